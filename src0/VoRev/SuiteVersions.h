@@ -1,0 +1,36 @@
+// The program's build date and version, taken from two texts compiled in at build time: the
+// build-date text and the repository keyword naming the branch or tag the source came from.
+#pragma once
+
+#include "Tools/CTString.h"
+
+#include <sys/time.h>
+
+namespace SuiteVersions
+{
+CTString strGetBuildDate();     // "YYYY-MM-DD hh:mm:ss UTC"
+timeval tmGetBuildDate();       // the build date as UTC seconds
+CTString vGetRepositoryPath();  // "tags/QUENMARK-Ver-3_05", "branches/x" or ""
+bool bIsTaggedBuild();
+CTString strGetVersionTag();    // "3.05" in a tagged build, else ""
+int iGetMajorVersion();
+int iGetMinorVersion();
+bool bIsBetaTag();
+bool bIsReleaseBuild();
+char cGetBetaLetter();
+bool bHasVersionTag();
+
+// The rules above applied to any two texts; the functions above apply them to the compiled ones.
+namespace Parse
+{
+CTString strBuildDate(const std::string& buildDateText);
+timeval tmBuildDate(const std::string& dateText);
+CTString strRepositoryPath(const std::string& keyword);
+bool bIsTagged(const std::string& repositoryPath);
+CTString strVersionTag(const std::string& repositoryPath);
+int iMajor(const std::string& version);
+int iMinor(const std::string& version);
+bool bIsBeta(const std::string& repositoryPath);
+char cBetaLetter(const std::string& repositoryPath);
+} // namespace Parse
+} // namespace SuiteVersions

@@ -1,0 +1,52 @@
+#include "TestEnv.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+std::string g_root;
+}
+
+std::string TestEnv::root() { return g_root; }
+std::string TestEnv::installRoot() { return g_root + "/install"; }
+std::string TestEnv::usbRoot() { return g_root + "/usb"; }
+std::string TestEnv::deviceRoot() { return g_root + "/dev-root"; }
+
+void TestEnv::vSetUp()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/svtest-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create the test sandbox");
+    g_root = pattern;
+    namespace fs = std::filesystem;
+    fs::create_directories(installRoot());
+    fs::create_directories(usbRoot());
+    fs::create_directories(deviceRoot() + "/dev");
+    setenv("SV_INSTALL_ROOT", installRoot().c_str(), 1);
+    setenv("SV_USB_ROOT", usbRoot().c_str(), 1);
+    setenv("SV_DEVICE_ROOT", deviceRoot().c_str(), 1);
+    setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+void TestEnv::vTearDown()
+{
+    if (g_root.empty() || std::getenv("SV_KEEP_TEST_ROOT"))
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+
+std::string TestEnv::readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -1,0 +1,20 @@
+// The per-test sandbox: each test process gets a fresh folder that stands in for the install root,
+// the USB mount and the board's device folder, removed again when the process ends.
+#pragma once
+
+#include <string>
+
+namespace TestEnv
+{
+std::string root();        // the sandbox folder
+std::string installRoot(); // root()/install (SV_INSTALL_ROOT)
+std::string usbRoot();     // root()/usb (SV_USB_ROOT)
+std::string deviceRoot();  // root()/dev-root (SV_DEVICE_ROOT); "/dev/x" lives at deviceRoot()+"/dev/x"
+
+// Creates the sandbox and points the environment at it. Called by the test main.
+void vSetUp();
+void vTearDown();
+
+// Reads a whole file; empty when missing.
+std::string readFile(const std::string& path);
+} // namespace TestEnv
