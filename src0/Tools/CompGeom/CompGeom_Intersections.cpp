@@ -1,0 +1,613 @@
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+
+#include "Tools/CompGeom/CompGeom_Helpers.h"
+#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
+#include "Tools/CompGeom/DoubleComparer.h"
+#include "Tools/SvAssert.h"
+
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+namespace CompGeom::Intersections
+{
+
+using CompGeom::Primitives::ESide;
+
+namespace
+{
+
+template <typename T> void vSet(T* p, const T& v)
+{
+    if (p)
+        *p = v;
+}
+
+// Collinear segments X and Y; ls and le are where Y's ends lie along X.
+ELineIntersection eCollinearCase(const line& X, const line& Y, EIntersectionLocation ls, EIntersectionLocation le,
+                                 xy* pPoint, EIntersectionLocation* pLocX, EIntersectionLocation* pLocY)
+{
+    using CompGeom::Primitives::dManhattanDistance;
+    if (ls == InSegment || le == InSegment)
+    {
+        vSet(pLocX, InSegment);
+        vSet(pLocY, InSegment);
+        return Coincident;
+    }
+    if (ls == BeforeStart && le == BeforeStart)
+    {
+        vSet(pLocX, BeforeStart);
+        const bool startNearer = dManhattanDistance(Y.stP1, X.stP1) < dManhattanDistance(Y.stP2, X.stP1);
+        vSet(pLocY, startNearer ? BeforeStart : PastEnd);
+        return Parallel;
+    }
+    if (ls == BeforeStart && le == AtStart)
+    {
+        vSet(pLocX, AtStart);
+        vSet(pLocY, AtEnd);
+        vSet(pPoint, Y.stP2);
+        return Coincident;
+    }
+    if (ls == AtStart && le == BeforeStart)
+    {
+        vSet(pLocX, AtStart);
+        vSet(pLocY, AtStart);
+        vSet(pPoint, Y.stP1);
+        return Coincident;
+    }
+    if (ls == AtEnd && le == PastEnd)
+    {
+        vSet(pLocX, AtEnd);
+        vSet(pLocY, AtStart);
+        vSet(pPoint, Y.stP1);
+        return Coincident;
+    }
+    if (ls == PastEnd && le == PastEnd)
+    {
+        vSet(pLocX, PastEnd);
+        const bool startNearer = dManhattanDistance(Y.stP1, X.stP2) < dManhattanDistance(Y.stP2, X.stP2);
+        vSet(pLocY, startNearer ? BeforeStart : PastEnd);
+        return Parallel;
+    }
+    if (ls == PastEnd && le == AtEnd)
+    {
+        vSet(pLocX, AtEnd);
+        vSet(pLocY, AtEnd);
+        vSet(pPoint, Y.stP2);
+        return Coincident;
+    }
+    vSet(pLocX, InSegment);
+    vSet(pLocY, InSegment);
+    return Coincident;
+}
+
+// Where the other segment's two ends lie along this one, folded into one location.
+EIntersectionLocation eSummary(EIntersectionLocation s, EIntersectionLocation e)
+{
+    switch (s)
+    {
+    case AtEnd:
+        return (e == PastEnd || e == AtEnd) ? AtEnd : InSegment;
+    case AtStart:
+        return (e == BeforeStart || e == AtStart) ? AtStart : InSegment;
+    case PastEnd:
+        return e == PastEnd ? PastEnd : (e == AtEnd ? AtEnd : InSegment);
+    case BeforeStart:
+        return e == BeforeStart ? BeforeStart : (e == AtStart ? AtStart : InSegment);
+    default:
+        return InSegment;
+    }
+}
+
+EIntersectionLocation eFromParameter(double t)
+{
+    if (t < 0)
+        return BeforeStart;
+    if (t > 1)
+        return PastEnd;
+    return InSegment;
+}
+
+} // namespace
+
+bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (CompGeom::Primitives::bIsDegenerate(cmp, seg))
+    {
+        vSet(pLoc, NoLocation);
+        return false;
+    }
+    if (cmp.equal(p, seg.stP1))
+    {
+        vSet(pLoc, AtStart);
+        vSet(pPoint, seg.stP1);
+        return true;
+    }
+    if (cmp.equal(p, seg.stP2))
+    {
+        vSet(pLoc, AtEnd);
+        vSet(pPoint, seg.stP2);
+        return true;
+    }
+    const xy d = seg.stP2 - seg.stP1;
+    const xy w = p - seg.stP1;
+    double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
+    xy q = seg.stP1 + d * t;
+    bool on = cmp.equal(p, q);
+    // Under a per-coordinate comparer the nearest points of the line are those at equal x and y
+    // distance from p, not the perpendicular foot.
+    if (!on && std::fabs(d.x - d.y) > 1e-12)
+    {
+        const double t1 = (w.x - w.y) / (d.x - d.y);
+        const xy q1 = seg.stP1 + d * t1;
+        if (cmp.equal(p, q1))
+        {
+            t = t1;
+            q = q1;
+            on = true;
+        }
+    }
+    if (!on && std::fabs(d.x + d.y) > 1e-12)
+    {
+        const double t2 = (w.x + w.y) / (d.x + d.y);
+        const xy q2 = seg.stP1 + d * t2;
+        if (cmp.equal(p, q2))
+        {
+            t = t2;
+            q = q2;
+            on = true;
+        }
+    }
+    vSet(pLoc, t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment));
+    vSet(pPoint, q);
+    return on;
+}
+
+ESide eSideOfSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (bPointOnSegment(cmp, seg, p, pLoc, pPoint))
+        return CompGeom::Primitives::Same;
+    const double x1 = seg.stP1.x, y1 = seg.stP1.y, x2 = seg.stP2.x, y2 = seg.stP2.y;
+    const double c = (x2 - x1) * (p.y - y2) - (y2 - y1) * (p.x - x2);
+    if (c < 0)
+        return CompGeom::Primitives::Right;
+    if (c > 0)
+        return CompGeom::Primitives::Left;
+    return CompGeom::Primitives::Same;
+}
+
+bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc,
+                       xy* pSnapped)
+{
+    EIntersectionLocation loc = NoLocation;
+    bool on = bPointOnSegment(cmp, seg, p, &loc, pSnapped);
+    if (on && loc == BeforeStart)
+    {
+        vSet(pSnapped, seg.stP1);
+        on = false;
+    }
+    else if (on && loc == PastEnd)
+    {
+        vSet(pSnapped, seg.stP2);
+        on = false;
+    }
+    vSet(pLoc, loc);
+    return on;
+}
+
+EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, xy* pSnapped,
+                                              bool* pOnLine)
+{
+    xy local;
+    EIntersectionLocation loc = NoLocation;
+    const bool on = bPointOnSegment(cmp, seg, p, &loc, &local);
+    vSet(pOnLine, on);
+    if (loc != NoLocation)
+    {
+        if (cmp.equal(local, seg.stP1))
+        {
+            loc = AtStart;
+            vSet(pSnapped, seg.stP1);
+        }
+        else if (cmp.equal(local, seg.stP2))
+        {
+            loc = AtEnd;
+            vSet(pSnapped, seg.stP2);
+        }
+        else
+        {
+            vSet(pSnapped, local);
+        }
+    }
+    return loc;
+}
+
+ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
+                                       EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (CompGeom::Primitives::bIsDegenerate(cmp, a) || CompGeom::Primitives::bIsDegenerate(cmp, b))
+    {
+        vSet(pLocA, NoLocation);
+        vSet(pLocB, NoLocation);
+        return None;
+    }
+    EIntersectionLocation loc1 = NoLocation, loc2 = NoLocation, loc3 = NoLocation, loc4 = NoLocation;
+    const bool on1 = bPointOnSegment(cmp, a, b.stP1, &loc1, nullptr);
+    const bool on2 = bPointOnSegment(cmp, a, b.stP2, &loc2, nullptr);
+    const bool on3 = bPointOnSegment(cmp, b, a.stP1, &loc3, nullptr);
+    const bool on4 = bPointOnSegment(cmp, b, a.stP2, &loc4, nullptr);
+    if (on1 && on2)
+        return eCollinearCase(a, b, loc1, loc2, pPoint, pLocA, pLocB);
+    if (on3 && on4)
+        return eCollinearCase(b, a, loc3, loc4, pPoint, pLocB, pLocA);
+
+    auto within = [](EIntersectionLocation l) { return l != BeforeStart && l != PastEnd; };
+    if (on1 && within(loc1))
+    {
+        vSet(pPoint, b.stP1);
+        vSet(pLocA, loc1);
+        vSet(pLocB, AtStart);
+        return Point;
+    }
+    if (on2 && within(loc2))
+    {
+        vSet(pPoint, b.stP2);
+        vSet(pLocA, loc2);
+        vSet(pLocB, AtEnd);
+        return Point;
+    }
+    if (on3 && within(loc3))
+    {
+        vSet(pPoint, a.stP1);
+        vSet(pLocA, AtStart);
+        vSet(pLocB, loc3);
+        return Point;
+    }
+    if (on4 && within(loc4))
+    {
+        vSet(pPoint, a.stP2);
+        vSet(pLocA, AtEnd);
+        vSet(pLocB, loc4);
+        return Point;
+    }
+
+    const double x1 = a.stP1.x, y1 = a.stP1.y, x2 = a.stP2.x, y2 = a.stP2.y;
+    const double x3 = b.stP1.x, y3 = b.stP1.y, x4 = b.stP2.x, y4 = b.stP2.y;
+    const double det = (x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3);
+    if (std::fabs(det) < 1e-12)
+    {
+        vSet(pLocA, NoLocation);
+        vSet(pLocB, NoLocation);
+        return Parallel;
+    }
+    const double t = ((y1 - y3) * (x4 - x3) - (x1 - x3) * (y4 - y3)) / det;
+    const xy P(x1 + t * (x2 - x1), y1 + t * (y2 - y1));
+    vSet(pPoint, P);
+
+    EIntersectionLocation locA;
+    if (cmp.equal(P, a.stP1))
+        locA = AtStart;
+    else if (cmp.equal(P, a.stP2))
+        locA = AtEnd;
+    else
+        locA = eFromParameter(t);
+    vSet(pLocA, locA);
+    bool open = locA == InSegment;
+
+    if (pLocB || open)
+    {
+        EIntersectionLocation locB;
+        if (cmp.equal(P, b.stP1))
+            locB = AtStart;
+        else if (cmp.equal(P, b.stP2))
+            locB = AtEnd;
+        else
+        {
+            const double u = ((y1 - y3) * (x2 - x1) - (x1 - x3) * (y2 - y1)) / det;
+            locB = eFromParameter(u);
+        }
+        vSet(pLocB, locB);
+        if (locB == BeforeStart || locB == PastEnd)
+            open = false;
+    }
+    return open ? Point : None;
+}
+
+bool bSegmentsIntersect(const doubleComparer& cmp, const line& a, const line& b, ELineIntersection* pResult,
+                        xy* pPoint, EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    const ELineIntersection r = eSegmentIntersection(cmp, a, b, pPoint, pLocA, pLocB);
+    vSet(pResult, r);
+    return r == Coincident || r == Point;
+}
+
+ELineIntersection eLineIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
+                                    EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (CompGeom::Primitives::bIsDegenerate(cmp, a) || CompGeom::Primitives::bIsDegenerate(cmp, b))
+    {
+        vSet(pLocA, NoLocation);
+        vSet(pLocB, NoLocation);
+        return None;
+    }
+    EIntersectionLocation l1 = NoLocation, l2 = NoLocation, l3 = NoLocation, l4 = NoLocation;
+    if (bPointOnSegment(cmp, a, b.stP1, &l1, nullptr) && bPointOnSegment(cmp, a, b.stP2, &l2, nullptr) &&
+        bPointOnSegment(cmp, b, a.stP1, &l3, nullptr) && bPointOnSegment(cmp, b, a.stP2, &l4, nullptr))
+    {
+        const EIntersectionLocation locA = eSummary(l1, l2);
+        vSet(pLocA, locA);
+        vSet(pLocB, eSummary(l3, l4));
+        if (locA == AtStart)
+            vSet(pPoint, a.stP1);
+        else if (locA == AtEnd)
+            vSet(pPoint, a.stP2);
+        return Coincident;
+    }
+
+    auto shared = [&](const xy& p, EIntersectionLocation la, EIntersectionLocation lb)
+    {
+        vSet(pPoint, p);
+        vSet(pLocA, la);
+        vSet(pLocB, lb);
+        return Point;
+    };
+    if (cmp.equal(a.stP1, b.stP1))
+        return shared(a.stP1, AtStart, AtStart);
+    if (cmp.equal(a.stP1, b.stP2))
+        return shared(a.stP1, AtStart, AtEnd);
+    if (cmp.equal(a.stP2, b.stP1))
+        return shared(a.stP2, AtEnd, AtStart);
+    if (cmp.equal(a.stP2, b.stP2))
+        return shared(a.stP2, AtEnd, AtEnd);
+
+    const double x1 = a.stP1.x, y1 = a.stP1.y, x2 = a.stP2.x, y2 = a.stP2.y;
+    const double x3 = b.stP1.x, y3 = b.stP1.y, x4 = b.stP2.x, y4 = b.stP2.y;
+    const double det = (x2 - x1) * (y4 - y3) - (y2 - y1) * (x4 - x3);
+    if (std::fabs(det) < 1e-12)
+    {
+        vSet(pLocA, NoLocation);
+        vSet(pLocB, NoLocation);
+        return Parallel;
+    }
+    const double t = ((y1 - y3) * (x4 - x3) - (x1 - x3) * (y4 - y3)) / det;
+    const xy P(x1 + t * (x2 - x1), y1 + t * (y2 - y1));
+    if (cmp.equal(P, a.stP1))
+        return shared(a.stP1, AtStart, ePointLocationOnSegment(cmp, b, a.stP1, nullptr, nullptr));
+    if (cmp.equal(P, a.stP2))
+        return shared(a.stP2, AtEnd, ePointLocationOnSegment(cmp, b, a.stP2, nullptr, nullptr));
+    if (cmp.equal(P, b.stP1))
+        return shared(b.stP1, ePointLocationOnSegment(cmp, a, b.stP1, nullptr, nullptr), AtStart);
+    if (cmp.equal(P, b.stP2))
+        return shared(b.stP2, ePointLocationOnSegment(cmp, a, b.stP2, nullptr, nullptr), AtEnd);
+    const double u = ((y1 - y3) * (x2 - x1) - (x1 - x3) * (y2 - y1)) / det;
+    return shared(P, eFromParameter(t), eFromParameter(u));
+}
+
+bool bLinesIntersect(const doubleComparer& cmp, const line& a, const line& b, ELineIntersection* pResult, xy* pPoint,
+                     EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    const ELineIntersection r = eLineIntersection(cmp, a, b, pPoint, pLocA, pLocB);
+    vSet(pResult, r);
+    return r == Coincident || r == Point;
+}
+
+template <bool calculateRelativeLocation>
+ELineIntersection eLineIntersection_internal(const line& a, const line& b, xy& stPoint, EIntersectionLocation& eLocA,
+                                             EIntersectionLocation& eLocB, EIntersectionQuery eQuery)
+{
+    if (a.stP1 == b.stP1 || a.stP2 == b.stP1 || a.stP1 == b.stP2 || a.stP2 == b.stP2)
+    {
+        stPoint = (a.stP1 == b.stP1 || a.stP2 == b.stP1) ? b.stP1 : b.stP2;
+        if constexpr (calculateRelativeLocation)
+        {
+            eLocA = InSegment;
+            eLocB = InSegment;
+        }
+        return Point;
+    }
+    const double x1 = a.stP1.x, y1 = a.stP1.y, x2 = a.stP2.x, y2 = a.stP2.y;
+    const double x3 = b.stP1.x, y3 = b.stP1.y, x4 = b.stP2.x, y4 = b.stP2.y;
+    const double den = (x2 - x1) * (y4 - y3) - (x4 - x3) * (y2 - y1);
+    const double nt = (y1 - y3) * (x4 - x3) - (x1 - x3) * (y4 - y3);
+    const double nu = (y1 - y3) * (x2 - x1) - (x1 - x3) * (y2 - y1);
+    double t = DBL_MAX;
+    double u = DBL_MAX;
+    if (den != 0.0)
+    {
+        t = nt / den;
+        u = nu / den;
+    }
+    // Exact parameters give the exact end point rather than a recomputed one.
+    if (t == 0.0)
+        stPoint = a.stP1;
+    else if (t == 1.0)
+        stPoint = a.stP2;
+    else if (u == 0.0)
+        stPoint = b.stP1;
+    else if (u == 1.0)
+        stPoint = b.stP2;
+    else if (den == 0.0)
+        stPoint = xy(0.0, 0.0);
+    else
+        stPoint = xy(x1 + t * (x2 - x1), y1 + t * (y2 - y1));
+
+    ELineIntersection result;
+    const bool collinear = den == 0.0 && nt == 0.0 && nu == 0.0;
+    if (eQuery == SegmentOnly)
+    {
+        if (den == 0.0)
+        {
+            if (collinear)
+            {
+                using CompGeom::Helpers::bInClosedBox;
+                const bool overlap = bInClosedBox(a.stP1, b) || bInClosedBox(a.stP2, b) || bInClosedBox(b.stP1, a) ||
+                                     bInClosedBox(b.stP2, a);
+                result = overlap ? Coincident : None;
+            }
+            else
+                result = Parallel;
+        }
+        else if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0)
+        {
+            // The parameters are rounded; the exact side tests settle a crossing near an end.
+            using CompGeom::RobustPredicates::eSide;
+            const ESide sb1 = eSide(b.stP1, a), sb2 = eSide(b.stP2, a);
+            const ESide sa1 = eSide(a.stP1, b), sa2 = eSide(a.stP2, b);
+            const bool bApart = sb1 == sb2 && sb1 != CompGeom::Primitives::Same;
+            const bool aApart = sa1 == sa2 && sa1 != CompGeom::Primitives::Same;
+            result = (bApart || aApart) ? None : Point;
+        }
+        else
+            result = None;
+    }
+    else
+    {
+        if (den == 0.0)
+            result = collinear ? Coincident : Parallel;
+        else
+            result = Point;
+    }
+    if constexpr (calculateRelativeLocation)
+    {
+        if (result == Point || result == None)
+        {
+            eLocA = eFromParameter(t);
+            eLocB = eFromParameter(u);
+        }
+        else
+        {
+            eLocA = NoLocation;
+            eLocB = NoLocation;
+        }
+    }
+    return result;
+}
+
+template ELineIntersection eLineIntersection_internal<true>(const line&, const line&, xy&, EIntersectionLocation&,
+                                                            EIntersectionLocation&, EIntersectionQuery);
+template ELineIntersection eLineIntersection_internal<false>(const line&, const line&, xy&, EIntersectionLocation&,
+                                                             EIntersectionLocation&, EIntersectionQuery);
+
+namespace
+{
+// The last call of one public exact form; a repeated call is answered from it.
+struct SMemo
+{
+    bool valid = false;
+    EIntersectionQuery query = SegmentOnly;
+    line a;
+    line b;
+    xy point;
+    EIntersectionLocation locA = NoLocation;
+    EIntersectionLocation locB = NoLocation;
+    ELineIntersection result = None;
+
+    bool bHits(const line& la, const line& lb, EIntersectionQuery q) const
+    {
+        return valid && q == query && la == a && lb == b;
+    }
+};
+
+SMemo& memoPlain()
+{
+    static SMemo s_memo;
+    return s_memo;
+}
+
+SMemo& memoLocated()
+{
+    static SMemo s_memo;
+    return s_memo;
+}
+} // namespace
+
+ELineIntersection eLineIntersection(const line& a, const line& b, xy& stPoint, EIntersectionQuery eQuery)
+{
+    SMemo& m = memoPlain();
+    if (!m.bHits(a, b, eQuery))
+    {
+        EIntersectionLocation la = NoLocation, lb = NoLocation;
+        m.result = eLineIntersection_internal<false>(a, b, m.point, la, lb, eQuery);
+        m.a = a;
+        m.b = b;
+        m.query = eQuery;
+        m.valid = true;
+    }
+    stPoint = m.point;
+    return m.result;
+}
+
+ELineIntersection eLineIntersection(const line& a, const line& b, xy& stPoint, EIntersectionLocation& eLocA,
+                                    EIntersectionLocation& eLocB, EIntersectionQuery eQuery)
+{
+    SMemo& m = memoLocated();
+    if (!m.bHits(a, b, eQuery))
+    {
+        m.result = eLineIntersection_internal<true>(a, b, m.point, m.locA, m.locB, eQuery);
+        m.a = a;
+        m.b = b;
+        m.query = eQuery;
+        m.valid = true;
+    }
+    stPoint = m.point;
+    eLocA = m.locA;
+    eLocB = m.locB;
+    return m.result;
+}
+
+SLineIntersection stLineIntersection(const line& a, const line& b, EIntersectionQuery eQuery)
+{
+    SLineIntersection r;
+    r.eResult = eLineIntersection(a, b, r.stPoint, eQuery);
+    return r;
+}
+
+int iLeastTurningLine(const line& reference, const std::vector<line>& lines, int iSense, int iFirstIndex)
+{
+    if (lines.size() < 2 || iFirstIndex < 0 || static_cast<size_t>(iFirstIndex) >= lines.size())
+        return -1;
+    const line reversed = CompGeom::Primitives::stReversedLine(reference);
+    const double refAngle = std::atan2(reference.stP2.y - reference.stP1.y, reference.stP2.x - reference.stP1.x);
+    int best = -1;
+    double bestTurn = 0.0;
+    for (size_t i = static_cast<size_t>(iFirstIndex); i < lines.size(); ++i)
+    {
+        const line& l = lines[i];
+        if (l == reference || l == reversed)
+            continue;
+        double a = std::atan2(l.stP2.y - l.stP1.y, l.stP2.x - l.stP1.x) - refAngle;
+        if (iSense != 1)
+            a = -a;
+        a = CompGeom::Primitives::dWrapAngle2Pi(a);
+        if (a > std::numbers::pi)
+            a -= std::numbers::pi;
+        if (best < 0 || a < bestTurn)
+        {
+            best = static_cast<int>(i);
+            bestTurn = a;
+        }
+    }
+    return best;
+}
+
+EIntersectionLocation eReversedLocation(EIntersectionLocation eLoc)
+{
+    switch (eLoc)
+    {
+    case BeforeStart:
+        return PastEnd;
+    case PastEnd:
+        return BeforeStart;
+    case AtStart:
+        return AtEnd;
+    case AtEnd:
+        return AtStart;
+    case InSegment:
+        return InSegment;
+    default:
+        return NoLocation;
+    }
+}
+
+} // namespace CompGeom::Intersections
