@@ -1,0 +1,43 @@
+// The marks of structure in a node stream: start of file, end of file and end of an element.
+#pragma once
+
+#include "IsoXml/BaseNode.h"
+
+namespace IsoXml
+{
+class BaseStructureNode : public BaseNode
+{
+public:
+    void declareChildren(ChildrenMap& children) const override;
+    void readAttributes(const QXmlStreamAttributes& attrs) override;
+    void writeAttributes(QXmlStreamAttributes& attrs) const override;
+};
+
+class StartOfFile : public BaseStructureNode
+{
+public:
+    int type() const override { return NodeType::SOF; }
+    BaseNode* clone() const override { return new StartOfFile(*this); }
+};
+
+class EndOfFile : public BaseStructureNode
+{
+public:
+    int type() const override { return NodeType::EOF_; }
+    BaseNode* clone() const override { return new EndOfFile(*this); }
+};
+
+class EndElement : public BaseStructureNode
+{
+public:
+    int type() const override { return NodeType::END; }
+    BaseNode* clone() const override { return new EndElement(*this); }
+
+    // The type of the element this node closes.
+    int endType() const { return m_endType; }
+    void setEndType(int type);
+
+private:
+    int m_endType = NodeType::END;
+};
+} // namespace IsoXml
