@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libasound2-dev libegl-dev libgles-dev libglu1-mesa-dev libexpat1-dev
   python3 python3-crcmod python3-can
+  python3-pyproj
   libboost-dev
 )
 missing=()

@@ -1,0 +1,12 @@
+# Runs the generator into OUT and compares each drive with the committed one in REF.
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${GEN} --all ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "drivegen failed: ${rc}")
+endif()
+foreach(d field curve circle)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${d}.nmea ${REF}/${d}.nmea RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${d}.nmea differs from the committed ${REF}/${d}.nmea: regenerate with drivegen --all")
+  endif()
+endforeach()
