@@ -1,0 +1,36 @@
+// Reads a task-data set spread over one directory as one node stream: external-file references
+// and time-log references are replaced by what the referenced files hold.
+#pragma once
+
+#include "IsoXml/BaseReader.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace IsoXml
+{
+class ExtReader : public BaseReader
+{
+public:
+    ExtReader(const QString& directory, const QString& fileName, bool lenient);
+    ExtReader(const QString& directory, bool lenient);
+    ~ExtReader() override;
+
+    void close() override;
+    bool readNext() override;
+    bool skipCurrentElement() override;
+    BaseNode* current() const override;
+
+    int depth() const { return int(m_readers.size()); }
+
+private:
+    void push(BaseReader* reader, const QString& path);
+    void popTop();
+
+    QString m_directory;
+    QList<BaseReader*> m_readers;
+    // The file each open reader reads, to refuse a file that is already open further down.
+    QStringList m_paths;
+    bool m_lenient;
+};
+} // namespace IsoXml
