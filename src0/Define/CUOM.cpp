@@ -232,9 +232,8 @@ int CUOM::iAddUnit(const char* pacGroup, const char* pacName, const char* pacSin
     if (bIsSpecial(pacName) || pstFindUnit(pacName) != nullptr)
         return 2;
     SRegistry& stReg = registry();
-    SGroup* pstGroup = (stReg.pstLast != nullptr && stReg.pstLast->strName == pacGroup)
-                           ? stReg.pstLast
-                           : pstFindGroupMutable(pacGroup);
+    SGroup* pstGroup = (stReg.pstLast != nullptr && stReg.pstLast->strName == pacGroup) ? stReg.pstLast
+                                                                                        : pstFindGroupMutable(pacGroup);
     SV_ASSERT(pstGroup);
     SUnit* pstUnit = new SUnit;
     pstUnit->strName = pacName;
@@ -502,7 +501,7 @@ void CUOM::vFreeSplit(char** papcElements)
     if (papcElements == nullptr)
         return;
     for (char** papc = papcElements; *papc != nullptr; ++papc)
-        delete[] *papc;
+        delete[] * papc;
     delete[] papcElements;
 }
 

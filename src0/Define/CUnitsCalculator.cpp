@@ -49,33 +49,33 @@ struct SRateUnits
 
 using FU = CUnitsCalculator::EFundamentalUnit;
 constexpr SRateUnits kRates[] = {
-    {FU::I_POUND, FU::I_ACRE},              // 0 lbs/Ac
-    {FU::I_US_TON, FU::I_ACRE},             // 1 tons/Ac
-    {FU::I_METRIC_TON, FU::I_HECTARE},      // 2 tons/Ha
-    {FU::I_KILOGRAM, FU::I_HECTARE},        // 3 kg/Ha
-    {FU::I_US_GALLON, FU::I_ACRE},          // 4 gal/Ac
-    {FU::I_US_FLUID_OUNCE, FU::I_ACRE},     // 5 oz/Ac
-    {FU::I_ITEM, FU::I_ACRE},               // 6
-    {FU::I_ITEM, FU::I_ACRE},               // 7
-    {FU::I_ITEM, FU::I_ACRE},               // 8 dryoz/Ac
-    {FU::I_IMPERIAL_GALLON, FU::I_ACRE},    // 9 IMPG/Ac
-    {FU::I_ITEM, FU::I_ACRE},               // 10 pints/Ac, read only
-    {FU::I_LITER, FU::I_HECTARE},           // 11 l/Ha
-    {FU::I_MILLILITER, FU::I_HECTARE},      // 12 ml/Ha
-    {FU::I_ITEM, FU::I_ACRE},               // 13 seed/Ac
-    {FU::I_ITEM, FU::I_ACRE},               // 14 #/Ac
-    {FU::I_ITEM, FU::I_HECTARE},            // 15 seed/Ha
-    {FU::I_ITEM, FU::I_HECTARE},            // 16 #/Ha
-    {FU::I_ITEM, FU::I_ITEM},               // 17 %
-    {FU::I_ITEM, FU::I_ACRE},               // 18 amt/Ac
-    {FU::I_US_GALLON, FU::I_MINUTE},        // 19 gal/min
-    {FU::I_LITER, FU::I_MINUTE},            // 20 l/min
-    {FU::I_BUSHEL, FU::I_ACRE},             // 21
-    {FU::I_HUNDRED_POUNDS, FU::I_ACRE},     // 22
-    {FU::I_THOUSAND_ITEMS, FU::I_ACRE},     // 23 1000/Ac
-    {FU::I_THOUSAND_ITEMS, FU::I_HECTARE},  // 24 1000/Ha
-    {FU::I_HUNDRED_ITEMS, FU::I_ACRE},      // 25 100/Ac
-    {FU::I_HUNDRED_ITEMS, FU::I_HECTARE},   // 26 100/Ha
+    {FU::I_POUND, FU::I_ACRE},             // 0 lbs/Ac
+    {FU::I_US_TON, FU::I_ACRE},            // 1 tons/Ac
+    {FU::I_METRIC_TON, FU::I_HECTARE},     // 2 tons/Ha
+    {FU::I_KILOGRAM, FU::I_HECTARE},       // 3 kg/Ha
+    {FU::I_US_GALLON, FU::I_ACRE},         // 4 gal/Ac
+    {FU::I_US_FLUID_OUNCE, FU::I_ACRE},    // 5 oz/Ac
+    {FU::I_ITEM, FU::I_ACRE},              // 6
+    {FU::I_ITEM, FU::I_ACRE},              // 7
+    {FU::I_ITEM, FU::I_ACRE},              // 8 dryoz/Ac
+    {FU::I_IMPERIAL_GALLON, FU::I_ACRE},   // 9 IMPG/Ac
+    {FU::I_ITEM, FU::I_ACRE},              // 10 pints/Ac, read only
+    {FU::I_LITER, FU::I_HECTARE},          // 11 l/Ha
+    {FU::I_MILLILITER, FU::I_HECTARE},     // 12 ml/Ha
+    {FU::I_ITEM, FU::I_ACRE},              // 13 seed/Ac
+    {FU::I_ITEM, FU::I_ACRE},              // 14 #/Ac
+    {FU::I_ITEM, FU::I_HECTARE},           // 15 seed/Ha
+    {FU::I_ITEM, FU::I_HECTARE},           // 16 #/Ha
+    {FU::I_ITEM, FU::I_ITEM},              // 17 %
+    {FU::I_ITEM, FU::I_ACRE},              // 18 amt/Ac
+    {FU::I_US_GALLON, FU::I_MINUTE},       // 19 gal/min
+    {FU::I_LITER, FU::I_MINUTE},           // 20 l/min
+    {FU::I_BUSHEL, FU::I_ACRE},            // 21
+    {FU::I_HUNDRED_POUNDS, FU::I_ACRE},    // 22
+    {FU::I_THOUSAND_ITEMS, FU::I_ACRE},    // 23 1000/Ac
+    {FU::I_THOUSAND_ITEMS, FU::I_HECTARE}, // 24 1000/Ha
+    {FU::I_HUNDRED_ITEMS, FU::I_ACRE},     // 25 100/Ac
+    {FU::I_HUNDRED_ITEMS, FU::I_HECTARE},  // 26 100/Ha
 };
 constexpr int I_RATE_CODES = static_cast<int>(sizeof(kRates) / sizeof(kRates[0]));
 

@@ -25,8 +25,8 @@ struct SSeries
     const char* pacCode;
     float fMinPressure;
     float fMaxPressure;
-    int iBaseClass; // class at the minimum pressure for the mid-range sizes
-    int iSpan;      // how many classes the series covers over its pressure range
+    int iBaseClass;  // class at the minimum pressure for the mid-range sizes
+    int iSpan;       // how many classes the series covers over its pressure range
     int aiSizes[15]; // capacity sizes of the series' tips, ended by 0
 };
 
@@ -75,7 +75,7 @@ constexpr int iSeriesRows()
 static_assert(iSeriesRows() == I_TIP_COUNT);
 
 // Rated flow of each capacity size at 40 psi, in US gallons per minute.
-constexpr float kSizeGpm[15] = {0.0f, 0.20f, 0.40f, 0.50f, 0.60f, 0.80f, 1.00f, 1.50f,
+constexpr float kSizeGpm[15] = {0.0f,  0.20f, 0.40f, 0.50f, 0.60f, 0.80f, 1.00f, 1.50f,
                                 0.15f, 0.25f, 0.30f, 3.00f, 2.00f, 0.10f, 5.00f};
 
 constexpr uint32_t uRgb(uint32_t uRed, uint32_t uGreen, uint32_t uBlue)
@@ -167,12 +167,12 @@ SCatalogue buildCatalogue()
             float fBegin = stSeries.fMinPressure;
             for (int i = 0; i < iBands; ++i)
             {
-                const float fEnd = (i + 1 == iBands)
-                                       ? stSeries.fMaxPressure
-                                       : fRound(stSeries.fMinPressure *
-                                                    std::pow(stSeries.fMaxPressure / stSeries.fMinPressure,
-                                                             double(i + 1) / iBands),
-                                                0.01);
+                const float fEnd =
+                    (i + 1 == iBands)
+                        ? stSeries.fMaxPressure
+                        : fRound(stSeries.fMinPressure *
+                                     std::pow(stSeries.fMaxPressure / stSeries.fMinPressure, double(i + 1) / iBands),
+                                 0.01);
                 const int iClass = iCoarsest - i;
                 stTip.afBand[iClass - 1][0] = fBegin;
                 stTip.afBand[iClass - 1][1] = fEnd;

@@ -76,8 +76,7 @@ SLinearFit stLinearFit(const std::vector<xy>& vPoints)
 
 double dStepUlps(double dValue, int iSteps)
 {
-    const double dTowards =
-        iSteps > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+    const double dTowards = iSteps > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
     long long llSteps = iSteps < 0 ? -static_cast<long long>(iSteps) : iSteps;
     for (; llSteps > 0; --llSteps)
         dValue = std::nextafter(dValue, dTowards);

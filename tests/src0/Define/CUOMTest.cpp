@@ -38,8 +38,9 @@ TEST_F(CUOMTest, DefaultTableHoldsItsGroupsInOrder)
 {
     // Counts of the built-in table as it stands, line by line.
     const SGroupCase kGroups[] = {
-        {"Length", "meters", 11, "miles"},     {"Area", "hectares", 12, "sq miles"}, {"Mass", "kilograms", 12, "tons"},
-        {"Volume", "liters", 14, "cubic feet"}, {"Time", "seconds", 4, "days"},       {"Count", "count", 7, "1000 seeds"},
+        {"Length", "meters", 11, "miles"}, {"Area", "hectares", 12, "sq miles"},
+        {"Mass", "kilograms", 12, "tons"}, {"Volume", "liters", 14, "cubic feet"},
+        {"Time", "seconds", 4, "days"},    {"Count", "count", 7, "1000 seeds"},
         {"Pressure", "bar", 2, "psi"},
     };
     EXPECT_TRUE(CUOM::bIsLoaded());
@@ -113,9 +114,18 @@ TEST_F(CUOMTest, SplitsOnlyTextsOfKnownUnits)
         int iCount;
     };
     const SCase kCases[] = {
-        {"pounds/acre", 2},   {"pound/acres", 2}, {"meters", 1},      {"liters/hectare/minute", 3},
-        {"pounds / acre", 0}, {"pounds/", 0},     {"/acre", 0},       {"", 0},
-        {"  ", 0},            {"lb/Ac", 0},       {"< None >", 0},    {"10 count/acre", 2},
+        {"pounds/acre", 2},
+        {"pound/acres", 2},
+        {"meters", 1},
+        {"liters/hectare/minute", 3},
+        {"pounds / acre", 0},
+        {"pounds/", 0},
+        {"/acre", 0},
+        {"", 0},
+        {"  ", 0},
+        {"lb/Ac", 0},
+        {"< None >", 0},
+        {"10 count/acre", 2},
     };
     for (const SCase& st : kCases)
     {
@@ -152,9 +162,15 @@ TEST_F(CUOMTest, BaseUnitIsTheFirstListedNameInTheText)
         const char* pacBase;
     };
     const SCase kCases[] = {
-        {"kilometers/hour", "kilometers"}, {"sq meters", "sq meters"}, {"minutes", "seconds"},
-        {"seconds", "seconds"},            {"liters/hectare", "liters"}, {"1000 seeds/acre", nullptr},
-        {"ounces(US flu)/acre", "ounces(US flu)"}, {"psi", "psi"},     {"kilograms/hectares", "hectares"},
+        {"kilometers/hour", "kilometers"},
+        {"sq meters", "sq meters"},
+        {"minutes", "seconds"},
+        {"seconds", "seconds"},
+        {"liters/hectare", "liters"},
+        {"1000 seeds/acre", nullptr},
+        {"ounces(US flu)/acre", "ounces(US flu)"},
+        {"psi", "psi"},
+        {"kilograms/hectares", "hectares"},
         {"kilograms/hectare", "kilograms"},
     };
     // The list order decides, not the position in the text; singular names are no match.
@@ -242,14 +258,14 @@ TEST(CUOMParse, TableLinesAndTheirFailures)
         int iGroupsKept;
     };
     const SCase kBad[] = {
-        {"$UNITX,Length,feet,foot,ft\n", 0},                       // one field short
-        {"$UNITP,Length,meters,meter,m\n$UNITQ,Length,a,b,c,1\n", 1}, // unknown keyword; the group stays
-        {"$UNITP,Length,meters,meter,\n", 0},                      // blank last field
+        {"$UNITX,Length,feet,foot,ft\n", 0},                                  // one field short
+        {"$UNITP,Length,meters,meter,m\n$UNITQ,Length,a,b,c,1\n", 1},         // unknown keyword; the group stays
+        {"$UNITP,Length,meters,meter,\n", 0},                                 // blank last field
         {"$UNITP,Length,meters,meter,m\n$UNITX,Length,,foot,ft,0.3048\n", 1}, // blank field ends the split
         {"$UNITP,Length,meters,meter,m\n$UNITX,Area,acres,acre,Ac,0.4\n", 1}, // group never declared
         {"$UNITP,Length,meters,meter,m\n$UNITX,Length,meter,x,x,1\n", 1},     // duplicate name
-        {"$UNITP,Length,meters,meter,m,extra\n", 0},               // one field too many
-        {"\n  \r\n", 0},                                           // no line at all
+        {"$UNITP,Length,meters,meter,m,extra\n", 0},                          // one field too many
+        {"\n  \r\n", 0},                                                      // no line at all
         {"", 0},
     };
     for (const SCase& st : kBad)

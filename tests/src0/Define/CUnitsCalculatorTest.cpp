@@ -15,16 +15,21 @@ struct SCodeCase
 
 // Names are what job files store: every code must print and read back as the table says.
 const SCodeCase kCodeCases[] = {
-    {0, "U_LBS_AC", "lbs/Ac"},       {1, "U_UST_AC", "tons/Ac"},     {2, "U_MET_HA", "tons/Ha"},
-    {3, "U_KG_HA", "kg/Ha"},         {4, "U_USG_AC", "gal/Ac"},      {5, "U_OZ_AC", "oz/Ac"},
-    {6, "U_QUANT_AC", "units"},      {7, "U_QUANT_AC", "units"},     {8, "U_DRYOZ_AC", "dryoz/Ac"},
-    {9, "U_IMG_AC", "IMPG/Ac"},      {10, "U_QUANT_AC", "units"},    {11, "U_LITER_HA", "l/Ha"},
-    {12, "U_MILLT_HA", "ml/Ha"},     {13, "U_SEEDS_AC", "seed/Ac"},  {14, "U_COUNT_AC", "#/Ac"},
-    {15, "U_SEEDS_HA", "seed/Ha"},   {16, "U_COUNT_HA", "#/Ha"},     {17, "U_%", "%"},
-    {18, "U_QUANT_AC", "amt/Ac"},    {19, "U_QUANT_AC", "gal/min"},  {20, "U_QUANT_AC", "l/min"},
-    {21, "U_QUANT_AC", "units"},     {22, "U_QUANT_AC", "units"},    {23, "U_KSEED_AC", "1000/Ac"},
-    {24, "U_KSEED_HA", "1000/Ha"},   {25, "U_DSEED_AC", "100/Ac"},   {26, "U_DSEED_HA", "100/Ha"},
-    {27, "U_DRYOZ_1000FT", "oz/1000ft"}, {28, "U_QUANT_AC", "units"},
+    {0, "U_LBS_AC", "lbs/Ac"},     {1, "U_UST_AC", "tons/Ac"},
+    {2, "U_MET_HA", "tons/Ha"},    {3, "U_KG_HA", "kg/Ha"},
+    {4, "U_USG_AC", "gal/Ac"},     {5, "U_OZ_AC", "oz/Ac"},
+    {6, "U_QUANT_AC", "units"},    {7, "U_QUANT_AC", "units"},
+    {8, "U_DRYOZ_AC", "dryoz/Ac"}, {9, "U_IMG_AC", "IMPG/Ac"},
+    {10, "U_QUANT_AC", "units"},   {11, "U_LITER_HA", "l/Ha"},
+    {12, "U_MILLT_HA", "ml/Ha"},   {13, "U_SEEDS_AC", "seed/Ac"},
+    {14, "U_COUNT_AC", "#/Ac"},    {15, "U_SEEDS_HA", "seed/Ha"},
+    {16, "U_COUNT_HA", "#/Ha"},    {17, "U_%", "%"},
+    {18, "U_QUANT_AC", "amt/Ac"},  {19, "U_QUANT_AC", "gal/min"},
+    {20, "U_QUANT_AC", "l/min"},   {21, "U_QUANT_AC", "units"},
+    {22, "U_QUANT_AC", "units"},   {23, "U_KSEED_AC", "1000/Ac"},
+    {24, "U_KSEED_HA", "1000/Ha"}, {25, "U_DSEED_AC", "100/Ac"},
+    {26, "U_DSEED_HA", "100/Ha"},  {27, "U_DRYOZ_1000FT", "oz/1000ft"},
+    {28, "U_QUANT_AC", "units"},
 };
 } // namespace
 
@@ -74,8 +79,8 @@ TEST(CUnitsCalculator, HectareDenominatorMarksTheMetricCodes)
 {
     for (int eCode = 0; eCode <= 30; ++eCode)
     {
-        const bool bHectare = eCode == 2 || eCode == 3 || eCode == 11 || eCode == 12 || eCode == 15 ||
-                              eCode == 16 || eCode == 24 || eCode == 26;
+        const bool bHectare = eCode == 2 || eCode == 3 || eCode == 11 || eCode == 12 || eCode == 15 || eCode == 16 ||
+                              eCode == 24 || eCode == 26;
         EXPECT_EQ(CUnitsCalculator::eGetDenominatorUnit(eCode) == CUnitsCalculator::I_HECTARE, bHectare)
             << "code " << eCode;
     }
@@ -153,9 +158,9 @@ TEST(CUnitsCalculatorDeathTest, ConvertingBeforeTheUnitsAreSetStops)
     EXPECT_EQ(stRefused.iSetCodes(CUnitsCalculator::U_USG_AC, CUnitsCalculator::U_KG_HA), 1);
     EXPECT_DEATH(stRefused.dCnvBack(1.0), "iNumerTypesSet");
     CUnitsCalculator stHalf;
-    EXPECT_EQ(stHalf.iSetInOutUnits(CUnitsCalculator::I_NUMERATOR, CUnitsCalculator::I_POUND,
-                                    CUnitsCalculator::I_KILOGRAM),
-              0);
+    EXPECT_EQ(
+        stHalf.iSetInOutUnits(CUnitsCalculator::I_NUMERATOR, CUnitsCalculator::I_POUND, CUnitsCalculator::I_KILOGRAM),
+        0);
     EXPECT_DEATH(stHalf.dConvert(1.0), "iDenomTypesSet");
     EXPECT_DEATH(stHalf.iSetInOutUnits(2, CUnitsCalculator::I_POUND, CUnitsCalculator::I_KILOGRAM),
                  "iNumerOrDenom == I_NUMERATOR \\|\\| iNumerOrDenom == I_DENOMINATOR");

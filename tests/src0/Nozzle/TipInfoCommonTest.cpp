@@ -35,7 +35,7 @@ TEST(TipInfoCommon, DropSizeAtPressure)
         DropSize eClass;
     };
     const SCase kCases[] = {
-        {0.99f, NoDropSize}, {1.0f, C}, {2.0f, C},   {3.0f, C}, // touching bands: the finer class wins
+        {0.99f, NoDropSize}, {1.0f, C},  {2.0f, C},           {3.0f, C}, // touching bands: the finer class wins
         {3.01f, VC},         {6.0f, VC}, {6.01f, NoDropSize}, {-1.0f, NoDropSize},
     };
     for (const SCase& st : kCases)

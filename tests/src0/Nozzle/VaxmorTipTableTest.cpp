@@ -54,9 +54,9 @@ TEST(VaxmorTipTable, EveryRowIsAWorkingTip)
         int iLastClass = UC + 1;
         for (int iStep = 0; iStep <= 100; ++iStep)
         {
-            const float fPressure = iStep == 100 ? stTip.fMaxPressure
-                                                 : stTip.fMinPressure +
-                                                       (stTip.fMaxPressure - stTip.fMinPressure) * iStep / 100.0f;
+            const float fPressure =
+                iStep == 100 ? stTip.fMaxPressure
+                             : stTip.fMinPressure + (stTip.fMaxPressure - stTip.fMinPressure) * iStep / 100.0f;
             const int iClass = dropSize(stTip, fPressure);
             ASSERT_NE(iClass, NoDropSize) << stTip.pacName << " at " << fPressure;
             EXPECT_LE(iClass, iLastClass) << stTip.pacName << " at " << fPressure;

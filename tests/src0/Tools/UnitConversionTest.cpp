@@ -46,20 +46,22 @@ void checkTable(const char* name, int n, const std::function<double(int, int)>& 
 
 TEST(UnitConversion, TablesAreConsistentAcrossEveryPair)
 {
-    checkTable("angular", AngularMeasure::EndAngularMeasureUnits,
-               [](int a, int b) {
-                   return AngularMeasure::cvtFactor(AngularMeasure::Units(a), AngularMeasure::Units(b));
-               },
-               1e-12);
-    checkTable("pressure", Pressure::EndPressureUnits,
-               [](int a, int b) { return Pressure::cvtFactor(Pressure::Units(a), Pressure::Units(b)); }, 1e-8);
+    checkTable(
+        "angular", AngularMeasure::EndAngularMeasureUnits,
+        [](int a, int b) { return AngularMeasure::cvtFactor(AngularMeasure::Units(a), AngularMeasure::Units(b)); },
+        1e-12);
+    checkTable(
+        "pressure", Pressure::EndPressureUnits,
+        [](int a, int b) { return Pressure::cvtFactor(Pressure::Units(a), Pressure::Units(b)); }, 1e-8);
     // Survey and international feet are mixed on purpose: they differ by 2 ppm.
-    checkTable("length", Length::EndLengthUnits,
-               [](int a, int b) { return Length::cvtFactor(Length::Units(a), Length::Units(b)); }, 1e-5);
-    checkTable("area", Area::EndAreaUnits,
-               [](int a, int b) { return Area::cvtFactor(Area::Units(a), Area::Units(b)); }, 1e-4);
-    checkTable("volume", Volume::EndVolumeUnits,
-               [](int a, int b) { return Volume::cvtFactor(Volume::Units(a), Volume::Units(b)); }, 2e-3);
+    checkTable(
+        "length", Length::EndLengthUnits,
+        [](int a, int b) { return Length::cvtFactor(Length::Units(a), Length::Units(b)); }, 1e-5);
+    checkTable(
+        "area", Area::EndAreaUnits, [](int a, int b) { return Area::cvtFactor(Area::Units(a), Area::Units(b)); }, 1e-4);
+    checkTable(
+        "volume", Volume::EndVolumeUnits,
+        [](int a, int b) { return Volume::cvtFactor(Volume::Units(a), Volume::Units(b)); }, 2e-3);
 }
 
 TEST(UnitConversionDeathTest, EndEnumeratorStopsWithItsName)
