@@ -1,0 +1,77 @@
+// svboardd: the simulated board for several programs at once. Programs started with SV_BOARDSIM
+// naming the board folder share its devices and its can0.
+#include "boardsim/SimBoard.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace
+{
+int iUsage()
+{
+    std::cerr << "usage: svboardd --folder DIR [--gps FILE] [--external FILE] [--trace FILE]\n"
+                 "  --gps FILE       NMEA recording the internal receiver plays\n"
+                 "  --external FILE  NMEA recording on the external GPS input\n"
+                 "  --trace FILE     candump log of every frame on can0\n";
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder, gpsFile, externalFile, trace;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return iUsage();
+        if (a == "--folder")
+            folder = argv[++i];
+        else if (a == "--gps")
+            gpsFile = argv[++i];
+        else if (a == "--external")
+            externalFile = argv[++i];
+        else if (a == "--trace")
+            trace = argv[++i];
+        else
+            return iUsage();
+    }
+    if (folder.empty())
+        return iUsage();
+
+    // Wait for the end signal synchronously, so it never interrupts the board's thread.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+
+    try
+    {
+        BoardSim::CSimBoard board(folder, false);
+        {
+            std::lock_guard<std::mutex> lock(board.mutex());
+            board.gps.m_strInternalFile = gpsFile;
+            board.gps.m_strExternalFile = externalFile;
+            if (!gpsFile.empty() && !board.gps.bReplay(gpsFile))
+                std::cerr << "svboardd: no NMEA sentence in " << gpsFile << "\n";
+        }
+        if (!trace.empty() && !board.bSetCanTrace(trace))
+        {
+            std::cerr << "svboardd: cannot write " << trace << ": " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        std::cout << "ready " << board.folder() << std::endl;
+        int sig = 0;
+        sigwait(&set, &sig);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "svboardd: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
