@@ -68,6 +68,24 @@ TEST(VaxmorTipTable, EveryRowIsAWorkingTip)
     EXPECT_EQ(iPreviousSeries, 25) << "the last row belongs to the last series";
 }
 
+TEST(VaxmorTipTable, NamedTipCarriesItsSeriesSizeAndClasses)
+{
+    // Saved settings refer to tips by name: a name must keep meaning the same tip.
+    const int iIndex = findTip("T07-03");
+    ASSERT_GE(iIndex, 0);
+    VaxmorTipInfo stRow{};
+    getTipInfo(stRow, iIndex);
+    EXPECT_EQ(stRow.iSeries, 7);
+    EXPECT_EQ(stRow.iSize, 3);
+    EXPECT_STREQ(stRow.pacText, "Air Induction Fan 110, size 03");
+    EXPECT_STREQ(getSeriesCode(7), "T07");
+    EXPECT_NEAR(stRow.stTip.fRatedFlow, 0.5 * 3.78541, 0.001);
+    EXPECT_EQ(stRow.stTip.fMinPressure, 2.0f);
+    EXPECT_EQ(stRow.stTip.fMaxPressure, 8.0f);
+    EXPECT_EQ(dropSize(stRow.stTip, 2.0f), XC);
+    EXPECT_EQ(dropSize(stRow.stTip, 8.0f), M);
+}
+
 TEST(VaxmorTipTable, LookupsPastTheTables)
 {
     VaxmorTipInfo stRow{};
