@@ -1,0 +1,123 @@
+#include "ConfigSettings/ConfigSettings.h"
+
+#include "ConfigSettings/ConfigSettingsSeries.h"
+#include "Tools/AppPaths.h"
+#include "Tools/SvAssert.h"
+#include "Tools/ToolsMisc.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace S = ConfigSettingsSeries;
+
+namespace
+{
+// Armed at program start; the first initAll() disarms it before creating anything, so the
+// accessors it calls (which all begin with initAll()) return from it at once.
+bool g_createAllArmed = true;
+SettingsManager* g_manager = nullptr;
+
+using Creator = std::pair<QString, std::function<void()>>;
+
+std::vector<Creator> creators();
+} // namespace
+
+SettingsManager* ConfigSettings::manager()
+{
+    initAll();
+    if (g_manager == nullptr)
+    {
+        const std::string path = ToolsMisc::strJoinPath(AppPaths::strDataDir(), "settings.conf");
+        g_manager = new SettingsManager(QString::fromStdString(path));
+    }
+    return g_manager;
+}
+
+// Creates every setting, in ascending byte order of the stored key (indexes sort as text).
+void ConfigSettings::initAll()
+{
+    if (!g_createAllArmed)
+        return;
+    g_createAllArmed = false;
+    manager();
+    std::vector<Creator> all = creators();
+    std::sort(all.begin(), all.end(), [](const Creator& a, const Creator& b) { return a.first < b.first; });
+    for (const Creator& c : all)
+        c.second();
+}
+
+QString ConfigSettings::toString(const QString& name, const QString& separator)
+{
+    return manager()->toString(name, separator);
+}
+
+bool ConfigSettings::updateAll() { return manager()->updateAll(); }
+
+bool ConfigSettings::commitAll() { return manager()->commitAll(); }
+
+SettingsValueBase* ConfigSettings::setting(const QString& name) { return manager()->setting(name); }
+
+bool ConfigSettings::isSetting(const QString& name) { return manager()->isSetting(name); }
+
+QList<SettingsValueBase*> ConfigSettings::settings() { return manager()->children(); }
+
+namespace ConfigSettings
+{
+#define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                 \
+    ValueClass* Group::accessor()                                                                                     \
+    {                                                                                                                 \
+        initAll();                                                                                                    \
+        static ValueClass* s_value = nullptr;                                                                         \
+        if (s_value == nullptr)                                                                                       \
+            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());              \
+        return s_value;                                                                                               \
+    }
+#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                  \
+    ValueClass* Group::accessor(int index)                                                                            \
+    {                                                                                                                 \
+        initAll();                                                                                                    \
+        static QList<ValueClass*> s_values;                                                                           \
+        if (s_values.isEmpty())                                                                                       \
+            s_values.fill(nullptr, count);                                                                            \
+        SV_ASSERT(index >= (first) && index < (first) + (count));                                                     \
+        ValueClass*& slot = s_values[index - (first)];                                                                \
+        if (slot == nullptr)                                                                                          \
+            slot = new ValueClass(QStringLiteral(key).arg(index), __VA_ARGS__, manager(), QString(), QString());      \
+        return slot;                                                                                                  \
+    }
+#define SV_TOP(accessor, ValueClass, key, ...)                                                                        \
+    ValueClass* accessor()                                                                                            \
+    {                                                                                                                 \
+        initAll();                                                                                                    \
+        static ValueClass* s_value = nullptr;                                                                         \
+        if (s_value == nullptr)                                                                                       \
+            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());              \
+        return s_value;                                                                                               \
+    }
+#include "ConfigSettings/ConfigSettingsTable.def"
+#undef SV_KEY
+#undef SV_KEYN
+#undef SV_TOP
+} // namespace ConfigSettings
+
+namespace
+{
+std::vector<Creator> creators()
+{
+    using namespace ConfigSettings;
+    std::vector<Creator> all;
+    all.reserve(400);
+#define SV_KEY(Group, accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { Group::accessor(); });
+#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                  \
+    for (int i = (first); i < (first) + (count); ++i)                                                                 \
+        all.emplace_back(QStringLiteral(key).arg(i), [i] { Group::accessor(i); });
+#define SV_TOP(accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { accessor(); });
+#include "ConfigSettings/ConfigSettingsTable.def"
+#undef SV_KEY
+#undef SV_KEYN
+#undef SV_TOP
+    return all;
+}
+} // namespace
