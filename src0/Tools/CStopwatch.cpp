@@ -10,8 +10,7 @@ namespace
 {
 timeval tvMonotonicNow()
 {
-    const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(SvClock::now().time_since_epoch()).count();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(SvClock::now().time_since_epoch()).count();
     timeval t{};
     t.tv_sec = static_cast<time_t>(us / 1000000);
     t.tv_usec = static_cast<suseconds_t>(us % 1000000);

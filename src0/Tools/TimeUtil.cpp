@@ -148,7 +148,9 @@ struct tm* TimeUtil::stGmTime(time_t t, struct tm* out)
 
 int TimeUtil::iYyDdd(const time_t* t)
 {
-    struct tm tmv{};
+    struct tm tmv
+    {
+    };
     gmtime_r(t, &tmv);
     return (tmv.tm_year % 100) * 1000 + tmv.tm_yday + 1;
 }
@@ -164,7 +166,9 @@ timeval TimeUtil::tvFromTm(struct tm* localTm, int usec)
 timeval TimeUtil::tvFromYyDddHhMmSs(int yyddd, double hhmmss, bool utc)
 {
     const SClock c = stSplitHhMmSs(hhmmss);
-    struct tm tmv{};
+    struct tm tmv
+    {
+    };
     tmv.tm_sec = c.ss;
     tmv.tm_min = c.mm;
     tmv.tm_hour = c.hh;

@@ -51,7 +51,9 @@ void vClearDirectory(int dirFd)
     closedir(dir);
     for (const std::string& name : names)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
@@ -153,7 +155,9 @@ bool ToolsMisc::bRename(const CTString& from, const CTString& to)
 
 bool ToolsMisc::bIsFile(const CTString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -164,14 +168,18 @@ bool ToolsMisc::bRemoveFile(const CTString& path)
 
 bool ToolsMisc::bIsDirectory(const CTString& path, bool bFollowLinks)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     const int rc = bFollowLinks ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
     return rc == 0 && S_ISDIR(st.st_mode);
 }
 
 int ToolsMisc::iFileSize(const CTString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(path.c_str(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_size);
@@ -179,7 +187,9 @@ int ToolsMisc::iFileSize(const CTString& path)
 
 time_t ToolsMisc::tModified(const CTString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(path.c_str(), &st) != 0)
         return 0;
     return st.st_mtime;
@@ -189,8 +199,12 @@ bool ToolsMisc::bIsMountPoint(const CTString& path)
 {
     if (bIsDirectory(path, true))
     {
-        struct stat self{};
-        struct stat parent{};
+        struct stat self
+        {
+        };
+        struct stat parent
+        {
+        };
         if (lstat(path.c_str(), &self) == 0 && lstat(strFsJoin(path, "..").c_str(), &parent) == 0 &&
             self.st_dev != parent.st_dev)
             return true;
@@ -352,9 +366,8 @@ ToolsMisc::SAppliedSummary ToolsMisc::stGetAppliedSummary(const CGeoObjectSet& s
     return s;
 }
 
-void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea,
-                                   double& dMaxWidth, bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime,
-                                   int& iTotalSeconds)
+void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
+                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds)
 {
     const SAppliedSummary s = stGetAppliedSummary(set);
     bHasRecords = s.bHasRecords;
@@ -366,9 +379,9 @@ void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, 
     iTotalSeconds = s.iTotalSeconds;
 }
 
-void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea,
-                                   double& dMaxWidth, bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime,
-                                   int& iTotalSeconds, bool& bHasFirstPosition, double& dFirstLat, double& dFirstLong)
+void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
+                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds,
+                                   bool& bHasFirstPosition, double& dFirstLat, double& dFirstLong)
 {
     const SAppliedSummary s = stGetAppliedSummary(set);
     vGetAppliedSummary(set, bHasRecords, dTotalArea, dMaxWidth, bHasTimes, stFirstTime, stLastTime, iTotalSeconds);

@@ -17,7 +17,9 @@ Shims::DWORD g_uiTickBase = 0;
 void vBreakDown(Shims::SYSTEMTIME* st, bool local)
 {
     const timeval now = SvClock::wallNow();
-    struct tm b{};
+    struct tm b
+    {
+    };
     const time_t secs = now.tv_sec;
     if (local)
         localtime_r(&secs, &b);
@@ -52,8 +54,7 @@ void Shims::Sleep(DWORD dwMilliseconds)
 Shims::DWORD Shims::GetTickCount()
 {
     // Ticks measure intervals, so they follow the monotonic clock, not the GPS-set wall clock.
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(SvClock::now().time_since_epoch()).count();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(SvClock::now().time_since_epoch()).count();
     const DWORD now = static_cast<DWORD>(ms);
     if (!g_bTickBaseSet)
     {
@@ -87,7 +88,9 @@ Shims::DWORD Shims::SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpD
 
 Shims::DWORD Shims::GetFileSize(HANDLE hFile, DWORD* lpFileSizeHigh)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (fstat(hFile, &st) != 0)
         return static_cast<DWORD>(-1);
     const auto size = static_cast<std::uint64_t>(st.st_size);

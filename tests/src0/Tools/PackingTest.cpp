@@ -114,7 +114,8 @@ template <typename... T> SCase mk(const char* format, std::string python, T... v
     c.roundTrip = [=](const Bytes& in)
     {
         std::tuple<T...> got{};
-        const bool ok = std::apply([&](auto&... v) { return Packing::bUnpack(in.data(), format, unpackArg(v)...); }, got);
+        const bool ok =
+            std::apply([&](auto&... v) { return Packing::bUnpack(in.data(), format, unpackArg(v)...); }, got);
         return ok && got == std::tuple<T...>(values...);
     };
     return c;
@@ -152,10 +153,10 @@ TEST(Packing, SizesOfTheFormats)
         const char* format;
         int size;
     } cases[] = {
-        {"!hhdddd", 36}, {"!20s", 20}, {"!dddd", 32}, {"!dd", 16}, {"!d", 8}, {"!B", 1}, {"<cccccccc", 8},
-        {"<xc", 2},      {"<xcc", 3},  {"<xccc", 4},  {"!LLLBB", 14}, {"<BHL", 7}, {"!8s", 8}, {"!L16sL", 24},
+        {"!hhdddd", 36}, {"!20s", 20}, {"!dddd", 32}, {"!dd", 16},    {"!d", 8},    {"!B", 1},   {"<cccccccc", 8},
+        {"<xc", 2},      {"<xcc", 3},  {"<xccc", 4},  {"!LLLBB", 14}, {"<BHL", 7},  {"!8s", 8},  {"!L16sL", 24},
         {"!Lc", 5},      {"!L", 4},    {"!", 0},      {">3L 2h", 16}, {"!0s0L", 0}, {"<f!f", 8}, {" L", 0},
-        {"L", 0},        {"", 0},      {"!2 H", -1},  {"!2", -1},   {"!0", -1},   {"!q", -1}, {"!H2!", -1},
+        {"L", 0},        {"", 0},      {"!2 H", -1},  {"!2", -1},     {"!0", -1},   {"!q", -1},  {"!H2!", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Packing::iSize(c.format), c.size) << '"' << c.format << '"';
@@ -196,8 +197,8 @@ TEST(Packing, EveryCodeAndByteOrderAgreesWithPythonStruct)
            std::int16_t(2), 0.5),
         // Byte order switched inside a format; Python allows a mark only at the start.
         mk("!H<H", "struct.pack('!H',1)+struct.pack('<H',1)", std::uint16_t(1), std::uint16_t(1)),
-        mk("<Ld>Lf", "struct.pack('<Ld',5,-13.4)+struct.pack('>Lf',5,2.5)", std::uint32_t(5), -13.4,
-           std::uint32_t(5), 2.5f),
+        mk("<Ld>Lf", "struct.pack('<Ld',5,-13.4)+struct.pack('>Lf',5,2.5)", std::uint32_t(5), -13.4, std::uint32_t(5),
+           2.5f),
         // A count of 0 covers nothing and takes no argument (Python's 0s takes one).
         mk("!0s0LB0x", "struct.pack('!B',3)", std::uint8_t(3)),
     };

@@ -1,7 +1,7 @@
+#include "Tools/TimeUtil.h"
 #include "Tools/CCpuStopwatch.h"
 #include "Tools/CStopwatch.h"
 #include "Tools/SvClock.h"
-#include "Tools/TimeUtil.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -46,9 +46,9 @@ TEST(TimeUtil, YyDddDatesAcrossYearsAndLeapDays)
         time_t expected;
     } cases[] = {
         {14046, 120000.0, kFeb15 + 12 * 3600},
-        {12366, 0.0, 1356912000},           // 2012-12-31, a leap year's last day
-        {13001, 0.5, 1356998400},           // the day after
-        {0, 0.0, 946598400},                // day 0 is the last day of the year before
+        {12366, 0.0, 1356912000}, // 2012-12-31, a leap year's last day
+        {13001, 0.5, 1356998400}, // the day after
+        {0, 0.0, 946598400},      // day 0 is the last day of the year before
     };
     for (const Case& c : cases)
     {
@@ -60,7 +60,9 @@ TEST(TimeUtil, YyDddDatesAcrossYearsAndLeapDays)
     // TZ is UTC in the tests, so local time reads the same.
     EXPECT_EQ(TimeUtil::tvFromYyDddHhMmSs(14046, 120000.0, false).tv_sec, kFeb15 + 12 * 3600);
 
-    struct tm b{};
+    struct tm b
+    {
+    };
     ASSERT_NE(TimeUtil::stGmTime(1356912000, &b), nullptr);
     EXPECT_EQ(b.tm_year, 112);
     EXPECT_EQ(b.tm_mon, 11);

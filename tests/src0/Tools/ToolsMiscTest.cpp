@@ -27,7 +27,9 @@ void vWrite(const CTString& path, const std::string& text)
 
 bool bExists(const CTString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return lstat(path.c_str(), &st) == 0;
 }
 
@@ -55,9 +57,10 @@ TEST(ToolsMisc, JoiningPaths)
         const char* b;
         const char* joined;
     } cases[] = {
-        {"/usr", "lib", "/usr/lib"}, {"/usr/", "lib", "/usr/lib"}, {"/usr", "/lib", "/lib"}, {"", "lib", "lib"},
-        {"/usr", "", "/usr"},        {"qm", "data", "qmdata"},     {"C:", "dir", "C:dir"},   {"abc", "d", "abc/d"},
-        {"", "", ""},                {"/", "etc", "/etc"},
+        {"/usr", "lib", "/usr/lib"}, {"/usr/", "lib", "/usr/lib"}, {"/usr", "/lib", "/lib"},
+        {"", "lib", "lib"},          {"/usr", "", "/usr"},         {"qm", "data", "qmdata"},
+        {"C:", "dir", "C:dir"},      {"abc", "d", "abc/d"},        {"", "", ""},
+        {"/", "etc", "/etc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(strJoinPath(c.a, c.b), c.joined) << c.a << " + " << c.b;

@@ -1,5 +1,5 @@
-#include "Tools/SvClock.h"
 #include "Tools/UnixShims.h"
+#include "Tools/SvClock.h"
 
 #include "TestEnv.h"
 
