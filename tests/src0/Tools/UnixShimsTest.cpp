@@ -90,6 +90,21 @@ TEST(UnixShims, ReadSeekAndSize)
     close(big);
 }
 
+TEST(UnixShims, SizesAtTheEdgeOf32Bits)
+{
+    // Sparse files: no disk space is used.
+    const int fd = iMakeFile("sparse", 0);
+    ASSERT_EQ(ftruncate(fd, 0xFFFFFFFFLL), 0);
+    errno = 0;
+    EXPECT_EQ(Shims::GetFileSize(fd, nullptr), 0xFFFFFFFFU);
+    EXPECT_EQ(Shims::GetLastError(), EFBIG);
+    ASSERT_EQ(ftruncate(fd, 0x100000005LL), 0);
+    Shims::DWORD high = 0;
+    EXPECT_EQ(Shims::GetFileSize(fd, &high), 5U);
+    EXPECT_EQ(high, 1U);
+    close(fd);
+}
+
 TEST(UnixShims, WriteReportsSuccessOnlyForTheWholeCount)
 {
     const int fd = iMakeFile("out", 0);
