@@ -7,7 +7,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libasound2-dev libegl-dev libgles-dev libglu1-mesa-dev libexpat1-dev
   python3 python3-crcmod python3-can
+  libxml2-utils
   python3-pyproj
+  geographiclib-tools
   libboost-dev
 )
 missing=()
