@@ -1,0 +1,199 @@
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Tools/CompGeom/DoubleComparer.h"
+
+#include <gtest/gtest.h>
+
+using namespace CompGeom::Intersections;
+
+namespace
+{
+struct SegCase
+{
+    line a;
+    line b;
+    ELineIntersection result;
+    EIntersectionLocation locA;
+    EIntersectionLocation locB;
+    bool pointWritten;
+    xy point;
+};
+} // namespace
+
+TEST(SegmentIntersection, TolerantSegmentCases)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    const xy unset(-99, -99);
+    const SegCase cases[] = {
+        {line(0, 0, 2, 0), line(1, -1, 1, 1), Point, InSegment, InSegment, true, xy(1, 0)},
+        {line(0, 0, 2, 0), line(3, -1, 3, 1), None, PastEnd, InSegment, true, xy(3, 0)},
+        {line(0, 0, 2, 0), line(2, 0, 3, 1), Point, AtEnd, AtStart, true, xy(2, 0)},
+        {line(0, 0, 2, 0), line(2, 0, 4, 0), Coincident, AtEnd, AtStart, true, xy(2, 0)},
+        {line(0, 0, 2, 0), line(3, 0, 4, 0), Parallel, PastEnd, BeforeStart, false, unset},
+        {line(0, 0, 2, 0), line(1, 0, 4, 0), Coincident, InSegment, InSegment, false, unset},
+        {line(0, 0, 2, 0), line(-2, 0, 0, 0), Coincident, AtStart, AtEnd, true, xy(0, 0)},
+        {line(0, 0, 2, 0), line(0, 0, 2, 0), Coincident, InSegment, InSegment, false, unset},
+        {line(0, 0, 2, 0), line(0, 1, 2, 1), Parallel, NoLocation, NoLocation, false, unset},
+        {line(0, 0, 2, 0), line(1, 1, 1, 1), None, NoLocation, NoLocation, false, unset},
+        {line(1, 1, 1, 1), line(0, 0, 2, 0), None, NoLocation, NoLocation, false, unset},
+        // An end within the tolerance of the other segment snaps onto it.
+        {line(0, 0, 2, 0), line(1, 0.0000005, 1, 1), Point, InSegment, AtStart, true, xy(1, 0.0000005)},
+    };
+    for (const SegCase& c : cases)
+    {
+        xy p = unset;
+        EIntersectionLocation la = NoLocation, lb = NoLocation;
+        EXPECT_EQ(eSegmentIntersection(cmp, c.a, c.b, &p, &la, &lb), c.result) << c.b.stP1.x << "," << c.b.stP1.y;
+        EXPECT_EQ(la, c.locA) << c.b.stP1.x << "," << c.b.stP1.y;
+        EXPECT_EQ(lb, c.locB) << c.b.stP1.x << "," << c.b.stP1.y;
+        EXPECT_EQ(p, c.pointWritten ? c.point : unset) << c.b.stP1.x << "," << c.b.stP1.y;
+    }
+    ELineIntersection r = None;
+    EXPECT_TRUE(bSegmentsIntersect(cmp, line(0, 0, 2, 0), line(1, -1, 1, 1), &r, nullptr, nullptr, nullptr));
+    EXPECT_EQ(r, Point);
+    EXPECT_FALSE(bSegmentsIntersect(cmp, line(0, 0, 2, 0), line(3, -1, 3, 1), &r, nullptr, nullptr, nullptr));
+}
+
+TEST(SegmentIntersection, PointOnSegmentProjectionAndSide)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    const line s(0, 0, 2, 0);
+    EIntersectionLocation loc = NoLocation;
+    xy q;
+    EXPECT_TRUE(bPointOnSegment(cmp, s, xy(3, 0), &loc, &q));
+    EXPECT_EQ(loc, PastEnd);
+    EXPECT_FALSE(bProjectOnSegment(cmp, s, xy(3, 0), &loc, &q));
+    EXPECT_EQ(loc, PastEnd);
+    EXPECT_EQ(q, xy(2, 0));
+    EXPECT_TRUE(bProjectOnSegment(cmp, s, xy(1, 0.0000001), &loc, &q));
+    EXPECT_EQ(loc, InSegment);
+    EXPECT_FALSE(bPointOnSegment(cmp, s, xy(1, 1), &loc, &q));
+    EXPECT_EQ(q, xy(1, 0)); // the foot of the perpendicular
+    EXPECT_FALSE(bPointOnSegment(cmp, line(1, 1, 1, 1), xy(1, 1), &loc, nullptr));
+    EXPECT_EQ(loc, NoLocation);
+
+    bool on = false;
+    EXPECT_EQ(ePointLocationOnSegment(cmp, s, xy(2.0000005, 0), &q, &on), AtEnd);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(q, xy(2, 0));
+    EXPECT_EQ(ePointLocationOnSegment(cmp, s, xy(-1, 5), &q, &on), BeforeStart);
+    EXPECT_FALSE(on);
+
+    EXPECT_EQ(eSideOfSegment(cmp, s, xy(1, 1), nullptr, nullptr), CompGeom::Primitives::Left);
+    EXPECT_EQ(eSideOfSegment(cmp, s, xy(5, -1), nullptr, nullptr), CompGeom::Primitives::Right);
+    EXPECT_EQ(eSideOfSegment(cmp, s, xy(5, 0), nullptr, nullptr), CompGeom::Primitives::Same);
+
+    // A diagonal segment: the per-coordinate comparer accepts a point off the perpendicular foot.
+    const epsilonDoubleComparer coarse(0.1);
+    EXPECT_TRUE(bPointOnSegment(coarse, line(0, 0, 10, 10), xy(5.09, 4.91), &loc, &q));
+}
+
+TEST(SegmentIntersection, TolerantLineForm)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    xy p(-99, -99);
+    EIntersectionLocation la = NoLocation, lb = NoLocation;
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(3, -1, 3, 1), &p, &la, &lb), Point);
+    EXPECT_EQ(p, xy(3, 0));
+    EXPECT_EQ(la, PastEnd);
+    EXPECT_EQ(lb, InSegment);
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(2, 0, 3, 1), &p, &la, &lb), Point);
+    EXPECT_EQ(la, AtEnd);
+    EXPECT_EQ(lb, AtStart);
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(0, 1, 2, 1), &p, &la, &lb), Parallel);
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(2, 0, 4, 0), &p, &la, &lb), Coincident);
+    EXPECT_EQ(la, AtEnd);
+    EXPECT_EQ(lb, AtStart);
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(5, 0, 9, 0), &p, &la, &lb), Coincident);
+    EXPECT_EQ(la, PastEnd);
+    EXPECT_EQ(lb, BeforeStart);
+    // The crossing snaps to the end of a it cannot be told from.
+    EXPECT_EQ(eLineIntersection(cmp, line(0, 0, 2, 0), line(2.0000004, -1, 2.0000004, 1), &p, &la, &lb), Point);
+    EXPECT_EQ(p, xy(2, 0));
+    EXPECT_EQ(la, AtEnd);
+    EXPECT_EQ(lb, InSegment);
+    ELineIntersection r = None;
+    EXPECT_TRUE(bLinesIntersect(cmp, line(0, 0, 2, 0), line(5, 1, 5, 2), &r, &p, nullptr, nullptr));
+    EXPECT_EQ(p, xy(5, 0));
+}
+
+TEST(SegmentIntersection, ExactForms)
+{
+    struct Case
+    {
+        line a;
+        line b;
+        EIntersectionQuery q;
+        ELineIntersection result;
+        xy point;
+        EIntersectionLocation la;
+        EIntersectionLocation lb;
+    } cases[] = {
+        {line(0, 0, 2, 0), line(1, -1, 1, 1), SegmentOnly, Point, xy(1, 0), InSegment, InSegment},
+        {line(0, 0, 2, 0), line(3, -1, 3, 1), SegmentOnly, None, xy(3, 0), PastEnd, InSegment},
+        {line(0, 0, 2, 0), line(3, -1, 3, 1), ExtendLine, Point, xy(3, 0), PastEnd, InSegment},
+        {line(0, 0, 2, 0), line(0, 1, 2, 1), SegmentOnly, Parallel, xy(0, 0), NoLocation, NoLocation},
+        {line(0, 0, 2, 0), line(3, 0, 4, 0), SegmentOnly, None, xy(0, 0), PastEnd, PastEnd},
+        {line(0, 0, 2, 0), line(3, 0, 4, 0), ExtendLine, Coincident, xy(0, 0), NoLocation, NoLocation},
+        {line(0, 0, 2, 0), line(1, 0, 4, 0), SegmentOnly, Coincident, xy(0, 0), NoLocation, NoLocation},
+        {line(0, 0, 2, 0), line(0, 0, 2, 0), SegmentOnly, Point, xy(0, 0), InSegment, InSegment},
+        {line(5, 5, 2, 0), line(2, 0, 3, 1), SegmentOnly, Point, xy(2, 0), InSegment, InSegment},
+        // Touching at an end computed from t = 1: the exact end point, not a recomputed one.
+        {line(0.1, 0.7, 0.3, 0.9), line(0.3, 0.9 + 1, 0.3, 0.9 - 1), SegmentOnly, Point, xy(0.3, 0.9), InSegment,
+         InSegment},
+    };
+    for (const Case& c : cases)
+    {
+        xy p(-9, -9);
+        EXPECT_EQ(eLineIntersection(c.a, c.b, p, c.q), c.result) << c.b.stP1.x;
+        EXPECT_EQ(p, c.point) << c.b.stP1.x;
+        EIntersectionLocation la = AtEnd, lb = AtEnd;
+        xy p2(-9, -9);
+        EXPECT_EQ(eLineIntersection(c.a, c.b, p2, la, lb, c.q), c.result) << c.b.stP1.x;
+        EXPECT_EQ(p2, c.point);
+        EXPECT_EQ(la, c.la) << c.b.stP1.x;
+        EXPECT_EQ(lb, c.lb) << c.b.stP1.x;
+        const SLineIntersection s = stLineIntersection(c.a, c.b, c.q);
+        EXPECT_EQ(s.eResult, c.result);
+    }
+}
+
+TEST(SegmentIntersection, ExactFormConfirmsCrossingsWithTheRobustSideTest)
+{
+    // b's ends lie on the same side of a, but the rounded parameters suggest a touch.
+    const line a(0, 0, 1e6, 1e6 + 1);
+    const line b(5e5, 5e5 + 0.5 + 1e-10, 7e5, 7e5 + 0.7 + 1e-9);
+    xy p;
+    EXPECT_NE(eLineIntersection(a, b, p, SegmentOnly), Point);
+}
+
+TEST(SegmentIntersection, RepeatedExactCallIsAnsweredFromTheMemo)
+{
+    const line a(0, 0, 2, 0), b(1, -1, 1, 1);
+    xy p;
+    ASSERT_EQ(eLineIntersection(a, b, p, SegmentOnly), Point);
+    xy again(7, 7);
+    EXPECT_EQ(eLineIntersection(a, b, again, SegmentOnly), Point);
+    EXPECT_EQ(again, xy(1, 0));
+    // A different query is computed afresh.
+    EXPECT_EQ(eLineIntersection(a, line(3, -1, 3, 1), again, ExtendLine), Point);
+    EXPECT_EQ(eLineIntersection(a, line(3, -1, 3, 1), again, SegmentOnly), None);
+}
+
+TEST(SegmentIntersection, LeastTurningLineAndReversedLocations)
+{
+    const line ref(0, 0, 1, 0);
+    EXPECT_EQ(iLeastTurningLine(ref, {line(0, 0, 1, 1)}, 1, 0), -1);
+    EXPECT_EQ(iLeastTurningLine(ref, {line(0, 0, 1, 1), line(0, 0, 1, -1)}, 1, 2), -1);
+    EXPECT_EQ(iLeastTurningLine(ref, {line(0, 0, 1, 1), line(0, 0, 1, -1)}, 1, 0), 0);
+    EXPECT_EQ(iLeastTurningLine(ref, {line(0, 0, 1, 1), line(0, 0, 1, -1)}, 0, 0), 1);
+    EXPECT_EQ(iLeastTurningLine(ref, {ref, line(1, 0, 0, 0)}, 1, 0), -1);
+    EXPECT_EQ(iLeastTurningLine(ref, {ref, line(0, 0, 0, 1), line(0, 0, -1, 1)}, 1, 0), 1);
+
+    EXPECT_EQ(eReversedLocation(BeforeStart), PastEnd);
+    EXPECT_EQ(eReversedLocation(PastEnd), BeforeStart);
+    EXPECT_EQ(eReversedLocation(AtStart), AtEnd);
+    EXPECT_EQ(eReversedLocation(AtEnd), AtStart);
+    EXPECT_EQ(eReversedLocation(InSegment), InSegment);
+    EXPECT_EQ(eReversedLocation(NoLocation), NoLocation);
+    EXPECT_EQ(eReversedLocation(static_cast<EIntersectionLocation>(42)), NoLocation);
+}
