@@ -11,6 +11,7 @@ packages=(
   python3-pyproj
   geographiclib-tools
   libboost-dev
+  libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do
