@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-
 namespace IsoXml
 {
 namespace
@@ -248,8 +247,8 @@ void BaseNode::writeHex(QXmlStreamAttributes& attrs, const QString& name, int va
     {
         if (required)
         {
-            raiseNodeError(
-                QStringLiteral("Must specify a valid hexadecimal value for the required attribute \"%3\"."), {name});
+            raiseNodeError(QStringLiteral("Must specify a valid hexadecimal value for the required attribute \"%3\"."),
+                           {name});
         }
         return;
     }
@@ -257,8 +256,7 @@ void BaseNode::writeHex(QXmlStreamAttributes& attrs, const QString& name, int va
     attrs.append(name, withPrefix ? QStringLiteral("0x") + digits : digits);
 }
 
-void BaseNode::writeString(QXmlStreamAttributes& attrs, const QString& name, const QString& value,
-                           bool required) const
+void BaseNode::writeString(QXmlStreamAttributes& attrs, const QString& name, const QString& value, bool required) const
 {
     if (value.isEmpty())
     {
@@ -272,8 +270,7 @@ void BaseNode::writeString(QXmlStreamAttributes& attrs, const QString& name, con
     attrs.append(name, value);
 }
 
-void BaseNode::writeDate(QXmlStreamAttributes& attrs, const QString& name, const QDateTime& value,
-                         bool required) const
+void BaseNode::writeDate(QXmlStreamAttributes& attrs, const QString& name, const QDateTime& value, bool required) const
 {
     if (value.isNull() || !value.isValid())
     {
@@ -294,13 +291,12 @@ void BaseNode::writeDuration(QXmlStreamAttributes& /*attrs*/, const QString& nam
     {
         if (required)
         {
-            raiseNodeError(
-                QStringLiteral("Must specify a non-null valid duration for the required attribute \"%3\"."), {name});
+            raiseNodeError(QStringLiteral("Must specify a non-null valid duration for the required attribute \"%3\"."),
+                           {name});
         }
         return;
     }
-    raiseNodeError(QStringLiteral("Currently durations are not implemented. Can't create string for \"%3\"."),
-                   {name});
+    raiseNodeError(QStringLiteral("Currently durations are not implemented. Can't create string for \"%3\"."), {name});
 }
 
 void BaseNode::writeVariableEntry(QXmlStreamAttributes& attrs, const QString& name) const
@@ -308,8 +304,7 @@ void BaseNode::writeVariableEntry(QXmlStreamAttributes& attrs, const QString& na
     attrs.append(name, QString());
 }
 
-static const char* const kRangeMessage =
-    "May not set the %3 to %4. The %3 must be at between %5 and %6 inclusively.";
+static const char* const kRangeMessage = "May not set the %3 to %4. The %3 must be at between %5 and %6 inclusively.";
 
 void BaseNode::checkRange(const QString& label, int value, int min, int max) const
 {
@@ -341,9 +336,8 @@ void BaseNode::checkMaxLength(const QString& label, const QString& value, int ma
 {
     if (value.size() > maxLength)
     {
-        raiseNodeError(
-            QStringLiteral("May not set \"%3\" as the %4. The %4 must be at maximum %5 characters long."),
-            {value, label, num(maxLength)});
+        raiseNodeError(QStringLiteral("May not set \"%3\" as the %4. The %4 must be at maximum %5 characters long."),
+                       {value, label, num(maxLength)});
     }
 }
 
@@ -351,9 +345,8 @@ void BaseNode::checkAttributeLetters(const QXmlStreamAttributes& attrs, char las
 {
     if (lastLetter < 'A' || lastLetter > 'Z')
     {
-        raiseNodeError(
-            QStringLiteral("Invalid attribute char limit value, %3, defined. Must be between 'A' and 'Z'."),
-            {QString(QLatin1Char(lastLetter))});
+        raiseNodeError(QStringLiteral("Invalid attribute char limit value, %3, defined. Must be between 'A' and 'Z'."),
+                       {QString(QLatin1Char(lastLetter))});
     }
     QStringList unexpected;
     for (const QXmlStreamAttribute& a : attrs)
@@ -440,8 +433,7 @@ void BaseNode::setUIntInRange(Opt<unsigned>& field, unsigned value, const QStrin
     field.present = true;
 }
 
-void BaseNode::setDoubleInRange(Opt<double>& field, double value, const QString& label, double min,
-                                double max) const
+void BaseNode::setDoubleInRange(Opt<double>& field, double value, const QString& label, double min, double max) const
 {
     checkRange(label, value, min, max);
     field.value = value;

@@ -55,16 +55,13 @@ protected:
 
     // Writers: append at most one attribute; a value that is not valid is left out unless required.
     void writeInt(QXmlStreamAttributes& attrs, const QString& name, int value, bool valid, bool required) const;
-    void writeUInt(QXmlStreamAttributes& attrs, const QString& name, unsigned value, bool valid,
-                   bool required) const;
-    void writeDouble(QXmlStreamAttributes& attrs, const QString& name, double value, bool valid,
-                     bool required) const;
+    void writeUInt(QXmlStreamAttributes& attrs, const QString& name, unsigned value, bool valid, bool required) const;
+    void writeDouble(QXmlStreamAttributes& attrs, const QString& name, double value, bool valid, bool required) const;
     void writeHex(QXmlStreamAttributes& attrs, const QString& name, int value, bool valid, bool required,
                   bool withPrefix) const;
     void writeString(QXmlStreamAttributes& attrs, const QString& name, const QString& value, bool required) const;
     void writeDate(QXmlStreamAttributes& attrs, const QString& name, const QDateTime& value, bool required) const;
-    void writeDuration(QXmlStreamAttributes& attrs, const QString& name, const QDateTime& value,
-                       bool required) const;
+    void writeDuration(QXmlStreamAttributes& attrs, const QString& name, const QDateTime& value, bool required) const;
     void writeVariableEntry(QXmlStreamAttributes& attrs, const QString& name) const;
 
     // Checks: raise on failure.
@@ -83,8 +80,7 @@ protected:
     void setLimitedString(QString& field, const QString& value, const QString& label, int maxLength) const;
     void setReference(QString& field, const QString& value, const QString& label, int refType) const;
     void setIntInRange(Opt<int>& field, int value, const QString& label, int min, int max) const;
-    void setUIntInRange(Opt<unsigned>& field, unsigned value, const QString& label, unsigned min,
-                        unsigned max) const;
+    void setUIntInRange(Opt<unsigned>& field, unsigned value, const QString& label, unsigned min, unsigned max) const;
     void setDoubleInRange(Opt<double>& field, double value, const QString& label, double min, double max) const;
     void setEnumeration(int& field, int value, const QString& label, int count) const;
 

@@ -11,9 +11,9 @@ struct TextRow
 };
 
 // "L" is filled in by the concrete class.
-constexpr TextRow kRows[] = {{"designator", 32}, {"first name", 32}, {"street", 32}, {"PO box", 32},
-                             {"postal code", 10}, {"city", 32},      {"state", 32},  {"country", 32},
-                             {"phone", 20},       {"mobile", 20},    {nullptr, 0},   {"email", 64}};
+constexpr TextRow kRows[] = {{"designator", 32},  {"first name", 32}, {"street", 32}, {"PO box", 32},
+                             {"postal code", 10}, {"city", 32},       {"state", 32},  {"country", 32},
+                             {"phone", 20},       {"mobile", 20},     {nullptr, 0},   {"email", 64}};
 } // namespace
 
 void ContactNode::setText(Field f, const QString& v)

@@ -6,9 +6,9 @@ namespace IsoXml
 {
 void ExternalFileContents::declareChildren(ChildrenMap& children) const
 {
-    for (int t : {NodeType::CCG, NodeType::CCT, NodeType::CTP, NodeType::CPC, NodeType::CTR, NodeType::DVC,
-                  NodeType::FRM, NodeType::OTQ, NodeType::PFD, NodeType::PGP, NodeType::PDT, NodeType::TSK,
-                  NodeType::VPN, NodeType::WKR})
+    for (int t :
+         {NodeType::CCG, NodeType::CCT, NodeType::CTP, NodeType::CPC, NodeType::CTR, NodeType::DVC, NodeType::FRM,
+          NodeType::OTQ, NodeType::PFD, NodeType::PGP, NodeType::PDT, NodeType::TSK, NodeType::VPN, NodeType::WKR})
     {
         declareChild(children, t, 2);
     }

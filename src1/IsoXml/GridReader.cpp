@@ -13,8 +13,7 @@
 
 namespace IsoXml
 {
-GridReader::GridReader(const QString& name, QDataStream* stream, QIODevice* device)
-    : m_stream(stream), m_device(device)
+GridReader::GridReader(const QString& name, QDataStream* stream, QIODevice* device) : m_stream(stream), m_device(device)
 {
     setName(name);
     setCurrent(new StartOfFile);

@@ -66,7 +66,8 @@ constexpr TypeInfo kTypes[NodeType::Count] = {
 // Built in one step by the static initialiser, then only read.
 const QHash<QString, int>& codeTable()
 {
-    static const QHash<QString, int> table = [] {
+    static const QHash<QString, int> table = []
+    {
         QHash<QString, int> t;
         for (int i = 0; i < NodeType::Count; ++i)
         {

@@ -7,8 +7,8 @@ namespace IsoXml
 {
 namespace
 {
-constexpr const char* kLabels[] = {"north", "east",   "up", "status", "PDOP", "HDOP", "number of satellites",
-                                   "GPS UTC time", "GPS UTC date"};
+constexpr const char* kLabels[] = {
+    "north", "east", "up", "status", "PDOP", "HDOP", "number of satellites", "GPS UTC time", "GPS UTC date"};
 
 QString letter(Position::Row row)
 {
@@ -84,16 +84,35 @@ void Position::resetRow(Row row)
 {
     switch (row)
     {
-    case North: resetNorth(); break;
-    case East: resetEast(); break;
-    case Up: resetUp(); break;
-    case Status: resetStatus(); break;
-    case Pdop: resetPdop(); break;
-    case Hdop: resetHdop(); break;
-    case NumberOfSatellites: resetNumberOfSatellites(); break;
-    case GpsUtcTime: resetGpsUtcTime(); break;
-    case GpsUtcDate: resetGpsUtcDate(); break;
-    case RowCount: break;
+    case North:
+        resetNorth();
+        break;
+    case East:
+        resetEast();
+        break;
+    case Up:
+        resetUp();
+        break;
+    case Status:
+        resetStatus();
+        break;
+    case Pdop:
+        resetPdop();
+        break;
+    case Hdop:
+        resetHdop();
+        break;
+    case NumberOfSatellites:
+        resetNumberOfSatellites();
+        break;
+    case GpsUtcTime:
+        resetGpsUtcTime();
+        break;
+    case GpsUtcDate:
+        resetGpsUtcDate();
+        break;
+    case RowCount:
+        break;
     }
 }
 
@@ -171,7 +190,8 @@ void Position::readAttributes(const QXmlStreamAttributes& attrs)
                 setGpsUtcDate(u);
             }
             break;
-        case RowCount: break;
+        case RowCount:
+            break;
         }
         if (!read)
         {
@@ -193,16 +213,35 @@ void Position::writeAttributes(QXmlStreamAttributes& attrs) const
         }
         switch (row)
         {
-        case North: writeDouble(attrs, name, m_north.value, m_north.present, true); break;
-        case East: writeDouble(attrs, name, m_east.value, m_east.present, true); break;
-        case Up: writeInt(attrs, name, m_up.value, m_up.present, false); break;
-        case Status: writeInt(attrs, name, m_status, m_status != 0, false); break;
-        case Pdop: writeDouble(attrs, name, m_pdop.value, m_pdop.present, false); break;
-        case Hdop: writeDouble(attrs, name, m_hdop.value, m_hdop.present, false); break;
-        case NumberOfSatellites: writeInt(attrs, name, m_satellites.value, m_satellites.present, false); break;
-        case GpsUtcTime: writeUInt(attrs, name, m_gpsTime.value, m_gpsTime.present, false); break;
-        case GpsUtcDate: writeUInt(attrs, name, m_gpsDate.value, m_gpsDate.present, false); break;
-        case RowCount: break;
+        case North:
+            writeDouble(attrs, name, m_north.value, m_north.present, true);
+            break;
+        case East:
+            writeDouble(attrs, name, m_east.value, m_east.present, true);
+            break;
+        case Up:
+            writeInt(attrs, name, m_up.value, m_up.present, false);
+            break;
+        case Status:
+            writeInt(attrs, name, m_status, m_status != 0, false);
+            break;
+        case Pdop:
+            writeDouble(attrs, name, m_pdop.value, m_pdop.present, false);
+            break;
+        case Hdop:
+            writeDouble(attrs, name, m_hdop.value, m_hdop.present, false);
+            break;
+        case NumberOfSatellites:
+            writeInt(attrs, name, m_satellites.value, m_satellites.present, false);
+            break;
+        case GpsUtcTime:
+            writeUInt(attrs, name, m_gpsTime.value, m_gpsTime.present, false);
+            break;
+        case GpsUtcDate:
+            writeUInt(attrs, name, m_gpsDate.value, m_gpsDate.present, false);
+            break;
+        case RowCount:
+            break;
         }
     }
 }
@@ -219,16 +258,35 @@ void Position::readLogEntry(LogEntryReader& entry)
         const QString l = label(row);
         switch (row)
         {
-        case North: setNorth(entry.readDouble(l)); break;
-        case East: setEast(entry.readDouble(l)); break;
-        case Up: setUp(entry.readInt(l)); break;
-        case Status: setStatus(entry.readInt(l)); break;
-        case Pdop: setPdop(entry.readDouble(l)); break;
-        case Hdop: setHdop(entry.readDouble(l)); break;
-        case NumberOfSatellites: setNumberOfSatellites(entry.readInt(l)); break;
-        case GpsUtcTime: setGpsUtcTime(entry.readUInt(l)); break;
-        case GpsUtcDate: setGpsUtcDate(entry.readUInt(l)); break;
-        case RowCount: break;
+        case North:
+            setNorth(entry.readDouble(l));
+            break;
+        case East:
+            setEast(entry.readDouble(l));
+            break;
+        case Up:
+            setUp(entry.readInt(l));
+            break;
+        case Status:
+            setStatus(entry.readInt(l));
+            break;
+        case Pdop:
+            setPdop(entry.readDouble(l));
+            break;
+        case Hdop:
+            setHdop(entry.readDouble(l));
+            break;
+        case NumberOfSatellites:
+            setNumberOfSatellites(entry.readInt(l));
+            break;
+        case GpsUtcTime:
+            setGpsUtcTime(entry.readUInt(l));
+            break;
+        case GpsUtcDate:
+            setGpsUtcDate(entry.readUInt(l));
+            break;
+        case RowCount:
+            break;
         }
     }
 }
@@ -245,16 +303,35 @@ void Position::writeLogEntry(LogEntryWriter& entry) const
         const QString l = label(row);
         switch (row)
         {
-        case North: entry.writeDouble(l, m_north.value, m_north.present); break;
-        case East: entry.writeDouble(l, m_east.value, m_east.present); break;
-        case Up: entry.writeInt(l, m_up.value, m_up.present); break;
-        case Status: entry.writeInt(l, m_status, m_status != 0); break;
-        case Pdop: entry.writeDouble(l, m_pdop.value, m_pdop.present); break;
-        case Hdop: entry.writeDouble(l, m_hdop.value, m_hdop.present); break;
-        case NumberOfSatellites: entry.writeInt(l, m_satellites.value, m_satellites.present); break;
-        case GpsUtcTime: entry.writeUInt(l, m_gpsTime.value, m_gpsTime.present); break;
-        case GpsUtcDate: entry.writeUInt(l, m_gpsDate.value, m_gpsDate.present); break;
-        case RowCount: break;
+        case North:
+            entry.writeDouble(l, m_north.value, m_north.present);
+            break;
+        case East:
+            entry.writeDouble(l, m_east.value, m_east.present);
+            break;
+        case Up:
+            entry.writeInt(l, m_up.value, m_up.present);
+            break;
+        case Status:
+            entry.writeInt(l, m_status, m_status != 0);
+            break;
+        case Pdop:
+            entry.writeDouble(l, m_pdop.value, m_pdop.present);
+            break;
+        case Hdop:
+            entry.writeDouble(l, m_hdop.value, m_hdop.present);
+            break;
+        case NumberOfSatellites:
+            entry.writeInt(l, m_satellites.value, m_satellites.present);
+            break;
+        case GpsUtcTime:
+            entry.writeUInt(l, m_gpsTime.value, m_gpsTime.present);
+            break;
+        case GpsUtcDate:
+            entry.writeUInt(l, m_gpsDate.value, m_gpsDate.present);
+            break;
+        case RowCount:
+            break;
         }
     }
 }

@@ -24,8 +24,7 @@ void ProcessDataVariable::setDeviceElementIdRef(const QString& v)
 
 void ProcessDataVariable::setValuePresentationIdRef(const QString& v)
 {
-    setReference(m_valuePresentationIdRef, v, QStringLiteral("value presentation identifer reference"),
-                 NodeType::VPN);
+    setReference(m_valuePresentationIdRef, v, QStringLiteral("value presentation identifer reference"), NodeType::VPN);
 }
 
 void ProcessDataVariable::readAttributes(const QXmlStreamAttributes& attrs)

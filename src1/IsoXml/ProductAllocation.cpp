@@ -24,8 +24,7 @@ void ProductAllocation::setTransferMode(int v)
 
 void ProductAllocation::setDeviceElementIdRef(const QString& v)
 {
-    setReference(m_deviceElementIdRef, v, QStringLiteral("device element identification reference"),
-                 NodeType::DET);
+    setReference(m_deviceElementIdRef, v, QStringLiteral("device element identification reference"), NodeType::DET);
 }
 
 void ProductAllocation::setValuePresentationIdRef(const QString& v)

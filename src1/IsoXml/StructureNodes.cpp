@@ -4,18 +4,14 @@
 
 namespace IsoXml
 {
-void BaseStructureNode::declareChildren(ChildrenMap&) const
-{
-}
+void BaseStructureNode::declareChildren(ChildrenMap&) const {}
 
 void BaseStructureNode::readAttributes(const QXmlStreamAttributes& attrs)
 {
     checkNoAttributes(attrs);
 }
 
-void BaseStructureNode::writeAttributes(QXmlStreamAttributes&) const
-{
-}
+void BaseStructureNode::writeAttributes(QXmlStreamAttributes&) const {}
 
 void EndElement::setEndType(int type)
 {

@@ -63,9 +63,15 @@ void Time::readAttributes(const QXmlStreamAttributes& attrs)
         }
         switch (row)
         {
-        case Start: setStart(readDate(attrs, names[r], false)); break;
-        case Stop: setStop(readDate(attrs, names[r], false)); break;
-        case Duration: setDuration(readDuration(attrs, names[r], false)); break;
+        case Start:
+            setStart(readDate(attrs, names[r], false));
+            break;
+        case Stop:
+            setStop(readDate(attrs, names[r], false));
+            break;
+        case Duration:
+            setDuration(readDuration(attrs, names[r], false));
+            break;
         case TimeType:
         {
             int v = 0;
@@ -75,7 +81,8 @@ void Time::readAttributes(const QXmlStreamAttributes& attrs)
             }
             break;
         }
-        case RowCount: break;
+        case RowCount:
+            break;
         }
     }
 }
@@ -92,11 +99,20 @@ void Time::writeAttributes(QXmlStreamAttributes& attrs) const
         }
         switch (Row(r))
         {
-        case Start: writeDate(attrs, names[r], m_start, false); break;
-        case Stop: writeDate(attrs, names[r], m_stop, false); break;
-        case Duration: writeDuration(attrs, names[r], m_duration, false); break;
-        case TimeType: writeInt(attrs, names[r], m_timeType, m_timeType != 0, true); break;
-        case RowCount: break;
+        case Start:
+            writeDate(attrs, names[r], m_start, false);
+            break;
+        case Stop:
+            writeDate(attrs, names[r], m_stop, false);
+            break;
+        case Duration:
+            writeDuration(attrs, names[r], m_duration, false);
+            break;
+        case TimeType:
+            writeInt(attrs, names[r], m_timeType, m_timeType != 0, true);
+            break;
+        case RowCount:
+            break;
         }
     }
 }

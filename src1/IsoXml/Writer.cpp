@@ -50,9 +50,7 @@ ExtWriter::ExtWriter(const QString& directory, const QString& fileName) : m_dire
     m_writers.append(openWriter(QStringLiteral("%1/%2").arg(directory, fileName)));
 }
 
-ExtWriter::ExtWriter(const QString& directory) : ExtWriter(directory, QStringLiteral("TaskData.xml"))
-{
-}
+ExtWriter::ExtWriter(const QString& directory) : ExtWriter(directory, QStringLiteral("TaskData.xml")) {}
 
 ExtWriter::~ExtWriter()
 {

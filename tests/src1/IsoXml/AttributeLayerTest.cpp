@@ -61,54 +61,56 @@ std::string runReader(const Probe& p, const char* kind, const QXmlStreamAttribut
 {
     const QString name = QStringLiteral("A");
     std::string result = "missing";
-    const std::string error = errorOf([&] {
-        const std::string k = kind;
-        if (k == "int")
+    const std::string error = errorOf(
+        [&]
         {
-            int v = -7;
-            if (p.readInt(v, attrs, name, required))
+            const std::string k = kind;
+            if (k == "int")
             {
-                result = std::to_string(v);
+                int v = -7;
+                if (p.readInt(v, attrs, name, required))
+                {
+                    result = std::to_string(v);
+                }
             }
-        }
-        else if (k == "uint")
-        {
-            unsigned v = 7;
-            if (p.readUInt(v, attrs, name, required))
+            else if (k == "uint")
             {
-                result = std::to_string(v);
+                unsigned v = 7;
+                if (p.readUInt(v, attrs, name, required))
+                {
+                    result = std::to_string(v);
+                }
             }
-        }
-        else if (k == "double")
-        {
-            double v = -7;
-            if (p.readDouble(v, attrs, name, required))
+            else if (k == "double")
             {
-                result = QString::number(v).toStdString();
+                double v = -7;
+                if (p.readDouble(v, attrs, name, required))
+                {
+                    result = QString::number(v).toStdString();
+                }
             }
-        }
-        else if (k == "hex")
-        {
-            int v = -7;
-            if (p.readHex(v, attrs, name, required))
+            else if (k == "hex")
             {
-                result = std::to_string(v);
+                int v = -7;
+                if (p.readHex(v, attrs, name, required))
+                {
+                    result = std::to_string(v);
+                }
             }
-        }
-        else if (k == "string")
-        {
-            result = "'" + p.readString(attrs, name, required).toStdString() + "'";
-        }
-        else if (k == "date")
-        {
-            const QDateTime d = p.readDate(attrs, name, required);
-            result = d.isNull() ? "missing" : d.toString(Qt::ISODate).toStdString();
-        }
-        else if (k == "duration")
-        {
-            p.readDuration(attrs, name, required);
-        }
-    });
+            else if (k == "string")
+            {
+                result = "'" + p.readString(attrs, name, required).toStdString() + "'";
+            }
+            else if (k == "date")
+            {
+                const QDateTime d = p.readDate(attrs, name, required);
+                result = d.isNull() ? "missing" : d.toString(Qt::ISODate).toStdString();
+            }
+            else if (k == "duration")
+            {
+                p.readDuration(attrs, name, required);
+            }
+        });
     return error.empty() ? result : error;
 }
 } // namespace
@@ -119,7 +121,8 @@ TEST(IsoXmlAttributes, TypedReadersPresentMissingEmptyAndBad)
         {"int", "<X A=\"-12\"/>", true, "-12"},
         {"int", "<X/>", false, "missing"},
         {"int", "<X/>", true, "Error (TSK:5): The required integer attribute \"A\" was not found."},
-        {"int", "<X A=\"\"/>", false, "Error (TSK:5): The integer attribute \"A\" was not an integer parsible value, \"\"."},
+        {"int", "<X A=\"\"/>", false,
+         "Error (TSK:5): The integer attribute \"A\" was not an integer parsible value, \"\"."},
         {"int", "<X A=\"1.5\"/>", false,
          "Error (TSK:5): The integer attribute \"A\" was not an integer parsible value, \"1.5\"."},
         {"int", "<X A=\"2147483648\"/>", false,

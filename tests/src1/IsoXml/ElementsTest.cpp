@@ -80,9 +80,10 @@ TEST(IsoXmlCatalogue, ElementLimitsTable)
         {"<XFR A=\"tsk00012\" B=\"1\"/>", "Error (XFR:9): May not set the external file reference path to "
                                           "\"tsk00012\". It must be in the form "
                                           "\"(CCG|CCT|CPC|CTP|CTR|DVC|FRM|OTQ|PDT|PFD|PGP|TSK|VPN|WKR)\\d{5}\"."},
-        {"<XFR A=\"../../etc/passwd\" B=\"1\"/>", "Error (XFR:9): May not set the external file reference path to "
-                                                  "\"../../etc/passwd\". It must be in the form "
-                                                  "\"(CCG|CCT|CPC|CTP|CTR|DVC|FRM|OTQ|PDT|PFD|PGP|TSK|VPN|WKR)\\d{5}\"."},
+        {"<XFR A=\"../../etc/passwd\" B=\"1\"/>",
+         "Error (XFR:9): May not set the external file reference path to "
+         "\"../../etc/passwd\". It must be in the form "
+         "\"(CCG|CCT|CPC|CTP|CTR|DVC|FRM|OTQ|PDT|PFD|PGP|TSK|VPN|WKR)\\d{5}\"."},
         {"<XFR A=\"\" B=\"1\"/>", "Error (XFR:9): May not specify an empty external file reference path."},
         {"<XFR A=\"TSK00012\" B=\"2\"/>",
          "Error (XFR:9): May not set the file type to 2. The file type must be at between 1 and 1 inclusively."},
@@ -102,13 +103,15 @@ TEST(IsoXmlCatalogue, ElementLimitsTable)
         {"<CTR A=\"CTR1\" B=\"Smith\" F=\"12345678901\"/>",
          "Error (CTR:9): May not set \"12345678901\" as the postal code. The postal code must be at maximum 10 "
          "characters long."},
-        {"<WKR A=\"WKR1\" B=\"Jo\" L=\"" "0123456789012345678901234567890123" "\"/>",
+        {"<WKR A=\"WKR1\" B=\"Jo\" L=\""
+         "0123456789012345678901234567890123"
+         "\"/>",
          "Error (WKR:9): May not set \"0123456789012345678901234567890123\" as the lic. The lic must be at maximum "
          "32 characters long."},
         {"<CTR A=\"WKR1\" B=\"Smith\"/>", "Error (CTR:9): May not set the identifier to \"WKR1\" for the \"node's "
                                           "id\". It must be in the form \"CTR-?\\d+\"."},
         {"<FRM A=\"FRM1\" B=\"Home\" I=\"FRM2\"/>", "Error (FRM:9): May not set the identifier to \"FRM2\" for the "
-                                                   "\"customer's id\". It must be in the form \"CTR-?\\d+\"."},
+                                                    "\"customer's id\". It must be in the form \"CTR-?\\d+\"."},
         {"<CCT A=\"CCT1\" B=\"x\" C=\"0\"/>",
          "Error (CCT:9): May not set the scope to 0. The scope must be at between 1 and 3 inclusively."},
         {"<CCT A=\"CCT1\" B=\"x\" C=\"4\"/>",
@@ -341,7 +344,7 @@ TEST(IsoXmlLogEntry, RecordFormsAndTypedReads)
     EXPECT_EQ(mixed.readHex("h"), 31);
     EXPECT_EQ(mixed.readHex("h"), 31);
     EXPECT_EQ(errorOf([&] { mixed.readHex("h"); }), "Error (LogEntryReader:6:2): The hexadecimal for \"h\" was not "
-                                                   "an hexadecimal integer parsible value, \"zz\".");
+                                                    "an hexadecimal integer parsible value, \"zz\".");
     EXPECT_EQ(errorOf([&] { mixed.readUInt("u"); }),
               "Error (LogEntryReader:6:3): The unsigned integer for \"u\" was not an integer parsible value, \"-1\".");
     EXPECT_EQ(errorOf([&] { mixed.readDouble("d"); }),

@@ -10,7 +10,8 @@ namespace IsoXmlTest
 std::string dump(IsoXml::BaseReader& reader)
 {
     QStringList parts;
-    const auto add = [&] {
+    const auto add = [&]
+    {
         const IsoXml::BaseNode* n = reader.current();
         parts << (n ? QStringLiteral("%1:%2").arg(IsoXml::nodeTypeCode(n->type())).arg(n->lineNumber())
                     : QStringLiteral("null"));

@@ -91,13 +91,14 @@ TEST(IsoXmlNodeTypes, NormalizeIdTable)
         const char* id;
         const char* key;
     };
-    for (const Case& c : {Case{"TSK1", "TSK00000000001"}, Case{"TSK-1", "TSK-0000000001"},
-                          Case{"TSK01", "TSK00000000001"}, Case{"TSK12345678901", "TSK12345678901"},
-                          Case{"TSK123456789012", "TSK123456789012"}})
+    for (const Case& c :
+         {Case{"TSK1", "TSK00000000001"}, Case{"TSK-1", "TSK-0000000001"}, Case{"TSK01", "TSK00000000001"},
+          Case{"TSK12345678901", "TSK12345678901"}, Case{"TSK123456789012", "TSK123456789012"}})
     {
         EXPECT_EQ(normalizeId(c.id), c.key) << c.id;
     }
-    EXPECT_EQ(errorOf([] { normalizeId("TSK"); }), "An identifier must be at minimum 4 characters long. \"TSK\" is not.");
+    EXPECT_EQ(errorOf([] { normalizeId("TSK"); }),
+              "An identifier must be at minimum 4 characters long. \"TSK\" is not.");
 }
 
 TEST(IsoXmlNodeTypes, LogDataPermissionAndMarks)

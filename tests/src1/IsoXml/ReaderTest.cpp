@@ -29,13 +29,14 @@ using IsoXmlTest::writeFile;
 
 namespace
 {
-const char* const kRoot = "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"2\" ManagementSoftwareManufacturer=\"M\" "
-                          "ManagementSoftwareVersion=\"1\" DataTransferOrigin=\"1\">";
+const char* const kRoot =
+    "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"2\" ManagementSoftwareManufacturer=\"M\" "
+    "ManagementSoftwareVersion=\"1\" DataTransferOrigin=\"1\">";
 
 std::unique_ptr<Reader> reader(const QString& body, bool lenient = false, bool logFormat = false)
 {
-    return std::unique_ptr<Reader>(createReader(QString::fromLatin1(kRoot) + body + "</ISO11783_TaskData>",
-                                                lenient, logFormat));
+    return std::unique_ptr<Reader>(
+        createReader(QString::fromLatin1(kRoot) + body + "</ISO11783_TaskData>", lenient, logFormat));
 }
 } // namespace
 
@@ -69,7 +70,8 @@ TEST(IsoXmlReader, GoldenDumps)
     const QString root = QString::fromLatin1(kRoot);
     const Case cases[] = {
         {root + "<CTR A=\"CTR1\" B=\"x\"/></ISO11783_TaskData>", false, "ISO:1 CTR:1 END:1 END:1 EOF:1"},
-        {"<?xml version=\"1.0\"?>\n<!-- c -->\n" + root + "\n  <CTR A=\"CTR1\" B=\"x\">\n  </CTR>\n</ISO11783_TaskData>\n",
+        {"<?xml version=\"1.0\"?>\n<!-- c -->\n" + root +
+             "\n  <CTR A=\"CTR1\" B=\"x\">\n  </CTR>\n</ISO11783_TaskData>\n",
          false, "ISO:3 CTR:4 END:5 END:6 EOF:7"},
         {"<ISO VersionMajor=\"4\" VersionMinor=\"2\" ManagementSoftwareManufacturer=\"M\" "
          "ManagementSoftwareVersion=\"1\" DataTransferOrigin=\"1\"/>",
@@ -119,7 +121,8 @@ TEST(IsoXmlReader, StrictErrors)
     EXPECT_EQ(errorOf([&] { text->readNext(); }), "ISO XML shouldn't contain out of element text (Unnamed:1).");
     EXPECT_EQ(text->current()->type(), NodeType::ISO);
 
-    std::unique_ptr<Reader> truncated(createReader(QString::fromLatin1(kRoot) + "<CTR A=\"CTR1\" B=\"x\">", false, false));
+    std::unique_ptr<Reader> truncated(
+        createReader(QString::fromLatin1(kRoot) + "<CTR A=\"CTR1\" B=\"x\">", false, false));
     truncated->readNext();
     truncated->readNext();
     EXPECT_EQ(errorOf([&] { truncated->readNext(); }), "XML stream error in Unnamed at 1: Premature end of document.");
@@ -185,12 +188,14 @@ TEST(IsoXmlLogReader, DataFileCases)
         {tim, "", "EOF:0"},
         {tim, "\n\n", "EOF:2"},
         {tim, "(1,2,3,4)\r\n(5,6)", "TIM:1 PTN:1 END:1 END:1 TIM:2 PTN:2 END:2 END:2 EOF:2"},
-        {tim, "  \n", "Error (LogEntryReader:1): Invalid entry found, \"  \". It must be in the form "
-                      "\"^\\s*\\([^\\(\\)]*\\)\\s*$\"."},
+        {tim, "  \n",
+         "Error (LogEntryReader:1): Invalid entry found, \"  \". It must be in the form "
+         "\"^\\s*\\([^\\(\\)]*\\)\\s*$\"."},
         {tim, "(1)", "Error (LogEntryReader:1): Attempted to read more than found entry parts, 1, for \"east\"."},
         {tim, "()", "Error (LogEntryReader:1:0): The double for \"north\" was not a double parsible value, \"\"."},
-        {tim, "(91,0)", "Error (PTN:1): May not set the north to 91. The north must be at between -90 and 90 "
-                        "inclusively."},
+        {tim, "(91,0)",
+         "Error (PTN:1): May not set the north to 91. The north must be at between -90 and 90 "
+         "inclusively."},
         {"<TIM C=\"\" D=\"1\"/>", "(PT1H)",
          "Error (LogEntryReader:1:0): Currently durations are not implemented. Can't parse \"PT1H\" for \"duration\"."},
     };
@@ -200,10 +205,12 @@ TEST(IsoXmlLogReader, DataFileCases)
         writeFile(base + ".xml", c.header);
         writeFile(base + ".bin", c.data);
         std::string result;
-        const std::string error = errorOf([&] {
-            std::unique_ptr<LogReader> r(openLogReader(base));
-            result = dump(*r);
-        });
+        const std::string error = errorOf(
+            [&]
+            {
+                std::unique_ptr<LogReader> r(openLogReader(base));
+                result = dump(*r);
+            });
         EXPECT_EQ(error.empty() ? result : error, c.result) << c.data;
     }
 }
