@@ -22,7 +22,10 @@ bool bLater(const timeval& a, const timeval& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_usec > b.tv_usec;
 }
 
-bool bSame(const timeval& a, const timeval& b) { return a.tv_sec == b.tv_sec && a.tv_usec == b.tv_usec; }
+bool bSame(const timeval& a, const timeval& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_usec == b.tv_usec;
+}
 
 void vLog(const char* prefix, const QString& text)
 {
@@ -69,7 +72,10 @@ SettingsManager::~SettingsManager()
     periodicBackup();
 }
 
-QString SettingsManager::backupFileName() const { return QStringLiteral("%1.back").arg(m_fileName); }
+QString SettingsManager::backupFileName() const
+{
+    return QStringLiteral("%1.back").arg(m_fileName);
+}
 
 // Which of the settings file and its backup holds the truth. A file that does not parse completely
 // never wins: it is kept aside and never copied over the other. Between two good files the newer
@@ -125,7 +131,10 @@ void SettingsManager::vReconcile()
         vCopy(file, back);
 }
 
-void SettingsManager::vOpenStore() { m_settings = new QSettings(m_fileName, QSettings::IniFormat, this); }
+void SettingsManager::vOpenStore()
+{
+    m_settings = new QSettings(m_fileName, QSettings::IniFormat, this);
+}
 
 void SettingsManager::vMarkDirty()
 {
@@ -144,7 +153,10 @@ QVariant SettingsManager::varStored(const QString& name) const
     return m_settings->value(name);
 }
 
-void SettingsManager::onSettingChanged(SettingsValueBase* setting) { emit settingChanged(setting); }
+void SettingsManager::onSettingChanged(SettingsValueBase* setting)
+{
+    emit settingChanged(setting);
+}
 
 void SettingsManager::registerSetting(SettingsValueBase* setting)
 {
@@ -238,11 +250,20 @@ void SettingsManager::periodicBackup()
         vOpenStore();
 }
 
-bool SettingsManager::isSetting(const QString& name) const { return m_children.contains(name); }
+bool SettingsManager::isSetting(const QString& name) const
+{
+    return m_children.contains(name);
+}
 
-SettingsValueBase* SettingsManager::setting(const QString& name) const { return m_children.value(name, nullptr); }
+SettingsValueBase* SettingsManager::setting(const QString& name) const
+{
+    return m_children.value(name, nullptr);
+}
 
-QList<SettingsValueBase*> SettingsManager::children() const { return m_children.values(); }
+QList<SettingsValueBase*> SettingsManager::children() const
+{
+    return m_children.values();
+}
 
 QString SettingsManager::toString(const QString& name, const QString& separator) const
 {

@@ -15,9 +15,15 @@ SettingsValueBase::SettingsValueBase(const QString& name, const QVariant& defaul
     m_manager->registerSetting(this);
 }
 
-SettingsValueBase::~SettingsValueBase() { m_manager = nullptr; }
+SettingsValueBase::~SettingsValueBase()
+{
+    m_manager = nullptr;
+}
 
-void SettingsValueBase::markInvalid() { SV_FAIL("0 == 1"); }
+void SettingsValueBase::markInvalid()
+{
+    SV_FAIL("0 == 1");
+}
 
 bool SettingsValueBase::setVariant(const QVariant& value)
 {
@@ -30,12 +36,27 @@ bool SettingsValueBase::setVariant(const QVariant& value)
     return true;
 }
 
-bool SettingsValueBase::setStrValue(const QString&) { SV_FAIL("0 == 1"); }
+bool SettingsValueBase::setStrValue(const QString&)
+{
+    SV_FAIL("0 == 1");
+}
 
-bool SettingsValueBase::updateValue() { return m_manager->update(this); }
+bool SettingsValueBase::updateValue()
+{
+    return m_manager->update(this);
+}
 
-bool SettingsValueBase::commitValue() { return m_manager->commit(this); }
+bool SettingsValueBase::commitValue()
+{
+    return m_manager->commit(this);
+}
 
-bool SettingsValueBase::setDefault() { return setVariant(m_default); }
+bool SettingsValueBase::setDefault()
+{
+    return setVariant(m_default);
+}
 
-void SettingsValueBase::onVariantChanged(const QVariant&, const QVariant&) { emit changed(); }
+void SettingsValueBase::onVariantChanged(const QVariant&, const QVariant&)
+{
+    emit changed();
+}

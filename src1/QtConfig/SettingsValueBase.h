@@ -14,8 +14,8 @@ class SettingsValueBase : public QObject
     Q_OBJECT
 
 public:
-    SettingsValueBase(const QString& name, const QVariant& defaultValue, SettingsManager* manager,
-                      const QString& text1, const QString& text2, const QStringList& strSeries);
+    SettingsValueBase(const QString& name, const QVariant& defaultValue, SettingsManager* manager, const QString& text1,
+                      const QString& text2, const QStringList& strSeries);
     ~SettingsValueBase() override;
 
     const QString& name() const { return m_name; }

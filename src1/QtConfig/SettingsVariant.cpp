@@ -46,15 +46,18 @@ bool bTextEquals(const QVariant& text, const QVariant& other)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
+    case QMetaType::ULongLong:
+    {
         const qlonglong n = s.toLongLong(&ok);
         return ok && n == other.toLongLong();
     }
-    case QMetaType::Float: {
+    case QMetaType::Float:
+    {
         const float f = s.toFloat(&ok);
         return ok && f == other.toFloat();
     }
-    case QMetaType::Double: {
+    case QMetaType::Double:
+    {
         const double d = s.toDouble(&ok);
         return ok && d == other.toDouble();
     }

@@ -53,48 +53,63 @@ QString ConfigSettings::toString(const QString& name, const QString& separator)
     return manager()->toString(name, separator);
 }
 
-bool ConfigSettings::updateAll() { return manager()->updateAll(); }
+bool ConfigSettings::updateAll()
+{
+    return manager()->updateAll();
+}
 
-bool ConfigSettings::commitAll() { return manager()->commitAll(); }
+bool ConfigSettings::commitAll()
+{
+    return manager()->commitAll();
+}
 
-SettingsValueBase* ConfigSettings::setting(const QString& name) { return manager()->setting(name); }
+SettingsValueBase* ConfigSettings::setting(const QString& name)
+{
+    return manager()->setting(name);
+}
 
-bool ConfigSettings::isSetting(const QString& name) { return manager()->isSetting(name); }
+bool ConfigSettings::isSetting(const QString& name)
+{
+    return manager()->isSetting(name);
+}
 
-QList<SettingsValueBase*> ConfigSettings::settings() { return manager()->children(); }
+QList<SettingsValueBase*> ConfigSettings::settings()
+{
+    return manager()->children();
+}
 
 namespace ConfigSettings
 {
-#define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                 \
-    ValueClass* Group::accessor()                                                                                     \
-    {                                                                                                                 \
-        initAll();                                                                                                    \
-        static ValueClass* s_value = nullptr;                                                                         \
-        if (s_value == nullptr)                                                                                       \
-            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());              \
-        return s_value;                                                                                               \
+#define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                  \
+    ValueClass* Group::accessor()                                                                                      \
+    {                                                                                                                  \
+        initAll();                                                                                                     \
+        static ValueClass* s_value = nullptr;                                                                          \
+        if (s_value == nullptr)                                                                                        \
+            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());               \
+        return s_value;                                                                                                \
     }
-#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                  \
-    ValueClass* Group::accessor(int index)                                                                            \
-    {                                                                                                                 \
-        initAll();                                                                                                    \
-        static QList<ValueClass*> s_values;                                                                           \
-        if (s_values.isEmpty())                                                                                       \
-            s_values.fill(nullptr, count);                                                                            \
-        SV_ASSERT(index >= (first) && index < (first) + (count));                                                     \
-        ValueClass*& slot = s_values[index - (first)];                                                                \
-        if (slot == nullptr)                                                                                          \
-            slot = new ValueClass(QStringLiteral(key).arg(index), __VA_ARGS__, manager(), QString(), QString());      \
-        return slot;                                                                                                  \
+#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                   \
+    ValueClass* Group::accessor(int index)                                                                             \
+    {                                                                                                                  \
+        initAll();                                                                                                     \
+        static QList<ValueClass*> s_values;                                                                            \
+        if (s_values.isEmpty())                                                                                        \
+            s_values.fill(nullptr, count);                                                                             \
+        SV_ASSERT(index >= (first) && index < (first) + (count));                                                      \
+        ValueClass*& slot = s_values[index - (first)];                                                                 \
+        if (slot == nullptr)                                                                                           \
+            slot = new ValueClass(QStringLiteral(key).arg(index), __VA_ARGS__, manager(), QString(), QString());       \
+        return slot;                                                                                                   \
     }
-#define SV_TOP(accessor, ValueClass, key, ...)                                                                        \
-    ValueClass* accessor()                                                                                            \
-    {                                                                                                                 \
-        initAll();                                                                                                    \
-        static ValueClass* s_value = nullptr;                                                                         \
-        if (s_value == nullptr)                                                                                       \
-            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());              \
-        return s_value;                                                                                               \
+#define SV_TOP(accessor, ValueClass, key, ...)                                                                         \
+    ValueClass* accessor()                                                                                             \
+    {                                                                                                                  \
+        initAll();                                                                                                     \
+        static ValueClass* s_value = nullptr;                                                                          \
+        if (s_value == nullptr)                                                                                        \
+            s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());               \
+        return s_value;                                                                                                \
     }
 #include "ConfigSettings/ConfigSettingsTable.def"
 #undef SV_KEY
@@ -110,8 +125,8 @@ std::vector<Creator> creators()
     std::vector<Creator> all;
     all.reserve(400);
 #define SV_KEY(Group, accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { Group::accessor(); });
-#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                  \
-    for (int i = (first); i < (first) + (count); ++i)                                                                 \
+#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                   \
+    for (int i = (first); i < (first) + (count); ++i)                                                                  \
         all.emplace_back(QStringLiteral(key).arg(i), [i] { Group::accessor(i); });
 #define SV_TOP(accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { accessor(); });
 #include "ConfigSettings/ConfigSettingsTable.def"

@@ -24,15 +24,15 @@ SettingsValueBase* setting(const QString& name);
 bool isSetting(const QString& name);
 QList<SettingsValueBase*> settings();
 
-#define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                 \
-    namespace Group                                                                                                   \
-    {                                                                                                                 \
-    ValueClass* accessor();                                                                                           \
+#define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                  \
+    namespace Group                                                                                                    \
+    {                                                                                                                  \
+    ValueClass* accessor();                                                                                            \
     }
-#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                  \
-    namespace Group                                                                                                   \
-    {                                                                                                                 \
-    ValueClass* accessor(int index);                                                                                  \
+#define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                   \
+    namespace Group                                                                                                    \
+    {                                                                                                                  \
+    ValueClass* accessor(int index);                                                                                   \
     }
 #define SV_TOP(accessor, ValueClass, key, ...) ValueClass* accessor();
 #include "ConfigSettings/ConfigSettingsTable.def"

@@ -17,7 +17,10 @@ SeriesTable<QString> selfMapped(const char* const* codes, int count)
 }
 } // namespace
 
-#define E(text, value) {QStringLiteral(text), value}
+#define E(text, value)                                                                                                 \
+    {                                                                                                                  \
+        QStringLiteral(text), value                                                                                    \
+    }
 
 SeriesTable<EVehicleTypes> S::vehicleTypes()
 {

@@ -10,11 +10,20 @@ SettingsValueBool::SettingsValueBool(const QString& name, bool defaultValue, Set
 }
 
 // A text from the file is false when empty, "0" or "false" in any case, and true otherwise.
-bool SettingsValueBool::value() const { return variant().toBool(); }
+bool SettingsValueBool::value() const
+{
+    return variant().toBool();
+}
 
-bool SettingsValueBool::setValue(bool value) { return setVariant(QVariant(value)); }
+bool SettingsValueBool::setValue(bool value)
+{
+    return setVariant(QVariant(value));
+}
 
-bool SettingsValueBool::setStrValue(const QString& value) { return setValue(QVariant(value).toBool()); }
+bool SettingsValueBool::setStrValue(const QString& value)
+{
+    return setValue(QVariant(value).toBool());
+}
 
 void SettingsValueBool::onVariantChanged(const QVariant& previous, const QVariant& current)
 {

@@ -1,12 +1,12 @@
 #include "ConfigSettings/SettingsValueEnums.h"
 
-#define SV_DEFINE_ENUM_SETTING(ClassName, EnumType)                                                               \
-    ConfigSettings::ClassName::ClassName(const QString& name, const SeriesTable<EnumType>& series,                \
-                                         EnumType defaultValue, SettingsManager* manager, const QString& text1,   \
-                                         const QString& text2)                                                    \
-        : SettingsValueEnumBase(name, seriesAsInt(series), static_cast<int>(defaultValue), manager, text1, text2) \
-    {                                                                                                             \
-        vSettle();                                                                                                \
+#define SV_DEFINE_ENUM_SETTING(ClassName, EnumType)                                                                    \
+    ConfigSettings::ClassName::ClassName(const QString& name, const SeriesTable<EnumType>& series,                     \
+                                         EnumType defaultValue, SettingsManager* manager, const QString& text1,        \
+                                         const QString& text2)                                                         \
+        : SettingsValueEnumBase(name, seriesAsInt(series), static_cast<int>(defaultValue), manager, text1, text2)      \
+    {                                                                                                                  \
+        vSettle();                                                                                                     \
     }
 
 SV_DEFINE_ENUM_SETTING(SettingsValueEnumEVehicleTypes, EVehicleTypes)

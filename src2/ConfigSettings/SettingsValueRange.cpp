@@ -13,11 +13,16 @@ using ConfigSettings::SettingsValueRangeInt;
 namespace
 {
 // Integers print as integers; float and double print as double in the stream's default format.
-void vPut(std::ostream& out, long long v) { out << v; }
-void vPut(std::ostream& out, double v) { out << v; }
+void vPut(std::ostream& out, long long v)
+{
+    out << v;
+}
+void vPut(std::ostream& out, double v)
+{
+    out << v;
+}
 
-template <typename N>
-void vReport(const QString& name, const char* what, N minimum, N value, N maximum)
+template <typename N> void vReport(const QString& name, const char* what, N minimum, N value, N maximum)
 {
     std::cout << "Range " << name.toLocal8Bit().constData() << what;
     vPut(std::cout, minimum);
@@ -102,9 +107,15 @@ SettingsValueRangeInt::SettingsValueRangeInt(const QString& name, int minimum, i
     }
 }
 
-int SettingsValueRangeInt::value() const { return iFromVariant(variant()); }
+int SettingsValueRangeInt::value() const
+{
+    return iFromVariant(variant());
+}
 
-bool SettingsValueRangeInt::validValue(const int& value) const { return bInside(value, m_minimum, m_maximum); }
+bool SettingsValueRangeInt::validValue(const int& value) const
+{
+    return bInside(value, m_minimum, m_maximum);
+}
 
 bool SettingsValueRangeInt::setValue(const int& value)
 {
@@ -140,9 +151,8 @@ void SettingsValueRangeInt::onVariantChanged(const QVariant& previous, const QVa
 
 // ---- float
 
-SettingsValueRangeFloat::SettingsValueRangeFloat(const QString& name, float minimum, float maximum,
-                                                 float defaultValue, SettingsManager* manager, const QString& text1,
-                                                 const QString& text2)
+SettingsValueRangeFloat::SettingsValueRangeFloat(const QString& name, float minimum, float maximum, float defaultValue,
+                                                 SettingsManager* manager, const QString& text1, const QString& text2)
     : SettingsValueBase(name, QVariant(defaultValue), manager, text1, text2, QStringList()), m_maximum(maximum),
       m_minimum(minimum)
 {
@@ -160,9 +170,15 @@ SettingsValueRangeFloat::SettingsValueRangeFloat(const QString& name, float mini
     }
 }
 
-float SettingsValueRangeFloat::value() const { return fFromDouble(dFromVariant(variant())); }
+float SettingsValueRangeFloat::value() const
+{
+    return fFromDouble(dFromVariant(variant()));
+}
 
-bool SettingsValueRangeFloat::validValue(const float& value) const { return bInside(value, m_minimum, m_maximum); }
+bool SettingsValueRangeFloat::validValue(const float& value) const
+{
+    return bInside(value, m_minimum, m_maximum);
+}
 
 bool SettingsValueRangeFloat::setValue(const float& value)
 {
@@ -199,8 +215,8 @@ void SettingsValueRangeFloat::onVariantChanged(const QVariant& previous, const Q
 // ---- double
 
 SettingsValueRangeDouble::SettingsValueRangeDouble(const QString& name, double minimum, double maximum,
-                                                   double defaultValue, SettingsManager* manager,
-                                                   const QString& text1, const QString& text2)
+                                                   double defaultValue, SettingsManager* manager, const QString& text1,
+                                                   const QString& text2)
     : SettingsValueBase(name, QVariant(defaultValue), manager, text1, text2, QStringList()), m_maximum(maximum),
       m_minimum(minimum)
 {
@@ -217,9 +233,15 @@ SettingsValueRangeDouble::SettingsValueRangeDouble(const QString& name, double m
     }
 }
 
-double SettingsValueRangeDouble::value() const { return dFromVariant(variant()); }
+double SettingsValueRangeDouble::value() const
+{
+    return dFromVariant(variant());
+}
 
-bool SettingsValueRangeDouble::validValue(const double& value) const { return bInside(value, m_minimum, m_maximum); }
+bool SettingsValueRangeDouble::validValue(const double& value) const
+{
+    return bInside(value, m_minimum, m_maximum);
+}
 
 bool SettingsValueRangeDouble::setValue(const double& value)
 {
@@ -233,7 +255,10 @@ bool SettingsValueRangeDouble::setValue(const double& value)
     return setVariant(QVariant(value));
 }
 
-bool SettingsValueRangeDouble::setStrValue(const QString& value) { return setValue(dFromVariant(QVariant(value))); }
+bool SettingsValueRangeDouble::setStrValue(const QString& value)
+{
+    return setValue(dFromVariant(QVariant(value)));
+}
 
 void SettingsValueRangeDouble::onVariantChanged(const QVariant& previous, const QVariant& current)
 {

@@ -36,7 +36,10 @@ QString strDefaultText(const SeriesTable<int>& series, int defaultValue)
     return QString();
 }
 
-QString strOf(const QVariant& v) { return v.canConvert<QString>() ? v.toString() : QString(); }
+QString strOf(const QVariant& v)
+{
+    return v.canConvert<QString>() ? v.toString() : QString();
+}
 } // namespace
 
 // ---- text series
@@ -58,7 +61,10 @@ SettingsValueSeriesQstring::SettingsValueSeriesQstring(const QString& name, cons
     }
 }
 
-QString SettingsValueSeriesQstring::value() const { return strOf(variant()); }
+QString SettingsValueSeriesQstring::value() const
+{
+    return strOf(variant());
+}
 
 QString SettingsValueSeriesQstring::fromString(const QString& text) const
 {
@@ -73,9 +79,15 @@ QString SettingsValueSeriesQstring::toString(const QString& value) const
 }
 
 // Exact comparison: a name in another letter case is not in the series.
-bool SettingsValueSeriesQstring::validValue(const QString& value) const { return m_series.contains(value); }
+bool SettingsValueSeriesQstring::validValue(const QString& value) const
+{
+    return m_series.contains(value);
+}
 
-int SettingsValueSeriesQstring::seriesLength() const { return static_cast<int>(m_series.size()); }
+int SettingsValueSeriesQstring::seriesLength() const
+{
+    return static_cast<int>(m_series.size());
+}
 
 bool SettingsValueSeriesQstring::setValue(const QString& value)
 {
@@ -136,7 +148,10 @@ void SettingsValueEnumBase::vSettle()
     bSetInt(bValidInt(m_defaultValue) ? m_defaultValue : m_series.first());
 }
 
-int SettingsValueEnumBase::iValue() const { return iToEnumeration(strOf(variant())); }
+int SettingsValueEnumBase::iValue() const
+{
+    return iToEnumeration(strOf(variant()));
+}
 
 int SettingsValueEnumBase::iToEnumeration(const QString& text) const
 {

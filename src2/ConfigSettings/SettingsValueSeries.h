@@ -83,31 +83,31 @@ template <typename T> SeriesTable<int> seriesAsInt(const SeriesTable<T>& series)
 }
 } // namespace ConfigSettings
 
-// One enumerated setting class per enumeration type; the bodies live in SettingsValueSeries.cpp.
-#define SV_DECLARE_ENUM_SETTING(ClassName, EnumType)                                                              \
-    namespace ConfigSettings                                                                                      \
-    {                                                                                                             \
-    class ClassName : public SettingsValueEnumBase                                                                \
-    {                                                                                                             \
-        Q_OBJECT                                                                                                  \
-    public:                                                                                                       \
-        ClassName(const QString& name, const SeriesTable<EnumType>& series, EnumType defaultValue,                \
-                  SettingsManager* manager, const QString& text1, const QString& text2);                          \
-        EnumType value() const { return static_cast<EnumType>(iValue()); }                                       \
-        EnumType toEnumeration(const QString& text) const { return static_cast<EnumType>(iToEnumeration(text)); } \
-        QString toString(const EnumType& value) const { return strToString(static_cast<int>(value)); }            \
-        bool validValue(const EnumType& value) const { return bValidInt(static_cast<int>(value)); }               \
-    Q_SIGNALS:                                                                                                    \
-        void changed(EnumType newValue);                                                                          \
-        void changed(EnumType oldValue, EnumType newValue);                                                       \
-    public Q_SLOTS:                                                                                               \
-        bool setValue(const EnumType& value) { return bSetInt(static_cast<int>(value)); }                         \
-                                                                                                                  \
-    protected:                                                                                                    \
-        void vEmitTyped(int oldValue, int newValue) override                                                      \
-        {                                                                                                         \
-            Q_EMIT changed(static_cast<EnumType>(newValue));                                                      \
-            Q_EMIT changed(static_cast<EnumType>(oldValue), static_cast<EnumType>(newValue));                     \
-        }                                                                                                         \
-    };                                                                                                            \
+// One enumerated setting class per enumeration type; constructors are in SettingsValueEnums.cpp.
+#define SV_DECLARE_ENUM_SETTING(ClassName, EnumType)                                                                   \
+    namespace ConfigSettings                                                                                           \
+    {                                                                                                                  \
+    class ClassName : public SettingsValueEnumBase                                                                     \
+    {                                                                                                                  \
+        Q_OBJECT                                                                                                       \
+    public:                                                                                                            \
+        ClassName(const QString& name, const SeriesTable<EnumType>& series, EnumType defaultValue,                     \
+                  SettingsManager* manager, const QString& text1, const QString& text2);                               \
+        EnumType value() const { return static_cast<EnumType>(iValue()); }                                             \
+        EnumType toEnumeration(const QString& text) const { return static_cast<EnumType>(iToEnumeration(text)); }      \
+        QString toString(const EnumType& value) const { return strToString(static_cast<int>(value)); }                 \
+        bool validValue(const EnumType& value) const { return bValidInt(static_cast<int>(value)); }                    \
+    Q_SIGNALS:                                                                                                         \
+        void changed(EnumType newValue);                                                                               \
+        void changed(EnumType oldValue, EnumType newValue);                                                            \
+    public Q_SLOTS:                                                                                                    \
+        bool setValue(const EnumType& value) { return bSetInt(static_cast<int>(value)); }                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        void vEmitTyped(int oldValue, int newValue) override                                                           \
+        {                                                                                                              \
+            Q_EMIT changed(static_cast<EnumType>(newValue));                                                           \
+            Q_EMIT changed(static_cast<EnumType>(oldValue), static_cast<EnumType>(newValue));                          \
+        }                                                                                                              \
+    };                                                                                                                 \
     }

@@ -20,11 +20,20 @@ SettingsValueString::SettingsValueString(const QString& name, const QString& def
 {
 }
 
-QString SettingsValueString::value() const { return strOf(variant()); }
+QString SettingsValueString::value() const
+{
+    return strOf(variant());
+}
 
-bool SettingsValueString::setValue(const QString& value) { return setVariant(QVariant(value)); }
+bool SettingsValueString::setValue(const QString& value)
+{
+    return setVariant(QVariant(value));
+}
 
-bool SettingsValueString::setStrValue(const QString& value) { return setValue(value); }
+bool SettingsValueString::setStrValue(const QString& value)
+{
+    return setValue(value);
+}
 
 void SettingsValueString::onVariantChanged(const QVariant& previous, const QVariant& current)
 {
@@ -41,11 +50,20 @@ SettingsValueByteArray::SettingsValueByteArray(const QString& name, const QByteA
 {
 }
 
-QByteArray SettingsValueByteArray::value() const { return variant().toByteArray(); }
+QByteArray SettingsValueByteArray::value() const
+{
+    return variant().toByteArray();
+}
 
-bool SettingsValueByteArray::setValue(const QByteArray& value) { return setVariant(QVariant(value)); }
+bool SettingsValueByteArray::setValue(const QByteArray& value)
+{
+    return setVariant(QVariant(value));
+}
 
-bool SettingsValueByteArray::setStrValue(const QString& value) { return setValue(value.toUtf8()); }
+bool SettingsValueByteArray::setStrValue(const QString& value)
+{
+    return setValue(value.toUtf8());
+}
 
 void SettingsValueByteArray::onVariantChanged(const QVariant& previous, const QVariant& current)
 {

@@ -38,7 +38,10 @@ QString dataDir()
     return dir;
 }
 
-QString settingsPath() { return dataDir() + QStringLiteral("/settings.conf"); }
+QString settingsPath()
+{
+    return dataDir() + QStringLiteral("/settings.conf");
+}
 
 void writeFile(const QString& path, const std::string& text)
 {
@@ -46,7 +49,10 @@ void writeFile(const QString& path, const std::string& text)
     out << text;
 }
 
-std::string readFile(const QString& path) { return TestEnv::readFile(path.toStdString()); }
+std::string readFile(const QString& path)
+{
+    return TestEnv::readFile(path.toStdString());
+}
 
 void setMtime(const QString& path, time_t seconds)
 {
@@ -54,7 +60,10 @@ void setMtime(const QString& path, time_t seconds)
     ASSERT_EQ(utimes(path.toLocal8Bit().constData(), times), 0);
 }
 
-std::string iniWith(const std::string& marker) { return "[Test]\nmarker=" + marker + "\n"; }
+std::string iniWith(const std::string& marker)
+{
+    return "[Test]\nmarker=" + marker + "\n";
+}
 
 QString markerOf(SettingsManager& m)
 {
@@ -117,21 +126,21 @@ const std::string kGoodB = iniWith("B");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsReconcile,
-    testing::Values(
-        ReconcileCase{"neither", std::nullopt, std::nullopt, 0, 0, "none", false},
-        ReconcileCase{"only file", kGoodA, std::nullopt, 1000, 0, "A", false},
-        ReconcileCase{"only backup", std::nullopt, kGoodB, 0, 1000, "B", false},
-        ReconcileCase{"file younger than backup", kGoodA, kGoodB, 1001, 1000, "B", false},
-        ReconcileCase{"file older than backup", kGoodA, kGoodB, 1000, 1001, "A", false},
-        ReconcileCase{"same time", kGoodA, kGoodB, 1000, 1000, "A", false},
-        // The clock was set back (GPS): a file from the future says nothing about the order.
-        ReconcileCase{"file in the future", kGoodA, kGoodB, 2100000000, 1000, "A", false},
-        ReconcileCase{"file cut short", "[Test]\nmarker=A\nother=x", kGoodB, 1000, 1001, "B", true},
-        ReconcileCase{"file of zeros", std::string(64, '\0'), kGoodB, 1000, 1001, "B", true},
-        ReconcileCase{"damaged file, same time", "[Test]\nmarker", kGoodB, 1000, 1000, "B", true},
-        ReconcileCase{"damaged file in the future", "garbage", kGoodB, 2100000000, 1000, "B", true},
-        ReconcileCase{"damaged backup", kGoodA, "[Test]\nmar", 1001, 1000, "A", false},
-        ReconcileCase{"damaged file, no backup", "[Test]\nmarker=A\nbroken", std::nullopt, 1000, 0, "none", true}),
+    testing::Values(ReconcileCase{"neither", std::nullopt, std::nullopt, 0, 0, "none", false},
+                    ReconcileCase{"only file", kGoodA, std::nullopt, 1000, 0, "A", false},
+                    ReconcileCase{"only backup", std::nullopt, kGoodB, 0, 1000, "B", false},
+                    ReconcileCase{"file younger than backup", kGoodA, kGoodB, 1001, 1000, "B", false},
+                    ReconcileCase{"file older than backup", kGoodA, kGoodB, 1000, 1001, "A", false},
+                    ReconcileCase{"same time", kGoodA, kGoodB, 1000, 1000, "A", false},
+                    // The clock was set back (GPS): a file from the future says nothing about the order.
+                    ReconcileCase{"file in the future", kGoodA, kGoodB, 2100000000, 1000, "A", false},
+                    ReconcileCase{"file cut short", "[Test]\nmarker=A\nother=x", kGoodB, 1000, 1001, "B", true},
+                    ReconcileCase{"file of zeros", std::string(64, '\0'), kGoodB, 1000, 1001, "B", true},
+                    ReconcileCase{"damaged file, same time", "[Test]\nmarker", kGoodB, 1000, 1000, "B", true},
+                    ReconcileCase{"damaged file in the future", "garbage", kGoodB, 2100000000, 1000, "B", true},
+                    ReconcileCase{"damaged backup", kGoodA, "[Test]\nmar", 1001, 1000, "A", false},
+                    ReconcileCase{"damaged file, no backup", "[Test]\nmarker=A\nbroken", std::nullopt, 1000, 0, "none",
+                                  true}),
     [](const testing::TestParamInfo<ReconcileCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsManager, DamagedBackupIsReplacedByGoodFileAndKeptAside)
@@ -193,14 +202,18 @@ TEST(SettingsManager, AcceptedChangeIsStoredBeforeAnyoneIsTold)
     SettingsManager m(settingsPath());
     TextValue v(QStringLiteral("G/v"), QStringLiteral("a"), &m);
     QStringList order;
-    QObject::connect(&m, &SettingsManager::settingChanged, [&](SettingsValueBase* s) {
-        EXPECT_EQ(s, &v);
-        order << QStringLiteral("manager");
-    });
-    QObject::connect(&v, &SettingsValueBase::changed, [&] {
-        QSettings store(settingsPath(), QSettings::IniFormat);
-        order << QStringLiteral("value:") + store.value(QStringLiteral("G/v")).toString();
-    });
+    QObject::connect(&m, &SettingsManager::settingChanged,
+                     [&](SettingsValueBase* s)
+                     {
+                         EXPECT_EQ(s, &v);
+                         order << QStringLiteral("manager");
+                     });
+    QObject::connect(&v, &SettingsValueBase::changed,
+                     [&]
+                     {
+                         QSettings store(settingsPath(), QSettings::IniFormat);
+                         order << QStringLiteral("value:") + store.value(QStringLiteral("G/v")).toString();
+                     });
     EXPECT_TRUE(v.setStrValue(QStringLiteral("b")));
     EXPECT_EQ(order, (QStringList{QStringLiteral("manager"), QStringLiteral("value:b")}));
     EXPECT_FALSE(v.setStrValue(QStringLiteral("b")));

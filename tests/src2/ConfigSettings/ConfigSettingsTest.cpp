@@ -20,7 +20,10 @@ namespace CS = ConfigSettings;
 
 namespace
 {
-std::string settingsFile() { return AppPaths::strDataDir() + "/settings.conf"; }
+std::string settingsFile()
+{
+    return AppPaths::strDataDir() + "/settings.conf";
+}
 
 void writeSettings(const std::string& text)
 {
@@ -69,7 +72,10 @@ std::string sectionOf(const QString& key)
     return slash < 0 ? "General" : key.left(slash).toStdString();
 }
 
-std::string keyOf(const QString& key) { return key.mid(key.indexOf('/') + 1).toStdString(); }
+std::string keyOf(const QString& key)
+{
+    return key.mid(key.indexOf('/') + 1).toStdString();
+}
 
 uint32_t bitsOf(float f)
 {

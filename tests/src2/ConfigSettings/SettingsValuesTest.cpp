@@ -34,7 +34,10 @@ void writeSettings(const std::string& text)
     out << text;
 }
 
-QString stored(const QString& key) { return QSettings(settingsPath(), QSettings::IniFormat).value(key).toString(); }
+QString stored(const QString& key)
+{
+    return QSettings(settingsPath(), QSettings::IniFormat).value(key).toString();
+}
 
 // Records every signal of interest in the order it arrives.
 struct Recorder
@@ -69,14 +72,14 @@ TEST_P(IntInit, StoredValueIsCheckedOnce)
     EXPECT_EQ(stored(QStringLiteral("G/k")).toInt(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntInit,
-    testing::Values(IntInitCase{"12", 1, 10, 5, 5, "Range G/k Failed init: 1 <= 12 <= 10\n"},
-                    IntInitCase{"12", 1, 10, 0, 1, "Range G/k Failed init: 1 <= 12 <= 10\n"},
-                    IntInitCase{"10", 1, 10, 5, 10, ""}, IntInitCase{"abc", 0, 10, 5, 0, ""},
-                    IntInitCase{nullptr, 1, 10, 5, 5, ""},
-                    // Beyond int: refused, not wrapped or read as 0.
-                    IntInitCase{"99999999999", 0, 10, 5, 5, "Range G/k Failed init: 0 <= 99999999999 <= 10\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, IntInit,
+                         testing::Values(IntInitCase{"12", 1, 10, 5, 5, "Range G/k Failed init: 1 <= 12 <= 10\n"},
+                                         IntInitCase{"12", 1, 10, 0, 1, "Range G/k Failed init: 1 <= 12 <= 10\n"},
+                                         IntInitCase{"10", 1, 10, 5, 10, ""}, IntInitCase{"abc", 0, 10, 5, 0, ""},
+                                         IntInitCase{nullptr, 1, 10, 5, 5, ""},
+                                         // Beyond int: refused, not wrapped or read as 0.
+                                         IntInitCase{"99999999999", 0, 10, 5, 5,
+                                                     "Range G/k Failed init: 0 <= 99999999999 <= 10\n"}));
 
 TEST(SettingsValueRange, OutOfRangeSetIsRefusedWithTheMessage)
 {
@@ -90,11 +93,10 @@ TEST(SettingsValueRange, OutOfRangeSetIsRefusedWithTheMessage)
     EXPECT_FALSE(d->setValue(12.5));
     EXPECT_FALSE(d->setValue(std::nan("")));
     EXPECT_FALSE(i->setStrValue(QStringLiteral("99999999999")));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Range G/i Failed setValue: 0 <= 11 <= 10\n"
-              "Range G/d Failed setValue: 0 <= 12.5 <= 10\n"
-              "Range G/d Failed setValue: 0 <= nan <= 10\n"
-              "Range G/i Failed setValue: 0 <= 99999999999 <= 10\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Range G/i Failed setValue: 0 <= 11 <= 10\n"
+                                                      "Range G/d Failed setValue: 0 <= 12.5 <= 10\n"
+                                                      "Range G/d Failed setValue: 0 <= nan <= 10\n"
+                                                      "Range G/i Failed setValue: 0 <= 99999999999 <= 10\n");
     EXPECT_EQ(i->value(), 5);
     EXPECT_EQ(d->value(), 1.0);
     EXPECT_EQ(emitted, 0);
@@ -120,8 +122,8 @@ TEST(SettingsValueRange, ChangeSignalsComeAfterTheStoreInOrder)
 TEST(SettingsValueRange, FloatBoundsAreInclusiveAndExact)
 {
     SettingsManager m(settingsPath());
-    auto* area = new SettingsValueRangeFloat(QStringLiteral("Counters/areaCounter0"), 0.0f, 100000000.0f, 0.0f, &m,
-                                             {}, {});
+    auto* area =
+        new SettingsValueRangeFloat(QStringLiteral("Counters/areaCounter0"), 0.0f, 100000000.0f, 0.0f, &m, {}, {});
     EXPECT_TRUE(area->setValue(100000000.0f));
     const float above = std::nextafter(100000000.0f, std::numeric_limits<float>::infinity());
     testing::internal::CaptureStdout();
@@ -227,8 +229,8 @@ TEST(SettingsValueEnum, StoredTextOutsideTheSeriesSilentlyTakesTheDefault)
     SeriesTable<Guidance::EGuidePattern> series{{"Guidance::I_PATTERN_NONE", Guidance::I_PATTERN_NONE},
                                                 {"Guidance::I_PATTERN_AB", Guidance::I_PATTERN_AB},
                                                 {"Guidance::I_PATTERN_CIRCLE", Guidance::I_PATTERN_CIRCLE}};
-    auto* p = new SettingsValueEnumGuidanceEGuidePattern(QStringLiteral("G/p"), series, Guidance::I_PATTERN_AB, &m,
-                                                         {}, {});
+    auto* p =
+        new SettingsValueEnumGuidanceEGuidePattern(QStringLiteral("G/p"), series, Guidance::I_PATTERN_AB, &m, {}, {});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(p->value(), Guidance::I_PATTERN_AB);
     EXPECT_EQ(stored("G/p"), "Guidance::I_PATTERN_AB");
@@ -236,10 +238,13 @@ TEST(SettingsValueEnum, StoredTextOutsideTheSeriesSilentlyTakesTheDefault)
     QStringList events;
     QObject::connect(p, &SettingsValueBase::changed, [&] { events << "changed()"; });
     QObject::connect(p, qOverload<Guidance::EGuidePattern>(&SettingsValueEnumGuidanceEGuidePattern::changed),
-                     [&](Guidance::EGuidePattern v) { events << QStringLiteral("new %1 %2").arg(v).arg(stored("G/p")); });
+                     [&](Guidance::EGuidePattern v)
+                     { events << QStringLiteral("new %1 %2").arg(v).arg(stored("G/p")); });
     QObject::connect(
-        p, qOverload<Guidance::EGuidePattern, Guidance::EGuidePattern>(&SettingsValueEnumGuidanceEGuidePattern::changed),
-        [&](Guidance::EGuidePattern a, Guidance::EGuidePattern b) { events << QStringLiteral("old %1 new %2").arg(a).arg(b); });
+        p,
+        qOverload<Guidance::EGuidePattern, Guidance::EGuidePattern>(&SettingsValueEnumGuidanceEGuidePattern::changed),
+        [&](Guidance::EGuidePattern a, Guidance::EGuidePattern b)
+        { events << QStringLiteral("old %1 new %2").arg(a).arg(b); });
     EXPECT_TRUE(p->setValue(Guidance::I_PATTERN_NONE));
     EXPECT_EQ(events, (QStringList{"changed()", "new -1 Guidance::I_PATTERN_NONE", "old 0 new -1"}));
     EXPECT_FALSE(p->setValue(Guidance::I_PATTERN_NONE));
@@ -268,7 +273,8 @@ TEST(SettingsValueEnumDeathTest, TableThatIsNotOneToOneStops)
     EXPECT_DEATH(new SettingsValueEnumRateControlProtocol(QStringLiteral("G/p"), twice, RateControl::Varno, &m, {}, {}),
                  "m_series\\[i\\] != m_series\\[j\\]");
     SeriesTable<RateControl::Protocol> sameText{{"a", RateControl::Varno}, {"a", RateControl::KV9100}};
-    EXPECT_DEATH(new SettingsValueEnumRateControlProtocol(QStringLiteral("G/q"), sameText, RateControl::Varno, &m, {}, {}),
-                 "strSeries\\(\\)\\[i\\] != strSeries\\(\\)\\[j\\]");
+    EXPECT_DEATH(
+        new SettingsValueEnumRateControlProtocol(QStringLiteral("G/q"), sameText, RateControl::Varno, &m, {}, {}),
+        "strSeries\\(\\)\\[i\\] != strSeries\\(\\)\\[j\\]");
     EXPECT_DEATH(new SettingsValueRangeInt(QStringLiteral("G/r"), 5, 1, 3, &m, {}, {}), "m_maximum >= m_minimum");
 }
