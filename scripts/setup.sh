@@ -9,8 +9,9 @@ packages=(
   python3 python3-crcmod python3-can
   libxml2-utils
   python3-pyproj
-  geographiclib-tools
+  proj-bin
   libboost-dev
+  sox
   libxml2-utils
 )
 missing=()

@@ -1,0 +1,31 @@
+// Global constants of the core: yes/no values, zone and hemisphere markers, coordinate systems,
+// the general small tolerance and the flag actions.
+#pragma once
+
+class CDefine
+{
+public:
+    static constexpr int I_YES = 1;
+    static constexpr int I_NO = 0;
+    static constexpr int NOZONE = -1;
+
+    enum EEarthQuadrants
+    {
+        NOQUADRANT = 0,
+        SOUTH = 1,
+        NORTH = 2
+    };
+
+    enum CoordinateSystem
+    {
+        LATLONG = 0, // x = longitude, y = latitude, degrees
+        UTM = 1      // x = easting, y = northing, metres
+    };
+
+    static constexpr double SMALL = 0.01;
+
+    static constexpr int I_BIT_NO_CHANGE = 0;
+    static constexpr int I_BIT_SET_ON = 1;
+    static constexpr int I_BIT_SET_OFF = 2;
+    static constexpr int I_BIT_TOGGLE = 3;
+};
