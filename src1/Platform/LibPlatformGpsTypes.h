@@ -1,14 +1,11 @@
-// The GPS source and the kinds of fixes the console accepts.
+// The kinds of fixes the console accepts; the GPS source (MountingLocation) comes with the GPS
+// service control.
 #pragma once
+
+#include "Platform/GpsControl.h"
 
 namespace LibPlatform::GPS
 {
-enum MountingLocation
-{
-    Internal = 0,
-    External = 1
-};
-
 enum GpsRequirement
 {
     GpsAny = 0,
