@@ -1,0 +1,536 @@
+#include "Tools/CompGeom/CompGeom_Deltas.h"
+
+#include "Tools/CTString.h"
+#include "Tools/Packing.h"
+#include "Tools/SvAssert.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+namespace CompGeom::Deltas
+{
+
+namespace
+{
+const char* const FORMAT_POINT = "!dd";
+const char* const FORMAT_LINE = "!dddd";
+const char* const FORMAT_VALUE = "!d";
+const char* const FORMAT_CODE = "!B";
+
+int iDoubleFormatSize(const char* pcFormat)
+{
+    SV_ASSERT(Packing::bSupportsDouble());
+    const int size = Packing::iSize(pcFormat);
+    SV_ASSERT(size >= 0);
+    return size;
+}
+} // namespace
+
+// ---- transformers ----
+
+MatrixTransformer::MatrixTransformer(const double (&m)[16])
+{
+    for (std::size_t i = 0; i < 16; ++i)
+        m_m[i] = m[i];
+}
+
+void MatrixTransformer::transform(double& x, double& y, double& z, double& w) const
+{
+    const double ox = x, oy = y, oz = z, ow = w;
+    x = ox * m_m[0] + oy * m_m[4] + oz * m_m[8] + ow * m_m[12];
+    y = ox * m_m[1] + oy * m_m[5] + oz * m_m[9] + ow * m_m[13];
+    z = ox * m_m[2] + oy * m_m[6] + oz * m_m[10] + ow * m_m[14];
+    w = ox * m_m[3] + oy * m_m[7] + oz * m_m[11] + ow * m_m[15];
+}
+
+// ---- entries ----
+
+DeltaPointEntry::DeltaPointEntry(EntryType t, const xy& p) : DeltaEntry(t), m_point(p)
+{
+    SV_ASSERT((type() == AddPoint) || (type() == RemovePoint));
+}
+
+void DeltaPointEntry::print(std::ostream& os) const
+{
+    const char* name = type() == AddPoint ? "AddPoint" : type() == RemovePoint ? "RemovePoint" : "UnknownPoint";
+    os << name << "(" << m_point.x << ", " << m_point.y << ")";
+}
+
+void DeltaPointEntry::apply(const Transformer& t)
+{
+    double z = 0.0, w = 1.0;
+    t.transform(m_point.x, m_point.y, z, w);
+}
+
+int DeltaPointEntry::validateFormat()
+{
+    static const int s_size = iDoubleFormatSize(FORMAT_POINT);
+    return s_size;
+}
+
+void DeltaPointEntry::serializeData(unsigned char* pBuf) const
+{
+    const bool success = Packing::bPack(pBuf, FORMAT_POINT, m_point.x, m_point.y);
+    SV_ASSERT(success);
+}
+
+void DeltaPointEntry::unserializeData(const unsigned char* pBuf)
+{
+    double x = 0.0, y = 0.0;
+    const bool success = Packing::bUnpack(pBuf, FORMAT_POINT, &x, &y);
+    SV_ASSERT(success);
+    m_point = xy(x, y);
+}
+
+DeltaLineEntry::DeltaLineEntry(EntryType t, const line& l) : DeltaEntry(t), m_line(l)
+{
+    SV_ASSERT((type() == AddLine) || (type() == RemoveLine));
+}
+
+void DeltaLineEntry::print(std::ostream& os) const
+{
+    const char* name = type() == AddLine ? "AddLine" : type() == RemoveLine ? "RemoveLine" : "UnknownLine";
+    os << name << "(" << m_line.stP1.x << ", " << m_line.stP1.y << ", " << m_line.stP2.x << ", " << m_line.stP2.y
+       << ")";
+}
+
+void DeltaLineEntry::apply(const Transformer& t)
+{
+    double z = 0.0, w = 1.0;
+    t.transform(m_line.stP1.x, m_line.stP1.y, z, w);
+    z = 0.0;
+    w = 1.0;
+    t.transform(m_line.stP2.x, m_line.stP2.y, z, w);
+}
+
+int DeltaLineEntry::validateFormat()
+{
+    static const int s_size = iDoubleFormatSize(FORMAT_LINE);
+    return s_size;
+}
+
+void DeltaLineEntry::serializeData(unsigned char* pBuf) const
+{
+    const bool success =
+        Packing::bPack(pBuf, FORMAT_LINE, m_line.stP1.x, m_line.stP1.y, m_line.stP2.x, m_line.stP2.y);
+    SV_ASSERT(success);
+}
+
+void DeltaLineEntry::unserializeData(const unsigned char* pBuf)
+{
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    const bool success = Packing::bUnpack(pBuf, FORMAT_LINE, &x1, &y1, &x2, &y2);
+    SV_ASSERT(success);
+    m_line = line(x1, y1, x2, y2);
+}
+
+DeltaValueEntry::DeltaValueEntry(EntryType t, double v) : DeltaEntry(t), m_value(v)
+{
+    SV_ASSERT((type() == WidthChange) || (type() == HeightChange) || (type() == AreaChange) ||
+              (type() == Total1Change) || (type() == Total2Change) || (type() == Total3Change));
+}
+
+void DeltaValueEntry::print(std::ostream& os) const
+{
+    const char* name = "UnknownValue";
+    switch (type())
+    {
+    case WidthChange:
+        name = "Width";
+        break;
+    case HeightChange:
+        name = "Height";
+        break;
+    case AreaChange:
+        name = "Area";
+        break;
+    case Total1Change:
+        name = "Total1";
+        break;
+    case Total2Change:
+        name = "Total2";
+        break;
+    case Total3Change:
+        name = "Total3";
+        break;
+    default:
+        break;
+    }
+    os << name << "(" << m_value << ")";
+}
+
+int DeltaValueEntry::validateFormat()
+{
+    static const int s_size = iDoubleFormatSize(FORMAT_VALUE);
+    return s_size;
+}
+
+void DeltaValueEntry::serializeData(unsigned char* pBuf) const
+{
+    const bool success = Packing::bPack(pBuf, FORMAT_VALUE, m_value);
+    SV_ASSERT(success);
+}
+
+void DeltaValueEntry::unserializeData(const unsigned char* pBuf)
+{
+    double v = 0.0;
+    const bool success = Packing::bUnpack(pBuf, FORMAT_VALUE, &v);
+    SV_ASSERT(success);
+    m_value = v;
+}
+
+DeltaEventEntry::DeltaEventEntry(EntryType t) : DeltaEntry(t)
+{
+    SV_ASSERT((type() == ClearLines) || (type() == ClearPoints) || (type() == ClearAll) || (type() == Check));
+}
+
+void DeltaEventEntry::print(std::ostream& os) const
+{
+    switch (type())
+    {
+    case ClearPoints:
+        os << "ClearPoints";
+        break;
+    case ClearLines:
+        os << "ClearLines";
+        break;
+    case ClearAll:
+        os << "ClearAll";
+        break;
+    case Check:
+        os << "Check";
+        break;
+    default:
+        os << "UnknownEvent";
+        break;
+    }
+}
+
+// ---- the journal ----
+
+Deltas::~Deltas()
+{
+    for (DeltaEntry* e : m_data)
+        delete e;
+}
+
+void Deltas::recordAddPoint(const xy& p)
+{
+    if (m_enabled)
+        addEntry(new DeltaPointEntry(AddPoint, p));
+}
+
+void Deltas::recordRemovePoint(const xy& p)
+{
+    if (m_enabled)
+        addEntry(new DeltaPointEntry(RemovePoint, p));
+}
+
+void Deltas::recordAddLine(const line& l)
+{
+    if (m_enabled)
+        addEntry(new DeltaLineEntry(AddLine, l));
+}
+
+void Deltas::recordRemoveLine(const line& l)
+{
+    if (m_enabled)
+        addEntry(new DeltaLineEntry(RemoveLine, l));
+}
+
+void Deltas::recordWidthChange(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(WidthChange, v));
+}
+
+void Deltas::recordHeightChange(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(HeightChange, v));
+}
+
+void Deltas::recordAreaChange(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(AreaChange, v));
+}
+
+void Deltas::recordTotal1Change(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(Total1Change, v));
+}
+
+void Deltas::recordTotal2Change(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(Total2Change, v));
+}
+
+void Deltas::recordTotal3Change(double v)
+{
+    if (m_enabled)
+        addEntry(new DeltaValueEntry(Total3Change, v));
+}
+
+void Deltas::recordClearPoints()
+{
+    if (m_enabled)
+        addEntry(new DeltaEventEntry(ClearPoints));
+}
+
+void Deltas::recordClearLines()
+{
+    if (m_enabled)
+        addEntry(new DeltaEventEntry(ClearLines));
+}
+
+void Deltas::recordClearAll()
+{
+    if (m_enabled)
+        addEntry(new DeltaEventEntry(ClearAll));
+}
+
+void Deltas::recordCheck()
+{
+    if (m_enabled)
+        addEntry(new DeltaEventEntry(Check));
+}
+
+void Deltas::addEntry(DeltaEntry* pEntry)
+{
+    SV_ASSERT(m_enabled);
+    SV_ASSERT(pEntry != nullptr);
+    std::unique_ptr<DeltaEntry> owned(pEntry);
+    m_data.push_back(pEntry);
+    owned.release();
+    ++m_size;
+
+    if (m_limitCheck && m_size > m_maxEntries)
+    {
+        // Reported once: the owner saves or trims and switches the check on again.
+        m_limitCheck = false;
+        const std::string msg = CTString::format("Delta list has gone over %u entries.", m_maxEntries);
+        std::cout << msg << std::endl;
+        throw std::range_error(msg);
+    }
+}
+
+DeltaEntry* Deltas::newEntry(EntryType t)
+{
+    switch (t)
+    {
+    case AddPoint:
+    case RemovePoint:
+        return new DeltaPointEntry(t, xy(0.0, 0.0));
+    case AddLine:
+    case RemoveLine:
+        return new DeltaLineEntry(t, line(0.0, 0.0, 0.0, 0.0));
+    case WidthChange:
+    case HeightChange:
+    case AreaChange:
+    case Total1Change:
+    case Total2Change:
+    case Total3Change:
+        return new DeltaValueEntry(t, 0.0);
+    case ClearPoints:
+    case ClearLines:
+    case ClearAll:
+    case Check:
+        return new DeltaEventEntry(t);
+    }
+    const bool KnownEntryType = false;
+    SV_ASSERT(KnownEntryType);
+    return nullptr;
+}
+
+DeltaEntry* Deltas::createDefaultEntry(EntryType t)
+{
+    SV_ASSERT(m_enabled);
+    addEntry(newEntry(t));
+    return m_data.back();
+}
+
+Deltas::iterator Deltas::findLast(EntryType t)
+{
+    for (auto it = m_data.end(); it != m_data.begin();)
+    {
+        --it;
+        if ((*it)->type() == t)
+            return it;
+    }
+    return m_data.end();
+}
+
+Deltas::iterator Deltas::erase(iterator position)
+{
+    if (!m_enabled)
+        return position;
+    SV_ASSERT(position != m_data.end());
+    delete *position;
+    --m_size;
+    return m_data.erase(position);
+}
+
+Deltas::iterator Deltas::erase(iterator first, iterator last)
+{
+    if (!m_enabled)
+        return first;
+    while (first != last)
+        first = erase(first);
+    return last;
+}
+
+void Deltas::clear()
+{
+    if (!m_enabled)
+        return;
+    for (DeltaEntry* e : m_data)
+        delete e;
+    m_data.clear();
+    m_size = 0;
+}
+
+void Deltas::append(const Deltas& other)
+{
+    if (!m_enabled)
+        return;
+    // Counted, so that appending a journal to itself copies it once.
+    auto it = other.m_data.begin();
+    for (std::size_t n = other.m_data.size(); n > 0; --n, ++it)
+        addEntry((*it)->clone());
+}
+
+void Deltas::transform(const Transformer& t)
+{
+    if (!m_enabled)
+        return;
+    for (DeltaEntry* e : m_data)
+        e->apply(t);
+}
+
+void Deltas::transform(const double (&m)[16])
+{
+    transform(MatrixTransformer(m));
+}
+
+void Deltas::translate(double dx, double dy, double dz)
+{
+    const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, dx, dy, dz, 1};
+    transform(m);
+}
+
+void Deltas::rotate(double angle, double cx, double cy)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double m[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, cx - c * cx + s * cy, cy - s * cx - c * cy, 0, 1};
+    transform(m);
+}
+
+void Deltas::print(std::ostream& os, const char* separator) const
+{
+    bool bFirst = true;
+    for (const DeltaEntry* e : m_data)
+    {
+        if (!bFirst)
+            os << separator;
+        bFirst = false;
+        e->print(os);
+    }
+}
+
+int Deltas::validateFormat()
+{
+    const int size = Packing::iSize(FORMAT_CODE);
+    SV_ASSERT(size >= 0);
+    return size;
+}
+
+int Deltas::headerSize()
+{
+    static const int s_size = validateFormat();
+    return s_size;
+}
+
+std::size_t Deltas::serializedSize() const
+{
+    std::size_t total = 0;
+    for (const DeltaEntry* e : m_data)
+        total += static_cast<std::size_t>(headerSize() + e->dataSize());
+    return total;
+}
+
+namespace
+{
+// Stored code of each kind, indexed by the value in memory. The events and the totals are coded
+// out of step with their values; the codes are what the files hold.
+const int s_codes[14] = {0, 1, 2, 3, 4, 5, 6, 11, 12, 13, 7, 8, 9, 10};
+} // namespace
+
+int Deltas::entryTypeToValue(EntryType t) const
+{
+    const bool KnownEntryType = t >= AddPoint && t <= Check;
+    SV_ASSERT(KnownEntryType);
+    return s_codes[t];
+}
+
+bool Deltas::valueToEntryType(int code, EntryType& t) const
+{
+    for (int i = 0; i < 14; ++i)
+    {
+        if (s_codes[i] == code)
+        {
+            t = static_cast<EntryType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Deltas::serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const
+{
+    const int typeVal = entryTypeToValue(entry.type());
+    SV_ASSERT((typeVal >= 0) && (typeVal <= 255));
+    const uint8_t code = static_cast<uint8_t>(typeVal);
+    const bool success = Packing::bPack(pBuf, FORMAT_CODE, code);
+    SV_ASSERT(success);
+    entry.serializeData(pBuf + headerSize());
+    return true;
+}
+
+DeltaEntry* Deltas::newDefaultEntry(const unsigned char* pBuf) const
+{
+    uint8_t code = 0;
+    const bool success = Packing::bUnpack(pBuf, FORMAT_CODE, &code);
+    SV_ASSERT(success);
+    EntryType t = AddPoint;
+    if (!valueToEntryType(code, t))
+        return nullptr;
+    return newEntry(t);
+}
+
+DeltaEntry* Deltas::unserializeDefaultEntry(const unsigned char* pBuf)
+{
+    DeltaEntry* pEntry = newDefaultEntry(pBuf);
+    if (!pEntry)
+        return nullptr;
+    addEntry(pEntry);
+    return pEntry;
+}
+
+std::ostream& operator<<(std::ostream& os, const DeltaEntry& e)
+{
+    e.print(os);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const Deltas& d)
+{
+    d.print(os, "\n");
+    return os;
+}
+
+} // namespace CompGeom::Deltas

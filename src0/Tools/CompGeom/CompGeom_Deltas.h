@@ -1,0 +1,307 @@
+// The journal of edits made to a geometry store: points and lines added and removed, clears, a few
+// scalar values, and Check marks at consistent states. Its byte form is the body of the
+// applied-region files, so the record layout and the code bytes below must never change.
+//
+// Record: one code byte, then the payload in network byte order (doubles big-endian IEEE-754).
+// No header, count or terminator; a stream may end only between records.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Tools/SerializationErrors.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace CompGeom::Deltas
+{
+
+// Values in memory; the stored codes differ for the last seven kinds (entryTypeToValue).
+enum EntryType : int32_t
+{
+    AddPoint = 0,
+    RemovePoint = 1,
+    AddLine = 2,
+    RemoveLine = 3,
+    WidthChange = 4,
+    HeightChange = 5,
+    AreaChange = 6,
+    Total1Change = 7,
+    Total2Change = 8,
+    Total3Change = 9,
+    ClearPoints = 10,
+    ClearLines = 11,
+    ClearAll = 12,
+    Check = 13
+};
+
+// Maps a homogeneous point in place.
+class Transformer
+{
+public:
+    virtual ~Transformer() = default;
+    virtual void transform(double& x, double& y, double& z, double& w) const = 0;
+};
+
+// The point is a row vector times the matrix stored row after row; no division by w.
+class MatrixTransformer : public Transformer
+{
+public:
+    explicit MatrixTransformer(const double (&m)[16]);
+    void transform(double& x, double& y, double& z, double& w) const override;
+
+private:
+    std::array<double, 16> m_m;
+};
+
+// Passes (x, y) through a point mapping `xy T::operator()(const xy&) const`, such as the move of
+// UTM coordinates from one zone into another; z and w stay.
+template <class T> class TranslatorXY : public Transformer
+{
+public:
+    explicit TranslatorXY(const T& t) : m_t(t) {}
+    void transform(double& x, double& y, double& /*z*/, double& /*w*/) const override
+    {
+        const xy r = m_t(xy(x, y));
+        x = r.x;
+        y = r.y;
+    }
+
+private:
+    T m_t;
+};
+
+class DeltaEntry
+{
+public:
+    explicit DeltaEntry(EntryType t) : m_type(t) {}
+    virtual ~DeltaEntry() = default;
+    EntryType type() const { return m_type; }
+
+    virtual DeltaEntry* clone() const = 0;
+    virtual void print(std::ostream& os) const = 0;
+    virtual void apply(const Transformer& t) = 0;
+    virtual int dataSize() const = 0;
+    // The buffer holds at least dataSize() bytes.
+    virtual void serializeData(unsigned char* pBuf) const = 0;
+    virtual void unserializeData(const unsigned char* pBuf) = 0;
+
+private:
+    EntryType m_type;
+};
+
+class DeltaPointEntry : public DeltaEntry
+{
+public:
+    DeltaPointEntry(EntryType t, const xy& p);
+    const xy& point() const { return m_point; }
+
+    DeltaEntry* clone() const override { return new DeltaPointEntry(*this); }
+    void print(std::ostream& os) const override;
+    void apply(const Transformer& t) override;
+    int dataSize() const override { return validateFormat(); }
+    void serializeData(unsigned char* pBuf) const override;
+    void unserializeData(const unsigned char* pBuf) override;
+    static int validateFormat();
+
+private:
+    xy m_point;
+};
+
+class DeltaLineEntry : public DeltaEntry
+{
+public:
+    DeltaLineEntry(EntryType t, const line& l);
+    const line& segment() const { return m_line; }
+
+    DeltaEntry* clone() const override { return new DeltaLineEntry(*this); }
+    void print(std::ostream& os) const override;
+    void apply(const Transformer& t) override;
+    int dataSize() const override { return validateFormat(); }
+    void serializeData(unsigned char* pBuf) const override;
+    void unserializeData(const unsigned char* pBuf) override;
+    static int validateFormat();
+
+private:
+    line m_line;
+};
+
+class DeltaValueEntry : public DeltaEntry
+{
+public:
+    DeltaValueEntry(EntryType t, double v);
+    double value() const { return m_value; }
+
+    DeltaEntry* clone() const override { return new DeltaValueEntry(*this); }
+    void print(std::ostream& os) const override;
+    void apply(const Transformer& /*t*/) override {}
+    int dataSize() const override { return validateFormat(); }
+    void serializeData(unsigned char* pBuf) const override;
+    void unserializeData(const unsigned char* pBuf) override;
+    static int validateFormat();
+
+private:
+    double m_value;
+};
+
+class DeltaEventEntry : public DeltaEntry
+{
+public:
+    explicit DeltaEventEntry(EntryType t);
+
+    DeltaEntry* clone() const override { return new DeltaEventEntry(*this); }
+    void print(std::ostream& os) const override;
+    void apply(const Transformer& /*t*/) override {}
+    int dataSize() const override { return 0; }
+    void serializeData(unsigned char* /*pBuf*/) const override {}
+    void unserializeData(const unsigned char* /*pBuf*/) override {}
+};
+
+class Deltas
+{
+public:
+    using EntryList = std::list<DeltaEntry*>;
+    using iterator = EntryList::iterator;
+    using const_iterator = EntryList::const_iterator;
+
+    Deltas() = default;
+    ~Deltas();
+    Deltas(const Deltas&) = delete;
+    Deltas& operator=(const Deltas&) = delete;
+
+    // While disabled the journal is frozen: recording, transforms, erasing and reading change
+    // nothing. Reading it and writing it out still work.
+    void setEnabled(bool b) { m_enabled = b; }
+    bool isEnabled() const { return m_enabled; }
+    void setMaxEntries(uint32_t n) { m_maxEntries = n; }
+    // Once the limit is passed the check switches itself off until the owner turns it on again.
+    void setLimitCheck(bool b) { m_limitCheck = b; }
+
+    void recordAddPoint(const xy& p);
+    void recordRemovePoint(const xy& p);
+    void recordAddLine(const line& l);
+    void recordRemoveLine(const line& l);
+    void recordWidthChange(double v);
+    void recordHeightChange(double v);
+    void recordAreaChange(double v);
+    void recordTotal1Change(double v);
+    void recordTotal2Change(double v);
+    void recordTotal3Change(double v);
+    void recordClearPoints();
+    void recordClearLines();
+    void recordClearAll();
+    void recordCheck();
+
+    // Takes ownership. Throws std::range_error (the entry kept) when the limit is passed.
+    void addEntry(DeltaEntry* pEntry);
+    // Appends an entry of that kind with zero data; the journal keeps ownership.
+    DeltaEntry* createDefaultEntry(EntryType t);
+
+    iterator begin() { return m_data.begin(); }
+    iterator end() { return m_data.end(); }
+    const_iterator begin() const { return m_data.begin(); }
+    const_iterator end() const { return m_data.end(); }
+    uint32_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    // The last entry of that kind, or end().
+    iterator findLast(EntryType t);
+    iterator erase(iterator position);
+    iterator erase(iterator first, iterator last);
+    void clear();
+    // Clones of the other journal's entries, in order.
+    void append(const Deltas& other);
+
+    void transform(const Transformer& t);
+    void transform(const double (&m)[16]);
+    void translate(double dx, double dy, double dz);
+    // Counter-clockwise by the angle (radians) about (cx, cy).
+    void rotate(double angle, double cx, double cy);
+
+    void print(std::ostream& os, const char* separator) const;
+
+    static int validateFormat();
+    static int headerSize();
+    std::size_t serializedSize() const;
+    int entryTypeToValue(EntryType t) const;
+    bool valueToEntryType(int code, EntryType& t) const;
+    // The buffer holds at least headerSize() + dataSize() bytes.
+    bool serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const;
+    // Appends a zero entry of the kind coded in the buffer's first byte; null for an unknown code.
+    DeltaEntry* unserializeDefaultEntry(const unsigned char* pBuf);
+
+    // Writes the records of all entries to a byte output iterator.
+    template <class OutputIt> void serialize(OutputIt&& out) const
+    {
+        std::vector<unsigned char> buf;
+        for (const DeltaEntry* e : m_data)
+        {
+            buf.assign(static_cast<std::size_t>(headerSize() + e->dataSize()), 0);
+            if (!serializeEntry(buf.data(), *e))
+                continue;
+            for (const unsigned char b : buf)
+            {
+                *out = b;
+                ++out;
+            }
+        }
+    }
+
+    // Appends the records read from [first, last); first is left where reading stopped.
+    // Throws SerializationErrors::UnexpectedEOF when the range ends inside a record and
+    // SerializationErrors::BadData for an unknown code. Entries read before the fault stay; the
+    // faulty record leaves nothing behind.
+    template <class InputIt> void unserialize(InputIt& first, InputIt last)
+    {
+        if (!m_enabled)
+            return;
+        std::array<unsigned char, 64> record{};
+        while (first != last)
+        {
+            const int header = headerSize();
+            for (int i = 0; i < header; ++i)
+            {
+                if (first == last)
+                    throw SerializationErrors::UnexpectedEOF();
+                record[static_cast<std::size_t>(i)] = static_cast<unsigned char>(*first);
+                ++first;
+            }
+            std::unique_ptr<DeltaEntry> entry(newDefaultEntry(record.data()));
+            if (!entry)
+                throw SerializationErrors::BadData();
+            const int size = entry->dataSize();
+            for (int i = 0; i < size; ++i)
+            {
+                if (first == last)
+                    throw SerializationErrors::UnexpectedEOF();
+                record[static_cast<std::size_t>(header + i)] = static_cast<unsigned char>(*first);
+                ++first;
+            }
+            // Filled before it is added, so that a record cut short, or the limit check, never
+            // leaves an entry with made-up zero data.
+            entry->unserializeData(record.data() + header);
+            addEntry(entry.release());
+        }
+    }
+
+private:
+    // A zero entry of the kind coded in the buffer's first byte, not yet added; null for an
+    // unknown code.
+    DeltaEntry* newDefaultEntry(const unsigned char* pBuf) const;
+    static DeltaEntry* newEntry(EntryType t);
+
+    bool m_enabled = true;
+    EntryList m_data;
+    uint32_t m_size = 0;
+    uint32_t m_maxEntries = 1000000;
+    bool m_limitCheck = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const DeltaEntry& e);
+std::ostream& operator<<(std::ostream& os, const Deltas& d);
+
+} // namespace CompGeom::Deltas
