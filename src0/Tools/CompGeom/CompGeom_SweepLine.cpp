@@ -74,8 +74,10 @@ int CStatusStructureComparer::iCompare(const line& a, const line& b) const
     xy ia, ib;
     const ELineIntersection ra = eLineIntersection(a, h, ia, ExtendLine);
     const ELineIntersection rb = eLineIntersection(b, h, ib, ExtendLine);
-    const bool horizA = ra == Parallel || ra == Coincident;
-    const bool horizB = rb == Parallel || rb == Coincident;
+    // A level segment that starts at the sweep point meets the probe there as a "point"; it is
+    // still level, and two overlapping level segments must stay equivalent.
+    const bool horizA = ra == Parallel || ra == Coincident || a.stP1.y == a.stP2.y;
+    const bool horizB = rb == Parallel || rb == Coincident || b.stP1.y == b.stP2.y;
     if (horizA && horizB)
         return 0;
     if (horizA != horizB)
@@ -94,13 +96,22 @@ int CStatusStructureComparer::iCompare(const line& a, const line& b) const
     const double dy = ia.y - ib.y;
     if (dx * dx + dy * dy > tol * tol)
         return ia.x < ib.x ? -1 : 1;
-    // Meeting at the sweep line: order by how they continue below it.
+    // Meeting at the sweep line: order by how they continue below it. The direction decides;
+    // comparing the lower ends alone misorders a short, flat segment against a long, steep one
+    // and then misses their later crossings.
     const xy& la = stLowerEnd(a);
     const xy& lb = stLowerEnd(b);
-    if (la.x != lb.x)
-        return la.x < lb.x ? -1 : 1;
     const xy& ua = stUpperEnd(a);
     const xy& ub = stUpperEnd(b);
+    const xy da = la - ua;
+    const xy db = lb - ub;
+    const double turn = da.x * db.y - da.y * db.x;
+    if (turn > 0)
+        return -1;
+    if (turn < 0)
+        return 1;
+    if (la.x != lb.x)
+        return la.x < lb.x ? -1 : 1;
     if (ua.x != ub.x)
         return ua.x > ub.x ? -1 : 1;
     if (la.y != lb.y)
