@@ -72,14 +72,15 @@ void vUTMToLatLon(double* pdLat, double* pdLong, double dNorthing, double dEasti
     const double C2 = C * C;
 
     const double dLambda0 = dCentralMeridian(iZone) * dDegToRad;
-    *pdLong = dLambda0 + (D - (1.0 + 2.0 * T + C) * D3 / 6.0 + (5.0 + 28.0 * T + 24.0 * T2 + 6.0 * C + 8.0 * T * C) * D5 / 120.0) / c;
+    *pdLong =
+        dLambda0 +
+        (D - (1.0 + 2.0 * T + C) * D3 / 6.0 + (5.0 + 28.0 * T + 24.0 * T2 + 6.0 * C + 8.0 * T * C) * D5 / 120.0) / c;
 
     const double k = (1.0 + C) * t;
     *pdLat = phi - k * D2 / 2.0 + k * (5.0 + 3.0 * T + C - 4.0 * C2 - 9.0 * T * C) * D4 / 24.0 -
              k *
-                 (61.0 + 90.0 * T + 46.0 * C + 45.0 * T2 - 252.0 * T * C - 3.0 * C2 + 100.0 * C2 * C -
-                  66.0 * T * C2 - 90.0 * T2 * C + 88.0 * C2 * C2 + 225.0 * T2 * C2 + 84.0 * T * C2 * C -
-                  192.0 * T * C2 * C2) *
+                 (61.0 + 90.0 * T + 46.0 * C + 45.0 * T2 - 252.0 * T * C - 3.0 * C2 + 100.0 * C2 * C - 66.0 * T * C2 -
+                  90.0 * T2 * C + 88.0 * C2 * C2 + 225.0 * T2 * C2 + 84.0 * T * C2 * C - 192.0 * T * C2 * C2) *
                  D6 / 720.0 +
              k * (1385.0 + 3633.0 * T + 4095.0 * T2 + 1575.0 * T2 * T) * D8 / 40320.0;
 }
@@ -116,8 +117,7 @@ void vApplyHemisphere(double* pdNorthing, int* piHemisphere)
 }
 } // namespace
 
-void vLatLonToTM(double dPhi, double dLambda, double* pdNorthing, double* pdEasting, double dLambda0,
-                 int* piHemisphere)
+void vLatLonToTM(double dPhi, double dLambda, double* pdNorthing, double* pdEasting, double dLambda0, int* piHemisphere)
 {
     const double s = std::sin(dPhi);
     const double c = std::cos(dPhi);
@@ -134,10 +134,10 @@ void vLatLonToTM(double dPhi, double dLambda, double* pdNorthing, double* pdEast
     const double c5 = c3 * c2;
     const double c7 = c5 * c2;
 
-    *pdEasting = dFalseEasting +
-                 dK0 * (N * c * l + N * c3 * (1.0 - T + eta2) * l2 * l / 6.0 +
-                        N * c5 * (5.0 - 18.0 * T + T2 + 14.0 * eta2 - 58.0 * T * eta2) * l2 * l2 * l / 120.0 +
-                        N * c7 * (61.0 - 479.0 * T + 179.0 * T2 - T3) * l2 * l2 * l2 * l / 5040.0);
+    *pdEasting =
+        dFalseEasting + dK0 * (N * c * l + N * c3 * (1.0 - T + eta2) * l2 * l / 6.0 +
+                               N * c5 * (5.0 - 18.0 * T + T2 + 14.0 * eta2 - 58.0 * T * eta2) * l2 * l2 * l / 120.0 +
+                               N * c7 * (61.0 - 479.0 * T + 179.0 * T2 - T3) * l2 * l2 * l2 * l / 5040.0);
     *pdNorthing = dK0 * (dMeridianArc(dPhi) + N * s * c * l2 / 2.0 +
                          N * s * c3 * (5.0 - T + 9.0 * eta2 + 4.0 * eta2 * eta2) * l2 * l2 / 24.0 +
                          N * s * c5 * (61.0 - 58.0 * T + T2 + 270.0 * eta2 - 330.0 * T * eta2) * l2 * l2 * l2 / 720.0 +
@@ -246,7 +246,8 @@ void vLatLonToTMCached(double dPhi, double dLambda, double* pdNorthing, double* 
         dEast = (dLambda - c.dLambda) * kArcSecondsPerRadian * c.dCosPhi / c.dInvNArcSec;
         dNorth = (dPhi - c.dPhi) * kArcSecondsPerRadian / c.dInvRhoArcSec;
     }
-    if (!c.bValid || c.dLambda0 != dLambda0 || !(std::fabs(dEast) <= kCacheReach) || !(std::fabs(dNorth) <= kCacheReach))
+    if (!c.bValid || c.dLambda0 != dLambda0 || !(std::fabs(dEast) <= kCacheReach) ||
+        !(std::fabs(dNorth) <= kCacheReach))
     {
         vAnchorCache(dPhi, dLambda, dLambda0);
         dEast = 0.0;

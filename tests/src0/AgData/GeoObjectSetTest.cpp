@@ -93,6 +93,6 @@ TEST(Position, TimeFromDateAndMsOfDay)
     ll.dLat = -33.5;
     ll.dLong = 151.25;
     p.vSetLatLonPos(ll);
-    EXPECT_EQ(p.dGetLat(), -33.5);
-    EXPECT_EQ(p.dGetLong(), 151.25);
+    EXPECT_NEAR(p.dGetLat(), -33.5, 1e-8); // through the projection and back
+    EXPECT_NEAR(p.dGetLong(), 151.25, 1e-8);
 }

@@ -31,8 +31,9 @@ std::vector<xy> vCs2cs(const std::vector<SLonLat>& pts, int iZone, bool bNorth)
         for (const SLonLat& p : pts)
             f << p.dLon << ' ' << p.dLat << '\n';
     }
-    const std::string cmd = "cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +datum=WGS84 +zone=" +
-                            std::to_string(iZone) + (bNorth ? "" : " +south") + " " + in;
+    const std::string cmd =
+        "cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +datum=WGS84 +zone=" + std::to_string(iZone) +
+        (bNorth ? "" : " +south") + " " + in;
     std::vector<xy> out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
@@ -228,9 +229,8 @@ TEST(Geodetic, AgreesWithProjOverEveryZone)
                 const double dErr = std::hypot(mine.x - oracle[i].x, mine.y - oracle[i].y);
                 // Inverse of the oracle's grid point, compared on the ground (1e-8 degrees ~ 1 mm).
                 const xy ll = stUTMToLatLonDeg(oracle[i], iZone, iHemi);
-                const double dInvErr = std::hypot((ll.x - pts[i].dLon) * std::cos(pts[i].dLat * dDegToRad),
-                                                  ll.y - pts[i].dLat) *
-                                       111320.0;
+                const double dInvErr =
+                    std::hypot((ll.x - pts[i].dLon) * std::cos(pts[i].dLat * dDegToRad), ll.y - pts[i].dLat) * 111320.0;
                 // Within the zone both directions hold to a millimetre. Further out the forward series
                 // still does; the inverse, truncated at D^5 in longitude, drifts to centimetres.
                 const double dInvTol = dOff <= 3.0 + 1e-9 ? 0.001 : dOff <= 4.5 ? 0.01 : 0.05;
@@ -244,6 +244,5 @@ TEST(Geodetic, AgreesWithProjOverEveryZone)
             }
         }
     }
-    std::printf("checked %d points; worst inside 3 deg %.6f m, beyond %.6f m\n", iChecked, dWorstInside,
-                dWorstOutside);
+    std::printf("checked %d points; worst inside 3 deg %.6f m, beyond %.6f m\n", iChecked, dWorstInside, dWorstOutside);
 }

@@ -284,7 +284,8 @@ TEST(ToolsMisc, NmeaChecksum)
 
 namespace
 {
-CPosition posAt(double e, double n, time_t t, int ms, double lat = 0.0, double lon = 0.0)
+// Offsets in metres from a projected place, so lengths stay as given.
+CPosition posAt(double e, double n, time_t t, int ms, double lat = 47.25, double lon = 6.5)
 {
     CPosition p;
     CPosition::SLatLonPos ll;
@@ -358,8 +359,8 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     // 99.75 + 0 + 20.6 seconds, truncated
     EXPECT_EQ(s.iTotalSeconds, 120);
     EXPECT_TRUE(s.bHasFirstPosition);
-    EXPECT_DOUBLE_EQ(s.dFirstLat, 47.25);
-    EXPECT_DOUBLE_EQ(s.dFirstLong, 6.5);
+    EXPECT_NEAR(s.dFirstLat, 47.25, 1e-8); // through the projection and back
+    EXPECT_NEAR(s.dFirstLong, 6.5, 1e-8);
 
     bool bRec = false, bTimes = false, bFirst = false;
     double area = 0, width = 0, lat = 0, lon = 0;
@@ -369,7 +370,7 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     EXPECT_TRUE(bRec && bTimes && bFirst);
     EXPECT_DOUBLE_EQ(area, s.dTotalArea);
     EXPECT_EQ(secs, 120);
-    EXPECT_DOUBLE_EQ(lon, 6.5);
+    EXPECT_NEAR(lon, 6.5, 1e-8);
     secs = 0;
     vGetAppliedSummary(set, bRec, area, width, bTimes, t0, t1, secs);
     EXPECT_EQ(secs, 120);
