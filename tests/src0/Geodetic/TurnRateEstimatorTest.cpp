@@ -1,0 +1,143 @@
+#include "Geodetic/TurnRateEstimator.h"
+
+#include "Tools/SvClock.h"
+
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace TurnRateEstimator;
+using CompGeom::Primitives::ESide;
+
+namespace
+{
+constexpr double kPi = std::numbers::pi;
+
+// Drives n positions 2 m apart (1 s at 2 m/s) around a circle of radius 20 m about (100, 100).
+void vDriveCircle(PositionBased& e, SvClock::FakeClock& clock, int n, bool bCounterClockwise, double dSpeed = 2.0)
+{
+    const double r = 20.0;
+    const double step = 2.0 / r;
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = (bCounterClockwise ? 1.0 : -1.0) * step * i;
+        e.vUpdate(xy(100.0 + r * std::cos(a), 100.0 + r * std::sin(a)), dSpeed);
+        clock.advance(std::chrono::seconds(1));
+    }
+}
+} // namespace
+
+TEST(TurnRate, CircleGivesRadiusDirectionAndRate)
+{
+    for (bool bCcw : {true, false})
+    {
+        SvClock::ScopedFakeClock clock;
+        PositionBased e;
+        EXPECT_FALSE(e.bValid());
+        EXPECT_EQ(e.dGetRadius(), 0.0);
+        vDriveCircle(e, clock, 3, bCcw);
+        EXPECT_FALSE(e.bValid()) << "three positions are not enough";
+        EXPECT_EQ(e.dGetRadius(), 10000.0);
+        vDriveCircle(e, clock, 1, bCcw); // the same start point again: within 1 m, not recorded
+        EXPECT_FALSE(e.bValid());
+
+        PositionBased f;
+        vDriveCircle(f, clock, 4, bCcw);
+        ASSERT_TRUE(f.bValid());
+        EXPECT_NEAR(f.dGetRadius(), 20.0, 1e-6);
+        EXPECT_EQ(f.eGetDirection(), bCcw ? CompGeom::Primitives::Left : CompGeom::Primitives::Right);
+        EXPECT_NEAR(f.dGetTurnRate(), bCcw ? 0.1 : -0.1, 1e-9);
+
+        // Twelve seconds of driving keeps only the last ten or so; still the same circle.
+        PositionBased g;
+        vDriveCircle(g, clock, 14, bCcw);
+        EXPECT_NEAR(g.dGetRadius(), 20.0, 1e-6);
+    }
+}
+
+TEST(TurnRate, StraightLineAndSlowSpeed)
+{
+    SvClock::ScopedFakeClock clock;
+    PositionBased straight;
+    for (int i = 0; i < 6; ++i)
+        straight.vUpdate(xy(10.0 + 2.0 * i, 5.0), 2.0);
+    EXPECT_FALSE(straight.bValid());
+    EXPECT_EQ(straight.eGetDirection(), CompGeom::Primitives::Same);
+    EXPECT_EQ(straight.dGetTurnRate(), 0.0);
+    EXPECT_EQ(straight.dGetRadius(), 10000.0);
+
+    // A valid circle, but too slow for a turn rate.
+    PositionBased slow;
+    vDriveCircle(slow, clock, 4, true, 0.1);
+    EXPECT_TRUE(slow.bValid());
+    EXPECT_EQ(slow.dGetTurnRate(), 0.0);
+    EXPECT_EQ(slow.Estimator::eGetDirection(), CompGeom::Primitives::Same);
+
+    PositionBased reverse;
+    vDriveCircle(reverse, clock, 4, true, -2.0);
+    EXPECT_NEAR(reverse.dGetTurnRate(), 0.1, 1e-9);
+}
+
+TEST(TurnRate, StandingStillDropsOldPositions)
+{
+    SvClock::ScopedFakeClock clock;
+    PositionBased e;
+    vDriveCircle(e, clock, 5, true);
+    EXPECT_TRUE(e.bValid());
+    // Standing at the last point: nothing is added, and after ten seconds the old ones go.
+    const double a = 4 * 0.1;
+    const xy here(100.0 + 20.0 * std::cos(a), 100.0 + 20.0 * std::sin(a));
+    for (int i = 0; i < 12; ++i)
+    {
+        clock.advance(std::chrono::seconds(1));
+        e.vUpdate(xy(here.x + 0.5, here.y), 0.0);
+    }
+    EXPECT_FALSE(e.bValid());
+    EXPECT_EQ(e.dGetTurnRate(), 0.0);
+    // The two kept are old too: each new position pushes one out, so the fit needs four new ones.
+    for (int i = 5; i <= 8; ++i)
+    {
+        EXPECT_FALSE(e.bValid()) << i;
+        e.vUpdate(xy(100.0 + 20.0 * std::cos(0.1 * i), 100.0 + 20.0 * std::sin(0.1 * i)), 2.0);
+        clock.advance(std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(e.bValid());
+    EXPECT_NEAR(e.dGetRadius(), 20.0, 1e-6);
+}
+
+// The wall clock may jump when it is set from GPS; the positions' ages must not.
+TEST(TurnRate, WallClockJumpDoesNotAgePositions)
+{
+    SvClock::ScopedFakeClock clock;
+    PositionBased e;
+    vDriveCircle(e, clock, 4, true);
+    clock.setWall(timeval{2000000000, 0});
+    e.vUpdate(xy(100.0 + 20.0 * std::cos(0.4), 100.0 + 20.0 * std::sin(0.4)), 2.0);
+    EXPECT_TRUE(e.bValid());
+}
+
+TEST(TurnRate, AngleBased)
+{
+    AngleBased e;
+    EXPECT_FALSE(e.bValid());
+    EXPECT_EQ(e.dGetRadius(), 0.0);
+    e.vUpdate(SVehicleVelocity{2.0, 0.0}, timeval{100, 0});
+    EXPECT_FALSE(e.bValid());
+    e.vUpdate(SVehicleVelocity{2.0, 0.1}, timeval{101, 0});
+    EXPECT_TRUE(e.bValid());
+    EXPECT_NEAR(e.dGetTurnRate(), 0.1, 1e-12);
+    EXPECT_NEAR(e.dGetRadius(), 20.0, 1e-9);
+    EXPECT_EQ(e.eGetDirection(), CompGeom::Primitives::Left);
+    // Same instant again: the rate stays.
+    e.vUpdate(SVehicleVelocity{2.0, 0.3}, timeval{101, 0});
+    EXPECT_NEAR(e.dGetTurnRate(), 0.1, 1e-12);
+    // Not folded: from just below pi to just above -pi is a large negative rate.
+    e.vUpdate(SVehicleVelocity{-2.0, -0.3}, timeval{101, 500000});
+    EXPECT_NEAR(e.dGetTurnRate(), -1.2, 1e-12);
+    EXPECT_EQ(e.eGetDirection(), CompGeom::Primitives::Right);
+    EXPECT_NEAR(e.dGetRadius(), -2.0 / 1.2, 1e-12); // the speed's sign carries through
+    e.vUpdate(SVehicleVelocity{0.0, -0.3}, timeval{102, 0});
+    EXPECT_FALSE(e.bValid());
+    EXPECT_EQ(e.eGetDirection(), CompGeom::Primitives::Same);
+}
