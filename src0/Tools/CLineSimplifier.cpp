@@ -184,9 +184,7 @@ xy CLineSimplifier::stLastPoint() const
     return xy(p.dGetEasting(), p.dGetNorthing());
 }
 
-CPointThinner::CPointThinner(double dTolerance) : m_dTol2(dTolerance * dTolerance)
-{
-}
+CPointThinner::CPointThinner(double dTolerance) : m_dTol2(dTolerance * dTolerance) {}
 
 int CPointThinner::iAddPoint(double x, double y)
 {

@@ -75,9 +75,9 @@ public:
 
 private:
     double m_dTol2;
-    xy m_stA;    // the last confirmed vertex
-    xy m_stB;    // the current end of the run
-    xy m_stDir;  // along the run, from B back towards A
+    xy m_stA;   // the last confirmed vertex
+    xy m_stB;   // the current end of the run
+    xy m_stDir; // along the run, from B back towards A
     double m_dDir2 = 0.0;
     int m_iState = 0;
 };

@@ -54,8 +54,7 @@ std::ostream& operator<<(std::ostream& os, const std::pair<double, double>& p)
 
 std::ostream& operator<<(std::ostream& os, const std::pair<std::pair<double, double>, std::pair<double, double>>& p)
 {
-    return os << "[" << strEN1(p.first.first, p.first.second) << "," << strEN1(p.second.first, p.second.second)
-              << "]";
+    return os << "[" << strEN1(p.first.first, p.first.second) << "," << strEN1(p.second.first, p.second.second) << "]";
 }
 
 std::ostream& operator<<(std::ostream& os, const line& l)
@@ -71,10 +70,10 @@ std::ostream& operator<<(std::ostream& os, EMatchKind e)
 
 std::ostream& operator<<(std::ostream& os, ESortOrder e)
 {
-    static const char* const names[] = {
-        "HighToLowXHighToLowY", "HighToLowXLowToHighY", "LowToHighXHighToLowY", "LowToHighXLowToHighY",
-        "HighToLowYHighToLowX", "HighToLowYLowToHighX", "LowToHighYHighToLowX", "LowToHighYLowToHighX",
-        "HighToLowXIgnoreY",    "LowToHighXIgnoreY",    "HighToLowYIgnoreX",    "LowToHighYIgnoreX"};
+    static const char* const names[] = {"HighToLowXHighToLowY", "HighToLowXLowToHighY", "LowToHighXHighToLowY",
+                                        "LowToHighXLowToHighY", "HighToLowYHighToLowX", "HighToLowYLowToHighX",
+                                        "LowToHighYHighToLowX", "LowToHighYLowToHighX", "HighToLowXIgnoreY",
+                                        "LowToHighXIgnoreY",    "HighToLowYIgnoreX",    "LowToHighYIgnoreX"};
     return osTable(os, e, names, "???");
 }
 
@@ -138,7 +137,10 @@ namespace Guidance
 {
 std::ostream& operator<<(std::ostream& os, const CWindow& w)
 {
-    return os << "CWindow(A=" << w.A << "," << "B=" << w.B << "," << "C=" << w.C << "," << "D=" << w.D << ")";
+    return os << "CWindow(A=" << w.A << ","
+              << "B=" << w.B << ","
+              << "C=" << w.C << ","
+              << "D=" << w.D << ")";
 }
 
 std::ostream& operator<<(std::ostream& os, CrossTrackDirection e)

@@ -84,9 +84,7 @@ uint32_t Palette::nextColour()
 
 // ---- objects ----
 
-void PlotObject::addPointsTo(CPointSet& /*points*/) const
-{
-}
+void PlotObject::addPointsTo(CPointSet& /*points*/) const {}
 
 void PlotObject::vGrow(SBoundingBox*& pBox, const xy& p)
 {
@@ -324,8 +322,7 @@ Polygon* PlotterBase::addPolyline(const std::string& name, uint32_t colour, bool
     return addPolyline(name, colour, std::list<xy>(), markers);
 }
 
-Polygon* PlotterBase::addPolyline(const std::string& name, uint32_t colour, const std::list<xy>& vertices,
-                                  bool markers)
+Polygon* PlotterBase::addPolyline(const std::string& name, uint32_t colour, const std::list<xy>& vertices, bool markers)
 {
     auto* o = new Polygon(name, colour);
     o->vertices = vertices;
@@ -341,8 +338,8 @@ Polygon* PlotterBase::addPolygon(const std::string& name, uint32_t colour, bool 
     return addPolygon(name, colour, std::list<xy>(), markers, filled);
 }
 
-Polygon* PlotterBase::addPolygon(const std::string& name, uint32_t colour, const std::list<xy>& vertices,
-                                 bool markers, bool filled)
+Polygon* PlotterBase::addPolygon(const std::string& name, uint32_t colour, const std::list<xy>& vertices, bool markers,
+                                 bool filled)
 {
     auto* o = new Polygon(name, colour);
     o->vertices = vertices;
@@ -410,8 +407,7 @@ Points* PlotterBase::addVertexPoints(const std::string& name, uint32_t colour)
     return addPoints(name, colour, points);
 }
 
-Errors* PlotterBase::addVertexErrors(const std::string& name, double error, uint32_t colour, bool filled,
-                                     bool circles)
+Errors* PlotterBase::addVertexErrors(const std::string& name, double error, uint32_t colour, bool filled, bool circles)
 {
     CPointSet points;
     collectPoints(points);

@@ -112,8 +112,7 @@ int DeltaLineEntry::validateFormat()
 
 void DeltaLineEntry::serializeData(unsigned char* pBuf) const
 {
-    const bool success =
-        Packing::bPack(pBuf, FORMAT_LINE, m_line.stP1.x, m_line.stP1.y, m_line.stP2.x, m_line.stP2.y);
+    const bool success = Packing::bPack(pBuf, FORMAT_LINE, m_line.stP1.x, m_line.stP1.y, m_line.stP2.x, m_line.stP2.y);
     SV_ASSERT(success);
 }
 

@@ -35,11 +35,11 @@ TEST(CLineSimplifier, HandsOutTheLastPointInsideTheBandAndTheExitPoint)
     };
     const Step steps[] = {
         {xy(0, 0), 1, {xy(0, 0)}, false},
-        {xy(1, 0), 0, {}, true},        // makes the band line
-        {xy(2, 0.01), 0, {}, true},     // inside the band
-        {xy(3, 0.02), 0, {}, true},     // inside the band, replaces (2, 0.01)
+        {xy(1, 0), 0, {}, true},    // makes the band line
+        {xy(2, 0.01), 0, {}, true}, // inside the band
+        {xy(3, 0.02), 0, {}, true}, // inside the band, replaces (2, 0.01)
         {xy(4, 1.0), 1, {xy(3, 0.02), xy(4, 1.0)}, false},
-        {xy(4, 1.0), 0, {}, true},      // an exact repeat of the previous point
+        {xy(4, 1.0), 0, {}, true}, // an exact repeat of the previous point
     };
     for (const Step& st : steps)
     {
@@ -107,8 +107,8 @@ TEST(CLineSimplifier, ANarrowBandKeepsEveryPointButExactRepeats)
 TEST(CLineSimplifier, PositionsComeOutWithTheirOwnRecords)
 {
     CLineSimplifier s(0.1);
-    const CPosition in[] = {posAt(0, 0, 100), posAt(1, 0, 200), posAt(2, 0.01, 300), posAt(3, 0.02, 400),
-                            posAt(4, 1.0, 500), posAt(7, 2, 600)};
+    const CPosition in[] = {posAt(0, 0, 100),    posAt(1, 0, 200),   posAt(2, 0.01, 300),
+                            posAt(3, 0.02, 400), posAt(4, 1.0, 500), posAt(7, 2, 600)};
     std::vector<CPosition> out;
     std::vector<int> results;
     for (const CPosition& p : in)
@@ -147,11 +147,10 @@ TEST(CPointThinner, DropsPointsOnTheStraightRunOnly)
         int result;
     };
     const Step steps[] = {
-        {0, 0, 0},    {1, 0, 0}, {2, 0.05, 1}, {3, 0, 1},
-        {3, 1, 0},    // a corner at the end of the run
-        {3, 1, 2},    // repeat
-        {2, 1, 0},    // a right-angle turn counts as turning back
-        {1, 1.2, 0},  // 0.2 off the run from (3, 1) through (2, 1)
+        {0, 0, 0},   {1, 0, 0}, {2, 0.05, 1}, {3, 0, 1}, {3, 1, 0}, // a corner at the end of the run
+        {3, 1, 2},                                                  // repeat
+        {2, 1, 0},                                                  // a right-angle turn counts as turning back
+        {1, 1.2, 0},                                                // 0.2 off the run from (3, 1) through (2, 1)
     };
     for (const Step& s : steps)
         EXPECT_EQ(t.iAddPoint(s.x, s.y), s.result) << s.x << "," << s.y;

@@ -32,8 +32,7 @@ TEST(DebugOutput, UtmRecordsShowTheWorkingZone)
 
     CPosition::iUTMZONE = 32;
     CPosition::iUTMHEMISPHERE = CDefine::NORTH;
-    const CPosition p(CDefine::UTM, xyz(736446.03, 4987329.56, 0.0), timeval{}, CDefine::NOZONE,
-                      CDefine::NOQUADRANT);
+    const CPosition p(CDefine::UTM, xyz(736446.03, 4987329.56, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
     EXPECT_EQ(text(p), "(E=736446.0,N=4987329.6  32N)");
 }
 
@@ -115,8 +114,15 @@ TEST(DebugOutput, BinaryDigits)
         const char* expected;
     };
     const Case cases[] = {
-        {5, 0, "101"},  {5, 8, "00000101"}, {0, 0, "0"},  {0, -1, ""},  {1, 1, "1"},
-        {2, 1, "10"},   {2, 5, "00010"},    {0, 3, "000"}, {0x80000000u, 0, "10000000000000000000000000000000"},
+        {5, 0, "101"},
+        {5, 8, "00000101"},
+        {0, 0, "0"},
+        {0, -1, ""},
+        {1, 1, "1"},
+        {2, 1, "10"},
+        {2, 5, "00010"},
+        {0, 3, "000"},
+        {0x80000000u, 0, "10000000000000000000000000000000"},
         {0xFFFFFFFFu, 4, "11111111111111111111111111111111"},
     };
     for (const Case& c : cases)

@@ -1,5 +1,5 @@
-#include "Tools/CommandRunner.h"
 #include "Tools/Plotter.h"
+#include "Tools/CommandRunner.h"
 
 #include "TestEnv.h"
 
