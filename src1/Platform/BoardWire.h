@@ -22,6 +22,7 @@ enum EOp : uint32_t
     OP_READ = 3,
     OP_WRITE = 4,
     OP_COMMAND = 5, // payload: the argument list, each text ended by a zero byte
+    OP_HELLO = 6,   // answered by the board itself once it has taken the connection
 };
 
 struct SRequest

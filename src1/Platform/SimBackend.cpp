@@ -125,8 +125,11 @@ public:
         if (!bIsSocket(sock))
             return Device::realBackend().iOpen(path, flags);
         const int fd = iConnect(sock);
-        if (fd < 0)
+        // The first answer proves the board has taken the connection: no notice is lost after it.
+        if (fd < 0 || iTransact(fd, BoardWire::OP_HELLO, 0, 0, nullptr, 0, nullptr, 0) != 0)
         {
+            if (fd >= 0)
+                ::close(fd);
             errno = ENXIO;
             return -1;
         }

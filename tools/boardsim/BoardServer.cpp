@@ -286,6 +286,10 @@ void CBoardServer::vServeDevice(SConn& c, const uint8_t* p, size_t n)
                 rp.iResult = static_cast<int32_t>(c.pModel->lWrite(io.data(), io.size(), err));
                 io.clear();
                 break;
+            case Wire::OP_HELLO:
+                rp.iResult = 0;
+                io.clear();
+                break;
             case Wire::OP_COMMAND:
             {
                 std::vector<std::string> argv;
