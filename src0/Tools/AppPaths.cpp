@@ -15,12 +15,19 @@ std::string AppPaths::strRootDir()
     const std::string over = HostPaths::installRootOverride();
     if (!over.empty())
         return over;
-    if (getuid() == 0)
+    return strRootFor(getuid() == 0, std::getenv("HOME"));
+}
+
+std::string AppPaths::strRootFor(bool superuser, const char* home)
+{
+    if (superuser || !home)
         return "/usr/local/vaxmor";
-    const char* home = std::getenv("HOME");
-    if (home)
-        return strJoinPath(home, ".vaxmor");
-    return "/usr/local/vaxmor";
+    // The generic join glues a two-character first part without a separator; a HOME such as
+    // "/h" must still give a folder inside it.
+    std::string h = home;
+    if (!h.empty() && h.back() != '/')
+        h += '/';
+    return strJoinPath(h, ".vaxmor");
 }
 
 std::string AppPaths::strBinDir() { return strJoinPath(strRootDir(), "bin"); }

@@ -22,4 +22,7 @@ std::string strGuidePolygonsFile();
 std::string strGuideCirclesFile();
 std::string strGuidelinesFile();
 std::string strJobDir(int n); // config/S%04d
+
+// The root rule itself, for a given user and HOME (nullptr: unset), without the test override.
+std::string strRootFor(bool superuser, const char* home);
 } // namespace AppPaths

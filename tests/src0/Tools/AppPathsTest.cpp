@@ -23,18 +23,19 @@ TEST(AppPaths, OverrideRootGivesTheFoldersBelowIt)
 
 TEST(AppPaths, RootFromUserAndHome)
 {
+    EXPECT_EQ(AppPaths::strRootFor(true, "/home/op"), "/usr/local/vaxmor");
+    EXPECT_EQ(AppPaths::strRootFor(false, "/home/op"), "/home/op/.vaxmor");
+    EXPECT_EQ(AppPaths::strRootFor(false, "/home/op/"), "/home/op/.vaxmor");
+    EXPECT_EQ(AppPaths::strRootFor(false, "/h"), "/h/.vaxmor");
+    EXPECT_EQ(AppPaths::strRootFor(false, nullptr), "/usr/local/vaxmor");
+
     unsetenv("SV_INSTALL_ROOT");
-    setenv("HOME", "/home/op/", 1);
     if (getuid() == 0)
     {
-        EXPECT_EQ(AppPaths::strRootDir(), "/usr/local/vaxmor");
         EXPECT_EQ(AppPaths::strDataDir(), "/usr/local/vaxmor/quenmark/data");
     }
-    else
+    else if (std::getenv("HOME"))
     {
-        EXPECT_EQ(AppPaths::strRootDir(), "/home/op/.vaxmor");
-        EXPECT_EQ(AppPaths::strBinDir(), "/home/op/.vaxmor/bin");
-        unsetenv("HOME");
-        EXPECT_EQ(AppPaths::strRootDir(), "/usr/local/vaxmor");
+        EXPECT_EQ(AppPaths::strRootDir(), std::string(std::getenv("HOME")) + "/.vaxmor");
     }
 }
