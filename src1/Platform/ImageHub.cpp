@@ -64,15 +64,42 @@ IH::detail::SState& IH::detail::state()
     return g_state;
 }
 
-int IH::iMode() { return S.mode; }
-uint8_t IH::uiOverlayAlpha() { return S.overlayAlpha; }
-bool IH::bMirrored() { return S.mirrored; }
-bool IH::bFlipped() { return S.flipped; }
-const fb_var_screeninfo& IH::frontScreenInfo() { return S.frontInfo; }
-int IH::iBackBufferFd() { return S.backBuf; }
-const char* IH::pcFrontBufferPath() { return FRONT_PATH; }
-const char* IH::pcBackBufferPath() { return BACK_PATH; }
-const char* IH::pcVideoDevicePath() { return VIDEO_PATH; }
+int IH::iMode()
+{
+    return S.mode;
+}
+uint8_t IH::uiOverlayAlpha()
+{
+    return S.overlayAlpha;
+}
+bool IH::bMirrored()
+{
+    return S.mirrored;
+}
+bool IH::bFlipped()
+{
+    return S.flipped;
+}
+const fb_var_screeninfo& IH::frontScreenInfo()
+{
+    return S.frontInfo;
+}
+int IH::iBackBufferFd()
+{
+    return S.backBuf;
+}
+const char* IH::pcFrontBufferPath()
+{
+    return FRONT_PATH;
+}
+const char* IH::pcBackBufferPath()
+{
+    return BACK_PATH;
+}
+const char* IH::pcVideoDevicePath()
+{
+    return VIDEO_PATH;
+}
 
 bool IH::openFrontBuffer()
 {
@@ -89,9 +116,18 @@ bool IH::openVideoDevice()
     return openDevice(S.vidDev, VIDEO_PATH, "WARNING: Video device already open.\n", "ERROR opening Video device");
 }
 
-bool IH::closeFrontBuffer() { return closeDevice(S.frontBuf); }
-bool IH::closeBackBuffer() { return closeDevice(S.backBuf); }
-bool IH::closeVideoDevice() { return closeDevice(S.vidDev); }
+bool IH::closeFrontBuffer()
+{
+    return closeDevice(S.frontBuf);
+}
+bool IH::closeBackBuffer()
+{
+    return closeDevice(S.backBuf);
+}
+bool IH::closeVideoDevice()
+{
+    return closeDevice(S.vidDev);
+}
 
 bool IH::getVarScreenInfo(int fb, fb_var_screeninfo& info)
 {
@@ -393,10 +429,22 @@ void IH::shutdown()
     S.mode = ModeClosed;
 }
 
-bool IH::isAvailable() { return true; }
-uint32_t IH::getChromaKeyColor() { return CHROMA_KEY_COLOR; }
-bool IH::isVideoShown() { return S.mode == ModeVideo; }
-bool IH::isBackBufferShown() { return S.mode == ModeBackBuffer; }
+bool IH::isAvailable()
+{
+    return true;
+}
+uint32_t IH::getChromaKeyColor()
+{
+    return CHROMA_KEY_COLOR;
+}
+bool IH::isVideoShown()
+{
+    return S.mode == ModeVideo;
+}
+bool IH::isBackBufferShown()
+{
+    return S.mode == ModeBackBuffer;
+}
 
 bool IH::turnOnBackBuffer()
 {
@@ -430,8 +478,8 @@ bool IH::turnOnVideo()
 {
     if (S.mode == ModeVideo)
         return true;
-    if (!initialize() || !turnOffBackBuffer() || !setVideoOverlayState(true) ||
-        !setChromaKey(true, CHROMA_KEY_COLOR) || !setAlphaBlend(true, S.overlayAlpha))
+    if (!initialize() || !turnOffBackBuffer() || !setVideoOverlayState(true) || !setChromaKey(true, CHROMA_KEY_COLOR) ||
+        !setAlphaBlend(true, S.overlayAlpha))
         return false;
     S.mode = ModeVideo;
     return true;
@@ -457,9 +505,18 @@ bool IH::setOverlayAlpha(uint8_t alpha)
     return true;
 }
 
-int IH::getScreenWidth() { return initialize() ? static_cast<int>(S.frontInfo.xres) : -1; }
-int IH::getScreenHeight() { return initialize() ? static_cast<int>(S.frontInfo.yres) : -1; }
-int IH::getBitsPerPixel() { return initialize() ? static_cast<int>(S.frontInfo.bits_per_pixel) : -1; }
+int IH::getScreenWidth()
+{
+    return initialize() ? static_cast<int>(S.frontInfo.xres) : -1;
+}
+int IH::getScreenHeight()
+{
+    return initialize() ? static_cast<int>(S.frontInfo.yres) : -1;
+}
+int IH::getBitsPerPixel()
+{
+    return initialize() ? static_cast<int>(S.frontInfo.bits_per_pixel) : -1;
+}
 
 int IH::getBufferSize()
 {
@@ -468,7 +525,19 @@ int IH::getBufferSize()
     return static_cast<int>(S.frontInfo.bits_per_pixel / 4 * S.frontInfo.xres * S.frontInfo.yres);
 }
 
-bool IH::clearBackBuffer() { return initialize() && clearBuffer(S.backBuf); }
-bool IH::clearFrontBuffer() { return initialize() && clearBuffer(S.frontBuf); }
-bool IH::captureBackBuffer(uint8_t* destination) { return initialize() && captureBuffer(S.backBuf, destination); }
-bool IH::captureFrontBuffer(uint8_t* destination) { return initialize() && captureBuffer(S.frontBuf, destination); }
+bool IH::clearBackBuffer()
+{
+    return initialize() && clearBuffer(S.backBuf);
+}
+bool IH::clearFrontBuffer()
+{
+    return initialize() && clearBuffer(S.frontBuf);
+}
+bool IH::captureBackBuffer(uint8_t* destination)
+{
+    return initialize() && captureBuffer(S.backBuf, destination);
+}
+bool IH::captureFrontBuffer(uint8_t* destination)
+{
+    return initialize() && captureBuffer(S.frontBuf, destination);
+}

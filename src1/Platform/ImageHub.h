@@ -105,11 +105,10 @@ bool getVideoInputStatus(v4l2_input& input);
 bool queryVideoBuffer(int index, v4l2_buffer& buffer);
 bool grabVideoFrame(uint8_t* destination, int width, int height);
 // Field image rows from the source rows actually present (srcHeight may be below the frame's).
-void splitVideoFields(const uint8_t* source, int width, int height, uint8_t* fields, int fieldWidth,
-                      int fieldHeight);
+void splitVideoFields(const uint8_t* source, int width, int height, uint8_t* fields, int fieldWidth, int fieldHeight);
 using PixelFunction = void (*)(uint8_t* destination, const uint8_t* source);
-void scaleImage(const uint8_t* source, int srcWidth, int srcHeight, uint8_t* destination, int dstWidth,
-                int dstHeight, PixelFunction pixel);
+void scaleImage(const uint8_t* source, int srcWidth, int srcHeight, uint8_t* destination, int dstWidth, int dstHeight,
+                PixelFunction pixel);
 void convertYCrCbPixel(uint8_t* destination, const uint8_t* source);
 
 // State for the diagnostics.

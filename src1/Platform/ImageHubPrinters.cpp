@@ -14,25 +14,15 @@ struct SFlag
 };
 
 const SFlag INPUT_TYPES[] = {{0x1, " Tuner"}, {0x2, " Camera"}};
-const SFlag INPUT_STATUS[] = {{0x1, " No_Power"},        {0x2, " No_Signal"},     {0x4, " No_Color"},
-                              {0x100, " No_H_Lock"},     {0x200, " Color_Kill"},  {0x10000, " No_Sync_Lock"},
+const SFlag INPUT_STATUS[] = {{0x1, " No_Power"},        {0x2, " No_Signal"},      {0x4, " No_Color"},
+                              {0x100, " No_H_Lock"},     {0x200, " Color_Kill"},   {0x10000, " No_Sync_Lock"},
                               {0x20000, " No_Equ_Lock"}, {0x40000, " No_Carrier"}, {0x1000000, " Macrovision"},
                               {0x2000000, " No_Access"}};
-const SFlag CAPABILITIES[] = {{0x1, " Video_Capture"},
-                              {0x2, " Video_Output"},
-                              {0x4, " Video_Overlay"},
-                              {0x10, " VBI_Capture"},
-                              {0x20, " VBI_Output"},
-                              {0x40, " Sliced_VBI_Capture"},
-                              {0x80, " Sliced_VBI_Output"},
-                              {0x100, " RDS_Capture"},
-                              {0x200, " Video_Output_Overlay"},
-                              {0x10000, " Tuner"},
-                              {0x20000, " Audio"},
-                              {0x40000, " Radio"},
-                              {0x1000000, " Read_Write"},
-                              {0x2000000, " AsyncIO"},
-                              {0x4000000, " Streaming"}};
+const SFlag CAPABILITIES[] = {{0x1, " Video_Capture"},      {0x2, " Video_Output"},  {0x4, " Video_Overlay"},
+                              {0x10, " VBI_Capture"},       {0x20, " VBI_Output"},   {0x40, " Sliced_VBI_Capture"},
+                              {0x80, " Sliced_VBI_Output"}, {0x100, " RDS_Capture"}, {0x200, " Video_Output_Overlay"},
+                              {0x10000, " Tuner"},          {0x20000, " Audio"},     {0x40000, " Radio"},
+                              {0x1000000, " Read_Write"},   {0x2000000, " AsyncIO"}, {0x4000000, " Streaming"}};
 
 template <size_t N> std::string flagNames(const SFlag (&table)[N], uint32_t value)
 {
@@ -48,23 +38,26 @@ struct SFormat
     uint32_t code;
     const char* name;
 };
-#define SV_PIXFMT(n) {V4L2_PIX_FMT_##n, "V4L2_PIX_FMT_" #n}
+#define SV_PIXFMT(n)                                                                                                   \
+    {                                                                                                                  \
+        V4L2_PIX_FMT_##n, "V4L2_PIX_FMT_" #n                                                                           \
+    }
 const SFormat KNOWN_FORMATS[] = {
-    SV_PIXFMT(RGB332),   SV_PIXFMT(RGB444),   SV_PIXFMT(RGB555),   SV_PIXFMT(RGB565),       SV_PIXFMT(RGB555X),
-    SV_PIXFMT(RGB565X),  SV_PIXFMT(BGR24),    SV_PIXFMT(RGB24),    SV_PIXFMT(BGR32),        SV_PIXFMT(RGB32),
-    SV_PIXFMT(GREY),     SV_PIXFMT(Y4),       SV_PIXFMT(Y6),       SV_PIXFMT(Y10),          SV_PIXFMT(Y16),
-    SV_PIXFMT(PAL8),     SV_PIXFMT(YVU410),   SV_PIXFMT(YVU420),   SV_PIXFMT(YUYV),         SV_PIXFMT(YYUV),
-    SV_PIXFMT(YVYU),     SV_PIXFMT(UYVY),     SV_PIXFMT(VYUY),     SV_PIXFMT(YUV422P),      SV_PIXFMT(YUV411P),
-    SV_PIXFMT(Y41P),     SV_PIXFMT(YUV444),   SV_PIXFMT(YUV555),   SV_PIXFMT(YUV565),       SV_PIXFMT(YUV32),
-    SV_PIXFMT(YUV410),   SV_PIXFMT(YUV420),   SV_PIXFMT(HI240),    SV_PIXFMT(HM12),         SV_PIXFMT(NV12),
-    SV_PIXFMT(NV21),     SV_PIXFMT(NV16),     SV_PIXFMT(NV61),     SV_PIXFMT(SBGGR8),       SV_PIXFMT(SGBRG8),
-    SV_PIXFMT(SGRBG8),   SV_PIXFMT(SRGGB8),   SV_PIXFMT(SBGGR10),  SV_PIXFMT(SGBRG10),      SV_PIXFMT(SGRBG10),
-    SV_PIXFMT(SRGGB10),  SV_PIXFMT(SGRBG10DPCM8), SV_PIXFMT(SBGGR16), SV_PIXFMT(MJPEG),     SV_PIXFMT(JPEG),
-    SV_PIXFMT(DV),       SV_PIXFMT(MPEG),     SV_PIXFMT(CPIA1),    SV_PIXFMT(WNVA),         SV_PIXFMT(SN9C10X),
-    SV_PIXFMT(SN9C20X_I420), SV_PIXFMT(PWC1), SV_PIXFMT(PWC2),     SV_PIXFMT(ET61X251),     SV_PIXFMT(SPCA501),
-    SV_PIXFMT(SPCA505),  SV_PIXFMT(SPCA508),  SV_PIXFMT(SPCA561),  SV_PIXFMT(PAC207),       SV_PIXFMT(MR97310A),
-    SV_PIXFMT(SN9C2028), SV_PIXFMT(SQ905C),   SV_PIXFMT(PJPG),     SV_PIXFMT(OV511),        SV_PIXFMT(OV518),
-    SV_PIXFMT(STV0680),  SV_PIXFMT(TM6000),
+    SV_PIXFMT(RGB332),       SV_PIXFMT(RGB444),       SV_PIXFMT(RGB555),  SV_PIXFMT(RGB565),   SV_PIXFMT(RGB555X),
+    SV_PIXFMT(RGB565X),      SV_PIXFMT(BGR24),        SV_PIXFMT(RGB24),   SV_PIXFMT(BGR32),    SV_PIXFMT(RGB32),
+    SV_PIXFMT(GREY),         SV_PIXFMT(Y4),           SV_PIXFMT(Y6),      SV_PIXFMT(Y10),      SV_PIXFMT(Y16),
+    SV_PIXFMT(PAL8),         SV_PIXFMT(YVU410),       SV_PIXFMT(YVU420),  SV_PIXFMT(YUYV),     SV_PIXFMT(YYUV),
+    SV_PIXFMT(YVYU),         SV_PIXFMT(UYVY),         SV_PIXFMT(VYUY),    SV_PIXFMT(YUV422P),  SV_PIXFMT(YUV411P),
+    SV_PIXFMT(Y41P),         SV_PIXFMT(YUV444),       SV_PIXFMT(YUV555),  SV_PIXFMT(YUV565),   SV_PIXFMT(YUV32),
+    SV_PIXFMT(YUV410),       SV_PIXFMT(YUV420),       SV_PIXFMT(HI240),   SV_PIXFMT(HM12),     SV_PIXFMT(NV12),
+    SV_PIXFMT(NV21),         SV_PIXFMT(NV16),         SV_PIXFMT(NV61),    SV_PIXFMT(SBGGR8),   SV_PIXFMT(SGBRG8),
+    SV_PIXFMT(SGRBG8),       SV_PIXFMT(SRGGB8),       SV_PIXFMT(SBGGR10), SV_PIXFMT(SGBRG10),  SV_PIXFMT(SGRBG10),
+    SV_PIXFMT(SRGGB10),      SV_PIXFMT(SGRBG10DPCM8), SV_PIXFMT(SBGGR16), SV_PIXFMT(MJPEG),    SV_PIXFMT(JPEG),
+    SV_PIXFMT(DV),           SV_PIXFMT(MPEG),         SV_PIXFMT(CPIA1),   SV_PIXFMT(WNVA),     SV_PIXFMT(SN9C10X),
+    SV_PIXFMT(SN9C20X_I420), SV_PIXFMT(PWC1),         SV_PIXFMT(PWC2),    SV_PIXFMT(ET61X251), SV_PIXFMT(SPCA501),
+    SV_PIXFMT(SPCA505),      SV_PIXFMT(SPCA508),      SV_PIXFMT(SPCA561), SV_PIXFMT(PAC207),   SV_PIXFMT(MR97310A),
+    SV_PIXFMT(SN9C2028),     SV_PIXFMT(SQ905C),       SV_PIXFMT(PJPG),    SV_PIXFMT(OV511),    SV_PIXFMT(OV518),
+    SV_PIXFMT(STV0680),      SV_PIXFMT(TM6000),
 };
 const SFormat STREAM_FORMATS[] = {
     SV_PIXFMT(RGB332),  SV_PIXFMT(RGB444), SV_PIXFMT(RGB555), SV_PIXFMT(RGB565), SV_PIXFMT(RGB555X),
@@ -73,9 +66,9 @@ const SFormat STREAM_FORMATS[] = {
 };
 #undef SV_PIXFMT
 
-const char* const FIELD_NAMES[] = {"V4L2_FIELD_ANY",        "V4L2_FIELD_NONE",         "V4L2_FIELD_TOP",
-                                   "V4L2_FIELD_BOTTOM",     "V4L2_FIELD_INTERLACED",   "V4L2_FIELD_SEQ_TB",
-                                   "V4L2_FIELD_SEQ_BT",     "V4L2_FIELD_ALTERNATE",    "V4L2_FIELD_INTERLACED_TB",
+const char* const FIELD_NAMES[] = {"V4L2_FIELD_ANY",          "V4L2_FIELD_NONE",       "V4L2_FIELD_TOP",
+                                   "V4L2_FIELD_BOTTOM",       "V4L2_FIELD_INTERLACED", "V4L2_FIELD_SEQ_TB",
+                                   "V4L2_FIELD_SEQ_BT",       "V4L2_FIELD_ALTERNATE",  "V4L2_FIELD_INTERLACED_TB",
                                    "V4L2_FIELD_INTERLACED_BT"};
 } // namespace
 
@@ -286,8 +279,8 @@ std::ostream& IH::operator<<(std::ostream& out, const v4l2_input& input)
     if (input.type & 0x1)
         out << " Tuner";
     out << ((input.type & 0x2) ? " Camera " : " ") << input.type << "\n";
-    out << "Status       =" << flagNames(INPUT_STATUS, input.status) << " (0x" << std::hex << input.status
-        << std::dec << "\n";
+    out << "Status       =" << flagNames(INPUT_STATUS, input.status) << " (0x" << std::hex << input.status << std::dec
+        << "\n";
     return out;
 }
 
