@@ -26,10 +26,11 @@ function(sv_library name)
   endif()
 endfunction()
 
-# sv_test(<name> LABEL <label> DIRS <dir>... DEPS <target>...)
-#   One GoogleTest program from the folders; every case becomes its own CTest test.
+# sv_test(<name> LABEL <label> DIRS <dir>... DEPS <target>... [SERIAL])
+#   One GoogleTest program from the folders; every case becomes its own CTest test. SERIAL runs
+#   its cases alone, for tests that check real-time rates and would miss them on a loaded machine.
 function(sv_test name)
-  cmake_parse_arguments(A "" "LABEL" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL" "DIRS;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${d}/*.cpp)
@@ -40,8 +41,12 @@ function(sv_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE sv_testmain ${A_DEPS} GTest::gtest GTest::gmock)
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 120
+    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 120 RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
