@@ -24,6 +24,12 @@ public:
 
     static constexpr double SMALL = 0.01;
 
+    // Longest text line of the keyword data files, terminator excluded; a keyword with terminator;
+    // longest path.
+    static constexpr int I_MAXLENGTH = 350;
+    static constexpr int I_KEY_SIZE = 7;
+    static constexpr int I_MAX_PATH_LENGTH = 260;
+
     static constexpr int I_BIT_NO_CHANGE = 0;
     static constexpr int I_BIT_SET_ON = 1;
     static constexpr int I_BIT_SET_OFF = 2;
