@@ -24,6 +24,10 @@ public:
 
     static constexpr double SMALL = 0.01;
 
+    // Implement spans of a rate controller, and the size of their per-section arrays.
+    static constexpr int I_MAX_SPANS = 8;
+    static constexpr int I_MAX_SEGMENTS = 32;
+
     // Longest text line of the keyword data files, terminator excluded; a keyword with terminator;
     // longest path.
     static constexpr int I_MAXLENGTH = 350;
