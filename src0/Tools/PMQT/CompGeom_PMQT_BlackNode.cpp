@@ -1,0 +1,527 @@
+#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <algorithm>
+#include <string>
+
+namespace CompGeom::PMQT
+{
+
+namespace CI = CompGeom::Intersections;
+using CompGeom::Primitives::ESide;
+
+BlackNode::BlackNode(const xy& southWest, double width, const xy& point) : DarkNode(southWest, width), m_point(point) {}
+
+BlackNode::~BlackNode()
+{
+    for (LineInfo* ln : m_startingLines)
+        delete ln;
+    m_startingLines.clear();
+    m_endingLines.clear();
+}
+
+Node* BlackNode::replacement(bool detach)
+{
+    SV_ASSERT(isOrphan());
+    if (detach)
+        m_parent = nullptr;
+    if (m_passingLines.empty())
+        return WhiteNode::instance();
+    DarkNode* dark = new DarkNode(m_southWest, m_width);
+    dark->passingLines().insert(m_passingLines);
+    m_passingLines.clear();
+    return dark;
+}
+
+LineInfo* BlackNode::lineTo(const BlackNode* other) const
+{
+    for (LineInfo* ln : m_startingLines)
+        if (ln->m_node2 == other)
+            return ln;
+    return nullptr;
+}
+
+LineInfo* BlackNode::lineTowards(const xy& d) const
+{
+    const line towards(d, m_point);
+    LineInfo* collinear = nullptr;
+    LineInfo* right = nullptr;
+    LineInfo* left = nullptr;
+    xy rightFar, leftFar;
+    auto judge = [&](LineInfo* ln, const xy& far)
+    {
+        switch (eSideOfLine(far, towards))
+        {
+        case ESide::Same:
+            collinear = ln;
+            break;
+        case ESide::Right:
+            if (right == nullptr || eSideOfLine(far, line(m_point, rightFar)) == ESide::Right)
+            {
+                right = ln;
+                rightFar = far;
+            }
+            break;
+        case ESide::Left:
+            if (left == nullptr || eSideOfLine(far, line(m_point, leftFar)) == ESide::Left)
+            {
+                left = ln;
+                leftFar = far;
+            }
+            break;
+        }
+    };
+    for (LineInfo* ln : m_startingLines)
+        judge(ln, ln->m_line.stP2);
+    for (LineInfo* ln : m_endingLines)
+        judge(ln, ln->m_line.stP1);
+    if (right == nullptr)
+        return left != nullptr ? left : collinear;
+    if (left == nullptr)
+        return right;
+    const xy v = d - m_point;
+    const xy r = rightFar - m_point;
+    const xy l = leftFar - m_point;
+    return -(v.x * r.y - v.y * r.x) <= (v.x * l.y - v.y * l.x) ? right : left;
+}
+
+BlackNode* BlackNode::nextPoint(const BlackNodeMatcher* matcher) const
+{
+    return m_parent == nullptr ? nullptr : m_parent->findNextPoint(this, matcher);
+}
+
+BlackNode* BlackNode::nextPoint(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    return m_parent == nullptr ? nullptr : m_parent->findNextPoint(this, region, matcher);
+}
+
+BlackNode* BlackNode::previousPoint(const BlackNodeMatcher* matcher) const
+{
+    return m_parent == nullptr ? nullptr : m_parent->findPreviousPoint(this, matcher);
+}
+
+BlackNode* BlackNode::previousPoint(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    return m_parent == nullptr ? nullptr : m_parent->findPreviousPoint(this, region, matcher);
+}
+
+void BlackNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                          const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const
+{
+    os << prefix << (isChild ? " +-" : "") << "BlackNode: " << static_cast<const void*>(this);
+    printSquare(os);
+    os << std::endl;
+    std::string next = prefix;
+    if (isChild)
+        next += isLast ? "   " : " | ";
+    printData(os, next.c_str(), pointPrinter);
+    os << next << " +-Point: {" << m_point.x << ", " << m_point.y << "}" << std::endl;
+    printLines(os, m_startingLines, next.c_str(), linePrinter);
+    printLines(os, m_endingLines, next.c_str(), linePrinter);
+    printLines(os, m_passingLines, next.c_str(), linePrinter);
+}
+
+bool BlackNode::validate(std::ostream& os) const
+{
+    const char* kind = "Error in Black Node ";
+    const void* self = static_cast<const void*>(this);
+    bool ok = true;
+    if (!containsPoint(m_point))
+    {
+        os << kind << self << ": The point is not contained by the node's region." << std::endl;
+        ok = false;
+    }
+    for (LineInfo* ln : m_startingLines)
+    {
+        if (ln == nullptr)
+        {
+            os << kind << self << ": A null line was in the starting list." << std::endl;
+            ok = false;
+            continue;
+        }
+        if (ln->m_node1 != this)
+        {
+            os << kind << self << ": A line in the starting list, " << static_cast<const void*>(ln)
+               << ", doesn't start with this node." << std::endl;
+            ok = false;
+        }
+        if (ln->m_node2 == this)
+        {
+            os << kind << self << ": A line in the starting list, " << static_cast<const void*>(ln)
+               << ", also ends on this node." << std::endl;
+            ok = false;
+        }
+        if (!ln->validate(os))
+            ok = false;
+    }
+    for (LineInfo* ln : m_endingLines)
+    {
+        if (ln == nullptr)
+        {
+            os << kind << self << ": A null line was in the ending list." << std::endl;
+            ok = false;
+            continue;
+        }
+        if (ln->m_node2 != this)
+        {
+            os << kind << self << ": A line in the ending list, " << static_cast<const void*>(ln)
+               << ", doesn't end with this node." << std::endl;
+            ok = false;
+        }
+        if (ln->m_node1 == this)
+        {
+            os << kind << self << ": A line in the ending list, " << static_cast<const void*>(ln)
+               << ", also starts on this node." << std::endl;
+            ok = false;
+        }
+        if (!ln->validate(os))
+            ok = false;
+    }
+    if (!validatePassing(os, kind))
+        ok = false;
+    return ok;
+}
+
+bool BlackNode::foreachPoint(BlackNodeHandler* handler)
+{
+    return handler->process(this);
+}
+
+bool BlackNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
+{
+    if (!region.holds(m_point))
+        return true;
+    return handler->process(this);
+}
+
+bool BlackNode::foreachLine(LineInfoHandler* handler)
+{
+    for (LineInfo* ln : m_startingLines)
+        if (!handler->process(ln))
+            return false;
+    return true;
+}
+
+bool BlackNode::foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly)
+{
+    if (!intersects(region))
+        return true;
+    if (startsOnly)
+    {
+        for (LineInfo* ln : m_startingLines)
+            if (region.holds(ln->m_line.stP2) && !handler->process(ln))
+                return false;
+        return true;
+    }
+    if (!touchesBorderOf(region))
+        return visitLines(m_startingLines, region, true, handler) && visitLines(m_endingLines, region, true, handler) &&
+               visitLines(m_passingLines, region, true, handler);
+    const bool in = region.holds(m_point);
+    return visitLines(m_startingLines, region, in, handler) && visitLines(m_endingLines, region, in, handler) &&
+           visitLines(m_passingLines, region, false, handler);
+}
+
+void BlackNode::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher)
+{
+    if (matcher->isMatch(this))
+        out.insert(this);
+}
+
+void BlackNode::collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher)
+{
+    if (region.holds(m_point) && matcher->isMatch(this))
+        out.insert(this);
+}
+
+LineInfo* BlackNode::findAnyLine(const LineInfoMatcher* matcher)
+{
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            if (matcher->isMatch(ln))
+                return ln;
+    return nullptr;
+}
+
+void BlackNode::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher)
+{
+    for (LineInfo* ln : m_startingLines)
+        if (matcher->isMatch(ln))
+            out.insert(ln);
+}
+
+void BlackNode::collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly)
+{
+    if (!intersects(region))
+        return;
+    if (startsOnly)
+    {
+        for (LineInfo* ln : m_startingLines)
+            if (region.holds(ln->m_line.stP2) && matcher->isMatch(ln))
+                out.insert(ln);
+        return;
+    }
+    if (!touchesBorderOf(region))
+    {
+        collectLinesIn(m_startingLines, region, true, matcher, out);
+        collectLinesIn(m_endingLines, region, true, matcher, out);
+        collectLinesIn(m_passingLines, region, true, matcher, out);
+        return;
+    }
+    const bool in = region.holds(m_point);
+    collectLinesIn(m_startingLines, region, in, matcher, out);
+    collectLinesIn(m_endingLines, region, in, matcher, out);
+    collectLinesIn(m_passingLines, region, false, matcher, out);
+}
+
+void BlackNode::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                      LineInfoSet* crossing, const LineInfoMatcher* matcher)
+{
+    if (!touchesBorderOf(region))
+        return;
+    if (region.holdsClosed(m_point))
+    {
+        if (leaving != nullptr)
+            for (LineInfo* ln : m_startingLines)
+                if (matcher->isMatch(ln) && !region.holdsClosed(ln->m_line.stP2))
+                    leaving->insert(ln);
+        if (entering != nullptr)
+            for (LineInfo* ln : m_endingLines)
+                if (matcher->isMatch(ln) && !region.holdsClosed(ln->m_line.stP1))
+                    entering->insert(ln);
+    }
+    else
+    {
+        classifyMigrating(m_endingLines, region, leaving, entering, crossing, matcher);
+        classifyMigrating(m_startingLines, region, leaving, entering, crossing, matcher);
+    }
+    classifyMigrating(m_passingLines, region, leaving, entering, crossing, matcher);
+}
+
+bool BlackNode::hasLines() const
+{
+    if (!m_startingLines.empty() || !m_endingLines.empty())
+        return true;
+    return !m_passingLines.empty();
+}
+
+bool BlackNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
+{
+    const double d = CompGeom::Primitives::dDistance2(p, m_point);
+    if (!(d < bestDist2))
+        return false;
+    best = this;
+    bestDist2 = d;
+    return true;
+}
+
+bool BlackNode::nearestPointTo(const line& s, BlackNode*& best, double& bestDist2)
+{
+    xy foot;
+    const double d = CompGeom::Primitives::dNearestPointDistance2(s, m_point, foot);
+    if (!(d < bestDist2))
+        return false;
+    best = this;
+    bestDist2 = d;
+    return true;
+}
+
+void BlackNode::nearestLineTo(NearestLineArgs* args)
+{
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            args->update(ln);
+}
+
+void BlackNode::firstLineLeftOf(FirstLeftLineArgs* args)
+{
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            args->update(ln);
+}
+
+bool BlackNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+{
+    return rayWalkLeft(m_startingLines, p, handler) && rayWalkLeft(m_endingLines, p, handler) &&
+           rayWalkLeft(m_passingLines, p, handler);
+}
+
+void BlackNode::firstLineDownOf(FirstDownLineArgs* args)
+{
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            args->update(ln);
+}
+
+bool BlackNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
+{
+    return rayWalkDown(m_startingLines, p, handler) && rayWalkDown(m_endingLines, p, handler) &&
+           rayWalkDown(m_passingLines, p, handler);
+}
+
+LineInfo* BlackNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)
+{
+    if (!crossesLine(cmp, s))
+        return nullptr;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        if (LineInfo* ln = findEqualLine(*list, cmp, s, eitherDirection))
+            return ln;
+    return nullptr;
+}
+
+BlackNode* BlackNode::findPoint(const doubleComparer& cmp, const xy& p)
+{
+    return cmp.equal(p, m_point) ? this : nullptr;
+}
+
+void BlackNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out)
+{
+    if (cmp.equal(p, m_point))
+        out.insert(this);
+}
+
+void BlackNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
+{
+    if (!containsPoint(cmp, p))
+        return;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        collectLinesAt(*list, cmp, p, out, endsToo);
+}
+
+bool BlackNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                         bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
+            {
+                found = ln;
+                return true;
+            }
+    return false;
+}
+
+bool BlackNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame,
+                             bool skipReversed, bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    bool any = false;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
+            if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
+                any = true;
+    return any;
+}
+
+bool BlackNode::pointOnSegment(const doubleComparer& cmp, const line& s, bool skipEnds, bool skipLone,
+                               bool skipLinked) const
+{
+    CI::EIntersectionLocation loc = CI::NoLocation;
+    if (!CI::bProjectOnSegment(cmp, s, m_point, &loc, nullptr))
+        return false;
+    if (skipEnds && loc != CI::InSegment && (cmp.equal(m_point, s.stP1) || cmp.equal(m_point, s.stP2)))
+        return false;
+    if (skipLone && isOrphan())
+        return false;
+    if (skipLinked && !isOrphan())
+        return false;
+    return true;
+}
+
+bool BlackNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                          bool skipLinked)
+{
+    if (!pointOnSegment(cmp, s, skipEnds, skipLone, skipLinked))
+        return false;
+    found = this;
+    return true;
+}
+
+bool BlackNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
+                              bool skipLinked)
+{
+    if (!pointOnSegment(cmp, s, skipEnds, skipLone, skipLinked))
+        return false;
+    return out.insert(this).second;
+}
+
+double BlackNode::extremeCoordinate(bool xAxis, bool maximum, double current) const
+{
+    const double v = xAxis ? m_point.x : m_point.y;
+    return maximum ? std::max(current, v) : std::min(current, v);
+}
+
+Node* BlackNode::removeOrphans(int& count)
+{
+    if (!isOrphan())
+        return this;
+    ++count;
+    return replacement(false);
+}
+
+Node* BlackNode::insertLine(LineInfo* ln)
+{
+    if (ln->m_node1 == this)
+        m_startingLines.insert(ln);
+    else if (ln->m_node2 == this)
+        m_endingLines.insert(ln);
+    else if (crossesLine(ln->m_line))
+        m_passingLines.insert(ln);
+    return this;
+}
+
+Node* BlackNode::insertPoint(BlackNode* node)
+{
+    GreyNode* grey = new GreyNode(m_southWest, m_width);
+    m_parent = nullptr;
+    const int q = grey->childIndexFor(m_point);
+    const double half = m_width / 2.0;
+    setLocation(grey->childSouthWest(q), half);
+    grey->setChild(q, this);
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i == q)
+            continue;
+        DarkNode* dark = new DarkNode(grey->childSouthWest(i), half);
+        for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+            for (LineInfo* ln : *list)
+                if (dark->crossesLine(ln->m_line))
+                    dark->passingLines().insert(ln);
+        if (dark->passingLines().empty())
+            delete dark;
+        else
+            grey->setChild(i, dark);
+    }
+    for (auto it = m_passingLines.begin(); it != m_passingLines.end();)
+    {
+        if (crossesLine((*it)->m_line))
+            ++it;
+        else
+            it = m_passingLines.erase(it);
+    }
+    return grey->insertPoint(node);
+}
+
+Node* BlackNode::removeLine(const LineInfo* ln, bool dropOrphans)
+{
+    if (ln->m_node1 == this || ln->m_node2 == this)
+    {
+        if (ln->m_node1 == this)
+            m_startingLines.erase(ln);
+        else
+            m_endingLines.erase(ln);
+        if (dropOrphans && isOrphan())
+            return replacement(true);
+        return this;
+    }
+    m_passingLines.erase(ln);
+    return this;
+}
+
+} // namespace CompGeom::PMQT

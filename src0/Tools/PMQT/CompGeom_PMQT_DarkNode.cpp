@@ -1,0 +1,359 @@
+#include "Tools/PMQT/CompGeom_PMQT_DarkNode.h"
+
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <string>
+
+namespace CompGeom::PMQT
+{
+
+namespace CI = CompGeom::Intersections;
+using CompGeom::Primitives::bEqual;
+
+DarkNode::DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width) {}
+
+DarkNode::~DarkNode()
+{
+    m_passingLines.clear();
+}
+
+bool DarkNode::rayWalkLeft(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler)
+{
+    for (LineInfo* ln : lines)
+    {
+        const double x1 = ln->m_line.stP1.x, y1 = ln->m_line.stP1.y;
+        const double x2 = ln->m_line.stP2.x, y2 = ln->m_line.stP2.y;
+        if ((y1 > p.y && y2 > p.y) || (y1 < p.y && y2 < p.y))
+            continue;
+        if (y1 == p.y && y2 == p.y)
+        {
+            if (!handler->process(ln))
+                return false;
+            continue;
+        }
+        if (x1 > p.x && x2 > p.x)
+            continue;
+        const double xc = x2 + (x1 - x2) * (p.y - y2) / (y1 - y2);
+        if (!(p.x < xc) && !handler->process(ln))
+            return false;
+    }
+    return true;
+}
+
+bool DarkNode::rayWalkDown(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler)
+{
+    for (LineInfo* ln : lines)
+    {
+        const double x1 = ln->m_line.stP1.x, y1 = ln->m_line.stP1.y;
+        const double x2 = ln->m_line.stP2.x, y2 = ln->m_line.stP2.y;
+        if ((x1 > p.x && x2 > p.x) || (x1 < p.x && x2 < p.x))
+            continue;
+        if (x1 == p.x && x2 == p.x)
+        {
+            if (!handler->process(ln))
+                return false;
+            continue;
+        }
+        if (y1 > p.y && y2 > p.y)
+            continue;
+        const double yc = y2 + (y1 - y2) * (p.x - x2) / (x1 - x2);
+        if (!(p.y < yc) && !handler->process(ln))
+            return false;
+    }
+    return true;
+}
+
+LineInfo* DarkNode::findEqualLine(const LineInfoSet& lines, const doubleComparer& cmp, const line& s,
+                                  bool eitherDirection)
+{
+    for (LineInfo* ln : lines)
+    {
+        if (bEqual(cmp, ln->m_line.stP1, s.stP1) && bEqual(cmp, ln->m_line.stP2, s.stP2))
+            return ln;
+        if (eitherDirection && bEqual(cmp, ln->m_line.stP1, s.stP2) && bEqual(cmp, ln->m_line.stP2, s.stP1))
+            return ln;
+    }
+    return nullptr;
+}
+
+void DarkNode::collectLinesAt(const LineInfoSet& lines, const doubleComparer& cmp, const xy& p, LineInfoSet& out,
+                              bool endsToo)
+{
+    for (LineInfo* ln : lines)
+    {
+        bool hit = endsToo && (bEqual(cmp, ln->m_line.stP1, p) || bEqual(cmp, ln->m_line.stP2, p));
+        if (!hit)
+            hit = CI::bProjectOnSegment(cmp, ln->m_line, p, nullptr, nullptr);
+        if (hit)
+            out.insert(ln);
+    }
+}
+
+bool DarkNode::isMeetingHit(const doubleComparer& cmp, const line& s, const LineInfo* ln, bool skipSame,
+                            bool skipReversed, bool skipSharedEnd)
+{
+    const line& l = ln->m_line;
+    const bool ap = bEqual(cmp, s.stP1, l.stP1), bq = bEqual(cmp, s.stP2, l.stP2);
+    const bool aq = bEqual(cmp, s.stP1, l.stP2), bp = bEqual(cmp, s.stP2, l.stP1);
+    bool shares = false;
+    if (ap && bq)
+    {
+        if (skipSame)
+            return false;
+    }
+    else if (aq && bp)
+    {
+        if (skipReversed)
+            return false;
+    }
+    else if (ap || bq || aq || bp)
+        shares = skipSharedEnd;
+    CI::EIntersectionLocation locA = CI::NoLocation, locB = CI::NoLocation;
+    if (!CI::bSegmentsIntersect(cmp, s, l, nullptr, nullptr, &locA, &locB))
+        return false;
+    return !(shares && locA != CI::InSegment && locB != CI::InSegment);
+}
+
+void DarkNode::classifyMigrating(const LineInfoSet& lines, const Region& region, LineInfoSet* leaving,
+                                 LineInfoSet* entering, LineInfoSet* crossing, const LineInfoMatcher* matcher)
+{
+    for (LineInfo* ln : lines)
+    {
+        if (!matcher->isMatch(ln) || !region.meetsClosed(ln->m_line))
+            continue;
+        const bool startIn = region.holdsClosed(ln->m_line.stP1);
+        const bool endIn = region.holdsClosed(ln->m_line.stP2);
+        LineInfoSet* target = nullptr;
+        if (startIn && !endIn)
+            target = leaving;
+        else if (!startIn && endIn)
+            target = entering;
+        else if (!startIn && !endIn)
+            target = crossing;
+        if (target != nullptr)
+            target->insert(ln);
+    }
+}
+
+bool DarkNode::visitLines(const LineInfoSet& lines, const Region& region, bool all, LineInfoHandler* handler)
+{
+    for (LineInfo* ln : lines)
+        if ((all || region.meets(ln->m_line)) && !handler->process(ln))
+            return false;
+    return true;
+}
+
+void DarkNode::collectLinesIn(const LineInfoSet& lines, const Region& region, bool all, const LineInfoMatcher* matcher,
+                              LineInfoSet& out)
+{
+    for (LineInfo* ln : lines)
+        if ((all || region.meets(ln->m_line)) && matcher->isMatch(ln))
+            out.insert(ln);
+}
+
+void DarkNode::printLines(std::ostream& os, const LineInfoSet& lines, const char* prefix,
+                          const LineInfoDataPrinter* linePrinter)
+{
+    uint32_t i = 0;
+    for (LineInfo* ln : lines)
+    {
+        ++i;
+        ln->printNode(os, prefix, true, i == lines.size(), linePrinter);
+    }
+}
+
+void DarkNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                         const BlackNodeDataPrinter* /*pointPrinter*/, const LineInfoDataPrinter* linePrinter) const
+{
+    os << prefix << (isChild ? " +-" : "") << "DarkNode: " << static_cast<const void*>(this);
+    printSquare(os);
+    os << std::endl;
+    std::string next = prefix;
+    if (isChild)
+        next += isLast ? "   " : " | ";
+    printLines(os, m_passingLines, next.c_str(), linePrinter);
+}
+
+bool DarkNode::validatePassing(std::ostream& os, const char* kind) const
+{
+    bool ok = true;
+    for (LineInfo* ln : m_passingLines)
+    {
+        if (ln == nullptr)
+        {
+            os << kind << static_cast<const void*>(this) << ": A null line was in the passing list." << std::endl;
+            ok = false;
+            continue;
+        }
+        if (!crossesLine(ln->m_line))
+        {
+            os << kind << static_cast<const void*>(this) << ": A line in the passing list, "
+               << static_cast<const void*>(ln) << ", doesn't pass through this node." << std::endl;
+            ok = false;
+        }
+        if (ln->m_node1 == this)
+        {
+            os << kind << static_cast<const void*>(this) << ": A line in the passing list, "
+               << static_cast<const void*>(ln) << ", should be in the starting list." << std::endl;
+            ok = false;
+        }
+        if (ln->m_node2 == this)
+        {
+            os << kind << static_cast<const void*>(this) << ": A line in the passing list, "
+               << static_cast<const void*>(ln) << ", should be in the ending list." << std::endl;
+            ok = false;
+        }
+        if (!ln->validate(os))
+            ok = false;
+    }
+    return ok;
+}
+
+bool DarkNode::validate(std::ostream& os) const
+{
+    return validatePassing(os, "Error in Dark Node ");
+}
+
+bool DarkNode::foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly)
+{
+    if (startsOnly || !intersects(region))
+        return true;
+    return visitLines(m_passingLines, region, !touchesBorderOf(region), handler);
+}
+
+void DarkNode::collectDarkNodes(DarkNodeSet& out)
+{
+    out.insert(this);
+}
+
+LineInfo* DarkNode::findAnyLine(const LineInfoMatcher* matcher)
+{
+    for (LineInfo* ln : m_passingLines)
+        if (matcher->isMatch(ln))
+            return ln;
+    return nullptr;
+}
+
+void DarkNode::collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly)
+{
+    if (startsOnly || !intersects(region))
+        return;
+    collectLinesIn(m_passingLines, region, !touchesBorderOf(region), matcher, out);
+}
+
+void DarkNode::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                     LineInfoSet* crossing, const LineInfoMatcher* matcher)
+{
+    if (!touchesBorderOf(region))
+        return;
+    classifyMigrating(m_passingLines, region, leaving, entering, crossing, matcher);
+}
+
+void DarkNode::nearestLineTo(NearestLineArgs* args)
+{
+    for (LineInfo* ln : m_passingLines)
+        args->update(ln);
+}
+
+void DarkNode::firstLineLeftOf(FirstLeftLineArgs* args)
+{
+    for (LineInfo* ln : m_passingLines)
+        args->update(ln);
+}
+
+bool DarkNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+{
+    return rayWalkLeft(m_passingLines, p, handler);
+}
+
+void DarkNode::firstLineDownOf(FirstDownLineArgs* args)
+{
+    for (LineInfo* ln : m_passingLines)
+        args->update(ln);
+}
+
+bool DarkNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
+{
+    return rayWalkDown(m_passingLines, p, handler);
+}
+
+LineInfo* DarkNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)
+{
+    if (!crossesLine(cmp, s))
+        return nullptr;
+    return findEqualLine(m_passingLines, cmp, s, eitherDirection);
+}
+
+void DarkNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
+{
+    if (containsPoint(cmp, p))
+        collectLinesAt(m_passingLines, cmp, p, out, endsToo);
+}
+
+bool DarkNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                        bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    for (LineInfo* ln : m_passingLines)
+        if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
+        {
+            found = ln;
+            return true;
+        }
+    return false;
+}
+
+bool DarkNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame,
+                            bool skipReversed, bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    bool any = false;
+    for (LineInfo* ln : m_passingLines)
+        if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
+            any = true;
+    return any;
+}
+
+NonWhiteNode* DarkNode::leafAt(const xy& p)
+{
+    return containsPoint(p) ? this : nullptr;
+}
+
+bool DarkNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
+{
+    const double d = distance2(p);
+    if (!(d < bestDist2))
+        return false;
+    bestDist2 = d;
+    best = this;
+    return true;
+}
+
+Node* DarkNode::insertLine(LineInfo* ln)
+{
+    if (crossesLine(ln->m_line))
+        m_passingLines.insert(ln);
+    return this;
+}
+
+Node* DarkNode::insertPoint(BlackNode* node)
+{
+    node->setLocation(m_southWest, m_width);
+    node->passingLines().insert(m_passingLines);
+    return node;
+}
+
+Node* DarkNode::removeLine(const LineInfo* ln, bool /*dropOrphans*/)
+{
+    // Erased whether or not the square still tests as crossed: a line must never outlive its entry.
+    m_passingLines.erase(ln);
+    if (m_passingLines.empty())
+        return WhiteNode::instance();
+    return this;
+}
+
+} // namespace CompGeom::PMQT

@@ -1,0 +1,816 @@
+#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
+
+#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <string>
+
+namespace CompGeom::PMQT
+{
+
+namespace
+{
+enum
+{
+    NE = 0,
+    NW = 1,
+    SE = 2,
+    SW = 3
+};
+
+bool bIsWhite(const Node* n)
+{
+    return n->nodeType() == WhiteNodeType;
+}
+
+NonWhiteNode* asNonWhite(Node* n)
+{
+    return static_cast<NonWhiteNode*>(n);
+}
+
+int iWeight(const Node* n)
+{
+    switch (n->nodeType())
+    {
+    case GreyNodeType:
+        return 2;
+    case BlackNodeType:
+        return 1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width)
+{
+    for (Node*& c : m_children)
+        c = WhiteNode::instance();
+}
+
+GreyNode::~GreyNode()
+{
+    Node* const m_ne = m_children[NE];
+    Node* const m_nw = m_children[NW];
+    Node* const m_se = m_children[SE];
+    Node* const m_sw = m_children[SW];
+    if (!bIsWhite(m_ne))
+    {
+        SV_ASSERT(((NonWhiteNode*)m_ne)->parent() == this);
+        delete m_ne;
+    }
+    if (!bIsWhite(m_nw))
+    {
+        SV_ASSERT(((NonWhiteNode*)m_nw)->parent() == this);
+        delete m_nw;
+    }
+    if (!bIsWhite(m_se))
+    {
+        SV_ASSERT(((NonWhiteNode*)m_se)->parent() == this);
+        delete m_se;
+    }
+    if (!bIsWhite(m_sw))
+    {
+        SV_ASSERT(((NonWhiteNode*)m_sw)->parent() == this);
+        delete m_sw;
+    }
+}
+
+Node* GreyNode::child(int index) const
+{
+    const bool ValidChildNodeIndex = index >= 0 && index < 4;
+    SV_ASSERT(ValidChildNodeIndex);
+    return m_children[index];
+}
+
+bool GreyNode::setChild(int index, Node* node)
+{
+    const bool ValidChildNodeIndex = index >= 0 && index < 4;
+    SV_ASSERT(ValidChildNodeIndex);
+    Node* child = m_children[index];
+    if (child == node)
+        return false;
+    SV_ASSERT(node != __null);
+    SV_ASSERT(child != __null);
+    m_children[index] = node;
+    if (!bIsWhite(child) && asNonWhite(child)->parent() == this)
+        delete child;
+    if (!bIsWhite(node))
+        asNonWhite(node)->setParent(this);
+    return true;
+}
+
+xy GreyNode::childSouthWest(int index) const
+{
+    const double h = m_width / 2.0;
+    switch (index)
+    {
+    case NE:
+        return xy(m_southWest.x + h, m_southWest.y + h);
+    case NW:
+        return xy(m_southWest.x, m_southWest.y + h);
+    case SE:
+        return xy(m_southWest.x + h, m_southWest.y);
+    default:
+        return m_southWest;
+    }
+}
+
+int GreyNode::indexOf(const Node* node) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (m_children[i] == node)
+            return i;
+    return -1;
+}
+
+int GreyNode::childIndexFor(const xy& p) const
+{
+    const doubleComparer& cmp = sharedComparer();
+    const double h = m_width / 2.0;
+    const double mx = m_southWest.x + h, my = m_southWest.y + h;
+    const bool south = p.y <= my || cmp.equal(p.y, my);
+    const bool west = p.x <= mx || cmp.equal(p.x, mx);
+    if (south)
+        return west ? SW : SE;
+    return west ? NW : NE;
+}
+
+Node* GreyNode::coalesce()
+{
+    int sum = 0;
+    for (Node* c : m_children)
+        sum += iWeight(c);
+    if (sum >= 2)
+        return this;
+    if (sum == 1)
+    {
+        BlackNode* black = nullptr;
+        int blackIndex = -1;
+        for (int i = 0; i < 4; ++i)
+            if (m_children[i]->nodeType() == BlackNodeType)
+            {
+                black = static_cast<BlackNode*>(m_children[i]);
+                blackIndex = i;
+            }
+        SV_ASSERT(black != __null);
+        black->setLocation(m_southWest, m_width);
+        black->setParent(nullptr);
+        m_children[blackIndex] = WhiteNode::instance();
+        for (Node* c : m_children)
+        {
+            if (c->nodeType() != DarkNodeType)
+                continue;
+            for (LineInfo* ln : static_cast<DarkNode*>(c)->passingLines())
+                if (ln->m_node1 != black && ln->m_node2 != black)
+                    black->passingLines().insert(ln);
+        }
+        return black;
+    }
+    DarkNode* first = nullptr;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (m_children[i]->nodeType() != DarkNodeType)
+            continue;
+        DarkNode* dark = static_cast<DarkNode*>(m_children[i]);
+        if (first == nullptr)
+        {
+            first = dark;
+            first->setLocation(m_southWest, m_width);
+            first->setParent(nullptr);
+            m_children[i] = WhiteNode::instance();
+        }
+        else
+            first->passingLines().insert(dark->passingLines());
+    }
+    if (first == nullptr)
+        return WhiteNode::instance();
+    return first;
+}
+
+BlackNode* GreyNode::firstPointBelow(const BlackNodeMatcher* matcher) const
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            BlackNode* b = static_cast<BlackNode*>(c);
+            if (matcher == nullptr || matcher->isMatch(b))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType)
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(matcher))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+BlackNode* GreyNode::lastPointBelow(const BlackNodeMatcher* matcher) const
+{
+    for (int i = 3; i >= 0; --i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            BlackNode* b = static_cast<BlackNode*>(c);
+            if (matcher == nullptr || matcher->isMatch(b))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType)
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(matcher))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+namespace
+{
+BlackNode* blackInRegion(Node* c, const Region& region, const BlackNodeMatcher* matcher)
+{
+    BlackNode* b = static_cast<BlackNode*>(c);
+    if (region.holds(b->point()) && (matcher == nullptr || matcher->isMatch(b)))
+        return b;
+    return nullptr;
+}
+} // namespace
+
+BlackNode* GreyNode::firstPointBelow(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            if (BlackNode* b = blackInRegion(c, region, matcher))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(region, matcher))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+BlackNode* GreyNode::lastPointBelow(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    for (int i = 3; i >= 0; --i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            if (BlackNode* b = blackInRegion(c, region, matcher))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(region, matcher))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+BlackNode* GreyNode::findNextPoint(const Node* fromChild, const BlackNodeMatcher* matcher) const
+{
+    const int childNo = indexOf(fromChild);
+    SV_ASSERT(childNo >= 0);
+    for (int i = childNo + 1; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            BlackNode* b = static_cast<BlackNode*>(c);
+            if (matcher == nullptr || matcher->isMatch(b))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType)
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(matcher))
+                return b;
+        }
+    }
+    return m_parent == nullptr ? nullptr : m_parent->findNextPoint(this, matcher);
+}
+
+BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const BlackNodeMatcher* matcher) const
+{
+    const int childNo = indexOf(fromChild);
+    SV_ASSERT(childNo >= 0);
+    for (int i = childNo - 1; i >= 0; --i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            BlackNode* b = static_cast<BlackNode*>(c);
+            if (matcher == nullptr || matcher->isMatch(b))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType)
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(matcher))
+                return b;
+        }
+    }
+    return m_parent == nullptr ? nullptr : m_parent->findPreviousPoint(this, matcher);
+}
+
+BlackNode* GreyNode::findNextPoint(const Node* fromChild, const Region& region, const BlackNodeMatcher* matcher) const
+{
+    const int childNo = indexOf(fromChild);
+    SV_ASSERT(childNo >= 0);
+    for (int i = childNo + 1; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            if (BlackNode* b = blackInRegion(c, region, matcher))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(region, matcher))
+                return b;
+        }
+    }
+    return m_parent == nullptr ? nullptr : m_parent->findNextPoint(this, region, matcher);
+}
+
+BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const Region& region,
+                                       const BlackNodeMatcher* matcher) const
+{
+    const int childNo = indexOf(fromChild);
+    SV_ASSERT(childNo >= 0);
+    for (int i = childNo - 1; i >= 0; --i)
+    {
+        Node* c = m_children[i];
+        if (c->nodeType() == BlackNodeType)
+        {
+            if (BlackNode* b = blackInRegion(c, region, matcher))
+                return b;
+        }
+        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        {
+            if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(region, matcher))
+                return b;
+        }
+    }
+    return m_parent == nullptr ? nullptr : m_parent->findPreviousPoint(this, region, matcher);
+}
+
+bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except)
+{
+    const double x1 = m_southWest.x, y1 = m_southWest.y;
+    const double x2 = x1 + m_width, y2 = y1 + m_width;
+    const double ex = p.x < x1 ? x1 - p.x : (p.x > x2 ? p.x - x2 : 0.0);
+    double sum = ex * ex;
+    if (sum >= bestDist2)
+        return false;
+    const double ey = p.y < y1 ? y1 - p.y : (p.y > y2 ? p.y - y2 : 0.0);
+    sum += ey * ey;
+    if (sum >= bestDist2)
+        return false;
+
+    static const int s_orders[4][4] = {{NE, NW, SE, SW}, {NW, NE, SW, SE}, {SE, NE, SW, NW}, {SW, NW, SE, NE}};
+    const double h = m_width / 2.0;
+    const bool north = p.y > y1 + h;
+    const bool east = p.x > x1 + h;
+    const int q = north ? (east ? NE : NW) : (east ? SE : SW);
+    const int* order = s_orders[q];
+    bool improved = false;
+    for (int i = 0; i < 3; ++i)
+        if (m_children[order[i]] != except && m_children[order[i]]->nearestLeaf(p, bestDist2, best))
+            improved = true;
+    if (!improved && m_children[order[3]] != except)
+        improved = m_children[order[3]]->nearestLeaf(p, bestDist2, best);
+    return improved;
+}
+
+bool GreyNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
+{
+    return nearestLeafWalk(p, bestDist2, best, nullptr);
+}
+
+bool GreyNode::nearestLeafExcept(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except)
+{
+    return nearestLeafWalk(p, bestDist2, best, except);
+}
+
+void GreyNode::nearestLineTo(NearestLineArgs* args)
+{
+    nearestLineToExcept(args, nullptr);
+}
+
+void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
+{
+    for (Node* c : m_children)
+        if (c != except && c->isNear(args->m_point, args->m_bestDist2))
+            c->nearestLineTo(args);
+}
+
+void GreyNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                         const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const
+{
+    os << prefix << (isChild ? " +-" : "") << "GreyNode: " << static_cast<const void*>(this);
+    printSquare(os);
+    os << std::endl;
+    std::string next = prefix;
+    if (isChild)
+        next += isLast ? "   " : " | ";
+    for (int i = 0; i < 4; ++i)
+        m_children[i]->printNode(os, next.c_str(), true, i == 3, pointPrinter, linePrinter);
+}
+
+bool GreyNode::validate(std::ostream& os) const
+{
+    bool ok = true;
+    static const int s_order[4] = {NE, NW, SW, SE};
+    static const char* const s_names[4] = {": The NE child, ", ": The NW child, ", ": The SW child, ",
+                                           ": The SE child, "};
+    for (int k = 0; k < 4; ++k)
+    {
+        Node* c = m_children[s_order[k]];
+        if (bIsWhite(c))
+            continue;
+        const GreyNode* parent = asNonWhite(c)->parent();
+        if (parent != this)
+        {
+            os << "Error in Grey Node " << static_cast<const void*>(this) << s_names[k] << static_cast<const void*>(c)
+               << ", parent wasn't this node, it was " << static_cast<const void*>(parent) << "." << std::endl;
+            ok = false;
+        }
+    }
+    for (Node* c : m_children)
+        if (!c->validate(os))
+            ok = false;
+    return ok;
+}
+
+bool GreyNode::foreachPoint(BlackNodeHandler* handler)
+{
+    for (Node* c : m_children)
+        if (!c->foreachPoint(handler))
+            return false;
+    return true;
+}
+
+bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
+{
+    if (!intersects(region))
+        return true;
+    for (Node* c : m_children)
+        if (!c->foreachPoint(handler, region))
+            return false;
+    return true;
+}
+
+bool GreyNode::foreachLine(LineInfoHandler* handler)
+{
+    for (Node* c : m_children)
+        if (!c->foreachLine(handler))
+            return false;
+    return true;
+}
+
+bool GreyNode::foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly)
+{
+    if (!intersects(region))
+        return true;
+    for (Node* c : m_children)
+        if (!c->foreachLine(handler, region, startsOnly))
+            return false;
+    return true;
+}
+
+void GreyNode::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher)
+{
+    for (Node* c : m_children)
+        c->collectPoints(out, matcher);
+}
+
+void GreyNode::collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher)
+{
+    if (!intersects(region))
+        return;
+    for (Node* c : m_children)
+        c->collectPoints(out, region, matcher);
+}
+
+void GreyNode::collectDarkNodes(DarkNodeSet& out)
+{
+    for (Node* c : m_children)
+        c->collectDarkNodes(out);
+}
+
+void GreyNode::collectGreyNodes(GreyNodeSet& out)
+{
+    out.insert(this);
+    for (Node* c : m_children)
+        c->collectGreyNodes(out);
+}
+
+LineInfo* GreyNode::findAnyLine(const LineInfoMatcher* matcher)
+{
+    for (Node* c : m_children)
+        if (LineInfo* ln = c->findAnyLine(matcher))
+            return ln;
+    return nullptr;
+}
+
+void GreyNode::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher)
+{
+    for (Node* c : m_children)
+        c->collectLines(out, matcher);
+}
+
+void GreyNode::collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly)
+{
+    if (!intersects(region))
+        return;
+    for (Node* c : m_children)
+        c->collectLines(out, region, matcher, startsOnly);
+}
+
+void GreyNode::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                     LineInfoSet* crossing, const LineInfoMatcher* matcher)
+{
+    if (!touchesBorderOf(region))
+        return;
+    for (Node* c : m_children)
+        c->collectMigratingLines(region, leaving, entering, crossing, matcher);
+}
+
+bool GreyNode::hasPoint() const
+{
+    for (Node* c : m_children)
+        if (!c->hasPoint())
+            return false;
+    return true;
+}
+
+bool GreyNode::hasLines() const
+{
+    for (Node* c : m_children)
+        if (!c->hasLines())
+            return false;
+    return true;
+}
+
+bool GreyNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
+{
+    bool improved = false;
+    for (Node* c : m_children)
+        if (c->isNear(p, bestDist2) && c->nearestPointTo(p, best, bestDist2))
+            improved = true;
+    return improved;
+}
+
+bool GreyNode::nearestPointTo(const line& s, BlackNode*& best, double& bestDist2)
+{
+    bool improved = false;
+    for (Node* c : m_children)
+        if (c->isNear(s, bestDist2) && c->nearestPointTo(s, best, bestDist2))
+            improved = true;
+    return improved;
+}
+
+void GreyNode::firstLineLeftOf(FirstLeftLineArgs* args)
+{
+    const int q = childIndexFor(args->m_point);
+    const double mx = m_southWest.x + m_width / 2.0;
+    auto westward = [&](int east, int west)
+    {
+        m_children[east]->firstLineLeftOf(args);
+        if (!args->hasHit() || !(mx < args->m_best))
+            m_children[west]->firstLineLeftOf(args);
+    };
+    if (q == NE)
+        westward(NE, NW);
+    else if (q == SE)
+        westward(SE, SW);
+    else
+        m_children[q]->firstLineLeftOf(args);
+}
+
+bool GreyNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+{
+    const int q = childIndexFor(p);
+    if (q == NE)
+        return m_children[NE]->foreachLineLeftOf(p, handler) && m_children[NW]->foreachLineLeftOf(p, handler);
+    if (q == SE)
+        return m_children[SE]->foreachLineLeftOf(p, handler) && m_children[SW]->foreachLineLeftOf(p, handler);
+    return m_children[q]->foreachLineLeftOf(p, handler);
+}
+
+void GreyNode::firstLineDownOf(FirstDownLineArgs* args)
+{
+    const int q = childIndexFor(args->m_point);
+    const double my = m_southWest.y + m_width / 2.0;
+    auto southward = [&](int north, int south)
+    {
+        m_children[north]->firstLineDownOf(args);
+        if (!args->hasHit() || !(my < args->m_best))
+            m_children[south]->firstLineDownOf(args);
+    };
+    if (q == NE)
+        southward(NE, SE);
+    else if (q == NW)
+        southward(NW, SW);
+    else
+        m_children[q]->firstLineDownOf(args);
+}
+
+bool GreyNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
+{
+    const int q = childIndexFor(p);
+    if (q == NE)
+        return m_children[NE]->foreachLineDownOf(p, handler) && m_children[SE]->foreachLineDownOf(p, handler);
+    if (q == NW)
+        return m_children[NW]->foreachLineDownOf(p, handler) && m_children[SW]->foreachLineDownOf(p, handler);
+    return m_children[q]->foreachLineDownOf(p, handler);
+}
+
+LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)
+{
+    if (!crossesLine(cmp, s))
+        return nullptr;
+    for (Node* c : m_children)
+        if (LineInfo* ln = c->findLine(cmp, s, eitherDirection))
+            return ln;
+    return nullptr;
+}
+
+BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
+{
+    if (!containsPoint(cmp, p))
+        return nullptr;
+    for (Node* c : m_children)
+        if (BlackNode* b = c->findPoint(cmp, p))
+            return b;
+    return nullptr;
+}
+
+void GreyNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out)
+{
+    if (!containsPoint(cmp, p))
+        return;
+    for (Node* c : m_children)
+        c->collectPoints(cmp, p, out);
+}
+
+void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
+{
+    if (!containsPoint(cmp, p))
+        return;
+    for (Node* c : m_children)
+        c->collectLines(cmp, p, out, endsToo);
+}
+
+bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                        bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    for (Node* c : m_children)
+        if (c->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
+            return true;
+    return false;
+}
+
+bool GreyNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame,
+                            bool skipReversed, bool skipSharedEnd)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    bool any = false;
+    for (Node* c : m_children)
+        if (c->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
+            any = true;
+    return any;
+}
+
+bool GreyNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                         bool skipLinked)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    for (Node* c : m_children)
+        if (c->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
+            return true;
+    return false;
+}
+
+bool GreyNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
+                             bool skipLinked)
+{
+    if (!crossesLine(cmp, s))
+        return false;
+    bool any = false;
+    for (Node* c : m_children)
+        if (c->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
+            any = true;
+    return any;
+}
+
+double GreyNode::extremeCoordinate(bool xAxis, bool maximum, double current) const
+{
+    const double x1 = m_southWest.x, y1 = m_southWest.y;
+    const double x2 = x1 + m_width, y2 = y1 + m_width;
+    const int* order = nullptr;
+    static const int s_maxX[4] = {NE, SE, NW, SW};
+    static const int s_minX[4] = {NW, SW, NE, SE};
+    static const int s_maxY[4] = {NE, NW, SE, SW};
+    static const int s_minY[4] = {SE, SW, NE, NW};
+    if (xAxis && maximum)
+    {
+        if (!(x2 > current))
+            return current;
+        order = s_maxX;
+    }
+    else if (xAxis)
+    {
+        if (!(x1 < current))
+            return current;
+        order = s_minX;
+    }
+    else if (maximum)
+    {
+        if (!(y2 > current))
+            return current;
+        order = s_maxY;
+    }
+    else
+    {
+        if (!(y1 < current))
+            return current;
+        order = s_minY;
+    }
+    for (int i = 0; i < 4; ++i)
+        current = m_children[order[i]]->extremeCoordinate(xAxis, maximum, current);
+    return current;
+}
+
+Node* GreyNode::removeOrphans(int& count)
+{
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        if (setChild(i, m_children[i]->removeOrphans(count)))
+            changed = true;
+    return changed ? coalesce() : this;
+}
+
+NonWhiteNode* GreyNode::leafAt(const xy& p)
+{
+    NonWhiteNode* n = m_children[childIndexFor(p)]->leafAt(p);
+    return n != nullptr ? n : this;
+}
+
+Node* GreyNode::insertLine(LineInfo* ln)
+{
+    if (!crossesLine(ln->m_line))
+        return this;
+    const double h = m_width / 2.0;
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        Node* r =
+            bIsWhite(c) ? WhiteNode::instance()->insertLine(childSouthWest(i), h, ln) : asNonWhite(c)->insertLine(ln);
+        if (setChild(i, r))
+            changed = true;
+    }
+    return changed ? coalesce() : this;
+}
+
+Node* GreyNode::insertPoint(BlackNode* node)
+{
+    const int i = childIndexFor(node->point());
+    Node* c = m_children[i];
+    Node* r = bIsWhite(c) ? WhiteNode::instance()->insertPoint(childSouthWest(i), m_width / 2.0, node)
+                          : asNonWhite(c)->insertPoint(node);
+    return setChild(i, r) ? coalesce() : this;
+}
+
+Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
+{
+    if (!crossesLine(ln->m_line))
+        return this;
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (bIsWhite(c))
+            continue;
+        if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
+            changed = true;
+    }
+    return changed ? coalesce() : this;
+}
+
+} // namespace CompGeom::PMQT

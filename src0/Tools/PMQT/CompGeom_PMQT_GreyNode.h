@@ -1,0 +1,89 @@
+// The inner node of the PM quadtree: four quadrants, never null (an empty one is the shared white
+// node). Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
+#pragma once
+
+#include "Tools/PMQT/CompGeom_PMQT_NonWhiteNode.h"
+
+namespace CompGeom::PMQT
+{
+
+class GreyNode : public NonWhiteNode
+{
+public:
+    GreyNode(const xy& southWest, double width);
+    ~GreyNode() override;
+    GreyNode(const GreyNode&) = delete;
+    GreyNode& operator=(const GreyNode&) = delete;
+
+    Node* child(int index) const;
+    bool setChild(int index, Node* node);
+    xy childSouthWest(int index) const;
+    int indexOf(const Node* node) const;
+    int childIndexFor(const xy& p) const;
+    Node* coalesce();
+
+    BlackNode* firstPointBelow(const BlackNodeMatcher* matcher) const;
+    BlackNode* lastPointBelow(const BlackNodeMatcher* matcher) const;
+    BlackNode* firstPointBelow(const Region& region, const BlackNodeMatcher* matcher) const;
+    BlackNode* lastPointBelow(const Region& region, const BlackNodeMatcher* matcher) const;
+    BlackNode* findNextPoint(const Node* fromChild, const BlackNodeMatcher* matcher) const;
+    BlackNode* findPreviousPoint(const Node* fromChild, const BlackNodeMatcher* matcher) const;
+    BlackNode* findNextPoint(const Node* fromChild, const Region& region, const BlackNodeMatcher* matcher) const;
+    BlackNode* findPreviousPoint(const Node* fromChild, const Region& region, const BlackNodeMatcher* matcher) const;
+
+    bool nearestLeafExcept(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
+    void nearestLineToExcept(NearestLineArgs* args, const Node* except);
+
+    void printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                   const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const override;
+    bool validate(std::ostream& os) const override;
+    bool foreachPoint(BlackNodeHandler* handler) override;
+    bool foreachPoint(BlackNodeHandler* handler, const Region& region) override;
+    bool foreachLine(LineInfoHandler* handler) override;
+    bool foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) override;
+    void collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) override;
+    void collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher) override;
+    void collectDarkNodes(DarkNodeSet& out) override;
+    void collectGreyNodes(GreyNodeSet& out) override;
+    LineInfo* findAnyLine(const LineInfoMatcher* matcher) override;
+    void collectLines(LineInfoSet& out, const LineInfoMatcher* matcher) override;
+    void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) override;
+    void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering, LineInfoSet* crossing,
+                               const LineInfoMatcher* matcher) override;
+    NodeType nodeType() const override { return GreyNodeType; }
+    bool hasPoint() const override;
+    bool hasLines() const override;
+    bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) override;
+    bool nearestPointTo(const line& s, BlackNode*& best, double& bestDist2) override;
+    void nearestLineTo(NearestLineArgs* args) override;
+    void firstLineLeftOf(FirstLeftLineArgs* args) override;
+    bool foreachLineLeftOf(const xy& p, LineInfoHandler* handler) override;
+    void firstLineDownOf(FirstDownLineArgs* args) override;
+    bool foreachLineDownOf(const xy& p, LineInfoHandler* handler) override;
+    LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) override;
+    BlackNode* findPoint(const doubleComparer& cmp, const xy& p) override;
+    void collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) override;
+    void collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo) override;
+    bool findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                  bool skipSharedEnd) override;
+    bool collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame, bool skipReversed,
+                      bool skipSharedEnd) override;
+    bool findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                   bool skipLinked) override;
+    bool collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
+                       bool skipLinked) override;
+    double extremeCoordinate(bool xAxis, bool maximum, double current) const override;
+    Node* removeOrphans(int& count) override;
+    NonWhiteNode* leafAt(const xy& p) override;
+    bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) override;
+    Node* insertLine(LineInfo* ln) override;
+    Node* insertPoint(BlackNode* node) override;
+    Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
+
+private:
+    bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
+
+    Node* m_children[4];
+};
+
+} // namespace CompGeom::PMQT

@@ -1,0 +1,232 @@
+#include "Tools/PMQT/CompGeom_PMQT_NonWhiteNode.h"
+
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace CompGeom::PMQT
+{
+
+using CompGeom::Primitives::IntervalType;
+using CompGeom::Primitives::SBoundingBox;
+namespace CI = CompGeom::Intersections;
+
+void Node::print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
+                 const LineInfoDataPrinter* linePrinter) const
+{
+    PrecisionScope scope(os, precision);
+    printNode(os, prefix, false, true, pointPrinter, linePrinter);
+}
+
+WhiteNode* WhiteNode::instance()
+{
+    static WhiteNode s_instance;
+    return &s_instance;
+}
+
+Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
+{
+    node->setLocation(southWest, width);
+    return node;
+}
+
+Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
+{
+    DarkNode* dark = new DarkNode(southWest, width);
+    if (dark->crossesLine(ln->m_line))
+    {
+        dark->passingLines().insert(ln);
+        return dark;
+    }
+    delete dark;
+    return this;
+}
+
+void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool /*isLast*/,
+                          const BlackNodeDataPrinter*, const LineInfoDataPrinter*) const
+{
+    os << prefix << (isChild ? " +-" : "") << "WhiteNode: " << static_cast<const void*>(this) << std::endl;
+}
+
+NonWhiteNode::NonWhiteNode(const xy& southWest, double width)
+    : m_southWest(southWest), m_width(width), m_serial(nextSerial())
+{
+    if (!(width > 0.0))
+    {
+        std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;
+        SV_ASSERT(m_width > 0.0);
+    }
+}
+
+NonWhiteNode::~NonWhiteNode()
+{
+    m_parent = nullptr;
+}
+
+void NonWhiteNode::setLocation(const xy& southWest, double width)
+{
+    if (!(width > 0.0))
+    {
+        std::cout << "May not set the width of a Non-white Node to " << width << "." << std::endl;
+        SV_ASSERT(width > 0.0);
+    }
+    m_southWest = southWest;
+    m_width = width;
+}
+
+NonWhiteNode* NonWhiteNode::root()
+{
+    NonWhiteNode* n = this;
+    while (n->m_parent != nullptr)
+        n = n->m_parent;
+    return n;
+}
+
+int NonWhiteNode::depth() const
+{
+    int d = 0;
+    for (const NonWhiteNode* n = m_parent; n != nullptr; n = n->m_parent)
+        ++d;
+    return d;
+}
+
+GreyNode* NonWhiteNode::commonAncestor(const NonWhiteNode* other) const
+{
+    SV_ASSERT(other != __null);
+    if (m_parent == nullptr && other->m_parent == nullptr)
+        return nullptr;
+    const NonWhiteNode* parent1 = this;
+    const NonWhiteNode* parent2 = other;
+    int d1 = depth();
+    int d2 = other->depth();
+    for (; d1 > d2; --d1)
+        parent1 = parent1->m_parent;
+    for (; d2 > d1; --d2)
+        parent2 = parent2->m_parent;
+    while (parent1 != parent2)
+    {
+        parent1 = parent1->m_parent;
+        parent2 = parent2->m_parent;
+        SV_ASSERT(parent1 != __null);
+        SV_ASSERT(parent2 != __null);
+    }
+    return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(parent1));
+}
+
+SBoundingBox NonWhiteNode::box() const
+{
+    return SBoundingBox(m_southWest.x, m_southWest.y, m_southWest.x + m_width, m_southWest.y + m_width);
+}
+
+bool NonWhiteNode::containsPoint(const xy& p) const
+{
+    return box().bContains(sharedComparer(), p, IntervalType::LowerOpen);
+}
+
+bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
+{
+    return box().bContains(cmp, p, IntervalType::Closed);
+}
+
+bool NonWhiteNode::containsPoint(const Region& region, const BlackNode* node)
+{
+    return region.holds(node->point());
+}
+
+double NonWhiteNode::distance2(const xy& p) const
+{
+    return box().dDistance2(p);
+}
+
+double NonWhiteNode::distance2(const SBoundingBox& b, const xy& p)
+{
+    return b.dDistance2(p);
+}
+
+bool NonWhiteNode::isNear(const xy& p, double dist2) const
+{
+    return distance2(p) <= dist2;
+}
+
+bool NonWhiteNode::isNear(const line& s, double dist2) const
+{
+    // The true distance between segment and square: a lower bound by the centre alone can prune a
+    // square that holds the nearest vertex.
+    const SBoundingBox b = box();
+    if (CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::Closed))
+        return true;
+    double d = std::min(b.dDistance2(s.stP1), b.dDistance2(s.stP2));
+    xy foot;
+    for (const xy& c : {xy(b.minX, b.minY), xy(b.maxX, b.minY), xy(b.minX, b.maxY), xy(b.maxX, b.maxY)})
+        d = std::min(d, CompGeom::Primitives::dNearestPointDistance2(s, c, foot));
+    return d <= dist2;
+}
+
+bool NonWhiteNode::encloses(const xy& c, double dist2) const
+{
+    const double x1 = m_southWest.x, y1 = m_southWest.y;
+    const double x2 = x1 + m_width, y2 = y1 + m_width;
+    return (c.x - x1) * (c.x - x1) >= dist2 && (x2 - c.x) * (x2 - c.x) >= dist2 && (c.y - y1) * (c.y - y1) >= dist2 &&
+           (y2 - c.y) * (y2 - c.y) >= dist2;
+}
+
+bool NonWhiteNode::intersects(const doubleComparer& cmp, const SBoundingBox& b) const
+{
+    const double x1 = m_southWest.x, y1 = m_southWest.y;
+    const double x2 = x1 + m_width, y2 = y1 + m_width;
+    if (x2 < b.minX && !cmp.equal(x2, b.minX))
+        return false;
+    if (y2 < b.minY && !cmp.equal(y2, b.minY))
+        return false;
+    if (x1 > b.maxX && !cmp.equal(x1, b.maxX))
+        return false;
+    if (y1 > b.maxY && !cmp.equal(y1, b.maxY))
+        return false;
+    return true;
+}
+
+bool NonWhiteNode::intersects(const Region& region) const
+{
+    return intersects(sharedComparer(), region);
+}
+
+bool NonWhiteNode::touchesBorderOf(const doubleComparer& cmp, const SBoundingBox& b) const
+{
+    if (!intersects(cmp, b))
+        return false;
+    const double x1 = m_southWest.x, y1 = m_southWest.y;
+    const double x2 = x1 + m_width, y2 = y1 + m_width;
+    auto atLeast = [&](double v, double bound) { return v > bound || cmp.equal(v, bound); };
+    const bool inside = atLeast(x1, b.minX) && atLeast(y1, b.minY) && atLeast(b.maxX, x2) && atLeast(b.maxY, y2);
+    if (!inside)
+        return true;
+    return cmp.equal(x1, b.minX) || cmp.equal(y1, b.minY) || cmp.equal(x2, b.maxX) || cmp.equal(y2, b.maxY);
+}
+
+bool NonWhiteNode::touchesBorderOf(const Region& region) const
+{
+    return touchesBorderOf(sharedComparer(), region);
+}
+
+bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
+{
+    return CI::bBoxCrossesLine(box(), cmp, s, CI::SegmentOnly, IntervalType::Closed);
+}
+
+bool NonWhiteNode::crossesLine(const line& s) const
+{
+    return CI::bBoxCrossesLine(box(), sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
+}
+
+void NonWhiteNode::printSquare(std::ostream& os) const
+{
+    os << " for [{" << m_southWest.x << ", " << m_southWest.y << "}, {" << m_southWest.x + m_width << ", "
+       << m_southWest.y + m_width << "}, " << m_width << "]";
+}
+
+} // namespace CompGeom::PMQT

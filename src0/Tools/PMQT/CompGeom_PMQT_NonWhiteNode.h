@@ -1,0 +1,180 @@
+// The node family of the PM quadtree: the abstract node, the shared empty leaf and the base of every
+// node that owns a square.
+#pragma once
+
+#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
+
+#include <ostream>
+
+namespace CompGeom::PMQT
+{
+
+class Node
+{
+public:
+    virtual ~Node() = default;
+
+    virtual void print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
+                       const LineInfoDataPrinter* linePrinter) const;
+    virtual void printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                           const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const = 0;
+    virtual bool validate(std::ostream& os) const = 0;
+
+    virtual bool foreachPoint(BlackNodeHandler* handler) = 0;
+    virtual bool foreachPoint(BlackNodeHandler* handler, const Region& region) = 0;
+    virtual bool foreachLine(LineInfoHandler* handler) = 0;
+    virtual bool foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) = 0;
+    virtual void collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) = 0;
+    virtual void collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher) = 0;
+    virtual void collectDarkNodes(DarkNodeSet& out) = 0;
+    virtual void collectGreyNodes(GreyNodeSet& out) = 0;
+    virtual LineInfo* findAnyLine(const LineInfoMatcher* matcher) = 0;
+    virtual void collectLines(LineInfoSet& out, const LineInfoMatcher* matcher) = 0;
+    virtual void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher,
+                              bool startsOnly) = 0;
+    virtual void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                       LineInfoSet* crossing, const LineInfoMatcher* matcher) = 0;
+    virtual NodeType nodeType() const = 0;
+    virtual bool hasPoint() const = 0;
+    virtual bool hasLines() const = 0;
+    virtual bool isNear(const xy& p, double dist2) const = 0;
+    virtual bool isNear(const line& s, double dist2) const = 0;
+    virtual bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) = 0;
+    virtual bool nearestPointTo(const line& s, BlackNode*& best, double& bestDist2) = 0;
+    virtual void nearestLineTo(NearestLineArgs* args) = 0;
+    virtual void firstLineLeftOf(FirstLeftLineArgs* args) = 0;
+    virtual bool foreachLineLeftOf(const xy& p, LineInfoHandler* handler) = 0;
+    virtual void firstLineDownOf(FirstDownLineArgs* args) = 0;
+    virtual bool foreachLineDownOf(const xy& p, LineInfoHandler* handler) = 0;
+    virtual LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) = 0;
+    virtual BlackNode* findPoint(const doubleComparer& cmp, const xy& p) = 0;
+    virtual void collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) = 0;
+    virtual void collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo) = 0;
+    virtual bool findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                          bool skipSharedEnd) = 0;
+    virtual bool collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame,
+                              bool skipReversed, bool skipSharedEnd) = 0;
+    virtual bool findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                           bool skipLinked) = 0;
+    virtual bool collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds,
+                               bool skipLone, bool skipLinked) = 0;
+    virtual double extremeCoordinate(bool xAxis, bool maximum, double current) const = 0;
+    virtual Node* removeOrphans(int& count) = 0;
+    virtual NonWhiteNode* leafAt(const xy& p) = 0;
+    virtual bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) = 0;
+
+protected:
+    Node() = default;
+    Node(const Node&) = default;
+    Node& operator=(const Node&) = default;
+};
+
+// The empty leaf: one shared instance fills every empty quadrant and the root of an empty tree.
+class WhiteNode final : public Node
+{
+public:
+    static WhiteNode* instance();
+
+    // Fills an empty quadrant of the given square.
+    Node* insertPoint(const xy& southWest, double width, BlackNode* node);
+    Node* insertLine(const xy& southWest, double width, LineInfo* ln);
+
+    void printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                   const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const override;
+    bool validate(std::ostream&) const override { return true; }
+    bool foreachPoint(BlackNodeHandler*) override { return true; }
+    bool foreachPoint(BlackNodeHandler*, const Region&) override { return true; }
+    bool foreachLine(LineInfoHandler*) override { return true; }
+    bool foreachLine(LineInfoHandler*, const Region&, bool) override { return true; }
+    void collectPoints(BlackNodeSet&, const BlackNodeMatcher*) override {}
+    void collectPoints(BlackNodeSet&, const Region&, const BlackNodeMatcher*) override {}
+    void collectDarkNodes(DarkNodeSet&) override {}
+    void collectGreyNodes(GreyNodeSet&) override {}
+    LineInfo* findAnyLine(const LineInfoMatcher*) override { return nullptr; }
+    void collectLines(LineInfoSet&, const LineInfoMatcher*) override {}
+    void collectLines(LineInfoSet&, const Region&, const LineInfoMatcher*, bool) override {}
+    void collectMigratingLines(const Region&, LineInfoSet*, LineInfoSet*, LineInfoSet*, const LineInfoMatcher*) override
+    {
+    }
+    NodeType nodeType() const override { return WhiteNodeType; }
+    bool hasPoint() const override { return false; }
+    bool hasLines() const override { return false; }
+    bool isNear(const xy&, double) const override { return false; }
+    bool isNear(const line&, double) const override { return false; }
+    bool nearestPointTo(const xy&, BlackNode*&, double&) override { return false; }
+    bool nearestPointTo(const line&, BlackNode*&, double&) override { return false; }
+    void nearestLineTo(NearestLineArgs*) override {}
+    void firstLineLeftOf(FirstLeftLineArgs*) override {}
+    bool foreachLineLeftOf(const xy&, LineInfoHandler*) override { return true; }
+    void firstLineDownOf(FirstDownLineArgs*) override {}
+    bool foreachLineDownOf(const xy&, LineInfoHandler*) override { return true; }
+    LineInfo* findLine(const doubleComparer&, const line&, bool) override { return nullptr; }
+    BlackNode* findPoint(const doubleComparer&, const xy&) override { return nullptr; }
+    void collectPoints(const doubleComparer&, const xy&, BlackNodeSet&) override {}
+    void collectLines(const doubleComparer&, const xy&, LineInfoSet&, bool) override {}
+    bool findLine(const doubleComparer&, const line&, LineInfo*&, bool, bool, bool) override { return false; }
+    bool collectLines(const doubleComparer&, const line&, LineInfoSet&, bool, bool, bool) override { return false; }
+    bool findPoint(const doubleComparer&, const line&, BlackNode*&, bool, bool, bool) override { return false; }
+    bool collectPoints(const doubleComparer&, const line&, BlackNodeSet&, bool, bool, bool) override { return false; }
+    double extremeCoordinate(bool, bool, double current) const override { return current; }
+    Node* removeOrphans(int&) override { return this; }
+    NonWhiteNode* leafAt(const xy&) override { return nullptr; }
+    bool nearestLeaf(const xy&, double&, NonWhiteNode*&) override { return false; }
+
+private:
+    WhiteNode() = default;
+};
+
+// A node with a square: south-west corner and width. It owns the points x < p.x <= x + w and
+// y < p.y <= y + w, the east and north edges taking 1e-6 more.
+class NonWhiteNode : public Node
+{
+public:
+    NonWhiteNode(const xy& southWest, double width);
+    ~NonWhiteNode() override;
+
+    virtual Node* insertLine(LineInfo* ln) = 0;
+    virtual Node* insertPoint(BlackNode* node) = 0;
+    virtual Node* removeLine(const LineInfo* ln, bool dropOrphans) = 0;
+
+    bool isNear(const xy& p, double dist2) const override;
+    bool isNear(const line& s, double dist2) const override;
+
+    void setLocation(const xy& southWest, double width);
+    const xy& southWest() const { return m_southWest; }
+    double width() const { return m_width; }
+    uint64_t serial() const { return m_serial; }
+
+    GreyNode* parent() const { return m_parent; }
+    void setParent(GreyNode* parent) { m_parent = parent; }
+    NonWhiteNode* root();
+    int depth() const;
+    GreyNode* commonAncestor(const NonWhiteNode* other) const;
+
+    CompGeom::Primitives::SBoundingBox box() const;
+    bool containsPoint(const xy& p) const;
+    bool containsPoint(const doubleComparer& cmp, const xy& p) const;
+    static bool containsPoint(const Region& region, const BlackNode* node);
+    double distance2(const xy& p) const;
+    static double distance2(const CompGeom::Primitives::SBoundingBox& box, const xy& p);
+    bool encloses(const xy& centre, double dist2) const;
+    bool intersects(const doubleComparer& cmp, const CompGeom::Primitives::SBoundingBox& box) const;
+    bool intersects(const Region& region) const;
+    bool touchesBorderOf(const doubleComparer& cmp, const CompGeom::Primitives::SBoundingBox& box) const;
+    bool touchesBorderOf(const Region& region) const;
+    bool crossesLine(const doubleComparer& cmp, const line& s) const;
+    bool crossesLine(const line& s) const;
+
+protected:
+    // The header shared by the printed forms: " for [{x, y}, {x + w, y + w}, w]".
+    void printSquare(std::ostream& os) const;
+
+    xy m_southWest;
+    double m_width;
+    GreyNode* m_parent = nullptr;
+
+private:
+    uint64_t m_serial;
+};
+
+} // namespace CompGeom::PMQT

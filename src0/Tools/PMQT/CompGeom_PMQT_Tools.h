@@ -1,0 +1,383 @@
+// Shared pieces of the PM quadtree: node kinds, the query window, the counted pointer sets, the
+// matcher, handler, printer and factory interfaces, and the records the ray and nearest-segment
+// searches carry down to the leaves.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_BoundingBox.h"
+#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Tools/CompGeom/DoubleComparer.h"
+#include "Tools/SvAssert.h"
+
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <utility>
+
+namespace CompGeom::PMQT
+{
+
+class Node;
+class WhiteNode;
+class NonWhiteNode;
+class GreyNode;
+class DarkNode;
+class BlackNode;
+class LineInfo;
+class Tree;
+
+enum NodeType
+{
+    WhiteNodeType = 0,
+    GreyNodeType = 1,
+    DarkNodeType = 2,
+    BlackNodeType = 3
+};
+
+// The fixed 1e-6 comparer of the node square tests.
+const doubleComparer& sharedComparer();
+
+// Sets of nodes and lines are ordered by this number rather than by address, so that walks,
+// journals and results come out the same on every run.
+uint64_t nextSerial();
+
+// The window of the region walks and collections. Unlike an empty bounding box it starts all zero.
+struct Region : CompGeom::Primitives::SBoundingBox
+{
+    Region() : SBoundingBox(0.0, 0.0, 0.0, 0.0) {}
+    Region(double x1, double y1, double x2, double y2) : SBoundingBox(x1, y1, x2, y2) {}
+    explicit Region(const SBoundingBox& b) : SBoundingBox(b) {}
+
+    // Half-open: west and south open, east and north closed within 1e-6.
+    bool holds(const xy& p) const;
+    // Closed, every edge within 1e-6.
+    bool holdsClosed(const xy& p) const;
+    // The segment has an end inside (half-open) or crosses the window.
+    bool meets(const line& l) const;
+    bool meetsClosed(const line& l) const;
+};
+
+// A pointer set with the element count kept beside it.
+template <class T, class Cmp> class CountedSet
+{
+public:
+    using Container = std::set<T*, Cmp>;
+    using iterator = typename Container::iterator;
+    using const_iterator = typename Container::const_iterator;
+
+    std::pair<iterator, bool> insert(T* p)
+    {
+        if (p == nullptr)
+            svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
+        auto r = m_set.insert(p);
+        if (r.second)
+            ++m_size;
+        return r;
+    }
+    void insert(const CountedSet& other)
+    {
+        m_set.insert(other.m_set.begin(), other.m_set.end());
+        m_size = static_cast<uint32_t>(m_set.size());
+    }
+    iterator erase(iterator it)
+    {
+        if (it == m_set.end())
+            return it;
+        SV_ASSERT(m_size > 0);
+        --m_size;
+        return m_set.erase(it);
+    }
+    std::size_t erase(const T* p)
+    {
+        const std::size_t n = m_set.erase(const_cast<T*>(p));
+        m_size -= static_cast<uint32_t>(n);
+        return n;
+    }
+    void erase(const CountedSet& other)
+    {
+        for (T* p : other.m_set)
+            erase(p);
+    }
+    void clear()
+    {
+        m_set.clear();
+        m_size = 0;
+    }
+    iterator find(const T* p) { return m_set.find(const_cast<T*>(p)); }
+    const_iterator find(const T* p) const { return m_set.find(const_cast<T*>(p)); }
+    bool contains(const T* p) const { return m_set.count(const_cast<T*>(p)) != 0; }
+    T* first() const { return m_set.empty() ? nullptr : *m_set.begin(); }
+
+    iterator begin() { return m_set.begin(); }
+    iterator end() { return m_set.end(); }
+    const_iterator begin() const { return m_set.begin(); }
+    const_iterator end() const { return m_set.end(); }
+    std::reverse_iterator<const_iterator> rbegin() const { return m_set.rbegin(); }
+    std::reverse_iterator<const_iterator> rend() const { return m_set.rend(); }
+    uint32_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    static void intersection(const CountedSet& a, const CountedSet& b, CountedSet& out)
+    {
+        for (T* p : a.m_set)
+            if (b.contains(p))
+                out.insert(p);
+    }
+    // Elements of a absent from b; with symmetric set, also those of b absent from a.
+    static void difference(const CountedSet& a, const CountedSet& b, CountedSet& out, bool symmetric)
+    {
+        for (T* p : a.m_set)
+            if (!b.contains(p))
+                out.insert(p);
+        if (symmetric)
+            for (T* p : b.m_set)
+                if (!a.contains(p))
+                    out.insert(p);
+    }
+
+private:
+    Container m_set;
+    uint32_t m_size = 0;
+};
+
+// Comparers. The base ones order by creation serial (see nextSerial).
+class LineInfoComparer
+{
+public:
+    virtual ~LineInfoComparer() = default;
+    virtual bool operator()(const LineInfo* const& a, const LineInfo* const& b) const;
+    static const char* nullText() { return "ln != __null"; }
+};
+
+class LineInfoPointersComparer : public LineInfoComparer
+{
+};
+
+class LineInfoCoordinatesComparer : public LineInfoComparer
+{
+public:
+    bool operator()(const LineInfo* const& a, const LineInfo* const& b) const override;
+};
+
+class BlackNodeComparer
+{
+public:
+    virtual ~BlackNodeComparer() = default;
+    virtual bool operator()(const BlackNode* const& a, const BlackNode* const& b) const;
+    static const char* nullText() { return "node != __null"; }
+};
+
+class BlackNodePointersComparer : public BlackNodeComparer
+{
+};
+
+class BlackNodeCoordinatesComparer : public BlackNodeComparer
+{
+public:
+    bool operator()(const BlackNode* const& a, const BlackNode* const& b) const override;
+};
+
+struct DarkNodeComparer
+{
+    bool operator()(const DarkNode* const& a, const DarkNode* const& b) const;
+    static const char* nullText() { return "node != __null"; }
+};
+
+struct GreyNodeComparer
+{
+    bool operator()(const GreyNode* const& a, const GreyNode* const& b) const;
+    static const char* nullText() { return "node != __null"; }
+};
+
+using LineInfoSet = CountedSet<LineInfo, LineInfoComparer>;
+using BlackNodeSet = CountedSet<BlackNode, BlackNodeComparer>;
+using DarkNodeSet = CountedSet<DarkNode, DarkNodeComparer>;
+using GreyNodeSet = CountedSet<GreyNode, GreyNodeComparer>;
+
+// Filters: the base classes accept everything.
+class LineInfoMatcher
+{
+public:
+    virtual ~LineInfoMatcher() = default;
+    virtual bool isMatch(const LineInfo* /*ln*/) const { return true; }
+};
+
+class BlackNodeMatcher
+{
+public:
+    virtual ~BlackNodeMatcher() = default;
+    virtual bool isMatch(const BlackNode* /*node*/) const { return true; }
+};
+
+// Visitors: returning false stops the walk.
+class LineInfoHandler
+{
+public:
+    virtual ~LineInfoHandler() = default;
+    virtual bool process(const LineInfo* ln) = 0;
+};
+
+class BlackNodeHandler
+{
+public:
+    virtual ~BlackNodeHandler() = default;
+    virtual bool process(const BlackNode* node) = 0;
+};
+
+// Printers of attached values: true when they printed the value themselves.
+class BlackNodeDataPrinter
+{
+public:
+    virtual ~BlackNodeDataPrinter() = default;
+    virtual bool print(std::ostream& os, const BlackNode* node) const = 0;
+};
+
+class LineInfoDataPrinter
+{
+public:
+    virtual ~LineInfoDataPrinter() = default;
+    virtual bool print(std::ostream& os, const LineInfo* ln) const = 0;
+};
+
+class TreeDataPrinter
+{
+public:
+    virtual ~TreeDataPrinter() = default;
+    virtual bool print(std::ostream& os, const Tree* tree) const = 0;
+};
+
+// Side of p against the directed segment; |cross| <= 1e-9 is on it.
+CompGeom::Primitives::ESide eSideOfLine(const xy& p, const line& l);
+
+// Applies the precision rule shared by every print: -1 means 15, >= 0 switches to fixed notation
+// with that precision; below -1 the stream is left alone. Restores the precision on destruction.
+class PrecisionScope
+{
+public:
+    PrecisionScope(std::ostream& os, int precision);
+    ~PrecisionScope();
+    PrecisionScope(const PrecisionScope&) = delete;
+    PrecisionScope& operator=(const PrecisionScope&) = delete;
+
+private:
+    std::ostream& m_os;
+    std::streamsize m_old;
+    bool m_changed;
+};
+
+// Prints a value held by a node, line or tree: numbers as the stream prints them, bool as
+// True/False, any other type as the given unknown text.
+template <class T> void printDataValue(std::ostream& os, const T& v, const char* unknown)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        os << (v ? "True" : "False");
+    else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, float> ||
+                       std::is_same_v<T, double>)
+        os << v;
+    else
+        os << unknown;
+}
+
+// Search records handed to every leaf on the way.
+struct NearestLineArgs
+{
+    NearestLineArgs(const doubleComparer& cmp, const xy& point, double cutoffDist2, const LineInfoMatcher* matcher);
+    NearestLineArgs(const xy& point, double cutoffDist2, const LineInfoMatcher* matcher);
+
+    void update(const LineInfo* ln);
+    LineInfo* result() const;
+
+    const doubleComparer* m_comparer;
+    bool m_onLineFirst;
+    xy m_point;
+    const LineInfoMatcher* m_matcher;
+    double m_bestDist2;
+    LineInfo* m_bestLine = nullptr;
+    BlackNode* m_bestPoint = nullptr;
+    bool m_foundOnLine = false;
+
+private:
+    void vTakeLine(LineInfo* ln, double d);
+};
+
+struct FirstLeftLineArgs
+{
+    FirstLeftLineArgs(const xy& point, const LineInfoMatcher* matcher);
+
+    void update(const LineInfo* ln);
+    LineInfo* result() const;
+    bool hasHit() const { return m_bestLine != nullptr || m_bestPoint != nullptr; }
+
+    xy m_point;
+    const LineInfoMatcher* m_matcher;
+    double m_best;
+    LineInfo* m_bestLine = nullptr;
+    BlackNode* m_bestPoint = nullptr;
+};
+
+struct FirstDownLineArgs
+{
+    FirstDownLineArgs(const xy& point, const LineInfoMatcher* matcher);
+
+    void update(const LineInfo* ln);
+    LineInfo* result() const;
+    bool hasHit() const { return m_bestLine != nullptr || m_bestPoint != nullptr; }
+
+    xy m_point;
+    const LineInfoMatcher* m_matcher;
+    double m_best;
+    LineInfo* m_bestLine = nullptr;
+    BlackNode* m_bestPoint = nullptr;
+};
+
+// Lines through a point.
+class CloseLineInfoMatcher : public LineInfoMatcher
+{
+public:
+    CloseLineInfoMatcher(const doubleComparer& cmp, const xy& point) : m_comparer(&cmp), m_point(point) {}
+    bool isMatch(const LineInfo* ln) const override;
+
+private:
+    const doubleComparer* m_comparer;
+    xy m_point;
+};
+
+// Every line but those of a set.
+class LineIgnoreMatcher : public LineInfoMatcher
+{
+public:
+    explicit LineIgnoreMatcher(const LineInfoSet* ignored) : m_ignored(ignored) {}
+    bool isMatch(const LineInfo* ln) const override;
+
+private:
+    const LineInfoSet* m_ignored;
+};
+
+// Signed area of the rings of the segments it is run over (shoelace terms).
+class AreaCalculator : public LineInfoHandler
+{
+public:
+    explicit AreaCalculator(double initial = 0.0) : m_area(initial) {}
+    void add(const xy& a, const xy& b) { m_area += (a.x * b.y - b.x * a.y) / 2.0; }
+    bool process(const LineInfo* ln) override;
+
+    double m_area;
+};
+
+// Stops at the first vertex inside the triangle.
+class PointInsideTriangleHandle : public BlackNodeHandler
+{
+public:
+    PointInsideTriangleHandle(const xy& a, const xy& b, const xy& c, bool skipCorners)
+        : m_skipCorners(skipCorners), m_a(a), m_b(b), m_c(c)
+    {
+    }
+    bool process(const BlackNode* node) override;
+
+    bool m_skipCorners;
+    xy m_a;
+    xy m_b;
+    xy m_c;
+    BlackNode* m_found = nullptr;
+};
+
+} // namespace CompGeom::PMQT

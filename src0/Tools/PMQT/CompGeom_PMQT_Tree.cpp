@@ -1,0 +1,623 @@
+// The tree's structure and updates, and the forest. Queries, walks, iterators and plots are in
+// CompGeom_PMQT_TreeQueries.cpp.
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+
+#include "Tools/Diagnostics.h"
+
+#include <cmath>
+#include <string>
+
+namespace CompGeom::PMQT
+{
+
+using CompGeom::Primitives::SBoundingBox;
+namespace CD = CompGeom::Deltas;
+
+namespace
+{
+enum
+{
+    NE = 0,
+    NW = 1,
+    SE = 2,
+    SW = 3
+};
+
+// Beyond this the root square could not double its way out to the point without overflowing.
+constexpr double kLargestCoordinate = 1e300;
+// Below this half width every point of a square lies within the 1e-6 centre-line tolerance, so
+// two vertices in it can never be told apart by a split.
+constexpr double kSmallestHalfWidth = 1e-6;
+
+bool bUsable(const xy& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kLargestCoordinate &&
+           std::fabs(p.y) <= kLargestCoordinate;
+}
+
+// The quadrant a grey node of that square would route p to (GreyNode::childIndexFor).
+int iQuadrant(const xy& sw, double w, const xy& p)
+{
+    const doubleComparer& cmp = sharedComparer();
+    const double mx = sw.x + w / 2.0, my = sw.y + w / 2.0;
+    const bool south = p.y <= my || cmp.equal(p.y, my);
+    const bool west = p.x <= mx || cmp.equal(p.x, mx);
+    if (south)
+        return west ? SW : SE;
+    return west ? NW : NE;
+}
+
+xy stChildCorner(const xy& sw, double w, int q)
+{
+    const double h = w / 2.0;
+    switch (q)
+    {
+    case NE:
+        return xy(sw.x + h, sw.y + h);
+    case NW:
+        return xy(sw.x, sw.y + h);
+    case SE:
+        return xy(sw.x + h, sw.y);
+    default:
+        return sw;
+    }
+}
+
+const BlackNodeFactory& defaultBlackNodeFactory()
+{
+    static const BlackNodeFactory s_factory;
+    return s_factory;
+}
+
+const LineInfoFactory& defaultLineInfoFactory()
+{
+    static const LineInfoFactory s_factory;
+    return s_factory;
+}
+
+const char* szBool(bool b)
+{
+    return b ? "True" : "False";
+}
+} // namespace
+
+Tree::Tree() : m_root(WhiteNode::instance()), m_region(0.0, 0.0, 0.0, 0.0) {}
+
+Tree::~Tree()
+{
+    if (m_root->nodeType() != WhiteNodeType)
+        delete m_root;
+}
+
+bool Tree::setRoot(Node* node)
+{
+    SV_ASSERT(node != __null);
+    if (node == m_root)
+        return false;
+    Node* old = m_root;
+    m_root = node;
+    if (old->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(old)->parent() == nullptr)
+        delete old;
+    if (node->nodeType() != WhiteNodeType)
+        static_cast<NonWhiteNode*>(node)->setParent(nullptr);
+    return true;
+}
+
+void Tree::recordClear()
+{
+    if (m_deltas == nullptr)
+        return;
+    if (m_pointDeltas && m_lineDeltas)
+        m_deltas->recordClearAll();
+    else if (m_pointDeltas)
+        m_deltas->recordClearPoints();
+    else if (m_lineDeltas)
+        m_deltas->recordClearLines();
+}
+
+void Tree::clear()
+{
+    if (m_root->nodeType() == WhiteNodeType)
+        return;
+    delete m_root;
+    m_root = WhiteNode::instance();
+    m_pointCount = 0;
+    m_lineCount = 0;
+    m_previousNearestPoint = nullptr;
+    m_previousNearestLine = nullptr;
+    recordClear();
+}
+
+void Tree::setFootprint(const xy& centre, double width)
+{
+    if (m_root->nodeType() == WhiteNodeType)
+        return;
+    delete m_root;
+    m_root = new GreyNode(xy(centre.x - width / 2.0, centre.y - width / 2.0), width);
+    m_pointCount = 0;
+    m_lineCount = 0;
+    m_previousNearestPoint = nullptr;
+    m_previousNearestLine = nullptr;
+    recordClear();
+}
+
+NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
+{
+    while (!node->containsPoint(p))
+    {
+        const double w = node->width();
+        const double x = node->southWest().x, y = node->southWest().y;
+        const bool south = p.y <= y + w / 2.0;
+        const bool east = p.x > x + w / 2.0;
+        GreyNode* grey = nullptr;
+        int index = 0;
+        if (south && east)
+        {
+            grey = new GreyNode(xy(x, y - w), 2.0 * w);
+            index = NW;
+        }
+        else if (south)
+        {
+            grey = new GreyNode(xy(x - w, y - w), 2.0 * w);
+            index = NE;
+        }
+        else if (east)
+        {
+            grey = new GreyNode(xy(x, y), 2.0 * w);
+            index = SW;
+        }
+        else
+        {
+            grey = new GreyNode(xy(x - w, y), 2.0 * w);
+            index = SE;
+        }
+        grey->setChild(index, node);
+        Node* replacement = grey->coalesce();
+        if (replacement != grey)
+            delete grey;
+        SV_ASSERT(replacement->nodeType() != WhiteNodeType);
+        setRoot(replacement);
+        node = static_cast<NonWhiteNode*>(replacement);
+    }
+    return node;
+}
+
+bool Tree::canSeparate(const xy& p) const
+{
+    Node* n = m_root;
+    while (n->nodeType() == GreyNodeType)
+    {
+        const GreyNode* g = static_cast<const GreyNode*>(n);
+        n = g->child(g->childIndexFor(p));
+    }
+    if (n->nodeType() != BlackNodeType)
+        return true;
+    const BlackNode* b = static_cast<const BlackNode*>(n);
+    xy sw = b->southWest();
+    double w = b->width();
+    while (w / 2.0 >= kSmallestHalfWidth)
+    {
+        const int qb = iQuadrant(sw, w, b->point());
+        if (qb != iQuadrant(sw, w, p))
+            return true;
+        sw = stChildCorner(sw, w, qb);
+        w /= 2.0;
+    }
+    return false;
+}
+
+std::pair<BlackNode*, bool> Tree::tryInsertPoint(const doubleComparer& cmp, const xy& p,
+                                                 const BlackNodeFactory* factory)
+{
+    if (!bUsable(p))
+    {
+        Diagnostics::console() << Diagnostics::ERR << "Quadtree refused a point with coordinates " << p.x << ", " << p.y
+                               << std::endl;
+        return {nullptr, false};
+    }
+    if (BlackNode* existing = m_root->findPoint(cmp, p))
+        return {existing, false};
+
+    if (m_root->nodeType() != WhiteNodeType)
+    {
+        expandFootprint(static_cast<NonWhiteNode*>(m_root), p);
+        // Two vertices the caller's comparer keeps apart but that lie within the split tolerance
+        // of each other would halve the square for ever.
+        if (!canSeparate(p))
+        {
+            Diagnostics::console() << Diagnostics::ERR << "Quadtree refused a point too close to a vertex: " << p.x
+                                   << ", " << p.y << std::endl;
+            return {nullptr, false};
+        }
+    }
+
+    if (factory == nullptr)
+        factory = &defaultBlackNodeFactory();
+    BlackNode* node = factory->create(xy(0.0, 0.0), 4.0, p);
+    if (m_root->nodeType() == WhiteNodeType)
+    {
+        node->setLocation(xy(p.x - 2.0, p.y - 2.0), 4.0);
+        setRoot(node);
+        SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    }
+    else
+        setRoot(static_cast<NonWhiteNode*>(m_root)->insertPoint(node));
+
+    if (m_deltas != nullptr && m_pointDeltas)
+        m_deltas->recordAddPoint(p);
+    if (m_pointCount == 0)
+        m_region = SBoundingBox(p, p);
+    else
+        m_region.vExpand(p);
+    ++m_pointCount;
+    return {node, true};
+}
+
+BlackNode* Tree::tryInsertPoint(const doubleComparer& cmp, const xy& p)
+{
+    return tryInsertPoint(cmp, p, nullptr).first;
+}
+
+std::pair<LineInfo*, bool> Tree::tryInsertLine(BlackNode* startPoint, BlackNode* endPoint,
+                                               const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(lineFactory != __null);
+    SV_ASSERT(startPoint != __null);
+    SV_ASSERT(endPoint != __null);
+    if (startPoint == endPoint)
+        return {nullptr, false};
+    if (LineInfo* existing = startPoint->lineTo(endPoint))
+        return {existing, false};
+    return {insertNewLine(startPoint, endPoint, lineFactory), true};
+}
+
+LineInfo* Tree::tryInsertLine(BlackNode* startPoint, BlackNode* endPoint)
+{
+    return tryInsertLine(startPoint, endPoint, &defaultLineInfoFactory()).first;
+}
+
+std::pair<LineInfo*, bool> Tree::tryInsertLine(const doubleComparer& cmp, const line& s,
+                                               const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(lineFactory != __null);
+    const auto first = tryInsertPoint(cmp, s.stP1, nullptr);
+    const auto second = tryInsertPoint(cmp, s.stP2, nullptr);
+    if (first.first == nullptr || second.first == nullptr || first.first == second.first)
+        return {nullptr, false};
+    if (!first.second && !second.second)
+        if (LineInfo* existing = first.first->lineTo(second.first))
+            return {existing, false};
+    return {insertNewLine(first.first, second.first, lineFactory), true};
+}
+
+LineInfo* Tree::tryInsertLine(const doubleComparer& cmp, const line& s)
+{
+    return tryInsertLine(cmp, s, &defaultLineInfoFactory()).first;
+}
+
+LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(startPoint != __null);
+    SV_ASSERT(endPoint != __null);
+    SV_ASSERT(lineFactory != __null);
+    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    LineInfo* ln = lineFactory->create(startPoint, endPoint);
+    GreyNode* ancestor = startPoint->commonAncestor(endPoint);
+    if (ancestor == nullptr)
+    {
+        SV_ASSERT(startPoint->root() == m_root);
+        SV_ASSERT(endPoint->root() == m_root);
+        SV_ASSERT(ancestor != __null);
+    }
+    replaceNode(ancestor, ancestor->insertLine(ln));
+    if (m_deltas != nullptr && m_lineDeltas)
+        m_deltas->recordAddLine(ln->m_line);
+    ++m_lineCount;
+    return ln;
+}
+
+void Tree::replaceNode(Node* old, Node* replacement)
+{
+    while (replacement != old)
+    {
+        GreyNode* parent = static_cast<NonWhiteNode*>(old)->parent();
+        if (parent == nullptr)
+        {
+            setRoot(replacement);
+            return;
+        }
+        parent->setChild(parent->indexOf(old), replacement);
+        Node* merged = parent->coalesce();
+        old = parent;
+        replacement = merged;
+    }
+}
+
+void Tree::updateRegionAfterRemoval(const xy& p)
+{
+    if (m_pointCount == 0)
+    {
+        m_region = SBoundingBox(0.0, 0.0, 0.0, 0.0);
+        return;
+    }
+    if (m_region.maxX <= p.x)
+        m_region.maxX = m_root->extremeCoordinate(true, true, m_region.minX);
+    if (m_region.minX >= p.x)
+        m_region.minX = m_root->extremeCoordinate(true, false, m_region.maxX);
+    if (m_region.maxY <= p.y)
+        m_region.maxY = m_root->extremeCoordinate(false, true, m_region.minY);
+    if (m_region.minY >= p.y)
+        m_region.minY = m_root->extremeCoordinate(false, false, m_region.maxY);
+}
+
+void Tree::forgetPoint(BlackNode* point)
+{
+    if (m_previousNearestPoint == point)
+        m_previousNearestPoint = nullptr;
+    if (m_deltas != nullptr && m_pointDeltas)
+        m_deltas->recordRemovePoint(point->point());
+    --m_pointCount;
+    const xy p = point->point();
+    delete point;
+    updateRegionAfterRemoval(p);
+}
+
+void Tree::removePoint(BlackNode* point)
+{
+    SV_ASSERT(point != __null);
+    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    SV_ASSERT(point->isOrphan());
+    if (point == m_root)
+    {
+        m_root = point->replacement(true);
+        SV_ASSERT(m_root->nodeType() == WhiteNodeType);
+    }
+    else
+    {
+        GreyNode* parent = point->parent();
+        SV_ASSERT(parent != __null);
+        const int index = parent->indexOf(point);
+        parent->setChild(index, point->replacement(true));
+        replaceNode(parent, parent->coalesce());
+    }
+    forgetPoint(point);
+}
+
+void Tree::removeLine(LineInfo* ln, bool removeOrphans)
+{
+    SV_ASSERT(ln != __null);
+    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    if (m_previousNearestLine == ln)
+        m_previousNearestLine = nullptr;
+    if (m_deltas != nullptr && m_lineDeltas)
+        m_deltas->recordRemoveLine(ln->m_line);
+    BlackNode* ends[2] = {ln->m_node1, ln->m_node2};
+    GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
+    SV_ASSERT(ancestor != __null);
+    replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
+    if (removeOrphans)
+        for (BlackNode* v : ends)
+            if (v != m_root && v->parent() == nullptr && v->isOrphan())
+                forgetPoint(v);
+    --m_lineCount;
+    delete ln;
+}
+
+int Tree::removeOrphans()
+{
+    if (m_pointCount == 0)
+        return 0;
+    if (m_previousNearestPoint != nullptr && m_previousNearestPoint->isOrphan())
+        m_previousNearestPoint = nullptr;
+    int count = 0;
+    setRoot(m_root->removeOrphans(count));
+    m_pointCount -= static_cast<unsigned int>(count);
+    return count;
+}
+
+void Tree::processDeltas(const doubleComparer& cmp, CD::Deltas* deltas, const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(deltas != __null);
+    const bool wasEnabled = deltas->isEnabled();
+    deltas->setEnabled(false);
+    for (const CD::DeltaEntry* e : *deltas)
+    {
+        switch (e->type())
+        {
+        case CD::AddPoint:
+            tryInsertPoint(cmp, static_cast<const CD::DeltaPointEntry*>(e)->point(), nullptr);
+            break;
+        case CD::RemovePoint:
+        {
+            BlackNode* v = findPoint(cmp, static_cast<const CD::DeltaPointEntry*>(e)->point());
+            // A stored journal may name a vertex that still has segments; it stays, as a missing one would.
+            if (v != nullptr && v->isOrphan())
+                removePoint(v);
+            break;
+        }
+        case CD::AddLine:
+            tryInsertLine(cmp, static_cast<const CD::DeltaLineEntry*>(e)->segment(), lineFactory);
+            break;
+        case CD::RemoveLine:
+            if (LineInfo* ln = findLine(cmp, static_cast<const CD::DeltaLineEntry*>(e)->segment(), false))
+                removeLine(ln, false);
+            break;
+        case CD::ClearPoints:
+        case CD::ClearLines:
+        case CD::ClearAll:
+            clear();
+            break;
+        default:
+            break;
+        }
+    }
+    deltas->setEnabled(wasEnabled);
+}
+
+void Tree::processDeltas(const doubleComparer& cmp, CD::Deltas* deltas)
+{
+    processDeltas(cmp, deltas, &defaultLineInfoFactory());
+}
+
+void Tree::print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                 const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
+                 const TreeDataPrinter* /*treePrinter*/) const
+{
+    os << prefix << (isChild ? " +-" : "") << "Tree: " << static_cast<const void*>(this) << std::endl;
+    std::string next = prefix;
+    if (isChild)
+        next += isLast ? "   " : " | ";
+    os << next << " +-Region: [" << m_region.minX << ", " << m_region.minY << ", " << m_region.maxX << ", "
+       << m_region.maxY << "]" << std::endl;
+    if (m_deltas != nullptr)
+    {
+        os << next << " +-Deltas: " << static_cast<const void*>(m_deltas) << std::endl;
+        os << next << " +-Point Deltas: " << szBool(m_pointDeltas) << std::endl;
+        os << next << " +-Line Deltas: " << szBool(m_lineDeltas) << std::endl;
+    }
+    os << next << " +-Point Count: " << m_pointCount << std::endl;
+    os << next << " +-Line Count: " << m_lineCount << std::endl;
+    os << next << " +-Previous Nearest Point: " << static_cast<const void*>(m_previousNearestPoint) << std::endl;
+    os << next << " +-Previous Nearest Line: " << static_cast<const void*>(m_previousNearestLine) << std::endl;
+    m_root->printNode(os, next.c_str(), true, true, pointPrinter, linePrinter);
+}
+
+void Tree::dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
+                const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const
+{
+    PrecisionScope scope(os, precision);
+    print(os, prefix, false, true, pointPrinter, linePrinter, treePrinter);
+}
+
+bool Tree::validate(std::ostream& os) const
+{
+    if (m_root->nodeType() != WhiteNodeType)
+    {
+        const GreyNode* parent = static_cast<const NonWhiteNode*>(m_root)->parent();
+        if (parent != nullptr)
+        {
+            os << "Error: The root node's parent should be null "
+               << "but it is " << static_cast<const void*>(parent) << "." << std::endl;
+            m_root->validate(os);
+            return false;
+        }
+    }
+    return m_root->validate(os);
+}
+
+Forest::~Forest()
+{
+    clear();
+}
+
+void Forest::print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                   const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
+                   const TreeDataPrinter* treePrinter) const
+{
+    os << prefix << (isChild ? " +-" : "") << "Forest: " << static_cast<const void*>(this) << std::endl;
+    std::string next = prefix;
+    if (isChild)
+        next += isLast ? "   " : " | ";
+    os << next << " +-Tree Count: " << m_size << std::endl;
+    unsigned int i = 0;
+    for (const Tree* t : m_trees)
+    {
+        ++i;
+        if (t == nullptr)
+            os << next << " +- Tree: Null" << std::endl;
+        else
+            t->print(os, next.c_str(), true, i == m_trees.size(), pointPrinter, linePrinter, treePrinter);
+    }
+}
+
+Forest::iterator Forest::find(const Tree* tree)
+{
+    if (tree == nullptr)
+        return m_trees.end();
+    for (auto it = m_trees.begin(); it != m_trees.end(); ++it)
+        if (*it == tree)
+            return it;
+    return m_trees.end();
+}
+
+void Forest::push_front(Tree* tree)
+{
+    SV_ASSERT(tree != __null);
+    if (find(tree) != m_trees.end())
+        return;
+    m_trees.push_front(tree);
+    ++m_size;
+}
+
+void Forest::push_back(Tree* tree)
+{
+    SV_ASSERT(tree != __null);
+    if (find(tree) != m_trees.end())
+        return;
+    m_trees.push_back(tree);
+    ++m_size;
+}
+
+Forest::iterator Forest::insert(iterator position, Tree* tree)
+{
+    SV_ASSERT(tree != __null);
+    const iterator present = find(tree);
+    if (present != m_trees.end())
+        return present;
+    ++m_size;
+    return m_trees.insert(position, tree);
+}
+
+Forest::iterator Forest::erase(iterator position)
+{
+    if (position == m_trees.end())
+        return position;
+    SV_ASSERT(m_size > 0);
+    --m_size;
+    return m_trees.erase(position);
+}
+
+void Forest::pop_front()
+{
+    if (m_trees.empty())
+        return;
+    m_trees.pop_front();
+    --m_size;
+}
+
+void Forest::moveTo(Forest* other)
+{
+    SV_ASSERT(other != __null);
+    if (other == this)
+        return;
+    for (Tree* t : m_trees)
+        other->push_back(t);
+    m_trees.clear();
+    m_size = 0;
+}
+
+void Forest::clear()
+{
+    for (Tree* t : m_trees)
+        delete t;
+    m_trees.clear();
+    m_size = 0;
+}
+
+bool Forest::validate(std::ostream& os) const
+{
+    bool ok = true;
+    for (const Tree* t : m_trees)
+    {
+        if (t == nullptr)
+        {
+            os << "Error: A tree in a forest should not be null but it is." << std::endl;
+            ok = false;
+        }
+        else if (!t->validate(os))
+            ok = false;
+    }
+    return ok;
+}
+
+} // namespace CompGeom::PMQT

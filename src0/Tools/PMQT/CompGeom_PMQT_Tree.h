@@ -1,0 +1,313 @@
+// The PM quadtree of vertices and directed segments: the root node, counts, the bounding box of the
+// vertices and an optional edit journal; its updates, queries and walks; the iterators over it and
+// the forest that owns several trees.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_Deltas.h"
+#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <list>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace Plotter
+{
+class PlotterBase;
+}
+
+namespace CompGeom::PMQT
+{
+
+class PointIterator;
+class LineIterator;
+
+class Tree
+{
+public:
+    Tree();
+    virtual ~Tree();
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    virtual void print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                       const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
+                       const TreeDataPrinter* treePrinter) const;
+    virtual bool hasData() const { return false; }
+
+    // Structure and updates.
+    Node* root() const { return m_root; }
+    bool setRoot(Node* node);
+    void clear();
+    void setFootprint(const xy& centre, double width);
+
+    // The vertex the comparer calls equal to p, or a new one. A point with a non-finite or
+    // unmanageably large coordinate, or one the tree cannot split apart from an existing vertex,
+    // is refused: (null, false) and a line on the console stream.
+    std::pair<BlackNode*, bool> tryInsertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory);
+    BlackNode* tryInsertPoint(const doubleComparer& cmp, const xy& p);
+    std::pair<LineInfo*, bool> tryInsertLine(BlackNode* startPoint, BlackNode* endPoint,
+                                             const LineInfoFactory* lineFactory);
+    LineInfo* tryInsertLine(BlackNode* startPoint, BlackNode* endPoint);
+    std::pair<LineInfo*, bool> tryInsertLine(const doubleComparer& cmp, const line& s,
+                                             const LineInfoFactory* lineFactory);
+    LineInfo* tryInsertLine(const doubleComparer& cmp, const line& s);
+    LineInfo* insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const LineInfoFactory* lineFactory);
+    void removePoint(BlackNode* point);
+    void removeLine(LineInfo* ln, bool removeOrphans);
+    int removeOrphans();
+    void processDeltas(const doubleComparer& cmp, CompGeom::Deltas::Deltas* deltas, const LineInfoFactory* lineFactory);
+    void processDeltas(const doubleComparer& cmp, CompGeom::Deltas::Deltas* deltas);
+
+    void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
+              const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const;
+    bool validate(std::ostream& os) const;
+
+    // Counts and state.
+    unsigned int pointCount() const { return m_pointCount; }
+    unsigned int lineCount() const { return m_lineCount; }
+    const CompGeom::Primitives::SBoundingBox& region() const { return m_region; }
+    CompGeom::Deltas::Deltas* deltas() const { return m_deltas; }
+    void setDeltas(CompGeom::Deltas::Deltas* deltas) { m_deltas = deltas; }
+    bool pointDeltas() const { return m_pointDeltas; }
+    void setPointDeltas(bool b) { m_pointDeltas = b; }
+    bool lineDeltas() const { return m_lineDeltas; }
+    void setLineDeltas(bool b) { m_lineDeltas = b; }
+    BlackNode* previousNearestPoint() const { return m_previousNearestPoint; }
+    LineInfo* previousNearestLine() const { return m_previousNearestLine; }
+
+    // Lookups at a point or along a segment.
+    BlackNode* findPoint(const doubleComparer& cmp, const xy& p) const;
+    LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) const;
+    void collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) const;
+    void collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo) const;
+    bool findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                  bool skipSharedEnd) const;
+    bool collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame, bool skipReversed,
+                      bool skipSharedEnd) const;
+    bool findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                   bool skipLinked) const;
+    bool collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
+                       bool skipLinked) const;
+
+    // Walks and collections.
+    bool foreachPoint(BlackNodeHandler* handler) const;
+    bool foreachPoint(BlackNodeHandler* handler, const Region& region) const;
+    bool foreachLine(LineInfoHandler* handler) const;
+    bool foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) const;
+    bool foreachLineLeftOf(const xy& p, LineInfoHandler* hndl) const;
+    bool foreachLineDownOf(const xy& p, LineInfoHandler* hndl) const;
+    void collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) const;
+    void collectPoints(BlackNodeSet& out) const;
+    void collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher) const;
+    void collectPoints(BlackNodeSet& out, const Region& region) const;
+    void collectLines(LineInfoSet& out, const LineInfoMatcher* matcher) const;
+    void collectLines(LineInfoSet& out) const;
+    void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) const;
+    void collectLines(LineInfoSet& out, const Region& region, bool startsOnly) const;
+    void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering, LineInfoSet* crossing,
+                               const LineInfoMatcher* matcher) const;
+    void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                               LineInfoSet* crossing) const;
+    LineInfo* findAnyLine(const LineInfoMatcher* matcher) const;
+    LineInfo* findAnyLine() const;
+
+    // Directional searches; containsPoint is the point-in-polygon test built on them.
+    LineInfo* firstLineLeftOf(FirstLeftLineArgs* args) const;
+    LineInfo* firstLineLeftOf(const xy& p, const LineInfoMatcher* matcher) const;
+    LineInfo* firstLineDownOf(FirstDownLineArgs* args) const;
+    LineInfo* firstLineDownOf(const xy& p, const LineInfoMatcher* matcher) const;
+    CompGeom::Primitives::ESide sideOfFirstLineLeftOf(const xy& p, CompGeom::Primitives::ESide defaultSide) const;
+    CompGeom::Primitives::ESide sideOfFirstLineDownOf(const xy& p, CompGeom::Primitives::ESide defaultSide) const;
+    bool containsPoint(const xy& p, CompGeom::Primitives::ESide outsideSide) const;
+
+    // Nearest searches. They remember their last answer as the seed of the next one.
+    LineInfo* nearestLineTo(NearestLineArgs* args) const;
+    LineInfo* nearestLineTo(const doubleComparer& cmp, const xy& p, double cutoffDist2,
+                            const LineInfoMatcher* matcher) const;
+    LineInfo* nearestLineTo(const doubleComparer& cmp, const xy& p, double cutoffDist2) const;
+    LineInfo* nearestLineTo(const doubleComparer& cmp, const xy& p) const;
+    LineInfo* nearestLineTo(const xy& p, double cutoffDist2, const LineInfoMatcher* matcher) const;
+    LineInfo* nearestLineTo(const xy& p, double cutoffDist2) const;
+    LineInfo* nearestLineTo(const xy& p) const;
+    CompGeom::Primitives::ESide sideOfNearestLine(const xy& p) const;
+    BlackNode* nearestPointTo(const xy& p, double maxDist2) const;
+    BlackNode* nearestPointTo(const xy& p) const;
+    BlackNode* nearestPointTo(const line& s, double maxDist2) const;
+    BlackNode* nearestPointTo(const line& s) const;
+    BlackNode* pointInsideTriangle(const xy& a, const xy& b, const xy& c, bool skipCorners) const;
+
+    // Iterators in tree order (depth first, NE, NW, SE, SW).
+    PointIterator firstPoint() const;
+    PointIterator firstPoint(const BlackNodeMatcher* matcher) const;
+    PointIterator firstPoint(const Region& region) const;
+    PointIterator firstPoint(const Region& region, const BlackNodeMatcher* matcher) const;
+    PointIterator lastPoint() const;
+    PointIterator lastPoint(const BlackNodeMatcher* matcher) const;
+    PointIterator lastPoint(const Region& region) const;
+    PointIterator lastPoint(const Region& region, const BlackNodeMatcher* matcher) const;
+    PointIterator pointsEnd() const;
+    PointIterator pointsEnd(const BlackNodeMatcher* matcher) const;
+    PointIterator pointsEnd(const Region& region) const;
+    PointIterator pointsEnd(const Region& region, const BlackNodeMatcher* matcher) const;
+    LineIterator linesBegin() const;
+    LineIterator linesBegin(const LineInfoMatcher* matcher) const;
+    LineIterator linesEnd() const;
+    LineIterator linesEnd(const LineInfoMatcher* matcher) const;
+
+    // Debug pictures. Colours are on only when asked for.
+    void plot(Plotter::PlotterBase* plotter, bool lines, bool points, bool region, bool blackNodes, bool darkNodes,
+              bool greyNodes, bool colours, bool lineOption, double errorRadius) const;
+    // sizeToExtents: the image takes the plot's extents, or 2048 by 2048 when both spans are below that.
+    bool plotSvg(const std::string& outputName, const std::string& title, bool sizeToExtents, bool lines, bool points,
+                 bool region, bool blackNodes, bool darkNodes, bool greyNodes, bool lineOption,
+                 double errorRadius) const;
+    bool plotGnuplot(const std::string& outputName, const std::string& title, bool lines, bool points, bool region,
+                     bool blackNodes, bool darkNodes, bool greyNodes, bool colours, bool lineOption,
+                     double errorRadius) const;
+
+private:
+    NonWhiteNode* expandFootprint(NonWhiteNode* node, const xy& p);
+    // Installs replacement in old's place and coalesces upward.
+    void replaceNode(Node* old, Node* replacement);
+    bool canSeparate(const xy& p) const;
+    void forgetPoint(BlackNode* point);
+    void updateRegionAfterRemoval(const xy& p);
+    void recordClear();
+    NonWhiteNode* nearestLeafFrom(const xy& p, double dist2) const;
+
+    Node* m_root;
+    CompGeom::Primitives::SBoundingBox m_region;
+    CompGeom::Deltas::Deltas* m_deltas = nullptr;
+    bool m_pointDeltas = true;
+    bool m_lineDeltas = true;
+    unsigned int m_pointCount = 0;
+    unsigned int m_lineCount = 0;
+    mutable BlackNode* m_previousNearestPoint = nullptr;
+    mutable LineInfo* m_previousNearestLine = nullptr;
+};
+
+class TreeFactory
+{
+public:
+    virtual ~TreeFactory() = default;
+    virtual Tree* create(unsigned int /*hint*/) const { return new Tree(); }
+};
+
+// An owning, ordered list of trees; no tree is in it twice.
+class Forest
+{
+public:
+    using List = std::list<Tree*>;
+    using iterator = List::iterator;
+    using const_iterator = List::const_iterator;
+
+    Forest() = default;
+    virtual ~Forest();
+    Forest(const Forest&) = delete;
+    Forest& operator=(const Forest&) = delete;
+
+    virtual void print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
+                       const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
+                       const TreeDataPrinter* treePrinter) const;
+
+    void push_front(Tree* tree);
+    void push_back(Tree* tree);
+    iterator insert(iterator position, Tree* tree);
+    iterator erase(iterator position);
+    iterator find(const Tree* tree);
+    void pop_front();
+    void moveTo(Forest* other);
+    void clear();
+    bool validate(std::ostream& os) const;
+
+    iterator begin() { return m_trees.begin(); }
+    iterator end() { return m_trees.end(); }
+    const_iterator begin() const { return m_trees.begin(); }
+    const_iterator end() const { return m_trees.end(); }
+    Tree* front() const { return m_trees.empty() ? nullptr : m_trees.front(); }
+    unsigned int size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    List m_trees;
+    unsigned int m_size = 0;
+};
+
+// A handle on one segment of a ring, stepped along it with the right-hand preference.
+class BorderLine
+{
+public:
+    explicit BorderLine(LineInfo* ln = nullptr) : m_lineInfo(ln) {}
+    BorderLine(LineInfo* ln, const LineInfoMatcher* matcher) : m_lineInfo(ln), m_matcher(matcher) {}
+
+    line getLine() const;
+    LineInfo* lineInfo() const { return m_lineInfo; }
+    void next(bool atEnd);
+    BorderLine& operator++()
+    {
+        next(true);
+        return *this;
+    }
+    BorderLine& operator--()
+    {
+        next(false);
+        return *this;
+    }
+    bool operator==(const BorderLine& o) const { return m_lineInfo == o.m_lineInfo && m_matcher == o.m_matcher; }
+    bool operator!=(const BorderLine& o) const { return !(*this == o); }
+
+private:
+    LineInfo* m_lineInfo = nullptr;
+    const LineInfoMatcher* m_matcher = nullptr;
+};
+
+// A position among the vertices of one tree; circular through the end position.
+class PointIterator
+{
+public:
+    PointIterator(const Tree* tree, BlackNode* node, const BlackNodeMatcher* matcher);
+    PointIterator(const Tree* tree, BlackNode* node, const Region& region, const BlackNodeMatcher* matcher);
+
+    xy operator*() const;
+    BlackNode* node() const { return m_node; }
+    PointIterator& operator++();
+    PointIterator& operator--();
+    bool operator==(const PointIterator& o) const;
+    bool operator!=(const PointIterator& o) const { return !(*this == o); }
+
+protected:
+    const Tree* m_tree;
+    BlackNode* m_node;
+    bool m_hasRegion;
+    Region m_region;
+    const BlackNodeMatcher* m_matcher;
+};
+
+// The segments of a tree, each once, at its first vertex in tree order.
+class LineIterator : public PointIterator
+{
+public:
+    LineIterator(const Tree* tree, LineInfo* ln, const BlackNodeMatcher* pointMatcher,
+                 const LineInfoMatcher* lineMatcher);
+    LineIterator(const PointIterator& points, const LineInfoMatcher* lineMatcher);
+
+    line operator*() const;
+    LineInfo* lineInfo() const { return m_lineInfo; }
+    LineIterator& operator++();
+    LineIterator& operator--();
+    bool operator==(const LineIterator& o) const;
+    bool operator!=(const LineIterator& o) const { return !(*this == o); }
+
+private:
+    void seekForward();
+    void seekBackward();
+    bool accepts(const LineInfo* ln) const { return m_lineMatcher == nullptr || m_lineMatcher->isMatch(ln); }
+
+    LineInfo* m_lineInfo = nullptr;
+    const LineInfoMatcher* m_lineMatcher;
+};
+
+} // namespace CompGeom::PMQT

@@ -1,0 +1,736 @@
+// The read side of the tree: lookups, walks, directional and nearest searches, iterators, the
+// border-line handle and the debug plots.
+#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Tools/Plotter.h"
+
+#include <cfloat>
+#include <iterator>
+
+namespace CompGeom::PMQT
+{
+
+using CompGeom::Primitives::ESide;
+using CompGeom::Primitives::SBoundingBox;
+
+namespace
+{
+const BlackNodeMatcher& allPoints()
+{
+    static const BlackNodeMatcher s_matcher;
+    return s_matcher;
+}
+
+const LineInfoMatcher& allLines()
+{
+    static const LineInfoMatcher s_matcher;
+    return s_matcher;
+}
+
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+} // namespace
+
+BlackNode* Tree::findPoint(const doubleComparer& cmp, const xy& p) const
+{
+    return m_pointCount == 0 ? nullptr : m_root->findPoint(cmp, p);
+}
+
+LineInfo* Tree::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) const
+{
+    return m_lineCount == 0 ? nullptr : m_root->findLine(cmp, s, eitherDirection);
+}
+
+void Tree::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) const
+{
+    if (m_pointCount != 0)
+        m_root->collectPoints(cmp, p, out);
+}
+
+void Tree::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo) const
+{
+    if (m_lineCount != 0)
+        m_root->collectLines(cmp, p, out, endsToo);
+}
+
+bool Tree::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
+                    bool skipSharedEnd) const
+{
+    found = nullptr;
+    return m_lineCount != 0 && m_root->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd);
+}
+
+bool Tree::collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame, bool skipReversed,
+                        bool skipSharedEnd) const
+{
+    return m_lineCount != 0 && m_root->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd);
+}
+
+bool Tree::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
+                     bool skipLinked) const
+{
+    found = nullptr;
+    return m_pointCount != 0 && m_root->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked);
+}
+
+bool Tree::collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
+                         bool skipLinked) const
+{
+    return m_pointCount != 0 && m_root->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked);
+}
+
+bool Tree::foreachPoint(BlackNodeHandler* handler) const
+{
+    SV_ASSERT(handler != __null);
+    return m_pointCount == 0 || m_root->foreachPoint(handler);
+}
+
+bool Tree::foreachPoint(BlackNodeHandler* handler, const Region& region) const
+{
+    SV_ASSERT(handler != __null);
+    return m_pointCount == 0 || m_root->foreachPoint(handler, region);
+}
+
+bool Tree::foreachLine(LineInfoHandler* handler) const
+{
+    SV_ASSERT(handler != __null);
+    return m_lineCount == 0 || m_root->foreachLine(handler);
+}
+
+bool Tree::foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) const
+{
+    SV_ASSERT(handler != __null);
+    return m_lineCount == 0 || m_root->foreachLine(handler, region, startsOnly);
+}
+
+bool Tree::foreachLineLeftOf(const xy& p, LineInfoHandler* hndl) const
+{
+    SV_ASSERT(hndl != __null);
+    return m_lineCount == 0 || m_root->foreachLineLeftOf(p, hndl);
+}
+
+bool Tree::foreachLineDownOf(const xy& p, LineInfoHandler* hndl) const
+{
+    SV_ASSERT(hndl != __null);
+    return m_lineCount == 0 || m_root->foreachLineDownOf(p, hndl);
+}
+
+void Tree::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(matcher != __null);
+    if (m_pointCount != 0)
+        m_root->collectPoints(out, matcher);
+}
+
+void Tree::collectPoints(BlackNodeSet& out) const
+{
+    collectPoints(out, &allPoints());
+}
+
+void Tree::collectPoints(BlackNodeSet& out, const Region& region, const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(matcher != __null);
+    if (m_pointCount != 0)
+        m_root->collectPoints(out, region, matcher);
+}
+
+void Tree::collectPoints(BlackNodeSet& out, const Region& region) const
+{
+    collectPoints(out, region, &allPoints());
+}
+
+void Tree::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher) const
+{
+    SV_ASSERT(matcher != __null);
+    if (m_lineCount != 0)
+        m_root->collectLines(out, matcher);
+}
+
+void Tree::collectLines(LineInfoSet& out) const
+{
+    collectLines(out, &allLines());
+}
+
+void Tree::collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) const
+{
+    SV_ASSERT(matcher != __null);
+    if (m_lineCount != 0)
+        m_root->collectLines(out, region, matcher, startsOnly);
+}
+
+void Tree::collectLines(LineInfoSet& out, const Region& region, bool startsOnly) const
+{
+    collectLines(out, region, &allLines(), startsOnly);
+}
+
+void Tree::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                 LineInfoSet* crossing, const LineInfoMatcher* matcher) const
+{
+    SV_ASSERT(matcher != __null);
+    if (m_lineCount == 0 || (leaving == nullptr && entering == nullptr && crossing == nullptr))
+        return;
+    m_root->collectMigratingLines(region, leaving, entering, crossing, matcher);
+}
+
+void Tree::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
+                                 LineInfoSet* crossing) const
+{
+    collectMigratingLines(region, leaving, entering, crossing, &allLines());
+}
+
+LineInfo* Tree::findAnyLine(const LineInfoMatcher* matcher) const
+{
+    SV_ASSERT(matcher != __null);
+    return m_lineCount == 0 ? nullptr : m_root->findAnyLine(matcher);
+}
+
+LineInfo* Tree::findAnyLine() const
+{
+    return findAnyLine(&allLines());
+}
+
+LineInfo* Tree::firstLineLeftOf(FirstLeftLineArgs* args) const
+{
+    SV_ASSERT(args != __null);
+    if (m_lineCount == 0)
+        return nullptr;
+    m_root->firstLineLeftOf(args);
+    return args->result();
+}
+
+LineInfo* Tree::firstLineLeftOf(const xy& p, const LineInfoMatcher* matcher) const
+{
+    FirstLeftLineArgs args(p, matcher);
+    return firstLineLeftOf(&args);
+}
+
+LineInfo* Tree::firstLineDownOf(FirstDownLineArgs* args) const
+{
+    SV_ASSERT(args != __null);
+    if (m_lineCount == 0)
+        return nullptr;
+    m_root->firstLineDownOf(args);
+    return args->result();
+}
+
+LineInfo* Tree::firstLineDownOf(const xy& p, const LineInfoMatcher* matcher) const
+{
+    FirstDownLineArgs args(p, matcher);
+    return firstLineDownOf(&args);
+}
+
+ESide Tree::sideOfFirstLineLeftOf(const xy& p, ESide defaultSide) const
+{
+    const LineInfo* ln = firstLineLeftOf(p, nullptr);
+    return ln == nullptr ? defaultSide : eSideOfLine(p, ln->m_line);
+}
+
+ESide Tree::sideOfFirstLineDownOf(const xy& p, ESide defaultSide) const
+{
+    const LineInfo* ln = firstLineDownOf(p, nullptr);
+    return ln == nullptr ? defaultSide : eSideOfLine(p, ln->m_line);
+}
+
+bool Tree::containsPoint(const xy& p, ESide outsideSide) const
+{
+    if (m_lineCount == 0)
+        return false;
+    return sideOfFirstLineLeftOf(p, outsideSide) != outsideSide;
+}
+
+NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
+{
+    NonWhiteNode* start = nullptr;
+    if (m_root->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root)->containsPoint(p))
+        start = m_root->leafAt(p);
+    NonWhiteNode* best = nullptr;
+    if (start == nullptr)
+    {
+        m_root->nearestLeaf(p, dist2, best);
+        return best;
+    }
+    start->nearestLeaf(p, dist2, best);
+    NonWhiteNode* n = start;
+    while (!n->encloses(p, dist2))
+    {
+        GreyNode* parent = n->parent();
+        if (parent == nullptr)
+            break;
+        parent->nearestLeafExcept(p, dist2, best, n);
+        n = parent;
+    }
+    return best != nullptr ? best : n;
+}
+
+LineInfo* Tree::nearestLineTo(NearestLineArgs* args) const
+{
+    SV_ASSERT(args != __null);
+    if (m_lineCount == 0)
+        return nullptr;
+    if (m_previousNearestLine != nullptr)
+        args->update(m_previousNearestLine);
+    NonWhiteNode* n = nearestLeafFrom(args->m_point, args->m_bestDist2);
+    if (n != nullptr)
+    {
+        n->nearestLineTo(args);
+        while (!n->encloses(args->m_point, args->m_bestDist2))
+        {
+            GreyNode* parent = n->parent();
+            if (parent == nullptr)
+                break;
+            parent->nearestLineToExcept(args, n);
+            n = parent;
+        }
+    }
+    else
+        m_root->nearestLineTo(args);
+    if (args->m_bestLine == nullptr && args->m_bestPoint == nullptr)
+        return nullptr;
+    m_previousNearestLine = args->result();
+    return m_previousNearestLine;
+}
+
+LineInfo* Tree::nearestLineTo(const doubleComparer& cmp, const xy& p, double cutoffDist2,
+                              const LineInfoMatcher* matcher) const
+{
+    SV_ASSERT(cutoffDist2 > 0.0);
+    NearestLineArgs args(cmp, p, cutoffDist2, matcher);
+    return nearestLineTo(&args);
+}
+
+LineInfo* Tree::nearestLineTo(const doubleComparer& cmp, const xy& p, double cutoffDist2) const
+{
+    return nearestLineTo(cmp, p, cutoffDist2, nullptr);
+}
+
+LineInfo* Tree::nearestLineTo(const doubleComparer& cmp, const xy& p) const
+{
+    return nearestLineTo(cmp, p, DBL_MAX, nullptr);
+}
+
+LineInfo* Tree::nearestLineTo(const xy& p, double cutoffDist2, const LineInfoMatcher* matcher) const
+{
+    SV_ASSERT(cutoffDist2 > 0.0);
+    NearestLineArgs args(p, cutoffDist2, matcher);
+    return nearestLineTo(&args);
+}
+
+LineInfo* Tree::nearestLineTo(const xy& p, double cutoffDist2) const
+{
+    return nearestLineTo(p, cutoffDist2, nullptr);
+}
+
+LineInfo* Tree::nearestLineTo(const xy& p) const
+{
+    return nearestLineTo(p, DBL_MAX, nullptr);
+}
+
+ESide Tree::sideOfNearestLine(const xy& p) const
+{
+    const LineInfo* ln = nearestLineTo(p);
+    return ln == nullptr ? ESide::Same : eSideOfLine(p, ln->m_line);
+}
+
+BlackNode* Tree::nearestPointTo(const xy& p, double maxDist2) const
+{
+    if (m_pointCount == 0)
+        return nullptr;
+    BlackNode* candidate = nullptr;
+    double d2 = maxDist2;
+    if (m_previousNearestPoint != nullptr)
+    {
+        const double d = CompGeom::Primitives::dDistance2(p, m_previousNearestPoint->point());
+        if (d <= d2)
+        {
+            candidate = m_previousNearestPoint;
+            d2 = d;
+        }
+    }
+    if (m_root->nearestPointTo(p, candidate, d2))
+        m_previousNearestPoint = candidate;
+    return candidate;
+}
+
+BlackNode* Tree::nearestPointTo(const xy& p) const
+{
+    return nearestPointTo(p, DBL_MAX);
+}
+
+BlackNode* Tree::nearestPointTo(const line& s, double maxDist2) const
+{
+    if (m_pointCount == 0)
+        return nullptr;
+    BlackNode* candidate = nullptr;
+    double d2 = maxDist2;
+    if (m_previousNearestPoint != nullptr)
+    {
+        xy foot;
+        const double d = CompGeom::Primitives::dNearestPointDistance2(s, m_previousNearestPoint->point(), foot);
+        if (d <= d2)
+        {
+            candidate = m_previousNearestPoint;
+            d2 = d;
+        }
+    }
+    if (m_root->nearestPointTo(s, candidate, d2))
+        m_previousNearestPoint = candidate;
+    return candidate;
+}
+
+BlackNode* Tree::nearestPointTo(const line& s) const
+{
+    return nearestPointTo(s, DBL_MAX);
+}
+
+BlackNode* Tree::pointInsideTriangle(const xy& a, const xy& b, const xy& c, bool skipCorners) const
+{
+    Region box(a.x, a.y, b.x, b.y);
+    box.vExpand(c);
+    PointInsideTriangleHandle handle(a, b, c, skipCorners);
+    foreachPoint(&handle, box);
+    return handle.m_found;
+}
+
+PointIterator Tree::firstPoint(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(m_root != __null);
+    BlackNode* node = nullptr;
+    if (m_root->nodeType() == BlackNodeType)
+    {
+        BlackNode* b = static_cast<BlackNode*>(m_root);
+        if (region.holds(b->point()) && (matcher == nullptr || matcher->isMatch(b)))
+            node = b;
+    }
+    else if (m_root->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root)->firstPointBelow(region, matcher);
+    return PointIterator(this, node, region, matcher);
+}
+
+PointIterator Tree::firstPoint(const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(m_root != __null);
+    BlackNode* node = nullptr;
+    if (m_root->nodeType() == BlackNodeType)
+    {
+        BlackNode* b = static_cast<BlackNode*>(m_root);
+        if (matcher == nullptr || matcher->isMatch(b))
+            node = b;
+    }
+    else if (m_root->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root)->firstPointBelow(matcher);
+    return PointIterator(this, node, matcher);
+}
+
+PointIterator Tree::firstPoint() const
+{
+    return firstPoint(static_cast<const BlackNodeMatcher*>(nullptr));
+}
+
+PointIterator Tree::firstPoint(const Region& region) const
+{
+    return firstPoint(region, nullptr);
+}
+
+PointIterator Tree::lastPoint(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(m_root != __null);
+    BlackNode* node = nullptr;
+    if (m_root->nodeType() == BlackNodeType)
+    {
+        BlackNode* b = static_cast<BlackNode*>(m_root);
+        if (region.holds(b->point()) && (matcher == nullptr || matcher->isMatch(b)))
+            node = b;
+    }
+    else if (m_root->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root)->lastPointBelow(region, matcher);
+    return PointIterator(this, node, region, matcher);
+}
+
+PointIterator Tree::lastPoint(const BlackNodeMatcher* matcher) const
+{
+    SV_ASSERT(m_root != __null);
+    BlackNode* node = nullptr;
+    if (m_root->nodeType() == BlackNodeType)
+    {
+        BlackNode* b = static_cast<BlackNode*>(m_root);
+        if (matcher == nullptr || matcher->isMatch(b))
+            node = b;
+    }
+    else if (m_root->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root)->lastPointBelow(matcher);
+    return PointIterator(this, node, matcher);
+}
+
+PointIterator Tree::lastPoint() const
+{
+    return lastPoint(static_cast<const BlackNodeMatcher*>(nullptr));
+}
+
+PointIterator Tree::lastPoint(const Region& region) const
+{
+    return lastPoint(region, nullptr);
+}
+
+PointIterator Tree::pointsEnd() const
+{
+    return PointIterator(this, nullptr, nullptr);
+}
+
+PointIterator Tree::pointsEnd(const BlackNodeMatcher* matcher) const
+{
+    return PointIterator(this, nullptr, matcher);
+}
+
+PointIterator Tree::pointsEnd(const Region& region) const
+{
+    return PointIterator(this, nullptr, region, nullptr);
+}
+
+PointIterator Tree::pointsEnd(const Region& region, const BlackNodeMatcher* matcher) const
+{
+    return PointIterator(this, nullptr, region, matcher);
+}
+
+LineIterator Tree::linesBegin() const
+{
+    return LineIterator(firstPoint(), nullptr);
+}
+
+LineIterator Tree::linesBegin(const LineInfoMatcher* matcher) const
+{
+    return LineIterator(firstPoint(), matcher);
+}
+
+LineIterator Tree::linesEnd() const
+{
+    return LineIterator(pointsEnd(), nullptr);
+}
+
+LineIterator Tree::linesEnd(const LineInfoMatcher* matcher) const
+{
+    return LineIterator(pointsEnd(), matcher);
+}
+
+void Tree::plot(Plotter::PlotterBase* plotter, bool lines, bool points, bool region, bool blackNodes, bool darkNodes,
+                bool greyNodes, bool colours, bool lineOption, double errorRadius) const
+{
+    SV_ASSERT(plotter != __null);
+    auto colour = [colours](uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return colours ? argb(a, r, g, b) : 0u; };
+    if (region)
+        plotter->addRectangles("Region", colour(255, 255, 0, 0), false)->add(m_region);
+    if (errorRadius > 0.0)
+    {
+        Plotter::Errors* errors = plotter->addErrors("Errors", errorRadius, colour(136, 0, 0, 255), false, false);
+        for (PointIterator it = firstPoint(); it != pointsEnd(); ++it)
+            errors->add(*it);
+    }
+    if (greyNodes)
+    {
+        GreyNodeSet greys;
+        m_root->collectGreyNodes(greys);
+        Plotter::Rectangles* layer = plotter->addRectangles("Grey Nodes", colour(68, 0, 0, 136), false);
+        for (const GreyNode* g : greys)
+            layer->add(g->box());
+    }
+    if (darkNodes)
+    {
+        DarkNodeSet darks;
+        m_root->collectDarkNodes(darks);
+        Plotter::Rectangles* layer = plotter->addRectangles("Dark Nodes", colour(68, 0, 136, 0), false);
+        for (const DarkNode* d : darks)
+            layer->add(d->box());
+    }
+    if (blackNodes)
+    {
+        Plotter::Rectangles* layer = plotter->addRectangles("Black Nodes", colour(68, 136, 0, 136), false);
+        for (PointIterator it = firstPoint(); it != pointsEnd(); ++it)
+            layer->add(it.node()->box());
+    }
+    if (lines)
+    {
+        Plotter::Lines* layer = plotter->addLines("Lines", colour(255, 0, 0, 0), lineOption);
+        for (LineIterator it = linesBegin(); it != linesEnd(); ++it)
+            layer->add(*it);
+    }
+    if (points)
+    {
+        Plotter::Points* layer = plotter->addPoints("Points", colour(255, 136, 0, 136));
+        for (PointIterator it = firstPoint(); it != pointsEnd(); ++it)
+            layer->add(*it);
+    }
+}
+
+bool Tree::plotSvg(const std::string& outputName, const std::string& title, bool sizeToExtents, bool lines, bool points,
+                   bool region, bool blackNodes, bool darkNodes, bool greyNodes, bool lineOption,
+                   double errorRadius) const
+{
+    Plotter::SVGplot svg(title);
+    plot(&svg, lines, points, region, blackNodes, darkNodes, greyNodes, true, lineOption, errorRadius);
+    if (sizeToExtents)
+    {
+        const SBoundingBox e = svg.getExtents();
+        const double w = e.maxX - e.minX, h = e.maxY - e.minY;
+        if (w < 2048.0 && h < 2048.0)
+            svg.setImageSize(2048.0, 2048.0);
+        else
+            svg.setImageSize(w, h);
+    }
+    return svg.show(outputName);
+}
+
+bool Tree::plotGnuplot(const std::string& outputName, const std::string& title, bool lines, bool points, bool region,
+                       bool blackNodes, bool darkNodes, bool greyNodes, bool colours, bool lineOption,
+                       double errorRadius) const
+{
+    Plotter::Gnuplot gp(title);
+    plot(&gp, lines, points, region, blackNodes, darkNodes, greyNodes, colours, lineOption, errorRadius);
+    return gp.show(outputName);
+}
+
+line BorderLine::getLine() const
+{
+    return m_lineInfo == nullptr ? line(0.0, 0.0, 0.0, 0.0) : m_lineInfo->m_line;
+}
+
+void BorderLine::next(bool atEnd)
+{
+    if (m_lineInfo != nullptr)
+        m_lineInfo = m_lineInfo->nextLine(atEnd, m_matcher, true);
+}
+
+PointIterator::PointIterator(const Tree* tree, BlackNode* node, const BlackNodeMatcher* matcher)
+    : m_tree(tree), m_node(node), m_hasRegion(false), m_matcher(matcher)
+{
+}
+
+PointIterator::PointIterator(const Tree* tree, BlackNode* node, const Region& region, const BlackNodeMatcher* matcher)
+    : m_tree(tree), m_node(node), m_hasRegion(true), m_region(region), m_matcher(matcher)
+{
+}
+
+xy PointIterator::operator*() const
+{
+    return m_node == nullptr ? xy(0.0, 0.0) : m_node->point();
+}
+
+PointIterator& PointIterator::operator++()
+{
+    if (m_node != nullptr)
+        m_node = m_hasRegion ? m_node->nextPoint(m_region, m_matcher) : m_node->nextPoint(m_matcher);
+    else
+        m_node = (m_hasRegion ? m_tree->firstPoint(m_region, m_matcher) : m_tree->firstPoint(m_matcher)).m_node;
+    return *this;
+}
+
+PointIterator& PointIterator::operator--()
+{
+    if (m_node != nullptr)
+        m_node = m_hasRegion ? m_node->previousPoint(m_region, m_matcher) : m_node->previousPoint(m_matcher);
+    else
+        m_node = (m_hasRegion ? m_tree->lastPoint(m_region, m_matcher) : m_tree->lastPoint(m_matcher)).m_node;
+    return *this;
+}
+
+bool PointIterator::operator==(const PointIterator& o) const
+{
+    if (m_node != o.m_node || m_tree != o.m_tree || m_matcher != o.m_matcher || m_hasRegion != o.m_hasRegion)
+        return false;
+    return !m_hasRegion || (m_region.minX == o.m_region.minX && m_region.minY == o.m_region.minY &&
+                            m_region.maxX == o.m_region.maxX && m_region.maxY == o.m_region.maxY);
+}
+
+LineIterator::LineIterator(const Tree* tree, LineInfo* ln, const BlackNodeMatcher* pointMatcher,
+                           const LineInfoMatcher* lineMatcher)
+    : PointIterator(tree, ln != nullptr ? ln->m_node1 : nullptr, pointMatcher), m_lineInfo(ln),
+      m_lineMatcher(lineMatcher)
+{
+}
+
+LineIterator::LineIterator(const PointIterator& points, const LineInfoMatcher* lineMatcher)
+    : PointIterator(points), m_lineMatcher(lineMatcher)
+{
+    seekForward();
+}
+
+line LineIterator::operator*() const
+{
+    return m_lineInfo == nullptr ? line(0.0, 0.0, 0.0, 0.0) : m_lineInfo->m_line;
+}
+
+void LineIterator::seekForward()
+{
+    while (m_node != nullptr)
+    {
+        for (LineInfo* ln : m_node->startingLines())
+            if (accepts(ln))
+            {
+                m_lineInfo = ln;
+                return;
+            }
+        PointIterator::operator++();
+    }
+    m_lineInfo = nullptr;
+}
+
+void LineIterator::seekBackward()
+{
+    while (m_node != nullptr)
+    {
+        const LineInfoSet& starting = m_node->startingLines();
+        for (auto it = starting.rbegin(); it != starting.rend(); ++it)
+            if (accepts(*it))
+            {
+                m_lineInfo = *it;
+                return;
+            }
+        PointIterator::operator--();
+    }
+    m_lineInfo = nullptr;
+}
+
+LineIterator& LineIterator::operator++()
+{
+    if (m_lineInfo != nullptr && m_node != nullptr)
+    {
+        const LineInfoSet& starting = m_node->startingLines();
+        auto it = starting.find(m_lineInfo);
+        if (it != starting.end())
+            for (++it; it != starting.end(); ++it)
+                if (accepts(*it))
+                {
+                    m_lineInfo = *it;
+                    return *this;
+                }
+    }
+    PointIterator::operator++();
+    seekForward();
+    return *this;
+}
+
+LineIterator& LineIterator::operator--()
+{
+    if (m_lineInfo != nullptr && m_node != nullptr)
+    {
+        const LineInfoSet& starting = m_node->startingLines();
+        auto it = starting.find(m_lineInfo);
+        if (it != starting.end())
+            for (auto rit = std::make_reverse_iterator(it); rit != starting.rend(); ++rit)
+                if (accepts(*rit))
+                {
+                    m_lineInfo = *rit;
+                    return *this;
+                }
+    }
+    PointIterator::operator--();
+    seekBackward();
+    return *this;
+}
+
+bool LineIterator::operator==(const LineIterator& o) const
+{
+    return m_lineInfo == o.m_lineInfo && m_lineMatcher == o.m_lineMatcher && PointIterator::operator==(o);
+}
+
+} // namespace CompGeom::PMQT
