@@ -1,5 +1,26 @@
-// The swath manager decides per fix which boom sections should spray.
+// The swath manager decides per fix which boom sections should spray: each section is tested where
+// it will be when a switch command to it takes effect, and is switched off over applied ground or
+// outside the field. It keeps no history; the caller combines two decisions and the flutter filter
+// holds back valve chatter.
 #pragma once
+
+#include "Guidance/SectionsStatus.h"
+#include "Tools/CompGeom/CompGeom_Primitives.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CBoomStatusProvider;
+class CPosition;
+
+namespace Guidance
+{
+class CAppliedAreaTest;
+class CBoundaryTest;
+class CLocationPredictor;
+class CVelocityProvider;
+} // namespace Guidance
 
 class CSwathManager
 {
@@ -11,4 +32,119 @@ public:
         Overlap50 = 1,
         Overlap100 = 2
     };
+
+    using CSpanWidths = std::vector<float>;
+
+    class CFlutterFilter;
+
+    // The four interfaces must not be null; the boom status provider may be. All are borrowed and
+    // must outlive the swath manager.
+    CSwathManager(EOverlapMode eMode, double dDelayOn, double dDelayOff, double dSprayWidth,
+                  Guidance::CAppliedAreaTest* pclAppliedTest, Guidance::CBoundaryTest* pclBoundaryTest,
+                  Guidance::CLocationPredictor* pclLocationPredictor, Guidance::CVelocityProvider* pclVelocity,
+                  CBoomStatusProvider* pclBoomStatus);
+    virtual ~CSwathManager() = default;
+    CSwathManager(const CSwathManager&) = delete;
+    CSwathManager& operator=(const CSwathManager&) = delete;
+
+    // Seconds a switch-on and a switch-off command need to take effect.
+    void vSetLookAhead(double dDelayOn, double dDelayOff);
+    void vSetOverlapMode(EOverlapMode eMode);
+    // Clamped to 0..1; takes effect at the next vSetSectionGeometry.
+    void vSetTestPointMultiplier(double dMultiplier);
+    void vSetSectionGeometry(const CSpanWidths& widths);
+    void vSetSectionGeometry(const CSpanWidths& widths, double dBoomOffset);
+
+    bool bAlwaysTrue(const CPosition&) const { return true; }
+
+    // One line per section, in section order, from one end of the section to the other.
+    SwathManager::SectionsStatus ssComputeDesiredStatus(const std::vector<line>& sectionLines) const;
+    // Spreader booms cover an area behind the section line, sectionLengths deep.
+    SwathManager::SectionsStatus ssComputeSpreadStatus(const std::vector<line>& sectionLines,
+                                                       const std::vector<double>& sectionLengths) const;
+    // Builds the section lines from the boom centre, the heading and the boom offset.
+    SwathManager::SectionsStatus ssComputeDesiredStatus(const xy& stBoomCenter) const;
+
+    EOverlapMode eGetOverlapMode() const { return m_eOverlapMode; }
+    double dGetTestPointMultiplier() const { return m_dTestPointMultiplier; }
+    int iSectionCount() const { return static_cast<int>(m_widths.size()); }
+    double dGetSprayWidth() const { return m_dSprayWidth; }
+    // Near start, centre, near end (fractions of the section line from its start), and unused.
+    const std::array<double, 4>& stTestFractions(int iSection) const { return m_testFractions.at(iSection); }
+
+private:
+    struct SDecisionRule
+    {
+        std::vector<int> points; // indices into the test fractions
+        int iNeeded = 0;         // covered points that switch a section off
+    };
+
+    bool bCovered(const xy& p) const;
+    // The section's line start moved to where it will be, and its direction.
+    void vPredictedLine(const std::vector<line>& sectionLines, size_t i, const xy& stOnMove, const xy& stOffMove,
+                        xy& stStart, xy& stDir) const;
+    bool bSectionUsable(size_t i) const { return m_widths[i] != 0.0F; }
+
+    double m_dDelayOn;
+    double m_dDelayOff;
+    EOverlapMode m_eOverlapMode;
+    double m_dSprayWidth;
+    Guidance::CAppliedAreaTest* m_pclAppliedTest;
+    Guidance::CBoundaryTest* m_pclBoundaryTest;
+    Guidance::CLocationPredictor* m_pclLocationPredictor;
+    Guidance::CVelocityProvider* m_pclVelocity;
+    CBoomStatusProvider* m_pclBoomStatus;
+    double m_dBoomOffset = 0.0;
+    std::vector<std::array<double, 4>> m_testFractions;
+    CSpanWidths m_widths;
+    double m_dTestPointMultiplier = 1.0 / 6.0;
+};
+
+// Holds back further changes of a section until a hold time has passed since its last change, so
+// the valves do not chatter. Up to 32 sections.
+class CSwathManager::CFlutterFilter
+{
+public:
+    static constexpr int I_MAX_SECTIONS = 32;
+
+    enum EState
+    {
+        Unseen = 0,
+        SettledOn = 1,
+        SettledOff = 2,
+        SwitchedOn = 3,
+        SwitchedOff = 4,
+        SwitchedBackOff = 5,
+        SwitchedBackOn = 6
+    };
+
+    // A section count outside 0..32 is refused: the filter then starts with no sections.
+    CFlutterFilter(int iSectionCount, std::uint32_t uiOnHoldMs, std::uint32_t uiOffHoldMs, int iExtraChanges);
+    virtual ~CFlutterFilter() = default;
+
+    // False (count unchanged) for a count above 32.
+    bool vSetSectionCount(int iSectionCount);
+    void vSetHoldTimes(std::uint32_t uiOnMs, std::uint32_t uiOffMs);
+    SwathManager::SectionsStatus operator()(const SwathManager::SectionsStatus& input);
+
+    int iGetSectionCount() const { return m_iSectionCount; }
+    EState eGetState(int iSection) const { return static_cast<EState>(m_records.at(iSection).iState); }
+
+protected:
+    // Milliseconds on the monotonic clock; wraps in 32 bits.
+    virtual std::uint32_t uiNowMs() const;
+
+private:
+    struct SRecord
+    {
+        int iState = Unseen;
+        std::uint32_t uiChangeTime = 0;
+    };
+
+    int m_iSectionCount = 0;
+    std::uint32_t m_uiOnHoldMs;
+    std::uint32_t m_uiOffHoldMs;
+    int m_iExtraChanges;
+    SwathManager::SectionsStatus m_lastOutput;
+    std::array<SRecord, I_MAX_SECTIONS> m_records{};
 };
