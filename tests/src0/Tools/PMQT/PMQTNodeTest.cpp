@@ -1,0 +1,210 @@
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using namespace CompGeom::PMQT;
+
+namespace
+{
+
+std::string addr(const void* p)
+{
+    std::ostringstream os;
+    os << p;
+    return os.str();
+}
+
+TEST(PMQTNode, CentreLinesBelongToTheSouthWest)
+{
+    GreyNode g(xy(0, 0), 8); // centre (4, 4)
+    struct Case
+    {
+        xy p;
+        int index;
+    };
+    const Case cases[] = {{xy(4, 4), 3},        {xy(5, 4), 2},        {xy(4, 5), 1},        {xy(5, 5), 0},
+                          {xy(4 + 5e-7, 4), 3}, {xy(5, 4 + 5e-7), 2}, {xy(4 + 2e-6, 5), 0}, {xy(1, 1), 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g.childIndexFor(c.p), c.index) << c.p.x << ", " << c.p.y;
+}
+
+TEST(PMQTNode, SquareOwnsItsEastAndNorthEdgesOnly)
+{
+    DarkNode d(xy(0, 0), 4);
+    EXPECT_FALSE(d.containsPoint(xy(0, 2)));
+    EXPECT_FALSE(d.containsPoint(xy(2, 0)));
+    EXPECT_TRUE(d.containsPoint(xy(4, 2)));
+    EXPECT_TRUE(d.containsPoint(xy(2, 4)));
+    EXPECT_TRUE(d.containsPoint(xy(4 + 5e-7, 4 + 5e-7)));
+    EXPECT_FALSE(d.containsPoint(xy(4 + 2e-6, 2)));
+    // The comparer form is closed on every side.
+    EXPECT_TRUE(d.containsPoint(sharedComparer(), xy(0, 2)));
+}
+
+TEST(PMQTNode, CoalesceByChildWeights)
+{
+    BlackNode* v = new BlackNode(xy(0, 0), 1, xy(0.5, 0.5));
+    BlackNode* w = new BlackNode(xy(0, 0), 1, xy(1.5, 0.5));
+    LineInfo* through = new LineInfo(v, w);
+    LineInfo* ending = new LineInfo(w, v);
+    {
+        // black + dark: the black takes the square and the dark's segments, except its own.
+        GreyNode g(xy(0, 0), 2);
+        g.setChild(3, v);
+        DarkNode* d = new DarkNode(xy(1, 1), 1);
+        d->passingLines().insert(through);
+        d->passingLines().insert(ending);
+        g.setChild(0, d);
+        EXPECT_EQ(g.coalesce(), v);
+        EXPECT_EQ(v->parent(), nullptr);
+        EXPECT_EQ(v->width(), 2.0);
+        EXPECT_EQ(v->passingLines().size(), 0u);
+    }
+    {
+        // two darks: the first takes the square and both sets.
+        GreyNode g(xy(0, 0), 2);
+        DarkNode* d1 = new DarkNode(xy(1, 1), 1);
+        DarkNode* d2 = new DarkNode(xy(0, 1), 1);
+        d1->passingLines().insert(through);
+        d2->passingLines().insert(ending);
+        g.setChild(0, d1);
+        g.setChild(1, d2);
+        Node* r = g.coalesce();
+        EXPECT_EQ(r, d1);
+        EXPECT_EQ(d1->passingLines().size(), 2u);
+        delete r;
+    }
+    {
+        GreyNode g(xy(0, 0), 2);
+        EXPECT_EQ(g.coalesce(), WhiteNode::instance());
+        BlackNode* other = new BlackNode(xy(1, 0), 1, xy(1.5, 0.5));
+        g.setChild(3, v);
+        g.setChild(2, other);
+        EXPECT_EQ(g.coalesce(), &g);
+        EXPECT_FALSE(g.setChild(2, other));
+        v->setParent(nullptr); // detached, so g does not delete it
+        g.setChild(3, WhiteNode::instance());
+    }
+    v->startingLines().insert(through);
+    w->startingLines().insert(ending);
+    delete v;
+    delete w;
+}
+
+TEST(PMQTNode, NextLineTakesTheSharpestTurnOnThePreferredSide)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    LineInfo* in = t.tryInsertLine(cmp, line(0, 0, 10, 0));
+    LineInfo* back = t.tryInsertLine(cmp, line(10, 0, 0, 0));
+    EXPECT_EQ(in->nextLine(true, false), back); // a dead end turns back
+    LineInfo* straight = t.tryInsertLine(cmp, line(10, 0, 20, 0));
+    LineInfo* right = t.tryInsertLine(cmp, line(10, 0, 15, -5));
+    EXPECT_EQ(in->nextLine(true, false), straight);
+    LineInfo* gentleLeft = t.tryInsertLine(cmp, line(10, 0, 20, 2));
+    LineInfo* sharpLeft = t.tryInsertLine(cmp, line(10, 0, 5, 5));
+    EXPECT_EQ(in->nextLine(true, false), sharpLeft);
+    EXPECT_EQ(in->nextLine(true, true), right);
+    LineInfo* sharpRight = t.tryInsertLine(cmp, line(10, 0, 9, -5));
+    EXPECT_EQ(in->nextLine(true, true), sharpRight);
+    (void)gentleLeft;
+    LineIgnoreMatcher none(nullptr);
+    struct RejectAll : LineInfoMatcher
+    {
+        bool isMatch(const LineInfo*) const override { return false; }
+    } reject;
+    EXPECT_EQ(in->nextLine(true, &reject, false), nullptr);
+    EXPECT_EQ(in->nextLine(true, &none, false), sharpLeft);
+}
+
+TEST(PMQTNode, LineTowardsPicksTheLineFacingTheQuery)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    BlackNode* v = t.tryInsertPoint(cmp, xy(0, 0));
+    EXPECT_EQ(v->lineTowards(xy(1, 1)), nullptr);
+    LineInfo* east = t.tryInsertLine(cmp, line(0, 0, 10, 0));
+    LineInfo* north = t.tryInsertLine(cmp, line(0, 10, 0, 0));
+    // Seen from outside the corner, the line pointing closer to the query's direction.
+    EXPECT_EQ(v->lineTowards(xy(-5, -1)), north);
+    EXPECT_EQ(v->lineTowards(xy(-1, -5)), east);
+    // An even split goes to the line on the right.
+    EXPECT_EQ(v->lineTowards(xy(5, 5)), north);
+}
+
+TEST(PMQTNode, SetsFollowCreationOrderWhateverTheInsertionOrder)
+{
+    BlackNode* a = new BlackNode(xy(0, 0), 1, xy(0.5, 0.5));
+    BlackNode* b = new BlackNode(xy(0, 0), 1, xy(0.6, 0.5));
+    BlackNode* c = new BlackNode(xy(0, 0), 1, xy(0.7, 0.5));
+    BlackNodeSet s1, s2;
+    for (BlackNode* n : {c, a, b})
+        s1.insert(n);
+    for (BlackNode* n : {b, c, a})
+        s2.insert(n);
+    EXPECT_EQ(std::vector<BlackNode*>(s1.begin(), s1.end()), (std::vector<BlackNode*>{a, b, c}));
+    EXPECT_EQ(std::vector<BlackNode*>(s2.begin(), s2.end()), (std::vector<BlackNode*>{a, b, c}));
+    s1.erase(s1.end());
+    EXPECT_EQ(s1.size(), 3u);
+    BlackNodeSet diff;
+    s2.erase(b);
+    BlackNodeSet::difference(s1, s2, diff, false);
+    EXPECT_EQ(diff.size(), 1u);
+    EXPECT_TRUE(diff.contains(b));
+    delete a;
+    delete b;
+    delete c;
+}
+
+TEST(PMQTNode, ValidateReportsInTheFixedWording)
+{
+    BlackNode outside(xy(0, 0), 1, xy(5, 5));
+    std::ostringstream os;
+    EXPECT_FALSE(outside.validate(os));
+    EXPECT_EQ(os.str(),
+              "Error in Black Node " + addr(&outside) + ": The point is not contained by the node's region.\n");
+
+    GreyNode g(xy(0, 0), 2);
+    DarkNode* d = new DarkNode(xy(1, 1), 1);
+    BlackNode* v = new BlackNode(xy(0, 0), 1, xy(0.5, 0.5));
+    BlackNode* w = new BlackNode(xy(1, 0), 1, xy(1.5, 0.5));
+    g.setChild(3, v);
+    g.setChild(2, w);
+    LineInfo* ln = new LineInfo(v, w);
+    v->startingLines().insert(ln);
+    w->endingLines().insert(ln);
+    d->passingLines().insert(ln);
+    g.setChild(0, d);
+    d->setParent(nullptr);
+    std::ostringstream grey;
+    EXPECT_FALSE(g.validate(grey));
+    EXPECT_EQ(grey.str(), "Error in Grey Node " + addr(&g) + ": The NE child, " + addr(d) +
+                              ", parent wasn't this node, it was " + addr(nullptr) + ".\n" + "Error in Dark Node " +
+                              addr(d) + ": A line in the passing list, " + addr(ln) +
+                              ", doesn't pass through this node.\n");
+    d->setParent(&g);
+
+    w->endingLines().erase(ln);
+    std::ostringstream line;
+    EXPECT_FALSE(ln->validate(line));
+    EXPECT_EQ(line.str(), "Error in Line " + addr(ln) + ": The end node, " + addr(w) +
+                              ", doesn't have this line in it's ending list.\n");
+}
+
+TEST(PMQTNode, PrintedLineCarriesItsValue)
+{
+    BlackNode v(xy(0, 0), 1, xy(0.5, 0.5));
+    BlackNode w(xy(0, 0), 1, xy(0.75, 0.5));
+    LineInfoWithData<bool> marked(&v, &w, true);
+    LineInfo plain(&v, &w);
+    std::ostringstream a, b;
+    marked.print(a, "", 2, nullptr);
+    plain.print(b, "", 2, nullptr);
+    EXPECT_NE(a.str().find("{0.50, 0.50, 0.75, 0.50} [True]\n"), std::string::npos) << a.str();
+    EXPECT_NE(b.str().find("{0.50, 0.50, 0.75, 0.50}\n"), std::string::npos) << b.str();
+}
+
+} // namespace

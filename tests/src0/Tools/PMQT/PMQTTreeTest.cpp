@@ -1,0 +1,404 @@
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace CompGeom::PMQT;
+namespace CD = CompGeom::Deltas;
+
+namespace
+{
+
+std::vector<CD::EntryType> typesOf(const CD::Deltas& d)
+{
+    std::vector<CD::EntryType> out;
+    for (const CD::DeltaEntry* e : d)
+        out.push_back(e->type());
+    return out;
+}
+
+const NonWhiteNode* rootSquare(const Tree& t)
+{
+    return static_cast<const NonWhiteNode*>(t.root());
+}
+
+TEST(PMQTTree, FirstVertexMakesASquareOfFourAndAFarOneDoublesItTowardsItself)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertPoint(cmp, xy(10, 20));
+    ASSERT_EQ(t.root()->nodeType(), BlackNodeType);
+    EXPECT_EQ(rootSquare(t)->southWest(), xy(8, 18));
+    EXPECT_EQ(rootSquare(t)->width(), 4.0);
+
+    t.tryInsertPoint(cmp, xy(30, 20));
+    ASSERT_EQ(t.root()->nodeType(), GreyNodeType);
+    // 4 -> 8 -> 16 -> 32, growing east and alternately south and north.
+    EXPECT_EQ(rootSquare(t)->southWest(), xy(8, -2));
+    EXPECT_EQ(rootSquare(t)->width(), 32.0);
+    EXPECT_EQ(t.region(), CompGeom::Primitives::SBoundingBox(10, 20, 30, 20));
+    EXPECT_EQ(t.pointCount(), 2u);
+    std::ostringstream os;
+    EXPECT_TRUE(t.validate(os)) << os.str();
+}
+
+TEST(PMQTTree, VertexOnTheWestOrSouthEdgeGrowsTheSquare)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertPoint(cmp, xy(10, 20)); // square (8, 18) - (12, 22)
+    t.tryInsertPoint(cmp, xy(8, 19));
+    EXPECT_LT(rootSquare(t)->southWest().x, 8.0);
+    t.tryInsertPoint(cmp, xy(11, 18));
+    EXPECT_LT(rootSquare(t)->southWest().y, 18.0);
+    std::ostringstream os;
+    EXPECT_TRUE(t.validate(os)) << os.str();
+}
+
+TEST(PMQTTree, SamePointTwiceIsOneVertexAndOneJournalEntry)
+{
+    Tree t;
+    CD::Deltas journal;
+    t.setDeltas(&journal);
+    const auto first = t.tryInsertPoint(sharedComparer(), xy(1, 1), nullptr);
+    const auto again = t.tryInsertPoint(sharedComparer(), xy(1, 1 + 5e-7), nullptr);
+    EXPECT_TRUE(first.second);
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(again.first, first.first);
+    EXPECT_EQ(t.pointCount(), 1u);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST(PMQTTree, SegmentsAreDirectedAndStoredOnce)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    LineInfoFactory factory;
+    const auto ab = t.tryInsertLine(cmp, line(0, 0, 10, 5), &factory);
+    const auto again = t.tryInsertLine(cmp, line(0, 0, 10, 5), &factory);
+    const auto ba = t.tryInsertLine(cmp, line(10, 5, 0, 0), &factory);
+    EXPECT_TRUE(ab.second);
+    EXPECT_FALSE(again.second);
+    EXPECT_EQ(again.first, ab.first);
+    EXPECT_TRUE(ba.second);
+    EXPECT_NE(ba.first, ab.first);
+    EXPECT_EQ(t.lineCount(), 2u);
+    EXPECT_EQ(t.pointCount(), 2u);
+    // The vertex form answers the same way.
+    EXPECT_EQ(t.tryInsertLine(ab.first->m_node1, ab.first->m_node2, &factory), std::make_pair(ab.first, false));
+    EXPECT_EQ(t.tryInsertLine(ab.first->m_node1, ab.first->m_node1, &factory),
+              std::make_pair(static_cast<LineInfo*>(nullptr), false));
+}
+
+TEST(PMQTTree, SegmentWhoseEndsMergeLeavesOneVertex)
+{
+    Tree t;
+    const auto r = t.tryInsertLine(sharedComparer(), line(3, 3, 3 + 1e-7, 3), &*std::make_unique<LineInfoFactory>());
+    EXPECT_EQ(r.first, nullptr);
+    EXPECT_FALSE(r.second);
+    EXPECT_EQ(t.pointCount(), 1u);
+    EXPECT_EQ(t.lineCount(), 0u);
+}
+
+TEST(PMQTTree, RemovingALoneSegmentWithItsVerticesEmptiesTreeAndJournalsEachStep)
+{
+    Tree t;
+    CD::Deltas journal;
+    t.setDeltas(&journal);
+    LineInfo* ln = t.tryInsertLine(sharedComparer(), line(0, 0, 10, 5));
+    ASSERT_NE(ln, nullptr);
+    t.removeLine(ln, true);
+    EXPECT_EQ(t.root(), WhiteNode::instance());
+    EXPECT_EQ(t.pointCount(), 0u);
+    EXPECT_EQ(t.lineCount(), 0u);
+    EXPECT_EQ(t.region(), CompGeom::Primitives::SBoundingBox(0, 0, 0, 0));
+    EXPECT_EQ(typesOf(journal), (std::vector<CD::EntryType>{CD::AddPoint, CD::AddPoint, CD::AddLine, CD::RemoveLine,
+                                                            CD::RemovePoint, CD::RemovePoint}));
+}
+
+TEST(PMQTTree, RemovingASegmentKeepsVerticesThatStillHaveSegmentsAndShrinksTheRegion)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertLine(cmp, line(0, 0, 10, 0));
+    LineInfo* far = t.tryInsertLine(cmp, line(10, 0, 20, 7));
+    t.removeLine(far, true);
+    EXPECT_EQ(t.pointCount(), 2u);
+    EXPECT_EQ(t.region(), CompGeom::Primitives::SBoundingBox(0, 0, 10, 0));
+    EXPECT_NE(t.findPoint(cmp, xy(10, 0)), nullptr);
+    EXPECT_EQ(t.findPoint(cmp, xy(20, 7)), nullptr);
+    std::ostringstream os;
+    EXPECT_TRUE(t.validate(os)) << os.str();
+}
+
+TEST(PMQTTree, ReplayIntoTheTreeThatRecordsTheSameJournalAddsNothing)
+{
+    CD::Deltas journal;
+    Tree source;
+    source.setDeltas(&journal);
+    const doubleComparer& cmp = sharedComparer();
+    source.tryInsertLine(cmp, line(0, 0, 10, 0));
+    source.tryInsertLine(cmp, line(10, 0, 5, 8));
+    source.tryInsertLine(cmp, line(5, 8, 0, 0));
+    source.removeLine(source.findLine(cmp, line(10, 0, 5, 8), false), false);
+    const uint32_t before = journal.size();
+
+    Tree copy;
+    copy.setDeltas(&journal);
+    copy.processDeltas(cmp, &journal);
+    EXPECT_EQ(journal.size(), before);
+    EXPECT_TRUE(journal.isEnabled());
+    EXPECT_EQ(copy.pointCount(), source.pointCount());
+    EXPECT_EQ(copy.lineCount(), 2u);
+    EXPECT_NE(copy.findLine(cmp, line(5, 8, 0, 0), false), nullptr);
+    EXPECT_EQ(copy.findLine(cmp, line(10, 0, 5, 8), false), nullptr);
+
+    // A different journal attached to the replaying tree records the replay.
+    CD::Deltas other;
+    Tree third;
+    third.setDeltas(&other);
+    third.processDeltas(cmp, &journal);
+    EXPECT_GT(other.size(), 0u);
+}
+
+TEST(PMQTTree, ReplayedClearPointsClearsSegmentsToo)
+{
+    CD::Deltas journal;
+    journal.recordAddLine(line(0, 0, 4, 4));
+    journal.recordClearPoints();
+    journal.recordAddPoint(xy(1, 2));
+    Tree t;
+    t.processDeltas(sharedComparer(), &journal);
+    EXPECT_EQ(t.lineCount(), 0u);
+    EXPECT_EQ(t.pointCount(), 1u);
+}
+
+TEST(PMQTTree, ReplayedRemovalOfAVertexThatStillHasSegmentsLeavesItInPlace)
+{
+    CD::Deltas journal;
+    journal.recordAddLine(line(0, 0, 4, 4));
+    journal.recordRemovePoint(xy(0, 0));
+    journal.recordRemovePoint(xy(9, 9));
+    Tree t;
+    t.processDeltas(sharedComparer(), &journal);
+    EXPECT_EQ(t.pointCount(), 2u);
+    EXPECT_EQ(t.lineCount(), 1u);
+}
+
+TEST(PMQTTree, ClearJournalsByTheFlagsAndNotWhenEmpty)
+{
+    struct Case
+    {
+        bool points, lines;
+        std::vector<CD::EntryType> expected;
+    };
+    const Case cases[] = {{true, true, {CD::ClearAll}},
+                          {true, false, {CD::AddPoint, CD::AddPoint, CD::ClearPoints}},
+                          {false, true, {CD::AddLine, CD::ClearLines}},
+                          {false, false, {}}};
+    for (const Case& c : cases)
+    {
+        Tree t;
+        CD::Deltas journal;
+        t.setDeltas(&journal);
+        t.clear();
+        EXPECT_TRUE(journal.empty());
+        t.setPointDeltas(c.points);
+        t.setLineDeltas(c.lines);
+        t.tryInsertLine(sharedComparer(), line(0, 0, 1, 1));
+        if (c.points && c.lines)
+            journal.clear();
+        t.clear();
+        EXPECT_EQ(typesOf(journal), c.expected) << c.points << c.lines;
+        EXPECT_EQ(t.root(), WhiteNode::instance());
+        EXPECT_EQ(t.pointCount(), 0u);
+    }
+}
+
+TEST(PMQTTree, FootprintSquareIsInheritedByTheNextVertex)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertPoint(cmp, xy(1, 1));
+    t.setFootprint(xy(100, 100), 64);
+    EXPECT_EQ(t.pointCount(), 0u);
+    ASSERT_EQ(t.root()->nodeType(), GreyNodeType);
+    t.tryInsertPoint(cmp, xy(90, 110));
+    ASSERT_EQ(t.root()->nodeType(), BlackNodeType);
+    EXPECT_EQ(rootSquare(t)->southWest(), xy(68, 68));
+    EXPECT_EQ(rootSquare(t)->width(), 64.0);
+}
+
+TEST(PMQTTree, OrphansAreRemovedAndCounted)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertLine(cmp, line(0, 0, 10, 10));
+    t.tryInsertPoint(cmp, xy(5, 1));
+    t.tryInsertPoint(cmp, xy(1, 5));
+    // The first orphan lies under the segment's path: it becomes a leaf crossed by the segment.
+    t.tryInsertPoint(cmp, xy(5, 5 + 1e-3));
+    EXPECT_EQ(t.removeOrphans(), 3);
+    EXPECT_EQ(t.pointCount(), 2u);
+    EXPECT_EQ(t.lineCount(), 1u);
+    std::ostringstream os;
+    EXPECT_TRUE(t.validate(os)) << os.str();
+    EXPECT_NE(t.nearestLineTo(xy(5, 4)), nullptr);
+}
+
+TEST(PMQTTreeDeathTest, RemovingAVertexWithSegmentsStops)
+{
+    Tree t;
+    LineInfo* ln = t.tryInsertLine(sharedComparer(), line(0, 0, 1, 1));
+    EXPECT_DEATH(t.removePoint(ln->m_node1), "point->isOrphan\\(\\)");
+}
+
+// Non-finite input would make the square grow for ever.
+TEST(PMQTTree, NonFiniteCoordinatesAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const xy& p : {xy(nan, 0), xy(0, nan), xy(inf, 0), xy(0, -inf), xy(1e308, 0)})
+    {
+        Tree t;
+        t.tryInsertPoint(sharedComparer(), xy(0, 0));
+        const auto r = t.tryInsertPoint(sharedComparer(), p, nullptr);
+        EXPECT_EQ(r.first, nullptr);
+        EXPECT_FALSE(r.second);
+        EXPECT_EQ(t.pointCount(), 1u);
+        EXPECT_EQ(t.tryInsertLine(sharedComparer(), line(xy(1, 1), p)), nullptr);
+        std::ostringstream os;
+        EXPECT_TRUE(t.validate(os)) << os.str();
+    }
+}
+
+// An exact comparer keeps apart two vertices the 1e-6 split tolerance cannot separate.
+TEST(PMQTTree, VerticesTooCloseToSplitApartAreRefusedNotSplitForEver)
+{
+    const epsilonDoubleComparer exact(0.0);
+    Tree t;
+    ASSERT_NE(t.tryInsertPoint(exact, xy(100, 100)), nullptr);
+    const auto r = t.tryInsertPoint(exact, xy(100 + 4e-7, 100 + 4e-7), nullptr);
+    EXPECT_EQ(r.first, nullptr);
+    EXPECT_EQ(t.pointCount(), 1u);
+    // A few micrometres apart is still separable.
+    EXPECT_NE(t.tryInsertPoint(exact, xy(100 + 1e-5, 100)), nullptr);
+    EXPECT_EQ(t.pointCount(), 2u);
+    std::ostringstream os;
+    EXPECT_TRUE(t.validate(os)) << os.str();
+}
+
+TEST(PMQTTree, QueriesOnAnEmptyTreeAnswerNothing)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    LineInfo* foundLine = reinterpret_cast<LineInfo*>(&t);
+    BlackNode* foundPoint = reinterpret_cast<BlackNode*>(&t);
+    EXPECT_FALSE(t.findLine(cmp, line(0, 0, 1, 1), foundLine, false, false, false));
+    EXPECT_EQ(foundLine, nullptr);
+    EXPECT_FALSE(t.findPoint(cmp, line(0, 0, 1, 1), foundPoint, false, false, false));
+    EXPECT_EQ(foundPoint, nullptr);
+    EXPECT_EQ(t.findPoint(cmp, xy(0, 0)), nullptr);
+    EXPECT_EQ(t.nearestLineTo(xy(0, 0)), nullptr);
+    EXPECT_EQ(t.nearestPointTo(xy(0, 0)), nullptr);
+    EXPECT_EQ(t.firstLineLeftOf(xy(0, 0), nullptr), nullptr);
+    EXPECT_FALSE(t.containsPoint(xy(0, 0), CompGeom::Primitives::Right));
+    EXPECT_EQ(t.sideOfNearestLine(xy(0, 0)), CompGeom::Primitives::Same);
+    EXPECT_TRUE(t.firstPoint() == t.pointsEnd());
+    EXPECT_TRUE(t.linesBegin() == t.linesEnd());
+}
+
+TEST(PMQTTree, ContainsPointOfACounterClockwiseSquare)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    const xy c[4] = {xy(0, 0), xy(10, 0), xy(10, 10), xy(0, 10)};
+    for (int i = 0; i < 4; ++i)
+        t.tryInsertLine(cmp, line(c[i], c[(i + 1) % 4]));
+    using CompGeom::Primitives::Right;
+    EXPECT_TRUE(t.containsPoint(xy(5, 5), Right));
+    EXPECT_TRUE(t.containsPoint(xy(9.9, 0.1), Right));
+    EXPECT_FALSE(t.containsPoint(xy(15, 5), Right));
+    EXPECT_FALSE(t.containsPoint(xy(-1, 5), Right));
+    EXPECT_FALSE(t.containsPoint(xy(5, 11), Right));
+    // The ray passes through a vertex: the vertex's own choice of line decides.
+    EXPECT_TRUE(t.containsPoint(xy(5, 10 - 1e-9), Right));
+    EXPECT_FALSE(t.containsPoint(xy(15, 10), Right));
+}
+
+TEST(PMQTTree, NearestLineRemembersItsAnswerAndKeepsItBelowTheCutoff)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    LineInfo* a = t.tryInsertLine(cmp, line(0, 0, 10, 0));
+    t.tryInsertLine(cmp, line(0, 50, 10, 50));
+    EXPECT_EQ(t.nearestLineTo(xy(5, 2)), a);
+    EXPECT_EQ(t.previousNearestLine(), a);
+    EXPECT_EQ(t.nearestLineTo(xy(5, 25), 1.0), nullptr);
+    EXPECT_EQ(t.previousNearestLine(), a);
+    // A segment exactly at the cut-off is found.
+    EXPECT_EQ(t.nearestLineTo(xy(5, 3), 9.0), a);
+    // From outside the root square the search runs from the root.
+    EXPECT_EQ(t.nearestLineTo(xy(5, -1000)), a);
+    t.removeLine(a, true);
+    EXPECT_EQ(t.previousNearestLine(), nullptr);
+}
+
+TEST(PMQTTree, PointInsideTriangleSkipsCornersWhenAsked)
+{
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    t.tryInsertPoint(cmp, xy(0, 0));
+    t.tryInsertPoint(cmp, xy(3, 1));
+    EXPECT_EQ(t.pointInsideTriangle(xy(0, 0), xy(10, 0), xy(0, 10), true)->point(), xy(3, 1));
+    t.tryInsertPoint(cmp, xy(20, 20));
+    EXPECT_EQ(t.pointInsideTriangle(xy(-1, -1), xy(1, -1), xy(0, 1), false)->point(), xy(0, 0));
+    EXPECT_EQ(t.pointInsideTriangle(xy(0, 0), xy(2, 0), xy(0, 2), true), nullptr);
+}
+
+TEST(PMQTTree, DumpWritesTheTreeShape)
+{
+    Tree t;
+    t.tryInsertPoint(sharedComparer(), xy(1, 2));
+    std::ostringstream os;
+    t.dump(os, ">", 1, nullptr, nullptr, nullptr);
+    const std::string text = os.str();
+    EXPECT_EQ(text.rfind(">Tree: ", 0), 0u) << text;
+    EXPECT_NE(text.find("> +-Region: [1.0, 2.0, 1.0, 2.0]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("> +-Point Count: 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" +-BlackNode: "), std::string::npos) << text;
+    EXPECT_NE(text.find(" for [{-1.0, 0.0}, {3.0, 4.0}, 4.0]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    +-Point: {1.0, 2.0}\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Deltas"), std::string::npos);
+}
+
+TEST(PMQTForest, KeepsEachTreeOnceAndMovesInOrder)
+{
+    Forest a, b;
+    Tree* t1 = new Tree();
+    Tree* t2 = new Tree();
+    Tree* t3 = new Tree();
+    a.push_back(t1);
+    a.push_back(t2);
+    a.push_back(t1);
+    EXPECT_EQ(a.size(), 2u);
+    b.push_back(t3);
+    b.push_back(t2);
+    a.moveTo(&b);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(b.size(), 3u);
+    const std::vector<Tree*> order(b.begin(), b.end());
+    EXPECT_EQ(order, (std::vector<Tree*>{t3, t2, t1}));
+    b.pop_front();
+    EXPECT_EQ(b.front(), t2);
+    delete t3;
+    std::ostringstream os;
+    EXPECT_TRUE(b.validate(os));
+}
+
+} // namespace
