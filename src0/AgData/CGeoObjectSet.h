@@ -1,45 +1,150 @@
-// The geo data objects of a job, in the order they were added, walked by class.
+// The owning container of a job's geo data objects: one list with a counter per class id, object
+// ID allocation, copies and comparisons, and the reading and writing of a keyword data file's data
+// section through a registry of start keywords per file type.
 #pragma once
 
 #include "AgData/CGeoData.h"
 
-#include <cstddef>
-#include <memory>
 #include <vector>
+
+class CAgFile;
 
 class CGeoObjectSet
 {
 public:
+    static constexpr int I_RES_NOTHING_TO_WRITE = 400;
+    static constexpr int I_RES_NO_ALTITUDE = 401;
+
+    struct SObjNode
+    {
+        CGeoData* pclObject;
+        SObjNode* pstNext;
+    };
+
+    // Filled when a read fails.
+    struct SFileErrorInfo
+    {
+        int iResult = 0;
+        int iClass = 0;
+        // The failing start record's number among those of its kind read so far, from 1.
+        unsigned uiCount = 0;
+        unsigned uiPosCount = 0;
+    };
+
+    // Told about changes of the set's contents (1: collecting circle points, 0: stopped or done).
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void vNotify(int iFlag) = 0;
+    };
+
+    using Factory = CGeoData* (*)(int iZone, int iHemisphere);
+    using Progress = void (*)(void* pContext);
+
     class const_iterator
     {
     public:
-        const_iterator(const CGeoObjectSet* set, std::size_t index, int classId);
-
-        bool operator!=(const const_iterator& o) const { return m_pSet != o.m_pSet || m_uIndex != o.m_uIndex; }
-        bool operator==(const const_iterator& o) const { return !(*this != o); }
-        // To the next object of this iterator's class.
+        const_iterator(const SObjNode* pstNode, int iClass, const CGeoObjectSet* pclOwner);
         const_iterator& operator++();
-        // The current object; an empty object at the end.
-        const CGeoData* operator->() const;
+        const_iterator operator++(int);
+        bool operator==(const const_iterator& o) const;
+        bool operator!=(const const_iterator& o) const { return !(*this == o); }
+        // Without a node: an empty object of class 0 rather than a failure.
         const CGeoData& operator*() const { return *operator->(); }
+        const CGeoData* operator->() const;
+        CGeoData* pclGet() const { return m_pstNode ? m_pstNode->pclObject : nullptr; }
 
     private:
         void vSkipOtherClasses();
 
-        const CGeoObjectSet* m_pSet;
-        std::size_t m_uIndex;
-        int m_iClassId;
+        const SObjNode* m_pstNode;
+        int m_iClass;
+        const CGeoObjectSet* m_pclOwner;
     };
 
-    virtual ~CGeoObjectSet() = default;
+    CGeoObjectSet(int iZone, int iHemisphere);
+    CGeoObjectSet(const CGeoObjectSet&) = delete;
+    CGeoObjectSet& operator=(const CGeoObjectSet&) = delete;
+    virtual ~CGeoObjectSet();
 
-    // At the first object of the class; 0 = any class.
-    virtual const_iterator begin(int classId = 0) const;
+    virtual void vGetExtents(CGeoData::SExtents* pstExtents, int iMode) const;
+    virtual int iGetAltitudeRange(double adMinMax[2]);
+    virtual void vBeforeWrite(CAgFile* /*pclFile*/) {}
+    // Takes the file's version, then reads as iGetFromFile.
+    virtual int iReadFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
+    virtual int iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
+    virtual int iWriteSetRecords(CAgFile* /*pclFile*/) { return 0; }
+    // At the tail; the set owns the object from now on.
+    virtual void vAppendElement(CGeoData* pclObject);
+    // In descending class id order, behind the members of equal class id.
+    virtual void vAddElement(CGeoData* pclObject);
+    virtual const_iterator begin(int iClass = 0) const;
     virtual const_iterator end() const;
 
-    void vAdd(std::unique_ptr<CGeoData> object);
-    std::size_t uSize() const { return m_objects.size(); }
+    static int iGetDefaultZone() { return CGeoData::iGetDefaultZone(); }
+    static int iGetDefaultHemisphere() { return CGeoData::iGetDefaultHemisphere(); }
 
-private:
-    std::vector<std::unique_ptr<CGeoData>> m_objects;
+    void vAddToEnd(CGeoData* pclObject);
+    // Unlinks the object (not deleted: the caller owns it again).
+    void vRemoveElement(const CGeoData* pclObject);
+    bool bRemoveObject(CGeoData* pclObject);
+    bool bIsAMember(const CGeoData* pclObject) const;
+    bool bIsAnIdenticalMember(const CGeoData* pclObject) const;
+    // Class 0: all objects.
+    unsigned uiGetObjCount(int iClass = 0) const;
+    unsigned uiGetTotalPosCount() const;
+    unsigned uiGetTotalElementCount() const;
+    // One more than the largest ID of the class; 1 when there is none.
+    unsigned uiGetNextID(unsigned char ucClass) const;
+    CGeoData* pclCreateObjCopy(const CGeoData* pclSource, bool bNewID, unsigned uiID) const;
+    // A copy with a new ID at the end of the list.
+    CGeoData* pclPaste(const CGeoData* pclSource);
+    // Lends the other set's nodes to this one until -=.
+    CGeoObjectSet& operator+=(CGeoObjectSet* pclSet);
+    CGeoObjectSet& operator-=(CGeoObjectSet* pclSet);
+    void vGetFirstNode(SObjNode** ppstOut) const { *ppstOut = pstFirstObj; }
+
+    void vRewindObjectPtr();
+    // The next object of the class (0 any) and its 1-based place in the list; 0 at the end.
+    unsigned uiGetNextObject(CGeoData** ppclOut, int iClass);
+    CGeoData* pclGetNextObject(int iClass);
+    void vMoveToObject(CGeoData* pclObject);
+
+    void vAddListener(IListener* pclListener) { m_listeners.push_back(pclListener); }
+    void vNotifyListeners(int iFlag);
+
+    void vSetFileType(int iType);
+    int iGetFileType() const { return m_iFileType; }
+    int iGetFileVersion() const { return m_iFileVersion; }
+    bool bIncompleteFile() const { return m_iIncompleteFile != 0; }
+    // file: class by class in registry order (bByClass) or in list order. 400 for an empty set.
+    int iWriteToFile(CAgFile* pclFile, bool bByClass, Progress pfnProgress = nullptr, void* pContext = nullptr);
+
+    // The object a start record's class stands for; null for a kind not available.
+    static CGeoData* pclCreateForClass(int iClass, int iZone, int iHemisphere);
+
+protected:
+    struct SRegistryEntry
+    {
+        int iClass;
+        unsigned uiCount;
+        char acKeyword[6];
+        Factory pfnCreate;
+    };
+
+    void vRegister(int iClass, const char* pcKeyword, Factory pfnCreate);
+    void vUnlink(SObjNode** ppstLink);
+
+    int m_iConstructed = 0;
+    SObjNode* pstFirstObj = nullptr;
+    unsigned auiCounter[CGeoData::I_CLASS_MAXIMUM] = {};
+    unsigned m_uiObjIndex = 0;
+    SObjNode** ppstNextObj = &pstFirstObj;
+    SObjNode** m_ppstObjPtr = &pstFirstObj;
+    std::vector<IListener*> m_listeners;
+    std::vector<SRegistryEntry> m_registry;
+    int m_iFileType = 0;
+    int m_iIncompleteFile = 0;
+    int m_iFileVersion = 140;
 };

@@ -333,7 +333,7 @@ ToolsMisc::SAppliedSummary ToolsMisc::stGetAppliedSummary(const CGeoObjectSet& s
 {
     SAppliedSummary s;
     double seconds = 0.0;
-    for (auto it = set.begin(CGeoData::CLASS_POLYLINE_RECORD); it != set.end(); ++it)
+    for (auto it = set.begin(CGeoData::I_CLASS_RECORD); it != set.end(); ++it)
     {
         const auto* record = dynamic_cast<const CPolylineRecord*>(it.operator->());
         if (!record)

@@ -9,7 +9,12 @@ namespace
 class CMarker : public CGeoData
 {
 public:
-    int iGetClassId() const override { return 7; }
+    CMarker() : CGeoData(0, 0) { m_iClass = 7; }
+    void vGetExtents(SExtents*, int) const override {}
+    unsigned uiGetPosCount() const override { return 0; }
+    int iWriteToFile(CAgFile*) override { return I_RES_NO_DATA; }
+    int iGetFromFile(CAgFile*) override { return I_RES_NOT_SUPPORTED; }
+    std::size_t size() const override { return 0; }
 };
 
 CPosition posAtMs(int ms, double e, double n)
@@ -23,19 +28,19 @@ CPosition posAtMs(int ms, double e, double n)
 
 TEST(GeoObjectSet, IteratesByClass)
 {
-    CGeoObjectSet set;
+    CGeoObjectSet set(0, 0);
     EXPECT_FALSE(set.begin() != set.end());
-    EXPECT_EQ(set.end()->iGetClassId(), 0);
+    EXPECT_EQ(set.end()->eClass(), 0);
 
-    set.vAdd(std::make_unique<CMarker>());
-    set.vAdd(std::make_unique<CPolylineRecord>());
-    set.vAdd(std::make_unique<CMarker>());
-    set.vAdd(std::make_unique<CPolylineRecord>());
+    set.vAppendElement(new CMarker);
+    set.vAppendElement(new CPolylineRecord);
+    set.vAppendElement(new CMarker);
+    set.vAppendElement(new CPolylineRecord);
 
     int all = 0, records = 0, markers = 0;
     for (auto it = set.begin(); it != set.end(); ++it)
         ++all;
-    for (auto it = set.begin(CGeoData::CLASS_POLYLINE_RECORD); it != set.end(); ++it)
+    for (auto it = set.begin(CGeoData::I_CLASS_RECORD); it != set.end(); ++it)
     {
         EXPECT_NE(dynamic_cast<const CPolylineRecord*>(it.operator->()), nullptr);
         ++records;

@@ -300,13 +300,18 @@ CPosition posAt(double e, double n, time_t t, int ms, double lat = 47.25, double
 class CMarker : public CGeoData
 {
 public:
-    int iGetClassId() const override { return 7; }
+    CMarker() : CGeoData(0, 0) { m_iClass = 7; }
+    void vGetExtents(SExtents*, int) const override {}
+    unsigned uiGetPosCount() const override { return 0; }
+    int iWriteToFile(CAgFile*) override { return I_RES_NO_DATA; }
+    int iGetFromFile(CAgFile*) override { return I_RES_NOT_SUPPORTED; }
+    std::size_t size() const override { return 0; }
 };
 } // namespace
 
 TEST(ToolsMisc, AppliedSummaryOfAnEmptySet)
 {
-    const CGeoObjectSet set;
+    const CGeoObjectSet set(0, 0);
     const SAppliedSummary s = stGetAppliedSummary(set);
     EXPECT_FALSE(s.bHasRecords);
     EXPECT_FALSE(s.bHasTimes);
@@ -321,31 +326,31 @@ TEST(ToolsMisc, AppliedSummaryOfAnEmptySet)
 TEST(ToolsMisc, AppliedSummaryOfRecords)
 {
     const time_t day = 1392422400; // 2014-02-15 UTC
-    CGeoObjectSet set;
-    set.vAdd(std::make_unique<CMarker>());
+    CGeoObjectSet set(0, 0);
+    set.vAppendElement(new CMarker);
 
     auto empty = std::make_unique<CPolylineRecord>();
     empty->m_fWidth = 30.0F;
-    set.vAdd(std::move(empty));
+    set.vAppendElement(empty.release());
 
     auto first = std::make_unique<CPolylineRecord>();
     first->m_fWidth = 12.0F;
     first->vAddPosition(posAt(0, 0, day + 100, 500, 47.25, 6.5));
     first->vAddPosition(posAt(30, 40, day + 150, 0));
     first->vAddPosition(posAt(30, 140, day + 200, 250));
-    set.vAdd(std::move(first));
+    set.vAppendElement(first.release());
 
     auto single = std::make_unique<CPolylineRecord>();
     single->m_fWidth = 6.0F;
     single->vAddPosition(posAt(5, 5, day + 50, 0, 1.0, 2.0));
-    set.vAdd(std::move(single));
+    set.vAppendElement(single.release());
 
     auto later = std::make_unique<CPolylineRecord>();
     later->m_fWidth = 6.0F;
     later->vAddPosition(posAt(0, 0, day + 86390, 0));
     later->vAddPosition(posAt(0, 10, day + 86410, 600)); // past midnight
-    set.vAdd(std::move(later));
-    set.vAdd(std::make_unique<CMarker>());
+    set.vAppendElement(later.release());
+    set.vAppendElement(new CMarker);
 
     const SAppliedSummary s = stGetAppliedSummary(set);
     EXPECT_TRUE(s.bHasRecords);
