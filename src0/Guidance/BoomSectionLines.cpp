@@ -57,8 +57,7 @@ std::vector<line> stSectionLines(const CPosition& clPos, double dHeading, double
 }
 
 std::vector<line> stSectionLinesFromWidths(const xy& p, double dHeading, double dBackset,
-                                           const std::vector<float>& widths,
-                                           const std::vector<double>& sectionBacksets)
+                                           const std::vector<float>& widths, const std::vector<double>& sectionBacksets)
 {
     double dTotal = 0.0;
     for (float w : widths)
@@ -75,8 +74,7 @@ std::vector<line> stSectionLinesFromWidths(const xy& p, double dHeading, double 
 }
 
 std::vector<line> stSectionLinesFromWidths(const CPosition& clPos, double dHeading, double dBackset,
-                                           const std::vector<float>& widths,
-                                           const std::vector<double>& sectionBacksets)
+                                           const std::vector<float>& widths, const std::vector<double>& sectionBacksets)
 {
     return stSectionLinesFromWidths(clPos.stGetXY(), dHeading, dBackset, widths, sectionBacksets);
 }

@@ -10,7 +10,8 @@ namespace Guidance
 
 bool CQueryCache::SUTM::operator<(const SUTM& o) const
 {
-    return std::tie(dEasting, dNorthing, iZone, iHemisphere) < std::tie(o.dEasting, o.dNorthing, o.iZone, o.iHemisphere);
+    return std::tie(dEasting, dNorthing, iZone, iHemisphere) <
+           std::tie(o.dEasting, o.dNorthing, o.iZone, o.iHemisphere);
 }
 
 std::string CQueryCache::SUTM::strText() const

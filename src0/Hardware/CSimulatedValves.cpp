@@ -54,8 +54,8 @@ void CSimulatedValves::vUpdate()
             if (uiElapsed > static_cast<std::uint32_t>(m_iDelayOn))
                 m_aiTravels[i] = I_FULL_TRAVEL;
             else
-                m_aiTravels[i] = static_cast<int>(
-                    std::min<std::int64_t>(m_aiTravels[i] + m_iOpeningRate * elapsed, I_FULL_TRAVEL));
+                m_aiTravels[i] =
+                    static_cast<int>(std::min<std::int64_t>(m_aiTravels[i] + m_iOpeningRate * elapsed, I_FULL_TRAVEL));
             bOpen = m_aiTravels[i] >= I_FULL_TRAVEL || bWasOpen;
         }
         else

@@ -1,5 +1,5 @@
-#include "Geodetic/CPosition.h"
 #include "Guidance/BoomSectionLines.h"
+#include "Geodetic/CPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -81,7 +81,8 @@ TEST(LocationPredictor, ArcsMatchAnIntegratedCircle)
     for (const Case& c : cases)
     {
         const xy expected = integrate(c.v, c.h, c.w, c.t);
-        const xy got = stTurnRateDisplacement(c.w, CompGeom::Primitives::SVector(xy(std::cos(c.h), std::sin(c.h)) * c.v), c.t);
+        const xy got =
+            stTurnRateDisplacement(c.w, CompGeom::Primitives::SVector(xy(std::cos(c.h), std::sin(c.h)) * c.v), c.t);
         expectNear(got, expected, 1e-6);
     }
 }

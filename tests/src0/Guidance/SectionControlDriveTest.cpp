@@ -130,8 +130,7 @@ std::vector<SFixResult> replay(const std::string& drive, CSwathManager::EOverlap
                 ++applied.iPasses;
 
         const double h = vehicle.dGetHeading();
-        const std::vector<line> now =
-            Guidance::stSectionLinesFromWidths(fixes[i].stGetXY(), h, 0.0, kWidths, backsets);
+        const std::vector<line> now = Guidance::stSectionLinesFromWidths(fixes[i].stGetXY(), h, 0.0, kWidths, backsets);
         if (vehicle.bKnowVelocity())
         {
             const xy ahead = xy(std::cos(h), std::sin(h)) * (vehicle.dGetSpeed() * 0.25);

@@ -96,7 +96,7 @@ TEST(SectionRunTracker, ChangesOfStateRunsAndGeometry)
 TEST(SectionRunTracker, MidpointsAsPositions)
 {
     SectionRunTracker t(false);
-    t.vUpdate(boom(), status(0b011100)); // block 2..4
+    t.vUpdate(boom(), status(0b011100));            // block 2..4
     t.vUpdate(boom(6, 2.0, 5.0), status(0b000110)); // moved 5 m north, block 1..2
 
     const CPosition a = t.posRunLineMidpoint(1, reference);

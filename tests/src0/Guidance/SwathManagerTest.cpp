@@ -81,7 +81,7 @@ TEST(SwathManager, StopsTestingOnceEnoughPointsAreCovered)
     rig.manager.vSetSectionGeometry({3.0F, 3.0F});
     const std::vector<line> lines{line(0, 0, 3, 0), line(3, 0, 6, 0)};
     rig.manager.ssComputeDesiredStatus(lines);
-    EXPECT_EQ(rig.applied.queries, 2); // one point per section
+    EXPECT_EQ(rig.applied.queries, 2);  // one point per section
     EXPECT_EQ(rig.boundary.queries, 2); // both tests asked for every point visited
     rig.manager.vSetOverlapMode(CSwathManager::Overlap100);
     rig.manager.ssComputeDesiredStatus(lines);
@@ -108,7 +108,7 @@ TEST(SwathManager, NoVelocityOrNoSectionsGiveAllOff)
 TEST(SwathManager, OpenValvesAreTestedAtTheSwitchOffLookAhead)
 {
     Rig rig;
-    rig.predictor.velocity = xy(0, 10); // 10 m/s north
+    rig.predictor.velocity = xy(0, 10);  // 10 m/s north
     rig.manager.vSetLookAhead(1.0, 0.2); // on: 10 m ahead, off: 2 m ahead
     // Applied ground from y = 5 to y = 20: reached by the switch-on look-ahead only.
     rig.applied.test = [](const xy& p) { return p.y > 5 && p.y < 20; };
@@ -145,9 +145,8 @@ TEST(SwathManager, TestPointInsetsFollowTheMultiplier)
         double inset; // metres from each end
     };
     const Case cases[] = {
-        {1.0 / 6.0, 3.0F, 0.5}, {1.0 / 6.0, 12.0F, 1.0}, {1.0 / 6.0, 0.3F, 0.1},
-        {0.0, 3.0F, 0.1},       {-2.0, 3.0F, 0.1},       {5.0, 1.0F, 1.0},
-        {5.0, 7.0F, 1.0},       {0.1, 4.0F, 0.4},
+        {1.0 / 6.0, 3.0F, 0.5}, {1.0 / 6.0, 12.0F, 1.0}, {1.0 / 6.0, 0.3F, 0.1}, {0.0, 3.0F, 0.1},
+        {-2.0, 3.0F, 0.1},      {5.0, 1.0F, 1.0},        {5.0, 7.0F, 1.0},       {0.1, 4.0F, 0.4},
     };
     for (const Case& c : cases)
     {

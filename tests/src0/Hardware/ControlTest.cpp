@@ -12,7 +12,8 @@ TEST(Control, TypeCodesBothWays)
         int type;
         const char* code;
     };
-    const Case cases[] = {{1, "T_DRY"}, {2, "T_LIQ"}, {3, "T_ANH"}, {4, "T_CNT"}, {5, "T_UNK"}, {6, "T_UNK"}, {7, "T_UNK"}};
+    const Case cases[] = {{1, "T_DRY"}, {2, "T_LIQ"}, {3, "T_ANH"}, {4, "T_CNT"},
+                          {5, "T_UNK"}, {6, "T_UNK"}, {7, "T_UNK"}};
     for (const Case& c : cases)
     {
         char out[8];

@@ -71,8 +71,8 @@ TEST(ImpSpan, AbuttingSectionsGiveEveryGroup)
     std::map<std::uint32_t, std::uint32_t> masks; // on-pattern -> section mask
     for (const CSwath* s : swaths)
         masks[s->uiGetOnPattern()] = s->uiGetSectionMask();
-    const std::map<std::uint32_t, std::uint32_t> expected{
-        {0b001, 0b011}, {0b010, 0b111}, {0b100, 0b110}, {0b011, 0b111}, {0b110, 0b111}, {0b111, 0b111}};
+    const std::map<std::uint32_t, std::uint32_t> expected{{0b001, 0b011}, {0b010, 0b111}, {0b100, 0b110},
+                                                          {0b011, 0b111}, {0b110, 0b111}, {0b111, 0b111}};
     EXPECT_EQ(masks, expected);
     EXPECT_EQ(swaths.front()->uiGetOnPattern(), 0b111U); // the last made is at the head
     ASSERT_NE(span.pclGetFullSwath(), nullptr);
@@ -100,7 +100,7 @@ TEST(ImpSpan, SwathPlacementAndActivity)
 {
     CImpSpan span(1);
     setUp(span, {2, 2, 2}, {1, 2, 3}, 0.0F, 1.5F);
-    span.iCreateSwaths(0.5); // moved 0.5 m back
+    span.iCreateSwaths(0.5);            // moved 0.5 m back
     activate(span, 0b001, origin, 0.0); // heading east, only section 0 fed
     const CSwath* left = span.pclGetSwath(0b001);
     EXPECT_NEAR(left->m_dCenterX, 101.0, 1e-9);
@@ -161,13 +161,13 @@ TEST(ImpSpan, AutoHoldInnerPointsSkipAfterAFalseVerdict)
         span.vReportAHVerdict(p, p == 0b01);
     }
     ASSERT_EQ(visited.size(), 3U);
-    EXPECT_EQ(visited[0].first, 0b10U); // list head: the last swath made
+    EXPECT_EQ(visited[0].first, 0b10U);                      // list head: the last swath made
     EXPECT_NEAR(visited[0].second, 100.0 + 1.5 - 1.0, 1e-9); // inner A: a third of 3 m left of centre
     EXPECT_EQ(visited[1].first, 0b01U);
     EXPECT_EQ(visited[2].first, 0b01U);
     EXPECT_NEAR(visited[2].second, 100.0 - 1.5 + 1.0, 1e-9); // inner B
-    EXPECT_EQ(span.uiGetStatus(), 0b10U); // section 0 held off
-    EXPECT_EQ(span.uiGetNextAHPos(x, y), 0U); // nothing more until a new cycle
+    EXPECT_EQ(span.uiGetStatus(), 0b10U);                    // section 0 held off
+    EXPECT_EQ(span.uiGetNextAHPos(x, y), 0U);                // nothing more until a new cycle
 
     // The hold value moves by a quarter per cycle and stays within the limit.
     for (int i = 0; i < 10; ++i)
