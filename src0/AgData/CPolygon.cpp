@@ -238,6 +238,10 @@ int CPolygon::iGetFromFile(CAgFile* pclFile)
         return I_RES_NO_DATA;
     if (iResult == I_RES_BAD_ELEMENT || iResult == I_RES_BAD_SEQUENCE || iResult == I_RES_END_FOUND)
     {
+        // The file holds the closing vertex already; closing adds it again. Without this a
+        // polygon would gain a vertex each time it is read and saved.
+        if (uiCount > 1 && pstLast->clPosition == pstFirst->clPosition)
+            vRemoveLast();
         // The write mode is off while closing: a read never writes.
         m_iWriteMode = I_WRITE_NONE;
         vClose();

@@ -302,6 +302,8 @@ TEST(Keyword, FileTypes)
 
 TEST(KeywordFile, ZoneOfAFile)
 {
+    CPosition::iUTMZONE = 0;
+    CPosition::iUTMHEMISPHERE = 0;
     const std::string p = writeRaw("z.bnd", header("Quarrowden BND File", "1.4") +
                                                 "$SDATA\r\n$SPGB_,1,mrk,unk,\"\"\r\n$PG___,14046123456.78,,,,1\r\n"
                                                 "$PG___,14046123456.78,-33.5000000,151.2500000,10.00,1\r\n");
