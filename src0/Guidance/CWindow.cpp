@@ -3,6 +3,8 @@
 #include "Tools/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
+#include <cmath>
+
 namespace Guidance
 {
 
@@ -29,6 +31,29 @@ const xy& CWindow::stCorner(int i) const
     default:
         return D;
     }
+}
+
+double CWindow::dLength() const
+{
+    return CompGeom::Primitives::dDistance(A, B);
+}
+
+double CWindow::dDepth() const
+{
+    return CompGeom::Primitives::dDistance(B, C);
+}
+
+double CWindow::dDiagonal() const
+{
+    return std::hypot(dLength(), dDepth());
+}
+
+CompGeom::Primitives::SBoundingBox CWindow::stBoundingBox() const
+{
+    CompGeom::Primitives::SBoundingBox box;
+    for (const xy* p : {&A, &B, &C, &D})
+        box.vExpand(*p);
+    return box;
 }
 
 } // namespace Guidance
