@@ -1,0 +1,1097 @@
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+
+#include "Tools/CompGeom/CompGeom_Deltas.h"
+#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Tools/Plotter.h"
+#include "Tools/SvAssert.h"
+#include "Tools/SvClock.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace CompGeom::PolygonSetOps
+{
+
+using CompGeom::Primitives::SBoundingBox;
+using PMQT::BlackNode;
+using PMQT::BlackNodeSet;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+using PMQT::Tree;
+namespace CGI = CompGeom::Intersections;
+
+namespace
+{
+std::ostream* s_outputStream = &std::cout;
+std::ostream* s_consoleStream = nullptr;
+bool s_firstOpen = true;
+
+int effectivePrecision(int precision)
+{
+    return precision < 0 ? 15 : precision;
+}
+
+// Writes the two notes of the first open of the debug file in a run.
+void noteFirstOpen()
+{
+    if (!s_firstOpen)
+        return;
+    s_firstOpen = false;
+    if (s_outputStream != nullptr)
+        *s_outputStream << "Applied regions debug file modified: " << Debug::debugFileName() << std::endl;
+    if (s_consoleStream != nullptr)
+        *s_consoleStream << "$DUDO, " << Debug::debugFileName() << " modified." << std::endl;
+}
+
+const epsilonDoubleComparer& scratchComparer()
+{
+    static const epsilonDoubleComparer s_cmp(1e-6);
+    return s_cmp;
+}
+
+std::vector<BlackNode*> pointsOf(const Tree* tree)
+{
+    std::vector<BlackNode*> out;
+    for (auto it = tree->firstPoint(); it != tree->pointsEnd(); ++it)
+        out.push_back(it.node());
+    return out;
+}
+
+std::vector<LineInfo*> linesOf(const Tree* tree)
+{
+    std::vector<LineInfo*> out;
+    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
+        out.push_back(it.lineInfo());
+    return out;
+}
+} // namespace
+
+const char* sideName(CompGeom::Primitives::ESide v)
+{
+    switch (v)
+    {
+    case CompGeom::Primitives::Left:
+        return "Left";
+    case CompGeom::Primitives::Right:
+        return "Right";
+    case CompGeom::Primitives::Same:
+        return "Same";
+    }
+    return "Unknown";
+}
+
+const char* locationName(CGI::EIntersectionLocation v)
+{
+    switch (v)
+    {
+    case CGI::NoLocation:
+        return "NoLocation";
+    case CGI::BeforeStart:
+        return "BeforeStart";
+    case CGI::InSegment:
+        return "InSegment";
+    case CGI::PastEnd:
+        return "PastEnd";
+    case CGI::AtStart:
+        return "AtStart";
+    case CGI::AtEnd:
+        return "AtEnd";
+    }
+    return "Unknown";
+}
+
+const char* intersectionName(CGI::ELineIntersection v)
+{
+    switch (v)
+    {
+    case CGI::Parallel:
+        return "Parallel";
+    case CGI::Coincident:
+        return "Coincident";
+    case CGI::Point:
+        return "Point";
+    case CGI::None:
+        return "None";
+    }
+    return "Unknown";
+}
+
+Debug::Debug() : m_ownsStream(false), m_stream(s_outputStream), m_precision(15) {}
+
+Debug::Debug(bool ownsStream, std::ostream* stream, int precision)
+    : m_ownsStream(ownsStream), m_stream(stream), m_precision(effectivePrecision(precision))
+{
+}
+
+Debug::~Debug()
+{
+    close();
+}
+
+Debug* Debug::create(std::ostream* stream, bool ownsStream, int precision)
+{
+    return new Debug(ownsStream, stream, precision);
+}
+
+Debug* Debug::create(std::ostream* stream, bool ownsStream, int precision, const char* file, int line)
+{
+    Debug* d = new Debug(ownsStream, stream, precision);
+    d->writeHeader(true, file, line);
+    return d;
+}
+
+Debug* Debug::createOnDebugStream(int precision)
+{
+    return new Debug(false, s_outputStream, precision);
+}
+
+Debug* Debug::createOnDebugStream(int precision, const char* file, int line)
+{
+    Debug* d = new Debug(false, s_outputStream, precision);
+    d->writeHeader(true, file, line);
+    return d;
+}
+
+Debug* Debug::createOnConsoleStream(int precision)
+{
+    return new Debug(false, s_consoleStream, precision);
+}
+
+Debug* Debug::openFile(const char* name, bool append, int precision)
+{
+    // A file that cannot be opened leaves a failed stream: the writes are lost, nothing throws.
+    auto* fs = new std::ofstream(name, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
+    return new Debug(true, fs, precision);
+}
+
+Debug* Debug::openFile(const char* name, bool append, int precision, const char* file, int line)
+{
+    Debug* d = openFile(name, append, precision);
+    d->writeHeader(append, file, line);
+    return d;
+}
+
+Debug* Debug::openDebugFile(const char* file, int line, int precision)
+{
+    const bool append = !s_firstOpen;
+    noteFirstOpen();
+    return openFile(debugFileName(), append, precision, file, line);
+}
+
+void Debug::clearDebugFile()
+{
+    noteFirstOpen();
+    std::unique_ptr<Debug> d(openFile(debugFileName(), false, -1));
+    d->write("Warning: Debug file has been cleared.\n");
+}
+
+void Debug::setOutputStream(std::ostream* os)
+{
+    s_outputStream = os;
+}
+
+void Debug::setConsoleStream(std::ostream* os)
+{
+    s_consoleStream = os;
+}
+
+std::ostream* Debug::outputStream()
+{
+    return s_outputStream;
+}
+
+std::ostream* Debug::consoleStream()
+{
+    return s_consoleStream;
+}
+
+void Debug::close()
+{
+    if (m_ownsStream && m_stream != nullptr)
+    {
+        if (auto* fs = dynamic_cast<std::ofstream*>(m_stream))
+        {
+            fs->close();
+            if (fs->fail())
+                fs->setstate(std::ios::failbit);
+        }
+        delete m_stream;
+    }
+    m_ownsStream = false;
+    m_stream = nullptr;
+}
+
+void Debug::setPrecision(int precision)
+{
+    SV_ASSERT(precision >= 0);
+    m_precision = precision;
+}
+
+void Debug::flush()
+{
+    if (m_stream != nullptr)
+        m_stream->flush();
+}
+
+void Debug::writeHeader(bool banner, const char* file, int line)
+{
+    if (m_stream == nullptr)
+        return;
+    if (banner)
+        write("\n##===========================================##\n");
+    if (file != nullptr)
+        printg("File:  %s\n", file);
+    if (line >= 0)
+        printg("%s%d\n", "Line:  ", line);
+    const time_t now = SvClock::wallNow().tv_sec;
+    struct tm local
+    {
+    };
+    struct tm utc
+    {
+    };
+    char buf[64];
+    localtime_r(&now, &local);
+    gmtime_r(&now, &utc);
+    printg("Local: %s", asctime_r(&local, buf));
+    printg("UTC:   %s", asctime_r(&utc, buf));
+    write("\n");
+}
+
+Debug& Debug::write(const char* text)
+{
+    if (m_stream != nullptr && text != nullptr)
+        *m_stream << text;
+    return *this;
+}
+
+void Debug::printg(const char* fmt, ...)
+{
+    if (m_stream == nullptr)
+        return;
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    const int size = vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    SV_ASSERT(size >= 0);
+    *m_stream << buf;
+}
+
+void Debug::print(double v)
+{
+    printg("%.*f", m_precision, v);
+}
+
+void Debug::print(const xy& p)
+{
+    printg("{%.*f, %.*f}", m_precision, p.x, m_precision, p.y);
+}
+
+void Debug::print(const line& l)
+{
+    printg("{%.*f, %.*f, %.*f, %.*f}", m_precision, l.stP1.x, m_precision, l.stP1.y, m_precision, l.stP2.x, m_precision,
+           l.stP2.y);
+}
+
+void Debug::print(const SBoundingBox& b)
+{
+    printg("{%.*f, %.*f, %.*f, %.*f}", m_precision, b.minX, m_precision, b.minY, m_precision, b.maxX, m_precision,
+           b.maxY);
+}
+
+void Debug::printLineData(const LineInfo* ln, const PMQT::LineInfoDataPrinter* printer)
+{
+    if (printer != nullptr && printer->print(*m_stream, ln))
+        return;
+    using PMQT::LineInfoWithData;
+    if (const auto* i = dynamic_cast<const LineInfoWithData<int>*>(ln))
+        printg("%2d", i->data());
+    else if (const auto* u = dynamic_cast<const LineInfoWithData<unsigned int>*>(ln))
+        *m_stream << u->data();
+    else if (const auto* b = dynamic_cast<const LineInfoWithData<bool>*>(ln))
+        write(b->data() ? "True" : "False");
+    else if (const auto* f = dynamic_cast<const LineInfoWithData<float>*>(ln))
+        *m_stream << f->data();
+    else if (const auto* d = dynamic_cast<const LineInfoWithData<double>*>(ln))
+        *m_stream << d->data();
+    else
+        write("?");
+}
+
+void Debug::printPointData(const BlackNode* node, const PMQT::BlackNodeDataPrinter* printer)
+{
+    if (printer != nullptr && printer->print(*m_stream, node))
+        return;
+    using PMQT::BlackNodeWithData;
+    if (const auto* i = dynamic_cast<const BlackNodeWithData<int>*>(node))
+        *m_stream << i->data();
+    else if (const auto* u = dynamic_cast<const BlackNodeWithData<unsigned int>*>(node))
+        *m_stream << u->data();
+    else if (const auto* b = dynamic_cast<const BlackNodeWithData<bool>*>(node))
+        write(b->data() ? "True" : "False");
+    else if (const auto* f = dynamic_cast<const BlackNodeWithData<float>*>(node))
+        *m_stream << f->data();
+    else if (const auto* d = dynamic_cast<const BlackNodeWithData<double>*>(node))
+        *m_stream << d->data();
+    else
+        write("?");
+}
+
+void Debug::printLine(const LineInfo* ln, bool showAddress, bool showData, const PMQT::LineInfoDataPrinter* printer)
+{
+    if (m_stream == nullptr)
+        return;
+    if (ln == nullptr)
+    {
+        write("Null");
+        return;
+    }
+    if (showAddress)
+        printg("%p [%p -> %p] ", static_cast<const void*>(ln), static_cast<const void*>(ln->m_node1),
+               static_cast<const void*>(ln->m_node2));
+    print(ln->m_line);
+    if (showData && ln->hasData())
+    {
+        write(" [");
+        printLineData(ln, printer);
+        write("]");
+    }
+}
+
+void Debug::printPoint(const BlackNode* node, bool showAddress, bool showData,
+                       const PMQT::BlackNodeDataPrinter* printer)
+{
+    if (m_stream == nullptr)
+        return;
+    if (node == nullptr)
+    {
+        write("Null");
+        return;
+    }
+    if (showAddress)
+        printg("%p ", static_cast<const void*>(node));
+    print(node->point());
+    if (showData && node->hasData())
+    {
+        write(" [");
+        printPointData(node, printer);
+        write("]");
+    }
+}
+
+void Debug::print(const char* label, const SBoundingBox& b)
+{
+    printg("%s{%.*f, %.*f, %.*f, %.*f}\n", label, m_precision, b.minX, m_precision, b.minY, m_precision, b.maxX,
+           m_precision, b.maxY);
+    flush();
+}
+
+void Debug::print(const char* label, const xy& p)
+{
+    write(label);
+    print(p);
+    write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, const line& l)
+{
+    write(label);
+    print(l);
+    write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, double v)
+{
+    printg("%s%.*f\n", label, m_precision, v);
+    flush();
+}
+
+void Debug::print(const char* label, int v)
+{
+    printg("%s%d\n", label, v);
+    flush();
+}
+
+void Debug::print(const char* label, bool v)
+{
+    write(label).write(v ? "true" : "false").write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, CompGeom::Primitives::ESide v)
+{
+    write(label).write(sideName(v)).write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, CGI::EIntersectionLocation v)
+{
+    write(label).write(locationName(v)).write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, CGI::ELineIntersection v)
+{
+    write(label).write(intersectionName(v)).write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, const doubleComparer& cmp)
+{
+    write(label);
+    if (const auto* e = dynamic_cast<const epsilonDoubleComparer*>(&cmp))
+        printg("radial epsilon = %.*f\n", m_precision, e->epsilon);
+    else
+        write("unknown\n");
+    flush();
+}
+
+void Debug::print(const char* label, const LineInfo* ln, bool showAddress, bool showData)
+{
+    write(label);
+    printLine(ln, showAddress, showData);
+    write("\n");
+    flush();
+}
+
+void Debug::print(const char* label, const BlackNode* node, bool showAddress, bool showData)
+{
+    write(label);
+    printPoint(node, showAddress, showData);
+    write("\n");
+    flush();
+}
+
+template <class It> void Debug::printLineRange(const char* label, It first, It last)
+{
+    write(label).write(" [");
+    for (It it = first; it != last; ++it)
+    {
+        if (it != first)
+            write(", ");
+        print(*it);
+    }
+    write("]\n");
+    flush();
+}
+
+void Debug::print(const char* label, const std::vector<xy>& points)
+{
+    printLineRange(label, points.begin(), points.end());
+}
+
+void Debug::print(const char* label, const CompGeom::Primitives::CPointSet& points)
+{
+    printLineRange(label, points.begin(), points.end());
+}
+
+void Debug::print(const char* label, const CompGeom::Primitives::CLineSet& lines)
+{
+    printLineRange(label, lines.begin(), lines.end());
+}
+
+void Debug::print(const char* label, const std::vector<line>& lines)
+{
+    printLineRange(label, lines.begin(), lines.end());
+}
+
+void Debug::print(const char* label, const std::list<line>& lines)
+{
+    printLineRange(label, lines.begin(), lines.end());
+}
+
+void Debug::print(const char* label, const LineInfoSet& lines, bool showData)
+{
+    write(label).write(" [");
+    bool first = true;
+    for (const LineInfo* ln : lines)
+    {
+        if (!first)
+            write(", ");
+        first = false;
+        printLine(ln, false, showData);
+    }
+    write("]\n");
+    flush();
+}
+
+void Debug::print(const char* label, const BlackNodeSet& points, bool showData)
+{
+    write(label).write(" [");
+    bool first = true;
+    for (const BlackNode* n : points)
+    {
+        if (!first)
+            write(", ");
+        first = false;
+        printPoint(n, false, showData);
+    }
+    write("]\n");
+    flush();
+}
+
+void Debug::printErrorHeader(const char* title, const char* file, int line, const char* message)
+{
+    write("Error");
+    if (title != nullptr)
+        printg(": %s", title);
+    if (file != nullptr && line >= 1)
+        printg(" (%s:%d)", file, line);
+    else if (file != nullptr)
+        printg(" (%s)", file);
+    else if (line > 0)
+        printg(" (%d)", line);
+    if (message != nullptr)
+        printg(": %s", message);
+    write("\n");
+}
+
+void Debug::dumpTree(const char* title, const Tree* tree, bool lines, bool points,
+                     const CompGeom::Deltas::Deltas* deltas, bool info, bool treeDump, bool treePlot, bool treeSvg,
+                     const PMQT::BlackNodeDataPrinter* pointPrinter, const PMQT::LineInfoDataPrinter* linePrinter)
+{
+    if (m_stream == nullptr)
+        return;
+    std::ostream& os = *m_stream;
+    const std::streamsize oldPrecision = os.precision(m_precision);
+    const std::ios::fmtflags oldFlags = os.flags();
+    os.setf(std::ios::fixed, std::ios::floatfield);
+
+    if (title != nullptr)
+        write("============ ").write(title).write(" ============\n\n");
+    if (info && tree != nullptr)
+    {
+        write("Info:\n");
+        printg("%s%d\n", "   Point Count = ", static_cast<int>(tree->pointCount()));
+        printg("%s%d\n", "   Line Count  = ", static_cast<int>(tree->lineCount()));
+        print("   Region      = ", tree->region());
+        if (tree->root()->nodeType() != PMQT::WhiteNodeType)
+        {
+            const auto* root = static_cast<const PMQT::NonWhiteNode*>(tree->root());
+            const xy sw = root->southWest();
+            print("   North-East  = ", xy(sw.x + root->width(), sw.y + root->width()));
+            print("   South-West  = ", sw);
+            print("   Width       = ", root->width());
+        }
+        write("\n");
+    }
+    if (treeDump && tree != nullptr)
+    {
+        write("Tree Dump:\n   ");
+        tree->dump(os, "   ", static_cast<int>(os.precision()), pointPrinter, linePrinter, nullptr);
+        write("\n\n");
+    }
+    if (treePlot && tree != nullptr)
+    {
+        write("Tree Plot:\n");
+        Plotter::Gnuplot gp("Tree Plot");
+        tree->plot(&gp, true, true, false, false, false, false, true, false, 0.0);
+        gp.write(os);
+        write("\n\n");
+    }
+    if (treeSvg && tree != nullptr)
+    {
+        write("Tree SVG:\n   ");
+        Plotter::SVGplot svg("Tree SVG");
+        tree->plot(&svg, true, true, false, false, false, false, true, false, 0.01);
+        svg.write(os);
+        write("\n\n");
+    }
+    if (points && tree != nullptr)
+    {
+        write("Points:\n");
+        for (const BlackNode* n : pointsOf(tree))
+        {
+            write("   ");
+            printPoint(n, treeDump, true, pointPrinter);
+            write("\n");
+        }
+        write("\n");
+    }
+    if (lines && tree != nullptr)
+    {
+        write("Lines:\n");
+        for (const LineInfo* ln : linesOf(tree))
+        {
+            write("   ");
+            printLine(ln, treeDump, true, linePrinter);
+            write("\n");
+        }
+        write("\n");
+    }
+    if (deltas == nullptr)
+        write("Deltas: Null\n\n");
+    else if (deltas->empty())
+        write("Deltas: Empty\n\n");
+    else
+    {
+        write("Deltas:\n   ");
+        deltas->print(os, "\n   ");
+        write("\n\n");
+    }
+    os.precision(oldPrecision);
+    os.flags(oldFlags);
+    os.flush();
+}
+
+void Debug::dumpRings(const char* title, const RingsInfo* rings, bool ringPoints, bool lines, bool points, bool info,
+                      bool treeDump, bool gnuplotRings, const PMQT::BlackNodeDataPrinter* pointPrinter,
+                      const PMQT::LineInfoDataPrinter* linePrinter)
+{
+    if (m_stream == nullptr || rings == nullptr)
+        return;
+    dumpTree(title, rings->tree(), lines, points, rings->tree()->deltas(), info, treeDump, false, false, pointPrinter,
+             linePrinter);
+    if (gnuplotRings)
+    {
+        Plotter::Gnuplot gp(title != nullptr ? title : "");
+        rings->plot(&gp, true, true);
+        gp.write(*m_stream);
+    }
+    write("Rings:\n");
+    int i = 0;
+    for (const auto& entry : *rings)
+    {
+        printg("   %2d) [%2u]", i++, entry.first);
+        const LineInfo* first = entry.second->first();
+        if (!ringPoints)
+        {
+            if (first == nullptr)
+                write(" null\n");
+            else
+            {
+                write(" ");
+                printLine(first, false, true, linePrinter);
+                write("\n");
+            }
+            continue;
+        }
+        if (first == nullptr)
+        {
+            write(" null\n");
+            continue;
+        }
+        write(" {");
+        CompGeom::Primitives::CPointSet seen;
+        const LineInfo* ln = first;
+        bool firstItem = true;
+        for (;;)
+        {
+            if (!firstItem)
+                write(", ");
+            firstItem = false;
+            print(ln->m_line.stP1);
+            if (!seen.insert(ln->m_line.stP1).second)
+            {
+                write("Figure 6 at ");
+                print(ln->m_line.stP2);
+                break;
+            }
+            const LineInfo* next = ln->nextLine(true, true);
+            if (next == nullptr)
+            {
+                write("Unexpected end after ");
+                print(ln->m_line.stP2);
+                break;
+            }
+            if (next == first)
+                break;
+            ln = next;
+        }
+        write("}\n");
+    }
+    write("\n");
+    flush();
+}
+
+bool Debug::validate(const Tree* tree, const doubleComparer& cmp, DataType dataType, bool allowOrphans,
+                     bool allowUnbalanced, const char* title, int line, const char* file, int errorLimit)
+{
+    int count = 0;
+    // Every finding is counted; only those within the limit are written.
+    auto finding = [&](const char* message) -> bool
+    {
+        const bool show = count < errorLimit;
+        ++count;
+        if (show)
+            printErrorHeader(title, file, line, message);
+        return show;
+    };
+
+    if (tree == nullptr)
+    {
+        finding("The tree is null.");
+        flush();
+        return false;
+    }
+    if (tree->pointCount() == 0)
+    {
+        if (tree->lineCount() == 0)
+            return true;
+        finding("The tree indicated it has no points but it does have lines.");
+        flush();
+        return false;
+    }
+    if (dataType < RingIdData || dataType > AnyData)
+        SV_FAIL("ExpectedDataTypeDefined");
+
+    const std::vector<BlackNode*> pts = pointsOf(tree);
+    const std::vector<LineInfo*> lns = linesOf(tree);
+
+    for (std::size_t i = 0; i < pts.size(); ++i)
+    {
+        BlackNodeSet close;
+        for (std::size_t j = i + 1; j < pts.size(); ++j)
+            if (cmp.equal(pts[i]->point(), pts[j]->point()))
+                close.insert(pts[j]);
+        if (!close.empty() && finding("Points in the tree were too close a point."))
+        {
+            print("   Point:        ", pts[i]);
+            print("   Close Points: ", close);
+        }
+    }
+
+    for (const BlackNode* p : pts)
+    {
+        LineInfoSet through;
+        for (LineInfo* ln : lns)
+        {
+            if (ln->m_node1 == p || ln->m_node2 == p)
+                continue;
+            if (CGI::bProjectOnSegment(cmp, ln->m_line, p->point(), nullptr, nullptr))
+                through.insert(ln);
+        }
+        if (!through.empty() && finding("Lines in the tree are too close to a point."))
+        {
+            print("   Point:       ", p);
+            print("   Close Lines: ", through);
+        }
+    }
+
+    LineInfoSet badData;
+    for (std::size_t i = 0; i < lns.size(); ++i)
+    {
+        const LineInfo* L = lns[i];
+        bool ok = true;
+        switch (dataType)
+        {
+        case RingIdData:
+            ok = hasRingId(L) || dynamic_cast<const PMQT::LineInfoWithData<int>*>(L) != nullptr;
+            break;
+        case MarkerData:
+            ok = hasMark(L);
+            break;
+        case NoData:
+            ok = !L->hasData();
+            break;
+        case AnyData:
+            break;
+        }
+        if (!ok)
+            badData.insert(lns[i]);
+        for (std::size_t j = i + 1; j < lns.size(); ++j)
+        {
+            CGI::ELineIntersection kind = CGI::None;
+            xy at;
+            CGI::EIntersectionLocation la = CGI::NoLocation, lb = CGI::NoLocation;
+            if (!CGI::bSegmentsIntersect(cmp, L->m_line, lns[j]->m_line, &kind, &at, &la, &lb))
+                continue;
+            if (la != CGI::InSegment && lb != CGI::InSegment)
+                continue;
+            if (kind == CGI::Point)
+            {
+                if (finding("Found lines intersecting at a point."))
+                    print("   Point:  ", at);
+                else
+                    continue;
+            }
+            else if (!finding("Found coincident lines."))
+                continue;
+            print("   Line A: ", L);
+            print("   Line B: ", lns[j]);
+        }
+    }
+
+    if (!badData.empty())
+    {
+        const char* msg = dataType == RingIdData   ? "Found missing ring data."
+                          : dataType == MarkerData ? "Found missing marker data."
+                                                   : "Found with data.";
+        if (finding(msg))
+        {
+            write(dataType == RingIdData   ? "   Lines without ring data are not allowed at this step.\n"
+                  : dataType == MarkerData ? "   Lines without marker data are not allowed at this step.\n"
+                                           : "   Lines with data are not allowed at this step.\n");
+            print("   Lines: ", badData);
+        }
+    }
+
+    BlackNodeSet orphans;
+    for (BlackNode* p : pts)
+    {
+        if (p->isOrphan())
+        {
+            orphans.insert(p);
+            continue;
+        }
+        const int starts = static_cast<int>(p->startingLines().size());
+        const int ends = static_cast<int>(p->endingLines().size());
+        if (!allowUnbalanced && starts != ends && finding("Odd number of lines on at a point."))
+        {
+            print("   Point:       ", p->point());
+            print("   Start Count: ", starts);
+            print("   End Count:   ", ends);
+            print("   Start Lines: ", p->startingLines(), true);
+            print("   End Lines:   ", p->endingLines(), true);
+        }
+    }
+    if (!allowOrphans && !orphans.empty() && finding("Found points not part of any line."))
+    {
+        write("   Points which are not part of a line aren't allowed at this step.\n");
+        print("   Points:   ", orphans);
+    }
+
+    if (count + 1 > errorLimit)
+    {
+        printErrorHeader(title, file, line, "Reached error limit.");
+        printg("   Too many errors occurred. Only the first %d were shown.\n", errorLimit);
+        print("   Errors: ", count + 1);
+    }
+    flush();
+    return count == 0;
+}
+
+bool Debug::validateRings(const RingsInfo* rings, const doubleComparer& cmp, bool allowOrphans, bool checkTree,
+                          const char* title, int line, const char* file)
+{
+    SV_ASSERT(rings != __null);
+    const Tree* tree = rings->tree();
+    bool ok = checkTree ? validate(tree, cmp, RingIdData, allowOrphans, false, title, line, file, 20) : true;
+    char msg[80];
+    auto finding = [&](const char* message)
+    {
+        printErrorHeader(title, file, line, message);
+        ok = false;
+    };
+
+    LineInfoSet treeLines;
+    tree->collectLines(treeLines);
+    Tree scratch;
+    const doubleComparer& eps = scratchComparer();
+
+    for (auto it = rings->begin(); it != rings->end(); ++it)
+    {
+        const RingId key = it->first;
+        const Ring* ring = it->second;
+        if (ring->id() != key)
+        {
+            snprintf(msg, sizeof msg, "The ring, %u, was mapped with the wrong key, %u.", ring->id(), key);
+            finding(msg);
+        }
+        for (auto later = std::next(it); later != rings->end(); ++later)
+            if (later->second->id() == key)
+            {
+                snprintf(msg, sizeof msg, "Two rings have the same id value, %u.", key);
+                finding(msg);
+            }
+        LineInfo* first = ring->first();
+        if (!treeLines.contains(first))
+        {
+            snprintf(msg, sizeof msg, "Ring %u has invalid first.", key);
+            finding(msg);
+            continue;
+        }
+        LineInfo* ln = first;
+        bool closed = false;
+        for (int steps = 0; steps <= 30000; ++steps)
+        {
+            scratch.tryInsertLine(eps, ln->m_line);
+            bool bad = false;
+            if (!hasRingId(ln))
+            {
+                finding("A line was found with no ring id.");
+                printg("   Expected: ring %u\n", key);
+                print("   Line: ", ln);
+                bad = true;
+            }
+            else if (ringIdOf(ln) != key)
+            {
+                finding("A line was found with wrong ring id.");
+                printg("   Expected: ring %u\n", key);
+                printg("   Gotten:   ring %u\n", ringIdOf(ln));
+                print("   Line: ", ln);
+                bad = true;
+            }
+            if (bad && ln == first)
+            {
+                closed = true; // the first line's own finding ends this ring's check
+                break;
+            }
+            if (bad)
+                break;
+            LineInfo* next = ln->nextLine(true, true);
+            if (next == nullptr)
+                break;
+            if (next == first)
+            {
+                closed = true;
+                break;
+            }
+            ln = next;
+            if (steps == 30000)
+            {
+                snprintf(msg, sizeof msg, "Ring %u polygon loop never reached first.", key);
+                finding(msg);
+                printg("   The polygon appears to be over %d lines long,\n", 30000);
+                write("   indicating the polygon is probably a figure 6.\n");
+                closed = true;
+            }
+        }
+        if (!closed)
+        {
+            snprintf(msg, sizeof msg, "Ring %u wasn't a closed polygon.", key);
+            finding(msg);
+        }
+    }
+
+    LineInfoSet unexpectedLines;
+    for (LineInfo* ln : treeLines)
+        if (scratch.findLine(eps, ln->m_line, false) == nullptr)
+            unexpectedLines.insert(ln);
+    BlackNodeSet unexpectedPoints;
+    if (!allowOrphans)
+        for (BlackNode* p : pointsOf(tree))
+            if (scratch.findPoint(eps, p->point()) == nullptr)
+                unexpectedPoints.insert(p);
+    if (!allowOrphans && (!unexpectedLines.empty() || !unexpectedPoints.empty()))
+    {
+        finding("Unexpected points and lines in tree.");
+        write("   Points and/or lines exist in the tree which weren't part of or reachable by any ring.\n");
+        if (!unexpectedPoints.empty())
+            print("   Unexpected Points: ", unexpectedPoints);
+        if (!unexpectedLines.empty())
+            print("   Unexpected Lines:  ", unexpectedLines);
+    }
+    else if (allowOrphans && !unexpectedLines.empty())
+    {
+        finding("Unexpected lines in tree.");
+        write("   Lines exist in the tree which weren't part of or reachable by any ring.\n");
+        print("   Unexpected Lines:  ", unexpectedLines);
+    }
+    flush();
+    return ok;
+}
+
+bool Debug::validateLines(const std::vector<const LineInfo*>& cursors, const Tree* tree, bool checkCursors,
+                          bool checkBalance, bool checkWinding, const char* title, int line, const char* file)
+{
+    SV_ASSERT(tree != __null);
+    bool ok = true;
+    LineInfoSet treeLines;
+    tree->collectLines(treeLines);
+    std::vector<const LineInfo*> valid;
+    for (const LineInfo* c : cursors)
+    {
+        if (c == nullptr)
+        {
+            if (checkCursors)
+            {
+                printErrorHeader(title, file, line, "Invalid touched line cursor.");
+                write("   A null touched line cursor was found.\n");
+                ok = false;
+            }
+            continue;
+        }
+        if (!treeLines.contains(c))
+        {
+            if (checkCursors)
+            {
+                printErrorHeader(title, file, line, "Missing line cursor.");
+                write("   A touched line cursor was no longer pointing to a line in the tree.\n");
+                ok = false;
+            }
+            continue;
+        }
+        valid.push_back(c);
+    }
+    if (checkBalance)
+    {
+        BlackNodeSet checked;
+        for (const LineInfo* c : valid)
+            for (BlackNode* v : {c->m_node1, c->m_node2})
+            {
+                if (!checked.insert(v).second)
+                    continue;
+                const int starts = static_cast<int>(v->startingLines().size());
+                const int ends = static_cast<int>(v->endingLines().size());
+                if (starts == ends)
+                    continue;
+                printErrorHeader(title, file, line, "Unequal entering and exiting lines on vertex.");
+                write("   Detected an open polygon. Open polygons are invalid.\n");
+                print("   Number of entring lines:  ", starts);
+                print("   Number of exiting lines:  ", ends);
+                print("   Point (vertex):           ", v->point());
+                print("   Lines Starting on vertex: ", v->startingLines(), true);
+                print("   Lines Ending on vertex:   ", v->endingLines(), true);
+                ok = false;
+            }
+    }
+    if (checkWinding)
+    {
+        for (const LineInfo* c : valid)
+        {
+            const ::line& l = c->m_line;
+            const xy m((l.stP1.x + l.stP2.x) / 2.0, (l.stP1.y + l.stP2.y) / 2.0);
+            const bool horizontal = std::fabs(l.stP2.x - l.stP1.x) > std::fabs(l.stP2.y - l.stP1.y);
+            PMQT::LineInfoSet self;
+            self.insert(const_cast<LineInfo*>(c));
+            const PMQT::LineIgnoreMatcher ignore(&self);
+            const LineInfo* other = horizontal ? tree->firstLineDownOf(m, &ignore) : tree->firstLineLeftOf(m, &ignore);
+            if (other != nullptr)
+            {
+                const ::line test = horizontal ? ::line(xy(l.stP1.x, m.y), xy(l.stP2.x, m.y))
+                                               : ::line(xy(m.x, l.stP1.y), xy(m.x, l.stP2.y));
+                if (CompGeom::Primitives::bSameDirection(other->m_line, test))
+                {
+                    printErrorHeader(title, file, line, "Invalid line direction for proper winding.");
+                    write("   Detected a line which has a first left or down line (other) which is acute to it.\n");
+                    print("   Invalid line: ", c);
+                    print("   Other line:   ", other);
+                    print("   Mid Point:    ", m);
+                    print("   Test line:    ", test);
+                    print("   Horizontal:   ", horizontal);
+                    ok = false;
+                }
+            }
+            else
+            {
+                const xy testPoint = horizontal ? xy(m.x, m.y - 10.0) : xy(m.x - 10.0, m.y);
+                const auto side = PMQT::eSideOfLine(testPoint, l);
+                if (side != CompGeom::Primitives::Right)
+                {
+                    printErrorHeader(title, file, line, "Invalid line direction for proper winding.");
+                    write("   Detected an exterior line not going CCW.\n");
+                    print("   Invalid line: ", c);
+                    print("   Side:         ", side);
+                    print("   Horizontal:   ", horizontal);
+                    print("   Mid Point:    ", m);
+                    print("   Test Point:   ", testPoint);
+                    ok = false;
+                }
+            }
+        }
+    }
+    flush();
+    return ok;
+}
+
+} // namespace CompGeom::PolygonSetOps
