@@ -87,6 +87,8 @@ TEST(PolylineRecordDeathTest, DereferencingPastTheEndStops)
 
 TEST(Position, TimeFromDateAndMsOfDay)
 {
+    CPosition::iUTMZONE = 0; // fixed by whichever test ran first in this process
+    CPosition::iUTMHEMISPHERE = 0;
     CPosition p;
     p.vSetTime(timeval{1388534400 + 3723, 4000}); // 2014-01-01 01:02:03.004
     EXPECT_EQ(p.iGetDate(), 14001);
