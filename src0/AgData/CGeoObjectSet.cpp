@@ -1,5 +1,7 @@
 #include "AgData/CGeoObjectSet.h"
 
+#include "Hardware/CClock.h"
+
 #include "AgData/CAgPoint.h"
 #include "AgData/CPolygonBoundary.h"
 #include "AgFile/CGMFile.h"
@@ -592,4 +594,13 @@ int CGeoObjectSet::iWriteToFile(CAgFile* pclFile, bool bByClass, Progress pfnPro
         for (SObjNode* p = pstFirstObj; p; p = p->pstNext)
             writeOne(p->pclObject);
     return iFirstFailure;
+}
+
+int CGeoObjectSet::iFixDate(int iDate) const
+{
+    if (m_iFileVersion > 130)
+        return iDate;
+    const int iYY = iDate / 1000;
+    const int iYear = iYY > 90 ? 1900 + iYY : 2000 + iYY;
+    return iYY * 1000 + CClock::iFixDayOfYear(iDate % 1000, iYear);
 }

@@ -117,6 +117,9 @@ public:
     void vSetFileType(int iType);
     int iGetFileType() const { return m_iFileType; }
     int iGetFileVersion() const { return m_iFileVersion; }
+    // A YYDDD date of a file written before version 1.31 corrected for that era's date error;
+    // newer files' dates are returned unchanged.
+    int iFixDate(int iDate) const;
     bool bIncompleteFile() const { return m_iIncompleteFile != 0; }
     // file: class by class in registry order (bByClass) or in list order. 400 for an empty set.
     int iWriteToFile(CAgFile* pclFile, bool bByClass, Progress pfnProgress = nullptr, void* pContext = nullptr);

@@ -476,6 +476,21 @@ int CPolygon::iInsideLineCrossing(const CPosition* pclPos) const
     return iCrossings % 2;
 }
 
+int CPolygon::iInsideLeftHorizontalCross(const CPosition* pclPos) const
+{
+    SV_ASSERT(eGetState() == I_DATA_CLOSED);
+    if (uiCount < 3)
+        return 0;
+    const xy q = pclPos->stGetXY();
+    int iCount = 0;
+    for (const SListElement* p = pstFirst; p->pstNext; p = p->pstNext)
+    {
+        if (CompGeom::Primitives::bCrossesRay(q, p->clPosition.stGetXY(), p->pstNext->clPosition.stGetXY()))
+            ++iCount;
+    }
+    return iCount;
+}
+
 int CPolygon::iInside(const CPosition* pclPos)
 {
     return iInsideWN(pclPos);

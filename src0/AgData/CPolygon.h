@@ -54,6 +54,8 @@ public:
     virtual int iInsideWN(const CPosition* pclPos) const;
     // Odd number of crossings.
     virtual int iInsideLineCrossing(const CPosition* pclPos) const;
+    // Number of edges crossing the horizontal ray left of the point.
+    int iInsideLeftHorizontalCross(const CPosition* pclPos) const;
 
     int iGetSide() const { return m_iSide; }
     void vSetSide(int iSide) { m_iSide = iSide; }

@@ -374,3 +374,12 @@ const xy& stUpperEnd(const line& l)
 }
 
 } // namespace CompGeom::Primitives
+
+bool CompGeom::Primitives::bCrossesRay(const xy& p, const xy& e1, const xy& e2)
+{
+    if ((e1.y > p.y) == (e2.y > p.y))
+        return false;
+    // x of the segment at the ray's height; the ends differ in y here, so no division by zero.
+    const double x = e1.x + (p.y - e1.y) * (e2.x - e1.x) / (e2.y - e1.y);
+    return x < p.x;
+}

@@ -216,6 +216,10 @@ bool bIsDegenerate(const doubleComparer& cmp, const line& l);
 bool bIsDegenerate(const line& l);
 bool bSameDirection(const line& a, const line& b);
 bool bOpposedDirections(const line& a, const line& b);
+// Whether the segment e1-e2 crosses the horizontal ray running left (towards -x) from p. An end
+// exactly at the ray's height counts only as the segment's upper end, so a vertex on the ray is
+// counted once by the two segments meeting there.
+bool bCrossesRay(const xy& p, const xy& e1, const xy& e2);
 
 // Sweep order of segment ends: the lower end has the smaller y, on equal y the larger x.
 const xy& stLowerEnd(const line& l);

@@ -334,3 +334,22 @@ TEST_F(ObjectSet, NoDataSectionReadsEmpty)
     EXPECT_EQ(set->uiGetObjCount(), 0U);
     EXPECT_EQ(set->iGetFileVersion(), 140);
 }
+
+TEST_F(ObjectSet, OldFilesDatesAreCorrected)
+{
+    int result = -1;
+    std::string old = header("Quarrowden BND File");
+    old.replace(old.find("1.4"), 3, "1.25");
+    auto oldSet = readSet(writeRaw("old.bnd", old), CKeyword::I_FT_BND, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(oldSet->iGetFileVersion(), 125);
+    // 2004 is a leap year: +2 in early February; 1999 is not: +3; +1 in the later bands.
+    EXPECT_EQ(oldSet->iFixDate(4040), 4042);
+    EXPECT_EQ(oldSet->iFixDate(99040), 99043);
+    EXPECT_EQ(oldSet->iFixDate(5100), 5101);
+    EXPECT_EQ(oldSet->iFixDate(5120), 5120);
+    EXPECT_EQ(oldSet->iFixDate(5031), 5031);
+
+    auto newSet = readSet(writeRaw("new.bnd", header("Quarrowden BND File")), CKeyword::I_FT_BND, &result);
+    EXPECT_EQ(newSet->iFixDate(4040), 4040);
+}
