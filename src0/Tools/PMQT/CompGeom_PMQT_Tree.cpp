@@ -310,9 +310,10 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
         SV_ASSERT(ancestor != __null);
     }
     replaceNode(ancestor, ancestor->insertLine(ln));
+    // Counted before journaling: a journal over its limit throws, and the line is in the tree.
+    ++m_lineCount;
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordAddLine(ln->m_line);
-    ++m_lineCount;
     return ln;
 }
 

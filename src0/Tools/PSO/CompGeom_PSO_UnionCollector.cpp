@@ -1,0 +1,669 @@
+// The addition as a whole, the decision of which lines go, overlap and area bookkeeping, the
+// journal, the rewind, loading and key frames. Snapping and crossings are in
+// CompGeom_PSO_UnionCollectorSnap.cpp, the clean-up passes in CompGeom_PSO_UnionCollectorCleanup.cpp.
+#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/Plotter.h"
+#include "Tools/SvAssert.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace CompGeom::PolygonSetOps
+{
+
+namespace CD = CompGeom::Deltas;
+using CompGeom::Primitives::CLineSet;
+using CompGeom::Primitives::CPointSet;
+using CompGeom::Primitives::ESide;
+using PMQT::BlackNode;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+using PMQT::Tree;
+
+namespace
+{
+const PMQT::LineInfoWithDataFactory<unsigned int>& ringFactory()
+{
+    static const PMQT::LineInfoWithDataFactory<unsigned int> s_factory(0u);
+    return s_factory;
+}
+
+const PMQT::LineInfoWithDataFactory<bool>& markFactory()
+{
+    static const PMQT::LineInfoWithDataFactory<bool> s_factory(false);
+    return s_factory;
+}
+
+const PMQT::LineInfoWithDataFactory<int>& countFactory()
+{
+    static const PMQT::LineInfoWithDataFactory<int> s_factory(1);
+    return s_factory;
+}
+
+xy midpointOf(const line& l)
+{
+    return xy((l.stP1.x + l.stP2.x) / 2.0, (l.stP1.y + l.stP2.y) / 2.0);
+}
+
+// A disabled journal ignores erasing and clearing; these run with it switched on for a moment.
+void clearJournal(CD::Deltas* d)
+{
+    const bool was = d->isEnabled();
+    d->setEnabled(true);
+    d->clear();
+    d->setEnabled(was);
+}
+
+double lastValue(CD::Deltas* d, CD::EntryType t, bool& found)
+{
+    const auto it = d->findLast(t);
+    found = it != d->end();
+    if (!found)
+        return 0.0;
+    const auto* entry = dynamic_cast<const CD::DeltaValueEntry*>(*it);
+    SV_ASSERT(entry != __null);
+    return entry->value();
+}
+} // namespace
+
+UnionCollector::UnionCollector(const doubleComparer& comparer, int id, bool trackRings, PMQT::TreeFactory* treeFactory,
+                               PMQT::TreeFactory* overlapFactory)
+    : m_comparer(comparer), m_id(id)
+{
+    const PMQT::TreeFactory plain;
+    m_tree = (treeFactory != nullptr ? treeFactory : &plain)->create(0);
+    m_overlap = (overlapFactory != nullptr ? overlapFactory : &plain)->create(0);
+    m_areaCalc = new PMQT::AreaCalculator(0.0);
+    m_journal = new CD::Deltas();
+    m_journal->setEnabled(false);
+    m_journal->setMaxEntries(5000);
+    m_tree->setDeltas(m_journal);
+    m_tree->setPointDeltas(false);
+    if (trackRings)
+        m_rings = new RingsInfo(m_tree);
+}
+
+UnionCollector::~UnionCollector()
+{
+    delete m_rings;
+    m_tree->setDeltas(nullptr);
+    delete m_tree;
+    delete m_overlap;
+    delete m_areaCalc;
+    delete m_journal;
+    delete m_changed;
+}
+
+const PMQT::LineInfoFactory* UnionCollector::lineFactory() const
+{
+    if (m_rings != nullptr)
+        return &ringFactory();
+    return &markFactory();
+}
+
+double UnionCollector::totalArea() const
+{
+    return m_areaCalc->m_area;
+}
+
+ESide UnionCollector::sideOfFirstLeftLine(const xy& p) const
+{
+    return m_tree->sideOfFirstLineLeftOf(p, CompGeom::Primitives::Right);
+}
+
+bool UnionCollector::containsPoint(const xy& p) const
+{
+    // The covered side is on the left of every line.
+    return m_tree->containsPoint(p, CompGeom::Primitives::Right);
+}
+
+void UnionCollector::beginStep(Tree* input)
+{
+    SV_ASSERT(input != __null);
+    m_journal->setLimitCheck(m_deltaLimitCheck);
+    m_input = input;
+    delete m_changed;
+    m_changed = new LineInfoSet();
+}
+
+void UnionCollector::endStep()
+{
+    m_journal->setLimitCheck(false);
+    m_input = nullptr;
+    delete m_changed;
+    m_changed = nullptr;
+}
+
+void UnionCollector::addPolygons(Tree* input)
+{
+    SV_ASSERT(input != __null);
+    PMQT::AreaCalculator calc(0.0);
+    input->foreachLine(&calc);
+    addPolygons(input, std::fabs(calc.m_area));
+}
+
+void UnionCollector::addPolygons(Tree* input, double inputArea)
+{
+    SV_ASSERT(input != __null);
+    m_overlap->clear();
+    m_areaCalc->m_area = 0.0;
+    if (input->lineCount() == 0)
+        return;
+
+    // The areas are put back from here after a failure: the journal may no longer hold the
+    // entries that would restore them.
+    const double areaBefore = m_area;
+    const double totalBefore = m_total;
+    try
+    {
+        beginStep(input);
+        CPointSet added;
+        addInputPoints(added);
+        if (m_tree->lineCount() == 0)
+        {
+            for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+            {
+                LineInfo* ln = m_tree->tryInsertLine(m_comparer, it.lineInfo()->m_line, lineFactory()).first;
+                if (ln != nullptr)
+                    m_changed->insert(ln);
+            }
+            if (m_rings != nullptr)
+                m_rings->rebuild();
+        }
+        else
+        {
+            intersectAllLines();
+            CLineSet add;
+            LineInfoSet remove;
+            decideChangeSets(add, remove);
+            if (m_rings == nullptr)
+                applyChangeSets(&add, &remove);
+            else
+            {
+                const std::set<RingId> removedIds = applyChangeSetsKeepingRings(&add, &remove);
+                m_rings->updateRings(*m_changed, removedIds);
+            }
+        }
+        removeOrphanInputPoints(added);
+        if (m_simplifyStraightLines)
+            simplifyStraightLines(40);
+        if (m_removeSlivers)
+            removeSlivers();
+        if (inputArea > 0.0)
+        {
+            const double overlap = m_areaCalc->m_area;
+            if (inputArea != overlap)
+            {
+                m_area += inputArea - overlap;
+                m_journal->recordAreaChange(m_area);
+                if (m_area < 0.0)
+                {
+                    const double bad = m_area;
+                    fail(__FILE__, __LINE__, "Negative area",
+                         [&](Debug& d)
+                         {
+                             d.write("Error: The full area of the field is negative.\n");
+                             d.printg("Union Collector Id: %d\n", m_id);
+                             d.print("Comparer:      ", m_comparer);
+                             d.print("Bad Area:      ", bad);
+                             d.print("Delta Area:    ", inputArea - overlap);
+                             d.print("Previous Area: ", bad - (inputArea - overlap));
+                             d.print("Input Area:    ", inputArea);
+                             d.print("Overlap Area:  ", overlap);
+                         });
+                }
+            }
+            m_total += inputArea;
+            m_journal->recordTotal1Change(m_total);
+        }
+        m_journal->setLimitCheck(false);
+        m_journal->recordCheck();
+    }
+    catch (const AddPolygonError&)
+    {
+        handleFailure(nullptr, true);
+        m_area = areaBefore;
+        m_total = totalBefore;
+    }
+    catch (const std::exception& e)
+    {
+        handleFailure(e.what(), false);
+        m_area = areaBefore;
+        m_total = totalBefore;
+    }
+    endStep();
+}
+
+void UnionCollector::handleFailure(const char* what, bool addPolygonError)
+{
+    m_journal->setLimitCheck(false);
+    std::ostream* dbgStream = Debug::outputStream();
+    {
+        Debug onStream(false, dbgStream, -1);
+        std::unique_ptr<Debug> file(Debug::openDebugFile(__FILE__, __LINE__, -1));
+        for (Debug* d : {&onStream, file.get()})
+        {
+            if (addPolygonError)
+                d->printg("Warning: Add polygon error in UnionCollector %d.\n", m_id);
+            else
+            {
+                d->printg("Error: Exception in UnionCollector %d.\n", m_id);
+                d->printg("Message: \"%s\".\n", what);
+            }
+            d->flush();
+        }
+    }
+    if (std::ostream* con = Debug::consoleStream())
+        *con << "$DUDO, Rewind " << m_id << "\n" << std::flush;
+    std::unique_ptr<Debug> file(Debug::openDebugFile(__FILE__, __LINE__, -1));
+    file->write("Error occurred, attempting a rewind.\n");
+    const bool ok = rewind();
+    file->write(ok ? "Rewind successful.\n" : "Rewind failed.\n");
+}
+
+void UnionCollector::report(const char* file, int line, const std::function<void(Debug&)>& body) const
+{
+    std::unique_ptr<Debug> d(Debug::openDebugFile(file, line, -1));
+    body(*d);
+    d->flush();
+}
+
+void UnionCollector::fail(const char* file, int line, const char* plotTitle,
+                          const std::function<void(Debug&)>& body) const
+{
+    report(file, line, body);
+    if (plotTitle != nullptr)
+        debugPlot(plotTitle, true, true, false);
+    throw AddPolygonError();
+}
+
+LineInfo* UnionCollector::checkLineInfo(int number, LineInfo* lic) const
+{
+    if (lic != nullptr)
+        return lic;
+    fail(__FILE__, __LINE__, "Null Lic",
+         [&](Debug& d)
+         {
+             d.printg("Error (%d): A line information class was found to be null.\n", number);
+             d.printg("Union Collector Id: %d\n", m_id);
+             d.print("Comparer: ", m_comparer);
+         });
+}
+
+void UnionCollector::debugPlot(const char* title, bool validateUnion, bool validateInput, bool withPoints) const
+{
+    std::unique_ptr<Debug> d(Debug::openDebugFile(__FILE__, __LINE__, -1));
+    if (!d->hasStream())
+        return;
+    d->printg("Union Collector Id: %d\n", m_id);
+    d->print("Comparer: ", m_comparer);
+    Plotter::Gnuplot gp(title);
+    Plotter::Lines* treeLayer = gp.addLines("Tree", Plotter::rgba(0, 0, 1, 1), true);
+    for (auto it = m_tree->linesBegin(); it != m_tree->linesEnd(); ++it)
+        treeLayer->add(*it);
+    if (m_input != nullptr)
+    {
+        Plotter::Lines* inputLayer = gp.addLines("Input", Plotter::rgba(1, 0, 0, 1), true);
+        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+            inputLayer->add(*it);
+    }
+    if (m_overlap->lineCount() > 0)
+    {
+        Plotter::Lines* overlapLayer = gp.addLines("Overlap", Plotter::rgba(0, 0.6, 0, 1), true);
+        for (auto it = m_overlap->linesBegin(); it != m_overlap->linesEnd(); ++it)
+            overlapLayer->add(*it);
+    }
+    if (const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer))
+    {
+        Plotter::Errors* errors = gp.addErrors("Errors", eps->epsilon, Plotter::rgba(0.5, 0.5, 0.5, 1), false, true);
+        for (auto it = m_tree->firstPoint(); it != m_tree->pointsEnd(); ++it)
+            errors->add(*it);
+    }
+    if (withPoints)
+    {
+        Plotter::Points* pts = gp.addPoints("Points", Plotter::rgba(0, 0, 0, 1));
+        for (auto it = m_tree->firstPoint(); it != m_tree->pointsEnd(); ++it)
+            pts->add(*it);
+    }
+    gp.write(*d->stream());
+    if (validateUnion)
+        d->validate(m_tree, m_comparer, m_rings != nullptr ? Debug::RingIdData : Debug::MarkerData, false, false,
+                    "Union", __LINE__, __FILE__, 20);
+    if (validateInput && m_input != nullptr)
+        d->validate(m_input, m_comparer, Debug::AnyData, true, true, "Input", __LINE__, __FILE__, 20);
+    d->flush();
+}
+
+bool UnionCollector::insideInput(const LineInfo* u) const
+{
+    const xy m = midpointOf(u->m_line);
+    const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
+    if (CompGeom::Primitives::bEqualUndirected(m_comparer, in->m_line, u->m_line))
+        return false;
+    return PMQT::eSideOfLine(m, in->m_line) == CompGeom::Primitives::Left;
+}
+
+void UnionCollector::removeInsideChain(LineInfo* u, LineInfoSet& remove, bool forward)
+{
+    LineInfo* l = u;
+    for (;;)
+    {
+        l = checkLineInfo(2, l->nextLine(forward, true));
+        if (!insideInput(l) || !remove.insert(l).second)
+            return;
+        insertOverlapLine(l->m_line);
+    }
+}
+
+void UnionCollector::followRing(LineInfo* u, LineInfoSet& remove, LineInfoSet* candidates)
+{
+    for (bool forward : {true, false})
+    {
+        LineInfo* l = u->nextLine(forward, true);
+        while (l != nullptr && remove.insert(l).second)
+        {
+            if (candidates != nullptr)
+                candidates->erase(l);
+            insertOverlapLine(l->m_line);
+            l = l->nextLine(forward, true);
+        }
+    }
+}
+
+void UnionCollector::decideChangeSets(CLineSet& add, LineInfoSet& remove)
+{
+    if (m_input->pointCount() == 0)
+        return;
+    for (LineInfo* u : *m_changed)
+    {
+        if (!insideInput(u) || !remove.insert(u).second)
+            continue;
+        insertOverlapLine(u->m_line);
+        removeInsideChain(u, remove, true);
+        removeInsideChain(u, remove, false);
+    }
+
+    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+    {
+        const line& in = it.lineInfo()->m_line;
+        if (m_tree->lineCount() == 0)
+        {
+            add.insert(in);
+            continue;
+        }
+        const xy m = midpointOf(in);
+        LineInfo* u = checkLineInfo(3, m_tree->nearestLineTo(m_comparer, m));
+        if (CompGeom::Primitives::bEqual(m_comparer, in, u->m_line))
+            insertOverlapLine(in); // the same boundary on the same side
+        else if (CompGeom::Primitives::bEqual(m_comparer, in, line(u->m_line.stP2, u->m_line.stP1)))
+            remove.insert(u); // touching from outside: the edge becomes interior
+        else if (PMQT::eSideOfLine(m, u->m_line) == CompGeom::Primitives::Left)
+            insertOverlapLine(in);
+        else
+            add.insert(in);
+    }
+
+    // Untouched union rings lie inside or outside the input as a whole.
+    if (m_rings == nullptr)
+    {
+        LineInfoSet candidates;
+        m_tree->collectLines(candidates, PMQT::Region(m_input->region()), true);
+        candidates.erase(*m_changed);
+        candidates.erase(remove);
+        while (!candidates.empty())
+        {
+            LineInfo* u = candidates.first();
+            candidates.erase(u);
+            if (!insideInput(u) || !remove.insert(u).second)
+                continue;
+            insertOverlapLine(u->m_line);
+            followRing(u, remove, &candidates);
+        }
+    }
+    else
+    {
+        std::vector<LineInfo*> firsts;
+        for (const auto& r : *m_rings)
+            firsts.push_back(r.second->first());
+        for (LineInfo* u : firsts)
+        {
+            if (!insideInput(u) || !remove.insert(u).second)
+                continue;
+            insertOverlapLine(u->m_line);
+            followRing(u, remove, nullptr);
+        }
+    }
+}
+
+void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* remove)
+{
+    SV_ASSERT(!hasRings());
+    for (LineInfo* ln : *remove)
+    {
+        m_changed->erase(ln);
+        m_tree->removeLine(ln, true);
+    }
+    for (const line& l : *add)
+        if (LineInfo* ln = m_tree->tryInsertLine(m_comparer, l, &markFactory()).first)
+            m_changed->insert(ln);
+}
+
+std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add, const LineInfoSet* remove)
+{
+    std::set<RingId> removedIds;
+    for (LineInfo* ln : *remove)
+    {
+        if (hasRingId(ln))
+            removedIds.insert(ringIdOf(ln));
+        m_changed->erase(ln);
+        m_tree->removeLine(ln, true);
+    }
+    for (const line& l : *add)
+        if (LineInfo* ln = m_tree->tryInsertLine(m_comparer, l, &ringFactory()).first)
+            m_changed->insert(ln);
+    return removedIds;
+}
+
+void UnionCollector::insertOverlapLine(const line& l)
+{
+    m_areaCalc->add(l.stP1, l.stP2);
+    if (!m_trackOverlaps)
+        return;
+    const auto a = m_overlap->tryInsertPoint(m_comparer, l.stP1, nullptr);
+    const auto b = m_overlap->tryInsertPoint(m_comparer, l.stP2, nullptr);
+    if (a.first == nullptr || b.first == nullptr || a.first == b.first)
+        return;
+    auto counted = [](LineInfo* ln) -> int& { return static_cast<PMQT::LineInfoWithData<int>*>(ln)->data(); };
+    if (!a.second && !b.second)
+    {
+        if (LineInfo* same = a.first->lineTo(b.first))
+        {
+            ++counted(same);
+            return;
+        }
+        if (LineInfo* reverse = b.first->lineTo(a.first))
+        {
+            // Opposite overlap lines cancel.
+            if (counted(reverse) < 2)
+                m_overlap->removeLine(reverse, true);
+            else
+                --counted(reverse);
+            return;
+        }
+    }
+    const auto pair = m_overlap->tryInsertLine(a.first, b.first, &countFactory());
+    if (!pair.second)
+        SV_FAIL("pair.second");
+}
+
+void UnionCollector::removeOrphanInputPoints(const CPointSet& added)
+{
+    for (const xy& p : added)
+    {
+        BlackNode* v = m_tree->findPoint(m_comparer, p);
+        if (v != nullptr && v->isOrphan())
+            m_tree->removePoint(v);
+    }
+}
+
+bool UnionCollector::findSuitableFirst(const LineInfo* lic, const LineInfoSet& excluded, RingsInfo* rings) const
+{
+    if (!hasRingId(lic))
+        SV_FAIL("lic->hasData<RingId>()");
+    const RingId id = ringIdOf(lic);
+    if (rings->first(id) != lic)
+        SV_FAIL("rings->first(ringId) == lic");
+    for (bool forward : {true, false})
+    {
+        for (LineInfo* l = lic->nextLine(forward, true); l != nullptr && l != lic && hasRingId(l) && ringIdOf(l) == id;
+             l = l->nextLine(forward, true))
+        {
+            if (!excluded.contains(l))
+            {
+                rings->setFirst(id, l);
+                return true;
+            }
+        }
+    }
+    rings->removeRing(id);
+    return false;
+}
+
+void UnionCollector::clear()
+{
+    m_journal->clear();
+    m_tree->clear();
+    m_overlap->clear();
+    m_areaCalc->m_area = 0.0;
+    if (m_rings != nullptr)
+        m_rings->clear(true);
+    m_area = 0.0;
+    m_total = 0.0;
+}
+
+void UnionCollector::reset(const xy& centre, double width)
+{
+    clear();
+    m_tree->setFootprint(centre, width);
+}
+
+Tree* UnionCollector::takeTree(PMQT::TreeFactory* factory)
+{
+    const PMQT::TreeFactory plain;
+    Tree* old = m_tree;
+    old->setDeltas(nullptr);
+    m_tree = (factory != nullptr ? factory : &plain)->create(0);
+    m_tree->setDeltas(m_journal);
+    m_tree->setPointDeltas(old->pointDeltas());
+    if (m_rings != nullptr)
+    {
+        delete m_rings;
+        m_rings = new RingsInfo(m_tree);
+    }
+    clear();
+    return old;
+}
+
+CD::Deltas* UnionCollector::createKeyFrame() const
+{
+    auto* frame = new CD::Deltas();
+    for (auto it = m_tree->linesBegin(); it != m_tree->linesEnd(); ++it)
+        frame->recordAddLine(*it);
+    frame->recordAreaChange(m_area);
+    frame->recordTotal1Change(m_total);
+    frame->recordCheck();
+    return frame;
+}
+
+void UnionCollector::loadWithDeltas(CD::Deltas* deltas)
+{
+    SV_ASSERT(deltas != __null);
+    m_tree->clear();
+    if (m_rings != nullptr)
+        m_rings->clear(true);
+    clearJournal(m_journal);
+    m_area = 0.0;
+    m_total = 0.0;
+
+    const auto check = deltas->findLast(CD::Check);
+    if (check == deltas->end())
+        return;
+    // An addition left unfinished at the end of a stored journal is dropped.
+    const bool wasEnabled = deltas->isEnabled();
+    deltas->setEnabled(true);
+    deltas->erase(std::next(check), deltas->end());
+    deltas->setEnabled(wasEnabled);
+
+    const bool journalEnabled = m_journal->isEnabled();
+    m_journal->setEnabled(false);
+    m_tree->processDeltas(m_comparer, deltas, lineFactory());
+    m_journal->setEnabled(journalEnabled);
+    if (m_rings != nullptr)
+        m_rings->rebuild();
+
+    bool found = false;
+    const double area = lastValue(deltas, CD::AreaChange, found);
+    if (found)
+        m_area = area;
+    const double total = lastValue(deltas, CD::Total1Change, found);
+    if (found)
+        m_total = total;
+}
+
+bool UnionCollector::rewind()
+{
+    m_overlap->clear();
+    m_areaCalc->m_area = 0.0;
+
+    const auto check = m_journal->findLast(CD::Check);
+    const auto stop = check == m_journal->end() ? m_journal->begin() : std::next(check);
+    CD::Deltas undo;
+    for (auto it = m_journal->end(); it != stop;)
+    {
+        --it;
+        const CD::DeltaEntry* e = *it;
+        switch (e->type())
+        {
+        case CD::AddPoint:
+            undo.recordRemovePoint(static_cast<const CD::DeltaPointEntry*>(e)->point());
+            break;
+        case CD::RemovePoint:
+            undo.recordAddPoint(static_cast<const CD::DeltaPointEntry*>(e)->point());
+            break;
+        case CD::AddLine:
+            undo.recordRemoveLine(static_cast<const CD::DeltaLineEntry*>(e)->segment());
+            break;
+        case CD::RemoveLine:
+            undo.recordAddLine(static_cast<const CD::DeltaLineEntry*>(e)->segment());
+            break;
+        case CD::ClearPoints:
+        case CD::ClearLines:
+        case CD::ClearAll:
+            return false;
+        default:
+            break;
+        }
+    }
+    const bool journalEnabled = m_journal->isEnabled();
+    m_journal->setEnabled(true);
+    m_journal->erase(stop, m_journal->end());
+    m_journal->setEnabled(false);
+    m_tree->processDeltas(m_comparer, &undo, lineFactory());
+    m_journal->setEnabled(journalEnabled);
+    if (m_rings != nullptr)
+        m_rings->rebuild();
+
+    bool found = false;
+    const double area = lastValue(m_journal, CD::AreaChange, found);
+    if (found)
+        m_area = area;
+    const double total = lastValue(m_journal, CD::Total1Change, found);
+    if (found)
+        m_total = total;
+    m_tree->removeOrphans();
+    return true;
+}
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,156 @@
+// The union of every polygon set handed to it, kept as one quadtree of closed directed rings with
+// the covered side on the left. Each addition snaps the input onto the union, splits crossings,
+// drops the lines that end up inside the other side, records them as the overlap, and journals
+// every change of the union so that it can be stored incrementally and a failed addition undone.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_Deltas.h"
+#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Tools/CompGeom/DoubleComparer.h"
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Tools/PSO/CompGeom_PSO_Rings.h"
+
+#include <exception>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace CompGeom::PolygonSetOps
+{
+
+class Debug;
+
+class UnionCollector
+{
+public:
+    // Thrown by the consistency checks of an addition; addPolygons catches it and rewinds.
+    class AddPolygonError : public std::exception
+    {
+    };
+
+    UnionCollector(const doubleComparer& comparer, int id, bool trackRings, PMQT::TreeFactory* treeFactory = nullptr,
+                   PMQT::TreeFactory* overlapFactory = nullptr);
+    ~UnionCollector();
+    UnionCollector(const UnionCollector&) = delete;
+    UnionCollector& operator=(const UnionCollector&) = delete;
+
+    void setTrackOverlaps(bool b) { m_trackOverlaps = b; }
+    void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
+    void setRemoveSlivers(bool b) { m_removeSlivers = b; }
+    void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
+
+    // Never throws: a failed addition is rewound.
+    void addPolygons(PMQT::Tree* input, double inputArea);
+    void addPolygons(PMQT::Tree* input);
+    // The overlap area of the last addition.
+    double totalArea() const;
+
+    int id() const { return m_id; }
+    const doubleComparer& comparer() const { return m_comparer; }
+    PMQT::Tree* tree() const { return m_tree; }
+    PMQT::Tree* overlap() const { return m_overlap; }
+    RingsInfo* rings() const { return m_rings; }
+    CompGeom::Deltas::Deltas* journal() const { return m_journal; }
+    double area() const { return m_area; }
+    double total() const { return m_total; }
+    bool hasRings() const { return m_rings != nullptr; }
+
+    // Queries of the union.
+    PMQT::LineIterator linesBegin() const { return m_tree->linesBegin(); }
+    PMQT::LineIterator linesEnd() const { return m_tree->linesEnd(); }
+    PMQT::LineInfo* nearestLineTo(const xy& p) const { return m_tree->nearestLineTo(m_comparer, p); }
+    PMQT::BorderLine firstLineLeftOf(const xy& p) const
+    {
+        return PMQT::BorderLine(m_tree->firstLineLeftOf(p, nullptr));
+    }
+    CompGeom::Primitives::ESide sideOfFirstLeftLine(const xy& p) const;
+    bool containsPoint(const xy& p) const;
+    bool empty() const { return m_tree->pointCount() == 0; }
+
+    // State and persistence.
+    void clear();
+    void reset(const xy& centre, double width);
+    PMQT::Tree* takeTree(PMQT::TreeFactory* factory);
+    CompGeom::Deltas::Deltas* createKeyFrame() const;
+    void loadWithDeltas(CompGeom::Deltas::Deltas* deltas);
+    bool rewind();
+    bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
+    bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const
+    {
+        return findSuitableFirst(lic, excluded, m_rings);
+    }
+
+    // The steps of an addition. They work on the input and changed set of the addition under way;
+    // they are reachable for tests that set up one step on its own.
+    void beginStep(PMQT::Tree* input);
+    void endStep();
+    void addInputPoints(CompGeom::Primitives::CPointSet& added);
+    void mergePoints(const xy& target, const xy* source1, const xy* source2);
+    void mergeToPoint(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
+                      RingsInfo* rings, PMQT::LineInfoSet* changed) const;
+    void splitLineAt(const line& ln, const xy& p);
+    void intersectAllLines();
+    bool intersectALine(const PMQT::LineInfo* inputLine);
+    void intersectLinesAt(const xy& p, bool input);
+    bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
+    bool resolveSameDirectionOverlap(PMQT::LineInfo* lic, PMQT::LineInfo* other, bool input);
+    void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
+    void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
+    void applyChangeSets(const CompGeom::Primitives::CLineSet* add, const PMQT::LineInfoSet* remove);
+    std::set<RingId> applyChangeSetsKeepingRings(const CompGeom::Primitives::CLineSet* add,
+                                                 const PMQT::LineInfoSet* remove);
+    void insertOverlapLine(const line& l);
+    void simplifyStraightLines(int maxMerges);
+    bool simplifyStraightLine(PMQT::LineInfo*& lic, PMQT::LineInfoSet& work, bool forward);
+    void removeSlivers();
+    void removeSliver(PMQT::LineInfo* lic, PMQT::LineInfoSet& work);
+    bool removeSliver(PMQT::LineInfo* lic1, PMQT::LineInfo* lic2, PMQT::LineInfoSet& work);
+    PMQT::LineInfoSet* changed() const { return m_changed; }
+
+    void debugPlot(const char* title, bool validateUnion, bool validateInput, bool withPoints) const;
+
+private:
+    struct LineStub
+    {
+        PMQT::BlackNode* far;
+        bool entering;
+        bool hasId;
+        RingId id;
+        bool hasMark;
+    };
+
+    PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree; }
+    const PMQT::LineInfoFactory* lineFactory() const;
+    PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
+    bool insideInput(const PMQT::LineInfo* u) const;
+    void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
+    void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
+    void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
+    CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
+    void splitOnBySide(const line& l, const line& o, CompGeom::Intersections::EIntersectionLocation locA,
+                       CompGeom::Intersections::EIntersectionLocation locB,
+                       CompGeom::Intersections::ELineIntersection kind);
+    // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.
+    [[noreturn]] void fail(const char* file, int line, const char* plotTitle,
+                           const std::function<void(Debug&)>& body) const;
+    void report(const char* file, int line, const std::function<void(Debug&)>& body) const;
+    void handleFailure(const char* what, bool addPolygonError);
+
+    const doubleComparer& m_comparer;
+    int m_id;
+    PMQT::Tree* m_tree;
+    RingsInfo* m_rings = nullptr;
+    PMQT::LineInfoSet* m_changed = nullptr;
+    PMQT::Tree* m_input = nullptr;
+    bool m_trackOverlaps = true;
+    bool m_simplifyStraightLines = true;
+    bool m_removeSlivers = false;
+    bool m_deltaLimitCheck = true;
+    PMQT::Tree* m_overlap;
+    PMQT::AreaCalculator* m_areaCalc;
+    CompGeom::Deltas::Deltas* m_journal;
+    double m_area = 0.0;
+    double m_total = 0.0;
+};
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,270 @@
+// The clean-up after an addition: runs of collinear union lines merged into one line, and thin
+// notches between neighbouring passes filled. Both visit only the lines the addition touched.
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Tools/SvAssert.h"
+
+#include <cmath>
+
+namespace CompGeom::PolygonSetOps
+{
+
+namespace CGI = CompGeom::Intersections;
+using PMQT::BlackNode;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+
+namespace
+{
+// tan(5 degrees): the sharpest notch angle that is filled.
+constexpr double kSliverTangent = 0.08748866347582697;
+// (80 m)^2: the longest notch side that is filled.
+constexpr double kSliverSide2 = 6400.0;
+} // namespace
+
+void UnionCollector::simplifyStraightLines(int maxMerges)
+{
+    LineInfoSet work;
+    work.insert(*m_changed);
+    while (!work.empty())
+    {
+        LineInfo* l = work.first();
+        work.erase(l);
+        if (maxMerges < 1)
+            continue;
+        for (int i = 0; i < maxMerges; ++i)
+            if (!simplifyStraightLine(l, work, true))
+                break;
+        for (int i = 0; i < maxMerges; ++i)
+            if (!simplifyStraightLine(l, work, false))
+                break;
+    }
+}
+
+bool UnionCollector::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, bool forward)
+{
+    if (lic1 == nullptr)
+        return false;
+    BlackNode* v = forward ? lic1->m_node2 : lic1->m_node1;
+    if (v->startingLines().size() != 1 || v->endingLines().size() != 1)
+        return false;
+    LineInfo* lic2 = forward ? v->startingLines().first() : v->endingLines().first();
+    if (lic2 == nullptr)
+        return false;
+    if (lic2 == lic1)
+        SV_FAIL("lic2 != lic1");
+    LineInfo* lic3 = lic2->nextLine(forward, true);
+    if (lic3 == nullptr || lic3 == lic1 || lic3 == lic2)
+        return false;
+
+    const xy& vp = v->point();
+    const xy p = forward ? lic1->m_line.stP1 : lic1->m_line.stP2;
+    const xy q = forward ? lic2->m_line.stP2 : lic2->m_line.stP1;
+    const xy r = forward ? lic3->m_line.stP2 : lic3->m_line.stP1;
+    using CompGeom::Primitives::bOpposedDirections;
+    if (bOpposedDirections(line(p, vp), line(vp, q)) || bOpposedDirections(line(vp, q), line(q, r)))
+        return false;
+    const line merged = forward ? line(p, q) : line(q, p);
+    // Four collinear points: the line after the pair must continue the same straight line.
+    if (!CGI::bPointOnSegment(m_comparer, merged, vp, nullptr, nullptr) ||
+        !CGI::bPointOnSegment(m_comparer, merged, r, nullptr, nullptr) ||
+        !CGI::bPointOnSegment(m_comparer, line(q, r), p, nullptr, nullptr) ||
+        !CGI::bPointOnSegment(m_comparer, line(q, r), vp, nullptr, nullptr))
+        return false;
+    LineInfoSet meeting;
+    m_tree->collectLines(m_comparer, merged, meeting, false, false, true);
+    for (const LineInfo* m : meeting)
+        if (m != lic1 && m != lic2)
+            return false;
+
+    const RingId id1 = ringIdOf(lic1);
+    const RingId id2 = ringIdOf(lic2);
+    const bool first1 = m_rings != nullptr && hasRingId(lic1) && m_rings->first(id1) == lic1;
+    const bool first2 = m_rings != nullptr && hasRingId(lic2) && m_rings->first(id2) == lic2;
+    BlackNode* from = forward ? lic1->m_node1 : lic2->m_node1;
+    BlackNode* to = forward ? lic2->m_node2 : lic1->m_node2;
+
+    work.erase(lic1);
+    work.erase(lic2);
+    m_changed->erase(lic1);
+    m_changed->erase(lic2);
+    m_tree->removeLine(lic1, false);
+    m_tree->removeLine(lic2, false);
+    m_tree->removePoint(v);
+
+    LineInfo* made = nullptr;
+    if (m_rings != nullptr)
+    {
+        const PMQT::LineInfoWithDataFactory<unsigned int> f(id1);
+        made = m_tree->tryInsertLine(from, to, &f).first;
+    }
+    else
+    {
+        const PMQT::LineInfoWithDataFactory<bool> f(false);
+        made = m_tree->tryInsertLine(from, to, &f).first;
+    }
+    lic1 = made;
+    auto firstToNull = [&](const char* label, RingId id)
+    {
+        fail(__FILE__, __LINE__, nullptr,
+             [&](Debug& d)
+             {
+                 d.printg("Union Collector Id: %d\n", m_id);
+                 d.print("Comparer: ", m_comparer);
+                 d.write("Error: Attempting to set a ring first to null.\n");
+                 d.printg("%s%u\n", label, id);
+                 d.print("ln: ", merged);
+             });
+    };
+    if (first1)
+    {
+        if (made == nullptr)
+            firstToNull("Ring id1: ", id1);
+        m_rings->setFirst(id1, made);
+    }
+    if (first2)
+    {
+        if (id2 != id1)
+            m_rings->removeRing(id2);
+        else
+        {
+            if (made == nullptr)
+                firstToNull("Ring id2: ", id2);
+            m_rings->setFirst(id2, made);
+        }
+    }
+    if (made == nullptr)
+        return false;
+    m_changed->insert(made);
+    return true;
+}
+
+void UnionCollector::removeSlivers()
+{
+    LineInfoSet work;
+    work.insert(*m_changed);
+    while (!work.empty())
+    {
+        LineInfo* l = work.first();
+        work.erase(l);
+        removeSliver(l, work);
+    }
+}
+
+void UnionCollector::removeSliver(LineInfo* lic, LineInfoSet& work)
+{
+    if (lic == nullptr)
+        SV_FAIL("lic1 != __null");
+    LineInfo* next = lic->nextLine(true, true);
+    if (next != nullptr && removeSliver(lic, next, work))
+        return;
+    LineInfo* otherNext = lic->nextLine(true, false);
+    if (otherNext != nullptr && otherNext != next && removeSliver(lic, otherNext, work))
+        return;
+    LineInfo* previous = lic->nextLine(false, true);
+    if (previous != nullptr && removeSliver(previous, lic, work))
+        return;
+    LineInfo* otherPrevious = lic->nextLine(false, false);
+    if (otherPrevious != nullptr && otherPrevious != previous)
+        removeSliver(otherPrevious, lic, work);
+}
+
+bool UnionCollector::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& work)
+{
+    if (lic1 == nullptr)
+        SV_FAIL("lic1 != __null");
+    if (lic2 == nullptr)
+        SV_FAIL("lic2 != __null");
+    if (lic1->m_node2 != lic2->m_node1)
+        SV_FAIL("lic1->endNode() == lic2->startNode()");
+    const xy a = lic1->m_line.stP1;
+    const xy b = lic1->m_line.stP2;
+    const xy c = lic2->m_line.stP2;
+    const double ux = a.x - b.x, uy = a.y - b.y;
+    const double vx = c.x - b.x, vy = c.y - b.y;
+    const double cross = ux * vy - uy * vx;
+    const double dot = ux * vx + uy * vy;
+    if (cross < 0.0 || dot <= 0.0)
+        return false;
+    if (ux * ux + uy * uy > kSliverSide2 || vx * vx + vy * vy > kSliverSide2)
+        return false;
+    if (std::fabs(cross / dot) > kSliverTangent)
+        return false;
+    if (m_tree->pointInsideTriangle(a, b, c, true) != nullptr)
+        return false;
+    BlackNode* aNode = lic1->m_node1;
+    BlackNode* cNode = lic2->m_node2;
+    LineInfo* lic3 = cNode->lineTo(aNode);
+    if (lic3 == nullptr)
+    {
+        LineInfoSet meeting;
+        m_tree->collectLines(m_comparer, line(a, c), meeting, false, false, true);
+        for (const LineInfo* m : meeting)
+            if (m != lic1 && m != lic2)
+                return false;
+    }
+
+    for (LineInfo* l : {lic1, lic2, lic3})
+        if (l != nullptr)
+        {
+            work.erase(l);
+            m_changed->erase(l);
+        }
+    if (m_rings == nullptr)
+    {
+        if (lic3 != nullptr)
+            m_tree->removeLine(lic3, true);
+        else if (aNode != cNode)
+        {
+            LineInfo* made = nullptr;
+            if (hasMark(lic1))
+            {
+                const PMQT::LineInfoWithDataFactory<bool> f(false);
+                made = m_tree->tryInsertLine(aNode, cNode, &f).first;
+            }
+            else
+            {
+                const PMQT::LineInfoFactory f;
+                made = m_tree->tryInsertLine(aNode, cNode, &f).first;
+            }
+            if (made != nullptr)
+            {
+                work.insert(made);
+                m_changed->insert(made);
+            }
+        }
+    }
+    else
+    {
+        LineInfoSet excluded;
+        excluded.insert(lic1);
+        excluded.insert(lic2);
+        if (lic3 != nullptr)
+            excluded.insert(lic3);
+        RingId id = ringIdOf(lic1);
+        if (hasRingId(lic1) && m_rings->first(id) == lic1 && !findSuitableFirst(lic1, excluded))
+            id = 0;
+        if (hasRingId(lic2) && m_rings->first(ringIdOf(lic2)) == lic2)
+            findSuitableFirst(lic2, excluded);
+        if (lic3 != nullptr)
+        {
+            if (hasRingId(lic3) && m_rings->first(ringIdOf(lic3)) == lic3)
+                findSuitableFirst(lic3, excluded);
+            m_tree->removeLine(lic3, true);
+        }
+        else if (aNode != cNode)
+        {
+            const PMQT::LineInfoWithDataFactory<unsigned int> f(id);
+            if (LineInfo* made = m_tree->tryInsertLine(aNode, cNode, &f).first)
+            {
+                work.insert(made);
+                m_changed->insert(made);
+            }
+        }
+    }
+    m_tree->removeLine(lic1, true);
+    m_tree->removeLine(lic2, true);
+    return true;
+}
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,733 @@
+// Making the input and the union one planar map before the change decision: input vertices snapped
+// onto the union, nearby points merged into one vertex in both trees, crossings split, and the
+// overlaps that moving a vertex creates inside one tree repaired.
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Tools/SvAssert.h"
+
+#include <list>
+#include <vector>
+
+namespace CompGeom::PolygonSetOps
+{
+
+namespace CGI = CompGeom::Intersections;
+using CompGeom::Primitives::CPointSet;
+using PMQT::BlackNode;
+using PMQT::BlackNodeSet;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+using PMQT::Tree;
+
+namespace
+{
+// Bound of the repair loop at one point; a consistent tree settles in a few passes.
+constexpr int kMaxRepairPasses = 1000;
+} // namespace
+
+CGI::EIntersectionLocation UnionCollector::locate(const line& s, const xy& p) const
+{
+    CGI::EIntersectionLocation loc = CGI::NoLocation;
+    if (!CGI::bPointOnSegment(m_comparer, s, p, &loc, nullptr))
+        return CGI::NoLocation;
+    if (m_comparer.equal(p, s.stP1))
+        return CGI::AtStart;
+    if (m_comparer.equal(p, s.stP2))
+        return CGI::AtEnd;
+    return loc;
+}
+
+void UnionCollector::addInputPoints(CPointSet& added)
+{
+    std::vector<xy> points;
+    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+        points.push_back(*it);
+    for (const xy& p : points)
+    {
+        if (m_input->findPoint(m_comparer, p) == nullptr)
+            continue; // an earlier merge moved it
+        if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
+        {
+            const xy target = v->point();
+            mergePoints(target, nullptr, nullptr);
+            continue;
+        }
+        const LineInfo* nearest = m_tree->nearestLineTo(m_comparer, p);
+        CGI::EIntersectionLocation loc = CGI::NoLocation;
+        xy q;
+        if (nearest != nullptr && CGI::bProjectOnSegment(m_comparer, nearest->m_line, p, &loc, &q))
+        {
+            const line ln = nearest->m_line;
+            if (loc == CGI::NoLocation)
+                SV_FAIL("locP != CGI::NoLocation");
+            if (loc == CGI::BeforeStart)
+                SV_FAIL("locP != CGI::BeforeStart");
+            if (loc == CGI::PastEnd)
+                SV_FAIL("locP != CGI::PastEnd");
+            if (loc == CGI::AtStart || loc == CGI::AtEnd)
+                mergePoints(q, &p, nullptr);
+            else if (m_comparer.equal(q, ln.stP1))
+                mergePoints(ln.stP1, &p, nullptr);
+            else if (m_comparer.equal(q, ln.stP2))
+                mergePoints(ln.stP2, &p, nullptr);
+            else
+                splitLineAt(ln, q);
+            continue;
+        }
+        if (m_tree->tryInsertPoint(m_comparer, p, nullptr).first == nullptr)
+        {
+            fail(__FILE__, __LINE__, "Refused Point",
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer: ", m_comparer);
+                     d.print("Error: The union refused an input point: ", p);
+                 });
+        }
+        added.insert(p);
+    }
+}
+
+void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* source2)
+{
+    // Copies: the sources may point into lines that the merge deletes.
+    const xy t = target;
+    CPointSet sources{t};
+    if (source1 != nullptr)
+        sources.insert(*source1);
+    if (source2 != nullptr)
+        sources.insert(*source2);
+    mergeToPoint(t, sources, m_input, nullptr, nullptr);
+    mergeToPoint(t, sources, m_tree, m_rings, m_changed);
+    intersectLinesAt(t, true);
+    intersectLinesAt(t, false);
+}
+
+void UnionCollector::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+                                  LineInfoSet* changed) const
+{
+    SV_ASSERT(sources.size() > 0);
+    if (tree == nullptr)
+        return;
+    LineInfoSet touching;
+    for (const xy& s : sources)
+        tree->collectLines(m_comparer, s, touching, true);
+
+    auto isSource = [&](const xy& p)
+    {
+        for (const xy& s : sources)
+            if (m_comparer.equal(p, s))
+                return true;
+        return false;
+    };
+
+    std::list<LineStub> stubs;
+    for (LineInfo* l : touching)
+    {
+        LineStub data{nullptr, false, false, 0, false};
+        if (m_rings != nullptr && hasRingId(l))
+        {
+            data.hasId = true;
+            data.id = ringIdOf(l);
+            if (rings != nullptr && rings->first(data.id) == l && !findSuitableFirst(l, touching, rings))
+                data.id = 0;
+        }
+        else if (m_rings == nullptr)
+            data.hasMark = hasMark(l);
+        const bool startIsSource = isSource(l->m_line.stP1);
+        const bool endIsSource = isSource(l->m_line.stP2);
+        if (startIsSource && endIsSource)
+            continue; // shrinks to a point
+        if (!endIsSource)
+        {
+            LineStub leaving = data;
+            leaving.far = l->m_node2;
+            leaving.entering = false;
+            if (!startIsSource)
+            {
+                LineStub entering = data;
+                entering.far = l->m_node1;
+                entering.entering = true;
+                stubs.push_back(entering);
+            }
+            stubs.push_back(leaving);
+        }
+        else
+        {
+            LineStub entering = data;
+            entering.far = l->m_node1;
+            entering.entering = true;
+            stubs.push_back(entering);
+        }
+    }
+    for (LineInfo* l : touching)
+    {
+        if (changed != nullptr)
+            changed->erase(l);
+        tree->removeLine(l, false);
+    }
+
+    // Lines to and from the same far vertex cancel in pairs.
+    for (auto it = stubs.begin(); it != stubs.end();)
+    {
+        BlackNode* far = it->far;
+        int entering = it->entering ? 1 : 0;
+        int leaving = it->entering ? 0 : 1;
+        for (auto later = std::next(it); later != stubs.end();)
+        {
+            if (later->far != far)
+            {
+                ++later;
+                continue;
+            }
+            (later->entering ? entering : leaving)++;
+            later = stubs.erase(later);
+        }
+        if (entering + leaving < 2)
+        {
+            ++it;
+            continue;
+        }
+        if (entering == leaving)
+        {
+            it = stubs.erase(it);
+            if (changed != nullptr)
+            {
+                changed->insert(far->startingLines());
+                changed->insert(far->endingLines());
+            }
+            if (far->isOrphan())
+                tree->removePoint(far);
+            continue;
+        }
+        if (entering - leaving == 1 || entering - leaving == -1)
+        {
+            const bool wantEntering = entering > leaving;
+            if (it->entering != wantEntering)
+            {
+                LineStub moved = *it;
+                moved.entering = wantEntering;
+                it = stubs.erase(it);
+                stubs.push_back(moved);
+                continue;
+            }
+            ++it;
+            continue;
+        }
+        report(__FILE__, __LINE__,
+               [&](Debug& d)
+               {
+                   d.write("Warning: FlattenedMerge\n");
+                   d.printg("Union Collector Id: %d\n", m_id);
+                   d.print("Comparer: ", m_comparer);
+                   d.print("Target:   ", target);
+                   d.print("Sources:  ", sources);
+                   d.print("Other:    ", far);
+                   d.print("Entering: ", entering);
+                   d.print("Exiting:  ", leaving);
+                   d.dumpTree("FlattenedMerge", tree, true, true, tree->deltas(), true, false, false, false);
+               });
+        ++it;
+    }
+
+    BlackNodeSet old;
+    for (const xy& s : sources)
+        tree->collectPoints(m_comparer, s, old);
+    for (BlackNode* v : old)
+    {
+        if (!v->isOrphan())
+        {
+            fail(__FILE__, __LINE__, nullptr,
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer:     ", m_comparer);
+                     d.print("Merge Target: ", target);
+                     d.print("Sources:      ", sources);
+                     d.print("Remove Point: ", v->point());
+                     d.print("Start Lines:  ", v->startingLines());
+                     d.print("End Lines:    ", v->endingLines());
+                     d.dumpTree("Tree", tree, true, true, tree->deltas(), true, false, false, false);
+                 });
+        }
+        tree->removePoint(v);
+    }
+    if (stubs.empty())
+        return;
+
+    BlackNode* at = tree->tryInsertPoint(m_comparer, target, nullptr).first;
+    if (at == nullptr)
+    {
+        fail(__FILE__, __LINE__, "Refused Point",
+             [&](Debug& d)
+             {
+                 d.printg("Union Collector Id: %d\n", m_id);
+                 d.print("Comparer: ", m_comparer);
+                 d.print("Error: The tree refused a merge target: ", target);
+             });
+    }
+    for (const LineStub& s : stubs)
+    {
+        BlackNode* from = s.entering ? s.far : at;
+        BlackNode* to = s.entering ? at : s.far;
+        std::pair<LineInfo*, bool> result;
+        if (s.hasId)
+        {
+            const PMQT::LineInfoWithDataFactory<unsigned int> f(s.id);
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        else if (s.hasMark)
+        {
+            const PMQT::LineInfoWithDataFactory<bool> f(false);
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        else
+        {
+            const PMQT::LineInfoFactory f;
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        if (!result.second)
+            SV_FAIL("result.second");
+        if (changed != nullptr)
+            changed->insert(result.first);
+    }
+}
+
+void UnionCollector::splitLineAt(const line& ln, const xy& p)
+{
+    const line l = ln;
+    const xy q = p;
+    if (m_comparer.equal(q, l.stP1))
+        mergePoints(l.stP1, &q, nullptr);
+    else if (m_comparer.equal(q, l.stP2))
+        mergePoints(l.stP2, &q, nullptr);
+    else if (CGI::bProjectOnSegment(m_comparer, line(l.stP1, q), l.stP2, nullptr, nullptr))
+        mergePoints(q, &l.stP2, nullptr); // just beyond the end
+    else if (CGI::bProjectOnSegment(m_comparer, line(q, l.stP2), l.stP1, nullptr, nullptr))
+        mergePoints(q, &l.stP1, nullptr); // just before the start
+    else
+        mergePoints(q, nullptr, nullptr);
+}
+
+void UnionCollector::intersectAllLines()
+{
+    int restarts = 0;
+    bool again = true;
+    while (again)
+    {
+        again = false;
+        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+        {
+            if (!intersectALine(it.lineInfo()))
+                continue;
+            if (++restarts >= 100)
+            {
+                fail(__FILE__, __LINE__, "Infinite Loop",
+                     [&](Debug& d)
+                     {
+                         d.printg("Union Collector Id: %d\n", m_id);
+                         d.print("Comparer: ", m_comparer);
+                         d.printg("Error: Intersecting lines ran more than %d loops.\n", 100);
+                     });
+            }
+            again = true;
+            break;
+        }
+    }
+}
+
+bool UnionCollector::intersectALine(const LineInfo* inputLine)
+{
+    const line a = inputLine->m_line;
+    LineInfoSet meeting;
+    m_tree->collectLines(m_comparer, a, meeting, true, true, true);
+    for (LineInfo* bInfo : meeting)
+    {
+        const line b = checkLineInfo(4, bInfo)->m_line;
+        xy point;
+        CGI::EIntersectionLocation locA = CGI::NoLocation, locB = CGI::NoLocation;
+        const CGI::ELineIntersection kind = CGI::eSegmentIntersection(m_comparer, a, b, &point, &locA, &locB);
+        if (kind == CGI::Point)
+        {
+            splitLineAt(a, point);
+            splitLineAt(b, point);
+            return true;
+        }
+        if (kind != CGI::Coincident)
+        {
+            fail(__FILE__, __LINE__, "Invalid intersection",
+                 [&](Debug& d)
+                 {
+                     d.write("findAllSegmentIntersections returned a line with an invalid type of intersection.\n");
+                     d.print("Line A: ", a);
+                     d.print("Line B: ", b);
+                     d.print("Point:  ", point);
+                     d.print("Type:   ", kind);
+                     d.print("Loc A:  ", locA);
+                     d.print("Loc B:  ", locB);
+                 });
+        }
+        const auto b1 = locate(a, b.stP1), b2 = locate(a, b.stP2);
+        const auto a1 = locate(b, a.stP1), a2 = locate(b, a.stP2);
+        if (b1 == CGI::InSegment)
+            splitLineAt(a, b.stP1);
+        else if (b2 == CGI::InSegment)
+            splitLineAt(a, b.stP2);
+        else if (a1 == CGI::InSegment)
+            splitLineAt(b, a.stP1);
+        else if (a2 == CGI::InSegment)
+            splitLineAt(b, a.stP2);
+        else if (a1 == CGI::AtStart && a2 == CGI::AtStart)
+            mergePoints(b.stP1, &a.stP1, &a.stP2);
+        else if (a1 == CGI::AtEnd && a2 == CGI::AtEnd)
+            mergePoints(b.stP2, &a.stP1, &a.stP2);
+        else if (b1 == CGI::AtStart && b2 == CGI::AtStart)
+            mergePoints(a.stP1, &b.stP1, &b.stP2);
+        else if (b1 == CGI::AtEnd && b2 == CGI::AtEnd)
+            mergePoints(a.stP2, &b.stP1, &b.stP2);
+        else if (a1 == CGI::AtStart && a2 == CGI::AtEnd)
+        {
+            mergePoints(b.stP1, &a.stP1, nullptr);
+            mergePoints(b.stP2, &a.stP2, nullptr);
+        }
+        else if (a1 == CGI::AtEnd && a2 == CGI::AtStart)
+        {
+            mergePoints(b.stP1, &a.stP2, nullptr);
+            mergePoints(b.stP2, &a.stP1, nullptr);
+        }
+        else if (b1 == CGI::BeforeStart || b1 == CGI::PastEnd || b2 == CGI::BeforeStart || b2 == CGI::PastEnd)
+        {
+            if (b2 == CGI::AtStart && b1 == CGI::BeforeStart)
+                mergePoints(a.stP1, &b.stP2, nullptr);
+            else if (b2 == CGI::AtEnd && b1 == CGI::PastEnd)
+                mergePoints(a.stP2, &b.stP2, nullptr);
+            else if (b2 == CGI::BeforeStart && b1 == CGI::AtStart)
+                mergePoints(a.stP1, &b.stP1, nullptr);
+            else if (b2 == CGI::PastEnd && b1 == CGI::AtEnd)
+                mergePoints(a.stP2, &b.stP1, nullptr);
+            else
+            {
+                fail(__FILE__, __LINE__, "Invalid intersection",
+                     [&](Debug& d)
+                     {
+                         d.printg("Union Collector Id: %d\n", m_id);
+                         d.print("Comparer: ", m_comparer);
+                         d.write("Error: Input point wasn't added properly causing invalid intersections.\n");
+                         d.print("Line A: ", a);
+                         d.print("Line B: ", b);
+                         d.print("Loc A:  ", locA);
+                         d.print("Loc A1: ", a1);
+                         d.print("Loc A2: ", a2);
+                         d.print("Loc B:  ", locB);
+                         d.print("Loc B1: ", b1);
+                         d.print("Loc B2: ", b2);
+                         d.write("B1 and B2 should not be BeforeStart or PastEnd.\n");
+                         if (CompGeom::Primitives::bIsDegenerate(m_comparer, a))
+                             d.write("A Degenerate\n");
+                         if (CompGeom::Primitives::bIsDegenerate(m_comparer, b))
+                             d.write("B Degenerate\n");
+                     });
+            }
+        }
+        else
+            continue;
+        return true;
+    }
+    BlackNode* found = nullptr;
+    if (m_tree->findPoint(m_comparer, a, found, true, true, false))
+    {
+        splitLineAt(a, found->point());
+        return true;
+    }
+    return false;
+}
+
+void UnionCollector::intersectLinesAt(const xy& p, bool input)
+{
+    Tree* tree = treeFor(input);
+    if (tree == nullptr)
+        return;
+    for (int pass = 0;; ++pass)
+    {
+        if (pass >= kMaxRepairPasses)
+        {
+            fail(__FILE__, __LINE__, "Infinite Loop",
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer: ", m_comparer);
+                     d.printg("Error: Repairing lines at a point ran more than %d loops.\n", kMaxRepairPasses);
+                     d.print("Point: ", p);
+                 });
+        }
+        LineInfoSet at;
+        tree->collectLines(m_comparer, p, at, false);
+        bool changedAny = false;
+        for (LineInfo* l : at)
+            if (intersectLineInTree(l, input))
+            {
+                changedAny = true;
+                break;
+            }
+        if (!changedAny)
+            return;
+    }
+}
+
+void UnionCollector::splitOnBySide(const line& l, const line& o, CGI::EIntersectionLocation locA,
+                                   CGI::EIntersectionLocation locB, CGI::ELineIntersection kind)
+{
+    if (locA == CGI::AtStart)
+        splitLineAt(o, l.stP1);
+    else if (locA == CGI::AtEnd)
+        splitLineAt(o, l.stP2);
+    else if (locB == CGI::AtStart)
+        splitLineAt(l, o.stP1);
+    else if (locB == CGI::AtEnd)
+        splitLineAt(l, o.stP2);
+    else
+    {
+        fail(__FILE__, __LINE__, "Type of Intersection",
+             [&](Debug& d)
+             {
+                 d.write("Unexpected Type Of Intersection\n");
+                 d.printg("Union Collector Id: %d\n", m_id);
+                 d.print("Comparer: ", m_comparer);
+                 d.print("lint: ", kind);
+                 d.print("ln1:  ", l);
+                 d.print("ln2:  ", o);
+                 d.print("locA: ", locA);
+                 d.print("locB: ", locB);
+             });
+    }
+}
+
+bool UnionCollector::intersectLineInTree(LineInfo* lic, bool input)
+{
+    Tree* tree = treeFor(input);
+    const line l = lic->m_line;
+    LineInfo* current = lic;
+    bool changed = false;
+    for (int step = 0; step < kMaxRepairPasses; ++step)
+    {
+        LineInfo* found = nullptr;
+        if (!tree->findLine(m_comparer, l, found, true, false, true))
+        {
+            if (changed)
+                return true;
+            BlackNode* v = nullptr;
+            if (tree->findPoint(m_comparer, l, v, true, true, false))
+            {
+                splitLineAt(l, v->point());
+                return true;
+            }
+            return false;
+        }
+        const line o = found->m_line;
+        xy point;
+        CGI::EIntersectionLocation locA = CGI::NoLocation, locB = CGI::NoLocation;
+        const CGI::ELineIntersection kind = CGI::eSegmentIntersection(m_comparer, l, o, &point, &locA, &locB);
+        if (kind == CGI::Coincident && CompGeom::Primitives::bOpposedDirections(l, o))
+        {
+            adjustALineOpposite(current, found, input);
+            return true;
+        }
+        if (kind == CGI::Coincident)
+        {
+            if (resolveSameDirectionOverlap(current, found, input))
+                return true;
+            changed = true;
+        }
+        else
+        {
+            splitOnBySide(l, o, locA, locB, kind);
+            changed = true;
+        }
+        current = tree->findLine(m_comparer, l, false);
+        if (current == nullptr)
+            return true;
+    }
+    fail(__FILE__, __LINE__, "Infinite Loop",
+         [&](Debug& d)
+         {
+             d.printg("Union Collector Id: %d\n", m_id);
+             d.print("Comparer: ", m_comparer);
+             d.printg("Error: Repairing a line ran more than %d loops.\n", kMaxRepairPasses);
+             d.print("Line: ", l);
+         });
+}
+
+bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other, bool input)
+{
+    Tree* tree = treeFor(input);
+    const line l = lic->m_line;
+    const line o = other->m_line;
+    LineInfoSet meeting;
+    tree->collectLines(m_comparer, l, meeting, true, false, true);
+    for (LineInfo* x : meeting)
+    {
+        if (x == other)
+            continue;
+        const line xl = x->m_line;
+        xy point;
+        CGI::EIntersectionLocation locA = CGI::NoLocation, locB = CGI::NoLocation;
+        const CGI::ELineIntersection kind = CGI::eSegmentIntersection(m_comparer, l, xl, &point, &locA, &locB);
+        if (kind != CGI::Coincident)
+        {
+            splitOnBySide(l, xl, locA, locB, kind);
+            return tree->findLine(m_comparer, l, false) == nullptr;
+        }
+        if (CompGeom::Primitives::bOpposedDirections(l, xl))
+        {
+            adjustALineOpposite(lic, x, input);
+            return true;
+        }
+    }
+    const auto eq = [&](const xy& a, const xy& b) { return m_comparer.equal(a, b); };
+    if (eq(o.stP1, l.stP1) && eq(o.stP2, l.stP1))
+        mergePoints(l.stP1, &o.stP1, &o.stP2);
+    else if (eq(o.stP1, l.stP2) && eq(o.stP2, l.stP2))
+        mergePoints(l.stP2, &o.stP1, &o.stP2);
+    else if (eq(l.stP1, o.stP1) && eq(l.stP2, o.stP1))
+        mergePoints(o.stP1, &l.stP1, &l.stP2);
+    else if (eq(l.stP1, o.stP2) && eq(l.stP2, o.stP2))
+        mergePoints(o.stP2, &l.stP1, &l.stP2);
+    else
+    {
+        fail(__FILE__, __LINE__, "Flattened Tree",
+             [&](Debug& d)
+             {
+                 d.write("Error: Flattened tree detected.\n");
+                 d.printg("Union Collector Id: %d\n", m_id);
+                 d.print("Comparer: ", m_comparer);
+                 d.print("lic1:    ", l);
+                 d.print("lic2:    ", o);
+                 d.print("lic2Set: ", meeting);
+             });
+    }
+    return true;
+}
+
+void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
+{
+    checkLineInfo(5, const_cast<LineInfo*>(lic1));
+    checkLineInfo(6, const_cast<LineInfo*>(lic2));
+    Tree* tree = treeFor(input);
+    const line a = lic1->m_line;
+    const line b = lic2->m_line;
+    LineInfoSet pairSet;
+    pairSet.insert(const_cast<LineInfo*>(lic1));
+    pairSet.insert(const_cast<LineInfo*>(lic2));
+
+    struct Data
+    {
+        bool hasId = false;
+        RingId id = 0;
+        bool hasMark = false;
+    };
+    auto dataOf = [&](const LineInfo* lic, const LineInfo* otherLine)
+    {
+        Data d;
+        if (m_rings != nullptr)
+        {
+            d.hasId = hasRingId(lic);
+            d.id = ringIdOf(lic);
+            if (d.hasId && !input && m_rings->first(d.id) == lic)
+            {
+                LineInfoSet excluded;
+                excluded.insert(const_cast<LineInfo*>(otherLine));
+                if (!findSuitableFirst(lic, excluded))
+                    d.id = 0;
+            }
+        }
+        else
+            d.hasMark = hasMark(lic);
+        return d;
+    };
+    const Data d1 = dataOf(lic1, lic2);
+    const Data d2 = dataOf(lic2, lic1);
+    if (d1.hasId != d2.hasId)
+        SV_FAIL("lic1HasId == lic2HasId");
+
+    const line piece1(a.stP1, b.stP2);
+    const line piece2(b.stP1, a.stP2);
+    const auto loc1 = locate(b, a.stP1);
+    const auto loc2 = locate(a, b.stP1);
+    if (loc1 == CGI::BeforeStart || loc2 == CGI::BeforeStart)
+        SV_FAIL("loc != CGI::BeforeStart");
+    const Data data1 = loc1 == CGI::InSegment ? d2 : d1;
+    const Data data2 = loc2 == CGI::InSegment ? d1 : d2;
+
+    const bool degenerate1 = CompGeom::Primitives::bIsDegenerate(m_comparer, piece1);
+    const bool degenerate2 = CompGeom::Primitives::bIsDegenerate(m_comparer, piece2);
+    if (!degenerate1 && !degenerate2 && CompGeom::Primitives::bOpposedDirections(piece1, piece2))
+    {
+        xy dummy;
+        CGI::EIntersectionLocation la = CGI::NoLocation, lb = CGI::NoLocation;
+        if (CGI::eSegmentIntersection(m_comparer, piece1, piece2, &dummy, &la, &lb) == CGI::Coincident)
+        {
+            const double d11 = CompGeom::Primitives::SVector(a.stP1, b.stP1).dLength2();
+            const double d22 = CompGeom::Primitives::SVector(b.stP2, a.stP2).dLength2();
+            const xy p = d22 <= d11 ? b.stP2 : a.stP1;
+            const xy q = d22 <= d11 ? a.stP2 : b.stP1;
+            const xy mid((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+            if (m_comparer.equal(mid, p) && m_comparer.equal(mid, q))
+            {
+                mergePoints(mid, nullptr, nullptr);
+                return;
+            }
+        }
+    }
+
+    for (const LineInfo* l : {lic1, lic2})
+    {
+        if (!input && m_changed != nullptr)
+            m_changed->erase(l);
+        tree->removeLine(const_cast<LineInfo*>(l), true);
+    }
+    auto insertPiece = [&](const line& piece, const Data& d) -> LineInfo*
+    {
+        if (d.hasId)
+        {
+            const PMQT::LineInfoWithDataFactory<unsigned int> f(d.id);
+            return tree->tryInsertLine(m_comparer, piece, &f).first;
+        }
+        if (d.hasMark)
+        {
+            const PMQT::LineInfoWithDataFactory<bool> f(false);
+            return tree->tryInsertLine(m_comparer, piece, &f).first;
+        }
+        const PMQT::LineInfoFactory f;
+        return tree->tryInsertLine(m_comparer, piece, &f).first;
+    };
+    LineInfo* lic3 = nullptr;
+    if (!degenerate1)
+    {
+        lic3 = insertPiece(piece1, data1);
+        if (lic3 == nullptr)
+            SV_FAIL("lic3 != __null");
+        if (!input && m_changed != nullptr)
+            m_changed->insert(lic3);
+    }
+    if (!degenerate2)
+    {
+        LineInfo* lic4 = insertPiece(piece2, data2);
+        if (lic4 == nullptr)
+            SV_FAIL("lic4 != __null");
+        if (!input && m_changed != nullptr)
+            m_changed->insert(lic4);
+    }
+    if (lic3 != nullptr)
+    {
+        intersectLineInTree(lic3, input);
+        if (LineInfo* again = tree->findLine(m_comparer, piece2, false))
+            intersectLineInTree(again, input);
+    }
+    else if (!degenerate2)
+    {
+        if (LineInfo* again = tree->findLine(m_comparer, piece2, false))
+            intersectLineInTree(again, input);
+    }
+}
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,369 @@
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace CompGeom::PolygonSetOps;
+using namespace CompGeom::PMQT;
+namespace CD = CompGeom::Deltas;
+
+namespace
+{
+
+class PSOUnionCollector : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Failure reports go to the debug file in the working folder.
+        std::filesystem::current_path(TestEnv::root());
+        Debug::setOutputStream(&m_debug);
+        Debug::setConsoleStream(&m_console);
+    }
+    void TearDown() override
+    {
+        Debug::setOutputStream(nullptr);
+        Debug::setConsoleStream(nullptr);
+    }
+
+    std::ostringstream m_debug;
+    std::ostringstream m_console;
+    const epsilonDoubleComparer m_cmp{1e-6};
+};
+
+std::unique_ptr<Tree> polygon(const std::vector<xy>& pts)
+{
+    auto t = std::make_unique<Tree>();
+    for (std::size_t i = 0; i < pts.size(); ++i)
+        t->tryInsertLine(defaultDoubleComparer(), line(pts[i], pts[(i + 1) % pts.size()]));
+    return t;
+}
+
+std::unique_ptr<Tree> square(double x, double y, double w)
+{
+    return polygon({xy(x, y), xy(x + w, y), xy(x + w, y + w), xy(x, y + w)});
+}
+
+std::vector<CD::EntryType> typesOf(const CD::Deltas& d)
+{
+    std::vector<CD::EntryType> out;
+    for (const CD::DeltaEntry* e : d)
+        out.push_back(e->type());
+    return out;
+}
+
+double valueOf(CD::Deltas& d, CD::EntryType t)
+{
+    auto it = d.findLast(t);
+    return it == d.end() ? -1.0 : static_cast<const CD::DeltaValueEntry*>(*it)->value();
+}
+
+bool allOnClosedRings(const Tree& t)
+{
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const LineInfo* first = it.lineInfo();
+        const LineInfo* l = first;
+        for (unsigned int n = 0;; ++n)
+        {
+            l = l->nextLine(true, true);
+            if (l == nullptr || n > t.lineCount())
+                return false;
+            if (l == first)
+                break;
+        }
+    }
+    return true;
+}
+
+double signedArea(const Tree& t)
+{
+    AreaCalculator calc;
+    t.foreachLine(&calc);
+    return calc.m_area;
+}
+
+TEST_F(PSOUnionCollector, FirstAdditionJournalsLinesAreaTotalAndCheck)
+{
+    for (bool rings : {false, true})
+    {
+        UnionCollector u(m_cmp, 0, rings);
+        u.journal()->setEnabled(true);
+        auto sq = square(0, 0, 10);
+        u.addPolygons(sq.get());
+        EXPECT_EQ(typesOf(*u.journal()), (std::vector<CD::EntryType>{CD::AddLine, CD::AddLine, CD::AddLine, CD::AddLine,
+                                                                     CD::AreaChange, CD::Total1Change, CD::Check}));
+        EXPECT_DOUBLE_EQ(valueOf(*u.journal(), CD::AreaChange), 100.0);
+        EXPECT_DOUBLE_EQ(valueOf(*u.journal(), CD::Total1Change), 100.0);
+        EXPECT_DOUBLE_EQ(u.area(), 100.0);
+        EXPECT_EQ(u.totalArea(), 0.0);
+        EXPECT_EQ(u.overlap()->lineCount(), 0u);
+        EXPECT_TRUE(u.containsPoint(xy(5, 5)));
+        EXPECT_FALSE(u.containsPoint(xy(15, 5)));
+        if (rings)
+        {
+            ASSERT_EQ(u.rings()->size(), 1u);
+            std::ostringstream os;
+            Debug d(false, &os, -1);
+            EXPECT_TRUE(d.validateRings(u.rings(), m_cmp, false, true, "rings", 0, nullptr)) << os.str();
+        }
+    }
+}
+
+TEST_F(PSOUnionCollector, EmptyInputOnlyClearsTheOverlap)
+{
+    UnionCollector u(m_cmp, 0, false);
+    u.journal()->setEnabled(true);
+    auto sq = square(0, 0, 10);
+    u.addPolygons(sq.get());
+    auto again = square(0, 0, 10);
+    u.addPolygons(again.get());
+    ASSERT_GT(u.overlap()->lineCount(), 0u);
+    const uint32_t entries = u.journal()->size();
+    Tree empty;
+    u.addPolygons(&empty);
+    EXPECT_EQ(u.overlap()->lineCount(), 0u);
+    EXPECT_EQ(u.totalArea(), 0.0);
+    EXPECT_EQ(u.journal()->size(), entries);
+}
+
+TEST_F(PSOUnionCollector, TwoSquaresSharingAnEdgeBecomeOneRingOfSixVertices)
+{
+    for (bool rings : {false, true})
+    {
+        UnionCollector u(m_cmp, 0, rings);
+        auto a = square(0, 0, 1);
+        auto b = square(1, 0, 1);
+        u.addPolygons(a.get());
+        u.addPolygons(b.get());
+        EXPECT_EQ(u.tree()->lineCount(), 6u);
+        EXPECT_EQ(u.tree()->pointCount(), 6u);
+        EXPECT_EQ(u.tree()->findLine(m_cmp, line(1, 0, 1, 1), true), nullptr);
+        EXPECT_DOUBLE_EQ(u.area(), 2.0);
+        EXPECT_DOUBLE_EQ(signedArea(*u.tree()), 2.0);
+        EXPECT_TRUE(allOnClosedRings(*u.tree()));
+        if (rings)
+        {
+            EXPECT_EQ(u.rings()->size(), 1u);
+        }
+    }
+}
+
+TEST_F(PSOUnionCollector, SamePolygonTwiceCountsTheOverlapAndAddsNothing)
+{
+    UnionCollector u(m_cmp, 0, true);
+    auto a = square(0, 0, 10);
+    u.addPolygons(a.get());
+    auto b = square(0, 0, 10);
+    u.addPolygons(b.get());
+    EXPECT_EQ(u.tree()->lineCount(), 4u);
+    EXPECT_DOUBLE_EQ(u.totalArea(), 100.0);
+    EXPECT_DOUBLE_EQ(u.area(), 100.0);
+    EXPECT_DOUBLE_EQ(u.total(), 200.0);
+    EXPECT_EQ(u.overlap()->lineCount(), 4u);
+}
+
+TEST_F(PSOUnionCollector, CrossingSquaresAndAnEnclosedRing)
+{
+    UnionCollector u(m_cmp, 3, false);
+    auto a = square(0, 0, 10);
+    u.addPolygons(a.get());
+    auto b = square(5, 5, 10);
+    u.addPolygons(b.get());
+    EXPECT_DOUBLE_EQ(u.area(), 175.0);
+    EXPECT_NEAR(signedArea(*u.tree()), 175.0, 1e-9);
+    EXPECT_NEAR(u.totalArea(), 25.0, 1e-9);
+    EXPECT_TRUE(allOnClosedRings(*u.tree()));
+    EXPECT_EQ(u.tree()->lineCount(), 8u);
+
+    // A polygon that swallows the whole union: every union line is overlap.
+    auto big = square(-100, -100, 300);
+    u.addPolygons(big.get());
+    EXPECT_EQ(u.tree()->lineCount(), 4u);
+    EXPECT_NEAR(u.totalArea(), 175.0, 1e-9);
+    EXPECT_NEAR(u.area(), 90000.0, 1e-6);
+    EXPECT_EQ(m_console.str(), "");
+}
+
+TEST_F(PSOUnionCollector, OverlapLineAndItsReverseCancel)
+{
+    UnionCollector u(m_cmp, 0, false);
+    u.insertOverlapLine(line(0, 0, 1, 0));
+    u.insertOverlapLine(line(0, 0, 1, 0));
+    u.insertOverlapLine(line(1, 0, 0, 0));
+    EXPECT_EQ(u.overlap()->lineCount(), 1u);
+    u.insertOverlapLine(line(1, 0, 0, 0));
+    EXPECT_EQ(u.overlap()->lineCount(), 0u);
+}
+
+TEST_F(PSOUnionCollector, CollinearOppositeLinesOfOneTreeCancelTheirOverlap)
+{
+    UnionCollector u(m_cmp, 0, false);
+    Tree input;
+    LineInfo* a = input.tryInsertLine(m_cmp, line(0, 0, 10, 0));
+    LineInfo* b = input.tryInsertLine(m_cmp, line(7, 0, 3, 0));
+    u.beginStep(&input);
+    u.adjustALineOpposite(a, b, true);
+    u.endStep();
+    EXPECT_EQ(input.lineCount(), 2u);
+    EXPECT_NE(input.findLine(m_cmp, line(0, 0, 3, 0), false), nullptr);
+    EXPECT_NE(input.findLine(m_cmp, line(7, 0, 10, 0), false), nullptr);
+}
+
+TEST_F(PSOUnionCollector, StraightRunsMergeOnlyWithALineBeyondThePair)
+{
+    // A square whose bottom edge holds five collinear vertices p0..p4.
+    auto t = polygon({xy(0, 0), xy(1, 0), xy(2, 0), xy(3, 0), xy(4, 0), xy(4, 4), xy(0, 4)});
+    UnionCollector u(m_cmp, 0, false);
+    u.addPolygons(t.get());
+    // The first addition changes every line, so the pass visits them all.
+    EXPECT_EQ(u.tree()->lineCount(), 5u);
+    EXPECT_DOUBLE_EQ(signedArea(*u.tree()), 16.0);
+    // Two collinear lines remain on the bottom edge: a merge needs the line after the pair.
+    int bottom = 0;
+    for (auto it = u.linesBegin(); it != u.linesEnd(); ++it)
+        if ((*it).stP1.y == 0.0 && (*it).stP2.y == 0.0)
+            ++bottom;
+    EXPECT_EQ(bottom, 2);
+}
+
+TEST_F(PSOUnionCollector, ThinNotchIsFilledWideOneStays)
+{
+    struct Case
+    {
+        double leg;
+        double degrees;
+        bool filled;
+    };
+    for (const Case c : {Case{50, 3, true}, Case{81, 3, false}, Case{50, 6, false}})
+    {
+        const double a = c.degrees * M_PI / 180.0;
+        // A notch cut into the top of a block: down from A to the tip B, back up to C.
+        const xy tip(0, 100 - c.leg);
+        const xy A(-c.leg * std::sin(a / 2), 100 - c.leg + c.leg * std::cos(a / 2));
+        const xy C(c.leg * std::sin(a / 2), A.y);
+        auto t = polygon({xy(-100, 0), xy(100, 0), xy(100, A.y), C, tip, A, xy(-100, A.y)});
+        UnionCollector u(m_cmp, 0, false);
+        u.setRemoveSlivers(true);
+        u.addPolygons(t.get());
+        EXPECT_EQ(u.tree()->findPoint(m_cmp, tip) == nullptr, c.filled) << c.leg << " " << c.degrees;
+        EXPECT_TRUE(allOnClosedRings(*u.tree()));
+    }
+}
+
+TEST_F(PSOUnionCollector, JournalLimitFailsTheAdditionAndRewinds)
+{
+    UnionCollector u(m_cmp, 7, false);
+    u.journal()->setEnabled(true);
+    auto a = square(0, 0, 10);
+    u.addPolygons(a.get());
+    const uint32_t kept = u.journal()->size();
+    // Stored entries of completed additions, closed by a Check.
+    while (u.journal()->size() < 4998)
+        u.journal()->recordAreaChange(100.0);
+    u.journal()->recordCheck();
+    auto b = square(20, 0, 10);
+    u.addPolygons(b.get());
+    EXPECT_EQ(u.tree()->lineCount(), 4u);
+    EXPECT_EQ(u.tree()->findPoint(m_cmp, xy(25, 0)), nullptr);
+    EXPECT_DOUBLE_EQ(u.area(), 100.0);
+    EXPECT_DOUBLE_EQ(u.total(), 100.0);
+    EXPECT_EQ(u.journal()->size(), 4999u);
+    EXPECT_GE(u.journal()->size(), kept);
+    EXPECT_NE(m_console.str().find("$DUDO, Rewind 7\n"), std::string::npos) << m_console.str();
+    std::ifstream in(Debug::debugFileName());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Error: Exception in UnionCollector 7.\n"), std::string::npos);
+    EXPECT_NE(text.str().find("Message: \"Delta list has gone over 5000 entries.\".\n"), std::string::npos);
+    EXPECT_NE(text.str().find("Rewind successful.\n"), std::string::npos);
+
+    // After a clear the journal holds one ClearLines entry, which cannot be undone.
+    u.clear();
+    EXPECT_EQ(typesOf(*u.journal()), std::vector<CD::EntryType>{CD::ClearLines});
+    u.journal()->setMaxEntries(2);
+    auto c = square(0, 0, 10);
+    u.addPolygons(c.get());
+    std::ifstream in2(Debug::debugFileName());
+    std::stringstream text2;
+    text2 << in2.rdbuf();
+    EXPECT_NE(text2.str().find("Rewind failed.\n"), std::string::npos);
+}
+
+// The areas changed by a failed addition come back even when the journal lost their entries.
+TEST_F(PSOUnionCollector, FailedAdditionRestoresAreasWithoutJournalEntries)
+{
+    UnionCollector u(m_cmp, 1, false);
+    u.journal()->setEnabled(true);
+    auto a = square(0, 0, 10);
+    u.addPolygons(a.get());
+    // Stored and emptied by the owner: no AreaChange is left to rewind to.
+    u.journal()->clear();
+    u.journal()->setMaxEntries(2);
+    auto b = square(20, 0, 10);
+    u.addPolygons(b.get());
+    EXPECT_DOUBLE_EQ(u.area(), 100.0);
+    EXPECT_DOUBLE_EQ(u.total(), 100.0);
+    EXPECT_EQ(u.tree()->lineCount(), 4u);
+    EXPECT_GE(u.area(), 0.0);
+}
+
+TEST_F(PSOUnionCollector, KeyFrameReloadsLinesAndAreas)
+{
+    UnionCollector u(m_cmp, 0, true);
+    auto a = square(0, 0, 10);
+    auto b = square(5, 5, 10);
+    u.addPolygons(a.get());
+    u.addPolygons(b.get());
+    std::unique_ptr<CD::Deltas> frame(u.createKeyFrame());
+    UnionCollector fresh(m_cmp, 0, true);
+    fresh.reset(xy(0, 0), 100);
+    fresh.loadWithDeltas(frame.get());
+    EXPECT_EQ(fresh.tree()->lineCount(), u.tree()->lineCount());
+    for (auto it = u.linesBegin(); it != u.linesEnd(); ++it)
+        EXPECT_NE(fresh.tree()->findLine(m_cmp, *it, false), nullptr);
+    EXPECT_DOUBLE_EQ(fresh.area(), u.area());
+    EXPECT_DOUBLE_EQ(fresh.total(), u.total());
+    EXPECT_TRUE(fresh.journal()->empty());
+    EXPECT_EQ(fresh.rings()->size(), 1u);
+
+    UnionCollector empty(m_cmp, 0, false);
+    std::unique_ptr<CD::Deltas> emptyFrame(empty.createKeyFrame());
+    EXPECT_EQ(typesOf(*emptyFrame), (std::vector<CD::EntryType>{CD::AreaChange, CD::Total1Change, CD::Check}));
+
+    // An unfinished addition at the end is dropped; a journal without a Check loads nothing.
+    frame->recordAddLine(line(50, 50, 60, 50));
+    UnionCollector again(m_cmp, 0, false);
+    again.loadWithDeltas(frame.get());
+    EXPECT_EQ(again.tree()->lineCount(), u.tree()->lineCount());
+    EXPECT_EQ(typesOf(*frame).back(), CD::Check);
+    CD::Deltas noCheck;
+    noCheck.recordAddLine(line(0, 0, 1, 0));
+    again.loadWithDeltas(&noCheck);
+    EXPECT_TRUE(again.empty());
+}
+
+TEST_F(PSOUnionCollector, TakeTreeHandsTheUnionOverAndStartsEmpty)
+{
+    UnionCollector u(m_cmp, 101, false);
+    auto a = square(0, 0, 10);
+    u.addPolygons(a.get());
+    std::unique_ptr<Tree> taken(u.takeTree(nullptr));
+    EXPECT_EQ(taken->lineCount(), 4u);
+    EXPECT_EQ(taken->deltas(), nullptr);
+    EXPECT_TRUE(u.empty());
+    EXPECT_EQ(u.area(), 0.0);
+    auto b = square(0, 0, 5);
+    u.addPolygons(b.get());
+    EXPECT_DOUBLE_EQ(u.area(), 25.0);
+}
+
+} // namespace
