@@ -1,0 +1,194 @@
+#include "AgData/AppliedPaths_DelayPolicy.h"
+
+#include "Tools/SvClock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace AppliedPaths;
+using CompGeom::PMQT::Forest;
+using CompGeom::PMQT::Tree;
+
+namespace
+{
+
+std::vector<const Tree*> trees(const Forest* f)
+{
+    return std::vector<const Tree*>(f->begin(), f->end());
+}
+
+// One push of a scripted run: epoch number (0 = none), the position and the clock step before it.
+struct Step
+{
+    int epoch;
+    xy position;
+    double secondsBefore;
+    std::vector<int> released; // epoch numbers; -1 stands for an empty placeholder tree
+};
+
+struct PolicyCase
+{
+    const char* name;
+    std::function<std::unique_ptr<DelayPolicy>()> make;
+    std::vector<Step> steps;
+};
+
+void runCase(const PolicyCase& c)
+{
+    SvClock::ScopedFakeClock clock;
+    std::unique_ptr<DelayPolicy> policy = c.make();
+    std::vector<const Tree*> epochs(1, nullptr);
+    int stepNo = 0;
+    for (const Step& s : c.steps)
+    {
+        ++stepNo;
+        clock.advance(std::chrono::duration_cast<SvClock::Duration>(std::chrono::duration<double>(s.secondsBefore)));
+        const Tree* e = nullptr;
+        if (s.epoch != 0)
+        {
+            epochs.resize(static_cast<std::size_t>(s.epoch) + 1, nullptr);
+            e = epochs[static_cast<std::size_t>(s.epoch)] = new Tree();
+        }
+        policy->push(e, s.position);
+        const std::vector<const Tree*> got = trees(policy->result());
+        ASSERT_EQ(got.size(), s.released.size()) << c.name << " step " << stepNo;
+        for (std::size_t i = 0; i < got.size(); ++i)
+        {
+            if (s.released[i] < 0)
+            {
+                EXPECT_EQ(got[i]->lineCount(), 0U) << c.name << " step " << stepNo;
+                for (std::size_t k = 1; k < epochs.size(); ++k)
+                    EXPECT_NE(got[i], epochs[k]) << c.name << " step " << stepNo << ": a placeholder expected";
+            }
+            else
+            {
+                EXPECT_EQ(got[i], epochs[static_cast<std::size_t>(s.released[i])]) << c.name << " step " << stepNo;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(DelayPolicy, ReleasesByCountTimeAndDistance)
+{
+    const xy o(0.0, 0.0);
+    const std::vector<PolicyCase> cases = {
+        {"no delay",
+         [] { return std::make_unique<NoDelay>(); },
+         {{0, o, 0.0, {}}, {1, o, 0.0, {1}}, {0, o, 0.0, {}}, {2, o, 0.0, {2}}}},
+        {"count 2",
+         [] { return std::make_unique<CountBasedDelay>(2); },
+         {{1, o, 0.0, {}}, {2, o, 0.0, {}}, {3, o, 0.0, {1}}, {0, o, 0.0, {2}}, {0, o, 0.0, {3}}, {0, o, 0.0, {-1}}}},
+        {"count 0", [] { return std::make_unique<CountBasedDelay>(0); }, {{1, o, 0.0, {1}}, {0, o, 0.0, {-1}}}},
+        {"count -3 acts as 0", [] { return std::make_unique<CountBasedDelay>(-3); }, {{1, o, 0.0, {1}}}},
+        {"time 3 s",
+         [] { return std::make_unique<TimeBasedDelay>(3.0); },
+         {{1, o, 0.0, {}}, {0, o, 3.0, {}}, {2, o, 0.001, {1}}, {0, o, 2.0, {}}, {0, o, 1.5, {2}}}},
+        {"time: a push at the same instant releases both in order",
+         [] { return std::make_unique<TimeBasedDelay>(1.0); },
+         {{1, o, 0.0, {}}, {2, o, 0.5, {}}, {0, o, 5.0, {1, 2}}}},
+        {"time: a negative delay releases the epoch at its own push",
+         [] { return std::make_unique<TimeBasedDelay>(-1.0); },
+         {{1, o, 0.0, {1}}}},
+        {"distance 4 m",
+         [] { return std::make_unique<DistanceBasedDelay>(4.0); },
+         {{1, xy(0.0, 0.0), 0.0, {}}, {0, xy(3.0, 0.0), 0.0, {}}, {0, xy(3.0, 1.5), 0.0, {1}}}},
+        {"distance: exactly 4 m does not release",
+         [] { return std::make_unique<DistanceBasedDelay>(4.0); },
+         {{1, xy(0.0, 0.0), 0.0, {}}, {0, xy(4.0, 0.0), 0.0, {}}, {0, xy(4.0, 0.5), 0.0, {1}}}},
+        {"distance follows the path, not the straight line",
+         [] { return std::make_unique<DistanceBasedDelay>(4.0); },
+         {{1, xy(0.0, 0.0), 0.0, {}}, {0, xy(2.5, 0.0), 0.0, {}}, {0, xy(0.0, 0.0), 0.0, {1}}}},
+    };
+    for (const PolicyCase& c : cases)
+        runCase(c);
+}
+
+TEST(DelayPolicy, TimeDelayIgnoresStepsOfTheSystemClock)
+{
+    SvClock::ScopedFakeClock clock;
+    TimeBasedDelay policy(3.0);
+    auto* epoch = new Tree();
+    policy.push(epoch, xy());
+    clock.setWall(timeval{2000000000, 0}); // the clock set from GPS: years later
+    policy.push(nullptr, xy());
+    EXPECT_TRUE(policy.result()->empty());
+    clock.advance(std::chrono::milliseconds(3001));
+    policy.push(nullptr, xy());
+    EXPECT_EQ(policy.result()->front(), epoch);
+}
+
+TEST(DelayPolicy, ReleaseAllKeepsPushOrderAndResetsHistory)
+{
+    SvClock::ScopedFakeClock clock;
+    std::vector<std::unique_ptr<DelayPolicy>> policies;
+    policies.push_back(std::make_unique<CountBasedDelay>(5));
+    policies.push_back(std::make_unique<TimeBasedDelay>(3.0));
+    policies.push_back(std::make_unique<DistanceBasedDelay>(100.0));
+    for (auto& p : policies)
+    {
+        std::vector<const Tree*> pushed;
+        for (int i = 0; i < 3; ++i)
+        {
+            pushed.push_back(new Tree());
+            p->push(pushed.back(), xy(i, 0.0));
+        }
+        p->releaseAll();
+        EXPECT_EQ(trees(p->result()), pushed);
+        EXPECT_TRUE(p->deferred()->empty());
+        if (auto* t = dynamic_cast<TimeBasedDelay*>(p.get()))
+        {
+            EXPECT_EQ(t->pushTimeCount(), 0U);
+        }
+        if (auto* d = dynamic_cast<DistanceBasedDelay*>(p.get()))
+        {
+            EXPECT_EQ(d->pushTallyCount(), 0U);
+            EXPECT_DOUBLE_EQ(d->distanceTally(), 0.0);
+        }
+        // The next push drops the released trees.
+        p->push(nullptr, xy());
+        EXPECT_LE(p->result()->size(), 1U);
+    }
+}
+
+TEST(DelayPolicy, DistanceCountsNothingForTheFirstPushAfterClear)
+{
+    DistanceBasedDelay policy(4.0);
+    policy.push(new Tree(), xy(0.0, 0.0));
+    policy.push(nullptr, xy(3.0, 0.0));
+    policy.clear();
+    EXPECT_TRUE(policy.deferred()->empty());
+    policy.push(new Tree(), xy(100.0, 0.0));
+    EXPECT_DOUBLE_EQ(policy.distanceTally(), 0.0);
+    EXPECT_TRUE(policy.result()->empty());
+}
+
+TEST(DelayPolicy, DumpTexts)
+{
+    struct Case
+    {
+        std::function<std::unique_ptr<DelayPolicy>()> make;
+        const char* text;
+    } cases[] = {
+        {[] { return std::make_unique<TimeBasedDelay>(3.0); },
+         "TimeBasedDelay:\n  result size   = 0\n  deferred size = 0\n  delay         = 3.000000000000000 s\n"},
+        {[] { return std::make_unique<NoDelay>(); }, "NoDelay:\n  result size   = 0\n  deferred size = 0\n"},
+        {[] { return std::make_unique<CountBasedDelay>(2); },
+         "CountBasedDelay:\n  result size   = 0\n  deferred size = 0\n  delay count   = 2\n"},
+        {[] { return std::make_unique<DistanceBasedDelay>(4.5); },
+         "DistanceBasedDelay:\n  result size    = 0\n  deferred size  = 0\n  distance       = 4.500000000000000 m\n"
+         "  distance tally = 0.000000000000000 m\n"},
+    };
+    for (const Case& c : cases)
+    {
+        auto p = c.make();
+        testing::internal::CaptureStdout();
+        p->dump();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.text);
+    }
+}
