@@ -1,0 +1,227 @@
+#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <sstream>
+
+using namespace CompGeom::PolygonSetOps;
+using namespace CompGeom::PMQT;
+namespace CGI = CompGeom::Intersections;
+namespace bg = boost::geometry;
+
+namespace
+{
+
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, false>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+struct Rings
+{
+    std::vector<double> areas; // one per ring, in no particular order
+    double total = 0.0;
+};
+
+// Walks every ring of the tree with the right-hand preference and sums each one's signed area.
+Rings ringsOf(const Tree* t)
+{
+    Rings out;
+    std::set<const LineInfo*> seen;
+    for (LineIterator it = t->linesBegin(); it != t->linesEnd(); ++it)
+    {
+        const LineInfo* start = it.lineInfo();
+        if (seen.count(start) != 0)
+            continue;
+        AreaCalculator a;
+        const LineInfo* ln = start;
+        do
+        {
+            seen.insert(ln);
+            a.add(ln->m_line.stP1, ln->m_line.stP2);
+            ln = ln->nextLine(true, true);
+        } while (ln != nullptr && ln != start);
+        EXPECT_EQ(ln, start) << "open ring";
+        out.areas.push_back(a.m_area);
+        out.total += a.m_area;
+    }
+    return out;
+}
+
+struct SweepCase
+{
+    const char* name;
+    line a;
+    line b;
+    double area;
+    std::size_t rings;
+};
+
+TEST(PSOEpochBuilder, SweepsGiveTheSweptArea)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    const SweepCase cases[] = {
+        {"same direction side by side", line(0, 0, 1, 0), line(0, 1, 1, 1), 1.0, 1},
+        {"straight ahead, new line end to start", line(0, 0, 1, 0), line(1, 1, 0, 1), 1.0, 1},
+        {"backwards", line(0, 1, 1, 1), line(1, 0, 0, 0), 1.0, 1},
+        {"stationary", line(0, 0, 1, 0), line(1, 0, 0, 0), 0.0, 0},
+        {"both of zero length", line(0, 0, 0, 0), line(1, 1, 1, 1), 0.0, 0},
+        {"one of zero length", line(0, 0, 1, 0), line(3, 3, 3, 3), 0.0, 0},
+        {"pivot about the start", line(0, 0, 1, 0), line(0, 1, 0, 0), 0.5, 1},
+        {"pivot about the end", line(0, 0, 1, 0), line(1, 0, 1, 1), 0.5, 1},
+        // The right-hand walk runs from one triangle into the other through the crossing.
+        {"bow-tie", line(0, 0, 2, 2), line(0, 2, 2, 0), 2.0, 1},
+        {"inner end moving back (concave)", line(0, 0, 10, 0), line(20, 5, 9, -1), 7.5, 1},
+        {"new start on the old line", line(0, 0, 2, 0), line(1, 0, 1, 1), 0.5, 1},
+        {"sliding along the line", line(0, 0, 1, 0), line(2, 0, 3, 0), 0.0, 0},
+    };
+    for (const SweepCase& c : cases)
+    {
+        EpochBuilder epoch(cmp, nullptr);
+        epoch.appendSweep(c.a, c.b);
+        std::unique_ptr<Tree> t(epoch.takeTree(nullptr));
+        const Rings r = ringsOf(t.get());
+        EXPECT_NEAR(r.total, c.area, 1e-9) << c.name;
+        EXPECT_EQ(r.areas.size(), c.rings) << c.name;
+        for (double a : r.areas)
+            EXPECT_GT(a, 0.0) << c.name << ": every ring counter-clockwise";
+        EXPECT_EQ(epoch.collector().tree()->lineCount(), 0u) << c.name;
+    }
+}
+
+TEST(PSOEpochBuilder, BowTieTrianglesMeetAtTheCrossing)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    EpochBuilder epoch(cmp, nullptr);
+    epoch.appendSweep(line(0, 0, 2, 2), line(0, 2, 2, 0));
+    std::unique_ptr<Tree> t(epoch.takeTree(nullptr));
+    const BlackNode* x = t->findPoint(cmp, xy(1, 1));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->startingLines().size(), 2u);
+    EXPECT_EQ(x->endingLines().size(), 2u);
+    EXPECT_EQ(t->lineCount(), 6u);
+}
+
+TEST(PSOEpochBuilder, TrianglesOnALineFollowTheLocation)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    struct
+    {
+        CGI::EIntersectionLocation loc;
+        xy p3;
+        double area;
+    } cases[] = {
+        {CGI::BeforeStart, xy(-2, 0), 6.0}, // p3, p2, p4
+        {CGI::AtStart, xy(0, 0), 4.0},
+        {CGI::InSegment, xy(1, 0), 4.0},    // p1, p2, p4
+        {CGI::PastEnd, xy(6, 0), 6.0},      // p1, p3, p4
+        {CGI::AtEnd, xy(4, 0), 8.0},
+    };
+    for (const auto& c : cases)
+    {
+        EpochBuilder epoch(cmp, nullptr);
+        const xy p1(0, 0), p2(4, 0), p4(2, -2);
+        // Degenerate triangles are not asked for: AtStart and AtEnd hand p3 at a different point.
+        if (c.loc == CGI::AtStart)
+            epoch.appendTri(xy(1, 0), p2, p1, c.loc, xy(2, -2));
+        else if (c.loc == CGI::AtEnd)
+            epoch.appendTri(p1, xy(3, 0), xy(4, 0), c.loc, xy(2, -4));
+        else
+            epoch.appendTri(p1, p2, c.p3, c.loc, p4);
+        std::unique_ptr<Tree> t(epoch.takeTree(nullptr));
+        EXPECT_NEAR(ringsOf(t.get()).total, c.area, 1e-9) << c.loc;
+    }
+}
+
+TEST(PSOEpochBuilder, RingsAreCleanedAndClockwisePiecesReversed)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    EpochBuilder epoch(cmp, nullptr);
+    // A figure-eight: one lobe runs clockwise and is turned round before the merge.
+    epoch.appendRing({xy(0, 0), xy(20, 20), xy(20, 0), xy(0, 10)});
+    std::unique_ptr<Tree> t(epoch.takeTree(nullptr));
+    const Rings r = ringsOf(t.get());
+    EXPECT_NEAR(r.total, 400.0 / 3.0 + 100.0 / 3.0, 1e-6);
+    for (double a : r.areas)
+        EXPECT_GT(a, 0.0);
+
+    // A clockwise ring alone is added counter-clockwise.
+    epoch.appendRing({xy(0, 0), xy(0, 5), xy(5, 5), xy(5, 0)});
+    std::unique_ptr<Tree> u(epoch.takeTree(nullptr));
+    EXPECT_NEAR(ringsOf(u.get()).total, 25.0, 1e-9);
+}
+
+// A 12 m boom driven 2 m per fix round a curve of 30 m radius and then straight: the epoch equals
+// Boost's union of the same swept quadrilaterals.
+TEST(PSOEpochBuilder, ManySweepsMatchTheBoostUnion)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    EpochBuilder epoch(cmp, nullptr);
+    BMulti expected;
+    auto addBoost = [&](std::vector<xy> pts)
+    {
+        AreaCalculator a;
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            a.add(pts[i], pts[(i + 1) % pts.size()]);
+        if (a.m_area < 0)
+            std::reverse(pts.begin(), pts.end());
+        BPolygon p;
+        for (const xy& q : pts)
+            bg::append(p.outer(), BPoint(q.x, q.y));
+        BMulti next;
+        bg::union_(expected, p, next);
+        expected = next;
+    };
+    auto boomAt = [](int i)
+    {
+        // Left end first; the boom lies across the direction of travel.
+        const double r = 30.0, step = 2.0;
+        xy centre, dir;
+        if (i <= 30)
+        {
+            const double a = step * i / r;
+            centre = xy(r * std::sin(a), r - r * std::cos(a));
+            dir = xy(std::cos(a), std::sin(a));
+        }
+        else
+        {
+            const double a = step * 30 / r;
+            centre = xy(r * std::sin(a) + (i - 30) * step * std::cos(a),
+                        r - r * std::cos(a) + (i - 30) * step * std::sin(a));
+            dir = xy(std::cos(a), std::sin(a));
+        }
+        const xy left(-dir.y * 6.0, dir.x * 6.0);
+        return line(centre.x + left.x, centre.y + left.y, centre.x - left.x, centre.y - left.y);
+    };
+    line previous = boomAt(0);
+    for (int i = 1; i <= 45; ++i)
+    {
+        const line now = boomAt(i);
+        const line reversed(now.stP2, now.stP1);
+        epoch.appendSweep(previous, reversed);
+        addBoost({previous.stP1, previous.stP2, reversed.stP1, reversed.stP2});
+        previous = now;
+    }
+    std::unique_ptr<Tree> t(epoch.takeTree(nullptr));
+    std::ostringstream os;
+    ASSERT_TRUE(t->validate(os)) << os.str();
+    EXPECT_NEAR(ringsOf(t.get()).total, bg::area(expected), 1e-6);
+    for (int i = 0; i < 400; ++i)
+    {
+        const xy p(-10.0 + 0.2 * i, 40.0 - 0.13 * i);
+        const bool inBoost = bg::within(BPoint(p.x, p.y), expected);
+        if (bg::distance(BPoint(p.x, p.y), expected) > 1e-6 || inBoost)
+        {
+            EXPECT_EQ(t->containsPoint(p, CompGeom::Primitives::ESide::Right), inBoost) << p.x << ", " << p.y;
+        }
+    }
+}
+
+} // namespace
