@@ -4,6 +4,9 @@
 
 #include "AgData/CAgPoint.h"
 #include "AgData/CPolygonBoundary.h"
+#include "AgData/CPolylineInterval.h"
+#include "AgData/CPolylineRecord.h"
+#include "AgData/CRegion.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
 #include "Tools/SvAssert.h"
@@ -68,6 +71,23 @@ CGeoData* pclNewBoundary(int iZone, int iHemisphere)
     return new CPolygonBoundary(iZone, iHemisphere);
 }
 
+CGeoData* pclNewPolyline(int iZone, int iHemisphere)
+{
+    return new CPolyline(iZone, iHemisphere);
+}
+CGeoData* pclNewRecord(int iZone, int iHemisphere)
+{
+    return new CPolylineRecord(iZone, iHemisphere);
+}
+CGeoData* pclNewInterval(int iZone, int iHemisphere)
+{
+    return new CPolylineInterval(iZone, iHemisphere);
+}
+CGeoData* pclNewRegion(int iZone, int iHemisphere)
+{
+    return new CRegion(iZone, iHemisphere);
+}
+
 CGeoObjectSet::Factory pfnFactoryOf(int iClass)
 {
     switch (iClass)
@@ -78,6 +98,14 @@ CGeoObjectSet::Factory pfnFactoryOf(int iClass)
         return &pclNewPolygon;
     case CGeoData::I_CLASS_BOUNDARY:
         return &pclNewBoundary;
+    case CGeoData::I_CLASS_POLYLINE:
+        return &pclNewPolyline;
+    case CGeoData::I_CLASS_RECORD:
+        return &pclNewRecord;
+    case CGeoData::I_CLASS_INTERVAL:
+        return &pclNewInterval;
+    case CGeoData::I_CLASS_REGION:
+        return &pclNewRegion;
     default:
         return nullptr;
     }
@@ -283,6 +311,10 @@ bool CGeoObjectSet::bIsAnIdenticalMember(const CGeoData* pclObject) const
             if (static_cast<const CPolygon*>(m)->bSameVertexSet(static_cast<const CPolygon*>(pclObject)))
                 return true;
             break;
+        case CGeoData::I_CLASS_POLYLINE:
+            if (static_cast<const CPolyline*>(m)->bSameGeometry(*static_cast<const CPolyline*>(pclObject)))
+                return true;
+            break;
         default:
             break;
         }
@@ -340,6 +372,12 @@ CGeoData* CGeoObjectSet::pclCreateObjCopy(const CGeoData* pclSource, bool bNewID
         break;
     case CGeoData::I_CLASS_POLYGON:
         pclGeoData = new CPolygon(*static_cast<const CPolygon*>(pclSource), uiNewID);
+        break;
+    case CGeoData::I_CLASS_POLYLINE:
+        pclGeoData = new CPolyline(*static_cast<const CPolyline*>(pclSource), uiNewID);
+        break;
+    case CGeoData::I_CLASS_REGION:
+        pclGeoData = new CRegion(pclSource, uiID);
         break;
     default:
         break;

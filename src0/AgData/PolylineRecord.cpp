@@ -4,51 +4,161 @@
 
 #include <cmath>
 
-GeoData::PolylineRecord::iterator::iterator(const std::vector<PolylinePosDataType>* positions, std::ptrdiff_t index)
-    : m_pPositions(positions), m_iIndex(index), m_pstCursor(nullptr)
+namespace GeoData
 {
-    vPlaceCursor();
+PolylineRecord_SListElement PolylineRecord::iterator::m_stEndElement;
+PolylineRecord_SListElement PolylineRecord::iterator::m_stPreBeginElement;
+PolylineRecord_SListElement PolylineRecord::const_iterator::m_stEndElement;
+PolylineRecord_SListElement PolylineRecord::const_iterator::m_stPreBeginElement;
+
+PolylineRecord_SListElement* PolylineRecord_SListElement::pstAddElement(PolylineRecord_SListElement* pstFirst,
+                                                                        PolylineRecord_SListElement* pstLast,
+                                                                        const PolylinePosDataType& clPos)
+{
+    if (pstFirst == nullptr)
+        SV_ASSERT(pstLast == nullptr);
+    auto* n = new PolylineRecord_SListElement;
+    n->clPosition = clPos;
+    n->pstPrev = pstLast;
+    if (pstLast)
+        pstLast->pstNext = n;
+    return n;
 }
 
-void GeoData::PolylineRecord::iterator::vPlaceCursor()
+PolylineRecord::PolylineRecord(const PolylineRecord& o)
+    : GeoData(o), m_fWidth(o.m_fWidth), m_fRate(o.m_fRate), m_fValue2(o.m_fValue2), m_fLength(o.m_fLength),
+      m_uiCount(o.m_uiCount), m_fTestReachA(o.m_fTestReachA), m_fTestReachB(o.m_fTestReachB),
+      m_fTestReachB2(o.m_fTestReachB2), m_fTestReachC2(o.m_fTestReachC2)
 {
-    const auto n = static_cast<std::ptrdiff_t>(m_pPositions->size());
-    m_pstCursor = (m_iIndex >= 0 && m_iIndex < n) ? &(*m_pPositions)[static_cast<std::size_t>(m_iIndex)] : nullptr;
+    for (const SListElement* p = o.m_pstFirst; p; p = p->pstNext)
+    {
+        m_pstLast = SListElement::pstAddElement(m_pstFirst, m_pstLast, p->clPosition);
+        if (!m_pstFirst)
+            m_pstFirst = m_pstLast;
+    }
 }
 
-GeoData::PolylineRecord::iterator& GeoData::PolylineRecord::iterator::operator++()
+PolylineRecord::~PolylineRecord()
 {
-    ++m_iIndex;
-    vPlaceCursor();
-    return *this;
+    SListElement* p = m_pstFirst;
+    while (p)
+    {
+        SListElement* n = p->pstNext;
+        delete p;
+        p = n;
+    }
 }
 
-GeoData::PolylineRecord::iterator& GeoData::PolylineRecord::iterator::operator--()
+void PolylineRecord::vAddElement(const PolylinePosDataType& clPos)
 {
-    --m_iIndex;
-    vPlaceCursor();
-    return *this;
+    SV_ASSERT(I_DATA_CLOSED != m_iDataState);
+    SListElement* pstPrev = m_pstLast;
+    m_pstLast = SListElement::pstAddElement(m_pstFirst, m_pstLast, clPos);
+    if (!m_pstFirst)
+        m_pstFirst = m_pstLast;
+    ++m_uiCount;
+    m_iDataState = I_DATA_PARTIAL;
+    if (pstPrev)
+        m_fLength += static_cast<float>(std::hypot(clPos.dGetEasting() - pstPrev->clPosition.dGetEasting(),
+                                                   clPos.dGetNorthing() - pstPrev->clPosition.dGetNorthing()));
 }
 
-const GeoData::PolylinePosDataType& GeoData::PolylineRecord::iterator::operator*() const
+double PolylineRecord::dGetAppliedArea() const
 {
-    SV_ASSERT(m_pstCursor != nullptr);
-    return *m_pstCursor;
-}
-
-const GeoData::PolylinePosDataType* GeoData::PolylineRecord::iterator::operator->() const
-{
-    SV_ASSERT(m_pstCursor != nullptr);
-    return m_pstCursor;
-}
-
-double GeoData::PolylineRecord::dGetAppliedArea() const
-{
-    if (m_positions.size() < 2)
+    if (m_uiCount < 2)
         return 0.0;
-    double length = 0.0;
-    for (std::size_t i = 1; i < m_positions.size(); ++i)
-        length += std::hypot(m_positions[i].dGetEasting() - m_positions[i - 1].dGetEasting(),
-                             m_positions[i].dGetNorthing() - m_positions[i - 1].dGetNorthing());
-    return static_cast<double>(m_fWidth) * length;
+    return static_cast<double>(m_fWidth) * static_cast<double>(m_fLength);
 }
+
+void PolylineRecord::vSetWidth(float fWidth)
+{
+    m_fTestReachB = fWidth;
+    m_fTestReachB2 = fWidth * fWidth;
+}
+
+PolylineRecord::iterator& PolylineRecord::iterator::operator++()
+{
+    SV_ASSERT(m_pstCursor != &m_stEndElement);
+    SListElement* pstNext = m_pstCursor == &m_stPreBeginElement ? m_pclOwner->m_pstFirst : m_pstCursor->pstNext;
+    m_pstCursor = pstNext ? pstNext : &m_stEndElement;
+    return *this;
+}
+
+PolylineRecord::iterator PolylineRecord::iterator::operator++(int)
+{
+    iterator old = *this;
+    ++*this;
+    return old;
+}
+
+PolylineRecord::iterator& PolylineRecord::iterator::operator--()
+{
+    SV_ASSERT(m_pstCursor != &m_stPreBeginElement);
+    SListElement* pstPrev = m_pstCursor == &m_stEndElement ? m_pclOwner->m_pstLast : m_pstCursor->pstPrev;
+    m_pstCursor = pstPrev ? pstPrev : &m_stPreBeginElement;
+    return *this;
+}
+
+PolylineRecord::iterator PolylineRecord::iterator::operator--(int)
+{
+    iterator old = *this;
+    --*this;
+    return old;
+}
+
+PolylinePosDataType& PolylineRecord::iterator::operator*() const
+{
+    SV_ASSERT(m_pstCursor != nullptr);
+    SV_ASSERT(m_pstCursor != &m_stEndElement);
+    SV_ASSERT(m_pstCursor != &m_stPreBeginElement);
+    return m_pstCursor->clPosition;
+}
+
+PolylinePosDataType* PolylineRecord::iterator::operator->() const
+{
+    return &**this;
+}
+
+PolylineRecord::const_iterator& PolylineRecord::const_iterator::operator++()
+{
+    SV_ASSERT(m_pstCursor != &m_stEndElement);
+    const SListElement* pstNext = m_pstCursor == &m_stPreBeginElement ? m_pclOwner->m_pstFirst : m_pstCursor->pstNext;
+    m_pstCursor = pstNext ? pstNext : &m_stEndElement;
+    return *this;
+}
+
+PolylineRecord::const_iterator PolylineRecord::const_iterator::operator++(int)
+{
+    const_iterator old = *this;
+    ++*this;
+    return old;
+}
+
+PolylineRecord::const_iterator& PolylineRecord::const_iterator::operator--()
+{
+    SV_ASSERT(m_pstCursor != &m_stPreBeginElement);
+    const SListElement* pstPrev = m_pstCursor == &m_stEndElement ? m_pclOwner->m_pstLast : m_pstCursor->pstPrev;
+    m_pstCursor = pstPrev ? pstPrev : &m_stPreBeginElement;
+    return *this;
+}
+
+PolylineRecord::const_iterator PolylineRecord::const_iterator::operator--(int)
+{
+    const_iterator old = *this;
+    --*this;
+    return old;
+}
+
+const PolylinePosDataType& PolylineRecord::const_iterator::operator*() const
+{
+    SV_ASSERT(m_pstCursor != nullptr);
+    SV_ASSERT(m_pstCursor != &m_stEndElement);
+    SV_ASSERT(m_pstCursor != &m_stPreBeginElement);
+    return m_pstCursor->clPosition;
+}
+
+const PolylinePosDataType* PolylineRecord::const_iterator::operator->() const
+{
+    return &**this;
+}
+} // namespace GeoData

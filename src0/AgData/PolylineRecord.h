@@ -1,57 +1,120 @@
-// An applied-record polyline: the positions the boom centre passed while applying, with the swath
-// width.
+// The container of an applied record: the positions one boom section passed while applying, kept
+// in a doubly linked list with the running path length, the swath width and the run's values.
 #pragma once
 
+#include "AgData/CGeoData.h"
 #include "Geodetic/CPosition.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace GeoData
 {
 using PolylinePosDataType = CPosition;
 
-class PolylineRecord
+struct PolylineRecord_SListElement
+{
+    PolylineRecord_SListElement* pstPrev = nullptr;
+    PolylineRecord_SListElement* pstNext = nullptr;
+    PolylinePosDataType clPosition;
+
+    // A new element holding the position, linked behind pstLast (null: the list is empty).
+    static PolylineRecord_SListElement* pstAddElement(PolylineRecord_SListElement* pstFirst,
+                                                      PolylineRecord_SListElement* pstLast,
+                                                      const PolylinePosDataType& clPos);
+};
+
+class PolylineRecord : public virtual GeoData
 {
 public:
+    using SListElement = PolylineRecord_SListElement;
+
     class iterator
     {
     public:
-        iterator(const std::vector<PolylinePosDataType>* positions, std::ptrdiff_t index);
-        iterator(const iterator&) = default;
-        iterator& operator=(const iterator&) = default;
-
-        bool operator!=(const iterator& o) const { return m_iIndex != o.m_iIndex || m_pPositions != o.m_pPositions; }
-        bool operator==(const iterator& o) const { return !(*this != o); }
+        iterator(SListElement* pstCursor, const PolylineRecord* pclOwner) : m_pstCursor(pstCursor), m_pclOwner(pclOwner)
+        {
+        }
         iterator& operator++();
-        // From the end: the last position.
+        iterator operator++(int);
         iterator& operator--();
-        const PolylinePosDataType& operator*() const;
-        const PolylinePosDataType* operator->() const;
+        iterator operator--(int);
+        PolylinePosDataType& operator*() const;
+        PolylinePosDataType* operator->() const;
+        bool operator==(const iterator& o) const { return m_pstCursor == o.m_pstCursor; }
+        bool operator!=(const iterator& o) const { return m_pstCursor != o.m_pstCursor; }
+        SListElement* pstElement() const { return m_pstCursor; }
+
+        // Past the last element and before the first; never dereferenced.
+        static SListElement m_stEndElement;
+        static SListElement m_stPreBeginElement;
 
     private:
-        void vPlaceCursor();
-
-        const std::vector<PolylinePosDataType>* m_pPositions;
-        std::ptrdiff_t m_iIndex;
-        const PolylinePosDataType* m_pstCursor;
+        SListElement* m_pstCursor;
+        const PolylineRecord* m_pclOwner;
     };
 
-    virtual ~PolylineRecord() = default;
+    class const_iterator
+    {
+    public:
+        const_iterator(const SListElement* pstCursor, const PolylineRecord* pclOwner)
+            : m_pstCursor(pstCursor), m_pclOwner(pclOwner)
+        {
+        }
+        const_iterator(const const_iterator&) = default;
+        const_iterator& operator=(const const_iterator&) = default;
+        virtual ~const_iterator() = default;
+        const_iterator& operator++();
+        const_iterator operator++(int);
+        const_iterator& operator--();
+        const_iterator operator--(int);
+        const PolylinePosDataType& operator*() const;
+        const PolylinePosDataType* operator->() const;
+        bool operator==(const const_iterator& o) const { return m_pstCursor == o.m_pstCursor; }
+        bool operator!=(const const_iterator& o) const { return m_pstCursor != o.m_pstCursor; }
+        const SListElement* pstElement() const { return m_pstCursor; }
 
-    virtual bool bIsEmpty() const { return m_positions.empty(); }
-    // Width times the length of the line; 0 below two positions.
+        static SListElement m_stEndElement;
+        static SListElement m_stPreBeginElement;
+
+    private:
+        const SListElement* m_pstCursor;
+        const PolylineRecord* m_pclOwner;
+    };
+
+    PolylineRecord() = default;
+    PolylineRecord(const PolylineRecord& o);
+    PolylineRecord& operator=(const PolylineRecord&) = delete;
+    ~PolylineRecord() override;
+
+    virtual void vAddElement(const PolylinePosDataType& clPos);
+    std::size_t size() const override { return m_uiCount; }
+    virtual unsigned uiGetElementCount() const { return static_cast<unsigned>(size()); }
+    bool empty() const override { return m_uiCount == 0; }
+
+    iterator begin() { return m_pstFirst ? iterator(m_pstFirst, this) : end(); }
+    iterator end() { return iterator(&iterator::m_stEndElement, this); }
+    const_iterator begin() const { return m_pstFirst ? const_iterator(m_pstFirst, this) : end(); }
+    const_iterator end() const { return const_iterator(&const_iterator::m_stEndElement, this); }
+
+    // Width times length; 0 below two positions.
     double dGetAppliedArea() const;
+    // The guidance engine's inner test distance and its square.
+    void vSetWidth(float fWidth);
 
-    iterator begin() const { return iterator(&m_positions, 0); }
-    iterator const_end() const { return iterator(&m_positions, static_cast<std::ptrdiff_t>(m_positions.size())); }
+    SListElement* pstFirstElement() const { return m_pstFirst; }
+    SListElement* pstLastElement() const { return m_pstLast; }
 
-    void vAddPosition(const PolylinePosDataType& p) { m_positions.push_back(p); }
-
-    // Swath width in metres.
+    SListElement* m_pstFirst = nullptr;
+    SListElement* m_pstLast = nullptr;
     float m_fWidth = 0.0F;
-
-private:
-    std::vector<PolylinePosDataType> m_positions;
+    float m_fRate = 0.0F;
+    float m_fValue2 = 0.0F;
+    float m_fLength = 0.0F;
+    unsigned m_uiCount = 0;
+    // Set and read only by the guidance engine; never stored.
+    float m_fTestReachA = 0.0F;
+    float m_fTestReachB = 0.0F;
+    float m_fTestReachB2 = 0.0F;
+    float m_fTestReachC2 = 0.0F;
 };
 } // namespace GeoData

@@ -341,12 +341,12 @@ ToolsMisc::SAppliedSummary ToolsMisc::stGetAppliedSummary(const CGeoObjectSet& s
         s.dTotalArea += record->dGetAppliedArea();
         if (record->m_fWidth > s.dMaxWidth)
             s.dMaxWidth = record->m_fWidth;
-        if (record->bIsEmpty())
+        if (record->empty())
             continue;
         s.bHasRecords = true;
         s.bHasTimes = true;
-        GeoData::PolylineRecord::iterator first = record->begin();
-        GeoData::PolylineRecord::iterator last = record->const_end();
+        GeoData::PolylineRecord::const_iterator first = record->begin();
+        GeoData::PolylineRecord::const_iterator last = record->end();
         --last;
         const timeval t0 = first->stGetTime();
         const timeval t1 = last->stGetTime();

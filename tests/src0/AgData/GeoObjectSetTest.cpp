@@ -33,9 +33,9 @@ TEST(GeoObjectSet, IteratesByClass)
     EXPECT_EQ(set.end()->eClass(), 0);
 
     set.vAppendElement(new CMarker);
-    set.vAppendElement(new CPolylineRecord);
+    set.vAppendElement(new CPolylineRecord(0, 0));
     set.vAppendElement(new CMarker);
-    set.vAppendElement(new CPolylineRecord);
+    set.vAppendElement(new CPolylineRecord(0, 0));
 
     int all = 0, records = 0, markers = 0;
     for (auto it = set.begin(); it != set.end(); ++it)
@@ -55,18 +55,18 @@ TEST(GeoObjectSet, IteratesByClass)
 
 TEST(PolylineRecord, PositionsAreaAndEnds)
 {
-    CPolylineRecord r;
+    CPolylineRecord r(0, 0);
     r.m_fWidth = 4.0F;
-    EXPECT_TRUE(r.bIsEmpty());
+    EXPECT_TRUE(r.empty());
     EXPECT_EQ(r.dGetAppliedArea(), 0.0);
-    r.vAddPosition(posAtMs(1000, 0, 0));
-    EXPECT_FALSE(r.bIsEmpty());
+    r.vAddElement(posAtMs(1000, 0, 0));
+    EXPECT_FALSE(r.empty());
     EXPECT_EQ(r.dGetAppliedArea(), 0.0);
-    r.vAddPosition(posAtMs(2000, 3, 4));
-    r.vAddPosition(posAtMs(3000, 3, 10));
+    r.vAddElement(posAtMs(2000, 3, 4));
+    r.vAddElement(posAtMs(3000, 3, 10));
     EXPECT_DOUBLE_EQ(r.dGetAppliedArea(), 4.0 * 11.0);
 
-    GeoData::PolylineRecord::iterator last = r.const_end();
+    GeoData::PolylineRecord::iterator last = r.end();
     --last;
     EXPECT_EQ(last->iGetMsOfDay(), 3000);
     GeoData::PolylineRecord::iterator it = r.begin();
@@ -76,13 +76,13 @@ TEST(PolylineRecord, PositionsAreaAndEnds)
     EXPECT_EQ(it->iGetMsOfDay(), 2000);
     ++it;
     ++it;
-    EXPECT_FALSE(it != r.const_end());
+    EXPECT_FALSE(it != r.end());
 }
 
 TEST(PolylineRecordDeathTest, DereferencingPastTheEndStops)
 {
-    CPolylineRecord r;
-    EXPECT_DEATH((void)r.begin()->iGetMsOfDay(), "m_pstCursor != nullptr");
+    CPolylineRecord r(0, 0);
+    EXPECT_DEATH((void)r.begin()->iGetMsOfDay(), "m_pstCursor != &m_stEndElement");
 }
 
 TEST(Position, TimeFromDateAndMsOfDay)

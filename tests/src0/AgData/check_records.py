@@ -14,6 +14,7 @@ LATLON = r"(?:(?P<lat>-?\d+\.\d{7}),(?P<lon>-?\d+\.\d{7}),(?P<alt>-?\d+\.\d{2})|
 POSITION = r"," + DATETIME + r"," + LATLON
 METHOD = r"(?P<method>mrk|str|nte)"
 ID = r"(?P<id>[1-9]\d*)"
+NUMBER = r"-?\d+\.\d+"
 
 RECORDS = {
     # points
@@ -29,9 +30,39 @@ RECORDS = {
     "$PG__H": POSITION + r"," + ID,
     "$EPG__": r"," + ID,
     "$EPGB_": r"," + ID,
+    # polylines, intervals and applied records share the vertex records
+    "$SPL__": r"," + ID + r",(?:mrk|str)," + QUOTED,
+    "$SPL_U": r"," + ID + r",(?:mrk|str)," + QUOTED,
+    "$SPLI_": r"," + ID + r",mrk," + NUMBER + "," + NUMBER + "," + NUMBER + r',"(?:SESSION|NO GPS|HANDGUN)"',
+    "$SPLIU": r"," + ID + r",mrk," + NUMBER + "," + NUMBER + "," + NUMBER + r',"(?:SESSION|NO GPS|HANDGUN)"',
+    "$SPLR_": r"," + ID + r",(?:mrk|str)," + NUMBER + "," + NUMBER + "," + NUMBER + "," + QUOTED,
+    "$SPLRU": r"," + ID + r",(?:mrk|str)," + NUMBER + "," + NUMBER + "," + NUMBER + "," + QUOTED,
+    "$PL___": POSITION + r"," + ID,
+    "$PL__H": POSITION + r"," + ID,
+    "$EPL__": r"," + ID,
+    "$EPLI_": r"," + ID + "," + NUMBER + "," + NUMBER + "," + NUMBER,
+    "$EPLR_": r"," + ID,
+    # units of an applied-record file
+    "$CSU__": r",[1-9]\d*,T_(?:DRY|LIQ|ANH|CNT|UNK),U_[A-Z0-9_%]+,1," + QUOTED,
+    # rate regions: start with (channel, rate) pairs, their polygons, end
+    "$SRG__": r"," + ID + r"(?:,(?:10|[1-9]),-?\d+\.\d{2})*",
+    "$ERG__": r"," + ID,
 }
-STARTS = {"$SPG__": "$EPG__", "$SPGB_": "$EPGB_"}
-VERTICES = {"$PG___", "$PG__H"}
+# start keyword -> (family, end keyword); objects of one family share the vertex records
+STARTS = {
+    "$SPG__": ("polygon", "$EPG__"),
+    "$SPGB_": ("polygon", "$EPGB_"),
+    "$SPL__": ("line", "$EPL__"),
+    "$SPL_U": ("line", "$EPL__"),
+    "$SPLI_": ("interval", "$EPLI_"),
+    "$SPLIU": ("interval", "$EPLI_"),
+    "$SPLR_": ("record", "$EPLR_"),
+    "$SPLRU": ("record", "$EPLR_"),
+    "$SRG__": ("region", "$ERG__"),
+}
+ENDS = {end: family for family, end in STARTS.values()}
+VERTICES = {"$PG___": ("polygon",), "$PG__H": ("polygon",),
+            "$PL___": ("line", "interval", "record"), "$PL__H": ("line", "interval", "record")}
 DAYS_IN_MONTH = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
 
 
@@ -74,7 +105,7 @@ def check_file(path):
         faults.append("line 3: not a date record MMDDYYYY")
 
     section = "header"
-    open_objects = {}  # id -> start keyword, for the polygon kinds
+    open_objects = {}  # (family, id) -> start keyword
     for n, line in enumerate(text[3:], 4):
         where = "line %d" % n
         if line.startswith("$DELET"):
@@ -107,17 +138,18 @@ def check_file(path):
             continue
         if "yy" in m.groupdict() and m.group("yy") is not None:
             check_position(m, faults, where)
-        ident = m.group("id")
+        ident = m.groupdict().get("id")
         if keyword in STARTS:
-            if ident in open_objects:
+            key = (STARTS[keyword][0], ident)
+            if key in open_objects:
                 faults.append(where + ": object " + ident + " started twice")
-            open_objects[ident] = keyword
+            open_objects[key] = keyword
         elif keyword in VERTICES:
-            if ident not in open_objects:
+            if not any((family, ident) in open_objects for family in VERTICES[keyword]):
                 faults.append(where + ": vertex of object " + ident + " that is not open")
-        elif keyword in STARTS.values():
-            start = open_objects.pop(ident, None)
-            if start is None or STARTS[start] != keyword:
+        elif keyword in ENDS:
+            start = open_objects.pop((ENDS[keyword], ident), None)
+            if start is None or STARTS[start][1] != keyword:
                 faults.append(where + ": end record " + keyword + " without its start")
     return faults
 

@@ -329,26 +329,26 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     CGeoObjectSet set(0, 0);
     set.vAppendElement(new CMarker);
 
-    auto empty = std::make_unique<CPolylineRecord>();
+    auto empty = std::make_unique<CPolylineRecord>(0, 0);
     empty->m_fWidth = 30.0F;
     set.vAppendElement(empty.release());
 
-    auto first = std::make_unique<CPolylineRecord>();
+    auto first = std::make_unique<CPolylineRecord>(0, 0);
     first->m_fWidth = 12.0F;
-    first->vAddPosition(posAt(0, 0, day + 100, 500, 47.25, 6.5));
-    first->vAddPosition(posAt(30, 40, day + 150, 0));
-    first->vAddPosition(posAt(30, 140, day + 200, 250));
+    first->vAddElement(posAt(0, 0, day + 100, 500, 47.25, 6.5));
+    first->vAddElement(posAt(30, 40, day + 150, 0));
+    first->vAddElement(posAt(30, 140, day + 200, 250));
     set.vAppendElement(first.release());
 
-    auto single = std::make_unique<CPolylineRecord>();
+    auto single = std::make_unique<CPolylineRecord>(0, 0);
     single->m_fWidth = 6.0F;
-    single->vAddPosition(posAt(5, 5, day + 50, 0, 1.0, 2.0));
+    single->vAddElement(posAt(5, 5, day + 50, 0, 1.0, 2.0));
     set.vAppendElement(single.release());
 
-    auto later = std::make_unique<CPolylineRecord>();
+    auto later = std::make_unique<CPolylineRecord>(0, 0);
     later->m_fWidth = 6.0F;
-    later->vAddPosition(posAt(0, 0, day + 86390, 0));
-    later->vAddPosition(posAt(0, 10, day + 86410, 600)); // past midnight
+    later->vAddElement(posAt(0, 0, day + 86390, 0));
+    later->vAddElement(posAt(0, 10, day + 86410, 600)); // past midnight
     set.vAppendElement(later.release());
     set.vAppendElement(new CMarker);
 
