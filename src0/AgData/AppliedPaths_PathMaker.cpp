@@ -1,0 +1,357 @@
+#include "AgData/AppliedPaths_PathMaker.h"
+
+#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Tools/SvAssert.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace AppliedPaths
+{
+
+namespace
+{
+// A boom end counts as still while each coordinate moved by at most this many tolerances.
+constexpr double dStillFactor = 2.5;
+
+std::vector<double> widened(const std::vector<float>& v)
+{
+    return std::vector<double>(v.begin(), v.end());
+}
+} // namespace
+
+void NoPathMaker::dump() const
+{
+    std::printf("NoPathMaker\n");
+    std::fflush(stdout);
+}
+
+// ---- shared operations ------------------------------------------------------------------------
+
+void BaseBoomPathMaker::dump() const
+{
+    std::printf("%s\n", "BaseBoomPathMaker");
+    std::fflush(stdout);
+}
+
+bool BaseBoomPathMaker::closeRange(const doubleComparer& comparer, const xy& a, const xy& b, double factor) const
+{
+    SV_ASSERT(factor > 0.0);
+    return comparer.equal((a.x - b.x) / factor, 0.0) && comparer.equal((a.y - b.y) / factor, 0.0);
+}
+
+bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& previous, line& current) const
+{
+    if (closeRange(comparer, previous.stP2, current.stP2, dStillFactor))
+    {
+        if (closeRange(comparer, previous.stP1, current.stP1, dStillFactor))
+            return false;
+        current.stP2 = previous.stP2;
+        return true;
+    }
+    if (closeRange(comparer, previous.stP1, current.stP1, dStillFactor))
+        current.stP1 = previous.stP1;
+    return true;
+}
+
+line BaseBoomPathMaker::boomLine(const xy& position, double heading, double backset, double width, double offset)
+{
+    const double s = std::sin(heading);
+    const double c = std::cos(heading);
+    const xy base(position.x - backset * c, position.y - backset * s);
+    const double left = offset + width / 2.0;
+    const double right = offset - width / 2.0;
+    return line(xy(base.x - left * s, base.y + left * c), xy(base.x - right * s, base.y + right * c));
+}
+
+void BaseBoomPathMaker::placeSections(const xy& position, double heading, const std::vector<line>& lines,
+                                      std::vector<line>& out)
+{
+    const double s = std::sin(heading);
+    const double c = std::cos(heading);
+    auto place = [&](const xy& p) { return xy(position.x + p.x * c - p.y * s, position.y + p.x * s + p.y * c); };
+    out.clear();
+    out.reserve(lines.size());
+    for (const line& l : lines)
+        out.emplace_back(place(l.stP1), place(l.stP2));
+}
+
+SwathManager::SectionsStatus BaseBoomPathMaker::effectiveStatus(const SwathManager::SectionsStatus& previous,
+                                                                const SwathManager::SectionsStatus& current) const
+{
+    switch (m_mode)
+    {
+    case CSwathManager::Overlap0:
+        return previous.bitAnd(current);
+    case CSwathManager::Overlap100:
+        return previous.bitOr(current);
+    default:
+        return current;
+    }
+}
+
+void BaseBoomPathMaker::onRanges(int count, const SwathManager::SectionsStatus& status, Ranges& out)
+{
+    out.clear();
+    int start = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const bool on = status.getBit(static_cast<unsigned>(i));
+        if (on && start < 0)
+            start = i;
+        else if (!on && start >= 0)
+        {
+            out.emplace_back(start, i);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        out.emplace_back(start, count);
+}
+
+void BaseBoomPathMaker::printBool(const char* label, bool b)
+{
+    std::printf("%s%s\n", label, b ? "True" : "False");
+}
+
+void BaseBoomPathMaker::printMode(const char* label) const
+{
+    switch (m_mode)
+    {
+    case CSwathManager::Overlap0:
+        std::printf("%s0%%\n", label);
+        break;
+    case CSwathManager::Overlap50:
+        std::printf("%s50%%\n", label);
+        break;
+    case CSwathManager::Overlap100:
+        std::printf("%s100%%\n", label);
+        break;
+    default:
+        std::printf("%sUnknown\n", label);
+        break;
+    }
+}
+
+void BaseBoomPathMaker::printStatus(const char* label, const SwathManager::SectionsStatus& s)
+{
+    std::printf("%s0x%s\n", label, s.toHexString().c_str());
+}
+
+void BaseBoomPathMaker::printLine(const char* label, const line& l)
+{
+    std::printf("%s{%.15f, %.15f, %.15f, %.15f}\n", label, l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y);
+}
+
+void BaseBoomPathMaker::printDouble(const char* label, double d)
+{
+    std::printf("%s%.15f\n", label, d);
+}
+
+void BaseBoomPathMaker::printLines(const char* label, const std::vector<line>& v)
+{
+    std::printf("%s[", label);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        std::printf(i == 0 ? "{%.15f, %.15f, %.15f, %.15f}" : ", {%.15f, %.15f, %.15f, %.15f}", v[i].stP1.x,
+                    v[i].stP1.y, v[i].stP2.x, v[i].stP2.y);
+    std::printf("]\n");
+}
+
+void BaseBoomPathMaker::printDoubles(const char* label, const std::vector<double>& v)
+{
+    std::printf("%s{", label);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        std::printf(i == 0 ? "%.15f" : ", %.15f", v[i]);
+    std::printf("}\n");
+}
+
+// ---- straight boom ----------------------------------------------------------------------------
+
+StraightBoom::StraightBoom(double backset, const std::vector<double>& widths, double impOffset)
+    : m_backset(backset), m_impOffset(impOffset)
+{
+    setup(widths);
+}
+
+StraightBoom::StraightBoom(double backset, const std::vector<float>& widths, double impOffset)
+    : StraightBoom(backset, widened(widths), impOffset)
+{
+}
+
+StraightBoom::StraightBoom(double backset, double totalWidth, unsigned sectionCount, double impOffset)
+    : StraightBoom(backset, std::vector<double>(sectionCount, sectionCount == 0 ? 0.0 : totalWidth / sectionCount),
+                   impOffset)
+{
+}
+
+void StraightBoom::setup(const std::vector<double>& widths)
+{
+    m_totalWidth = 0.0;
+    for (double w : widths)
+        m_totalWidth += w;
+    m_ratios.assign(widths.size(), 0.0);
+    if (m_totalWidth > 0.0)
+    {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < widths.size(); ++i)
+        {
+            sum += widths[i];
+            m_ratios[i] = sum / m_totalWidth;
+        }
+    }
+}
+
+xy StraightBoom::sectionPoint(const line& boom, int k) const
+{
+    if (k <= 0)
+        return boom.stP1;
+    if (k >= static_cast<int>(m_ratios.size()))
+        return boom.stP2;
+    const double r = m_ratios[static_cast<std::size_t>(k - 1)];
+    return boom.stP1 + (boom.stP2 - boom.stP1) * r;
+}
+
+CompGeom::PMQT::Tree* StraightBoom::newPosition(const doubleComparer& comparer, const xy& position, double heading,
+                                                const SwathManager::SectionsStatus& status)
+{
+    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    if (m_first)
+    {
+        m_prevBoom = current;
+        m_prevStatus = status;
+        m_first = false;
+        return nullptr;
+    }
+    if (!boomMoved(comparer, m_prevBoom, current))
+    {
+        // While the boom stands still the carried status accumulates by the overlap mode.
+        m_prevStatus = effectiveStatus(m_prevStatus, status);
+        return nullptr;
+    }
+    const SwathManager::SectionsStatus effective = effectiveStatus(m_prevStatus, status);
+    if (effective.isAll(false))
+    {
+        m_prevBoom = current;
+        m_prevStatus = status;
+        return nullptr;
+    }
+    CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
+    Ranges runs;
+    onRanges(sectionCount(), effective, runs);
+    // Neighbouring sections that are on together make one quadrilateral.
+    for (const auto& [a, b] : runs)
+        builder.appendSweep(line(sectionPoint(m_prevBoom, a), sectionPoint(m_prevBoom, b)),
+                            line(sectionPoint(current, b), sectionPoint(current, a)));
+    m_prevStatus = status;
+    m_prevBoom = current;
+    return builder.takeTree(nullptr);
+}
+
+void StraightBoom::finishPath()
+{
+    m_prevStatus = SwathManager::SectionsStatus();
+}
+
+void StraightBoom::dump() const
+{
+    std::printf("%s\n", "StraightBoom:");
+    printBool("   first       = ", m_first);
+    printMode("   mode        = ");
+    printStatus("   prev status = ", m_prevStatus);
+    printLine("   prev boom   = ", m_prevBoom);
+    printDouble("   backset     = ", m_backset);
+    printDouble("   total width = ", m_totalWidth);
+    printDouble("   imp offset  = ", m_impOffset);
+    printDoubles("   ratios      = ", m_ratios);
+    std::fflush(stdout);
+}
+
+// ---- staggered boom ---------------------------------------------------------------------------
+
+StaggeredBoom::StaggeredBoom(double backset, const std::vector<double>& widths, const std::vector<double>& backsets,
+                             double impOffset)
+    : m_backset(backset), m_impOffset(impOffset)
+{
+    setup(widths, backsets, impOffset);
+}
+
+void StaggeredBoom::setup(const std::vector<double>& widths, const std::vector<double>& backsets, double impOffset)
+{
+    const std::size_t size = widths.size();
+    SV_ASSERT(backsets.size() == size);
+    m_sections.clear();
+    if (size == 0)
+        return;
+    double y = impOffset;
+    for (double w : widths)
+        y += w / 2.0;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const double x = -m_backset - backsets[i];
+        m_sections.emplace_back(xy(x, y), xy(x, y - widths[i]));
+        y -= widths[i];
+    }
+}
+
+CompGeom::PMQT::Tree* StaggeredBoom::newPosition(const doubleComparer& comparer, const xy& position, double heading,
+                                                 const SwathManager::SectionsStatus& status)
+{
+    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    if (m_first)
+    {
+        m_prevBoom = current;
+        placeSections(position, heading, m_sections, m_prevSections);
+        m_prevStatus = status;
+        m_first = false;
+        return nullptr;
+    }
+    if (!boomMoved(comparer, m_prevBoom, current))
+    {
+        m_prevStatus = effectiveStatus(m_prevStatus, status);
+        return nullptr;
+    }
+    std::vector<line> placed;
+    placeSections(position, heading, m_sections, placed);
+    const SwathManager::SectionsStatus effective = effectiveStatus(m_prevStatus, status);
+    if (effective.isAll(false))
+    {
+        m_prevBoom = current;
+        m_prevSections = std::move(placed);
+        m_prevStatus = status;
+        return nullptr;
+    }
+    CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
+    // Each section sweeps on its own: neighbours lie at other backsets.
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+    {
+        if (!effective.getBit(static_cast<unsigned>(i)))
+            continue;
+        builder.appendSweep(line(m_prevSections[i].stP1, m_prevSections[i].stP2), line(placed[i].stP2, placed[i].stP1));
+    }
+    m_prevStatus = status;
+    m_prevBoom = current;
+    m_prevSections = std::move(placed);
+    return builder.takeTree(nullptr);
+}
+
+void StaggeredBoom::finishPath()
+{
+    m_prevStatus = SwathManager::SectionsStatus();
+}
+
+void StaggeredBoom::dump() const
+{
+    std::printf("%s\n", "StaggeredBoom:");
+    printBool("   first         = ", m_first);
+    printMode("   mode          = ");
+    printStatus("   prev status   = ", m_prevStatus);
+    printLine("   prev boom     = ", m_prevBoom);
+    printLines("   prev sections = ", m_prevSections);
+    printDouble("   backset       = ", m_backset);
+    printDouble("   total width   = ", m_totalWidth);
+    printDouble("   imp offset    = ", m_impOffset);
+    printLines("   sections      = ", m_sections);
+    std::fflush(stdout);
+}
+
+} // namespace AppliedPaths

@@ -1,0 +1,154 @@
+// Path makers: they turn the stream of boom positions into epochs, each a tree holding the area the
+// active sections swept since the previous position. Coordinates are metres of the working plane;
+// the heading is a math angle. In the boom frame x points forward and y left; backsets are behind
+// the reference position, offsets to the left; sections are numbered from the left and every line
+// runs from its left end to its right end.
+#pragma once
+
+#include "AgData/AppliedPathsTypes.h"
+#include "Guidance/CSwathManager.h"
+#include "Guidance/SectionsStatus.h"
+#include "Tools/CompGeom/DoubleComparer.h"
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+
+#include <utility>
+#include <vector>
+
+namespace AppliedPaths
+{
+
+class PathMaker
+{
+public:
+    PathMaker() = default;
+    virtual ~PathMaker() = default;
+    PathMaker(const PathMaker&) = delete;
+    PathMaker& operator=(const PathMaker&) = delete;
+
+    // The epoch swept since the previous position, or null; the caller owns it.
+    virtual CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
+                                              const SwathManager::SectionsStatus& status) = 0;
+    // Forgets the carried section status; geometry and path stay.
+    virtual void finishPath() = 0;
+    // The next position starts a new path and sweeps nothing from the old one.
+    virtual void restartPath() = 0;
+    virtual void dump() const = 0;
+
+    // Applies from the next position.
+    void setMode(CSwathManager::EOverlapMode mode) { m_mode = static_cast<int>(mode); }
+    int mode() const { return m_mode; }
+
+protected:
+    int m_mode = CSwathManager::Overlap50;
+};
+
+class NoPathMaker : public PathMaker
+{
+public:
+    CompGeom::PMQT::Tree* newPosition(const doubleComparer&, const xy&, double,
+                                      const SwathManager::SectionsStatus&) override
+    {
+        return nullptr;
+    }
+    void finishPath() override {}
+    void restartPath() override {}
+    void dump() const override;
+};
+
+class BaseBoomPathMaker : public PathMaker
+{
+public:
+    using Ranges = std::vector<std::pair<int, int>>;
+
+    void dump() const override;
+    virtual int sectionCount() const { return 0; }
+    virtual BoomType boomType() const = 0;
+
+    // Both coordinates of a and b differ by at most factor times the comparer's tolerance.
+    bool closeRange(const doubleComparer& comparer, const xy& a, const xy& b, double factor) const;
+    // False while neither end moved; a still end of a moving boom is pinned to its old place, so a
+    // turn about one end sweeps an exact triangle.
+    bool boomMoved(const doubleComparer& comparer, const line& previous, line& current) const;
+    static line boomLine(const xy& position, double heading, double backset, double width, double offset);
+    static void placeSections(const xy& position, double heading, const std::vector<line>& lines,
+                              std::vector<line>& out);
+    SwathManager::SectionsStatus effectiveStatus(const SwathManager::SectionsStatus& previous,
+                                                 const SwathManager::SectionsStatus& current) const;
+    // Maximal runs of sections that are on, as (first, one past the last).
+    static void onRanges(int count, const SwathManager::SectionsStatus& status, Ranges& out);
+
+protected:
+    // The labelled value lines of the dumps.
+    static void printBool(const char* label, bool b);
+    void printMode(const char* label) const;
+    static void printStatus(const char* label, const SwathManager::SectionsStatus& s);
+    static void printLine(const char* label, const line& l);
+    static void printDouble(const char* label, double d);
+    static void printLines(const char* label, const std::vector<line>& v);
+    static void printDoubles(const char* label, const std::vector<double>& v);
+};
+
+// All sections on one line across the direction of travel, at one backset.
+class StraightBoom : public BaseBoomPathMaker
+{
+public:
+    StraightBoom(double backset, const std::vector<double>& widths, double impOffset);
+    StraightBoom(double backset, const std::vector<float>& widths, double impOffset);
+    StraightBoom(double backset, double totalWidth, unsigned sectionCount, double impOffset);
+
+    CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
+                                      const SwathManager::SectionsStatus& status) override;
+    void finishPath() override;
+    void restartPath() override { m_first = true; }
+    void dump() const override;
+    int sectionCount() const override { return static_cast<int>(m_ratios.size()); }
+    BoomType boomType() const override { return StraightType; }
+
+    void setup(const std::vector<double>& widths);
+    // Point k of a boom line: its left end for 0, its right end from the section count on.
+    xy sectionPoint(const line& boom, int k) const;
+
+    const std::vector<double>& ratios() const { return m_ratios; }
+    double totalWidth() const { return m_totalWidth; }
+
+private:
+    bool m_first = true;
+    SwathManager::SectionsStatus m_prevStatus;
+    line m_prevBoom;
+    double m_backset;
+    double m_totalWidth = 0.0;
+    double m_impOffset;
+    std::vector<double> m_ratios;
+};
+
+// Each section on its own line at its own backset. The boom line has no width: it serves only to
+// tell whether the boom moved.
+class StaggeredBoom : public BaseBoomPathMaker
+{
+public:
+    StaggeredBoom(double backset, const std::vector<double>& widths, const std::vector<double>& backsets,
+                  double impOffset);
+
+    CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
+                                      const SwathManager::SectionsStatus& status) override;
+    void finishPath() override;
+    void restartPath() override { m_first = true; }
+    void dump() const override;
+    int sectionCount() const override { return static_cast<int>(m_sections.size()); }
+    BoomType boomType() const override { return StaggeredType; }
+
+    void setup(const std::vector<double>& widths, const std::vector<double>& backsets, double impOffset);
+    const std::vector<line>& sections() const { return m_sections; }
+
+private:
+    bool m_first = true;
+    SwathManager::SectionsStatus m_prevStatus;
+    line m_prevBoom;
+    std::vector<line> m_prevSections;
+    double m_backset;
+    double m_totalWidth = 0.0;
+    double m_impOffset;
+    std::vector<line> m_sections;
+};
+
+} // namespace AppliedPaths

@@ -1,0 +1,42 @@
+// Helpers of the path maker and store tests: areas and vertices of epoch trees.
+#pragma once
+
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+
+#include <memory>
+#include <vector>
+
+namespace AppliedPathTest
+{
+
+// Shoelace sum over the directed border lines: the covered area of closed rings.
+inline double dArea(const CompGeom::PMQT::Tree* tree)
+{
+    double twice = 0.0;
+    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
+    {
+        const line l = *it;
+        twice += l.stP1.x * l.stP2.y - l.stP2.x * l.stP1.y;
+    }
+    return twice / 2.0;
+}
+
+inline std::vector<xy> vertices(const CompGeom::PMQT::Tree* tree)
+{
+    std::vector<xy> out;
+    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
+        out.push_back((*it).stP1);
+    return out;
+}
+
+inline bool hasVertexNear(const CompGeom::PMQT::Tree* tree, const xy& p, double tol = 1e-6)
+{
+    for (const xy& v : vertices(tree))
+        if (std::abs(v.x - p.x) <= tol && std::abs(v.y - p.y) <= tol)
+            return true;
+    return false;
+}
+
+using TreePtr = std::unique_ptr<CompGeom::PMQT::Tree>;
+
+} // namespace AppliedPathTest

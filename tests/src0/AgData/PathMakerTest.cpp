@@ -1,0 +1,235 @@
+#include "AgData/AppliedPaths_PathMaker.h"
+
+#include "AppliedPathTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace AppliedPaths;
+using namespace AppliedPathTest;
+using SwathManager::SectionsStatus;
+
+namespace
+{
+
+const epsilonDoubleComparer kCmp(0.1);
+const SectionsStatus kAllOn(true);
+
+SectionsStatus bits(std::uint32_t w)
+{
+    return SectionsStatus(w);
+}
+
+// Exposes the shared operations for direct checks.
+class Probe : public StraightBoom
+{
+public:
+    Probe() : StraightBoom(0.0, 12.0, 1U, 0.0) {}
+    using BaseBoomPathMaker::boomMoved;
+};
+
+} // namespace
+
+TEST(PathMaker, BoomLineRunsFromLeftToRightBehindThePosition)
+{
+    EXPECT_EQ(BaseBoomPathMaker::boomLine(xy(0.0, 0.0), 0.0, 2.0, 12.0, 0.0), line(-2.0, 6.0, -2.0, -6.0));
+    const line north = BaseBoomPathMaker::boomLine(xy(10.0, 20.0), M_PI / 2.0, 2.0, 12.0, 1.0);
+    EXPECT_NEAR(north.stP1.x, 10.0 - 7.0, 1e-9);
+    EXPECT_NEAR(north.stP1.y, 18.0, 1e-9);
+    EXPECT_NEAR(north.stP2.x, 10.0 + 5.0, 1e-9);
+    EXPECT_NEAR(north.stP2.y, 18.0, 1e-9);
+}
+
+TEST(PathMaker, StillEndsArePinnedAndAStillBoomHasNotMoved)
+{
+    Probe p;
+    const line prev(0.0, 6.0, 0.0, -6.0);
+    struct Case
+    {
+        line current;
+        bool moved;
+        line after;
+    } cases[] = {
+        {line(0.2, 6.2, -0.2, -5.8), false, line(0.2, 6.2, -0.2, -5.8)},
+        {line(0.2, 6.0, 1.0, -6.0), true, line(0.0, 6.0, 1.0, -6.0)},
+        {line(1.0, 6.0, 0.25, -6.0), true, line(1.0, 6.0, 0.0, -6.0)},
+        {line(1.0, 6.0, 1.0, -6.0), true, line(1.0, 6.0, 1.0, -6.0)},
+        {line(0.26, 6.0, 0.0, -6.0), true, line(0.26, 6.0, 0.0, -6.0)},
+    };
+    for (const Case& c : cases)
+    {
+        line cur = c.current;
+        EXPECT_EQ(p.boomMoved(kCmp, prev, cur), c.moved);
+        EXPECT_EQ(cur, c.after);
+    }
+}
+
+TEST(PathMaker, RunsAndEffectiveStatus)
+{
+    BaseBoomPathMaker::Ranges runs;
+    BaseBoomPathMaker::onRanges(6, bits(0b110011), runs);
+    EXPECT_EQ(runs, (BaseBoomPathMaker::Ranges{{0, 2}, {4, 6}}));
+    BaseBoomPathMaker::onRanges(3, kAllOn, runs);
+    EXPECT_EQ(runs, (BaseBoomPathMaker::Ranges{{0, 3}}));
+    BaseBoomPathMaker::onRanges(4, SectionsStatus(), runs);
+    EXPECT_TRUE(runs.empty());
+
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    b.setMode(CSwathManager::Overlap0);
+    EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0010));
+    b.setMode(CSwathManager::Overlap100);
+    EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0111));
+    b.setMode(CSwathManager::Overlap50);
+    EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0011));
+}
+
+TEST(PathMaker, StraightBoomSweepsRunsAsSingleQuadrilaterals)
+{
+    StraightBoom b(0.0, std::vector<double>{3.0, 3.0, 6.0}, 0.0);
+    EXPECT_EQ(b.ratios(), (std::vector<double>{0.25, 0.5, 1.0}));
+    EXPECT_EQ(b.sectionCount(), 3);
+    EXPECT_EQ(b.boomType(), StraightType);
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b011)), nullptr) << "a first position sweeps nothing";
+    TreePtr e(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, bits(0b011)));
+    ASSERT_NE(e, nullptr);
+    // Boom points 0 to 2: from the left end (y 6) to the middle (y 0).
+    EXPECT_NEAR(dArea(e.get()), 30.0, 1e-6);
+    EXPECT_TRUE(hasVertexNear(e.get(), xy(5.0, 0.0)));
+    EXPECT_TRUE(hasVertexNear(e.get(), xy(0.0, 6.0)));
+    EXPECT_FALSE(hasVertexNear(e.get(), xy(0.0, 3.0))) << "one quadrilateral, not one per section";
+
+    // Default bit true: every section on.
+    TreePtr all(b.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn));
+    ASSERT_NE(all, nullptr);
+    EXPECT_NEAR(dArea(all.get()), 60.0, 1e-6);
+}
+
+TEST(PathMaker, StraightBoomOfNoWidthHasAllRatiosZero)
+{
+    StraightBoom b(0.0, std::vector<double>{0.0, 0.0}, 0.0);
+    EXPECT_EQ(b.ratios(), (std::vector<double>{0.0, 0.0}));
+    const line boom(1.0, 2.0, 3.0, 4.0);
+    EXPECT_EQ(b.sectionPoint(boom, 1), xy(1.0, 2.0));
+    EXPECT_EQ(b.sectionPoint(boom, 2), xy(3.0, 4.0));
+}
+
+TEST(PathMaker, PivotAboutTheLeftEndSweepsATriangle)
+{
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
+    // Left end (0, 6) stays within tolerance, right end swings forward.
+    const double h = 0.3;
+    const xy pos(0.05 + 6.0 * std::sin(h), 6.0 - 6.0 * std::cos(h));
+    TreePtr e(b.newPosition(kCmp, pos, h, kAllOn));
+    ASSERT_NE(e, nullptr);
+    // The new right end carries the 0.05 m by which the left end moved.
+    EXPECT_NEAR(dArea(e.get()), 0.5 * 12.0 * (0.05 + 12.0 * std::sin(h)), 1e-6);
+    EXPECT_EQ(vertices(e.get()).size(), 3U);
+    EXPECT_TRUE(hasVertexNear(e.get(), xy(0.0, 6.0), 0.0)) << "the still end is pinned exactly";
+}
+
+TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
+{
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    b.setMode(CSwathManager::Overlap0);
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b0111));
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.2, 0.2), 0.0, bits(0b1110)), nullptr);
+    // Only sections 1 and 2 were on at both: a 6 m wide sweep.
+    TreePtr e(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, kAllOn));
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(dArea(e.get()), 6.0 * 5.0, 0.2 * 6.0 + 1e-6);
+}
+
+TEST(PathMaker, FinishAndRestartPath)
+{
+    StraightBoom b(0.0, 10.0, 2U, 0.0);
+    b.setMode(CSwathManager::Overlap0);
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
+    b.finishPath();
+    EXPECT_EQ(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, kAllOn), nullptr) << "mode 0 and nothing carried";
+    TreePtr e(b.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn));
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(dArea(e.get()), 50.0, 1e-6);
+
+    b.restartPath();
+    EXPECT_EQ(b.newPosition(kCmp, xy(20.0, 0.0), 0.0, kAllOn), nullptr) << "no epoch bridges the gap";
+    TreePtr f(b.newPosition(kCmp, xy(21.0, 0.0), 0.0, kAllOn));
+    ASSERT_NE(f, nullptr);
+    EXPECT_NEAR(dArea(f.get()), 10.0, 1e-6);
+}
+
+TEST(PathMaker, StaggeredBoomSweepsEachSectionOnItsOwn)
+{
+    StaggeredBoom b(1.0, std::vector<double>{2.0, 2.0, 2.0}, std::vector<double>{0.0, 3.0, 0.0}, 0.0);
+    EXPECT_EQ(b.boomType(), StaggeredType);
+    ASSERT_EQ(b.sections().size(), 3U);
+    EXPECT_EQ(b.sections()[0], line(-1.0, 3.0, -1.0, 1.0));
+    EXPECT_EQ(b.sections()[1], line(-4.0, 1.0, -4.0, -1.0));
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b011));
+    TreePtr e(b.newPosition(kCmp, xy(1.0, 0.0), 0.0, bits(0b011)));
+    ASSERT_NE(e, nullptr);
+    // Two 2 x 1 rectangles at different backsets, apart along the track.
+    EXPECT_NEAR(dArea(e.get()), 4.0, 1e-6);
+    EXPECT_EQ(vertices(e.get()).size(), 8U);
+    EXPECT_TRUE(hasVertexNear(e.get(), xy(-4.0, 1.0)));
+}
+
+TEST(PathMaker, StaggeredBoomTurningOnTheSpotAboutItsPointHasNotMoved)
+{
+    StaggeredBoom b(2.0, std::vector<double>{2.0, 2.0}, std::vector<double>{0.0, 0.0}, 0.0);
+    b.setMode(CSwathManager::Overlap100);
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b01));
+    // The boom point stays at (-2, 0) while the vehicle turns about it.
+    const double h = 1.0;
+    const xy pos(-2.0 + 2.0 * std::cos(h), 2.0 * std::sin(h));
+    EXPECT_EQ(b.newPosition(kCmp, pos, h, bits(0b10)), nullptr);
+    b.restartPath();
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b01));
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.05, 0.0), 0.0, bits(0b10)), nullptr);
+    TreePtr e(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, SectionsStatus()));
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(dArea(e.get()), 2.0 * 2.0 * 5.0, 1e-6) << "both sections carried in under mode 100";
+}
+
+TEST(PathMaker, Dumps)
+{
+    StraightBoom b(2.0, std::vector<double>{3.0, 3.0, 6.0}, 0.5);
+    testing::internal::CaptureStdout();
+    b.dump();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, out.find("   prev status")),
+              "StraightBoom:\n   first       = True\n   mode        = 50%\n");
+    EXPECT_NE(out.find("   prev boom   = {0.000000000000000, 0.000000000000000, 0.000000000000000, "
+                       "0.000000000000000}\n   backset     = 2.000000000000000\n   total width = "
+                       "12.000000000000000\n   imp offset  = 0.500000000000000\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("   ratios      = {0.250000000000000, 0.500000000000000, 1.000000000000000}\n"),
+              std::string::npos)
+        << out;
+
+    StaggeredBoom s(1.0, std::vector<double>{2.0}, std::vector<double>{0.5}, 0.0);
+    s.setMode(static_cast<CSwathManager::EOverlapMode>(7));
+    testing::internal::CaptureStdout();
+    s.dump();
+    const std::string sout = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sout.find("   mode          = Unknown\n"), std::string::npos) << sout;
+    EXPECT_NE(sout.find("   prev sections = []\n"), std::string::npos) << sout;
+    EXPECT_NE(sout.find("   sections      = [{-1.500000000000000, 1.000000000000000, -1.500000000000000, "
+                        "-1.000000000000000}]\n"),
+              std::string::npos)
+        << sout;
+
+    NoPathMaker none;
+    testing::internal::CaptureStdout();
+    none.dump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NoPathMaker\n");
+    EXPECT_EQ(none.newPosition(kCmp, xy(), 0.0, kAllOn), nullptr);
+}
+
+TEST(PathMakerDeathTest, StaggeredSetupNeedsOneBacksetPerSection)
+{
+    EXPECT_DEATH(StaggeredBoom(0.0, std::vector<double>{1.0, 2.0}, std::vector<double>{0.0}, 0.0),
+                 "backsets.size\\(\\) == size");
+}
