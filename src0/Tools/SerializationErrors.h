@@ -21,4 +21,24 @@ class BadData : public Error
 {
 };
 
+// A record cut short; a kind of end of stream.
+class TruncatedRecord : public UnexpectedEOF
+{
+};
+
+// A UTM zone outside 1..60.
+class BadZone : public Error
+{
+};
+
+// A hemisphere other than south (1) or north (2).
+class BadHemisphere : public Error
+{
+};
+
+// A well-formed version mark of a version this reader does not know.
+class UnsupportedVersion : public Error
+{
+};
+
 } // namespace SerializationErrors

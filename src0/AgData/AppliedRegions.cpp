@@ -1,0 +1,256 @@
+#include "AgData/AppliedRegions.h"
+
+#include "Tools/CCpuStopwatch.h"
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/SvAssert.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace AppliedRegions
+{
+
+namespace
+{
+// Processor time one epoch may take to unite before it is reported.
+constexpr double dMaxAddSeconds = 0.2;
+} // namespace
+
+AppliedRegions::AppliedRegions(AppliedPaths::DelayPolicy* delayPolicy, AppliedPaths::PathMaker* pathMaker,
+                               const doubleComparer* comparer, unsigned count, bool trackRings)
+    : m_comparer(comparer), m_appliedCount(count == 0 ? 1U : count),
+      m_applied(new CompGeom::PolygonSetOps::UnionCollector*[m_appliedCount]), m_delayPolicy(delayPolicy),
+      m_pathMaker(pathMaker)
+{
+    SV_ASSERT(comparer != nullptr);
+    for (unsigned i = 0; i < m_appliedCount; ++i)
+    {
+        auto* c = new CompGeom::PolygonSetOps::UnionCollector(*m_comparer, static_cast<int>(i), trackRings);
+        c->journal()->setEnabled(true);
+        // The last level keeps no overlap: nothing would read it.
+        c->setTrackOverlaps(i + 1 < m_appliedCount);
+        c->setSimplifyStraightLines(true);
+        c->setRemoveSlivers(true);
+        c->setDeltaLimitCheck(false);
+        m_applied[i] = c;
+    }
+}
+
+AppliedRegions::AppliedRegions(const doubleComparer* comparer, unsigned count, bool trackRings)
+    : AppliedRegions(nullptr, nullptr, comparer, count, trackRings)
+{
+}
+
+AppliedRegions::~AppliedRegions()
+{
+    for (unsigned i = 0; i < m_appliedCount; ++i)
+        delete m_applied[i];
+    delete[] m_applied;
+}
+
+void AppliedRegions::checkIndex(std::size_t index) const
+{
+    SV_ASSERT(m_appliedCount > index);
+}
+
+CompGeom::PolygonSetOps::UnionCollector* AppliedRegions::collector(std::size_t index) const
+{
+    checkIndex(index);
+    return m_applied[index];
+}
+
+void AppliedRegions::setDeltaLimitCheck(bool check)
+{
+    for (unsigned i = 0; i < m_appliedCount; ++i)
+        m_applied[i]->setDeltaLimitCheck(check);
+}
+
+void AppliedRegions::newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status)
+{
+    if (m_pathMaker == nullptr)
+    {
+        std::printf("May not call the newPosition method without first supplying the ");
+        std::printf("AppliedRegions with a valid non-null PathMaker object.\n");
+        std::fflush(stdout);
+    }
+    SV_ASSERT(m_pathMaker != __null);
+    m_havePosition = true;
+    m_lastPosition = position;
+    const CompGeom::PMQT::Tree* epoch = m_pathMaker->newPosition(*m_comparer, position, value, status);
+    addDelayedEpoch(epoch, position);
+}
+
+void AppliedRegions::addDelayedEpoch(const CompGeom::PMQT::Tree* epoch, const xy& position)
+{
+    if (m_delayPolicy == nullptr)
+    {
+        std::printf("May not call the addDelayedEpoch method without first supplying the ");
+        std::printf("AppliedRegions with a valid non-null DelayPolicy object.\n");
+        std::fflush(stdout);
+    }
+    SV_ASSERT(m_delayPolicy != __null);
+    m_delayPolicy->push(epoch, position);
+    addEpochs(*m_delayPolicy->result());
+}
+
+void AppliedRegions::addEpoch(const CompGeom::PMQT::Tree* epoch)
+{
+    SV_ASSERT(epoch != __null);
+    if (epoch->lineCount() == 0)
+        return;
+    CCpuStopwatch watch;
+    // The collector snaps its input onto the union; the epoch is the policy's and dropped after.
+    m_applied[0]->addPolygons(const_cast<CompGeom::PMQT::Tree*>(epoch));
+    for (unsigned i = 1; i < m_appliedCount; ++i)
+    {
+        CompGeom::PMQT::Tree* overlap = m_applied[i - 1]->overlap();
+        if (overlap->lineCount() == 0)
+            break;
+        m_applied[i]->addPolygons(overlap, m_applied[i - 1]->totalArea());
+    }
+    const double spent = watch.dElapsed(CCpuStopwatch::USER);
+    if (spent > dMaxAddSeconds)
+    {
+        using CompGeom::PolygonSetOps::Debug;
+        std::unique_ptr<Debug> out(Debug::createOnDebugStream(-1));
+        if (out->hasStream())
+            out->printg("Warning: addEpoch took %.3f seconds to add data.\n", spent);
+        std::unique_ptr<Debug> log(Debug::openDebugFile(__FILE__, __LINE__, -1));
+        if (log && log->hasStream())
+        {
+            log->printg("Warning: addEpoch took %.3f seconds to add data.\n", spent);
+            log->printg("Maximum allowed is time to add data is %.3f seconds.\n", dMaxAddSeconds);
+        }
+    }
+}
+
+void AppliedRegions::addEpochs(const CompGeom::PMQT::Forest& forest)
+{
+    for (const CompGeom::PMQT::Tree* t : forest)
+        addEpoch(t);
+}
+
+void AppliedRegions::vFlushPath()
+{
+    if (!m_havePosition)
+        return;
+    m_pathMaker->finishPath();
+    addDelayedEpoch(nullptr, m_lastPosition);
+}
+
+void AppliedRegions::vReleaseDelayedEpochs()
+{
+    if (m_delayPolicy == nullptr)
+        return;
+    m_delayPolicy->releaseAll();
+    addEpochs(*m_delayPolicy->result());
+}
+
+void AppliedRegions::resetPath()
+{
+    if (m_delayPolicy != nullptr)
+        m_delayPolicy->clear();
+    if (m_pathMaker != nullptr)
+        m_pathMaker->restartPath();
+}
+
+void AppliedRegions::clearAll()
+{
+    for (unsigned i = 0; i < m_appliedCount; ++i)
+        clearApplied(i);
+    resetPath();
+}
+
+const CompGeom::PMQT::Forest& AppliedRegions::delayedEpochs() const
+{
+    SV_ASSERT(m_delayPolicy != __null);
+    return *m_delayPolicy->deferred();
+}
+
+const CompGeom::PolygonSetOps::UnionCollector& AppliedRegions::applied(std::size_t index) const
+{
+    return *collector(index);
+}
+
+double AppliedRegions::appliedArea(std::size_t index) const
+{
+    return collector(index)->area();
+}
+
+double AppliedRegions::appliedAreaTotal(std::size_t index) const
+{
+    return collector(index)->total();
+}
+
+bool AppliedRegions::empty(std::size_t index) const
+{
+    return collector(index)->empty();
+}
+
+CompGeom::Primitives::SBoundingBox AppliedRegions::region(std::size_t index) const
+{
+    return collector(index)->tree()->region();
+}
+
+bool AppliedRegions::containsPoint(std::size_t index, const xy& point) const
+{
+    return collector(index)->containsPoint(point);
+}
+
+CompGeom::Primitives::ESide AppliedRegions::sideOfFirstLeftLine(std::size_t index, const xy& point) const
+{
+    return collector(index)->sideOfFirstLeftLine(point);
+}
+
+CompGeom::PMQT::BorderLine AppliedRegions::firstLineLeftOf(std::size_t index, const xy& point) const
+{
+    return collector(index)->firstLineLeftOf(point);
+}
+
+CompGeom::PMQT::BorderLine AppliedRegions::nearestLineTo(std::size_t index, const xy& point) const
+{
+    return CompGeom::PMQT::BorderLine(collector(index)->nearestLineTo(point));
+}
+
+CompGeom::PMQT::LineIterator AppliedRegions::appliedLinesBegin(std::size_t index) const
+{
+    return collector(index)->linesBegin();
+}
+
+CompGeom::PMQT::LineIterator AppliedRegions::appliedLinesEnd(std::size_t index) const
+{
+    return collector(index)->linesEnd();
+}
+
+Contours::ContourList* AppliedRegions::contours(std::size_t index) const
+{
+    return new Contours::ContourList(collector(index)->tree());
+}
+
+Contours::ContourList* AppliedRegions::contours(std::size_t index, const CompGeom::Primitives::SBoundingBox& box) const
+{
+    return new Contours::ContourList(collector(index)->tree(), box);
+}
+
+void AppliedRegions::clearApplied(std::size_t index)
+{
+    CompGeom::PolygonSetOps::UnionCollector* c = collector(index);
+    c->clear();
+    // The clear leaves a ClearLines record; without zero areas and a Check after it a reader would
+    // drop it as an unfinished step and bring the cleared coverage back.
+    CompGeom::Deltas::Deltas* journal = c->journal();
+    if (journal->isEnabled())
+    {
+        journal->recordAreaChange(0.0);
+        journal->recordTotal1Change(0.0);
+        journal->recordCheck();
+    }
+}
+
+std::size_t AppliedRegions::byteSize(std::size_t index) const
+{
+    return static_cast<std::size_t>(versionSize()) + static_cast<std::size_t>(SerialFormat_01_00::headerSize()) +
+           collector(index)->journal()->serializedSize();
+}
+
+} // namespace AppliedRegions
