@@ -3,6 +3,8 @@
 #include "Hardware/CClock.h"
 
 #include "AgData/CAgPoint.h"
+#include "AgData/CGuideAdaptiveCurve.h"
+#include "AgData/CGuidePolygon.h"
 #include "AgData/CPolygonBoundary.h"
 #include "AgData/CPolylineInterval.h"
 #include "AgData/CPolylineRecord.h"
@@ -87,6 +89,10 @@ CGeoData* pclNewRegion(int iZone, int iHemisphere)
 {
     return new CRegion(iZone, iHemisphere);
 }
+CGeoData* pclNewGuidePolygon(int iZone, int iHemisphere)
+{
+    return new CGuidePolygon(iZone, iHemisphere);
+}
 
 CGeoObjectSet::Factory pfnFactoryOf(int iClass)
 {
@@ -106,6 +112,10 @@ CGeoObjectSet::Factory pfnFactoryOf(int iClass)
         return &pclNewInterval;
     case CGeoData::I_CLASS_REGION:
         return &pclNewRegion;
+    case CGeoData::I_CLASS_GUIDEPOLYGON:
+        return &pclNewGuidePolygon;
+    case CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE:
+        return &CGuideAdaptiveCurve::pclCreate;
     default:
         return nullptr;
     }

@@ -1,4 +1,6 @@
+#include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideAdaptiveCurve.h"
+#include "AgData/CGuidePolygon.h"
 #include "AgDataTestSupport.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
@@ -50,16 +52,17 @@ class AdaptiveCurve : public ZoneFixture
 {
 protected:
     // A first pass driven north along x = 0 from y = 0 to 100, a fix every 3 m, then ended.
-    void recordStraight(double width = 10.0)
+    void recordStraight(double width = 10.0) { recordInto(g, width); }
+    static void recordInto(CGuideAdaptiveCurve& c, double width = 10.0)
     {
-        g.vSetID(3);
-        g.vSetBoomWidth(width);
-        g.vStartRecording();
+        c.vSetID(3);
+        c.vSetBoomWidth(width);
+        c.vStartRecording();
         for (double y = 0; y <= 100.0; y += 3.0)
-            g.vAddElement(field(0, y));
-        g.vAddElement(field(0, 100));
-        ASSERT_TRUE(g.bHasLeftStart());
-        g.vEndCurve();
+            c.vAddElement(field(0, y));
+        c.vAddElement(field(0, 100));
+        ASSERT_TRUE(c.bHasLeftStart());
+        c.vEndCurve();
     }
 
     std::string writeFile(const char* name)
@@ -396,4 +399,43 @@ TEST_F(AdaptiveCurve, MisuseStops)
     g.vAddElement(field(0, 0));
     EXPECT_DEATH(g.vEndCurve(), "m_pclLeft");
     EXPECT_DEATH(g.dDistanceToPoint(field(0, 0)), "pclCurrentStrip");
+}
+
+TEST_F(AdaptiveCurve, GuidelineFileHoldsCurveAndGuidePolygon)
+{
+    CGeoObjectSet set(0, 0);
+    set.vSetFileType(CKeyword::I_FT_GLN);
+    auto* curve = new CGuideAdaptiveCurve(0, 0);
+    set.vAppendElement(curve);
+    recordInto(*curve);
+    auto* src = new CGuidePolygon(0, 0);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}})
+        src->vAddElement(field(x, y));
+    src->vClose();
+    src->vSetID(2);
+    set.vAppendElement(src);
+
+    const std::string p = pathOf("both.gln");
+    {
+        CGMFile f(p.c_str(), 0);
+        ASSERT_EQ(f.iCreate(), 0);
+        ASSERT_EQ(f.iOpen(CFileBase::Write), 0);
+        f.vWriteStartData();
+        ASSERT_EQ(set.iWriteToFile(&f, true), 0);
+        f.vWriteEndData();
+        ASSERT_EQ(f.iClose(), 0);
+    }
+    CGeoObjectSet back(0, 0);
+    back.vSetFileType(CKeyword::I_FT_GLN);
+    CGMFile f(p.c_str(), 0);
+    ASSERT_EQ(f.iOpen(CFileBase::Read), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(back.iReadFromFile(&f, 0, nullptr), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(back.uiGetObjCount(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE), 1U);
+    EXPECT_EQ(back.uiGetObjCount(CGeoData::I_CLASS_GUIDEPOLYGON), 1U);
+    auto* read = static_cast<CGuideAdaptiveCurve*>(back.begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE).pclGet());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->uiGetID(), 3U);
+    EXPECT_EQ(read->iGetMode(), CGuideAdaptiveCurve::Ended);
 }
