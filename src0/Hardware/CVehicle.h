@@ -133,6 +133,7 @@ public:
     void vSetQualityReqs(SQuality* pstQualReq);
     SQuality stGetQualityReqs() const { return m_stQuality; }
     void vSetBoomBackset(double d) { m_dBoomBackset = d; }
+    double dGetBoomBackset() const { return m_dBoomBackset; }
     void vSetBoomLateralOffset(double d) { m_dBoomLateralOffset = d; }
 
     // The newest sample (fTAhead below 0.1 s) or the position fTAhead seconds after it; 1 when the

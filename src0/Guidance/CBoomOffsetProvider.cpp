@@ -1,0 +1,54 @@
+#include "Guidance/CBoomOffsetProvider.h"
+
+#include "Guidance/GuideGeometry.h"
+#include "Hardware/CVehicle.h"
+
+#include <numbers>
+
+namespace Guidance
+{
+
+namespace
+{
+constexpr double kPi = std::numbers::pi;
+} // namespace
+
+xy CBoomOffsetProvider::stGetBoomOffset() const
+{
+    return stParallelOffsetPoint(xy(0.0, 0.0), dGetBoomBearing(), dGetBoomBackset(), 0);
+}
+
+double CVehicleBoomOffsetProvider::dGetBoomBackset() const
+{
+    return m_pclVehicle->dGetBoomBackset();
+}
+
+bool CVehicleBoomOffsetProvider::bKnowVelocity() const
+{
+    return m_pclVehicle->bKnowVelocity();
+}
+
+double CVehicleBoomOffsetProvider::dGetTravelHeading() const
+{
+    return m_pclVehicle->stGetVelocity().dHeading;
+}
+
+double CVehicleBoomOffsetProvider::dGetBoomHeading() const
+{
+    // Before any velocity the boom is taken to trail a vehicle facing east; this never stops.
+    const double h = bKnowVelocity() ? dGetTravelHeading() : 0.0;
+    return dWrapTwoPi(h + kPi);
+}
+
+double CVehicleBoomOffsetProvider::dGetBoomBearing() const
+{
+    const double b = kPi / 2.0 - dGetBoomHeading();
+    return b < 0.0 ? b + 2.0 * kPi : b;
+}
+
+double CVehicleBoomOffsetProvider::dGetBacksetAngle() const
+{
+    return dGetBoomBackset() > 0.0 ? 0.0 : kPi;
+}
+
+} // namespace Guidance

@@ -1,0 +1,46 @@
+// Where the boom is against the GPS antenna: behind it along the direction of travel.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_Primitives.h"
+
+class CVehicle;
+
+namespace Guidance
+{
+
+class CBoomOffsetProvider
+{
+public:
+    virtual ~CBoomOffsetProvider() = default;
+    // East and north components from the antenna to the boom.
+    virtual xy stGetBoomOffset() const;
+    // Metres from the antenna back to the boom.
+    virtual double dGetBoomBackset() const = 0;
+    // Compass bearing from the antenna towards the boom.
+    virtual double dGetBoomBearing() const = 0;
+    // The same direction as a mathematical heading.
+    virtual double dGetBoomHeading() const = 0;
+    virtual double dGetBacksetAngle() const = 0;
+    // Only while bKnowVelocity(): the vehicle stops the program otherwise.
+    virtual double dGetTravelHeading() const = 0;
+    virtual bool bKnowVelocity() const = 0;
+};
+
+class CVehicleBoomOffsetProvider : public CBoomOffsetProvider
+{
+public:
+    // The vehicle is not owned and must outlive the provider.
+    explicit CVehicleBoomOffsetProvider(CVehicle* pclVehicle) : m_pclVehicle(pclVehicle) {}
+
+    double dGetBoomBackset() const override;
+    double dGetBoomBearing() const override;
+    double dGetBoomHeading() const override;
+    double dGetBacksetAngle() const override;
+    double dGetTravelHeading() const override;
+    bool bKnowVelocity() const override;
+
+private:
+    CVehicle* m_pclVehicle;
+};
+
+} // namespace Guidance
