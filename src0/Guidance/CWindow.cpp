@@ -1,12 +1,54 @@
 #include "Guidance/CWindow.h"
 
+#include "Guidance/GuideGeometry.h"
+#include "Guidance/GuideSegments.h"
 #include "Tools/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Guidance
 {
+
+CWindow::CWindow(const line& l, double dWidth, bool bCentred) : A(l.stP1), B(l.stP2)
+{
+    const double x1 = l.stP1.x, y1 = l.stP1.y, x2 = l.stP2.x, y2 = l.stP2.y;
+    const double w = dWidth;
+    const double h = bCentred ? w / 2.0 : 0.0;
+    if (std::fabs(x1 - x2) < 1e-30)
+    {
+        const double s = y1 < y2 ? 1.0 : -1.0; // the right side is east going north
+        A.x = x1 - s * h;
+        B.x = x2 - s * h;
+        C = xy(B.x + s * w, y2);
+        D = xy(A.x + s * w, y1);
+    }
+    else if (std::fabs(y1 - y2) < 1e-30)
+    {
+        const double s = x1 < x2 ? 1.0 : -1.0; // the right side is south going east
+        A.y = y1 + s * h;
+        B.y = y2 + s * h;
+        C = xy(x2, B.y - s * w);
+        D = xy(x1, A.y - s * w);
+    }
+    else
+    {
+        // Along the normal, whose slope is k, to the right of the direction.
+        const double k = -1.0 / ((y1 - y2) / (x1 - x2));
+        const double dReach = bCentred ? w / 2.0 : w;
+        double e = std::sqrt(dReach * dReach / (1.0 + k * k));
+        if (y1 > y2)
+            e = -e;
+        C = xy(x2 + e, y2 + e * k);
+        D = xy(x1 + e, y1 + e * k);
+        if (bCentred)
+        {
+            A = xy(x1 - e, y1 - e * k);
+            B = xy(x2 - e, y2 - e * k);
+        }
+    }
+}
 
 bool CWindow::bContains(const xy& p) const
 {
@@ -48,12 +90,111 @@ double CWindow::dDiagonal() const
     return std::hypot(dLength(), dDepth());
 }
 
+double CWindow::dHeading() const
+{
+    return dHeadingBetween(line(A, B));
+}
+
 CompGeom::Primitives::SBoundingBox CWindow::stBoundingBox() const
 {
     CompGeom::Primitives::SBoundingBox box;
     for (const xy* p : {&A, &B, &C, &D})
         box.vExpand(*p);
     return box;
+}
+
+void CWindow::vClipAndAppend(const line& l, bool bInfinite, CPointList& list) const
+{
+    // One clipping for both forms. A piece that enters through the far end is taken as found, also
+    // when rounding gives it no or two crossings: a guide line near a corner must not stop the
+    // console.
+    CSegmentList pieces;
+    vGetGuideSegments(*this, l, bInfinite, pieces);
+    for (const line& p : pieces)
+    {
+        vAppendPoint(p.stP1, list);
+        vAppendPoint(p.stP2, list);
+    }
+}
+
+int iInsideWindow(const CWindow& w, const xy& p)
+{
+    return w.bContains(p) ? 1 : 0;
+}
+
+void vAppendPoint(const xy& p, CPointList& list)
+{
+    if (!list.empty() && list.back() == p)
+        return;
+    list.push_back(p);
+}
+
+namespace
+{
+// The sine and cosine of the last angle of each rotation; near angles reuse them.
+struct SRotationCache
+{
+    double dAngle = 1000.0;
+    double dSin = 0.0;
+    double dCos = 1.0;
+
+    void vUse(double a)
+    {
+        if (std::fabs(a - dAngle) < 0.0001)
+            return;
+        dAngle = a;
+        dSin = std::sin(a);
+        dCos = std::cos(a);
+    }
+    xy stRotate(const xy& p) const { return xy(p.x * dCos - p.y * dSin, p.x * dSin + p.y * dCos); }
+};
+
+SRotationCache s_stIntoFrame;
+SRotationCache s_stOutOfFrame;
+
+// False when the source window has no frame to express points in.
+bool bPrepareMapping(const CWindow& from, const CWindow& to, double& dScaleX, double& dScaleY)
+{
+    const double dWidth = from.dDepth();
+    const double dLength = from.dLength();
+    if (dWidth == 0.0 || dLength == 0.0)
+        return false;
+    dScaleX = to.dDepth() / dWidth;
+    dScaleY = to.dLength() / dLength;
+    s_stIntoFrame.vUse(std::numbers::pi / 2.0 - from.dHeading());
+    s_stOutOfFrame.vUse(to.dHeading() - std::numbers::pi / 2.0);
+    return true;
+}
+
+xy stMap(const xy& p, const CWindow& from, const CWindow& to, double dScaleX, double dScaleY)
+{
+    xy q = s_stIntoFrame.stRotate(p - from.A);
+    q = xy(q.x * dScaleX, q.y * dScaleY);
+    return to.A + s_stOutOfFrame.stRotate(q);
+}
+} // namespace
+
+void vMapBetweenWindows(CPointList& points, const CWindow& from, const CWindow& to)
+{
+    double dScaleX = 1.0, dScaleY = 1.0;
+    if (!bPrepareMapping(from, to, dScaleX, dScaleY))
+        return;
+    for (xy& p : points)
+        p = stMap(p, from, to, dScaleX, dScaleY);
+}
+
+void vMapBetweenWindows(std::vector<line>& segments, const CWindow& from, const CWindow& to)
+{
+    CPointList points;
+    points.reserve(segments.size() * 2);
+    for (const line& l : segments)
+    {
+        points.push_back(l.stP1);
+        points.push_back(l.stP2);
+    }
+    vMapBetweenWindows(points, from, to);
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        segments[i] = line(points[2 * i], points[2 * i + 1]);
 }
 
 } // namespace Guidance

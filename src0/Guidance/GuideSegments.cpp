@@ -32,6 +32,12 @@ int iWindowIntersections(const line& l, bool bInfinite, const CWindow& w, xy ast
     return iNum;
 }
 
+int iWindowIntersections(const line& l, bool bInfinite, const xy astCorners[4], xy astOut[2])
+{
+    return iWindowIntersections(l, bInfinite, CWindow(astCorners[0], astCorners[1], astCorners[2], astCorners[3]),
+                                astOut);
+}
+
 void vGetGuideSegments(const CWindow& w, const line& l, bool bInfinite, CSegmentList& list)
 {
     using CompGeom::Primitives::dDistance2;
