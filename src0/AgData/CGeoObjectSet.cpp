@@ -4,6 +4,9 @@
 
 #include "AgData/CAgPoint.h"
 #include "AgData/CGuideAdaptiveCurve.h"
+#include "AgData/CGuideCurvedAB.h"
+#include "AgData/CGuideCircle.h"
+#include "AgData/CGuideline.h"
 #include "AgData/CGuidePolygon.h"
 #include "AgData/CPolygonBoundary.h"
 #include "AgData/CPolylineInterval.h"
@@ -116,6 +119,12 @@ CGeoObjectSet::Factory pfnFactoryOf(int iClass)
         return &pclNewGuidePolygon;
     case CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE:
         return &CGuideAdaptiveCurve::pclCreate;
+    case CGeoData::I_CLASS_GUIDELINE:
+        return &CGuideline::pclCreate;
+    case CGeoData::I_CLASS_GUIDECIRCLE:
+        return &CGuideCircle::pclCreate;
+    case CGeoData::I_CLASS_GUIDETURN:
+        return &CGuideCurvedAB::pclCreate;
     default:
         return nullptr;
     }
