@@ -1,5 +1,7 @@
 #include "AgData/AppliedRegionsFile.h"
 
+#include "ArdDecoder.h"
+
 #include "Geodetic/CPosition.h"
 #include "TestEnv.h"
 #include "Tools/Packing.h"
@@ -19,6 +21,8 @@ using AppliedRegions::AppliedRegionsFile;
 using Store = AppliedRegions::AppliedRegions;
 using Bytes = std::vector<std::uint8_t>;
 using SwathManager::SectionsStatus;
+using ArdDecoder::expectDecodedMatches;
+using ArdDecoder::linesOf;
 
 namespace
 {
@@ -51,50 +55,6 @@ void writeBytes(const std::string& path, const Bytes& b)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-std::multiset<std::vector<double>> linesOf(const Store& s, std::size_t level)
-{
-    std::multiset<std::vector<double>> out;
-    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
-    {
-        const line l = *it;
-        out.insert({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
-    }
-    return out;
-}
-
-struct Decoded
-{
-    int zone = -1, hemi = -1, lines = -1, records = -1, clean = -1;
-    double area = -1, total = -1;
-};
-
-// The Python reader's view of a file the code wrote.
-Decoded decode(const std::string& path)
-{
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "decode_ard.py").string();
-    const std::string cmd = "/usr/bin/python3 '" + script + "' --summary '" + path + "' 2>&1";
-    Decoded d;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr)
-        return d;
-    char buf[512] = {};
-    if (fgets(buf, sizeof buf, p) != nullptr)
-        std::sscanf(buf, "%d %d %d %lf %lf %d %d", &d.zone, &d.hemi, &d.lines, &d.area, &d.total, &d.records, &d.clean);
-    pclose(p);
-    return d;
-}
-
-void expectDecodedMatches(const std::string& path, const Store& s, std::size_t level)
-{
-    const Decoded d = decode(path);
-    EXPECT_EQ(d.zone, CPosition::iGetUTMZone()) << path;
-    EXPECT_EQ(d.hemi, CPosition::iGetUTMHemisphere()) << path;
-    EXPECT_EQ(d.clean, 1) << path;
-    EXPECT_EQ(d.lines, static_cast<int>(linesOf(s, level).size())) << path;
-    EXPECT_DOUBLE_EQ(d.area, s.appliedArea(level)) << path;
-    EXPECT_DOUBLE_EQ(d.total, s.appliedAreaTotal(level)) << path;
 }
 
 Bytes keyFrame(Store& s, std::size_t level)
@@ -131,6 +91,10 @@ TEST(AppliedRegionsFile, KeyFrameOfAnEmptyLevelIs75Bytes)
     EXPECT_EQ(rz, 33);
     EXPECT_TRUE(north);
     EXPECT_STREQ(version, "01_00");
+
+    const ArdDecoder::SDecoded d = ArdDecoder::decodeBytes(b);
+    ArdDecoder::expectMatches(d, s, 1, "empty key frame");
+    EXPECT_EQ(d.records, 3);
 }
 
 TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
@@ -162,6 +126,7 @@ TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
         Bytes bytes;
         Kind kind;
     };
+    const char* const kindNames[] = {"UnexpectedEOF", "BadData", "UnsupportedVersion", "BadZone", "BadHemisphere"};
     const Case cases[] = {
         {"55 bytes", Bytes(good.begin(), good.begin() + 55), Eof},
         {"10 bytes", Bytes(good.begin(), good.begin() + 10), Eof},
@@ -206,6 +171,7 @@ TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
             }
             EXPECT_NEAR(dst.appliedArea(0), 1.0, 1e-9) << c.name << ": a failed read changes nothing";
         }
+        EXPECT_EQ(ArdDecoder::decodeBytes(c.bytes).error, kindNames[c.kind]) << c.name;
     }
 
     // A header alone is an empty level.
@@ -214,6 +180,7 @@ TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
     dst.unserialize(0, headerOnly.begin(), headerOnly.end(), false, false);
     EXPECT_TRUE(dst.empty(0));
     EXPECT_DOUBLE_EQ(dst.appliedAreaTotal(0), 0.0);
+    ArdDecoder::expectMatches(ArdDecoder::decodeBytes(headerOnly), dst, 0, "header only");
 
     // An unknown record kind in the middle: an error, or with tolerance the state before it.
     Bytes withJunk = good;
@@ -231,6 +198,11 @@ TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
     more.unserialize(0, withJunk.begin(), withJunk.end(), true, false);
     EXPECT_NEAR(more.appliedArea(0), 200.0, 1e-9);
     EXPECT_NEAR(more.appliedAreaTotal(0), 200.0, 1e-9);
+    const ArdDecoder::SDecoded junk = ArdDecoder::decodeBytes(withJunk);
+    EXPECT_EQ(junk.tail, "BadData");
+    EXPECT_EQ(junk.lineSet, linesOf(more, 0));
+    EXPECT_DOUBLE_EQ(junk.area, more.appliedArea(0));
+    EXPECT_DOUBLE_EQ(junk.total, more.appliedAreaTotal(0));
 }
 
 // Coordinates stored in zone 33 north come into working zone 34 north as PROJ puts them there.
@@ -256,6 +228,10 @@ TEST(AppliedRegionsFile, AFileOfAnotherZoneIsMovedIntoTheWorkingZone)
     Store s(&kCmp, 1, false);
     s.unserialize(0, file.begin(), file.end(), false, false);
     EXPECT_DOUBLE_EQ(s.appliedArea(0), 10000.0);
+    const ArdDecoder::SDecoded stored = ArdDecoder::decodeBytes(file);
+    EXPECT_EQ(stored.zone, 33);
+    EXPECT_EQ(stored.lines, 4);
+    EXPECT_DOUBLE_EQ(stored.area, 10000.0);
 
     // The oracle: PROJ's cs2cs from WGS 84 / UTM 33N to UTM 34N.
     const std::string in = TestEnv::root() + "/corners.txt";
@@ -301,6 +277,7 @@ TEST(AppliedRegionsFile, AFirstFileFixesTheWorkingZone)
     s.unserialize(0, file.begin(), file.end(), false, false);
     EXPECT_EQ(CPosition::iGetUTMZone(), 56);
     EXPECT_EQ(CPosition::iGetUTMHemisphere(), CDefine::SOUTH);
+    ArdDecoder::expectMatches(ArdDecoder::decodeBytes(file), s, 0, "zone 56 south");
 }
 
 // A key frame and three appended steps, cut at every length: a tolerant load gives the state of
@@ -317,6 +294,7 @@ TEST(AppliedRegionsFile, EveryCutOfTheFileLoadsItsLastCompleteStep)
     const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
     AppliedRegionsFile file(s, 0, path);
     ASSERT_TRUE(file.bWriteKeyFrame());
+    expectDecodedMatches(path, s, 0);
 
     struct Snapshot
     {
@@ -335,10 +313,30 @@ TEST(AppliedRegionsFile, EveryCutOfTheFileLoadsItsLastCompleteStep)
         expectDecodedMatches(path, s, 0);
     }
     const Bytes whole = readBytes(path);
-    for (std::size_t cut = 56; cut <= whole.size(); ++cut)
+    // The Python reader sees the same state in every cut.
+    std::vector<std::string> cutPaths;
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut)
+    {
+        cutPaths.push_back(TestEnv::root() + "/cut" + std::to_string(cut) + ".ard");
+        writeBytes(cutPaths.back(), Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    }
+    const std::vector<ArdDecoder::SDecoded> decoded = ArdDecoder::decode(cutPaths);
+    ASSERT_EQ(decoded.size(), cutPaths.size());
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut)
     {
         Store r(&kCmp, 1, false);
+        if (cut < 56)
+        {
+            EXPECT_THROW(r.unserialize(0, whole.begin(), whole.begin() + static_cast<long>(cut), true, false),
+                         SerializationErrors::UnexpectedEOF)
+                << cut;
+            EXPECT_EQ(decoded[cut].error, "UnexpectedEOF") << cut;
+            continue;
+        }
         r.unserialize(0, whole.begin(), whole.begin() + static_cast<long>(cut), true, false);
+        EXPECT_EQ(decoded[cut].lineSet, linesOf(r, 0)) << cut;
+        EXPECT_DOUBLE_EQ(decoded[cut].area, r.appliedArea(0)) << cut;
+        EXPECT_DOUBLE_EQ(decoded[cut].total, r.appliedAreaTotal(0)) << cut;
         const Snapshot* want = nullptr;
         for (const Snapshot& st : steps)
             if (st.end <= cut)
@@ -379,6 +377,9 @@ TEST(AppliedRegionsFile, LoadRewritesAndAnUnreadableFileIsKeptAside)
     EXPECT_NEAR(r.appliedArea(0), 150.0, 1e-9);
     EXPECT_NEAR(r.appliedAreaTotal(0), 200.0, 1e-9);
     EXPECT_NEAR(r.appliedArea(1), 50.0, 1e-9);
+    // Both files were rewritten as key frames of what was read.
+    expectDecodedMatches(p0, r, 0);
+    expectDecodedMatches(p1, r, 1);
 
     // A newer version: kept aside as it is, the level starts empty, a fresh file takes its place.
     Bytes newer = readBytes(p0);
@@ -396,6 +397,11 @@ TEST(AppliedRegionsFile, LoadRewritesAndAnUnreadableFileIsKeptAside)
     EXPECT_EQ(r0.eLoad(), AppliedRegionsFile::KeptAside);
     EXPECT_EQ(r0.badPath(), p0 + ".bad1");
     EXPECT_EQ(readBytes(p0 + ".bad"), newer);
+    expectDecodedMatches(p0, r, 0);
+    const auto kept = ArdDecoder::decode(std::vector<std::string>{p0 + ".bad", p0 + ".bad1"});
+    ASSERT_EQ(kept.size(), 2U);
+    EXPECT_EQ(kept[0].error, "UnsupportedVersion");
+    EXPECT_EQ(kept[1].error, "BadData");
 
     EXPECT_EQ(AppliedRegionsFile(r, 0, TestEnv::root() + "/none.ard").eLoad(), AppliedRegionsFile::NoFile);
 }
@@ -416,6 +422,7 @@ TEST(AppliedRegionsFile, AFailedRewriteLeavesTheOldFile)
     s.addDelayedEpoch(rectangle(20, 0, 30, 10), xy());
     EXPECT_FALSE(f.bWriteKeyFrame());
     EXPECT_EQ(readBytes(path), before);
+    EXPECT_DOUBLE_EQ(ArdDecoder::decode(path).area, 100.0);
     // Once it can be written, the owed key frame holds everything.
     std::filesystem::remove_all(path + ".tmp");
     EXPECT_TRUE(f.bAppendPendingDeltas());
@@ -461,4 +468,5 @@ TEST(AppliedRegionsFile, AClearSurvivesARestart)
     EXPECT_TRUE(r.empty(0));
     EXPECT_DOUBLE_EQ(r.appliedArea(0), 0.0);
     EXPECT_DOUBLE_EQ(r.appliedAreaTotal(0), 0.0);
+    expectDecodedMatches(path, r, 0);
 }
