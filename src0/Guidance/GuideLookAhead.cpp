@@ -3,8 +3,10 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
+#include "AgData/CPolylineRecord.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Guidance/GuideGeometry.h"
+#include "Tools/SvAssert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,30 @@ CPosition clAt(const xy& p)
     CPosition c;
     c.vSetUTMPos(u);
     return c;
+}
+bool bAtEnd(const RecordIterator& it)
+{
+    const auto* e = it.pstElement();
+    return e == &RecordIterator::m_stEndElement || e == &RecordIterator::m_stPreBeginElement;
+}
+
+RecordIterator itStep(RecordIterator it, bool bForward)
+{
+    if (bForward)
+        ++it;
+    else
+        --it;
+    return it;
+}
+
+xy stMove(const xy& p, double dBearing, double dDistance)
+{
+    return stParallelOffsetPoint(p, dBearing, dDistance, 0);
+}
+
+double dBearingTo(const xy& a, const xy& b)
+{
+    return CompGeom::Primitives::dBearing(a.x, a.y, b.x, b.y);
 }
 } // namespace
 
@@ -87,6 +113,180 @@ void vBuildCircleTangent(CPointList& tree, CGuideline** ppTangent, CGuideCircle*
         const double dStep = dChristmasTreeStep(k) * dSpeed / R;
         theta += bClockwise ? -dStep : dStep;
         tree[static_cast<std::size_t>(k)] = stCentre + xy(std::cos(theta), std::sin(theta)) * R;
+    }
+}
+
+double dGetExtHeading(RecordIterator it, int iVertices)
+{
+    SV_ASSERT(iVertices >= 2);
+    const bool bForward = !bAtEnd(itStep(it, true));
+    double dSum = 0.0;
+    int iVisited = 1;
+    RecordIterator prev = it;
+    RecordIterator cur = it;
+    while (iVisited < iVertices)
+    {
+        cur = itStep(cur, bForward);
+        if (bAtEnd(cur))
+            break;
+        dSum += dBearingTo(cur->stGetXY(), prev->stGetXY());
+        prev = cur;
+        ++iVisited;
+    }
+    return iVisited > 1 ? dSum / (iVisited - 1) : 0.0;
+}
+
+bool bTestPassStart(RecordIterator it, int iSide, double dOffset, double dMaxDist2, double* pdDist2, const xy& stPoint,
+                    double dTravelBearing)
+{
+    using CompGeom::Primitives::dWrapAngle;
+    const double h = dGetExtHeading(it, 2);
+    const xy e = stMove(it->stGetXY(), iSide == 0 ? h + kPi / 2.0 : h - kPi / 2.0, dOffset);
+    if (!(std::fabs(dWrapAngle(dBearingTo(stPoint, e) - dTravelBearing)) < kPi / 2.0 &&
+          std::fabs(dWrapAngle(h + kPi - dTravelBearing)) < kPi / 2.0))
+        return false;
+    *pdDist2 = dSquaredDistance(e, stPoint);
+    return *pdDist2 < dMaxDist2;
+}
+
+bool bFindAdjacentPass(double dRange, CPolylineRecord** ppRecord, int* piEnd, int* piSide, const xy& stPoint,
+                       double dWidth, double dTravelBearing, const CGeoObjectSet::SObjNode* pstFirst,
+                       const CPolylineRecord* pclExclude)
+{
+    if (pstFirst == nullptr)
+        return false;
+    double dLimit = dRange * dRange;
+    CPolylineRecord* pclBest = nullptr;
+    int iEnd = 0;
+    int iSide = 0;
+    for (const CGeoObjectSet::SObjNode* n = pstFirst; n != nullptr; n = n->pstNext)
+    {
+        auto* pclRecord = dynamic_cast<CPolylineRecord*>(n->pclObject);
+        if (pclRecord == nullptr || pclRecord->size() <= 10)
+            continue;
+        const double dOffset = pclRecord->m_fWidth * 0.5 + dWidth * 0.5;
+        RecordIterator last = pclRecord->end();
+        --last;
+        const RecordIterator ends[2] = {pclRecord->begin(), last};
+        for (int e = 0; e < 2; ++e)
+        {
+            if (e == 1 && pclRecord == pclExclude)
+                continue;
+            for (int s = 0; s < 2; ++s)
+            {
+                double d2 = 0.0;
+                if (!bTestPassStart(ends[e], s, dOffset, dLimit, &d2, stPoint, dTravelBearing))
+                    continue;
+                dLimit = d2;
+                pclBest = pclRecord;
+                iEnd = e + 1;
+                iSide = s;
+            }
+        }
+    }
+    if (pclBest == nullptr)
+        return false;
+    // Standing on the recorded pass itself rather than beside it.
+    RecordIterator it = pclBest->begin();
+    if (iEnd == 2)
+    {
+        it = pclBest->end();
+        --it;
+    }
+    if (dSquaredDistance(it->stGetXY(), stPoint) < dLimit)
+        return false;
+    *ppRecord = pclBest;
+    *piEnd = iEnd;
+    *piSide = iSide;
+    return true;
+}
+
+void vVertexSideOffset(RecordIterator it, int iSide, bool bForward, double dDistance, xy* pstOut)
+{
+    RecordIterator next = itStep(it, true);
+    const bool bIsLast = bAtEnd(next);
+    if (bIsLast)
+        next = it;
+    const RecordIterator prev = itStep(it, false);
+    const bool bIsFirst = bAtEnd(prev);
+    const RecordIterator a = bForward ? prev : next;
+    const RecordIterator b = bForward ? next : prev;
+    // Where a is the vertex itself there is nothing before it along the walk.
+    const bool bHaveA = !bAtEnd(a) && a != it;
+    const xy p = it->stGetXY();
+    double dLocal = 0.0;
+    if ((bIsFirst || bIsLast) && bHaveA)
+        dLocal = dBearingTo(a->stGetXY(), p);
+    else
+        dLocal = dBearingTo(p, bAtEnd(b) ? p : b->stGetXY());
+    *pstOut = stMove(p, dLocal + (iSide == 1 ? 5.0 : 3.0) * kPi / 2.0, dDistance);
+}
+
+RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForward, int iSkip, const xy* pstRef,
+                                     double dMinDist, double dOffset, bool bNoAheadCheck, xy* pstOut, xy stFrom,
+                                     double dTravelBearing)
+{
+    if (bAtEnd(start))
+        return start;
+    // The reference may be the output itself: measure from where it stood on entry.
+    const xy stRef = *pstRef;
+    RecordIterator result = start;
+    RecordIterator cursor = start;
+    bool bFound = false;
+    double dDist = 0.0;
+    while (!bAtEnd(cursor))
+    {
+        if (bFound)
+            return result;
+        result = cursor;
+        if (iSkip <= 0)
+        {
+            vVertexSideOffset(result, iSide, bForward, dOffset, pstOut);
+            dDist = std::sqrt(dSquaredDistance(*pstOut, stRef));
+            if (dDist >= dMinDist)
+            {
+                const double a = dAngleFromTo(dTravelBearing, dBearingTo(stFrom, *pstOut));
+                bFound = bNoAheadCheck || (a >= 0.0 && a <= kPi / 2.0) || (a >= 3.0 * kPi / 2.0 && a <= 2.0 * kPi);
+            }
+        }
+        cursor = itStep(cursor, bForward);
+        --iSkip;
+    }
+    if (bFound)
+        return result;
+    if (dDist < dMinDist)
+    {
+        const double h = dGetExtHeading(result, 3);
+        const xy e = stMove(result->stGetXY(), h, dMinDist);
+        *pstOut = stMove(e, iSide != 0 ? h + kPi / 2.0 : h - kPi / 2.0, dOffset);
+        return cursor;
+    }
+    return result;
+}
+
+void vRecordedCurveTree(double dLookAhead, double dTravelBearing, RecordIterator start, int iSide, bool bForward,
+                        double dOffset, const xy* pstVehicle, xy stFrom, std::vector<xy>* pTree)
+{
+    const double L = std::max(dLookAhead, 3.0);
+    xy stPoint = *pstVehicle;
+    RecordIterator cursor = start;
+    pTree->resize(4);
+    for (int k = 0; k < 4; ++k)
+    {
+        if (!bAtEnd(cursor))
+            cursor = itFindLookAheadVertex(cursor, iSide, bForward, 2, &stPoint, dChristmasTreeStep(k) * L, dOffset,
+                                           false, &stPoint, stFrom, dTravelBearing);
+        (*pTree)[static_cast<std::size_t>(k)] = stPoint;
+    }
+    // A tree point must not come back towards the vehicle: from there on the tree stands still.
+    for (std::size_t k = 1; k < 4; ++k)
+    {
+        if (dSquaredDistance(*pstVehicle, (*pTree)[k]) < dSquaredDistance(*pstVehicle, (*pTree)[k - 1]))
+        {
+            for (std::size_t j = k; j < 4; ++j)
+                (*pTree)[j] = (*pTree)[k - 1];
+            break;
+        }
     }
 }
 

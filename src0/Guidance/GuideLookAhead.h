@@ -2,6 +2,7 @@
 // further apart the further they are; here for pivot circles and for passes beside recorded curves.
 #pragma once
 
+#include "AgData/CGeoObjectSet.h"
 #include "AgData/PolylineRecord.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CVelocityProvider.h"
@@ -9,7 +10,6 @@
 
 #include <vector>
 
-class CGeoObjectSet;
 class CGuideCircle;
 class CGuideline;
 class CPolylineRecord;
@@ -28,5 +28,33 @@ double dChristmasTreeStep(int k);
 void vBuildCircleTangent(CPointList& tree, CGuideline** ppTangent, CGuideCircle* pclCircle,
                          const CVelocityProvider* pclVehicle, const CPosition& clPos, CGeoObjectSet* pclNotify,
                          int iZone, int iHemisphere, double dWidth);
+
+// Passes beside recorded polylines. Bearings are compass bearings; side 0 is the left of the walk
+// (or of the outward bearing), side 1 its right.
+using RecordIterator = GeoData::PolylineRecord::iterator;
+
+// The mean bearing outward past the record's end at which it stands, over up to iVertices
+// vertices (at least 2); 0 for a record of one vertex.
+double dGetExtHeading(RecordIterator it, int iVertices);
+// Whether the start of the pass beside this end, dOffset to iSide, lies ahead of a vehicle heading
+// back along the record, nearer than dMaxDist2 (squared); its squared distance goes to pdDist2.
+bool bTestPassStart(RecordIterator it, int iSide, double dOffset, double dMaxDist2, double* pdDist2, const xy& stPoint,
+                    double dTravelBearing);
+// The record end (1 first, 2 last vertex) and side of the nearest pass start ahead within dRange,
+// over the records of more than 10 vertices in the list; pclExclude is tested at its start only.
+bool bFindAdjacentPass(double dRange, CPolylineRecord** ppRecord, int* piEnd, int* piSide, const xy& stPoint,
+                       double dWidth, double dTravelBearing, const CGeoObjectSet::SObjNode* pstFirst,
+                       const CPolylineRecord* pclExclude);
+// The vertex moved dDistance to iSide of the walk.
+void vVertexSideOffset(RecordIterator it, int iSide, bool bForward, double dDistance, xy* pstOut);
+// Walks from start (skipping iSkip vertices) to the first vertex whose offset point lies at least
+// dMinDist from *pstRef and, unless bNoAheadCheck, ahead of stFrom; the point goes to pstOut. Past
+// the record's end the record is extended along its outward bearing and the end is returned.
+RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForward, int iSkip, const xy* pstRef,
+                                     double dMinDist, double dOffset, bool bNoAheadCheck, xy* pstOut, xy stFrom,
+                                     double dTravelBearing);
+// The four tree points along the pass beside a record, their distances from the vehicle rising.
+void vRecordedCurveTree(double dLookAhead, double dTravelBearing, RecordIterator start, int iSide, bool bForward,
+                        double dOffset, const xy* pstVehicle, xy stFrom, std::vector<xy>* pTree);
 
 } // namespace Guidance
