@@ -1,5 +1,9 @@
 #include "Guidance/GuideLookAhead.h"
 
+#include "AgData/CAgPointBase.h"
+
+#include <cfloat>
+
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
@@ -286,6 +290,39 @@ void vRecordedCurveTree(double dLookAhead, double dTravelBearing, RecordIterator
             for (std::size_t j = k; j < 4; ++j)
                 (*pTree)[j] = (*pTree)[k - 1];
             break;
+        }
+    }
+}
+
+bool bNextPointObject(CGeoObjectSet::const_iterator& it, const CGeoObjectSet::const_iterator& end)
+{
+    for (; it != end; ++it)
+    {
+        const int iClass = it.pclGet()->eClass();
+        if (iClass >= 2 && iClass <= 11)
+            return true;
+    }
+    return false;
+}
+
+void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType,
+                       CGeoData** ppNearest, double* pdDistance)
+{
+    *ppNearest = nullptr;
+    *pdDistance = DBL_MAX;
+    const CGeoObjectSet::const_iterator end = pclSet->end();
+    for (CGeoObjectSet::const_iterator it = pclSet->begin(); bNextPointObject(it, end); ++it)
+    {
+        const int iClass = it.pclGet()->eClass();
+        const auto* pclPoint = dynamic_cast<const CAgPointBase*>(it.pclGet());
+        if (iClass < iMinType || iClass > iMaxType || !pclPoint ||
+            !pclPoint->clGetPosition().bTestFlag(CPosition::BIT_HAVE_DATA))
+            continue;
+        const double d = pclPoint->dGetDist(stPoint.x, stPoint.y);
+        if (d < *pdDistance)
+        {
+            *pdDistance = d;
+            *ppNearest = it.pclGet();
         }
     }
 }

@@ -57,4 +57,12 @@ RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForw
 void vRecordedCurveTree(double dLookAhead, double dTravelBearing, RecordIterator start, int iSide, bool bForward,
                         double dOffset, const xy* pstVehicle, xy stFrom, std::vector<xy>* pTree);
 
+// Moves it to the next object of a point class (2 to 11), starting with the one it stands on;
+// false when there is none left.
+bool bNextPointObject(CGeoObjectSet::const_iterator& it, const CGeoObjectSet::const_iterator& end);
+// The point object of the set nearest stPoint among those whose class lies in [iMinType,
+// iMaxType]; none (and DBL_MAX) when the set holds no such point with a position.
+void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType,
+                       CGeoData** ppNearest, double* pdDistance);
+
 } // namespace Guidance
