@@ -4,6 +4,8 @@
 #include "FakeMotion.h"
 #include "Guidance/GuideLookAhead.h"
 
+#include "UtmPositions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,20 +18,7 @@ namespace
 {
 constexpr double kPi = std::numbers::pi;
 
-CPosition at(double x, double y)
-{
-    if (!CPosition::bUTMValid())
-    {
-        CPosition seed;
-        seed.vSetLatLonPos(CPosition::SLatLonPos(38.4, -98.6, 0.0F, timeval{}));
-    }
-    CPosition::SUTMPos u;
-    u.dEasting = x;
-    u.dNorthing = y;
-    CPosition p;
-    p.vSetUTMPos(u);
-    return p;
-}
+using GuidanceTest::at;
 
 // Centre (0,0), radius 50, rings every 10 m.
 std::unique_ptr<CGuideCircle> pivot(double dRadius = 50.0)

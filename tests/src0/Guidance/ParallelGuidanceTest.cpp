@@ -4,6 +4,8 @@
 #include "FakeMotion.h"
 #include "Guidance/GuideGeometry.h"
 
+#include "UtmPositions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,21 +18,7 @@ namespace
 {
 constexpr double kPi = std::numbers::pi;
 
-// Small local coordinates in a working zone.
-CPosition at(double x, double y)
-{
-    if (!CPosition::bUTMValid())
-    {
-        CPosition seed;
-        seed.vSetLatLonPos(CPosition::SLatLonPos(38.4, -98.6, 0.0F, timeval{}));
-    }
-    CPosition::SUTMPos u;
-    u.dEasting = x;
-    u.dNorthing = y;
-    CPosition p;
-    p.vSetUTMPos(u);
-    return p;
-}
+using GuidanceTest::at;
 
 // The line (0,0)-(0,100) with passes every dWidth metres, numbered up to the east.
 std::unique_ptr<CGuideline> northLine(double dWidth)

@@ -2,6 +2,8 @@
 #include "AgData/CPolylineRecord.h"
 #include "Guidance/GuideLookAhead.h"
 
+#include "UtmPositions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,20 +15,7 @@ namespace
 {
 constexpr double kPi = std::numbers::pi;
 
-CPosition at(double x, double y)
-{
-    if (!CPosition::bUTMValid())
-    {
-        CPosition seed;
-        seed.vSetLatLonPos(CPosition::SLatLonPos(38.4, -98.6, 0.0F, timeval{}));
-    }
-    CPosition::SUTMPos u;
-    u.dEasting = x;
-    u.dNorthing = y;
-    CPosition p;
-    p.vSetUTMPos(u);
-    return p;
-}
+using GuidanceTest::at;
 
 // A 4 m wide record driven north from (0,0), one vertex every 5 m.
 CPolylineRecord* northRecord(int iVertices, double x = 0.0)
