@@ -10,7 +10,7 @@ packages=(
   libxml2-utils
   python3-pyproj
   proj-bin
-  libboost-dev
+  libboost-dev libgeos-dev
   sox
   libxml2-utils
 )

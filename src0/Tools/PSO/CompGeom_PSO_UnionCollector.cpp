@@ -336,8 +336,21 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
     d->flush();
 }
 
+LineInfo* UnionCollector::lineBetween(const Tree* tree, const xy& from, const xy& to) const
+{
+    const BlackNode* a = tree->findPoint(m_comparer, from);
+    const BlackNode* b = a != nullptr ? tree->findPoint(m_comparer, to) : nullptr;
+    return b != nullptr && a != b ? a->lineTo(b) : nullptr;
+}
+
 bool UnionCollector::insideInput(const LineInfo* u) const
 {
+    // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
+    // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
+    // query may answer with a neighbour of the shared line instead.
+    if (lineBetween(m_input, u->m_line.stP1, u->m_line.stP2) != nullptr ||
+        lineBetween(m_input, u->m_line.stP2, u->m_line.stP1) != nullptr)
+        return false;
     const xy m = midpointOf(u->m_line);
     const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
     if (CompGeom::Primitives::bEqualUndirected(m_comparer, in->m_line, u->m_line))
@@ -391,6 +404,17 @@ void UnionCollector::decideChangeSets(CLineSet& add, LineInfoSet& remove)
         if (m_tree->lineCount() == 0)
         {
             add.insert(in);
+            continue;
+        }
+        // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
+        if (lineBetween(m_tree, in.stP1, in.stP2) != nullptr)
+        {
+            insertOverlapLine(in);
+            continue;
+        }
+        if (LineInfo* reverse = lineBetween(m_tree, in.stP2, in.stP1))
+        {
+            remove.insert(reverse);
             continue;
         }
         const xy m = midpointOf(in);

@@ -122,10 +122,12 @@ private:
     PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree; }
     const PMQT::LineInfoFactory* lineFactory() const;
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
+    PMQT::LineInfo* lineBetween(const PMQT::Tree* tree, const xy& from, const xy& to) const;
     bool insideInput(const PMQT::LineInfo* u) const;
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
     void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
+    bool splitConsecutiveAtEnd(const line& l, const line& o);
     CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
     void splitOnBySide(const line& l, const line& o, CompGeom::Intersections::EIntersectionLocation locA,
                        CompGeom::Intersections::EIntersectionLocation locB,

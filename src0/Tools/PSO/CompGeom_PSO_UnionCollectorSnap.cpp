@@ -592,6 +592,8 @@ bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other,
         mergePoints(o.stP1, &l.stP1, &l.stP2);
     else if (eq(l.stP1, o.stP2) && eq(l.stP2, o.stP2))
         mergePoints(o.stP2, &l.stP1, &l.stP2);
+    else if (splitConsecutiveAtEnd(l, o))
+        return true;
     else
     {
         fail(__FILE__, __LINE__, "Flattened Tree",
@@ -606,6 +608,24 @@ bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other,
              });
     }
     return true;
+}
+
+bool UnionCollector::splitConsecutiveAtEnd(const line& l, const line& o)
+{
+    // Two consecutive lines of which one is not much longer than the tolerance count as collinear
+    // even at a wide angle, because the short one's far end is on the other's line. Splitting the
+    // other there turns the pair into a line and its reverse, which then cancel as a spike.
+    if (!m_comparer.equal(o.stP2, l.stP1) && !m_comparer.equal(l.stP2, o.stP1))
+        return false;
+    for (const auto& [s, p] : {std::pair{l, o.stP1}, std::pair{l, o.stP2}, std::pair{o, l.stP1}, std::pair{o, l.stP2}})
+    {
+        if (locate(s, p) == CGI::InSegment)
+        {
+            splitLineAt(s, p);
+            return true;
+        }
+    }
+    return false;
 }
 
 void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)

@@ -366,4 +366,81 @@ TEST_F(PSOUnionCollector, TakeTreeHandsTheUnionOverAndStartsEmpty)
     EXPECT_DOUBLE_EQ(u.area(), 25.0);
 }
 
+// Lines not much longer than the 0.1 m tolerance of the coverage store, met by boom sweeps that
+// turn almost on the spot. Each case once left an open chain in the union or failed and rewound.
+// Parts of an input narrower than the tolerance collapse, so the kept area may exceed the union's
+// by at most the input's area.
+struct ShortLineCase
+{
+    const char* name;
+    std::vector<xy> unionRing; // offsets from the UTM origin below
+    std::vector<xy> input;
+    double unionArea;
+    double overlap; // negative: not checked
+};
+
+TEST_F(PSOUnionCollector, LinesNearTheToleranceLeaveClosedRingsWithoutARewind)
+{
+    const xy origin(500000.0, 5000000.0);
+    const epsilonDoubleComparer cmp(0.1);
+    // Last case: the far corner of the sliver is pulled 0.03 m onto a union vertex, which puts the
+    // 0.12 m base within the tolerance of the long side at a wide angle.
+    const xy c(-0.6442497769021429, -15.985379409976304);
+    const std::vector<ShortLineCase> cases = {
+        {"a sliver inside whose 0.15 m side lies on a union edge",
+         {{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+         {{0, 6}, {0, 0}, {0.15, 0}},
+         400.0,
+         0.45},
+        {"the same sliver reaching out of a corner",
+         {{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+         {{0, 6}, {0, -6}, {0.15, -6}},
+         400.45,
+         -1.0},
+        {"a sliver whose far corner snaps onto a union vertex",
+         {c, c + xy(6, -3), c + xy(6, 3)},
+         {{-2.2068754541687667, -10.221966185607016},
+          {-0.7554909747559577, -16.043777165934443},
+          {-0.6360997332958505, -16.01270565763116}},
+         18.0,
+         -1.0},
+    };
+    for (const ShortLineCase& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        for (bool rings : {false, true})
+        {
+            SCOPED_TRACE(rings);
+            auto place = [&](const std::vector<xy>& pts)
+            {
+                auto t = std::make_unique<Tree>();
+                for (std::size_t i = 0; i < pts.size(); ++i)
+                    t->tryInsertLine(cmp, line(origin + pts[i], origin + pts[(i + 1) % pts.size()]));
+                return t;
+            };
+            UnionCollector u(cmp, 0, rings);
+            auto first = place(k.unionRing);
+            u.addPolygons(first.get());
+            auto input = place(k.input);
+            const double inputArea = signedArea(*input);
+            u.addPolygons(input.get());
+            EXPECT_EQ(m_console.str(), "");
+            std::ostringstream os;
+            Debug d(false, &os, 3);
+            EXPECT_TRUE(d.validate(u.tree(), cmp, rings ? Debug::RingIdData : Debug::MarkerData, false, false, "union",
+                                   0, nullptr, 5))
+                << os.str();
+            EXPECT_TRUE(allOnClosedRings(*u.tree()));
+            EXPECT_NEAR(signedArea(*u.tree()), k.unionArea, 1e-3);
+            EXPECT_GE(u.area(), k.unionArea - 1e-3);
+            EXPECT_LE(u.area(), k.unionArea + inputArea);
+            if (k.overlap >= 0)
+            {
+                EXPECT_NEAR(u.totalArea(), k.overlap, 1e-3);
+            }
+            m_console.str("");
+        }
+    }
+}
+
 } // namespace
