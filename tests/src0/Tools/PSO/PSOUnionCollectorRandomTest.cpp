@@ -1,5 +1,7 @@
-// Random boom walks united fix by fix, checked against GEOS after every fix.
+// Random boom walks, each fix going through the epoch builder into applied level 0 and its overlap
+// into level 1, checked against GEOS after every fix.
 #include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "TestEnv.h"
@@ -141,14 +143,6 @@ struct BoomWalk
     double turn = 0.0;
 };
 
-std::unique_ptr<Tree> ringTree(const std::vector<xy>& ring, const doubleComparer& cmp)
-{
-    auto t = std::make_unique<Tree>();
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        t->tryInsertLine(cmp, line(ring[i], ring[(i + 1) % ring.size()]));
-    return t;
-}
-
 // The union of the same sweeps by GEOS, worked about the walk's origin. Boost.Geometry 1.74 was
 // tried first: its running union of thin slivers loses whole polygons after a hundred fixes.
 class GeosUnion
@@ -237,12 +231,12 @@ double distanceToUnion(const UnionCollector& u, const xy& p)
     return std::hypot(p.x - (a.x + dx * t), p.y - (a.y + dy * t));
 }
 
-// The walks: three seeds in a normal run; PSO_WALK_SEEDS=first:last runs a longer sweep locally.
+// The walks of a normal run; PSO_WALK_SEEDS=first:last runs a longer sweep locally.
 std::vector<unsigned> walkSeeds()
 {
     const char* env = std::getenv("PSO_WALK_SEEDS");
     if (env == nullptr)
-        return {11u, 29u, 47u};
+        return {11u, 29u, 47u, 93u, 158u, 372u};
     const std::string text(env);
     const auto colon = text.find(':');
     const unsigned first = static_cast<unsigned>(std::stoul(text.substr(0, colon)));
@@ -320,15 +314,11 @@ TEST(PSOUnionCollectorRandom, BoomWalksAgreeWithGeosAfterEveryFix)
                 previous = current;
                 continue;
             }
-            // The epoch: the swept pieces united in a collector of their own, as the epoch builder does.
-            UnionCollector epoch(cmp, 101, false);
-            epoch.setTrackOverlaps(false);
+            // The epoch as the boom path makers hand it over: the new boom taken from its end.
+            EpochBuilder epoch(cmp, nullptr);
+            epoch.appendSweep(previous, line(current.stP2, current.stP1));
             for (const auto& piece : sweepPieces(previous, current))
-            {
-                auto t = ringTree(piece, cmp);
-                epoch.addPolygons(t.get());
                 truth.add(piece);
-            }
             previous = current;
             std::unique_ptr<Tree> epochTree(epoch.takeTree(nullptr));
             if (epochTree->lineCount() == 0)
