@@ -104,12 +104,7 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
             m_pclNecklacePolygonData->vUpdateAll(m_clBoomPosition, dBearing);
             int iDirection = Guidance::OnLine;
             m_pclNecklacePolygonData->bGetNearest(&dCrossTrack, &iDirection);
-            if (iDirection == Guidance::MoveToRight)
-                eDirection = Guidance::MoveToRight;
-            else if (iDirection == Guidance::MoveAhead || iDirection == Guidance::OnLine)
-                eDirection = Guidance::OnLine;
-            else
-                eDirection = Guidance::MoveToLeft;
+            eDirection = Guidance::eHeadlandDirection(iDirection);
             bGuidance = true;
         }
         break;

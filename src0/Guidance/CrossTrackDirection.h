@@ -12,4 +12,14 @@ enum CrossTrackDirection
     OnLine = 3
 };
 
+// A headland edge has no "ahead": level with the edge is on it, and anything unknown is left.
+inline CrossTrackDirection eHeadlandDirection(int iDirection)
+{
+    if (iDirection == MoveToRight)
+        return MoveToRight;
+    if (iDirection == MoveAhead || iDirection == OnLine)
+        return OnLine;
+    return MoveToLeft;
+}
+
 } // namespace Guidance

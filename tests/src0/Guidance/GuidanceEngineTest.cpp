@@ -12,14 +12,18 @@
 #include "Guidance/BoomSectionLines.h"
 #include "Guidance/CBoomOffsetProvider.h"
 #include "Guidance/CGuidance.h"
+#include "Guidance/CrossTrackDirection.h"
 #include "Guidance/GuidePointProvider.h"
 #include "Hardware/CVehicle.h"
+#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -580,4 +584,187 @@ TEST(GuidanceEngine, SprayRecordsTakeIdsAfterTheSwitchedSet)
     ASSERT_NE(m.pclApplied, nullptr);
     EXPECT_EQ(m.pclApplied->uiGetObjCount(0), 0U);
     EXPECT_EQ(g.uiGetLastRecordID(), 0U);
+}
+
+// ---- Headland and freeform solutions
+
+namespace
+{
+
+// A vehicle model fed a straight run east at 3 m/s ending at (e, n).
+void vDriveEast(CVehicle& v, double e, double n)
+{
+    for (int i = 0; i <= 20; ++i)
+        v.iUpdate(300.0 + 0.1 * i, n, e - 0.3 * (20 - i), 0.0, false);
+}
+
+// Puts a ring of ground (counter-clockwise) straight into the applied area, as a boom would.
+void vApplyRing(CGuidance& g, const std::vector<xy>& ring)
+{
+    AppliedRegions::AppliedRegions& store = g.clGetAppliedRegions();
+    // One epoch of thousands of lines is no boom's sweep; the journal's guard against runaway
+    // epochs would refuse it.
+    store.setDeltaLimitCheck(false);
+    const auto tree = std::make_unique<CompGeom::PMQT::Tree>();
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        tree->tryInsertLine(store.applied(0).comparer(), line(ring[i], ring[(i + 1) % ring.size()]));
+    store.addEpoch(tree.get());
+}
+
+std::size_t uiAppliedLines(CGuidance& g)
+{
+    std::size_t n = 0;
+    for (auto it = g.clGetAppliedRegions().appliedLinesBegin(0); it != g.clGetAppliedRegions().appliedLinesEnd(0); ++it)
+        ++n;
+    return n;
+}
+
+// The engine has a fix at (e, n) with its boom off, heading north.
+void vFixNorth(SModel& m, double e, double n)
+{
+    const CPosition fix = utm(e, n);
+    m.engine->vNewPosition(fix, boomLines(fix, m.engine->dGetGuidanceWidth()), SwathManager::SectionsStatus());
+}
+
+} // namespace
+
+TEST(GuidanceEngine, HeadlandDirectionHasNoAhead)
+{
+    struct SCase
+    {
+        int iReported;
+        Guidance::CrossTrackDirection eShown;
+    };
+    for (const SCase c :
+         {SCase{Guidance::MoveToRight, Guidance::MoveToRight}, SCase{Guidance::MoveAhead, Guidance::OnLine},
+          SCase{Guidance::OnLine, Guidance::OnLine}, SCase{Guidance::MoveToLeft, Guidance::MoveToLeft},
+          SCase{-1, Guidance::MoveToLeft}, SCase{7, Guidance::MoveToLeft}})
+        EXPECT_EQ(Guidance::eHeadlandDirection(c.iReported), c.eShown) << c.iReported;
+}
+
+TEST(GuidanceEngine, HeadlandGuidesAlongTheMarkedNecklace)
+{
+    SModel m(10.0);
+    CGuidance& g = m.build();
+    g.vStartNecklace();
+    CGuidePolygonSet* pclSet = g.pclGetGuidePolygons();
+    ASSERT_NE(pclSet, nullptr);
+    // Round a 100 m square, a fix every 5 m and 2 s, until the headland closes near its start.
+    const int aiCorner[][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    int iMs = 10000;
+    for (int side = 0; side < 4 && !g.bNecklaceReadyToBuild(); ++side)
+        for (int k = 0; k < 20 && !g.bNecklaceReadyToBuild(); ++k)
+        {
+            const double e = aiCorner[side][0] + (aiCorner[side + 1][0] - aiCorner[side][0]) * k / 20.0;
+            const double n = aiCorner[side][1] + (aiCorner[side + 1][1] - aiCorner[side][1]) * k / 20.0;
+            const CPosition fix = utm(kE0 + e, kN0 + n, iMs += 2000);
+            g.vNewPosition(fix, boomLines(fix, 10.0), allOn(1));
+        }
+    ASSERT_TRUE(g.bNecklaceReadyToBuild());
+    g.vFinishNecklace();
+    ASSERT_TRUE(g.bHaveGuidePolygons());
+    g.vSetGuidancePattern(Guidance::I_PATTERN_HEADLAND);
+
+    // The guide runs one width inside the headland: along y = 10 on the south side.
+    struct SCase
+    {
+        double dNorth;
+        double dCross;
+        Guidance::CrossTrackDirection eDir;
+    };
+    for (const SCase c : {SCase{10.0, 0.0, Guidance::OnLine}, SCase{14.0, 4.0, Guidance::MoveToRight},
+                          SCase{6.0, 4.0, Guidance::MoveToLeft}})
+    {
+        CVehicle v;
+        vDriveEast(v, kE0 + 50.0, kN0 + c.dNorth);
+        const CPosition fix = utm(kE0 + 50.0, kN0 + c.dNorth, iMs += 2000);
+        g.vNewPosition(fix, boomLines(fix, 10.0), allOn(1));
+        double dAngle = 0.0;
+        double dCross = 0.0;
+        Guidance::CrossTrackDirection e = Guidance::OnLine;
+        std::vector<xy> tree;
+        bool bOnApplied = false;
+        EXPECT_TRUE(g.vChristmasTree(dAngle, dCross, e, tree, bOnApplied, v)) << c.dNorth;
+        EXPECT_NEAR(g.dGetCrossTrack(), c.dCross, 1e-6) << c.dNorth;
+        EXPECT_EQ(g.eGetDirection(), c.eDir) << c.dNorth;
+        EXPECT_EQ(tree.size(), 4U);
+        EXPECT_EQ(g.iGetSwathNumber(), 1);
+    }
+    g.vDropNecklace();
+    delete pclSet;
+}
+
+TEST(GuidanceEngine, FreeformPathThatEndsNearItsStartGivesNoGuidance)
+{
+    // A small applied square wholly ahead: the path goes round it and ends beside its start,
+    // half a width out on each side of the corner, so 0.9 m apart (Manhattan) for a 0.9 m width.
+    SModel m(0.9);
+    m.locator.m_bKnow = false;
+    CGuidance& g = m.build();
+    vFixNorth(m, kE0, kN0);
+    vApplyRing(
+        g, {xy(kE0 + 0.3, kN0 + 0.3), xy(kE0 + 0.8, kN0 + 0.3), xy(kE0 + 0.8, kN0 + 0.8), xy(kE0 + 0.3, kN0 + 0.8)});
+    CVehicle v;
+    vDriveNorth(v, kE0, kN0);
+
+    std::vector<xy> path;
+    g.vBuildFreeformPath(path, v);
+    ASSERT_GE(path.size(), 2U);
+    EXPECT_NEAR(std::fabs(path.front().x - path.back().x) + std::fabs(path.front().y - path.back().y), 0.9, 1e-6);
+
+    g.vSetGuidancePattern(Guidance::I_PATTERN_FREEFORM);
+    double dAngle = 0.0;
+    double dCross = 0.0;
+    Guidance::CrossTrackDirection e = Guidance::OnLine;
+    std::vector<xy> tree(4);
+    bool bOnApplied = true;
+    EXPECT_FALSE(g.vChristmasTree(dAngle, dCross, e, tree, bOnApplied, v));
+    EXPECT_TRUE(g.stGetSolution().bSolved);
+    EXPECT_FALSE(g.bGetHaveGuidance());
+    EXPECT_TRUE(tree.empty());
+    EXPECT_TRUE(g.aGetFreeformPath().empty());
+    EXPECT_EQ(g.dGetCrossTrack(), 0.0);
+    EXPECT_EQ(g.eGetDirection(), Guidance::OnLine);
+}
+
+TEST(GuidanceEngine, FreeformSearchStopsAtItsStepBudget)
+{
+    // A disc of applied ground whose edge zig-zags finely, so no two of its segments line up; all
+    // of it lies within twice the width of the antenna at its centre. The walk goes once round:
+    // 4999 segments close the ring within the budget, 5000 use it up.
+    struct SCase
+    {
+        int iSegments;
+        int iMessages;
+    };
+    for (const SCase c : {SCase{4999, 0}, SCase{5000, 1}})
+    {
+        SModel m(100.0);
+        m.locator.m_bKnow = false;
+        CGuidance& g = m.build();
+        vFixNorth(m, kE0, kN0);
+        std::vector<xy> ring;
+        for (int i = 0; i < c.iSegments; ++i)
+        {
+            const double a = 2.0 * kPi * i / c.iSegments;
+            const double r = 150.0 + (i % 2 == 0 ? 0.0 : 0.3);
+            ring.emplace_back(kE0 + r * std::cos(a), kN0 + r * std::sin(a));
+        }
+        vApplyRing(g, ring);
+        ASSERT_EQ(uiAppliedLines(g), static_cast<std::size_t>(c.iSegments));
+        CVehicle v;
+        vDriveNorth(v, kE0, kN0);
+
+        std::vector<xy> path;
+        testing::internal::CaptureStdout();
+        g.vBuildFreeformPath(path, v);
+        const std::string out = testing::internal::GetCapturedStdout();
+        int iMessages = 0;
+        for (std::size_t at = out.find("Too many iterations in Christmas tree\n"); at != std::string::npos;
+             at = out.find("Too many iterations in Christmas tree\n", at + 1))
+            ++iMessages;
+        EXPECT_EQ(iMessages, c.iMessages) << c.iSegments;
+        // The path built so far is kept either way.
+        EXPECT_GE(path.size(), 2U) << c.iSegments;
+    }
 }
