@@ -1,0 +1,275 @@
+// The recorded field drive through the vehicle model, section control and the applied-region store
+// with a 36 m boom of 15 sections, as the console runs them per fix: section control asks the store
+// what is applied, the open valves go to the store, and both level files grow by the increments of
+// every fix. The area the store reports must match GEOS's union of the same sweeps.
+#include "../Guidance/DriveReplay.h"
+#include "AgData/AppliedRegionsFile.h"
+#include "ArdDecoder.h"
+#include "Guidance/BoomSectionLines.h"
+#include "Guidance/CAppliedAreaTest.h"
+#include "Guidance/CBoomStatusProvider.h"
+#include "Guidance/CBoundaryTest.h"
+#include "Guidance/CSwathManager.h"
+#include "Guidance/SimpleTurnLocationPredictor.h"
+#include "Hardware/CSimulatedValves.h"
+#include "Hardware/CVehicle.h"
+#include "TestEnv.h"
+#include "Tools/SvClock.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+using Store = AppliedRegions::AppliedRegions;
+using AppliedRegions::AppliedRegionsFile;
+
+namespace
+{
+// The field of data/drives/README.md: origin at its south-west corner, "along" on grid bearing 20
+// degrees (the passes), "across" on bearing 110.
+constexpr double kE0 = 534927.385;
+constexpr double kN0 = 4250273.097;
+constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
+constexpr int kSections = 15;
+constexpr double kBoomWidth = 36.0;
+
+class FieldBoundary : public Guidance::CBoundaryTest
+{
+public:
+    bool bTestInside(const xy& p) override
+    {
+        const double s = std::sin(20.0 * std::numbers::pi / 180.0);
+        const double c = std::cos(20.0 * std::numbers::pi / 180.0);
+        const double along = (p.x - kE0) * s + (p.y - kN0) * c;
+        const double across = (p.x - kE0) * c - (p.y - kN0) * s;
+        return along > 0.0 && along < 400.0 && across > 0.0 && across < 500.0;
+    }
+};
+
+// Section control asks the store itself, as the guidance engine answers it in the console.
+class StoreApplied : public Guidance::CAppliedAreaTest
+{
+public:
+    explicit StoreApplied(const Store& s) : CAppliedAreaTest(100), m_store(s) {}
+    bool iAppliedQuery(double, const xy& p) override { return m_store.containsPoint(p); }
+
+private:
+    const Store& m_store;
+};
+
+class ValveState : public CBoomStatusProvider
+{
+public:
+    explicit ValveState(CSimulatedValves* v) : m_pValves(v) {}
+    std::uint32_t uiGetOpenMask() const override { return m_pValves->uiGetOpenMask(); }
+
+private:
+    CSimulatedValves* m_pValves;
+};
+
+double dCross(const xy& o, const xy& a, const xy& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The oracle's sweeps as GEOS polygons, in field-local metres.
+class Sweeps
+{
+public:
+    Sweeps() : m_ctx(GEOS_init_r()) {}
+    ~Sweeps()
+    {
+        for (GEOSGeometry* g : m_polys)
+            GEOSGeom_destroy_r(m_ctx, g);
+        GEOS_finish_r(m_ctx);
+    }
+    Sweeps(const Sweeps&) = delete;
+    Sweeps& operator=(const Sweeps&) = delete;
+
+    // The ground the boom edge swept from (a1, a2) at the last fix to (b1, b2) now: a quadrilateral,
+    // or the two triangles of a bow-tie when the boom turned about a point between its ends.
+    void vAddSweep(const xy& a1, const xy& a2, const xy& b1, const xy& b2)
+    {
+        const double d1 = dCross(a1, a2, b1);
+        const double d2 = dCross(a1, a2, b2);
+        const double d3 = dCross(b1, b2, a1);
+        const double d4 = dCross(b1, b2, a2);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        {
+            const double t = d3 / (d3 - d4);
+            const xy m(a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y));
+            vAddRing({a1, m, b1});
+            vAddRing({a2, m, b2});
+            return;
+        }
+        vAddRing({a1, a2, b2, b1});
+    }
+
+    // The sum of the sweeps' own areas.
+    double dSum() const { return m_sum; }
+
+    // The area of their union.
+    double dUnionArea()
+    {
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_polys.data(), static_cast<unsigned>(m_polys.size()));
+        m_polys.clear();
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        double area = -1.0;
+        if (u != nullptr)
+            GEOSArea_r(m_ctx, u, &area);
+        GEOSGeom_destroy_r(m_ctx, u);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return area;
+    }
+
+private:
+    void vAddRing(std::initializer_list<xy> pts)
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
+        unsigned i = 0;
+        for (const xy& p : pts)
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - kE0, p.y - kN0);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - kE0, pts.begin()->y - kN0);
+        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+        double area = 0.0;
+        GEOSArea_r(m_ctx, poly, &area);
+        if (area < 1e-9)
+        {
+            GEOSGeom_destroy_r(m_ctx, poly);
+            return;
+        }
+        m_sum += area;
+        m_polys.push_back(poly);
+    }
+
+    GEOSContextHandle_t m_ctx;
+    std::vector<GEOSGeometry*> m_polys;
+    double m_sum = 0.0;
+};
+
+} // namespace
+
+TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
+{
+    SvClock::ScopedFakeClock clock;
+    const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
+    ASSERT_GT(fixes.size(), 11000U);
+    ASSERT_EQ(CPosition::iGetUTMZone(), 14);
+
+    // The console's straight boom: a 3 s delay before epochs are united, comparer of 0.1 m, two levels.
+    const std::vector<float> widths(kSections, static_cast<float>(kBoomWidth / kSections));
+    const epsilonDoubleComparer cmp(0.1);
+    AppliedPaths::TimeBasedDelay delay(3.0);
+    AppliedPaths::StraightBoom boom(0.0, widths, 0.0);
+    Store store(&delay, &boom, &cmp, 2, false);
+    store.setDeltaLimitCheck(true);
+    AppliedRegionsFile file0(store, 0, AppliedRegionsFile::fileName(TestEnv::root(), 0));
+    AppliedRegionsFile file1(store, 1, AppliedRegionsFile::fileName(TestEnv::root(), 1));
+    ASSERT_TRUE(file0.bWriteKeyFrame());
+    ASSERT_TRUE(file1.bWriteKeyFrame());
+
+    CVehicle vehicle;
+    Guidance::SimpleTurnLocationPredictor predictor(&vehicle);
+    StoreApplied applied(store);
+    FieldBoundary boundary;
+    CSimulatedValves valves(kSections, 600, 400);
+    ValveState valveState(&valves);
+    CSwathManager manager(CSwathManager::Overlap50, 0.6, 0.4, kBoomWidth, &applied, &boundary, &predictor, &vehicle,
+                          &valveState);
+    manager.vSetSectionGeometry(widths);
+    CSwathManager::CFlutterFilter filter(kSections, 1000, 1000, 0);
+    valves.vSetCommand(0);
+
+    const std::vector<double> backsets(kSections, 0.0);
+    Sweeps sweeps;
+    std::vector<line> prev;
+    SwathManager::SectionsStatus desired;
+    int iAppendFailures = 0;
+    for (const CGPSPosition& fix : fixes)
+    {
+        clock.advance(std::chrono::milliseconds(100));
+        vehicle.iUpdate(fix, false);
+        predictor.vNewPosition(fix);
+        const double h = vehicle.dGetHeading();
+        const xy p = fix.stGetXY();
+        const std::vector<line> now = Guidance::stSectionLinesFromWidths(p, h, 0.0, widths, backsets);
+        if (vehicle.bKnowVelocity())
+        {
+            const xy ahead = xy(std::cos(h), std::sin(h)) * (vehicle.dGetSpeed() * 0.25);
+            std::vector<line> later = now;
+            for (line& l : later)
+                l = line(l.stP1 + ahead, l.stP2 + ahead);
+            const SwathManager::SectionsStatus a = manager.ssComputeDesiredStatus(now);
+            const SwathManager::SectionsStatus b = manager.ssComputeDesiredStatus(later);
+            desired = a.bitAnd(b).bitOr(a.bitXor(b).bitAnd(desired));
+        }
+        valves.vSetCommand(filter(desired).getBits(0, 32));
+        const std::uint32_t open = valves.uiGetOpenMask();
+
+        store.newPosition(p, h, SwathManager::SectionsStatus(open));
+        iAppendFailures += file0.bAppendPendingDeltas() ? 0 : 1;
+        iAppendFailures += file1.bAppendPendingDeltas() ? 0 : 1;
+
+        // The oracle's sweeps: every run of open sections, from its edge at the last fix to its edge now.
+        if (!prev.empty())
+        {
+            for (int s = 0; s < kSections;)
+            {
+                if (((open >> s) & 1U) == 0)
+                {
+                    ++s;
+                    continue;
+                }
+                int e = s;
+                while (e < kSections && ((open >> e) & 1U) != 0)
+                    ++e;
+                sweeps.vAddSweep(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
+                s = e;
+            }
+        }
+        prev = now;
+    }
+    store.vFlushPath();
+    store.vReleaseDelayedEpochs();
+    EXPECT_TRUE(file0.bAppendPendingDeltas());
+    EXPECT_TRUE(file1.bAppendPendingDeltas());
+    EXPECT_EQ(iAppendFailures, 0);
+
+    const double dSweptTotal = sweeps.dSum();
+    const double dOracle = sweeps.dUnionArea();
+    // Section control sprayed the worked part of the field (about 8 ha), not nothing and not all of it.
+    EXPECT_GT(dOracle, 60000.0);
+    EXPECT_LT(dOracle, 100000.0);
+    EXPECT_NEAR(store.appliedArea(0), dOracle, 0.01 * dOracle);
+    EXPECT_NEAR(store.appliedAreaTotal(0), dSweptTotal, 0.01 * dSweptTotal);
+    // What fell on ground already covered went to level 1, so its sum is the rest of level 0's sum.
+    EXPECT_NEAR(store.appliedAreaTotal(1), store.appliedAreaTotal(0) - store.appliedArea(0),
+                0.01 * store.appliedAreaTotal(0));
+    EXPECT_GT(store.appliedArea(1), 0.0);
+
+    // The two files, a key frame and the increments of every fix, read the same in the Python reader.
+    for (std::size_t level = 0; level < 2; ++level)
+        ArdDecoder::expectDecodedMatches(AppliedRegionsFile::fileName(TestEnv::root(), level), store, level);
+
+    // Saved as key frames, the job comes back after a restart with the same border and areas.
+    Store back(&cmp, 2, false);
+    for (std::size_t level = 0; level < 2; ++level)
+    {
+        AppliedRegionsFile save(store, level, AppliedRegionsFile::fileName(TestEnv::root(), level));
+        ASSERT_TRUE(save.bWriteKeyFrame());
+        AppliedRegionsFile reload(back, level, save.path());
+        EXPECT_EQ(reload.eLoad(), AppliedRegionsFile::LoadedOk);
+        EXPECT_EQ(ArdDecoder::linesOf(back, level), ArdDecoder::linesOf(store, level)) << level;
+        EXPECT_DOUBLE_EQ(back.appliedArea(level), store.appliedArea(level)) << level;
+        EXPECT_DOUBLE_EQ(back.appliedAreaTotal(level), store.appliedAreaTotal(level)) << level;
+        ArdDecoder::expectDecodedMatches(save.path(), back, level);
+    }
+    std::printf("applied %.1f m2 (union of sweeps %.1f m2), total %.1f m2, twice %.1f m2\n", store.appliedArea(0),
+                dOracle, store.appliedAreaTotal(0), store.appliedArea(1));
+}
