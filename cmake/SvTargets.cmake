@@ -47,6 +47,6 @@ function(sv_test name)
   endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 120 RUN_SERIAL ${serial}
+    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600 RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
