@@ -26,7 +26,7 @@ class CDriveRecorder
 public:
     static constexpr int kIntervalMs = 100;
 
-    explicit CDriveRecorder(const SDriveSpec& rSpec) : m_rSpec(rSpec) {}
+    explicit CDriveRecorder(const SDrivePlan& rSpec) : m_rSpec(rSpec) {}
 
     // Writes the sentences; fills pTruth when given. False when the stream failed.
     bool bRecord(std::ostream& rOut, std::vector<SEpochTruth>* pTruth) const;
@@ -35,6 +35,6 @@ public:
     void vTrueMotion(double dS, double& rCourseDeg, double& rGroundSpeed) const;
 
 private:
-    const SDriveSpec& m_rSpec;
+    const SDrivePlan& m_rSpec;
 };
 } // namespace DriveGen

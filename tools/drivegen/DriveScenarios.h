@@ -10,7 +10,7 @@
 
 namespace DriveGen
 {
-struct SDriveSpec
+struct SDrivePlan
 {
     std::string strName;
     CUtmProjection proj{14, true};
@@ -44,14 +44,14 @@ struct SFieldLayout
     double dPassOffset(int iPass) const { return dSpacing * (iPass - 0.5); }
 };
 
-SDriveSpec stFieldDrive(std::uint64_t uSeed);
-SDriveSpec stCurveDrive(std::uint64_t uSeed);
-SDriveSpec stCircleDrive(std::uint64_t uSeed);
+SDrivePlan stFieldDrive(std::uint64_t uSeed);
+SDrivePlan stCurveDrive(std::uint64_t uSeed);
+SDrivePlan stCircleDrive(std::uint64_t uSeed);
 
 // The drive of that name ("field", "curve", "circle") with its default seed; false for another name.
-bool bDriveByName(const std::string& strName, SDriveSpec& rSpec);
+bool bDriveByName(const std::string& strName, SDrivePlan& rSpec);
 // The same with a given seed.
-bool bDriveByName(const std::string& strName, std::uint64_t uSeed, SDriveSpec& rSpec);
+bool bDriveByName(const std::string& strName, std::uint64_t uSeed, SDrivePlan& rSpec);
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 } // namespace DriveGen

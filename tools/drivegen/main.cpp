@@ -41,11 +41,11 @@ std::string strUtc(std::int64_t iUnixMs)
 }
 
 // One line per piece: when the vehicle is on it and where it starts and ends.
-void vPrintSummary(const SDriveSpec& spec, const std::vector<SEpochTruth>& truth)
+void vPrintSummary(const SDrivePlan& plan, const std::vector<SEpochTruth>& truth)
 {
-    std::printf("%s: %zu fixes, %.1f s, %.1f m, start %s UTC\n", spec.strName.c_str(), truth.size(),
-                static_cast<double>(truth.size() - 1) / 10.0, spec.path.dLength(), strUtc(spec.iStartUnixMs).c_str());
-    const auto& pieces = spec.path.pieces();
+    std::printf("%s: %zu fixes, %.1f s, %.1f m, start %s UTC\n", plan.strName.c_str(), truth.size(),
+                static_cast<double>(truth.size() - 1) / 10.0, plan.path.dLength(), strUtc(plan.iStartUnixMs).c_str());
+    const auto& pieces = plan.path.pieces();
     for (size_t p = 0; p < pieces.size(); ++p)
     {
         size_t first = truth.size();
@@ -61,8 +61,8 @@ void vPrintSummary(const SDriveSpec& spec, const std::vector<SEpochTruth>& truth
         const SPiece& pc = pieces[p];
         const SGrid a = pc.stStart;
         const SGrid b = stPieceGeometry(pc, pc.dLength).stPos;
-        const SLatLon la = spec.proj.stToLatLon(a);
-        const SLatLon lb = spec.proj.stToLatLon(b);
+        const SLatLon la = plan.proj.stToLatLon(a);
+        const SLatLon lb = plan.proj.stToLatLon(b);
         std::printf("  %-22s fixes %5zu..%5zu  t %7.1f..%7.1f s  %s..%s  "
                     "from %.8f,%.8f (E %.3f N %.3f) to %.8f,%.8f (E %.3f N %.3f)\n",
                     pc.strLabel.c_str(), first, last, static_cast<double>(first) / 10.0,
@@ -72,7 +72,7 @@ void vPrintSummary(const SDriveSpec& spec, const std::vector<SEpochTruth>& truth
     }
 }
 
-bool bWriteDrive(const SDriveSpec& spec, const std::string& strPath, bool bSummary)
+bool bWriteDrive(const SDrivePlan& plan, const std::string& strPath, bool bSummary)
 {
     // Written beside the target and renamed over it, so a failed run leaves no half file.
     const std::string tmp = strPath + ".tmp";
@@ -84,7 +84,7 @@ bool bWriteDrive(const SDriveSpec& spec, const std::string& strPath, bool bSumma
             std::cerr << "drivegen: cannot write " << tmp << ": " << std::strerror(errno) << "\n";
             return false;
         }
-        const CDriveRecorder rec(spec);
+        const CDriveRecorder rec(plan);
         if (!rec.bRecord(out, &truth))
         {
             std::cerr << "drivegen: write failed: " << tmp << "\n";
@@ -107,7 +107,7 @@ bool bWriteDrive(const SDriveSpec& spec, const std::string& strPath, bool bSumma
     }
     if (bSummary)
     {
-        vPrintSummary(spec, truth);
+        vPrintSummary(plan, truth);
     }
     return true;
 }
@@ -160,20 +160,20 @@ int main(int argc, char** argv)
         }
         for (const char* name : {"field", "curve", "circle"})
         {
-            SDriveSpec spec;
-            bDriveByName(name, spec);
-            if (!bWriteDrive(spec, positional[1] + "/" + name + ".nmea", bSummary))
+            SDrivePlan plan;
+            bDriveByName(name, plan);
+            if (!bWriteDrive(plan, positional[1] + "/" + name + ".nmea", bSummary))
             {
                 return 1;
             }
         }
         return 0;
     }
-    SDriveSpec spec;
-    const bool bKnown = bHaveSeed ? bDriveByName(positional[0], uSeed, spec) : bDriveByName(positional[0], spec);
+    SDrivePlan plan;
+    const bool bKnown = bHaveSeed ? bDriveByName(positional[0], uSeed, plan) : bDriveByName(positional[0], plan);
     if (!bKnown)
     {
         return iUsage("unknown drive (field, curve or circle)");
     }
-    return bWriteDrive(spec, positional[1], bSummary) ? 0 : 1;
+    return bWriteDrive(plan, positional[1], bSummary) ? 0 : 1;
 }

@@ -14,10 +14,10 @@ using namespace DriveGen;
 
 namespace
 {
-std::string strRecord(const SDriveSpec& spec, std::vector<SEpochTruth>* pTruth = nullptr)
+std::string strRecord(const SDrivePlan& plan, std::vector<SEpochTruth>* pTruth = nullptr)
 {
     std::ostringstream out;
-    EXPECT_TRUE(CDriveRecorder(spec).bRecord(out, pTruth));
+    EXPECT_TRUE(CDriveRecorder(plan).bRecord(out, pTruth));
     return out.str();
 }
 
@@ -114,10 +114,10 @@ TEST(DriveGenDrives, MotionIsContinuousAndInRange)
 {
     for (const char* name : {"field", "curve", "circle"})
     {
-        SDriveSpec spec;
-        ASSERT_TRUE(bDriveByName(name, spec));
+        SDrivePlan plan;
+        ASSERT_TRUE(bDriveByName(name, plan));
         std::vector<SEpochTruth> truth;
-        strRecord(spec, &truth);
+        strRecord(plan, &truth);
         ASSERT_GT(truth.size(), 1000u) << name;
         for (size_t i = 1; i < truth.size(); ++i)
         {
@@ -136,13 +136,13 @@ TEST(DriveGenDrives, MotionIsContinuousAndInRange)
 
 TEST(DriveGenDrives, FieldPassesLieOnTheirLines)
 {
-    const SDriveSpec spec = stFieldDrive(7);
+    const SDrivePlan plan = stFieldDrive(7);
     const SFieldLayout f;
     std::vector<SEpochTruth> truth;
-    strRecord(spec, &truth);
+    strRecord(plan, &truth);
 
     const double b = f.dPassBearingDeg * kDegToRad;
-    const SGrid o = f.stOriginGrid(spec.proj);
+    const SGrid o = f.stOriginGrid(plan.proj);
     int lastPass = 0;
     int fixesOnPasses = 0;
     for (const SEpochTruth& t : truth)
