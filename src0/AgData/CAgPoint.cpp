@@ -1,5 +1,6 @@
 #include "AgData/CAgPoint.h"
 
+#include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
 #include "Tools/SvAssert.h"
@@ -11,17 +12,6 @@ namespace
 {
 constexpr unsigned kFlagH = 128;
 
-unsigned uiReadId(const char*& p)
-{
-    unsigned long ul = 0;
-    const char* q = p;
-    while (*q >= '0' && *q <= '9' && ul <= 0xFFFFFFFFUL)
-        ul = ul * 10 + static_cast<unsigned long>(*q++ - '0');
-    if (q == p || ul > 0xFFFFFFFFUL)
-        return 0;
-    p = q;
-    return static_cast<unsigned>(ul);
-}
 } // namespace
 
 CAgPoint::CAgPoint(int iZone, int iHemisphere, bool bNote) : CAgPointBase(iZone, iHemisphere)
@@ -99,7 +89,7 @@ int CAgPoint::iLoad(char* pcLine)
     const char* p = acRest;
     if (*p++ != ',')
         return I_RES_BAD_START;
-    const unsigned uiID = uiReadId(p);
+    const unsigned uiID = RecordFields::uiReadId(p);
     if (uiID == 0 || *p++ != ',')
         return I_RES_BAD_START;
     const int iMethod = iMethodOf(p);

@@ -1,5 +1,6 @@
 #include "AgData/CAgPointSample.h"
 
+#include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
 #include "Tools/SvAssert.h"
@@ -9,18 +10,6 @@
 
 namespace
 {
-unsigned uiReadNumber(const char*& p)
-{
-    unsigned long ul = 0;
-    const char* q = p;
-    while (*q >= '0' && *q <= '9' && ul <= 0xFFFFFFFFUL)
-        ul = ul * 10 + static_cast<unsigned long>(*q++ - '0');
-    if (q == p || ul > 0xFFFFFFFFUL)
-        return 0;
-    p = q;
-    return static_cast<unsigned>(ul);
-}
-
 std::string strCut(const std::string& s)
 {
     return s.substr(0, CAgPointSample::I_MAX_WRITTEN);
@@ -107,7 +96,7 @@ int CAgPointSample::iLoad(char* pcLine)
     const char* p = acRest;
     if (*p++ != ',')
         return I_RES_BAD_START;
-    const unsigned uiID = uiReadNumber(p);
+    const unsigned uiID = RecordFields::uiReadId(p);
     if (uiID == 0 || *p++ != ',')
         return I_RES_BAD_START;
     const int iMethod = iMethodOf(p);
@@ -116,7 +105,7 @@ int CAgPointSample::iLoad(char* pcLine)
     p += 3;
     if (*p++ != ',')
         return I_RES_BAD_START;
-    const unsigned uiNumber = uiReadNumber(p);
+    const unsigned uiNumber = RecordFields::uiReadId(p);
     if (uiNumber == 0)
         return I_RES_BAD_START;
     char aacTexts[3][CAgFile::I_LINE_BUFFER];

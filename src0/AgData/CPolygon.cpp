@@ -1,5 +1,6 @@
 #include "AgData/CPolygon.h"
 
+#include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
 #include "Tools/CompGeom/CompGeom_Measures.h"
@@ -15,18 +16,6 @@ namespace
 constexpr unsigned kFlagH = 128;
 constexpr int kKeyLen = CDefine::I_KEY_SIZE - 1;
 
-// A decimal ID at p that fits an unsigned; 0 when there is none.
-unsigned uiReadId(const char*& p)
-{
-    unsigned long ul = 0;
-    const char* q = p;
-    while (*q >= '0' && *q <= '9' && ul <= 0xFFFFFFFFUL)
-        ul = ul * 10 + static_cast<unsigned long>(*q++ - '0');
-    if (q == p || ul > 0xFFFFFFFFUL)
-        return 0;
-    p = q;
-    return static_cast<unsigned>(ul);
-}
 } // namespace
 
 CPolygon::CPolygon(int iZone, int iHemisphere) : CGeoDataSet(iZone, iHemisphere)
@@ -141,7 +130,7 @@ int CPolygon::iInitObject(char* pcRecord)
     const char* p = pcRecord + kKeyLen;
     if (*p++ != ',')
         return I_RES_BAD_START;
-    const unsigned uiID = uiReadId(p);
+    const unsigned uiID = RecordFields::uiReadId(p);
     if (uiID == 0 || *p != ',')
         return I_RES_BAD_START;
     ++p;
@@ -183,7 +172,7 @@ int CPolygon::iParseVertex(const char* pcRecord, SPolygonVertex* pstOut)
     const char* p = acRest;
     if (*p++ != ',')
         return I_RES_BAD_ELEMENT;
-    pstOut->uiID = uiReadId(p);
+    pstOut->uiID = RecordFields::uiReadId(p);
     if (pstOut->uiID == 0)
         return I_RES_BAD_ELEMENT;
     pstOut->clPosition = CPosition();
