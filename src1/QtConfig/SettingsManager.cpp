@@ -58,7 +58,7 @@ SettingsManager::SettingsManager(const QString& fileName, int backupDelayMs)
         m_timer = new QTimer(this);
         m_timer->setSingleShot(true);
         m_timer->setInterval(m_backupDelayMs);
-        const bool okay = static_cast<bool>(connect(m_timer, &QTimer::timeout, this, &SettingsManager::periodicBackup));
+        const bool okay = static_cast<bool>(connect(m_timer, &QTimer::timeout, this, &SettingsManager::onBackupTimer));
         SV_ASSERT(okay);
     }
 }
@@ -139,11 +139,24 @@ void SettingsManager::vOpenStore()
 void SettingsManager::vMarkDirty()
 {
     m_dirty = true;
+    m_backupDue = SvClock::now() + std::chrono::milliseconds(m_backupDelayMs);
     if (m_timer)
     {
         m_timer->stop();
-        m_timer->start();
+        m_timer->start(m_backupDelayMs);
     }
+}
+
+void SettingsManager::onBackupTimer()
+{
+    const SvClock::Duration left = m_backupDue - SvClock::now();
+    if (left > SvClock::Duration::zero())
+    {
+        // Woken early (a coarse timer, or a clock that has not moved): sleep the rest.
+        m_timer->start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        return;
+    }
+    periodicBackup();
 }
 
 QVariant SettingsManager::varStored(const QString& name) const

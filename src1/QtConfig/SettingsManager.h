@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Tools/SvClock.h"
+
 class QSettings;
 class QTimer;
 class SettingsValueBase;
@@ -48,6 +50,7 @@ public slots:
 
 private slots:
     void periodicBackup();
+    void onBackupTimer();
 
 private:
     void vReconcile();
@@ -61,4 +64,7 @@ private:
     bool m_dirty = false;
     QTimer* m_timer = nullptr;
     int m_backupDelayMs = I_BACKUP_DELAY_MS;
+    // When the delayed backup is due, on the monotonic clock: the timer only wakes us up, so a test's
+    // fake clock decides whether a burst of changes is over.
+    SvClock::MonoTime m_backupDue{};
 };

@@ -2,6 +2,8 @@
 // the USB mount and the board's device folder, removed again when the process ends.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace TestEnv
@@ -17,4 +19,8 @@ void vTearDown();
 
 // Reads a whole file; empty when missing.
 std::string readFile(const std::string& path);
+
+// Waits for another thread or process to make done() true: polls it until it is, or until the
+// bound (generous, so a loaded machine never fails a test) has passed. Returns done()'s last value.
+bool bEventually(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(20));
 } // namespace TestEnv

@@ -99,8 +99,7 @@ TEST(SoundThread, CallersDoNotWaitForTheSoundThread)
         ST::queueVolume(100);
     EXPECT_LE(mixer.values().size(), 1U);
     mixer.vHold(false);
-    for (int i = 0; i < 1000 && mixer.values().size() < 200; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(TestEnv::bEventually([&] { return mixer.values().size() >= 200; }));
     EXPECT_EQ(mixer.values().size(), 200U);
 }
 
@@ -130,16 +129,15 @@ TEST(SoundThread, PlaybackFileHoldsTheTonesAtTheirFrequencies)
 
     namespace fs = std::filesystem;
     std::vector<short> samples;
-    for (int i = 0; i < 1000; ++i)
-    {
-        const std::string data = TestEnv::readFile(out);
-        samples.assign(data.size() / 2, 0);
-        if (!samples.empty())
-            std::memcpy(samples.data(), data.data(), samples.size() * 2);
-        if (samples.size() >= 2U * 3 * 20000)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            const std::string data = TestEnv::readFile(out);
+            samples.assign(data.size() / 2, 0);
+            if (!samples.empty())
+                std::memcpy(samples.data(), data.data(), samples.size() * 2);
+            return samples.size() >= 2U * 3 * 20000;
+        }));
     // Tone starts: the first sample and every sound after a long silence.
     std::vector<size_t> starts;
     size_t silent = 100000;

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -268,23 +269,31 @@ TEST(SettingsManager, BackupFollowsTheLastOfABurstOfChanges)
     char name[] = "test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
+    SvClock::ScopedFakeClock clock;
     const QString path = settingsPath();
-    // A fifth of the real delay keeps the test short; the spacing scales with it.
     SettingsManager m(path, 200);
     ASSERT_TRUE(m.bHasTimer());
+    QTimer* timer = m.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
     TextValue v(QStringLiteral("G/v"), QStringLiteral("a"), &m);
     m.commitAll();
     const std::string before = readFile(path + ".back");
+    QSignalSpy woke(timer, &QTimer::timeout);
 
     ASSERT_TRUE(v.setStrValue(QStringLiteral("first")));
-    QTest::qWait(100);
+    clock.advance(std::chrono::milliseconds(100));
     ASSERT_TRUE(v.setStrValue(QStringLiteral("second")));
-    QTest::qWait(150); // 250 ms after the first change: the restarted timer has not fired
+    clock.advance(std::chrono::milliseconds(150));
+    // 250 ms after the first change, 150 ms after the second: the timer may wake, the backup waits.
+    ASSERT_TRUE(woke.wait(10000));
     EXPECT_EQ(readFile(path + ".back"), before);
-    QTest::qWait(150);
+
+    clock.advance(std::chrono::milliseconds(50));
+    ASSERT_TRUE(woke.wait(10000));
     const std::string after = readFile(path + ".back");
     EXPECT_NE(after.find("v=second"), std::string::npos);
     EXPECT_EQ(after, readFile(path));
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST(SettingsManager, WithoutAnApplicationThereIsNoTimer)

@@ -2,7 +2,6 @@
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace CAN = SVFamily::CAN;
@@ -20,10 +18,10 @@ extern char** environ;
 
 namespace
 {
+// The board thread accepts endpoints in its own time.
 void vWaitEndpoints(BoardSim::CSimBoard& board, int n)
 {
-    for (int i = 0; i < 200 && board.iCanEndpoints() < n; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(TestEnv::bEventually([&] { return board.iCanEndpoints() >= n; }));
     ASSERT_EQ(board.iCanEndpoints(), n);
 }
 
@@ -155,7 +153,12 @@ TEST(SimCan, ReceiveMasksTheIdentifierAndLogsErrorFrames)
     board.vInjectCanFrame(frame(0x20000004, {0, 8, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(CAN::bReceive(id, buf, len, ext, 100));
     CAN::vSetErrorFilter(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The board thread serves an endpoint's packets in order: once a frame sent after the filter
+    // has gone round, the filter is in place.
+    const uint8_t mark[1] = {0x5A};
+    ASSERT_TRUE(CAN::bSend(0x7FF, mark, 1, 0, -1));
+    ASSERT_TRUE(bReadFrame(peer, f, 10000));
+    EXPECT_EQ(f.can_id, 0x7FFU);
     testing::internal::CaptureStdout();
     board.vInjectCanFrame(frame(0x20000004, {0, 8, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
@@ -165,8 +168,15 @@ TEST(SimCan, ReceiveMasksTheIdentifierAndLogsErrorFrames)
     ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "$DUDO,CAN_TX_Error,Kernel\n$DUDO,20000004,8,0008000000000000\n");
-    can_frame none{};
-    EXPECT_FALSE(bReadFrame(quiet, none, 0) && (none.can_id & CAN_ERR_FLAG));
+    // Everything the quiet endpoint got (the injected frames were forwarded before the calls returned).
+    can_frame seen{};
+    int frames = 0;
+    while (bReadFrame(quiet, seen, 0))
+    {
+        ++frames;
+        EXPECT_FALSE(seen.can_id & CAN_ERR_FLAG) << std::hex << seen.can_id;
+    }
+    EXPECT_EQ(frames, 3); // the two written by the peer and the mark
     close(peer);
     close(quiet);
 }
@@ -234,9 +244,9 @@ TEST(SimCan, DaemonCarriesFramesBetweenTwoTools)
     int out = -1;
     const pid_t dumper = spawn({SV_BOARDSIM_CANTOOL, "dump", "-n", "1", "-t", "5000"}, out);
     EXPECT_EQ(readLine(out, 5000), "attached");
-    // The dumper's endpoint is attached once the daemon answers another program's open.
+    // The daemon accepts a bus's endpoints in the order they connected, and reads a sender's frame
+    // only after accepting it: the dumper's endpoint and ours, opened first, hear the frame.
     ASSERT_NE(CAN::iGetFd(), -1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(run({SV_BOARDSIM_CANTOOL, "send", "18FF0102#0A0B"}), 0);
     EXPECT_EQ(readLine(out, 5000), "18FF0102#0A0B");
     // Our own endpoint heard it too.

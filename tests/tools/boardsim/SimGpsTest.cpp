@@ -3,6 +3,7 @@
 #include "Platform/SimBackend.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
+#include "Tools/SvClock.h"
 #include "boardsim/Nmea.h"
 #include "boardsim/SimBoard.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using SVFamily::CInputPoller;
@@ -46,34 +48,23 @@ TEST(SimGps, InjectedSentenceWakesThePollOnceAndReadsBack)
     poller.vAdd(CInputPoller::I_SRC_GPS);
     ASSERT_NE(GPS::iGetFd(), -1);
 
-    std::thread feeder([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        board.bInjectNmea(gga(0, 2));
-    });
-    int events = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (poller.iPoll(0, static_cast<int>(std::max<long>(left.count(), 0))) == SVFamily::POLL_READY)
-        {
-            EXPECT_TRUE(poller.bHasInput(CInputPoller::I_SRC_GPS));
-            EXPECT_FALSE(poller.bHasInput(CInputPoller::I_SRC_CAN));
-            ++events;
-            GPS::SGGA g{};
-            ASSERT_TRUE(GPS::bGetGga(g));
-            EXPECT_EQ(g.ucValid, 1);
-            EXPECT_EQ(g.iQuality, 2);
-            EXPECT_EQ(1000 / g.iIntervalMs, 10);
-            EXPECT_EQ(g.iSatellites, 12);
-            EXPECT_EQ(g.iDiffPrn, 131);
-            EXPECT_NEAR(g.dLatitude, 48.1173, 1e-9);
-            EXPECT_NEAR(g.dLongitude, 11.516666666666667, 1e-9);
-            EXPECT_EQ(g.stFixTime.tv_sec % 86400, 12 * 3600);
-        }
-    }
+    std::thread feeder([&] { board.bInjectNmea(gga(0, 2)); });
+    ASSERT_EQ(poller.iPoll(0, 20000), SVFamily::POLL_READY);
     feeder.join();
-    EXPECT_EQ(events, 1);
+    EXPECT_TRUE(poller.bHasInput(CInputPoller::I_SRC_GPS));
+    EXPECT_FALSE(poller.bHasInput(CInputPoller::I_SRC_CAN));
+    GPS::SGGA g{};
+    ASSERT_TRUE(GPS::bGetGga(g));
+    EXPECT_EQ(g.ucValid, 1);
+    EXPECT_EQ(g.iQuality, 2);
+    EXPECT_EQ(1000 / g.iIntervalMs, 10);
+    EXPECT_EQ(g.iSatellites, 12);
+    EXPECT_EQ(g.iDiffPrn, 131);
+    EXPECT_NEAR(g.dLatitude, 48.1173, 1e-9);
+    EXPECT_NEAR(g.dLongitude, 11.516666666666667, 1e-9);
+    EXPECT_EQ(g.stFixTime.tv_sec % 86400, 12 * 3600);
+    // Once read, the sentence does not wake the poll again.
+    EXPECT_NE(poller.iPoll(0, 100), SVFamily::POLL_READY);
     // A sentence with a bad checksum never reaches the driver.
     EXPECT_FALSE(board.bInjectNmea(gga(1, 2).substr(0, gga(1, 2).size() - 1) + "0"));
 }
@@ -138,18 +129,66 @@ TEST(SimGps, MissingDeviceIsTriedAgainAtTheNextCall)
 
 namespace
 {
-// Reads every new GGA (by its arrival stamp) until none came for a second.
-std::vector<GPS::SGGA> collect(std::chrono::milliseconds quiet)
+// A fake clock the board's thread may read while the test moves it. Installed before the board
+// starts its thread and removed after it stopped.
+class CSharedFakeClock : public SvClock::IClock
 {
-    std::vector<GPS::SGGA> out;
-    CInputPoller poller;
-    poller.vAdd(CInputPoller::I_SRC_GPS);
-    while (poller.iPoll(0, static_cast<int>(quiet.count())) == SVFamily::POLL_READY)
+public:
+    CSharedFakeClock() { SvClock::setClock(this); }
+    ~CSharedFakeClock() override { SvClock::setClock(nullptr); }
+    CSharedFakeClock(const CSharedFakeClock&) = delete;
+    CSharedFakeClock& operator=(const CSharedFakeClock&) = delete;
+
+    SvClock::MonoTime monotonic() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_clock.monotonic();
+    }
+    timeval wall() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_clock.wall();
+    }
+    void advance(SvClock::Duration d)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_clock.advance(d);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    SvClock::FakeClock m_clock;
+};
+
+// Every new GGA (by its arrival stamp) since the last call.
+void vReadNew(CInputPoller& poller, std::vector<GPS::SGGA>& out, int timeoutMs)
+{
+    while (poller.iPoll(0, timeoutMs) == SVFamily::POLL_READY)
     {
         const GPS::SGGA g = GPS::stGetGga();
         if (g.ucValid && (out.empty() || std::memcmp(&g.stArrival, &out.back().stArrival, 8) != 0))
             out.push_back(g);
+        timeoutMs = 0;
     }
+}
+
+// Plays the replay forward a tenth of a second at a time, reading each fix as it comes.
+std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clock, int epochs)
+{
+    std::vector<GPS::SGGA> out;
+    CInputPoller poller;
+    poller.vAdd(CInputPoller::I_SRC_GPS);
+    for (int i = 0; i < epochs; ++i)
+    {
+        const auto wanted = static_cast<size_t>(i + 1);
+        for (int tries = 0; tries < 200 && out.size() < wanted; ++tries)
+            vReadNew(poller, out, 100);
+        EXPECT_EQ(out.size(), wanted) << "epoch " << i;
+        clock.advance(std::chrono::milliseconds(100));
+        board.server().vWake();
+    }
+    // Nothing beyond the file's fixes.
+    vReadNew(poller, out, 200);
     return out;
 }
 
@@ -170,9 +209,9 @@ void vExpectReplayed(const std::vector<GPS::SGGA>& got, int epochs)
     {
         // In order, every fix of the file, on the recorded date.
         EXPECT_NEAR(seconds(got[i].stFixTime) - seconds(got[0].stFixTime), i * 0.1, 1e-6) << i;
-        // At the recorded rate.
+        // Each at its recorded time after the first, and not before.
         const double arrived = seconds(got[i].stArrival) - seconds(got[0].stArrival);
-        EXPECT_NEAR(arrived, i * 0.1, 0.010) << i;
+        EXPECT_NEAR(arrived, i * 0.1, 1e-6) << i;
     }
     EXPECT_EQ(got[0].stFixTime.tv_sec, 1686830400); // 2023-06-15 12:00:00 UTC
 }
@@ -180,6 +219,7 @@ void vExpectReplayed(const std::vector<GPS::SGGA>& got, int epochs)
 
 TEST(SimGps, ReplayReproducesEveryFixAtItsRate)
 {
+    CSharedFakeClock clock;
     BoardSim::CSimBoard board;
     const std::string file = TestEnv::root() + "/drive.nmea";
     vWriteDrive(file, 20);
@@ -188,20 +228,21 @@ TEST(SimGps, ReplayReproducesEveryFixAtItsRate)
         std::lock_guard<std::mutex> lock(board.mutex());
         ASSERT_TRUE(board.gps.bReplay(file));
     }
-    vExpectReplayed(collect(std::chrono::milliseconds(1000)), 20);
+    vExpectReplayed(collect(board, clock, 20), 20);
     std::lock_guard<std::mutex> lock(board.mutex());
     EXPECT_EQ(board.gps.m_iRejected, 1);
 }
 
 TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
 {
+    CSharedFakeClock clock;
     BoardSim::CSimBoard board;
     LibPlatform::Device::CBoardCommandRunner runner;
     setCommandRunner(&runner);
     vWriteDrive(AppPaths::strRootDir() + "/share/gps/demo.raw", 10);
     ASSERT_NE(GPS::iGetFd(), -1);
     LibPlatform::GPS::startDemoReplay();
-    vExpectReplayed(collect(std::chrono::milliseconds(1000)), 10);
+    vExpectReplayed(collect(board, clock, 10), 10);
     {
         std::lock_guard<std::mutex> lock(board.mutex());
         EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_DEMO);
