@@ -1,101 +1,121 @@
 // The per-fix road of the console (vehicle model, section control, applied-region store, guidance
-// solution) over the recorded field drive and over a synthetic 100 ha job. Each fix is timed on its
-// own; the counters give the median and the 99th percentile in microseconds per fix, the number of
-// fixes and the journal bytes the job's applied-region files would have grown by.
+// solution) over the recorded field drive and over a synthetic job with the console's boom: 36 m in 15
+// sections, a headland lap, then passes whose slanted ends run into the headland so that section
+// control switches the sections off one by one (bench/FieldJob.h). Each fix is timed on its own; for
+// each tenth of the drive the table gives the median, 90th and 99th percentile and the worst fix in
+// microseconds, with the journal bytes the applied-region files grew by. The counters hold the
+// whole drive's figures.
+//
+// The synthetic job is 100 ha by default; --job_ha=N changes it.
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "../tests/src0/Guidance/GuidanceRoad.h"
 #include "AgData/CGuideline.h"
 #include "Tools/SvClock.h"
+
+#include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace
 {
 
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
-constexpr double kSpacing = 18.288;
-const std::vector<float> kWidths{6.096F, 6.096F, 6.096F};
+// The recorded drive's implement.
+constexpr double kDriveSpacing = 18.288;
+const std::vector<float> kDriveWidths{6.096F, 6.096F, 6.096F};
+
+double g_hectares = 100.0;
 
 CPosition utm(double e, double n)
 {
     return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
 }
 
-// A square field of 1 km by 1 km (100 ha) worked in passes running north and south one spacing
-// apart, joined by half-circle turns, at 3.5 m/s and 10 fixes a second, with a small deterministic
-// wander like a receiver's.
-std::vector<CGPSPosition> synthetic100ha()
+// The synthetic job's fixes as the receiver hands them over, 10 a second.
+std::vector<CGPSPosition> synthetic(const FieldJob::Job& job)
 {
     CPosition::iUTMZONE = 14;
     CPosition::iUTMHEMISPHERE = CDefine::NORTH;
-    constexpr double kE0 = 540000.0;
-    constexpr double kN0 = 4240000.0;
-    constexpr double kSide = 1000.0;
-    constexpr double kStep = 0.35;
-    const int iPasses = static_cast<int>(kSide / kSpacing);
     std::vector<CGPSPosition> out;
+    out.reserve(job.fixes.size());
     int i = 0;
-    const auto add = [&](double e, double n)
+    for (const FieldJob::Fix& f : job.fixes)
     {
-        const double w = 0.05 * std::sin(i * 0.013) + 0.01 * std::sin(i * 1.7);
-        CPosition p = utm(e + w, n + 0.5 * w);
-        p.vSetMsOfDay(36000000 + 100 * i);
+        CPosition p = utm(f.p.x, f.p.y);
+        p.vSetMsOfDay(36000000 + 100 * i++);
         out.emplace_back(p, 2);
-        ++i;
-    };
-    for (int k = 0; k < iPasses; ++k)
-    {
-        const double e = kE0 + kSpacing * (k + 0.5);
-        const bool bNorth = k % 2 == 0;
-        for (double s = 0.0; s < kSide; s += kStep)
-            add(e, bNorth ? kN0 + s : kN0 + kSide - s);
-        // Half a circle into the next pass.
-        const double r = kSpacing / 2.0;
-        const double cn = bNorth ? kN0 + kSide : kN0;
-        const int n = static_cast<int>(std::numbers::pi * r / kStep);
-        for (int j = 1; j < n; ++j)
-        {
-            const double a = std::numbers::pi * j / n;
-            add(e + r - r * std::cos(a), bNorth ? cn + r * std::sin(a) : cn - r * std::sin(a));
-        }
     }
     return out;
 }
 
-void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, const xy& a, const xy& b)
+double dPercentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1)));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, double spacing,
+          const std::vector<float>& widths, const xy& a, const xy& b)
 {
     std::vector<double> perFix;
     std::size_t uiJournal = 0;
     for (auto _ : state)
     {
         SvClock::ScopedFakeClock clock;
-        GuidanceRoad::Road road(kSpacing, kWidths, 2.0);
+        GuidanceRoad::Road road(spacing, widths, 2.0);
         road.engine().vMoveGuideline(utm(a.x, a.y), utm(b.x, b.y));
         road.engine().vSetGuidancePattern(Guidance::I_PATTERN_AB);
         perFix.clear();
         perFix.reserve(fixes.size());
-        for (const CGPSPosition& fix : fixes)
+        std::printf("\n%zu fixes, %zu sections over %.1f m\n", fixes.size(), widths.size(),
+                    static_cast<double>(widths.size() * widths.front()));
+        std::printf("%-5s %8s %9s %9s %9s %9s %12s %9s\n", "tenth", "fixes", "median", "p90", "p99", "max",
+                    "journal B", "spraying");
+        std::size_t from = 0;
+        std::size_t journalFrom = 0;
+        std::size_t spraying = 0;
+        std::size_t tenth = 1;
+        for (std::size_t i = 0; i < fixes.size(); ++i)
         {
             clock.advance(std::chrono::milliseconds(100));
             const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(road.step(fix));
+            const GuidanceRoad::SStep s = road.step(fixes[i]);
             const auto t1 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(s);
+            spraying += s.uiOpen != 0 ? 1 : 0;
             perFix.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            if (i + 1 == fixes.size() * tenth / 10)
+            {
+                const std::vector<double> part(perFix.begin() + static_cast<long>(from), perFix.end());
+                std::printf("%-5zu %8zu %9.1f %9.1f %9.1f %9.1f %12zu %9zu\n", tenth, i + 1, dPercentile(part, 0.5),
+                            dPercentile(part, 0.9), dPercentile(part, 0.99), dPercentile(part, 1.0),
+                            road.uiJournalBytes() - journalFrom, spraying);
+                std::fflush(stdout);
+                from = i + 1;
+                journalFrom = road.uiJournalBytes();
+                spraying = 0;
+                ++tenth;
+            }
         }
         uiJournal = road.uiJournalBytes();
     }
-    std::sort(perFix.begin(), perFix.end());
-    const auto pct = [&](double q) { return perFix[static_cast<std::size_t>(q * (perFix.size() - 1))]; };
     state.counters["fixes"] = static_cast<double>(fixes.size());
-    state.counters["median_us"] = pct(0.5);
-    state.counters["p99_us"] = pct(0.99);
-    state.counters["max_us"] = perFix.back();
+    state.counters["median_us"] = dPercentile(perFix, 0.5);
+    state.counters["p99_us"] = dPercentile(perFix, 0.99);
+    state.counters["max_us"] = dPercentile(perFix, 1.0);
     state.counters["journal_bytes"] = static_cast<double>(uiJournal);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixes.size()));
 }
@@ -104,18 +124,42 @@ void BM_RoadFieldDrive(benchmark::State& state)
 {
     static const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
     // A and B of the drive's first pass.
-    vRun(state, fixes, xy(534948.487, 4250304.340), xy(535060.276, 4250611.476));
+    vRun(state, fixes, kDriveSpacing, kDriveWidths, xy(534948.487, 4250304.340), xy(535060.276, 4250611.476));
 }
 
-void BM_RoadSynthetic100ha(benchmark::State& state)
+void BM_RoadSyntheticJob(benchmark::State& state)
 {
-    static const std::vector<CGPSPosition> fixes = synthetic100ha();
-    vRun(state, fixes, xy(540000.0 + kSpacing / 2.0, 4240000.0), xy(540000.0 + kSpacing / 2.0, 4241000.0));
+    static const FieldJob::Job job = FieldJob::make(g_hectares);
+    static const std::vector<CGPSPosition> fixes = synthetic(job);
+    const std::vector<float> widths(FieldJob::kSections, static_cast<float>(FieldJob::kSectionWidth));
+    vRun(state, fixes, FieldJob::kBoom - FieldJob::kOverlap, widths, job.passA, job.passB);
 }
 
 } // namespace
 
-BENCHMARK(BM_RoadFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoadSynthetic100ha)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
+            g_hectares = std::atof(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (!(g_hectares >= 1.0 && g_hectares <= 10000.0))
+    {
+        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
+        return 1;
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RegisterBenchmark("RoadFieldDrive", BM_RoadFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
+    const std::string name = "RoadSyntheticJob/ha:" + std::to_string(static_cast<int>(g_hectares));
+    benchmark::RegisterBenchmark(name.c_str(), BM_RoadSyntheticJob)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,26 +1,48 @@
-// Per-addition cost of the applied-area union against the pass being sprayed: 30 side-by-side
-// passes of 800 m with a 36 m boom and a fix every metre, united fix by fix by the union collector
-// (as applied level 0) and, for comparison, by Boost.Geometry. Each case starts from the union of
-// all earlier passes and times 100 fixes at the start or at the end of one pass; the collector's
-// time per fix should stay flat across passes and along a pass.
+// Per-addition cost of the applied-area union over a whole spraying job, side by side with GEOS and
+// Boost.Geometry on the same sweeps: a 36 m boom of 15 sections, a headland lap, passes overlapping
+// each other and the headland with sections switching off at the slanted pass ends, receiver noise,
+// the field turned off the grid axes (bench/FieldJob.h). Each fix's sweeps (one quad per run of
+// spraying sections) are united into the union so far.
+//
+// The union collector, set up as the console's applied level 0, runs the whole job and every addition
+// is timed. At the start of each tenth of the job each peer starts from the union of every earlier
+// sweep and adds the next window of fixes one by one, twice: from that union as it is (the naive
+// incremental union, every noisy vertex kept) and from it simplified to the collector's 0.1 m
+// tolerance. The table gives the median per addition over the same window for all of them and each
+// peer's median divided by the collector's.
+//
+// Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
+// the window.
 #include "Tools/CompGeom/DoubleComparer.h"
+#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
+#include "Tools/PSO/CompGeom_PSO_Debug.h"
 #include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include "FieldJob.h"
+
+#define GEOS_USE_ONLY_R_API
+#include <geos_c.h>
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <map>
-#include <memory>
-#include <utility>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace bg = boost::geometry;
-namespace CD = CompGeom::Deltas;
 
 namespace
 {
@@ -28,184 +50,367 @@ namespace
 using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint, false>;
 using BMulti = bg::model::multi_polygon<BPolygon>;
+using Quads = std::vector<std::array<xy, 4>>;
 
-constexpr int kPasses = 30;
-constexpr int kFixesPerPass = 800; // 800 m at 1 m between fixes
-constexpr int kTimedFixes = 100;
-constexpr double kBoom = 36.0;
-constexpr double kSpacing = 35.0; // 1 m overlap between neighbouring passes
-const xy kOrigin(500000.0, 5000000.0);
+constexpr double kTolerance = 0.1; // the coverage store's
 
-const doubleComparer& comparer()
+int g_window = 100;
+
+double dMicros(std::chrono::steady_clock::duration d)
 {
-    static const epsilonDoubleComparer s_cmp(0.1); // the coverage store's tolerance
-    return s_cmp;
+    return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// The boom at fix f of a pass: passes run east and west by turns.
-line boomAt(int pass, int fix)
+double dMedian(std::vector<double> v)
 {
-    const bool east = pass % 2 == 0;
-    const double x = east ? fix : kFixesPerPass - fix;
-    const double y = pass * kSpacing;
-    const xy left(x, y + (east ? kBoom / 2 : -kBoom / 2));
-    const xy right(x, y + (east ? -kBoom / 2 : kBoom / 2));
-    return line(kOrigin + left, kOrigin + right);
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-// The ground swept between fix f - 1 and fix f, counter-clockwise.
-std::vector<xy> sweep(int pass, int fix)
+double dPercentile(std::vector<double> v, double q)
 {
-    const line a = boomAt(pass, fix - 1);
-    const line b = boomAt(pass, fix);
-    std::vector<xy> q{a.stP1, a.stP2, b.stP2, b.stP1};
-    double s = 0.0;
-    for (std::size_t i = 0; i < q.size(); ++i)
-        s += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
-    if (s < 0)
-        std::swap(q[1], q[3]);
-    return q;
+    if (v.empty())
+        return 0.0;
+    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
 }
 
+// ---- The union collector, as applied level 0 of the console's store.
 struct Collector
 {
-    Collector() : union0(comparer(), 0, true)
+    explicit Collector(const doubleComparer& cmp) : union0(cmp, 0, false)
     {
-        // Applied level 0 as the coverage store sets it up; it stores and empties the journal per fix.
+        union0.journal()->setEnabled(true);
+        union0.setTrackOverlaps(true);
+        union0.setSimplifyStraightLines(true);
         union0.setRemoveSlivers(true);
         union0.setDeltaLimitCheck(false);
-        union0.journal()->setEnabled(true);
     }
 
-    void add(int pass, int fix)
+    void add(const doubleComparer& cmp, const Quads& quads)
     {
-        const std::vector<xy> q = sweep(pass, fix);
         Tree input;
-        for (std::size_t i = 0; i < q.size(); ++i)
-            input.tryInsertLine(comparer(), line(q[i], q[(i + 1) % q.size()]));
+        for (const auto& q : quads)
+            for (std::size_t i = 0; i < 4; ++i)
+                input.tryInsertLine(cmp, line(q[i], q[(i + 1) % 4]));
         union0.addPolygons(&input);
+        // The store writes the pending entries to its file and empties the journal per fix.
         union0.journal()->clear();
     }
 
     UnionCollector union0;
 };
 
-BPolygon toBoost(const std::vector<xy>& q)
+// ---- GEOS, through its reentrant C interface. Peers get coordinates relative to the job's origin.
+struct Geos
+{
+    Geos() : h(GEOS_init_r()) { GEOSContext_setErrorHandler_r(h, &Geos::report); }
+    static void report(const char* fmt, ...)
+    {
+        va_list args;
+        va_start(args, fmt);
+        std::fputs("GEOS: ", stderr);
+        std::vfprintf(stderr, fmt, args);
+        std::fputs("\n", stderr);
+        va_end(args);
+    }
+    ~Geos() { GEOS_finish_r(h); }
+    Geos(const Geos&) = delete;
+    Geos& operator=(const Geos&) = delete;
+
+    GEOSGeometry* quad(const std::array<xy, 4>& q) const
+    {
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, 5, 2);
+        for (unsigned i = 0; i < 5; ++i)
+        {
+            const xy& p = q[i % 4];
+            GEOSCoordSeq_setXY_r(h, s, i, p.x - FieldJob::kOrigin.x, p.y - FieldJob::kOrigin.y);
+        }
+        return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
+    }
+
+    // The fix's sweeps as one geometry (a multi-polygon when several runs spray).
+    GEOSGeometry* sweeps(const Quads& quads) const
+    {
+        if (quads.size() == 1)
+            return quad(quads.front());
+        std::vector<GEOSGeometry*> parts;
+        for (const auto& q : quads)
+            parts.push_back(quad(q));
+        return GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size()));
+    }
+
+    // u := u + the fix's sweeps; false when GEOS fails.
+    bool add(GEOSGeometry*& u, const Quads& quads) const
+    {
+        GEOSGeometry* s = sweeps(quads);
+        GEOSGeometry* next = GEOSUnion_r(h, u, s);
+        GEOSGeom_destroy_r(h, s);
+        if (next == nullptr)
+            return false;
+        GEOSGeom_destroy_r(h, u);
+        u = next;
+        return true;
+    }
+
+    int points(const GEOSGeometry* g) const { return GEOSGetNumCoordinates_r(h, g); }
+
+    GEOSContextHandle_t h;
+};
+
+// ---- Boost.Geometry.
+BPolygon toBoost(const std::array<xy, 4>& q)
 {
     BPolygon p;
-    for (const xy& v : q)
-        bg::append(p.outer(), BPoint(v.x - kOrigin.x, v.y - kOrigin.y));
-    bg::append(p.outer(), BPoint(q.front().x - kOrigin.x, q.front().y - kOrigin.y));
+    for (unsigned i = 0; i < 5; ++i)
+        bg::append(p.outer(), BPoint(q[i % 4].x - FieldJob::kOrigin.x, q[i % 4].y - FieldJob::kOrigin.y));
     return p;
 }
 
-void boostAdd(BMulti& u, int pass, int fix)
+bool boostAdd(BMulti& u, const Quads& quads)
 {
-    BMulti next;
-    bg::union_(u, toBoost(sweep(pass, fix)), next);
-    u.swap(next);
+    try
+    {
+        for (const auto& q : quads)
+        {
+            BMulti next;
+            bg::union_(u, toBoost(q), next);
+            u.swap(next);
+        }
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
-// The fix a timed case starts after: the first or the last 100 fixes of the pass.
-int firstTimedFix(int part)
+std::vector<BPoint> ringToBoost(const Geos& g, const GEOSGeometry* ring)
 {
-    return part == 0 ? 1 : kFixesPerPass - kTimedFixes + 1;
+    const GEOSCoordSequence* s = GEOSGeom_getCoordSeq_r(g.h, ring);
+    unsigned n = 0;
+    GEOSCoordSeq_getSize_r(g.h, s, &n);
+    std::vector<BPoint> out;
+    out.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        double x = 0.0;
+        double y = 0.0;
+        GEOSCoordSeq_getXY_r(g.h, s, i, &x, &y);
+        out.emplace_back(x, y);
+    }
+    return out;
 }
 
-// Unions up to the start of each timed case, built once by one run over every pass.
-struct Checkpoints
+// The same union handed to Boost, so both peers start each window from the same geometry.
+BMulti toBoost(const Geos& g, const GEOSGeometry* u)
 {
-    std::map<std::pair<int, int>, std::unique_ptr<CD::Deltas>> frames;
-    std::map<std::pair<int, int>, BMulti> boost;
+    BMulti out;
+    const int parts = GEOSGetNumGeometries_r(g.h, u);
+    for (int i = 0; i < parts; ++i)
+    {
+        const GEOSGeometry* p = GEOSGetGeometryN_r(g.h, u, i);
+        if (GEOSGeomTypeId_r(g.h, p) != GEOS_POLYGON)
+            continue;
+        BPolygon bp;
+        const auto outer = ringToBoost(g, GEOSGetExteriorRing_r(g.h, p));
+        bp.outer().assign(outer.begin(), outer.end());
+        for (int k = 0; k < GEOSGetNumInteriorRings_r(g.h, p); ++k)
+        {
+            const auto hole = ringToBoost(g, GEOSGetInteriorRingN_r(g.h, p, k));
+            bp.inners().emplace_back(hole.begin(), hole.end());
+        }
+        out.push_back(std::move(bp));
+    }
+    bg::correct(out);
+    return out;
+}
+
+struct PeerWindow
+{
+    std::vector<double> times;
+    int failures = 0;
+    std::size_t startPoints = 0;
 };
 
-const Checkpoints& checkpoints()
+PeerWindow geosWindow(const Geos& g, const GEOSGeometry* start, const std::vector<Quads>& window)
 {
-    static const Checkpoints s_points = []
+    PeerWindow w;
+    GEOSGeometry* u = GEOSGeom_clone_r(g.h, start);
+    w.startPoints = static_cast<std::size_t>(g.points(u));
+    for (const Quads& q : window)
     {
-        Checkpoints c;
-        Collector col;
-        BMulti b;
-        for (int pass = 0; pass < kPasses; ++pass)
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = g.add(u, q);
+        w.times.push_back(dMicros(std::chrono::steady_clock::now() - t0));
+        w.failures += ok ? 0 : 1;
+    }
+    GEOSGeom_destroy_r(g.h, u);
+    return w;
+}
+
+PeerWindow boostWindow(const BMulti& start, const std::vector<Quads>& window)
+{
+    PeerWindow w;
+    BMulti u = start;
+    w.startPoints = bg::num_points(u);
+    for (const Quads& q : window)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = boostAdd(u, q);
+        w.times.push_back(dMicros(std::chrono::steady_clock::now() - t0));
+        w.failures += ok ? 0 : 1;
+    }
+    return w;
+}
+
+void BM_UnionJob(benchmark::State& state, double hectares)
+{
+    const FieldJob::Job job = FieldJob::make(hectares);
+    const std::size_t n = job.fixes.size();
+    std::vector<Quads> sweeps(n);
+    std::size_t quadCount = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        sweeps[i] = job.sweeps(i);
+        quadCount += sweeps[i].size();
+    }
+    const epsilonDoubleComparer cmp(kTolerance);
+    // Rewinds are reported on the console stream; count them.
+    std::ostringstream console;
+    std::ostringstream debug;
+    Debug::setConsoleStream(&console);
+    Debug::setOutputStream(&debug);
+
+    for (auto _ : state)
+    {
+        Collector col(cmp);
+        Geos geos;
+        // Union of every sweep before the current tenth, carried from tenth to tenth.
+        GEOSGeometry* before = GEOSGeom_createEmptyPolygon_r(geos.h);
+        double collectorTotal = 0.0;
+        std::printf("\njob: %.0f ha, %zu fixes, %zu sweeps (quads), window %d fixes per tenth\n", hectares, n,
+                    quadCount, g_window);
+        std::printf("%-5s %7s %7s %7s %7s | %9s %9s %9s | %9s %9s %9s %9s | %6s %6s %6s %6s\n", "tenth", "fixes",
+                    "lines", "g.pts", "g.simp", "col.med", "col.p99", "col.win", "geos", "geos.s", "boost",
+                    "boost.s", "x geos", "x g.s", "x bst", "x b.s");
+        std::printf("%-5s %7s %7s %7s %7s | %9s %9s %9s | %9s %9s %9s %9s | %s\n", "", "", "col", "naive", "0.1m",
+                    "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add",
+                    "peer median / collector median, same window");
+        int peerFailures = 0;
+        for (int tenth = 0; tenth < 10; ++tenth)
         {
-            for (int fix = 1; fix <= kFixesPerPass; ++fix)
+            const std::size_t from = n * static_cast<std::size_t>(tenth) / 10;
+            const std::size_t to = n * static_cast<std::size_t>(tenth + 1) / 10;
+            // The window: the first fixes of the tenth that sweep anything.
+            std::vector<std::size_t> windowFixes;
+            for (std::size_t i = from; i < to && static_cast<int>(windowFixes.size()) < g_window; ++i)
+                if (!sweeps[i].empty())
+                    windowFixes.push_back(i);
+            std::vector<Quads> window;
+            for (std::size_t i : windowFixes)
+                window.push_back(sweeps[i]);
+
+            // Peers, from the union before the tenth, as it is and simplified.
+            GEOSGeometry* simplified = GEOSTopologyPreserveSimplify_r(geos.h, before, kTolerance);
+            const PeerWindow gNaive = geosWindow(geos, before, window);
+            const PeerWindow gSimple = geosWindow(geos, simplified, window);
+            const PeerWindow bNaive = boostWindow(toBoost(geos, before), window);
+            const PeerWindow bSimple = boostWindow(toBoost(geos, simplified), window);
+            GEOSGeom_destroy_r(geos.h, simplified);
+            peerFailures += gNaive.failures + gSimple.failures + bNaive.failures + bSimple.failures;
+
+            // The collector through the whole tenth.
+            const unsigned linesAtStart = col.union0.tree()->lineCount();
+            std::vector<double> all;
+            std::vector<double> inWindow;
+            for (std::size_t i = from; i < to; ++i)
             {
-                for (int part : {0, 1})
-                {
-                    if (fix == firstTimedFix(part))
-                    {
-                        c.frames[{pass, part}].reset(col.union0.createKeyFrame());
-                        c.boost[{pass, part}] = b;
-                    }
-                }
-                col.add(pass, fix);
-                boostAdd(b, pass, fix);
+                if (sweeps[i].empty())
+                    continue;
+                const auto t0 = std::chrono::steady_clock::now();
+                col.add(cmp, sweeps[i]);
+                const double us = dMicros(std::chrono::steady_clock::now() - t0);
+                all.push_back(us);
+                if (std::find(windowFixes.begin(), windowFixes.end(), i) != windowFixes.end())
+                    inWindow.push_back(us);
+                collectorTotal += us;
             }
+
+            // Carry the peers' starting union on over this tenth's sweeps (untimed).
+            std::vector<GEOSGeometry*> parts;
+            for (std::size_t i = from; i < to; ++i)
+                for (const auto& q : sweeps[i])
+                    parts.push_back(geos.quad(q));
+            GEOSGeometry* bag = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(),
+                                                            static_cast<unsigned>(parts.size()));
+            GEOSGeometry* tenthUnion = GEOSUnaryUnion_r(geos.h, bag);
+            GEOSGeom_destroy_r(geos.h, bag);
+            GEOSGeometry* next = GEOSUnion_r(geos.h, before, tenthUnion);
+            GEOSGeom_destroy_r(geos.h, tenthUnion);
+            GEOSGeom_destroy_r(geos.h, before);
+            before = next;
+
+            const double cw = dMedian(inWindow);
+            const auto ratio = [&](const PeerWindow& p) { return cw > 0.0 ? dMedian(p.times) / cw : 0.0; };
+            std::printf("%-5d %7zu %7u %7zu %7zu | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f "
+                        "%6.1f\n",
+                        tenth + 1, to, linesAtStart, gNaive.startPoints, gSimple.startPoints, dMedian(all),
+                        dPercentile(all, 0.99), cw, dMedian(gNaive.times), dMedian(gSimple.times),
+                        dMedian(bNaive.times), dMedian(bSimple.times), ratio(gNaive), ratio(gSimple), ratio(bNaive),
+                        ratio(bSimple));
+            std::fflush(stdout);
         }
-        return c;
-    }();
-    return s_points;
-}
-
-void BM_UnionCollectorPerFix(benchmark::State& state)
-{
-    const int pass = static_cast<int>(state.range(0));
-    const int part = static_cast<int>(state.range(1));
-    const CD::Deltas& frame = *checkpoints().frames.at({pass, part});
-    unsigned int lines = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        Collector col;
-        CD::Deltas copy;
-        copy.setEnabled(true);
-        copy.append(frame);
-        col.union0.loadWithDeltas(&copy);
-        state.ResumeTiming();
-        for (int fix = firstTimedFix(part); fix < firstTimedFix(part) + kTimedFixes; ++fix)
-            col.add(pass, fix);
-        state.PauseTiming();
-        lines = col.union0.tree()->lineCount();
-        state.ResumeTiming();
+        double geosArea = 0.0;
+        GEOSArea_r(geos.h, before, &geosArea);
+        const std::string log = console.str();
+        std::size_t rewinds = 0;
+        for (std::size_t at = log.find("Rewind"); at != std::string::npos; at = log.find("Rewind", at + 1))
+            ++rewinds;
+        std::printf("collector: %.1f s for the job, %u lines at the end, area %.2f ha (GEOS %.2f ha), %zu rewinds; "
+                    "peer failures %d\n",
+                    collectorTotal / 1e6, col.union0.tree()->lineCount(), col.union0.area() / 10000.0,
+                    geosArea / 10000.0, rewinds, peerFailures);
+        std::fflush(stdout);
+        GEOSGeom_destroy_r(geos.h, before);
+        state.counters["fixes"] = static_cast<double>(n);
+        state.counters["sweeps"] = static_cast<double>(quadCount);
+        state.counters["collector_s"] = collectorTotal / 1e6;
     }
-    state.SetItemsProcessed(state.iterations() * kTimedFixes);
-    state.counters["fixes"] = kTimedFixes;
-    state.counters["lines"] = lines;
-}
-
-void BM_BoostUnionPerFix(benchmark::State& state)
-{
-    const int pass = static_cast<int>(state.range(0));
-    const int part = static_cast<int>(state.range(1));
-    const BMulti& start = checkpoints().boost.at({pass, part});
-    std::size_t points = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        BMulti u = start;
-        state.ResumeTiming();
-        for (int fix = firstTimedFix(part); fix < firstTimedFix(part) + kTimedFixes; ++fix)
-            boostAdd(u, pass, fix);
-        state.PauseTiming();
-        points = bg::num_points(u);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kTimedFixes);
-    state.counters["fixes"] = kTimedFixes;
-    state.counters["points"] = static_cast<double>(points);
-}
-
-void passes(benchmark::internal::Benchmark* b)
-{
-    for (int pass : {0, 1, 2, 5, 10, 20, 29})
-        for (int part : {0, 1})
-            b->Args({pass, part});
-    b->ArgNames({"pass", "end"});
+    Debug::setConsoleStream(nullptr);
+    Debug::setOutputStream(&std::cout);
 }
 
 } // namespace
 
-BENCHMARK(BM_UnionCollectorPerFix)->Apply(passes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoostUnionPerFix)->Apply(passes)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    double hectares = 10.0;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
+            hectares = std::atof(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--window=", 9) == 0)
+            g_window = std::atoi(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (!(hectares >= 1.0 && hectares <= 10000.0) || g_window < 1)
+    {
+        std::fprintf(stderr, "--job_ha must lie between 1 and 10000, --window must be positive\n");
+        return 1;
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    const std::string name = "UnionJob/ha:" + std::to_string(static_cast<int>(hectares));
+    benchmark::RegisterBenchmark(name.c_str(), BM_UnionJob, hectares)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,266 @@
+// A synthetic spraying job shared by the benchmarks: a 36 m boom of 15 sections at 10 Hz and 3 m/s
+// on a parallelogram field turned away from the grid axes. One headland lap runs round the edge with
+// the boom along it; then back-and-forth passes, 1 m overlapping each other and the headland, run
+// into the headland at a slant, so the sections switch off one by one at the pass ends. Positions
+// carry a receiver's noise (a slow wander and a few centimetres of jitter), the same every run.
+#pragma once
+
+#include "Tools/CompGeom/CompGeom_Primitives.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace FieldJob
+{
+
+constexpr double kBoom = 36.0;
+constexpr unsigned kSections = 15;
+constexpr double kSectionWidth = kBoom / kSections;
+constexpr double kStep = 0.3;    // 3 m/s at 10 Hz
+constexpr double kOverlap = 1.0; // of each pass with its neighbour and with the headland
+constexpr double kTurnRadius = 36.0; // headland corners: the inner boom tip keeps moving forward
+constexpr double kRotation = 0.47;   // the field's passes against grid north
+constexpr double kSkew = 0.27;       // slope of the field's ends against the passes
+const xy kOrigin(500000.0, 5500000.0);
+
+struct Fix
+{
+    xy p;           // with the receiver's noise, grid coordinates
+    double heading; // radians, counter-clockwise from grid east
+    std::uint32_t sections; // bit j: section j (from the left) sprays
+    enum EPhase
+    {
+        Headland,
+        Pass,
+        Turn
+    } phase;
+};
+
+struct Job
+{
+    std::vector<Fix> fixes;
+    double side = 0.0;
+    // Two points on the first pass's centre line, grid coordinates.
+    xy passA;
+    xy passB;
+
+    // The boom's edge points at fix i, left to right: kSections + 1 of them.
+    std::array<xy, kSections + 1> boom(std::size_t i) const
+    {
+        const Fix& f = fixes[i];
+        const xy n(-std::sin(f.heading), std::cos(f.heading));
+        std::array<xy, kSections + 1> out{};
+        for (unsigned j = 0; j <= kSections; ++j)
+        {
+            const double d = kBoom / 2 - j * kSectionWidth;
+            out[j] = xy(f.p.x + n.x * d, f.p.y + n.y * d);
+        }
+        return out;
+    }
+
+    // The ground swept from fix i - 1 to fix i by each run of neighbouring spraying sections, each a
+    // counter-clockwise quad.
+    std::vector<std::array<xy, 4>> sweeps(std::size_t i) const
+    {
+        std::vector<std::array<xy, 4>> out;
+        // A section sweeps from one fix to the next along the same part of the job.
+        if (i == 0 || fixes[i - 1].phase != fixes[i].phase)
+            return out;
+        const std::uint32_t on = fixes[i].sections;
+        const auto a = boom(i - 1);
+        const auto b = boom(i);
+        unsigned j = 0;
+        while (j < kSections)
+        {
+            if ((on & (1U << j)) == 0)
+            {
+                ++j;
+                continue;
+            }
+            unsigned k = j;
+            while (k + 1 < kSections && (on & (1U << (k + 1))) != 0)
+                ++k;
+            std::array<xy, 4> q{a[j], a[k + 1], b[k + 1], b[j]};
+            double s = 0.0;
+            for (std::size_t m = 0; m < 4; ++m)
+                s += q[m].x * q[(m + 1) % 4].y - q[(m + 1) % 4].x * q[m].y;
+            if (s < 0)
+                std::swap(q[1], q[3]);
+            if (std::abs(s) > 1e-6)
+                out.push_back(q);
+            j = k + 1;
+        }
+        return out;
+    }
+};
+
+namespace detail
+{
+
+struct Local
+{
+    double x;
+    double y;
+    double heading;
+    std::uint32_t sections;
+    Fix::EPhase phase;
+};
+
+inline void straight(std::vector<Local>& out, double x0, double y0, double x1, double y1, Fix::EPhase phase)
+{
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const double h = std::atan2(y1 - y0, x1 - x0);
+    const int n = std::max(1, static_cast<int>(len / kStep));
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = static_cast<double>(i) / n;
+        out.push_back({x0 + t * (x1 - x0), y0 + t * (y1 - y0), h, 0, phase});
+    }
+}
+
+inline void arc(std::vector<Local>& out, double cx, double cy, double r, double a0, double sweep, Fix::EPhase phase)
+{
+    const int n = std::max(1, static_cast<int>(std::abs(sweep) * r / kStep));
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = a0 + sweep * i / n;
+        const double h = a + (sweep > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2);
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), h, 0, phase});
+    }
+}
+
+} // namespace detail
+
+// A job of about the given area.
+inline Job make(double hectares)
+{
+    using detail::Local;
+    const double pi = std::numbers::pi;
+    const double side = std::sqrt(hectares * 10000.0);
+    const double secant = std::sqrt(1.0 + kSkew * kSkew);
+    // Field corners (x across the passes, y along them), counter-clockwise; the ends slope by kSkew.
+    const std::array<double, 8> field{0.0, 0.0, side, side * kSkew, side, side * kSkew + side, 0.0, side};
+    // The headland lap's centre line: the field's edge moved in by half the boom.
+    const double in = kBoom / 2;
+    std::array<double, 8> lap{};
+    {
+        // Corners of the inset parallelogram: left x = in, right x = side - in, bottom and top
+        // lines y = kSkew * x + c.
+        const double cb = in * secant;
+        const double ct = side - in * secant;
+        const double xl = in;
+        const double xr = side - in;
+        lap = {xl, kSkew * xl + cb, xr, kSkew * xr + cb, xr, kSkew * xr + ct, xl, kSkew * xl + ct};
+    }
+    (void)field;
+    std::vector<Local> path;
+    // Round the lap with fillets of kTurnRadius at each corner, from the bottom-left corner's fillet
+    // back to it, so that the lap ends near the first pass.
+    for (int step = 1; step <= 4; ++step)
+    {
+        const int c = step % 4;
+        const int p = (c + 3) % 4;
+        const int n = (c + 1) % 4;
+        const double ux = lap[2 * c] - lap[2 * p];
+        const double uy = lap[2 * c + 1] - lap[2 * p + 1];
+        const double vx = lap[2 * n] - lap[2 * c];
+        const double vy = lap[2 * n + 1] - lap[2 * c + 1];
+        const double lu = std::hypot(ux, uy);
+        const double lv = std::hypot(vx, vy);
+        const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        const double e = kTurnRadius * std::tan(turn / 2);
+        // Incoming straight from the previous corner's fillet end to this corner's fillet start.
+        const int pp = (c + 2) % 4;
+        const double wx = lap[2 * p] - lap[2 * pp];
+        const double wy = lap[2 * p + 1] - lap[2 * pp + 1];
+        const double prevTurn = std::atan2(wx * uy - wy * ux, wx * ux + wy * uy);
+        const double ep = kTurnRadius * std::tan(prevTurn / 2);
+        const double sx = lap[2 * p] + ux / lu * ep;
+        const double sy = lap[2 * p + 1] + uy / lu * ep;
+        const double fx = lap[2 * c] - ux / lu * e;
+        const double fy = lap[2 * c + 1] - uy / lu * e;
+        detail::straight(path, sx, sy, fx, fy, Fix::Headland);
+        const double cx = fx - uy / lu * kTurnRadius;
+        const double cy = fy + ux / lu * kTurnRadius;
+        const double a0 = std::atan2(fy - cy, fx - cx);
+        detail::arc(path, cx, cy, kTurnRadius, a0, turn, Fix::Headland);
+        (void)lv;
+    }
+    for (Local& l : path)
+        l.sections = (1U << kSections) - 1;
+
+    // Passes: the first boom edge overlaps the headland by kOverlap; they run on until every section
+    // is past the headland's inner edge, then turn with the boom off.
+    const double inner = kBoom * secant; // the headland's inner edge: y = kSkew * x + inner (bottom)
+    const double first = kBoom - kOverlap + kBoom / 2;
+    const double last = side - first;
+    const int gaps = std::max(1, static_cast<int>(std::lround((last - first) / (kBoom - kOverlap))));
+    const double spacing = (last - first) / gaps;
+    const double bottomAt = inner;                // bottom inner edge offset
+    const double topAt = side - inner;            // top inner edge offset
+    const auto bottom = [&](double x) { return kSkew * x + bottomAt; };
+    const auto top = [&](double x) { return kSkew * x + topAt; };
+    const double runOut = kBoom / 2 * kSkew + 3.0;
+    double y = bottom(first) - runOut;
+    // From the lap's end to the first pass, boom off.
+    detail::straight(path, path.back().x, path.back().y, first, y, Fix::Turn);
+    bool up = true;
+    for (int k = 0; k <= gaps; ++k)
+    {
+        const double x = first + k * spacing;
+        const double xn = x + spacing;
+        // Ends reach past the slanted inner edge for this pass and the next, so the turn joins level.
+        const double y1 = up ? std::max(top(x), top(std::min(xn, last))) + runOut
+                             : std::min(bottom(x), bottom(std::min(xn, last))) - runOut;
+        const std::size_t from = path.size();
+        detail::straight(path, x, y, x, y1, Fix::Pass);
+        for (std::size_t i = from; i < path.size(); ++i)
+        {
+            std::uint32_t mask = 0;
+            for (unsigned j = 0; j < kSections; ++j)
+            {
+                // Section j's centre across the boom; the boom points left of the heading.
+                const double off = kBoom / 2 - (j + 0.5) * kSectionWidth;
+                const double sx = up ? x - off : x + off;
+                if (path[i].y >= bottom(sx) - kOverlap && path[i].y <= top(sx) + kOverlap)
+                    mask |= 1U << j;
+            }
+            path[i].sections = mask;
+        }
+        if (k < gaps)
+            detail::arc(path, x + spacing / 2, y1, spacing / 2, pi, up ? -pi : pi, Fix::Turn);
+        y = y1;
+        up = !up;
+    }
+
+    Job job;
+    job.side = side;
+    const auto grid = [&](double lx, double ly)
+    { return xy(kOrigin.x + std::cos(kRotation) * lx - std::sin(kRotation) * ly,
+                kOrigin.y + std::sin(kRotation) * lx + std::cos(kRotation) * ly); };
+    job.passA = grid(first, bottom(first));
+    job.passB = grid(first, top(first));
+    std::mt19937 rng(3);
+    std::normal_distribution<double> jitter(0.0, 0.02);
+    std::normal_distribution<double> headingJitter(0.0, 0.001);
+    const double c = std::cos(kRotation);
+    const double s = std::sin(kRotation);
+    job.fixes.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        const Local& l = path[i];
+        const double w = 0.05 * std::sin(static_cast<double>(i) * 0.013);
+        const double lx = l.x + w + jitter(rng);
+        const double ly = l.y + 0.5 * w + jitter(rng);
+        job.fixes.push_back({xy(kOrigin.x + c * lx - s * ly, kOrigin.y + s * lx + c * ly),
+                             l.heading + kRotation + headingJitter(rng), l.sections, l.phase});
+    }
+    return job;
+}
+
+} // namespace FieldJob
