@@ -568,7 +568,13 @@ char* CUOM::pacPer(char* pacBuffer, int iMaxLen, const char* pacTop, const char*
         pacBuffer[0] = '\0';
         return nullptr;
     }
-    snprintf(pacBuffer, static_cast<size_t>(iMaxLen), "%s/%s", pacTop, pacBottom);
+    // Lengths are checked above; copied by hand so the optimiser sees no truncation.
+    const size_t nTop = strlen(pacTop);
+    const size_t nBottom = strlen(pacBottom);
+    memcpy(pacBuffer, pacTop, nTop);
+    pacBuffer[nTop] = '/';
+    memcpy(pacBuffer + nTop + 1, pacBottom, nBottom);
+    pacBuffer[nTop + 1 + nBottom] = '\0';
     return pacBuffer;
 }
 
