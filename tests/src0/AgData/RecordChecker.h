@@ -1,6 +1,8 @@
 // Runs the record grammar checker (check_records.py, beside this header) on a file the code wrote.
 #pragma once
 
+#include "PythonOracle.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,19 +13,13 @@ namespace RecordChecker
 // The checker's report and whether it accepted the file.
 inline bool bCheck(const std::string& path, std::string* pstrReport)
 {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "check_records.py").string();
-    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return false;
-    char buf[512];
-    std::string out;
-    while (fgets(buf, sizeof buf, p))
-        out += buf;
-    const int status = pclose(p);
+    const std::string script = PythonOracle::strBeside(__FILE__, "check_records.py");
+    PythonOracle::SOptions options;
+    options.bWithStderr = true;
+    const PythonOracle::SResult r = PythonOracle::run({script, path}, options);
     if (pstrReport)
-        *pstrReport = out;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        *pstrReport = r.text;
+    return r.bOk();
 }
 } // namespace RecordChecker
 

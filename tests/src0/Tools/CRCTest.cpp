@@ -1,5 +1,6 @@
 #include "Tools/CRC.h"
 
+#include "PythonOracle.h"
 #include "TestEnv.h"
 
 #include <cstdint>
@@ -41,20 +42,6 @@ std::uint32_t uiCrcOf(CRC* (*make)(), const std::string& data)
     return crc->uiGetValue();
 }
 
-std::vector<std::string> vRunPython(const std::string& script)
-{
-    const std::string path = TestEnv::root() + "/crc_oracle.py";
-    std::ofstream(path) << script;
-    std::vector<std::string> lines;
-    FILE* p = popen(("/usr/bin/python3 " + path).c_str(), "r");
-    if (!p)
-        return lines;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p))
-        lines.emplace_back(buf, std::string(buf).find_first_of("\r\n"));
-    pclose(p);
-    return lines;
-}
 } // namespace
 
 TEST(CRC, PresetsGiveTheirCheckValues)
@@ -131,7 +118,7 @@ TEST(CRC, AgreesWithCrcmod)
             script += std::string(head) + "(bytes.fromhex('" + hex + "')))\n";
         }
     }
-    const std::vector<std::string> expected = vRunPython(script);
+    const std::vector<std::string> expected = PythonOracle::runScript(script).lines();
     ASSERT_EQ(expected.size(), params.size() * messages.size()) << "the crcmod oracle did not run";
     size_t i = 0;
     for (const SParams& p : params)

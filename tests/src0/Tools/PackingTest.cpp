@@ -1,5 +1,6 @@
 #include "Tools/Packing.h"
 
+#include "PythonOracle.h"
 #include "TestEnv.h"
 
 #include <cmath>
@@ -121,26 +122,6 @@ template <typename... T> SCase mk(const char* format, std::string python, T... v
     return c;
 }
 
-std::vector<std::string> vRunPython(const std::string& script)
-{
-    const std::string path = TestEnv::root() + "/oracle.py";
-    std::ofstream(path) << script;
-    std::vector<std::string> lines;
-    FILE* p = popen(("/usr/bin/python3 " + path).c_str(), "r");
-    if (!p)
-        return lines;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p))
-    {
-        std::string l(buf);
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
-            l.pop_back();
-        lines.push_back(l);
-    }
-    pclose(p);
-    return lines;
-}
-
 const SField<20> kName20{"FIELD-NAME-20-BYTES"};
 const SField<16> kName16{{'\x00', '\x01', 'a', 'b', 'c', '\xff', 'z', 'y', 'x', 'w', 'v', 'u', 't', 's', 'r', 'q'}};
 const SField<8> kName8{{'C', 'A', 'N', '\x00', '\x80', '8', '9', 'Z'}};
@@ -206,7 +187,7 @@ TEST(Packing, EveryCodeAndByteOrderAgreesWithPythonStruct)
     std::string script = "import struct\n";
     for (const SCase& c : cases)
         script += "print((" + c.python + ").hex())\n";
-    const std::vector<std::string> expected = vRunPython(script);
+    const std::vector<std::string> expected = PythonOracle::runScript(script).lines();
     ASSERT_EQ(expected.size(), cases.size()) << "the struct oracle did not run";
     for (size_t i = 0; i < cases.size(); ++i)
     {

@@ -1,6 +1,7 @@
 // The settings catalogue: creation of every key on first use, the default file read back by
 // Python's configparser, stored texts and what they become, the culture series.
 #include "ConfigSettings/ConfigSettings.h"
+#include "PythonOracle.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 
@@ -45,24 +46,13 @@ IniMap readWithConfigParser(const std::string& path)
                                "for s in c.sections():\n"
                                "  for k,v in c.items(s,raw=True):\n"
                                "    print(s+'\\t'+k+'\\t'+v)\n";
-    const std::string scriptPath = TestEnv::root() + "/readini.py";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = "/usr/bin/python3 " + scriptPath + " " + path;
     IniMap out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char line[4096];
-    while (fgets(line, sizeof line, p))
+    for (const std::string& l : PythonOracle::runScript(script, {path}).lines())
     {
-        std::string l(line);
-        if (!l.empty() && l.back() == '\n')
-            l.pop_back();
         const auto a = l.find('\t');
         const auto b = l.find('\t', a + 1);
         out[l.substr(0, a)][l.substr(a + 1, b - a - 1)] = l.substr(b + 1);
     }
-    pclose(p);
     return out;
 }
 

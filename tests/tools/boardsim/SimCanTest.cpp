@@ -1,4 +1,5 @@
 #include "LibSVFamily/SvCan.h"
+#include "PythonOracle.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 
@@ -217,19 +218,15 @@ TEST(SimCan, TwoProgramsExchangeFramesAndTheTraceReadsBack)
     EXPECT_EQ(run({SV_BOARDSIM_CANTOOL, "send", "XYZ#01"}), 2);
 
     // The trace in candump's log format, read by an outside reader.
-    const std::string script = TestEnv::root() + "/read.py";
-    {
-        std::ofstream py(script);
-        py << "import sys, can\n"
-              "for m in can.CanutilsLogReader(sys.argv[1]):\n"
-              "    print('%X %d %s %s' % (m.arbitration_id, m.is_extended_id, m.channel, m.data.hex()))\n";
-    }
-    const std::string listing = TestEnv::root() + "/listing.txt";
-    const std::string cmd = "/usr/bin/python3 " + script + " " + trace + " > " + listing;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(TestEnv::readFile(listing), "18EFFFC0 1 can0 01a2ff\n"
-                                          "CF00400 1 can0 1122334455667788\n"
-                                          "7DF 0 can0 02\n");
+    const PythonOracle::SResult listing = PythonOracle::runScript(
+        "import sys, can\n"
+        "for m in can.CanutilsLogReader(sys.argv[1]):\n"
+        "    print('%X %d %s %s' % (m.arbitration_id, m.is_extended_id, m.channel, m.data.hex()))\n",
+        {trace});
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_EQ(listing.text, "18EFFFC0 1 can0 01a2ff\n"
+                            "CF00400 1 can0 1122334455667788\n"
+                            "7DF 0 can0 02\n");
 }
 
 TEST(SimCan, DaemonCarriesFramesBetweenTwoTools)

@@ -1,6 +1,7 @@
 #include "Tools/CompGeom/CompGeom_Deltas.h"
 
 #include "Geodetic/Geodetic.h"
+#include "PythonOracle.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -80,26 +81,6 @@ void vRecordEveryKind(Deltas& d)
     d.recordCheck();
 }
 
-std::vector<std::string> runPython(const std::string& script)
-{
-    const std::string path = TestEnv::root() + "/oracle.py";
-    std::ofstream(path) << script;
-    std::vector<std::string> lines;
-    FILE* p = popen(("/usr/bin/python3 " + path).c_str(), "r");
-    if (!p)
-        return lines;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p))
-    {
-        std::string l(buf);
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
-            l.pop_back();
-        lines.push_back(l);
-    }
-    pclose(p);
-    return lines;
-}
-
 // The state a journal describes, rebuilt by replaying it.
 struct SReplayed
 {
@@ -169,7 +150,7 @@ TEST(Deltas, RecordsHaveTheFixedByteLayout)
                                "b += struct.pack('!Bd', 12, 2.0) + struct.pack('!Bd', 13, 3.0)\n"
                                "b += bytes([7, 8, 9, 10])\n"
                                "print(b.hex().upper())\n";
-    const std::vector<std::string> expected = runPython(script);
+    const std::vector<std::string> expected = PythonOracle::runScript(script).lines();
     ASSERT_EQ(expected.size(), 1u) << "the struct oracle did not run";
     EXPECT_EQ(hexOf(bytesOf(all)), expected[0]);
     EXPECT_EQ(all.serializedSize(), bytesOf(all).size());
