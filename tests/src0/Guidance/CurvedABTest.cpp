@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -74,7 +75,12 @@ TEST_F(CurvedFixture, NewAlgorithmHasNothing)
     EXPECT_EQ(ab.boundingBox(), CompGeom::Primitives::SBoundingBox());
     EXPECT_STREQ(ab.guideName(0), "");
     EXPECT_EQ(ab.intProperty(), -1);
-    EXPECT_TRUE(ab.hasFeature3() && !ab.hasFeature4() && !ab.hasFeature5() && ab.hasFeature6());
+    // Nothing reads the feature answers, so they have no behaviour to drive; the whole fixed table,
+    // asked through the interface, is what each kind must give.
+    const Algorithm& kind = ab;
+    EXPECT_EQ((std::array<bool, 7>{kind.hasFeature1(), kind.hasFeature2(), kind.hasFeature3(), kind.hasFeature4(),
+                                   kind.hasFeature5(), kind.hasFeature6(), kind.hasFeature7()}),
+              (std::array<bool, 7>{true, true, true, false, false, true, true}));
 }
 
 TEST_F(CurvedFixture, CollectingAndNumberingCurves)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -75,7 +76,12 @@ TEST_F(StraightFixture, NewAlgorithmHasNothing)
     EXPECT_TRUE(end == ab.guidesEnd());
     EXPECT_EQ(ab.nextGuideId(0), 0);
     EXPECT_EQ(ab.intProperty(), -1);
-    EXPECT_TRUE(ab.hasFeature1() && ab.hasFeature4() && ab.hasFeature5() && ab.hasFeature7());
+    // Nothing reads the feature answers, so they have no behaviour to drive; the whole fixed table,
+    // asked through the interface, is what each kind must give.
+    const Algorithm& kind = ab;
+    EXPECT_EQ((std::array<bool, 7>{kind.hasFeature1(), kind.hasFeature2(), kind.hasFeature3(), kind.hasFeature4(),
+                                   kind.hasFeature5(), kind.hasFeature6(), kind.hasFeature7()}),
+              (std::array<bool, 7>{true, true, true, true, true, true, true}));
 }
 
 TEST_F(StraightFixture, CollectionFollowsTheGuidePoints)
