@@ -608,7 +608,9 @@ int CGeoObjectSet::iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo*
             pstError->uiCount = pstEntry->uiCount;
             pstError->uiPosCount = pclObject->uiGetPosCount();
         }
-        if (iResult == CGeoData::I_RES_BAD_START)
+        // An object whose start record was not read has no ID: it is nothing the set could hand
+        // out or write back.
+        if (iResult == CGeoData::I_RES_BAD_START || pclObject->uiGetID() == 0)
             delete pclObject;
         else
             vAppendElement(pclObject);

@@ -1,5 +1,6 @@
 #include "AgData/CGuideCurvedAB.h"
 
+#include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
 #include "Geodetic/SpeedAndAngles.h"
@@ -495,19 +496,26 @@ int CGuideCurvedAB::iGetFromFile(CAgFile* pclFile)
     if (pclFile->iGetString(acLine, CDefine::I_MAXLENGTH) != 0 ||
         std::strncmp(acLine, CKeyword::START_GUIDETURN, 3) != 0)
         return I_RES_NO_DATA;
-    int iID = 0;
+    if (std::strlen(acLine) <= 9)
+        return I_RES_BAD_START;
+    // The ID is written with "%d" and names the end record: 0, a sign or more than 31 bits is
+    // no guide's.
+    const char* pcFields = acLine + 7;
+    const unsigned uiID = RecordFields::uiReadId(pcFields);
+    if (uiID == 0 || uiID > static_cast<unsigned>(std::numeric_limits<int>::max()))
+        return I_RES_BAD_START;
     double dWidth = 0.0;
     long lMin = 0, lMax = 0, lCurrent = 0;
     int iActive = 0;
-    if (std::strlen(acLine) <= 9 ||
-        std::sscanf(acLine + 7, "%d,%lf,%ld,%ld,%ld,%d", &iID, &dWidth, &lMin, &lMax, &lCurrent, &iActive) != 6)
+    if (std::sscanf(pcFields, ",%lf,%ld,%ld,%ld,%d", &dWidth, &lMin, &lMax, &lCurrent, &iActive) != 5)
         return I_RES_BAD_START;
     // A width of zero or less would leave a guide that cannot be followed.
-    if (!(dWidth > 0.0) || !bLineInRange(lMin) || !bLineInRange(lMax) || !bLineInRange(lCurrent))
+    if (!(dWidth > 0.0) || !std::isfinite(dWidth) || !bLineInRange(lMin) || !bLineInRange(lMax) ||
+        !bLineInRange(lCurrent))
         return I_RES_BAD_START;
 
     m_strName = strQuotedName(acLine);
-    vSetID(static_cast<unsigned>(iID));
+    vSetID(uiID);
     vSetBoomWidth(dWidth);
     vReset();
     vSetActive(iActive == 1);

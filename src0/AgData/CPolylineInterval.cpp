@@ -187,20 +187,29 @@ void CPolylineInterval::vSetAmount(double dAmount, CPosition* pclPosition)
     }
 }
 
+namespace
+{
+// The job totals ask in the stored units while a file loads, before anything may have loaded the
+// units registry: those need no conversion and no registry.
+double dInUnit(double dValue, const char* pacStored, const char* pacUnit)
+{
+    if (pacUnit != nullptr && std::strcmp(pacUnit, pacStored) == 0)
+        return dValue;
+    SV_ASSERT(CUOM::iCompatible(pacStored, pacUnit));
+    return CUOM::dConvert(dValue, pacStored, pacUnit);
+}
+} // namespace
+
 double CPolylineInterval::dGetArea(const char* pacUnit) const
 {
-    SV_ASSERT(CUOM::iCompatible(CUOM::AC_SQUARE_METERS, pacUnit));
-    if (!m_bEndSet)
-        return 0.0;
-    return CUOM::dConvert(m_stEnd.dArea - m_stStart.dArea, CUOM::AC_SQUARE_METERS, pacUnit);
+    const double d = m_bEndSet ? m_stEnd.dArea - m_stStart.dArea : 0.0;
+    return dInUnit(d, CUOM::AC_SQUARE_METERS, pacUnit);
 }
 
 double CPolylineInterval::dGetDistance(const char* pacUnit) const
 {
-    SV_ASSERT(CUOM::iCompatible(CUOM::AC_METERS, pacUnit));
-    if (!m_bEndSet)
-        return 0.0;
-    return CUOM::dConvert(m_stEnd.dDistance - m_stStart.dDistance, CUOM::AC_METERS, pacUnit);
+    const double d = m_bEndSet ? m_stEnd.dDistance - m_stStart.dDistance : 0.0;
+    return dInUnit(d, CUOM::AC_METERS, pacUnit);
 }
 
 double CPolylineInterval::dGetAmount(const char* pacUnit) const

@@ -17,6 +17,15 @@ constexpr int kEofError = 38;
 constexpr int kMaxKeyword = 200;
 // Hours, minutes and seconds of a day, hhmmss.ss, must stay below this.
 constexpr double kTimeLimit = 240001.0;
+// Altitudes are kept in single precision and written in centimetres: beyond this a float no
+// longer holds them, and no receiver on a field reports one.
+constexpr double kAltitudeLimit = 100000.0;
+
+// What the writers can print in the fixed-point fields of a position, and the readers hand out.
+bool bWritablePosition(double dLat, double dLong, double dAltitude)
+{
+    return std::fabs(dLat) <= 90.0 && std::fabs(dLong) <= 180.0 && std::fabs(dAltitude) < kAltitudeLimit;
+}
 
 struct SPosFieldTime
 {
@@ -57,8 +66,8 @@ void vAppendScaled(std::string& s, long long llScaled, bool bNegative, int iDeci
     unsigned long long ullScale = 1;
     for (int i = 0; i < iDecimals; ++i)
         ullScale *= 10;
-    const unsigned long long ullAbs =
-        llScaled < 0 ? static_cast<unsigned long long>(-llScaled) : static_cast<unsigned long long>(llScaled);
+    const unsigned long long ullAbs = llScaled < 0 ? 0ULL - static_cast<unsigned long long>(llScaled)
+                                                   : static_cast<unsigned long long>(llScaled);
     if (bNegative)
         s.push_back('-');
     vAppendUnsigned(s, ullAbs / ullScale, 1);
@@ -271,6 +280,9 @@ void CAgFile::vCreatePosString(const CPosition::SLatLonPos* pstPos, char* pcOut)
 
 int CAgFile::iPutKeyedPosString(const char* pcKeyword, const CPosition::SLatLonPos* pstPos, const char* pcSuffix)
 {
+    if (!bIsNullPosition(pstPos) &&
+        !bWritablePosition(pstPos->dLat, pstPos->dLong, static_cast<double>(pstPos->fAltitude)))
+        return I_RES_CANT_WRITE;
     char acPos[I_POS_BUFFER];
     vCreatePosString(pstPos, acPos);
     const std::string strLine = std::string(pcKeyword) + acPos + (pcSuffix ? pcSuffix : "");
@@ -295,6 +307,9 @@ int CAgFile::iPutKeyedPosStringFaster(const char* pcKeyword, const CPosition::SL
         s += ",,,";
     else
     {
+        // The fixed-point fields below are 64-bit: a value beyond them is not written at all.
+        if (!bWritablePosition(pstPos->dLat, pstPos->dLong, static_cast<double>(pstPos->fAltitude)))
+            return I_RES_CANT_WRITE;
         s.push_back(',');
         vAppendScaled(s, static_cast<long long>(pstPos->dLat * 1e7), pstPos->dLat < 0.0, 7);
         s.push_back(',');
@@ -341,6 +356,10 @@ int CAgFile::iParseKeyedPosString(const char* pcLine, char* pcKeyword, CPosition
         if (*p != ',' || !bReadNumber(p + 1, &d, &p))
             return I_RES_BAD_RECORD;
     }
+    // Latitude and longitude off the earth are the position's to refuse; an altitude is taken
+    // as it comes, so it is checked here.
+    if (!(std::fabs(adValues[2]) < kAltitudeLimit))
+        return I_RES_BAD_RECORD;
     pstPos->dLat = adValues[0];
     pstPos->dLong = adValues[1];
     pstPos->fAltitude = static_cast<float>(adValues[2]);
@@ -429,6 +448,10 @@ int CAgFile::iParseKeyedPosStringFaster(const char* pcLine, char* pcKeyword, CPo
             static_cast<double>(astValues[i].ullInt) + static_cast<double>(astValues[i].ullFrac) / adScale[i];
         adValues[i] = astValues[i].bNegative ? -d : d;
     }
+    // Latitude and longitude off the earth are the position's to refuse; an altitude is taken
+    // as it comes, so it is checked here.
+    if (!(std::fabs(adValues[2]) < kAltitudeLimit))
+        return I_RES_BAD_RECORD;
     pstPos->dLat = adValues[0];
     pstPos->dLong = adValues[1];
     pstPos->fAltitude = static_cast<float>(adValues[2]);

@@ -11,6 +11,9 @@
 namespace
 {
 constexpr double kOldestVersion = 1.25;
+// Versions are written with one digit before the point; from here on the header is no file of
+// this family (and the set's version number, 100 times it, would not hold it).
+constexpr double kVersionLimit = 10.0;
 } // namespace
 
 CGMFile::CGMFile(const char* pcName, int iType) : CAgFile(pcName)
@@ -96,7 +99,7 @@ int CGMFile::iOpen(EAccess eAccess)
         return I_RES_BAD_HEADER;
     char* pcEnd = nullptr;
     const double dVersion = std::strtod(pcNumber + 1, &pcEnd);
-    if (pcEnd == pcNumber + 1 || !(dVersion >= kOldestVersion))
+    if (pcEnd == pcNumber + 1 || !(dVersion >= kOldestVersion && dVersion < kVersionLimit))
         return I_RES_BAD_HEADER;
     m_fVersionRead = static_cast<float>(dVersion);
 

@@ -72,6 +72,11 @@ TEST(KeywordFile, HeaderChecks)
         {header("Quarrowden BND File", "1.25"), 0},
         {header("Quarrowden BND File", "1.4"), 0},
         {header("Quarrowden BND File", "2.0"), 0},
+        // Beyond any version of the format, and no number at all.
+        {header("Quarrowden BND File", "77777777"), 115},
+        {header("Quarrowden BND File", "10.0"), 115},
+        {header("Quarrowden BND File", "inf"), 115},
+        {header("Quarrowden BND File", "nan"), 115},
         {header("Quarrowden Bnd File", "1.4"), 115},
         {header("Quarrowden GLN File", "1.4"), 115},
         {"$FH___,\"Quarrowden BND File\"\r\n$FV___,1.4\r\n$SDATA\r\n", 115},
@@ -190,6 +195,13 @@ TEST(KeywordFile, PositionFieldWriters)
     // A record the readers could not take whole is not written.
     EXPECT_EQ(f.iPutKeyedPosString("$PT___", &ll, std::string(300, 'x').c_str()), 110);
     EXPECT_EQ(f.iPutKeyedPosStringFaster("$PT___", &ll, std::string(300, 'x').c_str()), 110);
+    // Nor is an altitude beyond the fixed-point field.
+    for (const float alt : {1e17F, -1e17F, 3e38F})
+    {
+        const auto high = latLon(45.0, 7.0, alt);
+        EXPECT_EQ(f.iPutKeyedPosString("$PT___", &high, ",1"), 110) << alt;
+        EXPECT_EQ(f.iPutKeyedPosStringFaster("$PT___", &high, ",1"), 110) << alt;
+    }
     f.iClose();
     EXPECT_EQ(TestEnv::readFile(p), "$PT___,14046123456.78,45.1234568,-93.8765432,251.23,1,mrk,\"\"\r\n"
                                     "$PT___,14046123456.78,45.1234567,-93.8765432,251.23,1,mrk,\"\"\r\n"
@@ -220,6 +232,9 @@ TEST(KeywordFile, PositionFieldParsers)
         {"$PG___,14046993456.78,45.1234568,-93.8765432,251.23,1", 111, 111, ""}, // hour 99
         {"$PG___,14046123456.78,45.1234568,nan,251.23,1,123456789", 111, 0, ",1,123456789"},
         {"$PG___,14046123456.78,45.1234568,-93.8765432", 111, 111, ""},
+        // Altitudes the writers could not print again.
+        {"$PG___,14046123456.78,45.1234568,-93.8765432,99999999999999999.00,1", 111, 111, ""},
+        {"$PG___,14046123456.78,45.1234568,-93.8765432,-100000.00,1", 111, 111, ""},
     };
     for (const Case& c : cases)
     {
