@@ -1,5 +1,6 @@
 #include "AgData/CPolyline.h"
 
+#include "AgData/LineRecords.h"
 #include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
@@ -80,8 +81,7 @@ bool CPolyline::bSameGeometry(const CPolyline& o) const
 
 void CPolyline::vNoteWrite(int iResult)
 {
-    if (iResult != CAgFile::I_RES_SUCCESS && m_iWriteError == 0)
-        m_iWriteError = iResult;
+    LineRecords::vNoteWrite(m_iWriteError, iResult);
 }
 
 void CPolyline::vWriteStart(CAgFile* pclFile)
@@ -123,21 +123,14 @@ void CPolyline::vWriteEnd(CAgFile* pclFile)
 
 int CPolyline::iWriteToFile(CAgFile* pclTargetFile)
 {
-    if (uiCount < 2)
-        return I_RES_NO_DATA;
-    SV_ASSERT(CAgFile::I_RES_ALREADY_OPEN == pclTargetFile->CAgFile::iOpen(CAgFile::Write));
-    const int iErrorBefore = m_iWriteError;
-    m_iWriteError = 0;
-    vWriteStart(pclTargetFile);
-    vWriteHeader(pclTargetFile);
-    for (SListElement* p = pstFirst; p; p = p->pstNext)
-        vWriteElement(pclTargetFile, &p->clPosition);
-    if (eGetState() == I_DATA_CLOSED)
-        vWriteEnd(pclTargetFile);
-    const int iResult = m_iWriteError;
-    if (iResult == 0)
-        m_iWriteError = iErrorBefore;
-    return iResult;
+    return LineRecords::iWrite(
+        pclTargetFile, uiCount, pstFirst, eGetState() == I_DATA_CLOSED, m_iWriteError,
+        [&]
+        {
+            vWriteStart(pclTargetFile);
+            vWriteHeader(pclTargetFile);
+        },
+        [&](CPosition* pclPos) { vWriteElement(pclTargetFile, pclPos); }, [&] { vWriteEnd(pclTargetFile); });
 }
 
 void CPolyline::vClose()

@@ -1,5 +1,6 @@
 #include "AgData/CPolylineRecord.h"
 
+#include "AgData/LineRecords.h"
 #include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
@@ -8,11 +9,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
 constexpr unsigned kFlagH = 128;
+
+// Rates go on into the job's totals: a rate is written with the fewest decimals, two at least as
+// ever, that read back as the same value (0.005 must not come back as 0).
+std::string strExactDecimal(float fValue)
+{
+    char acText[128];
+    for (int iDecimals = 2; iDecimals <= 50; ++iDecimals)
+    {
+        std::snprintf(acText, sizeof acText, "%.*f", iDecimals, static_cast<double>(fValue));
+        if (static_cast<float>(std::strtod(acText, nullptr)) == fValue)
+            break;
+    }
+    return acText;
+}
 } // namespace
 
 CPolylineRecord::CPolylineRecord(int iZone, int iHemisphere) : CGeoData(iZone, iHemisphere)
@@ -107,17 +125,17 @@ double CPolylineRecord::dDistanceToSegment(const CPosition& a, const CPosition& 
 
 void CPolylineRecord::vNoteWrite(int iResult)
 {
-    if (iResult != CAgFile::I_RES_SUCCESS && m_iWriteError == 0)
-        m_iWriteError = iResult;
+    LineRecords::vNoteWrite(m_iWriteError, iResult);
 }
 
 void CPolylineRecord::vWriteStart(CAgFile* pclTarget)
 {
     char acLine[CAgFile::I_LINE_BUFFER];
-    std::snprintf(acLine, sizeof acLine, "%s,%d,%s,%6.5f,%3.2f,%3.2f,\"%s\"",
+    std::snprintf(acLine, sizeof acLine, "%s,%d,%s,%6.5f,%s,%s,\"%s\"",
                   m_iVersion > 2 ? CKeyword::START_POLYLINE_REC : CKeyword::START_POLYLINE_REC_U,
                   static_cast<int>(uiID), m_iMethod == I_METHOD_MARK ? CKeyword::METHOD_MARK : CKeyword::METHOD_STREAM,
-                  static_cast<double>(m_fWidth), static_cast<double>(m_fRate), static_cast<double>(m_fValue2), "");
+                  static_cast<double>(m_fWidth), strExactDecimal(m_fRate).c_str(), strExactDecimal(m_fValue2).c_str(),
+                  "");
     vNoteWrite(pclTarget->iPutString(acLine, 1));
 }
 
@@ -141,21 +159,14 @@ void CPolylineRecord::vWriteEnd(CAgFile* pclTarget)
 
 int CPolylineRecord::iWriteToFile(CAgFile* pclTargetFile)
 {
-    if (m_uiCount < 2)
-        return I_RES_NO_DATA;
-    SV_ASSERT(CAgFile::I_RES_ALREADY_OPEN == pclTargetFile->CAgFile::iOpen(CAgFile::Write));
-    const int iErrorBefore = m_iWriteError;
-    m_iWriteError = 0;
-    vWriteStart(pclTargetFile);
-    vWriteHeader(pclTargetFile);
-    for (SListElement* p = m_pstFirst; p; p = p->pstNext)
-        vWriteElement(pclTargetFile, &p->clPosition);
-    if (eGetState() == I_DATA_CLOSED)
-        vWriteEnd(pclTargetFile);
-    const int iResult = m_iWriteError;
-    if (iResult == 0)
-        m_iWriteError = iErrorBefore;
-    return iResult;
+    return LineRecords::iWrite(
+        pclTargetFile, m_uiCount, m_pstFirst, eGetState() == I_DATA_CLOSED, m_iWriteError,
+        [&]
+        {
+            vWriteStart(pclTargetFile);
+            vWriteHeader(pclTargetFile);
+        },
+        [&](CPosition* pclPos) { vWriteElement(pclTargetFile, pclPos); }, [&] { vWriteEnd(pclTargetFile); });
 }
 
 void CPolylineRecord::vClose()
@@ -194,8 +205,9 @@ int CPolylineRecord::iInitObject(const char* pcRecord)
         return I_RES_BAD_START;
     p += 3;
     double adValues[3];
+    // The three are kept in single precision.
     for (double& d : adValues)
-        if (!bSkipComma(p) || !bReadDouble(p, &d))
+        if (!bSkipComma(p) || !bReadDouble(p, &d) || std::fabs(d) > std::numeric_limits<float>::max())
             return I_RES_BAD_START;
     if (!bSkipComma(p) || *p != '"')
         return I_RES_BAD_START;

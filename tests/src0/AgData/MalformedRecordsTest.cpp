@@ -156,3 +156,58 @@ TEST_F(MalformedRecords, AltitudesBeyondTheRecordAreRefused)
         EXPECT_RECORDS_VALID(pathOf("a2.rcd"));
     }
 }
+
+// A rate read back from the file is the rate that was written, however small.
+TEST_F(MalformedRecords, SmallRatesSurviveTheFile)
+{
+    const std::string p = pathOf("r.rcd");
+    {
+        CGMFile f(p.c_str(), 0);
+        ASSERT_EQ(f.iCreate(), 0);
+        ASSERT_EQ(f.iOpen(CFileBase::Write), 0);
+        f.vWriteStartData();
+        const float rates[] = {0.005F, 0.00005F, 2.5F, 1234.5678F};
+        unsigned id = 0;
+        for (const float rate : rates)
+        {
+            CPolylineRecord r(0, 0);
+            r.vSetWriteMode(CPolylineRecord::I_WRITE_ON_CLOSE, &f);
+            r.vSetID(++id);
+            r.m_fWidth = 10.0F;
+            r.m_fRate = rate;
+            r.m_fValue2 = rate / 3.0F;
+            r.vAddElement(at(500000, 5000000 + 100.0 * id));
+            r.vAddElement(at(500010, 5000000 + 100.0 * id));
+            r.vClose();
+        }
+        f.vWriteEndData();
+        ASSERT_EQ(f.iClose(), 0);
+    }
+    EXPECT_RECORDS_VALID(p);
+    const std::string text = TestEnv::readFile(p);
+    EXPECT_NE(text.find("$SPLR_,1,str,10.00000,0.005,"), std::string::npos) << text;
+    // Round figures keep the two decimals old files have.
+    EXPECT_NE(text.find("$SPLR_,3,str,10.00000,2.50,"), std::string::npos) << text;
+
+    int result = -1;
+    auto set = readInto(std::make_unique<CRecordObjectSet>(0, 0), p, CKeyword::I_FT_RCD, &result);
+    ASSERT_EQ(result, 0);
+    const float rates[] = {0.005F, 0.00005F, 2.5F, 1234.5678F};
+    unsigned id = 0;
+    for (auto it = set->begin(CGeoData::I_CLASS_RECORD); it != set->end(); ++it)
+    {
+        const auto* r = dynamic_cast<const CPolylineRecord*>(it.pclGet());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_fRate, rates[id]);
+        EXPECT_EQ(r->m_fValue2, rates[id] / 3.0F);
+        ++id;
+    }
+    EXPECT_EQ(id, 4U);
+    // The 0.005 record counts in the totals; the 0.00005 one stays below the threshold.
+    double amount = 0;
+    const double area = static_cast<CRecordObjectSet&>(*set).dGetTotals(&amount, nullptr, 0, nullptr);
+    // Each 10 m long after the trip through latitude and longitude, give or take a centimetre.
+    EXPECT_NEAR(area, 3 * 100.0, 0.5);
+    EXPECT_NEAR(amount, 100.0 * (0.005 + 2.5 + 1234.5678), 0.002 * 100.0 * 1237.0);
+
+}
