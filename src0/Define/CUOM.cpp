@@ -147,6 +147,9 @@ std::vector<std::string> vSplitFields(const std::string& strLine)
 int iParseLine(const std::string& strLine)
 {
     const std::vector<std::string> vFields = vSplitFields(strLine);
+    // A line that begins with its separator has no keyword and no field.
+    if (vFields.empty())
+        return 1;
     const std::string& strKey = vFields[0];
     if (strKey == "$UNITP")
     {
