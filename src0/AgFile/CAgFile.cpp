@@ -66,8 +66,8 @@ void vAppendScaled(std::string& s, long long llScaled, bool bNegative, int iDeci
     unsigned long long ullScale = 1;
     for (int i = 0; i < iDecimals; ++i)
         ullScale *= 10;
-    const unsigned long long ullAbs = llScaled < 0 ? 0ULL - static_cast<unsigned long long>(llScaled)
-                                                   : static_cast<unsigned long long>(llScaled);
+    const unsigned long long ullAbs =
+        llScaled < 0 ? 0ULL - static_cast<unsigned long long>(llScaled) : static_cast<unsigned long long>(llScaled);
     if (bNegative)
         s.push_back('-');
     vAppendUnsigned(s, ullAbs / ullScale, 1);
@@ -75,9 +75,18 @@ void vAppendScaled(std::string& s, long long llScaled, bool bNegative, int iDeci
     vAppendUnsigned(s, ullAbs % ullScale, iDecimals);
 }
 
+// A date and time of day that exist: the time conversion would otherwise carry a day 0 or 999,
+// or a minute 99, into another date without a word.
 bool bValidTime(int iYYDDD, double dTime)
 {
-    return iYYDDD >= 0 && iYYDDD < 100000 && std::isfinite(dTime) && dTime >= 0.0 && dTime < kTimeLimit;
+    if (!(iYYDDD >= 0 && iYYDDD < 100000 && std::isfinite(dTime) && dTime >= 0.0 && dTime < kTimeLimit))
+        return false;
+    const int iYear = 2000 + iYYDDD / 1000;
+    const int iDays = (iYear % 4 == 0 && iYear % 100 != 0) || iYear % 400 == 0 ? 366 : 365;
+    const int iDay = iYYDDD % 1000;
+    const auto lWhole = static_cast<long>(dTime);
+    return iDay >= 1 && iDay <= iDays && (lWhole / 100) % 100 < 60 &&
+           dTime - static_cast<double>(lWhole / 100 * 100) < 60.0;
 }
 
 // A decimal number at p; false when there is none or it is not finite.

@@ -362,12 +362,13 @@ ToolsMisc::SAppliedSummary ToolsMisc::stGetAppliedSummary(const CGeoObjectSet& s
             s.dFirstLong = first->dGetLong();
         }
     }
-    s.iTotalSeconds = static_cast<int>(seconds);
+    s.iTotalSeconds = static_cast<std::int64_t>(seconds);
     return s;
 }
 
 void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds)
+                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime,
+                                   std::int64_t& iTotalSeconds)
 {
     const SAppliedSummary s = stGetAppliedSummary(set);
     bHasRecords = s.bHasRecords;
@@ -380,8 +381,9 @@ void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, 
 }
 
 void ToolsMisc::vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds,
-                                   bool& bHasFirstPosition, double& dFirstLat, double& dFirstLong)
+                                   bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime,
+                                   std::int64_t& iTotalSeconds, bool& bHasFirstPosition, double& dFirstLat,
+                                   double& dFirstLong)
 {
     const SAppliedSummary s = stGetAppliedSummary(set);
     vGetAppliedSummary(set, bHasRecords, dTotalArea, dMaxWidth, bHasTimes, stFirstTime, stLastTime, iTotalSeconds);

@@ -4,6 +4,7 @@
 
 #include "Tools/CTString.h"
 
+#include <cstdint>
 #include <ctime>
 #include <sys/time.h>
 #include <utility>
@@ -88,7 +89,8 @@ struct SAppliedSummary
     bool bHasTimes = false;
     timeval stFirstTime{2147483647, 2147483647};
     timeval stLastTime{0, 0};
-    int iTotalSeconds = 0;
+    // 64 bits: dates in a job's file may lie decades apart.
+    std::int64_t iTotalSeconds = 0;
     bool bHasFirstPosition = false;
     double dFirstLat = 0.0;
     double dFirstLong = 0.0;
@@ -96,8 +98,8 @@ struct SAppliedSummary
 
 SAppliedSummary stGetAppliedSummary(const CGeoObjectSet& set);
 void vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds);
+                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, std::int64_t& iTotalSeconds);
 void vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, int& iTotalSeconds,
+                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, std::int64_t& iTotalSeconds,
                         bool& bHasFirstPosition, double& dFirstLat, double& dFirstLong);
 } // namespace ToolsMisc

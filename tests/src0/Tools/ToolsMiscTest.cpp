@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -370,7 +371,7 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     bool bRec = false, bTimes = false, bFirst = false;
     double area = 0, width = 0, lat = 0, lon = 0;
     timeval t0{}, t1{};
-    int secs = 0;
+    std::int64_t secs = 0;
     vGetAppliedSummary(set, bRec, area, width, bTimes, t0, t1, secs, bFirst, lat, lon);
     EXPECT_TRUE(bRec && bTimes && bFirst);
     EXPECT_DOUBLE_EQ(area, s.dTotalArea);
@@ -380,4 +381,25 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     vGetAppliedSummary(set, bRec, area, width, bTimes, t0, t1, secs);
     EXPECT_EQ(secs, 120);
     EXPECT_EQ(t0.tv_sec, day + 50);
+}
+
+// Dates in a job's file can lie decades apart (two-digit years span a century): the sum of the
+// records' durations goes past 32 bits.
+TEST(ToolsMisc, AppliedSummaryOverDecades)
+{
+    const time_t t2014 = 1392422400; // 2014-02-15 UTC
+    const time_t t2089 = 3759004800; // 2089-02-12 UTC
+    CGeoObjectSet set(0, 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto r = std::make_unique<CPolylineRecord>(0, 0);
+        r->m_fWidth = 6.0F;
+        r->vAddElement(posAt(0, 0, t2014, 0));
+        r->vAddElement(posAt(0, 10, t2089, 500));
+        set.vAppendElement(r.release());
+    }
+    const SAppliedSummary s = stGetAppliedSummary(set);
+    EXPECT_EQ(s.stFirstTime.tv_sec, t2014);
+    EXPECT_EQ(s.stLastTime.tv_sec, t2089);
+    EXPECT_EQ(s.iTotalSeconds, 2 * (static_cast<std::int64_t>(t2089 - t2014)) + 1);
 }
