@@ -18,22 +18,13 @@ double dPointDistance(double x1, double y1, double x2, double y2)
     return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
 }
 
-// Distance from (px, py) to the segment (x1, y1)-(x2, y2).
+// Distance from (px, py) to the nearest point of the segment (x1, y1)-(x2, y2), by projection on
+// its direction: a slope and intercept lose every digit for a nearly north-south segment at UTM
+// magnitudes.
 double dSegmentDistance(double px, double py, double x1, double y1, double x2, double y2)
 {
-    if (x1 == x2 && y1 == y2)
-        return dPointDistance(px, py, x1, y1);
-    if (x1 == x2)
-        return dPointDistance(px, py, x1, std::clamp(py, std::min(y1, y2), std::max(y1, y2)));
-    if (y1 == y2)
-        return dPointDistance(px, py, std::clamp(px, std::min(x1, x2), std::max(x1, x2)), y1);
-    const double m = (y2 - y1) / (x2 - x1);
-    const double b = y1 - m * x1;
-    // Foot of the perpendicular on y = m x + b.
-    const double fx = (px + m * (py - b)) / (1.0 + m * m);
-    if (fx < std::min(x1, x2) || fx > std::max(x1, x2))
-        return std::min(dPointDistance(px, py, x1, y1), dPointDistance(px, py, x2, y2));
-    return dPointDistance(px, py, fx, m * fx + b);
+    xy stFoot;
+    return std::sqrt(CompGeom::Primitives::dNearestPointDistance2(line(xy(x1, y1), xy(x2, y2)), xy(px, py), stFoot));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "AgData/CPolygon.h"
 #include "AgDataTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace AgDataTest;
@@ -148,4 +149,34 @@ TEST_F(GeoDataSet, CopyKeepsCursorsAndMovesMoveEverything)
     EXPECT_FALSE(empty.bMoveAlong(0.0, 2.0));
     EXPECT_EQ(empty.iGetAltitudeRange(nullptr), CGeoData::I_RES_NOT_SUPPORTED);
     EXPECT_DEATH(empty.dGetDist(0, 0), "uiCount");
+}
+
+// At UTM magnitudes a nearly north-south segment has eastings a few units in the last place
+// apart: its slope is huge and an intercept from it loses every digit.
+TEST_F(GeoDataSet, DistanceToANearlyVerticalSegmentAtUtmMagnitudes)
+{
+    const double e = 500000.0;
+    const double e2 = std::nextafter(std::nextafter(e, 1e9), 1e9);
+    struct Case
+    {
+        double x1, x2; // eastings of the two ends, northings 5000000 and 5000100
+        double px, py;
+        double expected;
+    };
+    const Case cases[] = {
+        {e, e2, e + 10.0, 5000050.0, 10.0}, // beside the middle
+        {e2, e, e - 3.5, 5000001.0, 3.5},   // the other way round, other side
+        {e, e2, e + 4.0, 5000103.0, 5.0},   // beyond the north end: to the end
+        {e, e2, e, 5000040.0, 0.0},         // on it
+    };
+    for (const Case& c : cases)
+    {
+        CPolygon p(0, 0);
+        const CPosition a = at(c.x1, 5000000.0), b = at(c.x2, 5000100.0);
+        ASSERT_EQ(a.dGetEasting(), c.x1);
+        ASSERT_EQ(b.dGetEasting(), c.x2);
+        p.vAddElement(&a);
+        p.vAddElement(&b);
+        EXPECT_NEAR(p.dGetDist(c.px, c.py), c.expected, 1e-6) << c.px << " " << c.py;
+    }
 }

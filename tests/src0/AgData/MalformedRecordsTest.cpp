@@ -57,11 +57,10 @@ const char* const kRcd = "Quarrowden RCD File";
 TEST_F(MalformedRecords, SessionIntervalLoadsWithoutTheUnitsRegistry)
 {
     CUOM::vClear();
-    const std::string p =
-        writeRaw("s.rcd", header(kRcd) + "$SDATA\r\n$SPLI_,1,mrk,0,0,0,\"SESSION\"\r\n" +
-                              "$PL___,14046123456.00,47.1000000,6.1000000,300.00,1\r\n"
-                              "$PL___,14046123556.00,47.1010000,6.1000000,300.00,1\r\n"
-                              "$EPLI_,1,40.0000,250.00,100.0\r\n$EDATA\r\n");
+    const std::string p = writeRaw("s.rcd", header(kRcd) + "$SDATA\r\n$SPLI_,1,mrk,0,0,0,\"SESSION\"\r\n" +
+                                                "$PL___,14046123456.00,47.1000000,6.1000000,300.00,1\r\n"
+                                                "$PL___,14046123556.00,47.1010000,6.1000000,300.00,1\r\n"
+                                                "$EPLI_,1,40.0000,250.00,100.0\r\n$EDATA\r\n");
     int result = -1;
     auto set = readInto(std::make_unique<CRecordObjectSet>(0, 0), p, CKeyword::I_FT_RCD, &result);
     ASSERT_EQ(result, 0);
@@ -92,8 +91,7 @@ TEST_F(MalformedRecords, UnreadableGuidesAreLeftOut)
     const std::string vertices = "$GT___,24163123456.78,38.4000000,-98.6000000,0.00,1\r\n"
                                  "$GT___,24163123457.78,38.4005000,-98.6000000,0.00,1\r\n";
     const Case cases[] = {
-        {"curve ID 0", "$SGT__,0,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices + "$EGT__,0\r\n",
-         CGeoData::I_RES_BAD_START},
+        {"curve ID 0", "$SGT__,0,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices + "$EGT__,0\r\n", CGeoData::I_RES_BAD_START},
         {"curve ID -3", "$SGT__,-3,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices + "$EGT__,-3\r\n",
          CGeoData::I_RES_BAD_START},
         {"curve ID beyond 31 bits", "$SGT__,4294967296,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices,
@@ -116,9 +114,9 @@ TEST_F(MalformedRecords, UnreadableGuidesAreLeftOut)
     // A good curve behind a guideline record that lost its fields still comes back whole.
     const std::string good = "$SGT__,3,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices + "$EGT__,3\r\n";
     int result = -1;
-    auto set = readInto(std::make_unique<CGeoObjectSet>(0, 0),
-                        writeRaw("h.gln", header(kGln) + "$SDATA\r\n" + good + "$EDATA\r\n"), CKeyword::I_FT_GLN,
-                        &result);
+    auto set =
+        readInto(std::make_unique<CGeoObjectSet>(0, 0),
+                 writeRaw("h.gln", header(kGln) + "$SDATA\r\n" + good + "$EDATA\r\n"), CKeyword::I_FT_GLN, &result);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(set->uiGetObjCount(), 1U);
     EXPECT_EQ(writeBack(*set, "h2.gln"), 0);
@@ -209,5 +207,4 @@ TEST_F(MalformedRecords, SmallRatesSurviveTheFile)
     // Each 10 m long after the trip through latitude and longitude, give or take a centimetre.
     EXPECT_NEAR(area, 3 * 100.0, 0.5);
     EXPECT_NEAR(amount, 100.0 * (0.005 + 2.5 + 1234.5678), 0.002 * 100.0 * 1237.0);
-
 }

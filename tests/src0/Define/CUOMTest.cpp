@@ -264,8 +264,8 @@ TEST(CUOMParse, TableLinesAndTheirFailures)
         {"$UNITP,Length,meters,meter,m\n$UNITX,Length,,foot,ft,0.3048\n", 1}, // blank field ends the split
         {"$UNITP,Length,meters,meter,m\n$UNITX,Area,acres,acre,Ac,0.4\n", 1}, // group never declared
         {"$UNITP,Length,meters,meter,m\n$UNITX,Length,meter,x,x,1\n", 1},     // duplicate name
-        {",Length,meters,meter,m\n", 0},                                    // no keyword: no field at all
-        {"$UNITP,Length,meters,meter,m\n  ,$UNITX\n", 1},                  // the same after blanks
+        {",Length,meters,meter,m\n", 0},                                      // no keyword: no field at all
+        {"$UNITP,Length,meters,meter,m\n  ,$UNITX\n", 1},                     // the same after blanks
         {"$UNITP,Length,meters,meter,m,extra\n", 0},                          // one field too many
         {"\n  \r\n", 0},                                                      // no line at all
         {"", 0},
