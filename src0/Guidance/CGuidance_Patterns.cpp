@@ -633,9 +633,14 @@ void CGuidance::vLoadHeadland(CGeoObjectSet* pclSource, bool bKeep)
         for (auto it = pclPolygon->begin(); it != pclPolygon->end(); ++it)
             vAddNecklacePoint(*it, 1000);
     if (m_pclNecklacePolygonData->bReadyToBuild())
+    {
         vFinishNecklace();
-    else
-        vDropNecklace();
+        return;
+    }
+    // The set was started here for this source only: nothing else holds it.
+    CGuidePolygonSet* pclUnbuilt = m_pclNecklacePolygonData;
+    vDropNecklace();
+    delete pclUnbuilt;
 }
 
 // ---- Switching and clearing sets

@@ -694,6 +694,27 @@ TEST(GuidanceEngine, HeadlandGuidesAlongTheMarkedNecklace)
     delete pclSet;
 }
 
+// A boundary too small to close a headland: the set started for it is not kept, and not lost
+// either (the leak checker watches this one).
+TEST(GuidanceEngine, HeadlandFromATooSmallBoundaryLeavesNoSet)
+{
+    SModel m(10.0);
+    CGuidance& g = m.build();
+    CGeoObjectSet source(14, CDefine::NORTH);
+    auto* pclBoundary = new CPolygonBoundary(14, CDefine::NORTH);
+    int iMs = 10000;
+    for (const auto& c : {std::pair{0.0, 0.0}, std::pair{3.0, 0.0}, std::pair{3.0, 3.0}})
+    {
+        const CPosition p = utm(kE0 + c.first, kN0 + c.second, iMs += 2000);
+        pclBoundary->vAddElement(&p);
+    }
+    source.vAppendElement(pclBoundary);
+    g.vLoadHeadland(&source, false);
+    EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
+    EXPECT_FALSE(g.bCollectingNecklace());
+    EXPECT_EQ(g.dGetHeadlandArea(), 0.0);
+}
+
 TEST(GuidanceEngine, FreeformPathThatEndsNearItsStartGivesNoGuidance)
 {
     // A small applied square wholly ahead: the path goes round it and ends beside its start,
