@@ -8,6 +8,17 @@ namespace
 {
 // Squared-length change in m^2 below which a section counts as unchanged.
 constexpr double kLengthTolerance = 0.001;
+
+// Block mode: the sections before the block, the block, the sections after it. With no section
+// on (first > last) that is the first section alone and the rest.
+unsigned uiBlockRunEnd(unsigned i, unsigned uiFirstOn, unsigned uiLastOn, unsigned uiCount)
+{
+    if (i < uiFirstOn)
+        return uiFirstOn - 1;
+    if (i <= uiLastOn)
+        return uiLastOn;
+    return uiCount - 1;
+}
 } // namespace
 
 SectionRunTracker::SectionRunTracker(bool bSeparateRuns) : m_bBlockMode(!bSeparateRuns) {}
@@ -77,15 +88,7 @@ unsigned SectionRunTracker::uiFindRunEnd(unsigned i) const
 {
     const unsigned n = m_uiSectionCount;
     if (m_bBlockMode)
-    {
-        if (m_uiFirstOn > m_uiLastOn)
-            return n - 1;
-        if (i < m_uiFirstOn)
-            return m_uiFirstOn - 1;
-        if (i <= m_uiLastOn)
-            return m_uiLastOn;
-        return n - 1;
-    }
+        return uiBlockRunEnd(i, m_uiFirstOn, m_uiLastOn, n);
     unsigned j = i;
     while (j + 1 < n && m_status.getBit(j + 1) == m_status.getBit(i))
         ++j;
@@ -111,15 +114,11 @@ unsigned SectionRunTracker::uiRunEnd(unsigned i, bool bPrevious) const
         return 0;
     if (m_bBlockMode)
     {
+        // The same runs the update stored: a run end of the last section for every section when
+        // none is on would overlap the first section's own run.
         const unsigned uiFirst = bPrevious ? m_uiPreviousFirstOn : m_uiFirstOn;
         const unsigned uiLast = bPrevious ? m_uiPreviousLastOn : m_uiLastOn;
-        if (uiFirst > uiLast)
-            return n - 1;
-        if (i < uiFirst)
-            return uiFirst - 1;
-        if (i <= uiLast)
-            return uiLast;
-        return n - 1;
+        return uiBlockRunEnd(i, uiFirst, uiLast, n);
     }
     for (unsigned k = i + 1; k < n; ++k)
     {

@@ -43,7 +43,8 @@ TEST(SectionRunTracker, RunsInBothModes)
     const Case cases[] = {
         {false, 0b010100, Runs{{0, 1}, {2, 4}, {5, 5}}},
         {true, 0b010100, Runs{{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
-        {false, 0, Runs{{0, 5}}},
+        // No section on: the sections before the (empty) block and after it.
+        {false, 0, Runs{{0, 0}, {1, 5}}},
         {true, 0, Runs{{0, 5}}},
         {false, 0b111111, Runs{{0, 5}}},
         {false, 0b000001, Runs{{0, 0}, {1, 5}}},
@@ -61,6 +62,16 @@ TEST(SectionRunTracker, RunsInBothModes)
     EXPECT_EQ(block.lnRunLine(3), line());
     EXPECT_DOUBLE_EQ(block.dRunLineLength(2), 6.0);
     EXPECT_EQ(block.uiRunStart(3, false), 2U); // inside the on block
+
+    // The stored run lines agree with the runs the queries give.
+    SectionRunTracker off(false);
+    off.vUpdate(boom(), status(0));
+    EXPECT_EQ(off.lnRunLine(0), line(0, 0, 2, 0));
+    EXPECT_EQ(off.lnRunLine(1), line(2, 0, 12, 0));
+    EXPECT_EQ(off.lnRunLine(2), line());
+    off.vUpdate(boom(1), status(0));
+    EXPECT_EQ(runs(off, 1), (Runs{{0, 0}}));
+    EXPECT_EQ(off.lnRunLine(0), line(0, 0, 2, 0));
 }
 
 TEST(SectionRunTracker, ChangesOfStateRunsAndGeometry)
