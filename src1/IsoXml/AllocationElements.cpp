@@ -1,5 +1,6 @@
 #include "IsoXml/AllocationElements.h"
 
+#include "IsoXml/AttributeTable.h"
 #include "IsoXml/Message.h"
 
 namespace IsoXml
@@ -9,15 +10,27 @@ void WorkerAllocation::setWorkerIdRef(const QString& v)
     setReference(m_workerIdRef, v, QStringLiteral("worker identification reference"), NodeType::WKR);
 }
 
+namespace
+{
+const AttributeTable<WorkerAllocation>& workerAllocationAttributes()
+{
+    using T = AttributeTable<WorkerAllocation>;
+    static const T table('A', {
+                                  T::text(QStringLiteral("A"), Presence::Required, &WorkerAllocation::setWorkerIdRef,
+                                          &WorkerAllocation::workerIdRef),
+                              });
+    return table;
+}
+} // namespace
+
 void WorkerAllocation::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'A');
-    setWorkerIdRef(readString(attrs, QStringLiteral("A"), true));
+    workerAllocationAttributes().read(*this, attrs);
 }
 
 void WorkerAllocation::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_workerIdRef, true);
+    workerAllocationAttributes().write(*this, attrs);
 }
 
 void CommentAllocation::setCodedCommentIdRef(const QString& v)
@@ -36,12 +49,27 @@ void CommentAllocation::setFreeCommentText(const QString& v)
     setLimitedString(m_freeCommentText, v, QStringLiteral("free comment text"), 32);
 }
 
+namespace
+{
+const AttributeTable<CommentAllocation>& commentAllocationAttributes()
+{
+    using T = AttributeTable<CommentAllocation>;
+    static const T table(
+        'C', {
+                 T::text(QStringLiteral("A"), Presence::Optional, &CommentAllocation::setCodedCommentIdRef,
+                         &CommentAllocation::codedCommentIdRef),
+                 T::text(QStringLiteral("B"), Presence::Optional, &CommentAllocation::setCodedCommentListValueIdRef,
+                         &CommentAllocation::codedCommentListValueIdRef),
+                 T::text(QStringLiteral("C"), Presence::Optional, &CommentAllocation::setFreeCommentText,
+                         &CommentAllocation::freeCommentText),
+             });
+    return table;
+}
+} // namespace
+
 void CommentAllocation::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'C');
-    setCodedCommentIdRef(readString(attrs, QStringLiteral("A"), false));
-    setCodedCommentListValueIdRef(readString(attrs, QStringLiteral("B"), false));
-    setFreeCommentText(readString(attrs, QStringLiteral("C"), false));
+    commentAllocationAttributes().read(*this, attrs);
 }
 
 void CommentAllocation::writeAttributes(QXmlStreamAttributes& attrs) const
@@ -52,8 +80,6 @@ void CommentAllocation::writeAttributes(QXmlStreamAttributes& attrs) const
                              "FreeComment exclusively not both."),
               {QString::number(lineNumber())});
     }
-    writeString(attrs, QStringLiteral("A"), m_codedCommentIdRef, false);
-    writeString(attrs, QStringLiteral("B"), m_listValueIdRef, false);
-    writeString(attrs, QStringLiteral("C"), m_freeCommentText, false);
+    commentAllocationAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

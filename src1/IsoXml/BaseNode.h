@@ -40,6 +40,9 @@ public:
     void setLineNumber(int line) { m_lineNumber = line; }
 
 protected:
+    // An element's attribute table reads and writes through the typed helpers below.
+    template <class N> friend class AttributeTable;
+
     BaseNode(const BaseNode&) = default;
     BaseNode& operator=(const BaseNode&) = default;
 

@@ -1,5 +1,7 @@
 #include "IsoXml/CodedComment.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void CodedComment::setDesignator(const QString& v)
@@ -17,24 +19,30 @@ void CodedComment::setGroupIdRef(const QString& v)
     setReference(m_groupIdRef, v, QStringLiteral("comment group id reference"), NodeType::CCG);
 }
 
+namespace
+{
+const AttributeTable<CodedComment>& codedCommentAttributes()
+{
+    using T = AttributeTable<CodedComment>;
+    static const T table(
+        'D',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &CodedComment::setId, &CodedComment::id),
+            T::text(QStringLiteral("B"), Presence::Required, &CodedComment::setDesignator, &CodedComment::designator),
+            T::integer(QStringLiteral("C"), Presence::Required, &CodedComment::setScope, nonZero(&CodedComment::scope)),
+            T::text(QStringLiteral("D"), Presence::Optional, &CodedComment::setGroupIdRef, &CodedComment::groupIdRef),
+        });
+    return table;
+}
+} // namespace
+
 void CodedComment::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'D');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), true));
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("C"), true))
-    {
-        setScope(v);
-    }
-    setGroupIdRef(readString(attrs, QStringLiteral("D"), false));
+    codedCommentAttributes().read(*this, attrs);
 }
 
 void CodedComment::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, true);
-    writeInt(attrs, QStringLiteral("C"), m_scope, m_scope != 0, true);
-    writeString(attrs, QStringLiteral("D"), m_groupIdRef, false);
+    codedCommentAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/ContactNode.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 namespace
@@ -23,24 +25,34 @@ void ContactNode::setText(Field f, const QString& v)
     setLimitedString(m_texts[f], v, QString::fromLatin1(label), maxLength);
 }
 
+const AttributeTable<ContactNode>& ContactNode::attributes()
+{
+    using T = AttributeTable<ContactNode>;
+    static const T table = []
+    {
+        std::vector<T::Attribute> rows{
+            T::text(QStringLiteral("A"), Presence::Required, &ContactNode::setId, &ContactNode::id)};
+        for (int f = B; f < FieldCount; ++f)
+        {
+            const Field field = Field(f);
+            rows.push_back(T::text(
+                QString(QLatin1Char(char('B' + f))), f == B ? Presence::Required : Presence::Optional,
+                [field](ContactNode& n, const QString& v) { n.setText(field, v); },
+                [field](const ContactNode& n) { return n.text(field); }));
+        }
+        return T('M', std::move(rows));
+    }();
+    return table;
+}
+
 void ContactNode::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'M');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    for (int f = B; f < FieldCount; ++f)
-    {
-        const QString name(QLatin1Char(char('B' + f)));
-        setText(Field(f), readString(attrs, name, f == B));
-    }
+    attributes().read(*this, attrs);
 }
 
 void ContactNode::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    for (int f = B; f < FieldCount; ++f)
-    {
-        writeString(attrs, QString(QLatin1Char(char('B' + f))), m_texts[f], f == B);
-    }
+    attributes().write(*this, attrs);
 }
 
 BaseNode* Customer::clone() const

@@ -6,6 +6,8 @@
 
 namespace IsoXml
 {
+template <class N> class AttributeTable;
+
 class ContactNode : public BaseNodeWithId
 {
 public:
@@ -72,6 +74,8 @@ protected:
     void setText(Field f, const QString& v);
 
 private:
+    static const AttributeTable<ContactNode>& attributes();
+
     QString m_texts[FieldCount];
     const char* m_labelOfL;
     int m_maxOfL;

@@ -1,5 +1,7 @@
 #include "IsoXml/DesignatedElements.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void DesignatedNode::setDesignator(const QString& v)
@@ -7,16 +9,28 @@ void DesignatedNode::setDesignator(const QString& v)
     setLimitedString(m_designator, v, QStringLiteral("designator"), 32);
 }
 
+namespace
+{
+const AttributeTable<DesignatedNode>& designatedAttributes()
+{
+    using T = AttributeTable<DesignatedNode>;
+    static const T table(
+        'B', {
+                 T::text(QStringLiteral("A"), Presence::Required, &DesignatedNode::setId, &DesignatedNode::id),
+                 T::text(QStringLiteral("B"), Presence::Required, &DesignatedNode::setDesignator,
+                         &DesignatedNode::designator),
+             });
+    return table;
+}
+} // namespace
+
 void DesignatedNode::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'B');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), true));
+    designatedAttributes().read(*this, attrs);
 }
 
 void DesignatedNode::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, true);
+    designatedAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

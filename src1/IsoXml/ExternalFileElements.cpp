@@ -1,5 +1,7 @@
 #include "IsoXml/ExternalFileElements.h"
 
+#include "IsoXml/AttributeTable.h"
+
 #include <QRegularExpression>
 
 namespace IsoXml
@@ -38,18 +40,27 @@ void ExternalFileReference::clearFileName()
     m_referencedType = NodeType::XFR;
 }
 
+namespace
+{
+const AttributeTable<ExternalFileReference>& fileReferenceAttributes()
+{
+    using T = AttributeTable<ExternalFileReference>;
+    static const T table('B', {
+                                  T::text(QStringLiteral("A"), Presence::Required, &ExternalFileReference::setFileName,
+                                          &ExternalFileReference::fileName),
+                                  T::fixedInteger(QStringLiteral("B"), QStringLiteral("file type"), 1),
+                              });
+    return table;
+}
+} // namespace
+
 void ExternalFileReference::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'B');
-    setFileName(readString(attrs, QStringLiteral("A"), true));
-    int fileType = 0;
-    readInt(fileType, attrs, QStringLiteral("B"), true);
-    checkRange(QStringLiteral("file type"), fileType, 1, 1);
+    fileReferenceAttributes().read(*this, attrs);
 }
 
 void ExternalFileReference::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_fileName, true);
-    writeInt(attrs, QStringLiteral("B"), 1, true, true);
+    fileReferenceAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/Farm.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void Farm::setDesignator(const QString& v)
@@ -42,30 +44,34 @@ void Farm::setCustomerIdRef(const QString& v)
     setReference(m_customerIdRef, v, QStringLiteral("customer's id"), NodeType::CTR);
 }
 
+namespace
+{
+const AttributeTable<Farm>& farmAttributes()
+{
+    using T = AttributeTable<Farm>;
+    static const T table(
+        'I', {
+                 T::text(QStringLiteral("A"), Presence::Required, &Farm::setId, &Farm::id),
+                 T::text(QStringLiteral("B"), Presence::Required, &Farm::setDesignator, &Farm::designator),
+                 T::text(QStringLiteral("C"), Presence::Optional, &Farm::setStreet, &Farm::street),
+                 T::text(QStringLiteral("D"), Presence::Optional, &Farm::setPoBox, &Farm::poBox),
+                 T::text(QStringLiteral("E"), Presence::Optional, &Farm::setPostalCode, &Farm::postalCode),
+                 T::text(QStringLiteral("F"), Presence::Optional, &Farm::setCity, &Farm::city),
+                 T::text(QStringLiteral("G"), Presence::Optional, &Farm::setState, &Farm::state),
+                 T::text(QStringLiteral("H"), Presence::Optional, &Farm::setCountry, &Farm::country),
+                 T::text(QStringLiteral("I"), Presence::Optional, &Farm::setCustomerIdRef, &Farm::customerIdRef),
+             });
+    return table;
+}
+} // namespace
+
 void Farm::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'I');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), true));
-    setStreet(readString(attrs, QStringLiteral("C"), false));
-    setPoBox(readString(attrs, QStringLiteral("D"), false));
-    setPostalCode(readString(attrs, QStringLiteral("E"), false));
-    setCity(readString(attrs, QStringLiteral("F"), false));
-    setState(readString(attrs, QStringLiteral("G"), false));
-    setCountry(readString(attrs, QStringLiteral("H"), false));
-    setCustomerIdRef(readString(attrs, QStringLiteral("I"), false));
+    farmAttributes().read(*this, attrs);
 }
 
 void Farm::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, true);
-    writeString(attrs, QStringLiteral("C"), m_street, false);
-    writeString(attrs, QStringLiteral("D"), m_poBox, false);
-    writeString(attrs, QStringLiteral("E"), m_postalCode, false);
-    writeString(attrs, QStringLiteral("F"), m_city, false);
-    writeString(attrs, QStringLiteral("G"), m_state, false);
-    writeString(attrs, QStringLiteral("H"), m_country, false);
-    writeString(attrs, QStringLiteral("I"), m_customerIdRef, false);
+    farmAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

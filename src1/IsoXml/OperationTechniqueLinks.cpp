@@ -1,5 +1,7 @@
 #include "IsoXml/OperationTechniqueLinks.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 // The labels keep the spelling that stored messages and translations already use.
@@ -14,17 +16,31 @@ void OperationTechniquePractice::setOperationTechniqueIdRef(const QString& v)
                  NodeType::OTQ);
 }
 
+namespace
+{
+const AttributeTable<OperationTechniquePractice>& practiceAttributes()
+{
+    using T = AttributeTable<OperationTechniquePractice>;
+    static const T table(
+        'B',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &OperationTechniquePractice::setCulturalPracticeIdRef,
+                    &OperationTechniquePractice::culturalPracticeIdRef),
+            T::text(QStringLiteral("B"), Presence::Optional, &OperationTechniquePractice::setOperationTechniqueIdRef,
+                    &OperationTechniquePractice::operationTechniqueIdRef),
+        });
+    return table;
+}
+} // namespace
+
 void OperationTechniquePractice::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'B');
-    setCulturalPracticeIdRef(readString(attrs, QStringLiteral("A"), true));
-    setOperationTechniqueIdRef(readString(attrs, QStringLiteral("B"), false));
+    practiceAttributes().read(*this, attrs);
 }
 
 void OperationTechniquePractice::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_culturalPracticeIdRef, true);
-    writeString(attrs, QStringLiteral("B"), m_operationTechniqueIdRef, false);
+    practiceAttributes().write(*this, attrs);
 }
 
 void OperationTechniqueReference::setOperationTechniqueIdRef(const QString& v)
@@ -33,14 +49,27 @@ void OperationTechniqueReference::setOperationTechniqueIdRef(const QString& v)
                  NodeType::OTQ);
 }
 
+namespace
+{
+const AttributeTable<OperationTechniqueReference>& techniqueReferenceAttributes()
+{
+    using T = AttributeTable<OperationTechniqueReference>;
+    static const T table('A', {
+                                  T::text(QStringLiteral("A"), Presence::Required,
+                                          &OperationTechniqueReference::setOperationTechniqueIdRef,
+                                          &OperationTechniqueReference::operationTechniqueIdRef),
+                              });
+    return table;
+}
+} // namespace
+
 void OperationTechniqueReference::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'A');
-    setOperationTechniqueIdRef(readString(attrs, QStringLiteral("A"), true));
+    techniqueReferenceAttributes().read(*this, attrs);
 }
 
 void OperationTechniqueReference::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_operationTechniqueIdRef, true);
+    techniqueReferenceAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

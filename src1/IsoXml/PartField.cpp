@@ -1,5 +1,7 @@
 #include "IsoXml/PartField.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void PartField::declareChildren(ChildrenMap& children) const
@@ -49,34 +51,36 @@ void PartField::setParentIdRef(const QString& v)
     setReference(m_parentIdRef, v, QStringLiteral("parent part of field identifer reference"), NodeType::PFD);
 }
 
+namespace
+{
+const AttributeTable<PartField>& partFieldAttributes()
+{
+    using T = AttributeTable<PartField>;
+    static const T table(
+        'I',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &PartField::setId, &PartField::id),
+            T::text(QStringLiteral("B"), Presence::Optional, &PartField::setCode, &PartField::code),
+            T::text(QStringLiteral("C"), Presence::Required, &PartField::setDesignator, &PartField::designator),
+            T::unsignedInteger(QStringLiteral("D"), Presence::ReadRequired, &PartField::setArea, &PartField::area),
+            T::text(QStringLiteral("E"), Presence::Optional, &PartField::setCustomerIdRef, &PartField::customerIdRef),
+            T::text(QStringLiteral("F"), Presence::Optional, &PartField::setFarmIdRef, &PartField::farmIdRef),
+            T::text(QStringLiteral("G"), Presence::Optional, &PartField::setCropTypeIdRef, &PartField::cropTypeIdRef),
+            T::text(QStringLiteral("H"), Presence::Optional, &PartField::setCropVarietyIdRef,
+                    &PartField::cropVarietyIdRef),
+            T::text(QStringLiteral("I"), Presence::Optional, &PartField::setParentIdRef, &PartField::parentIdRef),
+        });
+    return table;
+}
+} // namespace
+
 void PartField::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'I');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setCode(readString(attrs, QStringLiteral("B"), false));
-    setDesignator(readString(attrs, QStringLiteral("C"), true));
-    unsigned v = 0;
-    if (readUInt(v, attrs, QStringLiteral("D"), true))
-    {
-        setArea(v);
-    }
-    setCustomerIdRef(readString(attrs, QStringLiteral("E"), false));
-    setFarmIdRef(readString(attrs, QStringLiteral("F"), false));
-    setCropTypeIdRef(readString(attrs, QStringLiteral("G"), false));
-    setCropVarietyIdRef(readString(attrs, QStringLiteral("H"), false));
-    setParentIdRef(readString(attrs, QStringLiteral("I"), false));
+    partFieldAttributes().read(*this, attrs);
 }
 
 void PartField::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_code, false);
-    writeString(attrs, QStringLiteral("C"), m_designator, true);
-    writeUInt(attrs, QStringLiteral("D"), m_area.value, m_area.present, false);
-    writeString(attrs, QStringLiteral("E"), m_customerIdRef, false);
-    writeString(attrs, QStringLiteral("F"), m_farmIdRef, false);
-    writeString(attrs, QStringLiteral("G"), m_cropTypeIdRef, false);
-    writeString(attrs, QStringLiteral("H"), m_cropVarietyIdRef, false);
-    writeString(attrs, QStringLiteral("I"), m_parentIdRef, false);
+    partFieldAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

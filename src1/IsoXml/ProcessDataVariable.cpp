@@ -1,5 +1,7 @@
 #include "IsoXml/ProcessDataVariable.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void ProcessDataVariable::setDdi(int v)
@@ -27,29 +29,35 @@ void ProcessDataVariable::setValuePresentationIdRef(const QString& v)
     setReference(m_valuePresentationIdRef, v, QStringLiteral("value presentation identifer reference"), NodeType::VPN);
 }
 
+namespace
+{
+const AttributeTable<ProcessDataVariable>& processDataAttributes()
+{
+    using T = AttributeTable<ProcessDataVariable>;
+    static const T table(
+        'E',
+        {
+            T::hex(QStringLiteral("A"), Presence::Required, &ProcessDataVariable::setDdi, &ProcessDataVariable::ddi),
+            T::integer(QStringLiteral("B"), Presence::Required, &ProcessDataVariable::setValue,
+                       &ProcessDataVariable::value),
+            T::text(QStringLiteral("C"), Presence::Optional, &ProcessDataVariable::setProductIdRef,
+                    &ProcessDataVariable::productIdRef),
+            T::text(QStringLiteral("D"), Presence::Optional, &ProcessDataVariable::setDeviceElementIdRef,
+                    &ProcessDataVariable::deviceElementIdRef),
+            T::text(QStringLiteral("E"), Presence::Optional, &ProcessDataVariable::setValuePresentationIdRef,
+                    &ProcessDataVariable::valuePresentationIdRef),
+        });
+    return table;
+}
+} // namespace
+
 void ProcessDataVariable::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'E');
-    int v = 0;
-    if (readHex(v, attrs, QStringLiteral("A"), true))
-    {
-        setDdi(v);
-    }
-    if (readInt(v, attrs, QStringLiteral("B"), true))
-    {
-        setValue(v);
-    }
-    setProductIdRef(readString(attrs, QStringLiteral("C"), false));
-    setDeviceElementIdRef(readString(attrs, QStringLiteral("D"), false));
-    setValuePresentationIdRef(readString(attrs, QStringLiteral("E"), false));
+    processDataAttributes().read(*this, attrs);
 }
 
 void ProcessDataVariable::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeHex(attrs, QStringLiteral("A"), m_ddi.value, m_ddi.present, true, false);
-    writeInt(attrs, QStringLiteral("B"), m_value.value, m_value.present, true);
-    writeString(attrs, QStringLiteral("C"), m_productIdRef, false);
-    writeString(attrs, QStringLiteral("D"), m_deviceElementIdRef, false);
-    writeString(attrs, QStringLiteral("E"), m_valuePresentationIdRef, false);
+    processDataAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/Product.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void Product::setDesignator(const QString& v)
@@ -17,20 +19,31 @@ void Product::setValuePresentationIdRef(const QString& v)
     setReference(m_valuePresentationIdRef, v, QStringLiteral("value presentation id reference"), NodeType::VPN);
 }
 
+namespace
+{
+const AttributeTable<Product>& productAttributes()
+{
+    using T = AttributeTable<Product>;
+    static const T table(
+        'D', {
+                 T::text(QStringLiteral("A"), Presence::Required, &Product::setId, &Product::id),
+                 T::text(QStringLiteral("B"), Presence::Required, &Product::setDesignator, &Product::designator),
+                 T::text(QStringLiteral("C"), Presence::Optional, &Product::setProductGroupIdRef,
+                         &Product::productGroupIdRef),
+                 T::text(QStringLiteral("D"), Presence::Optional, &Product::setValuePresentationIdRef,
+                         &Product::valuePresentationIdRef),
+             });
+    return table;
+}
+} // namespace
+
 void Product::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'D');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), true));
-    setProductGroupIdRef(readString(attrs, QStringLiteral("C"), false));
-    setValuePresentationIdRef(readString(attrs, QStringLiteral("D"), false));
+    productAttributes().read(*this, attrs);
 }
 
 void Product::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, true);
-    writeString(attrs, QStringLiteral("C"), m_productGroupIdRef, false);
-    writeString(attrs, QStringLiteral("D"), m_valuePresentationIdRef, false);
+    productAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

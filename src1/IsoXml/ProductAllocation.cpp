@@ -1,5 +1,7 @@
 #include "IsoXml/ProductAllocation.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void ProductAllocation::setProductIdRef(const QString& v)
@@ -33,47 +35,37 @@ void ProductAllocation::setValuePresentationIdRef(const QString& v)
                  NodeType::VPN);
 }
 
+namespace
+{
+const AttributeTable<ProductAllocation>& productAllocationAttributes()
+{
+    using T = AttributeTable<ProductAllocation>;
+    static const T table(
+        'F', {
+                 T::text(QStringLiteral("A"), Presence::Required, &ProductAllocation::setProductIdRef,
+                         &ProductAllocation::productIdRef),
+                 T::hex(QStringLiteral("B"), Presence::Optional, &ProductAllocation::setAmountDdi,
+                        &ProductAllocation::amountDdi, &ProductAllocation::resetAmountDdi),
+                 T::unsignedInteger(QStringLiteral("C"), Presence::Optional, &ProductAllocation::setAmountValue,
+                                    &ProductAllocation::amountValue, &ProductAllocation::resetAmountValue),
+                 T::integer(QStringLiteral("D"), Presence::Optional, &ProductAllocation::setTransferMode,
+                            nonZero(&ProductAllocation::transferMode), &ProductAllocation::resetTransferMode),
+                 T::text(QStringLiteral("E"), Presence::Optional, &ProductAllocation::setDeviceElementIdRef,
+                         &ProductAllocation::deviceElementIdRef),
+                 T::text(QStringLiteral("F"), Presence::Optional, &ProductAllocation::setValuePresentationIdRef,
+                         &ProductAllocation::valuePresentationIdRef),
+             });
+    return table;
+}
+} // namespace
+
 void ProductAllocation::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'F');
-    setProductIdRef(readString(attrs, QStringLiteral("A"), true));
-    int v = 0;
-    if (readHex(v, attrs, QStringLiteral("B"), false))
-    {
-        setAmountDdi(v);
-    }
-    else
-    {
-        resetAmountDdi();
-    }
-    unsigned u = 0;
-    if (readUInt(u, attrs, QStringLiteral("C"), false))
-    {
-        setAmountValue(u);
-    }
-    else
-    {
-        resetAmountValue();
-    }
-    if (readInt(v, attrs, QStringLiteral("D"), false))
-    {
-        setTransferMode(v);
-    }
-    else
-    {
-        resetTransferMode();
-    }
-    setDeviceElementIdRef(readString(attrs, QStringLiteral("E"), false));
-    setValuePresentationIdRef(readString(attrs, QStringLiteral("F"), false));
+    productAllocationAttributes().read(*this, attrs);
 }
 
 void ProductAllocation::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_productIdRef, true);
-    writeHex(attrs, QStringLiteral("B"), m_amountDdi.value, m_amountDdi.present, false, false);
-    writeUInt(attrs, QStringLiteral("C"), m_amountValue.value, m_amountValue.present, false);
-    writeInt(attrs, QStringLiteral("D"), m_transferMode, m_transferMode != 0, false);
-    writeString(attrs, QStringLiteral("E"), m_deviceElementIdRef, false);
-    writeString(attrs, QStringLiteral("F"), m_valuePresentationIdRef, false);
+    productAllocationAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/Task.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void Task::declareChildren(ChildrenMap& children) const
@@ -46,32 +48,34 @@ void Task::setTreatmentZoneIdRef(const QString& v)
     setReference(m_treatmentZoneIdRef, v, QStringLiteral("treatement zone identification reference"), NodeType::TZN);
 }
 
+namespace
+{
+const AttributeTable<Task>& taskAttributes()
+{
+    using T = AttributeTable<Task>;
+    static const T table(
+        'H',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &Task::setId, &Task::id),
+            T::text(QStringLiteral("B"), Presence::Optional, &Task::setDesignator, &Task::designator),
+            T::text(QStringLiteral("C"), Presence::Optional, &Task::setCustomerIdRef, &Task::customerIdRef),
+            T::text(QStringLiteral("D"), Presence::Optional, &Task::setFarmIdRef, &Task::farmIdRef),
+            T::text(QStringLiteral("E"), Presence::Optional, &Task::setPartFieldIdRef, &Task::partFieldIdRef),
+            T::text(QStringLiteral("F"), Presence::Optional, &Task::setWorkerIdRef, &Task::workerIdRef),
+            T::integer(QStringLiteral("G"), Presence::Required, &Task::setStatus, nonZero(&Task::status)),
+            T::text(QStringLiteral("H"), Presence::Optional, &Task::setTreatmentZoneIdRef, &Task::treatmentZoneIdRef),
+        });
+    return table;
+}
+} // namespace
+
 void Task::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'H');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), false));
-    setCustomerIdRef(readString(attrs, QStringLiteral("C"), false));
-    setFarmIdRef(readString(attrs, QStringLiteral("D"), false));
-    setPartFieldIdRef(readString(attrs, QStringLiteral("E"), false));
-    setWorkerIdRef(readString(attrs, QStringLiteral("F"), false));
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("G"), true))
-    {
-        setStatus(v);
-    }
-    setTreatmentZoneIdRef(readString(attrs, QStringLiteral("H"), false));
+    taskAttributes().read(*this, attrs);
 }
 
 void Task::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, false);
-    writeString(attrs, QStringLiteral("C"), m_customerIdRef, false);
-    writeString(attrs, QStringLiteral("D"), m_farmIdRef, false);
-    writeString(attrs, QStringLiteral("E"), m_partFieldIdRef, false);
-    writeString(attrs, QStringLiteral("F"), m_workerIdRef, false);
-    writeInt(attrs, QStringLiteral("G"), m_status, m_status != 0, true);
-    writeString(attrs, QStringLiteral("H"), m_treatmentZoneIdRef, false);
+    taskAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/TaskData.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 namespace
@@ -58,36 +60,38 @@ void TaskData::setDataTransferOrigin(int v)
     setEnumeration(m_dataTransferOrigin, v, QStringLiteral("data transfer origin"), 2);
 }
 
+namespace
+{
+// Other attributes (namespace declarations, later additions) are ignored by design: no letter check.
+const AttributeTable<TaskData>& taskDataAttributes()
+{
+    using T = AttributeTable<TaskData>;
+    static const T table(
+        0, {
+               T::integer(kMajor, Presence::ReadRequired, &TaskData::setVersionMajor, &TaskData::versionMajor),
+               T::integer(kMinor, Presence::ReadRequired, &TaskData::setVersionMinor, &TaskData::versionMinor),
+               T::text(kMsManufacturer, Presence::Required, &TaskData::setManagementSoftwareManufacturer,
+                       &TaskData::managementSoftwareManufacturer),
+               T::text(kMsVersion, Presence::Required, &TaskData::setManagementSoftwareVersion,
+                       &TaskData::managementSoftwareVersion),
+               T::text(kTcManufacturer, Presence::Optional, &TaskData::setTaskControllerManufacturer,
+                       &TaskData::taskControllerManufacturer),
+               T::text(kTcVersion, Presence::Optional, &TaskData::setTaskControllerVersion,
+                       &TaskData::taskControllerVersion),
+               T::integer(kOrigin, Presence::Required, &TaskData::setDataTransferOrigin,
+                          nonZero(&TaskData::dataTransferOrigin)),
+           });
+    return table;
+}
+} // namespace
+
 void TaskData::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    // Other attributes (namespace declarations, later additions) are ignored by design.
-    int v = 0;
-    if (readInt(v, attrs, kMajor, true))
-    {
-        setVersionMajor(v);
-    }
-    if (readInt(v, attrs, kMinor, true))
-    {
-        setVersionMinor(v);
-    }
-    setManagementSoftwareManufacturer(readString(attrs, kMsManufacturer, true));
-    setManagementSoftwareVersion(readString(attrs, kMsVersion, true));
-    setTaskControllerManufacturer(readString(attrs, kTcManufacturer, false));
-    setTaskControllerVersion(readString(attrs, kTcVersion, false));
-    if (readInt(v, attrs, kOrigin, true))
-    {
-        setDataTransferOrigin(v);
-    }
+    taskDataAttributes().read(*this, attrs);
 }
 
 void TaskData::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeInt(attrs, kMajor, m_versionMajor.value, m_versionMajor.present, false);
-    writeInt(attrs, kMinor, m_versionMinor.value, m_versionMinor.present, false);
-    writeString(attrs, kMsManufacturer, m_msManufacturer, true);
-    writeString(attrs, kMsVersion, m_msVersion, true);
-    writeString(attrs, kTcManufacturer, m_tcManufacturer, false);
-    writeString(attrs, kTcVersion, m_tcVersion, false);
-    writeInt(attrs, kOrigin, m_dataTransferOrigin, m_dataTransferOrigin != 0, true);
+    taskDataAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/TimeLog.h"
 
+#include "IsoXml/AttributeTable.h"
+
 #include <QRegularExpression>
 
 namespace IsoXml
@@ -27,24 +29,28 @@ void TimeLog::setLength(unsigned v)
     setUIntInRange(m_length, v, QStringLiteral("length"), 0u, 4294967294u);
 }
 
+namespace
+{
+const AttributeTable<TimeLog>& timeLogAttributes()
+{
+    using T = AttributeTable<TimeLog>;
+    static const T table(
+        'B', {
+                 T::text(QStringLiteral("A"), Presence::Required, &TimeLog::setFileName, &TimeLog::fileName),
+                 T::unsignedInteger(QStringLiteral("B"), Presence::Optional, &TimeLog::setLength, &TimeLog::length,
+                                    &TimeLog::resetLength),
+             });
+    return table;
+}
+} // namespace
+
 void TimeLog::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'B');
-    setFileName(readString(attrs, QStringLiteral("A"), true));
-    unsigned v = 0;
-    if (readUInt(v, attrs, QStringLiteral("B"), false))
-    {
-        setLength(v);
-    }
-    else
-    {
-        resetLength();
-    }
+    timeLogAttributes().read(*this, attrs);
 }
 
 void TimeLog::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), m_fileName, true);
-    writeUInt(attrs, QStringLiteral("B"), m_length.value, m_length.present, false);
+    timeLogAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,5 +1,7 @@
 #include "IsoXml/TreatmentZone.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void TreatmentZone::declareChildren(ChildrenMap& children) const
@@ -18,26 +20,30 @@ void TreatmentZone::setColor(int v)
     setIntInRange(m_color, v, QStringLiteral("color"), 0, 254);
 }
 
+namespace
+{
+const AttributeTable<TreatmentZone>& treatmentZoneAttributes()
+{
+    using T = AttributeTable<TreatmentZone>;
+    static const T table(
+        'C',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &TreatmentZone::setId, &TreatmentZone::id),
+            T::text(QStringLiteral("B"), Presence::Optional, &TreatmentZone::setDesignator, &TreatmentZone::designator),
+            T::integer(QStringLiteral("C"), Presence::Optional, &TreatmentZone::setColor, &TreatmentZone::color,
+                       &TreatmentZone::resetColor),
+        });
+    return table;
+}
+} // namespace
+
 void TreatmentZone::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'C');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    setDesignator(readString(attrs, QStringLiteral("B"), false));
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("C"), false))
-    {
-        setColor(v);
-    }
-    else
-    {
-        resetColor();
-    }
+    treatmentZoneAttributes().read(*this, attrs);
 }
 
 void TreatmentZone::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeString(attrs, QStringLiteral("B"), m_designator, false);
-    writeInt(attrs, QStringLiteral("C"), m_color.value, m_color.present, false);
+    treatmentZoneAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

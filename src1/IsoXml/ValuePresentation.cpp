@@ -1,5 +1,7 @@
 #include "IsoXml/ValuePresentation.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 void ValuePresentation::setOffset(int v)
@@ -22,33 +24,34 @@ void ValuePresentation::setUnitDesignator(const QString& v)
     setLimitedString(m_unit, v, QStringLiteral("unit designator"), 32);
 }
 
+namespace
+{
+const AttributeTable<ValuePresentation>& valuePresentationAttributes()
+{
+    using T = AttributeTable<ValuePresentation>;
+    static const T table(
+        'E',
+        {
+            T::text(QStringLiteral("A"), Presence::Required, &ValuePresentation::setId, &ValuePresentation::id),
+            T::integer(QStringLiteral("B"), Presence::Required, &ValuePresentation::setOffset,
+                       &ValuePresentation::offset),
+            T::real(QStringLiteral("C"), Presence::Required, &ValuePresentation::setScale, &ValuePresentation::scale),
+            T::integer(QStringLiteral("D"), Presence::Required, &ValuePresentation::setNumberOfDecimals,
+                       &ValuePresentation::numberOfDecimals),
+            T::text(QStringLiteral("E"), Presence::Optional, &ValuePresentation::setUnitDesignator,
+                    &ValuePresentation::unitDesignator),
+        });
+    return table;
+}
+} // namespace
+
 void ValuePresentation::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'E');
-    setId(readString(attrs, QStringLiteral("A"), true));
-    int i = 0;
-    if (readInt(i, attrs, QStringLiteral("B"), true))
-    {
-        setOffset(i);
-    }
-    double d = 0.0;
-    if (readDouble(d, attrs, QStringLiteral("C"), true))
-    {
-        setScale(d);
-    }
-    if (readInt(i, attrs, QStringLiteral("D"), true))
-    {
-        setNumberOfDecimals(i);
-    }
-    setUnitDesignator(readString(attrs, QStringLiteral("E"), false));
+    valuePresentationAttributes().read(*this, attrs);
 }
 
 void ValuePresentation::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeString(attrs, QStringLiteral("A"), id(), true);
-    writeInt(attrs, QStringLiteral("B"), m_offset.value, m_offset.present, true);
-    writeDouble(attrs, QStringLiteral("C"), m_scale.value, m_scale.present, true);
-    writeInt(attrs, QStringLiteral("D"), m_decimals.value, m_decimals.present, true);
-    writeString(attrs, QStringLiteral("E"), m_unit, false);
+    valuePresentationAttributes().write(*this, attrs);
 }
 } // namespace IsoXml

@@ -1,0 +1,232 @@
+// An element kind's attributes as one table: per attribute its name, when it must be present and
+// how its value reaches the element. Reading and writing walk the same table, so the letters stay
+// in one order and each attribute's rules sit in one line.
+#pragma once
+
+#include "IsoXml/BaseNode.h"
+
+#include <QString>
+#include <QXmlStreamAttributes>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace IsoXml
+{
+enum class Presence
+{
+    Required,     // must be there when read and when written
+    ReadRequired, // must be there when read; written only when set
+    Optional,     // neither; a read without it clears the value
+};
+
+template <class N> class AttributeTable
+{
+public:
+    struct Attribute
+    {
+        QString name;
+        std::function<void(N&, const QXmlStreamAttributes&)> read;
+        std::function<void(const N&, QXmlStreamAttributes&)> write;
+    };
+
+    // lastLetter: attributes beyond it (or not single letters) are refused before anything is read;
+    // 0 leaves unknown attributes alone.
+    AttributeTable(char lastLetter, std::vector<Attribute> attributes)
+        : m_lastLetter(lastLetter), m_attributes(std::move(attributes))
+    {
+    }
+
+    void read(N& node, const QXmlStreamAttributes& attrs) const
+    {
+        if (m_lastLetter != 0)
+        {
+            base(node).checkAttributeLetters(attrs, m_lastLetter);
+        }
+        for (const Attribute& a : m_attributes)
+        {
+            a.read(node, attrs);
+        }
+    }
+
+    void write(const N& node, QXmlStreamAttributes& attrs) const
+    {
+        for (const Attribute& a : m_attributes)
+        {
+            a.write(node, attrs);
+        }
+    }
+
+    // A text: a missing optional one is read as empty, an empty one is not written.
+    template <class Set, class Get> static Attribute text(const QString& name, Presence presence, Set set, Get get)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                { std::invoke(set, n, base(n).readString(attrs, name, readRequired(presence))); },
+                [=](const N& n, QXmlStreamAttributes& attrs)
+                { base(n).writeString(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+    }
+
+    // Numbers: get gives an Opt<T> (written only when present); reset clears the value when an
+    // optional attribute is missing (pass nullptr for a required one).
+    template <class Set, class Get, class Reset = std::nullptr_t>
+    static Attribute integer(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
+    {
+        return number<int>(
+            name, presence, set, reset,
+            [=](const N& n, QXmlStreamAttributes& attrs)
+            {
+                const Opt<int> v = std::invoke(get, n);
+                base(n).writeInt(attrs, name, v.value, v.present, writeRequired(presence));
+            },
+            [](const N& n, int& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
+            { return base(n).readInt(v, attrs, nm, req); });
+    }
+
+    template <class Set, class Get, class Reset = std::nullptr_t>
+    static Attribute unsignedInteger(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
+    {
+        return number<unsigned>(
+            name, presence, set, reset,
+            [=](const N& n, QXmlStreamAttributes& attrs)
+            {
+                const Opt<unsigned> v = std::invoke(get, n);
+                base(n).writeUInt(attrs, name, v.value, v.present, writeRequired(presence));
+            },
+            [](const N& n, unsigned& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
+            { return base(n).readUInt(v, attrs, nm, req); });
+    }
+
+    template <class Set, class Get, class Reset = std::nullptr_t>
+    static Attribute real(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
+    {
+        return number<double>(
+            name, presence, set, reset,
+            [=](const N& n, QXmlStreamAttributes& attrs)
+            {
+                const Opt<double> v = std::invoke(get, n);
+                base(n).writeDouble(attrs, name, v.value, v.present, writeRequired(presence));
+            },
+            [](const N& n, double& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
+            { return base(n).readDouble(v, attrs, nm, req); });
+    }
+
+    // Written as bare hex digits.
+    template <class Set, class Get, class Reset = std::nullptr_t>
+    static Attribute hex(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
+    {
+        return number<int>(
+            name, presence, set, reset,
+            [=](const N& n, QXmlStreamAttributes& attrs)
+            {
+                const Opt<int> v = std::invoke(get, n);
+                base(n).writeHex(attrs, name, v.value, v.present, writeRequired(presence), false);
+            },
+            [](const N& n, int& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
+            { return base(n).readHex(v, attrs, nm, req); });
+    }
+
+    // Dates and durations: a missing optional one is read as null, a null one is not written.
+    template <class Set, class Get> static Attribute date(const QString& name, Presence presence, Set set, Get get)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                { std::invoke(set, n, base(n).readDate(attrs, name, readRequired(presence))); },
+                [=](const N& n, QXmlStreamAttributes& attrs)
+                { base(n).writeDate(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+    }
+
+    template <class Set, class Get> static Attribute duration(const QString& name, Presence presence, Set set, Get get)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                { std::invoke(set, n, base(n).readDuration(attrs, name, readRequired(presence))); },
+                [=](const N& n, QXmlStreamAttributes& attrs)
+                { base(n).writeDuration(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+    }
+
+    // An integer that has only one allowed value: checked when read, always written.
+    static Attribute fixedInteger(const QString& name, const QString& label, int value)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                {
+                    int v = 0;
+                    base(n).readInt(v, attrs, name, true);
+                    base(n).checkRange(label, v, value, value);
+                },
+                [=](const N& n, QXmlStreamAttributes& attrs) { base(n).writeInt(attrs, name, value, true, true); }};
+    }
+
+    // An attribute a log header may leave to the time log: an empty value marks it (mark clears the
+    // value and sets the mark), and a marked one is written empty. Otherwise the plain attribute.
+    template <class IsMarked, class Mark> static Attribute variable(Attribute plain, IsMarked isMarked, Mark mark)
+    {
+        const QString name = plain.name;
+        return {name,
+                [name, read = plain.read, mark](N& n, const QXmlStreamAttributes& attrs)
+                {
+                    if (base(n).isVariableEntry(attrs, name))
+                    {
+                        std::invoke(mark, n);
+                    }
+                    else
+                    {
+                        read(n, attrs);
+                    }
+                },
+                [name, write = plain.write, isMarked](const N& n, QXmlStreamAttributes& attrs)
+                {
+                    if (std::invoke(isMarked, n))
+                    {
+                        base(n).writeVariableEntry(attrs, name);
+                    }
+                    else
+                    {
+                        write(n, attrs);
+                    }
+                }};
+    }
+
+private:
+    static const BaseNode& base(const N& n) { return n; }
+
+    static bool readRequired(Presence p) { return p != Presence::Optional; }
+    static bool writeRequired(Presence p) { return p == Presence::Required; }
+
+    template <class T, class Set, class Reset, class Write, class ReadValue>
+    static Attribute number(const QString& name, Presence presence, Set set, Reset reset, Write write,
+                            ReadValue readValue)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                {
+                    T v{};
+                    if (readValue(n, v, attrs, name, readRequired(presence)))
+                    {
+                        std::invoke(set, n, v);
+                    }
+                    else if constexpr (!std::is_null_pointer_v<Reset>)
+                    {
+                        std::invoke(reset, n);
+                    }
+                },
+                write};
+    }
+
+    char m_lastLetter;
+    std::vector<Attribute> m_attributes;
+};
+
+// The value of an integer kept as a plain int with 0 for "not set", as the tables' getters give it.
+template <class N> auto nonZero(int (N::*get)() const)
+{
+    return [get](const N& n)
+    {
+        const int v = (n.*get)();
+        return Opt<int>{v, v != 0};
+    };
+}
+} // namespace IsoXml
