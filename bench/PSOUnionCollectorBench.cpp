@@ -12,7 +12,7 @@
 // peer's median divided by the collector's.
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
-// the window.
+// the window; --collector_only leaves the peers out (for profiling).
 #include "Tools/CompGeom/DoubleComparer.h"
 #include "Tools/PMQT/CompGeom_PMQT_Tools.h"
 #include "Tools/PSO/CompGeom_PSO_Debug.h"
@@ -55,6 +55,7 @@ using Quads = std::vector<std::array<xy, 4>>;
 constexpr double kTolerance = 0.1; // the coverage store's
 
 int g_window = 100;
+bool g_peers = true; // off for profiling the collector alone
 
 double dMicros(std::chrono::steady_clock::duration d)
 {
@@ -315,12 +316,16 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                 window.push_back(sweeps[i]);
 
             // Peers, from the union before the tenth, as it is and simplified.
-            GEOSGeometry* simplified = GEOSTopologyPreserveSimplify_r(geos.h, before, kTolerance);
-            const PeerWindow gNaive = geosWindow(geos, before, window);
-            const PeerWindow gSimple = geosWindow(geos, simplified, window);
-            const PeerWindow bNaive = boostWindow(toBoost(geos, before), window);
-            const PeerWindow bSimple = boostWindow(toBoost(geos, simplified), window);
-            GEOSGeom_destroy_r(geos.h, simplified);
+            PeerWindow gNaive, gSimple, bNaive, bSimple;
+            if (g_peers)
+            {
+                GEOSGeometry* simplified = GEOSTopologyPreserveSimplify_r(geos.h, before, kTolerance);
+                gNaive = geosWindow(geos, before, window);
+                gSimple = geosWindow(geos, simplified, window);
+                bNaive = boostWindow(toBoost(geos, before), window);
+                bSimple = boostWindow(toBoost(geos, simplified), window);
+                GEOSGeom_destroy_r(geos.h, simplified);
+            }
             peerFailures += gNaive.failures + gSimple.failures + bNaive.failures + bSimple.failures;
 
             // The collector through the whole tenth.
@@ -341,18 +346,21 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             }
 
             // Carry the peers' starting union on over this tenth's sweeps (untimed).
-            std::vector<GEOSGeometry*> parts;
-            for (std::size_t i = from; i < to; ++i)
-                for (const auto& q : sweeps[i])
-                    parts.push_back(geos.quad(q));
-            GEOSGeometry* bag = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(),
-                                                            static_cast<unsigned>(parts.size()));
-            GEOSGeometry* tenthUnion = GEOSUnaryUnion_r(geos.h, bag);
-            GEOSGeom_destroy_r(geos.h, bag);
-            GEOSGeometry* next = GEOSUnion_r(geos.h, before, tenthUnion);
-            GEOSGeom_destroy_r(geos.h, tenthUnion);
-            GEOSGeom_destroy_r(geos.h, before);
-            before = next;
+            if (g_peers)
+            {
+                std::vector<GEOSGeometry*> parts;
+                for (std::size_t i = from; i < to; ++i)
+                    for (const auto& q : sweeps[i])
+                        parts.push_back(geos.quad(q));
+                GEOSGeometry* bag = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(),
+                                                                static_cast<unsigned>(parts.size()));
+                GEOSGeometry* tenthUnion = GEOSUnaryUnion_r(geos.h, bag);
+                GEOSGeom_destroy_r(geos.h, bag);
+                GEOSGeometry* next = GEOSUnion_r(geos.h, before, tenthUnion);
+                GEOSGeom_destroy_r(geos.h, tenthUnion);
+                GEOSGeom_destroy_r(geos.h, before);
+                before = next;
+            }
 
             const double cw = dMedian(inWindow);
             const auto ratio = [&](const PeerWindow& p) { return cw > 0.0 ? dMedian(p.times) / cw : 0.0; };
@@ -394,6 +402,8 @@ int main(int argc, char** argv)
     {
         if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
             hectares = std::atof(argv[i] + 9);
+        else if (std::strcmp(argv[i], "--collector_only") == 0)
+            g_peers = false;
         else if (std::strncmp(argv[i], "--window=", 9) == 0)
             g_window = std::atoi(argv[i] + 9);
         else

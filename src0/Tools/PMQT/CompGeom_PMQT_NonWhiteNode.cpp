@@ -7,7 +7,9 @@
 #include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <typeinfo>
 
 namespace CompGeom::PMQT
 {
@@ -213,13 +215,59 @@ bool NonWhiteNode::touchesBorderOf(const Region& region) const
     return touchesBorderOf(sharedComparer(), region);
 }
 
+namespace
+{
+
+// True when the segment stays farther than margin from the square: apart along an axis, or with all
+// four corners on one side of its line. The exact test with its tolerance gives the same answer
+// there, at the cost of four tolerant segment intersections; most squares a tree walk asks about are
+// of this kind. Non-finite input is never clear.
+bool bClearlyMisses(const xy& sw, double width, const line& s, double margin)
+{
+    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
+    const double minX = sw.x - margin, maxX = sw.x + width + margin;
+    const double minY = sw.y - margin, maxY = sw.y + width + margin;
+    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
+        (y1 > maxY && y2 > maxY))
+        return true;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0))
+        return false;
+    const double m = margin * len;
+    int above = 0, below = 0;
+    for (const xy c : {sw, xy(sw.x + width, sw.y), xy(sw.x, sw.y + width), xy(sw.x + width, sw.y + width)})
+    {
+        const double cross = dx * (c.y - y1) - dy * (c.x - x1);
+        above += cross > m ? 1 : 0;
+        below += cross < -m ? 1 : 0;
+    }
+    return above == 4 || below == 4;
+}
+
+// The margin beyond which the comparer can no longer call a gap closed; 0 when unknown.
+double dClearMargin(const doubleComparer& cmp)
+{
+    if (typeid(cmp) != typeid(epsilonDoubleComparer))
+        return 0.0;
+    return 4.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
+}
+
+} // namespace
+
 bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
 {
+    const double margin = dClearMargin(cmp);
+    if (margin > 0.0 && bClearlyMisses(m_southWest, m_width, s, margin))
+        return false;
     return CI::bBoxCrossesLine(box(), cmp, s, CI::SegmentOnly, IntervalType::Closed);
 }
 
 bool NonWhiteNode::crossesLine(const line& s) const
 {
+    static const double s_margin = dClearMargin(sharedComparer());
+    if (s_margin > 0.0 && bClearlyMisses(m_southWest, m_width, s, s_margin))
+        return false;
     return CI::bBoxCrossesLine(box(), sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
 }
 
