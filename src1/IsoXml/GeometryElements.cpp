@@ -1,5 +1,7 @@
 #include "IsoXml/GeometryElements.h"
 
+#include "IsoXml/AttributeTable.h"
+
 namespace IsoXml
 {
 namespace
@@ -28,40 +30,33 @@ void Polygon::setColor(int v)
     setIntInRange(m_color, v, kColor, 0, 254);
 }
 
+namespace
+{
+const AttributeTable<Polygon>& polygonAttributes()
+{
+    using T = AttributeTable<Polygon>;
+    static const T table(
+        'D', {
+                 T::integer(QStringLiteral("A"), Presence::Required, &Polygon::setPolygonType,
+                            nonZero(&Polygon::polygonType)),
+                 T::text(QStringLiteral("B"), Presence::Optional, &Polygon::setDesignator, &Polygon::designator),
+                 T::unsignedInteger(QStringLiteral("C"), Presence::Optional, &Polygon::setArea, &Polygon::area,
+                                    &Polygon::resetArea),
+                 T::integer(QStringLiteral("D"), Presence::Optional, &Polygon::setColor, &Polygon::color,
+                            &Polygon::resetColor),
+             });
+    return table;
+}
+} // namespace
+
 void Polygon::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'D');
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("A"), true))
-    {
-        setPolygonType(v);
-    }
-    setDesignator(readString(attrs, QStringLiteral("B"), false));
-    unsigned u = 0;
-    if (readUInt(u, attrs, QStringLiteral("C"), false))
-    {
-        setArea(u);
-    }
-    else
-    {
-        resetArea();
-    }
-    if (readInt(v, attrs, QStringLiteral("D"), false))
-    {
-        setColor(v);
-    }
-    else
-    {
-        resetColor();
-    }
+    polygonAttributes().read(*this, attrs);
 }
 
 void Polygon::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeInt(attrs, QStringLiteral("A"), m_polygonType, m_polygonType != 0, true);
-    writeString(attrs, QStringLiteral("B"), m_designator, false);
-    writeUInt(attrs, QStringLiteral("C"), m_area.value, m_area.present, false);
-    writeInt(attrs, QStringLiteral("D"), m_color.value, m_color.present, false);
+    polygonAttributes().write(*this, attrs);
 }
 
 void LineString::setLineStringType(int v)
@@ -89,37 +84,34 @@ void LineString::setColor(int v)
     setIntInRange(m_color, v, kColor, 0, 254);
 }
 
+namespace
+{
+const AttributeTable<LineString>& lineStringAttributes()
+{
+    using T = AttributeTable<LineString>;
+    static const T table(
+        'E',
+        {
+            T::integer(QStringLiteral("A"), Presence::Required, &LineString::setLineStringType,
+                       nonZero(&LineString::lineStringType)),
+            T::text(QStringLiteral("B"), Presence::Optional, &LineString::setDesignator, &LineString::designator),
+            T::unsignedInteger(QStringLiteral("C"), Presence::ReadRequired, &LineString::setWidth, &LineString::width),
+            T::unsignedInteger(QStringLiteral("D"), Presence::ReadRequired, &LineString::setLength,
+                               &LineString::length),
+            T::integer(QStringLiteral("E"), Presence::ReadRequired, &LineString::setColor, &LineString::color),
+        });
+    return table;
+}
+} // namespace
+
 void LineString::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'E');
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("A"), true))
-    {
-        setLineStringType(v);
-    }
-    setDesignator(readString(attrs, QStringLiteral("B"), false));
-    unsigned u = 0;
-    if (readUInt(u, attrs, QStringLiteral("C"), true))
-    {
-        setWidth(u);
-    }
-    if (readUInt(u, attrs, QStringLiteral("D"), true))
-    {
-        setLength(u);
-    }
-    if (readInt(v, attrs, QStringLiteral("E"), true))
-    {
-        setColor(v);
-    }
+    lineStringAttributes().read(*this, attrs);
 }
 
 void LineString::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeInt(attrs, QStringLiteral("A"), m_lineStringType, m_lineStringType != 0, true);
-    writeString(attrs, QStringLiteral("B"), m_designator, false);
-    writeUInt(attrs, QStringLiteral("C"), m_width.value, m_width.present, false);
-    writeUInt(attrs, QStringLiteral("D"), m_length.value, m_length.present, false);
-    writeInt(attrs, QStringLiteral("E"), m_color.value, m_color.present, false);
+    lineStringAttributes().write(*this, attrs);
 }
 
 void Point::setPointType(int v)
@@ -152,49 +144,32 @@ void Point::setColor(int v)
     setIntInRange(m_color, v, kColor, 0, 254);
 }
 
+namespace
+{
+const AttributeTable<Point>& pointAttributes()
+{
+    using T = AttributeTable<Point>;
+    static const T table(
+        'F',
+        {
+            T::integer(QStringLiteral("A"), Presence::Required, &Point::setPointType, nonZero(&Point::pointType)),
+            T::text(QStringLiteral("B"), Presence::Optional, &Point::setDesignator, &Point::designator),
+            T::real(QStringLiteral("C"), Presence::Required, &Point::setNorth, &Point::north),
+            T::real(QStringLiteral("D"), Presence::Required, &Point::setEast, &Point::east),
+            T::integer(QStringLiteral("E"), Presence::Optional, &Point::setUp, &Point::up, &Point::resetUp),
+            T::integer(QStringLiteral("F"), Presence::Optional, &Point::setColor, &Point::color, &Point::resetColor),
+        });
+    return table;
+}
+} // namespace
+
 void Point::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'F');
-    int v = 0;
-    if (readInt(v, attrs, QStringLiteral("A"), true))
-    {
-        setPointType(v);
-    }
-    setDesignator(readString(attrs, QStringLiteral("B"), false));
-    double d = 0.0;
-    if (readDouble(d, attrs, QStringLiteral("C"), true))
-    {
-        setNorth(d);
-    }
-    if (readDouble(d, attrs, QStringLiteral("D"), true))
-    {
-        setEast(d);
-    }
-    if (readInt(v, attrs, QStringLiteral("E"), false))
-    {
-        setUp(v);
-    }
-    else
-    {
-        resetUp();
-    }
-    if (readInt(v, attrs, QStringLiteral("F"), false))
-    {
-        setColor(v);
-    }
-    else
-    {
-        resetColor();
-    }
+    pointAttributes().read(*this, attrs);
 }
 
 void Point::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    writeInt(attrs, QStringLiteral("A"), m_pointType, m_pointType != 0, true);
-    writeString(attrs, QStringLiteral("B"), m_designator, false);
-    writeDouble(attrs, QStringLiteral("C"), m_north.value, m_north.present, true);
-    writeDouble(attrs, QStringLiteral("D"), m_east.value, m_east.present, true);
-    writeInt(attrs, QStringLiteral("E"), m_up.value, m_up.present, false);
-    writeInt(attrs, QStringLiteral("F"), m_color.value, m_color.present, false);
+    pointAttributes().write(*this, attrs);
 }
 } // namespace IsoXml
