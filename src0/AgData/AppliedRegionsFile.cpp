@@ -3,6 +3,7 @@
 #include "Geodetic/CPosition.h"
 #include "Tools/Diagnostics.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,16 @@ namespace AppliedRegions
 namespace
 {
 
-bool bWriteAll(int fd, const std::vector<std::uint8_t>& bytes)
+// The increments a restart may have to replay on top of a key frame (see vSetCompactionBound).
+constexpr std::size_t kMinCompactionBytes = 1U << 20;
+constexpr std::size_t kKeyFrameMultiple = 4;
+
+bool bWriteAll(int fd, const std::uint8_t* data, std::size_t size)
 {
     std::size_t done = 0;
-    while (done < bytes.size())
+    while (done < size)
     {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -83,8 +88,30 @@ bool bReadAll(const std::string& path, std::vector<std::uint8_t>& out)
 } // namespace
 
 AppliedRegionsFile::AppliedRegionsFile(AppliedRegions& store, std::size_t level, std::string path)
-    : m_store(store), m_level(level), m_path(std::move(path))
+    : m_store(store), m_level(level), m_path(std::move(path)), m_minCompactionBytes(kMinCompactionBytes),
+      m_keyFrameMultiple(kKeyFrameMultiple)
 {
+}
+
+void AppliedRegionsFile::vSetCompactionBound(std::size_t minBytes, std::size_t keyFrameMultiple)
+{
+    m_minCompactionBytes = minBytes;
+    m_keyFrameMultiple = keyFrameMultiple;
+}
+
+std::size_t AppliedRegionsFile::compactionBound() const
+{
+    return std::max(m_minCompactionBytes, m_keyFrameMultiple * m_keyFrameBytes);
+}
+
+bool AppliedRegionsFile::bWrite(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    if (m_writeBudget < 0)
+        return bWriteAll(fd, bytes.data(), bytes.size());
+    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(m_writeBudget));
+    const bool ok = bWriteAll(fd, bytes.data(), n);
+    m_writeBudget -= static_cast<long>(n);
+    return ok && n == bytes.size();
 }
 
 std::string AppliedRegionsFile::fileName(const std::string& folder, std::size_t level)
@@ -117,10 +144,10 @@ bool AppliedRegionsFile::bWriteKeyFrame()
                                << std::endl;
         return false;
     }
-    bool ok = bWriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = bWrite(fd, bytes) && bPowered() && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
-        ok = ::rename(tmp.c_str(), m_path.c_str()) == 0;
+        ok = bPowered() && ::rename(tmp.c_str(), m_path.c_str()) == 0;
     if (!ok)
     {
         Diagnostics::console() << Diagnostics::ERR << "cannot write " << m_path << ": " << std::strerror(errno)
@@ -130,6 +157,8 @@ bool AppliedRegionsFile::bWriteKeyFrame()
     }
     bSyncFolderOf(m_path);
     m_keyFramePending = false;
+    m_keyFrameBytes = bytes.size();
+    m_journalBytes = 0;
     return true;
 }
 
@@ -144,7 +173,12 @@ bool AppliedRegionsFile::bAppendPendingDeltas()
     if (bytes.empty())
         return true;
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool ok = fd >= 0 && bWriteAll(fd, bytes);
+    bool ok = fd >= 0 && bWrite(fd, bytes);
+    const bool compact = ok && m_journalBytes + bytes.size() > compactionBound();
+    // What the file holds now is what the key frame restates: it is on the disk before the
+    // rewrite starts, so a power cut at any point of the rewrite leaves all of it.
+    if (compact)
+        ok = bPowered() && ::fsync(fd) == 0;
     if (fd >= 0)
         ok = (::close(fd) == 0) && ok;
     if (!ok)
@@ -153,8 +187,13 @@ bool AppliedRegionsFile::bAppendPendingDeltas()
         Diagnostics::console() << Diagnostics::ERR << "cannot append to " << m_path << ": " << std::strerror(errno)
                                << std::endl;
         m_keyFramePending = true;
+        return false;
     }
-    return ok;
+    m_journalBytes += bytes.size();
+    // A failed rewrite leaves the old file whole and the key frame owed to the next write.
+    if (compact)
+        bWriteKeyFrame();
+    return true;
 }
 
 bool AppliedRegionsFile::bKeepAside(const char* why)

@@ -6,7 +6,9 @@
 
 #include "AgData/AppliedRegions.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace AppliedRegions
 {
@@ -31,10 +33,22 @@ public:
     // started before the first fix) nothing is written yet: the first append writes the key frame
     // instead, so no file ever carries zone 0. False (old file untouched) when a step failed.
     bool bWriteKeyFrame();
-    // Appends the level's pending journal.
+    // Appends the level's pending journal. Once the increments since the last key frame pass the
+    // compaction bound, the file is then rewritten as a key frame, so that a restart replays little.
     bool bAppendPendingDeltas();
     // Clears the level and reads the file into it, then rewrites it as a fresh key frame.
     ELoadResult eLoad();
+
+    // The increments may grow to the larger of minBytes and keyFrameMultiple times the last key
+    // frame's size before they are folded into a new key frame.
+    void vSetCompactionBound(std::size_t minBytes, std::size_t keyFrameMultiple);
+    std::size_t compactionBound() const;
+    // Bytes of increments appended since the last key frame, and that key frame's size.
+    std::size_t journalBytes() const { return m_journalBytes; }
+    std::size_t keyFrameBytes() const { return m_keyFrameBytes; }
+    // Tests of power loss: after that many more bytes every write, sync and rename fails, as if the
+    // power went; negative for no limit.
+    void vSetPowerCutAfter(long bytes) { m_writeBudget = bytes; }
 
     const std::string& path() const { return m_path; }
     const std::string& badPath() const { return m_badPath; }
@@ -47,6 +61,8 @@ public:
 
 private:
     bool bKeepAside(const char* why);
+    bool bWrite(int fd, const std::vector<std::uint8_t>& bytes);
+    bool bPowered() const { return m_writeBudget != 0; }
 
     AppliedRegions& m_store;
     std::size_t m_level;
@@ -54,6 +70,11 @@ private:
     std::string m_badPath;
     bool m_keyFramePending = false;
     bool m_blocked = false;
+    std::size_t m_journalBytes = 0;
+    std::size_t m_keyFrameBytes = 0;
+    std::size_t m_minCompactionBytes;
+    std::size_t m_keyFrameMultiple;
+    long m_writeBudget = -1;
 };
 
 } // namespace AppliedRegions

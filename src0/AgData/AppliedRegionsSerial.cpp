@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace AppliedRegions
 {
@@ -15,6 +16,26 @@ constexpr const char* kVersionFormat = "!20s";
 constexpr const char* kHeaderFormat = "!hhdddd";
 constexpr const char* kVersionTemplate = "APPLY_REGIONS_XX_XX\n";
 constexpr std::size_t kMarkLength = 14; // "APPLY_REGIONS_"
+
+bool bCoordinatesReplayable(const CompGeom::Deltas::DeltaEntry& e)
+{
+    namespace CD = CompGeom::Deltas;
+    using CompGeom::PMQT::Tree;
+    switch (e.type())
+    {
+    case CD::AddPoint:
+    case CD::RemovePoint:
+        return Tree::bInReplayRange(static_cast<const CD::DeltaPointEntry&>(e).point());
+    case CD::AddLine:
+    case CD::RemoveLine:
+    {
+        const line s = static_cast<const CD::DeltaLineEntry&>(e).segment();
+        return Tree::bInReplayRange(s.stP1) && Tree::bInReplayRange(s.stP2);
+    }
+    default:
+        return true;
+    }
+}
 } // namespace
 
 std::uint8_t* AppliedRegions::versionToBuffer(const char* version)
@@ -145,8 +166,15 @@ void SerialFormat_01_00::applyUnserializedData(const std::uint8_t* header,
         translateJournal(journal, move);
         centre = move(centre);
     }
+    // A coordinate the tree cannot hold means the file is damaged; found before anything changes.
+    const auto last = journal->findLast(CompGeom::Deltas::Check);
+    if (last != journal->end())
+        for (auto it = journal->begin(); it != std::next(last); ++it)
+            if (!bCoordinatesReplayable(**it))
+                throw SerializationErrors::BadData();
     collector->reset(centre, std::max(width, height));
-    collector->loadWithDeltas(journal);
+    if (!collector->loadWithDeltas(journal))
+        throw SerializationErrors::BadData();
     if (keepJournal)
         collector->journal()->append(*journal);
 }

@@ -23,8 +23,11 @@ enum
     SW = 3
 };
 
-// Beyond this the root square could not double its way out to the point without overflowing.
-constexpr double kLargestCoordinate = 1e300;
+// The coordinates a tree holds. At 1e9 neighbouring doubles are 1.2e-7 apart, well inside the
+// split tolerance; far beyond it the squares' corners round off their own points, and a line
+// between two ordinary points may then cross no leaf at all. UTM coordinates moved into any zone
+// stay below 1e8.
+constexpr double kLargestCoordinate = 1e9;
 // Below this half width every point of a square lies within the 1e-6 centre-line tolerance, so
 // two vertices in it can never be told apart by a split.
 constexpr double kSmallestHalfWidth = 1e-6;
@@ -458,6 +461,60 @@ void Tree::processDeltas(const doubleComparer& cmp, CD::Deltas* deltas, const Li
 void Tree::processDeltas(const doubleComparer& cmp, CD::Deltas* deltas)
 {
     processDeltas(cmp, deltas, &defaultLineInfoFactory());
+}
+
+bool Tree::bInReplayRange(const xy& p)
+{
+    return bUsable(p);
+}
+
+bool Tree::replayLines(const CD::Deltas& deltas, const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(lineFactory != __null);
+    // The journal holds the coordinates of the vertices as they were: a wider tolerance would snap
+    // a line onto a neighbouring vertex that was never its end. The split tolerance itself must
+    // stay, as a vertex within it of a square's centre line is filed on the south-west side.
+    const doubleComparer& exact = sharedComparer();
+    for (const CD::DeltaEntry* e : deltas)
+    {
+        switch (e->type())
+        {
+        case CD::AddLine:
+        {
+            const line s = static_cast<const CD::DeltaLineEntry*>(e)->segment();
+            if (!bInReplayRange(s.stP1) || !bInReplayRange(s.stP2))
+                return false;
+            if (tryInsertLine(exact, s, lineFactory).first == nullptr)
+            {
+                removeOrphans();
+                return false;
+            }
+            break;
+        }
+        case CD::RemoveLine:
+        {
+            const line s = static_cast<const CD::DeltaLineEntry*>(e)->segment();
+            if (!bInReplayRange(s.stP1) || !bInReplayRange(s.stP2))
+                return false;
+            if (LineInfo* ln = findLine(exact, s, false))
+                removeLine(ln, true);
+            break;
+        }
+        case CD::AddPoint:
+        case CD::RemovePoint:
+            if (!bInReplayRange(static_cast<const CD::DeltaPointEntry*>(e)->point()))
+                return false;
+            break;
+        case CD::ClearPoints:
+        case CD::ClearLines:
+        case CD::ClearAll:
+            clear();
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 void Tree::print(std::ostream& os, const char* prefix, bool isChild, bool isLast,

@@ -60,6 +60,14 @@ public:
     int removeOrphans();
     void processDeltas(const doubleComparer& cmp, CompGeom::Deltas::Deltas* deltas, const LineInfoFactory* lineFactory);
     void processDeltas(const doubleComparer& cmp, CompGeom::Deltas::Deltas* deltas);
+    // Rebuilds the lines of a stored journal as they were recorded: end points are shared only when
+    // equal, a removed line takes along the end points no other line uses, and point records are
+    // skipped (a line journal states the whole tree). False, with the tree as far as it got, when a
+    // record lies outside bInReplayRange or a line could not be placed: the journal is damaged.
+    bool replayLines(const CompGeom::Deltas::Deltas& deltas, const LineInfoFactory* lineFactory);
+    // Coordinates a tree holds (and so a stored journal may hold): finite, and small enough that
+    // neighbouring doubles lie far closer than the split tolerance.
+    static bool bInReplayRange(const xy& p);
 
     void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
               const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const;

@@ -1,5 +1,6 @@
 #include "Tools/PSO/CompGeom_PSO_Debug.h"
 
+#include "Tools/AppPaths.h"
 #include "Tools/CompGeom/CompGeom_Deltas.h"
 #include "Tools/PSO/CompGeom_PSO_Rings.h"
 #include "Tools/Plotter.h"
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -44,9 +46,9 @@ void noteFirstOpen()
         return;
     s_firstOpen = false;
     if (s_outputStream != nullptr)
-        *s_outputStream << "Applied regions debug file modified: " << Debug::debugFileName() << std::endl;
+        *s_outputStream << "Applied regions debug file modified: " << Debug::debugFileBaseName() << std::endl;
     if (s_consoleStream != nullptr)
-        *s_consoleStream << "$DUDO, " << Debug::debugFileName() << " modified." << std::endl;
+        *s_consoleStream << "$DUDO, " << Debug::debugFileBaseName() << " modified." << std::endl;
 }
 
 const epsilonDoubleComparer& scratchComparer()
@@ -177,11 +179,33 @@ Debug* Debug::openFile(const char* name, bool append, int precision, const char*
     return d;
 }
 
+const char* Debug::debugFileName()
+{
+    // Worked out on every call: the install root comes from the environment.
+    static std::string s_path;
+    const std::string root = AppPaths::strRootDir();
+    const std::string folder = root + "/log";
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir(folder.c_str(), 0755);
+    s_path = folder + "/" + debugFileBaseName();
+    return s_path.c_str();
+}
+
 Debug* Debug::openDebugFile(const char* file, int line, int precision)
 {
-    const bool append = !s_firstOpen;
+    bool append = !s_firstOpen;
     noteFirstOpen();
-    return openFile(debugFileName(), append, precision, file, line);
+    const std::string path = debugFileName();
+    struct stat st
+    {
+    };
+    // A run of failures must not fill the disk: the file is turned over once it passes its limit.
+    if (append && ::stat(path.c_str(), &st) == 0 && st.st_size >= debugFileLimit())
+    {
+        std::rename(path.c_str(), (path + ".old").c_str());
+        append = false;
+    }
+    return openFile(path.c_str(), append, precision, file, line);
 }
 
 void Debug::clearDebugFile()

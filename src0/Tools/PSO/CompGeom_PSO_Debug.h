@@ -57,7 +57,12 @@ public:
     static void setConsoleStream(std::ostream* os);
     static std::ostream* outputStream();
     static std::ostream* consoleStream();
-    static const char* debugFileName() { return "appliedregions.debug"; }
+    // The debug file lives in the install root's log folder, never in the working folder, and is
+    // kept below debugFileLimit(): a larger one is moved to the same name with ".old" appended
+    // (replacing the previous one) before the next report.
+    static const char* debugFileName();
+    static const char* debugFileBaseName() { return "appliedregions.debug"; }
+    static long debugFileLimit() { return 1L << 20; }
 
     void close();
     void setPrecision(int precision);

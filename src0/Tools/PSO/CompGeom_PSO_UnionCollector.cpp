@@ -7,6 +7,7 @@
 #include "Tools/Plotter.h"
 #include "Tools/SvAssert.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -54,6 +55,33 @@ void clearJournal(CD::Deltas* d)
     d->setEnabled(true);
     d->clear();
     d->setEnabled(was);
+}
+
+// The change of the area enclosed by the border over the last count entries: each directed line
+// adds its shoelace term. Worked about the first end met, as the coordinates are large and the
+// change of closed rings does not depend on the origin.
+double borderAreaChange(const CD::Deltas& d, std::uint32_t count)
+{
+    double twice = 0.0;
+    bool haveOrigin = false;
+    xy o;
+    auto it = d.end();
+    for (std::uint32_t n = 0; n < count && it != d.begin(); ++n)
+    {
+        --it;
+        const CD::EntryType t = (*it)->type();
+        if (t != CD::AddLine && t != CD::RemoveLine)
+            continue;
+        const line& l = static_cast<const CD::DeltaLineEntry*>(*it)->segment();
+        if (!haveOrigin)
+        {
+            o = l.stP1;
+            haveOrigin = true;
+        }
+        const double term = (l.stP1.x - o.x) * (l.stP2.y - o.y) - (l.stP2.x - o.x) * (l.stP1.y - o.y);
+        twice += t == CD::AddLine ? term : -term;
+    }
+    return twice / 2.0;
 }
 
 double lastValue(CD::Deltas* d, CD::EntryType t, bool& found)
@@ -156,6 +184,8 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
     // entries that would restore them.
     const double areaBefore = m_area;
     const double totalBefore = m_total;
+    const bool journalled = m_journal->isEnabled();
+    const std::uint32_t journalStart = m_journal->size();
     try
     {
         beginStep(input);
@@ -194,9 +224,13 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
         if (inputArea > 0.0)
         {
             const double overlap = m_areaCalc->m_area;
-            if (inputArea != overlap)
+            // Snapping and the clean-up passes move the border by up to the tolerance, which input
+            // less overlap does not see; the journal of this addition says what the border did.
+            const double delta = journalled ? borderAreaChange(*m_journal, m_journal->size() - journalStart)
+                                            : inputArea - overlap;
+            if (delta != 0.0)
             {
-                m_area += inputArea - overlap;
+                m_area += delta;
                 m_journal->recordAreaChange(m_area);
                 if (m_area < 0.0)
                 {
@@ -208,8 +242,8 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
                              d.printg("Union Collector Id: %d\n", m_id);
                              d.print("Comparer:      ", m_comparer);
                              d.print("Bad Area:      ", bad);
-                             d.print("Delta Area:    ", inputArea - overlap);
-                             d.print("Previous Area: ", bad - (inputArea - overlap));
+                             d.print("Delta Area:    ", delta);
+                             d.print("Previous Area: ", bad - delta);
                              d.print("Input Area:    ", inputArea);
                              d.print("Overlap Area:  ", overlap);
                          });
@@ -601,7 +635,7 @@ CD::Deltas* UnionCollector::createKeyFrame() const
     return frame;
 }
 
-void UnionCollector::loadWithDeltas(CD::Deltas* deltas)
+bool UnionCollector::loadWithDeltas(CD::Deltas* deltas)
 {
     SV_ASSERT(deltas != __null);
     m_tree->clear();
@@ -613,19 +647,25 @@ void UnionCollector::loadWithDeltas(CD::Deltas* deltas)
 
     const auto check = deltas->findLast(CD::Check);
     if (check == deltas->end())
-        return;
+        return true;
     // An addition left unfinished at the end of a stored journal is dropped.
     const bool wasEnabled = deltas->isEnabled();
     deltas->setEnabled(true);
     deltas->erase(std::next(check), deltas->end());
     deltas->setEnabled(wasEnabled);
 
+    // The stored lines come back exactly: matched by equal coordinates, not by the comparer, with
+    // no vertex left over from a removed line, so later additions snap as they did before the store.
     const bool journalEnabled = m_journal->isEnabled();
     m_journal->setEnabled(false);
-    m_tree->processDeltas(m_comparer, deltas, lineFactory());
+    const bool ok = m_tree->replayLines(*deltas, lineFactory());
+    if (!ok)
+        m_tree->clear();
     m_journal->setEnabled(journalEnabled);
     if (m_rings != nullptr)
         m_rings->rebuild();
+    if (!ok)
+        return false;
 
     bool found = false;
     const double area = lastValue(deltas, CD::AreaChange, found);
@@ -634,6 +674,7 @@ void UnionCollector::loadWithDeltas(CD::Deltas* deltas)
     const double total = lastValue(deltas, CD::Total1Change, found);
     if (found)
         m_total = total;
+    return true;
 }
 
 bool UnionCollector::rewind()

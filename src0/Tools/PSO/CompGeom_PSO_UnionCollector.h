@@ -72,7 +72,8 @@ public:
     void reset(const xy& centre, double width);
     PMQT::Tree* takeTree(PMQT::TreeFactory* factory);
     CompGeom::Deltas::Deltas* createKeyFrame() const;
-    void loadWithDeltas(CompGeom::Deltas::Deltas* deltas);
+    // False when the journal is damaged (a record the tree cannot hold): the union is then empty.
+    bool loadWithDeltas(CompGeom::Deltas::Deltas* deltas);
     bool rewind();
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const

@@ -24,6 +24,8 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <set>
+#include <utility>
 
 using Store = AppliedRegions::AppliedRegions;
 using AppliedRegions::AppliedRegionsFile;
@@ -75,6 +77,40 @@ private:
 double dCross(const xy& o, const xy& a, const xy& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Shoelace sum over a level's directed lines, worked about the field's corner.
+double dBorderArea(const Store& s, std::size_t level)
+{
+    double twice = 0.0;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        twice += (l.stP1.x - kE0) * (l.stP2.y - kN0) - (l.stP2.x - kE0) * (l.stP1.y - kN0);
+    }
+    return twice / 2.0;
+}
+
+// The level's file, read as a restart reads it, holds exactly the live border and no vertex
+// without a line.
+void vExpectFileReloadsExactly(const Store& live, const AppliedRegionsFile& file, std::size_t level)
+{
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const epsilonDoubleComparer cmp(0.1);
+    Store back(&cmp, 2, false);
+    back.unserialize(level, bytes.begin(), bytes.end(), true, false);
+    EXPECT_EQ(ArdDecoder::linesOf(back, level), ArdDecoder::linesOf(live, level)) << level;
+    std::set<std::pair<double, double>> ends;
+    for (auto it = back.appliedLinesBegin(level); it != back.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        ends.insert({l.stP1.x, l.stP1.y});
+        ends.insert({l.stP2.x, l.stP2.y});
+    }
+    EXPECT_EQ(back.applied(level).tree()->pointCount(), ends.size()) << level;
+    EXPECT_DOUBLE_EQ(back.appliedArea(level), live.appliedArea(level)) << level;
+    EXPECT_DOUBLE_EQ(back.appliedAreaTotal(level), live.appliedAreaTotal(level)) << level;
 }
 
 // The oracle's sweeps as GEOS polygons, in field-local metres.
@@ -191,8 +227,11 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
     std::vector<line> prev;
     SwathManager::SectionsStatus desired;
     int iAppendFailures = 0;
+    int iCompactions = 0;
+    std::size_t iFix = 0;
     for (const CGPSPosition& fix : fixes)
     {
+        ++iFix;
         clock.advance(std::chrono::milliseconds(100));
         vehicle.iUpdate(fix, false);
         predictor.vNewPosition(fix);
@@ -213,8 +252,25 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
         const std::uint32_t open = valves.uiGetOpenMask();
 
         store.newPosition(p, h, SwathManager::SectionsStatus(open));
-        iAppendFailures += file0.bAppendPendingDeltas() ? 0 : 1;
-        iAppendFailures += file1.bAppendPendingDeltas() ? 0 : 1;
+        for (AppliedRegionsFile* f : {&file0, &file1})
+        {
+            const std::size_t before = f->journalBytes();
+            iAppendFailures += f->bAppendPendingDeltas() ? 0 : 1;
+            iCompactions += f->journalBytes() < before ? 1 : 0;
+        }
+        // The net area of each level is the area its own border encloses.
+        if (iFix % 10 == 0)
+            for (std::size_t level = 0; level < 2; ++level)
+            {
+                const double border = dBorderArea(store, level);
+                ASSERT_NEAR(store.appliedArea(level), border, 0.0005 * border + 1e-6) << iFix << " " << level;
+            }
+        // The files, compacted on the way, restart the job exactly as it stands.
+        if (iFix % 2500 == 0)
+        {
+            vExpectFileReloadsExactly(store, file0, 0);
+            vExpectFileReloadsExactly(store, file1, 1);
+        }
 
         // The oracle's sweeps: every run of open sections, from its edge at the last fix to its edge now.
         if (!prev.empty())
@@ -240,6 +296,9 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
     EXPECT_TRUE(file0.bAppendPendingDeltas());
     EXPECT_TRUE(file1.bAppendPendingDeltas());
     EXPECT_EQ(iAppendFailures, 0);
+    EXPECT_GT(iCompactions, 0);
+    vExpectFileReloadsExactly(store, file0, 0);
+    vExpectFileReloadsExactly(store, file1, 1);
 
     const double dSweptTotal = sweeps.dSum();
     const double dOracle = sweeps.dUnionArea();

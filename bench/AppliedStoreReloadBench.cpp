@@ -1,0 +1,288 @@
+// Restart cost and size of the applied-region files over a whole job, with the files compacted
+// into key frames as they grow. A 36 m boom of 15 sections at 10 Hz sprays a headland lap round a
+// square field and then back-and-forth passes overlapping each other and the headland by 1 m. Both
+// level files are appended after every fix; whenever a file is about to be compacted (the worst
+// moment for a restart) both are loaded into a fresh store and timed. After every fix the net area
+// of each level is compared with the area its own border encloses.
+//
+// --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
+// larger of K kilobytes and M times the last key frame), --min_kb=0 --multiple=0 with --never turns
+// compaction off.
+#include "AgData/AppliedRegionsFile.h"
+#include "Geodetic/CPosition.h"
+#include "Tools/SvClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using Store = AppliedRegions::AppliedRegions;
+using AppliedRegions::AppliedRegionsFile;
+
+namespace
+{
+
+constexpr double kBoom = 36.0;
+constexpr unsigned kSections = 15;
+constexpr double kStep = 0.3; // 3 m/s at 10 Hz
+const xy kOrigin(500000.0, 5500000.0);
+
+struct SSettings
+{
+    double hectares = 10.0;
+    std::size_t minBytes = 1U << 20;
+    std::size_t multiple = 4;
+    bool never = false;
+};
+SSettings g_settings;
+
+struct SFix
+{
+    xy p;
+    double heading;
+    bool spray;
+};
+
+void vRun(std::vector<SFix>& out, const xy& a, const xy& b, bool spray)
+{
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const int n = std::max(1, static_cast<int>(len / kStep));
+    const double h = std::atan2(b.y - a.y, b.x - a.x);
+    for (int i = 0; i < n; ++i)
+        out.push_back({a + (b - a) * (static_cast<double>(i) / n), h, spray});
+}
+
+void vArc(std::vector<SFix>& out, const xy& c, double r, double a0, double sweep, bool spray)
+{
+    const int n = std::max(1, static_cast<int>(std::abs(sweep) * r / kStep));
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = a0 + sweep * i / n;
+        out.push_back({c + xy(std::cos(a), std::sin(a)) * r, a + (sweep > 0 ? 1 : -1) * std::numbers::pi / 2, spray});
+    }
+}
+
+std::vector<SFix> job(double hectares)
+{
+    const double side = std::sqrt(hectares * 10000.0);
+    const double lo = kBoom / 2, hi = side - kBoom / 2, r = 10.0, pi = std::numbers::pi;
+    std::vector<SFix> out;
+    vRun(out, xy(lo + r, lo), xy(hi - r, lo), true);
+    vArc(out, xy(hi - r, lo + r), r, -pi / 2, pi / 2, true);
+    vRun(out, xy(hi, lo + r), xy(hi, hi - r), true);
+    vArc(out, xy(hi - r, hi - r), r, 0.0, pi / 2, true);
+    vRun(out, xy(hi - r, hi), xy(lo + r, hi), true);
+    vArc(out, xy(lo + r, hi - r), r, pi / 2, pi / 2, true);
+    vRun(out, xy(lo, hi - r), xy(lo, lo + r), true);
+    vArc(out, xy(lo + r, lo + r), r, pi, pi / 2, true);
+    const double first = 1.5 * kBoom - 1.0;
+    const double last = side - first;
+    const int gaps = std::max(1, static_cast<int>(std::lround((last - first) / (kBoom - 1.0))));
+    const double spacing = (last - first) / gaps;
+    bool up = true;
+    for (int k = 0; k <= gaps; ++k)
+    {
+        const double x = first + k * spacing;
+        vRun(out, xy(x, up ? lo : hi), xy(x, up ? hi : lo), true);
+        if (k < gaps)
+            vArc(out, xy(x + spacing / 2, up ? hi : lo), spacing / 2, up ? pi : 0.0, up ? -pi : pi, false);
+        up = !up;
+    }
+    std::mt19937 rng(3);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    for (SFix& f : out)
+        f.p = kOrigin + f.p + xy(noise(rng), noise(rng));
+    return out;
+}
+
+std::vector<std::uint8_t> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double borderArea(const Store& s, std::size_t level)
+{
+    double twice = 0.0;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        const xy a = l.stP1 - kOrigin, b = l.stP2 - kOrigin;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2.0;
+}
+
+double dMillis(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Loads both files into a fresh store, timed.
+void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, const Store& store, std::size_t fix,
+                  int& loads, double& worstMs, double& worstBytes, benchmark::State& state)
+{
+    state.PauseTiming();
+    const auto l0 = std::chrono::steady_clock::now();
+    Store back(&cmp, 2, false);
+    double bytes = 0.0;
+    for (std::size_t l = 0; l < 2; ++l)
+    {
+        const std::vector<std::uint8_t> b = readAll(files[l].path());
+        bytes += static_cast<double>(b.size());
+        back.unserialize(l, b.begin(), b.end(), true, false);
+    }
+    const double ms = dMillis(std::chrono::steady_clock::now() - l0);
+    ++loads;
+    if (ms > worstMs)
+    {
+        worstMs = ms;
+        worstBytes = bytes;
+    }
+    std::size_t lines = 0;
+    for (auto it = store.appliedLinesBegin(0); it != store.appliedLinesEnd(0); ++it)
+        ++lines;
+    if (loads % 10 == 1)
+        std::printf("%9zu %10.0f %10.1f %9zu\n", fix, bytes, ms, lines);
+    state.ResumeTiming();
+}
+
+void BM_ReloadJob(benchmark::State& state)
+{
+    const SSettings& set = g_settings;
+    const CPosition zone(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+    (void)zone;
+    const std::vector<SFix> fixes = job(set.hectares);
+    char folderTemplate[] = "/tmp/svreload-XXXXXX";
+    const char* made = mkdtemp(folderTemplate);
+    if (made == nullptr)
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string folder = made;
+
+    for (auto _ : state)
+    {
+        SvClock::ScopedFakeClock clock;
+        const epsilonDoubleComparer cmp(0.1);
+        AppliedPaths::TimeBasedDelay delay(3.0);
+        AppliedPaths::StraightBoom boom(0.0, kBoom, kSections, 0.0);
+        Store store(&delay, &boom, &cmp, 2, false);
+        store.setDeltaLimitCheck(true);
+        AppliedRegionsFile files[2] = {AppliedRegionsFile(store, 0, AppliedRegionsFile::fileName(folder, 0)),
+                                       AppliedRegionsFile(store, 1, AppliedRegionsFile::fileName(folder, 1))};
+        for (AppliedRegionsFile& f : files)
+        {
+            if (set.never)
+                f.vSetCompactionBound(std::size_t(1) << 50, 1);
+            else
+                f.vSetCompactionBound(set.minBytes, set.multiple);
+            f.bWriteKeyFrame();
+        }
+        const SwathManager::SectionsStatus on(true);
+        const SwathManager::SectionsStatus off;
+
+        double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
+        double worstAreaDiff[2] = {0.0, 0.0};
+        int compactions = 0, loads = 0;
+        std::printf("\n%9s %10s %10s %9s\n", "fix", "bytes", "load ms", "lines0");
+        for (std::size_t i = 0; i < fixes.size(); ++i)
+        {
+            clock.advance(std::chrono::milliseconds(100));
+            store.newPosition(fixes[i].p, fixes[i].heading, fixes[i].spray ? on : off);
+
+            // A file about to be compacted is at its longest: both files are loaded now, before this
+            // fix's increments go out, as a restart at this moment would load them. With compaction
+            // off, every tenth of the job.
+            bool sample = set.never && (i + 1) % (fixes.size() / 10) == 0;
+            for (std::size_t l = 0; l < 2; ++l)
+                sample = sample || (!set.never && files[l].journalBytes() + (store.byteSize(l) - 56) >
+                                                       files[l].compactionBound());
+            if (sample || i + 1 == fixes.size())
+                vMeasureLoad(files, cmp, store, i, loads, worstLoadMs, worstLoadBytes, state);
+
+            const auto a0 = std::chrono::steady_clock::now();
+            for (AppliedRegionsFile& f : files)
+            {
+                const std::size_t before = f.journalBytes();
+                f.bAppendPendingDeltas();
+                compactions += f.journalBytes() < before ? 1 : 0;
+            }
+            appendMs += dMillis(std::chrono::steady_clock::now() - a0);
+
+            for (std::size_t l = 0; l < 2; ++l)
+            {
+                const double border = borderArea(store, l);
+                if (border > 1000.0)
+                    worstAreaDiff[l] = std::max(worstAreaDiff[l], std::abs(store.appliedArea(l) - border) / border);
+            }
+            const double bytes = static_cast<double>(files[0].keyFrameBytes() + files[0].journalBytes() +
+                                                     files[1].keyFrameBytes() + files[1].journalBytes());
+            maxBytes = std::max(maxBytes, bytes);
+        }
+        const double ha = store.appliedArea(0) / 10000.0;
+        const double endBytes = static_cast<double>(readAll(files[0].path()).size() + readAll(files[1].path()).size());
+        std::printf("job %.0f ha, %zu fixes, applied %.2f ha, twice %.2f ha; bound max(%zu B, %zu x key frame)%s\n",
+                    set.hectares, fixes.size(), ha, store.appliedArea(1) / 10000.0, set.minBytes, set.multiple,
+                    set.never ? " never used" : "");
+        std::printf("compactions %d; appends and compactions %.0f ms in all\n", compactions, appendMs);
+        std::printf("worst load of both files %.1f ms (%.0f bytes), %d loads measured\n", worstLoadMs,
+                    worstLoadBytes, loads);
+        std::printf("largest pair of files %.0f bytes (%.0f bytes/ha), at the end %.0f bytes (%.0f bytes/ha)\n",
+                    maxBytes, maxBytes / ha, endBytes, endBytes / ha);
+        std::printf("worst |net area - border area| / border area: level 0 %.5f %%, level 1 %.5f %%\n",
+                    100.0 * worstAreaDiff[0], 100.0 * worstAreaDiff[1]);
+        std::fflush(stdout);
+        state.counters["fixes"] = static_cast<double>(fixes.size());
+        state.counters["worst_load_ms"] = worstLoadMs;
+        state.counters["max_bytes"] = maxBytes;
+        state.counters["compactions"] = compactions;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
+            g_settings.hectares = std::atof(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--min_kb=", 9) == 0)
+            g_settings.minBytes = static_cast<std::size_t>(std::atof(argv[i] + 9) * 1024.0);
+        else if (std::strncmp(argv[i], "--multiple=", 11) == 0)
+            g_settings.multiple = static_cast<std::size_t>(std::atoi(argv[i] + 11));
+        else if (std::strcmp(argv[i], "--never") == 0)
+            g_settings.never = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (!(g_settings.hectares >= 1.0 && g_settings.hectares <= 10000.0))
+    {
+        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
+        return 1;
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RegisterBenchmark("ReloadJob", BM_ReloadJob)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

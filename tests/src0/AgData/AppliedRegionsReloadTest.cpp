@@ -1,0 +1,372 @@
+// Random boom walks through the applied-region store and its two level files: a file (key frame
+// and increments, cut at any record) loads back into exactly the border the Python reader finds in
+// it, with no vertex that no line uses; files compacted on the way load back into the live border
+// after every fix; and the net area of each level stays the area its own border encloses.
+#include "AgData/AppliedRegionsFile.h"
+#include "ArdDecoder.h"
+
+#include "Geodetic/CPosition.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using AppliedRegions::AppliedRegionsFile;
+using Store = AppliedRegions::AppliedRegions;
+using Bytes = std::vector<std::uint8_t>;
+using ArdDecoder::linesOf;
+
+namespace
+{
+
+const epsilonDoubleComparer kCmp(0.1);
+const xy kOrigin(500000.0, 5500000.0);
+
+void setWorkingZone()
+{
+    const CPosition p(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+    ASSERT_TRUE(CPosition::bUTMValid());
+}
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& b)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Shoelace sum over the level's directed lines, worked about the walk's origin.
+double borderArea(const Store& s, std::size_t level)
+{
+    double twice = 0.0;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        const xy a = l.stP1 - kOrigin, b = l.stP2 - kOrigin;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2.0;
+}
+
+// Vertices of the level's tree that no line starts or ends at.
+long strayPoints(const Store& s, std::size_t level)
+{
+    std::set<std::pair<double, double>> ends;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        ends.insert({l.stP1.x, l.stP1.y});
+        ends.insert({l.stP2.x, l.stP2.y});
+    }
+    return static_cast<long>(s.applied(level).tree()->pointCount()) - static_cast<long>(ends.size());
+}
+
+// Where each journal record of a file starts, and the file's end.
+std::vector<std::size_t> recordBoundaries(const Bytes& file)
+{
+    static const std::map<std::uint8_t, std::size_t> payload = {{0, 16}, {1, 16}, {2, 32},  {3, 32}, {4, 8},
+                                                                 {5, 8},  {6, 8},  {7, 0},   {8, 0},  {9, 0},
+                                                                 {10, 0}, {11, 8}, {12, 8}, {13, 8}};
+    std::vector<std::size_t> out;
+    std::size_t at = 56;
+    while (at < file.size())
+    {
+        out.push_back(at);
+        at += 1 + payload.at(file[at]);
+    }
+    out.push_back(file.size());
+    return out;
+}
+
+// A boom walk: straight runs and curves, turns back onto the ground just sprayed with a random
+// overlap, and sections switched off at random for a stretch.
+class BoomWalk
+{
+public:
+    explicit BoomWalk(unsigned seed) : m_rng(seed) {}
+
+    struct SFix
+    {
+        xy p;
+        double heading;
+        std::uint32_t sections;
+    };
+
+    SFix next()
+    {
+        if (m_left == 0)
+        {
+            m_left = std::uniform_int_distribution<int>(8, 40)(m_rng);
+            m_turn = std::uniform_real_distribution<double>(-0.06, 0.06)(m_rng);
+            const int kind = std::uniform_int_distribution<int>(0, 5)(m_rng);
+            m_sections = kind == 5 ? std::uniform_int_distribution<std::uint32_t>(1, 62)(m_rng) : 63U;
+            if (kind == 4)
+            {
+                // Back along the last pass, shifted by part of the boom: boom off for the turn.
+                const double shift = 12.0 * std::uniform_real_distribution<double>(0.3, 1.05)(m_rng);
+                m_p = m_p + xy(-std::sin(m_h), std::cos(m_h)) * shift;
+                m_h += M_PI;
+                return {m_p, m_h, 0U};
+            }
+            if (kind < 2)
+                m_turn = 0.0;
+        }
+        --m_left;
+        m_h += m_turn;
+        const double step = std::uniform_real_distribution<double>(0.4, 2.0)(m_rng);
+        m_p = m_p + xy(std::cos(m_h), std::sin(m_h)) * step;
+        return {m_p, m_h, m_sections};
+    }
+
+private:
+    std::mt19937 m_rng;
+    xy m_p = kOrigin;
+    double m_h = 0.4;
+    int m_left = 0;
+    double m_turn = 0.0;
+    std::uint32_t m_sections = 63U;
+};
+
+struct SWalkStore
+{
+    SWalkStore() : boom(0.0, 12.0, 6U, 0.0), store(&delay, &boom, &kCmp, 2, false) { store.setDeltaLimitCheck(true); }
+
+    AppliedPaths::NoDelay delay;
+    AppliedPaths::StraightBoom boom;
+    Store store;
+};
+
+void expectAreaFollowsBorder(const Store& s, const std::string& what)
+{
+    for (std::size_t level = 0; level < 2; ++level)
+    {
+        const double border = borderArea(s, level);
+        EXPECT_NEAR(s.appliedArea(level), border, 0.0005 * border + 1e-6) << what << " level " << level;
+    }
+}
+
+// Loads bytes into a fresh two-level store.
+void load(Store& r, std::size_t level, const Bytes& b, std::size_t end)
+{
+    r.unserialize(level, b.begin(), b.begin() + static_cast<long>(end), true, false);
+}
+
+} // namespace
+
+// One file, never compacted, cut at every record boundary: the loaded border is the reader's border
+// of the same bytes, line for line, and the tree keeps no vertex without a line. At the end of every
+// fix it is also the border the live store had then.
+TEST(AppliedRegionsReload, EveryRecordCutLoadsTheBorderTheReaderFinds)
+{
+    setWorkingZone();
+    for (unsigned seed : {5U, 17U, 40U})
+    {
+        SCOPED_TRACE(seed);
+        SWalkStore w;
+        const std::string path = TestEnv::root() + "/walk" + std::to_string(seed) + ".ard";
+        AppliedRegionsFile file(w.store, 0, path);
+        file.vSetCompactionBound(std::size_t(1) << 40, 1);
+        // Level 1 is written only so that its increments leave the journal.
+        AppliedRegionsFile file1(w.store, 1, path + "1");
+        ASSERT_TRUE(file.bWriteKeyFrame());
+        ASSERT_TRUE(file1.bWriteKeyFrame());
+        BoomWalk walk(seed);
+        std::map<std::size_t, ArdDecoder::LineSet> atFixEnd;
+        for (int fix = 0; fix < 70; ++fix)
+        {
+            const BoomWalk::SFix f = walk.next();
+            w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+            ASSERT_TRUE(file.bAppendPendingDeltas());
+            ASSERT_TRUE(file1.bAppendPendingDeltas());
+            atFixEnd[readBytes(path).size()] = linesOf(w.store, 0);
+            expectAreaFollowsBorder(w.store, "fix " + std::to_string(fix));
+        }
+        const Bytes whole = readBytes(path);
+        const std::vector<std::size_t> cuts = recordBoundaries(whole);
+        ASSERT_GT(cuts.size(), 300U);
+        std::vector<std::string> paths;
+        for (std::size_t cut : cuts)
+        {
+            paths.push_back(TestEnv::root() + "/cut" + std::to_string(cut) + ".ard");
+            writeBytes(paths.back(), Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)));
+        }
+        const std::vector<ArdDecoder::SDecoded> decoded = ArdDecoder::decode(paths);
+        ASSERT_EQ(decoded.size(), cuts.size());
+        for (std::size_t i = 0; i < cuts.size(); ++i)
+        {
+            Store r(&kCmp, 2, false);
+            load(r, 0, whole, cuts[i]);
+            ASSERT_EQ(linesOf(r, 0), decoded[i].lineSet) << "cut at " << cuts[i];
+            ASSERT_EQ(strayPoints(r, 0), 0) << "cut at " << cuts[i];
+            EXPECT_DOUBLE_EQ(r.appliedArea(0), decoded[i].area) << cuts[i];
+            EXPECT_DOUBLE_EQ(r.appliedAreaTotal(0), decoded[i].total) << cuts[i];
+            const auto live = atFixEnd.find(cuts[i]);
+            if (live != atFixEnd.end())
+            {
+                ASSERT_EQ(linesOf(r, 0), live->second) << "fix ending at " << cuts[i];
+            }
+        }
+    }
+}
+
+// Files compacted whenever their increments pass a small bound: after every fix both files load
+// back into the live border and areas, read the same in the Python reader, and a store loaded from
+// them goes on exactly as the live one does.
+TEST(AppliedRegionsReload, CompactedFilesLoadBackIntoTheLiveStoreAfterEveryFix)
+{
+    setWorkingZone();
+    SWalkStore w;
+    AppliedRegionsFile files[2] = {AppliedRegionsFile(w.store, 0, AppliedRegionsFile::fileName(TestEnv::root(), 0)),
+                                   AppliedRegionsFile(w.store, 1, AppliedRegionsFile::fileName(TestEnv::root(), 1))};
+    for (AppliedRegionsFile& f : files)
+    {
+        f.vSetCompactionBound(3000, 1);
+        ASSERT_TRUE(f.bWriteKeyFrame());
+    }
+    BoomWalk walk(23U);
+    struct SSnapshot
+    {
+        ArdDecoder::LineSet lines;
+        double area, total;
+    };
+    std::vector<std::string> copies;
+    std::vector<SSnapshot> snapshots;
+    int compactions = 0;
+    std::unique_ptr<SWalkStore> resumed;
+    for (int fix = 0; fix < 160; ++fix)
+    {
+        SCOPED_TRACE(fix);
+        const BoomWalk::SFix f = walk.next();
+        w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        if (resumed)
+            resumed->store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        for (std::size_t level = 0; level < 2; ++level)
+        {
+            const std::size_t before = files[level].journalBytes();
+            ASSERT_TRUE(files[level].bAppendPendingDeltas());
+            compactions += files[level].journalBytes() < before ? 1 : 0;
+            ASSERT_LE(files[level].journalBytes(), files[level].compactionBound());
+            const Bytes b = readBytes(files[level].path());
+            Store r(&kCmp, 2, false);
+            load(r, level, b, b.size());
+            ASSERT_EQ(linesOf(r, level), linesOf(w.store, level)) << level;
+            ASSERT_EQ(strayPoints(r, level), 0) << level;
+            EXPECT_DOUBLE_EQ(r.appliedArea(level), w.store.appliedArea(level)) << level;
+            EXPECT_DOUBLE_EQ(r.appliedAreaTotal(level), w.store.appliedAreaTotal(level)) << level;
+            copies.push_back(TestEnv::root() + "/fix" + std::to_string(fix) + "-" + std::to_string(level) + ".ard");
+            writeBytes(copies.back(), b);
+            snapshots.push_back({linesOf(w.store, level), w.store.appliedArea(level), w.store.appliedAreaTotal(level)});
+        }
+        expectAreaFollowsBorder(w.store, "live");
+        if (fix == 80)
+        {
+            // A restart half way, loaded from the files.
+            resumed = std::make_unique<SWalkStore>();
+            for (std::size_t level = 0; level < 2; ++level)
+            {
+                const Bytes b = readBytes(files[level].path());
+                load(resumed->store, level, b, b.size());
+            }
+            // The path maker starts from the last boom position, as it would after a restart with
+            // the same fix.
+            resumed->store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        }
+        // The restarted store goes on recording from the same border. Its sets are walked in its
+        // own creation order, so a clean-up may choose another of two equal merges: the border
+        // stays within the tolerance of the live one, not line for line.
+        for (std::size_t level = 0; resumed && level < 2; ++level)
+        {
+            EXPECT_EQ(strayPoints(resumed->store, level), 0) << level;
+            EXPECT_NEAR(resumed->store.appliedArea(level), w.store.appliedArea(level),
+                        0.0005 * w.store.appliedArea(level) + 0.05)
+                << level;
+        }
+        EXPECT_EQ(strayPoints(w.store, 0), 0);
+    }
+    EXPECT_GT(compactions, 10);
+    const std::vector<ArdDecoder::SDecoded> decoded = ArdDecoder::decode(copies);
+    ASSERT_EQ(decoded.size(), copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i)
+    {
+        EXPECT_EQ(decoded[i].tail, "clean") << copies[i];
+        EXPECT_EQ(decoded[i].lineSet, snapshots[i].lines) << copies[i];
+        EXPECT_DOUBLE_EQ(decoded[i].area, snapshots[i].area) << copies[i];
+        EXPECT_DOUBLE_EQ(decoded[i].total, snapshots[i].total) << copies[i];
+    }
+}
+
+// A power cut at any byte of a fix's append and of the compaction that follows it: the file left
+// behind loads into the state before the fix or the state after it, and once the append is whole,
+// always the state after it.
+TEST(AppliedRegionsReload, APowerCutDuringCompactionLosesNothing)
+{
+    setWorkingZone();
+    const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+    SWalkStore w;
+    {
+        AppliedRegionsFile file(w.store, 0, path);
+        file.vSetCompactionBound(std::size_t(1) << 40, 1);
+        ASSERT_TRUE(file.bWriteKeyFrame());
+        BoomWalk walk(8U);
+        for (int fix = 0; fix < 60; ++fix)
+        {
+            const BoomWalk::SFix f = walk.next();
+            w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+            ASSERT_TRUE(file.bAppendPendingDeltas());
+        }
+    }
+    const ArdDecoder::LineSet before = linesOf(w.store, 0);
+    const Bytes onDisk = readBytes(path);
+    // One more fix, its increments kept so that every attempt below appends the same ones.
+    w.store.newPosition(w.store.lastPosition() + xy(std::cos(0.4), std::sin(0.4)) * 1.5, 0.4,
+                        SwathManager::SectionsStatus(true));
+    const ArdDecoder::LineSet after = linesOf(w.store, 0);
+    ASSERT_NE(before, after);
+    CompGeom::Deltas::Deltas pending;
+    pending.setEnabled(true);
+    pending.append(*w.store.collector(0)->journal());
+    const std::size_t appendBytes = pending.serializedSize();
+    Bytes key;
+    w.store.serializeKeyFrame(0, std::back_inserter(key));
+
+    for (std::size_t cut = 0; cut <= appendBytes + key.size(); ++cut)
+    {
+        SCOPED_TRACE(cut);
+        writeBytes(path, onDisk);
+        CompGeom::Deltas::Deltas* journal = w.store.collector(0)->journal();
+        journal->clear();
+        journal->append(pending);
+        {
+            AppliedRegionsFile file(w.store, 0, path);
+            // Any increment passes this bound: the append is followed by a compaction.
+            file.vSetCompactionBound(1, 1);
+            file.vSetPowerCutAfter(static_cast<long>(cut));
+            file.bAppendPendingDeltas();
+        }
+        // The next start reads whatever is on the disk.
+        Store r(&kCmp, 1, false);
+        AppliedRegionsFile reload(r, 0, path);
+        ASSERT_EQ(reload.eLoad(), AppliedRegionsFile::LoadedOk);
+        const ArdDecoder::LineSet got = linesOf(r, 0);
+        if (cut < appendBytes)
+            EXPECT_TRUE(got == before || got == after);
+        else
+            EXPECT_EQ(got, after);
+        EXPECT_EQ(strayPoints(r, 0), 0);
+    }
+}
