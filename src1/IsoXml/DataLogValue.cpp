@@ -1,5 +1,7 @@
 #include "IsoXml/DataLogValue.h"
 
+#include "IsoXml/AttributeTable.h"
+
 #include "IsoXml/LogEntryReader.h"
 #include "IsoXml/LogEntryWriter.h"
 
@@ -47,65 +49,42 @@ void DataLogValue::setDeviceElementIdRef(const QString& v)
     setReference(m_deviceElementIdRef, v, label(DeviceElementIdRef), NodeType::DET);
 }
 
+namespace
+{
+const AttributeTable<DataLogValue>& dataLogValueAttributes()
+{
+    using T = AttributeTable<DataLogValue>;
+    using D = DataLogValue;
+    // In a log header an empty value leaves the row to the records.
+    const auto logged = [](D::Row row, void (D::*reset)(), T::Attribute plain)
+    {
+        return T::variable(
+            std::move(plain), [row](const D& d) { return d.isVariableEntry(row); },
+            [row, reset](D& d)
+            {
+                (d.*reset)();
+                d.setVariableEntry(row, true);
+            });
+    };
+    static const T table(
+        'C', {
+                 logged(D::Ddi, &D::resetDdi, T::hex(kA, Presence::Required, &D::setDdi, &D::ddi)),
+                 logged(D::Value, &D::resetValue, T::integer(kB, Presence::Required, &D::setValue, &D::value)),
+                 logged(D::DeviceElementIdRef, &D::clearDeviceElementIdRef,
+                        T::text(kC, Presence::Required, &D::setDeviceElementIdRef, &D::deviceElementIdRef)),
+             });
+    return table;
+}
+} // namespace
+
 void DataLogValue::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'C');
-    int v = 0;
-    if (isVariableEntry(attrs, kA))
-    {
-        resetDdi();
-        setVariableEntry(Ddi, true);
-    }
-    else if (readHex(v, attrs, kA, true))
-    {
-        setDdi(v);
-    }
-    if (isVariableEntry(attrs, kB))
-    {
-        resetValue();
-        setVariableEntry(Value, true);
-    }
-    else if (readInt(v, attrs, kB, true))
-    {
-        setValue(v);
-    }
-    if (isVariableEntry(attrs, kC))
-    {
-        clearDeviceElementIdRef();
-        setVariableEntry(DeviceElementIdRef, true);
-    }
-    else
-    {
-        setDeviceElementIdRef(readString(attrs, kC, true));
-    }
+    dataLogValueAttributes().read(*this, attrs);
 }
 
 void DataLogValue::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    if (m_variable[Ddi])
-    {
-        writeVariableEntry(attrs, kA);
-    }
-    else
-    {
-        writeHex(attrs, kA, m_ddi.value, m_ddi.present, true, false);
-    }
-    if (m_variable[Value])
-    {
-        writeVariableEntry(attrs, kB);
-    }
-    else
-    {
-        writeInt(attrs, kB, m_value.value, m_value.present, true);
-    }
-    if (m_variable[DeviceElementIdRef])
-    {
-        writeVariableEntry(attrs, kC);
-    }
-    else
-    {
-        writeString(attrs, kC, m_deviceElementIdRef, true);
-    }
+    dataLogValueAttributes().write(*this, attrs);
 }
 
 void DataLogValue::readLogEntry(LogEntryReader& entry)

@@ -1,5 +1,7 @@
 #include "IsoXml/Position.h"
 
+#include "IsoXml/AttributeTable.h"
+
 #include "IsoXml/LogEntryReader.h"
 #include "IsoXml/LogEntryWriter.h"
 
@@ -80,170 +82,60 @@ void Position::setGpsUtcDate(unsigned v)
     setUIntInRange(m_gpsDate, v, label(GpsUtcDate), 0u, 4294967294u);
 }
 
-void Position::resetRow(Row row)
+namespace
 {
-    switch (row)
+const AttributeTable<Position>& positionAttributes()
+{
+    using T = AttributeTable<Position>;
+    using P = Position;
+    // In a log header an empty value leaves the row to the records.
+    const auto logged = [](P::Row row, void (P::*reset)(), T::Attribute plain)
     {
-    case North:
-        resetNorth();
-        break;
-    case East:
-        resetEast();
-        break;
-    case Up:
-        resetUp();
-        break;
-    case Status:
-        resetStatus();
-        break;
-    case Pdop:
-        resetPdop();
-        break;
-    case Hdop:
-        resetHdop();
-        break;
-    case NumberOfSatellites:
-        resetNumberOfSatellites();
-        break;
-    case GpsUtcTime:
-        resetGpsUtcTime();
-        break;
-    case GpsUtcDate:
-        resetGpsUtcDate();
-        break;
-    case RowCount:
-        break;
-    }
+        return T::variable(
+            std::move(plain), [row](const P& p) { return p.isVariableEntry(row); },
+            [row, reset](P& p)
+            {
+                (p.*reset)();
+                p.setVariableEntry(row, true);
+            });
+    };
+    static const T table(
+        'I',
+        {
+            logged(P::North, &P::resetNorth,
+                   T::real(letter(P::North), Presence::Required, &P::setNorth, &P::north, &P::resetNorth)),
+            logged(P::East, &P::resetEast,
+                   T::real(letter(P::East), Presence::Required, &P::setEast, &P::east, &P::resetEast)),
+            logged(P::Up, &P::resetUp, T::integer(letter(P::Up), Presence::Optional, &P::setUp, &P::up, &P::resetUp)),
+            logged(
+                P::Status, &P::resetStatus,
+                T::integer(letter(P::Status), Presence::Optional, &P::setStatus, nonZero(&P::status), &P::resetStatus)),
+            logged(P::Pdop, &P::resetPdop,
+                   T::real(letter(P::Pdop), Presence::Optional, &P::setPdop, &P::pdop, &P::resetPdop)),
+            logged(P::Hdop, &P::resetHdop,
+                   T::real(letter(P::Hdop), Presence::Optional, &P::setHdop, &P::hdop, &P::resetHdop)),
+            logged(P::NumberOfSatellites, &P::resetNumberOfSatellites,
+                   T::integer(letter(P::NumberOfSatellites), Presence::Optional, &P::setNumberOfSatellites,
+                              &P::numberOfSatellites, &P::resetNumberOfSatellites)),
+            logged(P::GpsUtcTime, &P::resetGpsUtcTime,
+                   T::unsignedInteger(letter(P::GpsUtcTime), Presence::Optional, &P::setGpsUtcTime, &P::gpsUtcTime,
+                                      &P::resetGpsUtcTime)),
+            logged(P::GpsUtcDate, &P::resetGpsUtcDate,
+                   T::unsignedInteger(letter(P::GpsUtcDate), Presence::Optional, &P::setGpsUtcDate, &P::gpsUtcDate,
+                                      &P::resetGpsUtcDate)),
+        });
+    return table;
 }
+} // namespace
 
 void Position::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'I');
-    for (int r = 0; r < RowCount; ++r)
-    {
-        const Row row = Row(r);
-        const QString name = letter(row);
-        if (isVariableEntry(attrs, name))
-        {
-            resetRow(row);
-            setVariableEntry(row, true);
-            continue;
-        }
-        const bool required = row == North || row == East;
-        double d = 0.0;
-        int i = 0;
-        unsigned u = 0;
-        bool read = false;
-        switch (row)
-        {
-        case North:
-            if ((read = readDouble(d, attrs, name, required)))
-            {
-                setNorth(d);
-            }
-            break;
-        case East:
-            if ((read = readDouble(d, attrs, name, required)))
-            {
-                setEast(d);
-            }
-            break;
-        case Up:
-            if ((read = readInt(i, attrs, name, required)))
-            {
-                setUp(i);
-            }
-            break;
-        case Status:
-            if ((read = readInt(i, attrs, name, required)))
-            {
-                setStatus(i);
-            }
-            break;
-        case Pdop:
-            if ((read = readDouble(d, attrs, name, required)))
-            {
-                setPdop(d);
-            }
-            break;
-        case Hdop:
-            if ((read = readDouble(d, attrs, name, required)))
-            {
-                setHdop(d);
-            }
-            break;
-        case NumberOfSatellites:
-            if ((read = readInt(i, attrs, name, required)))
-            {
-                setNumberOfSatellites(i);
-            }
-            break;
-        case GpsUtcTime:
-            if ((read = readUInt(u, attrs, name, required)))
-            {
-                setGpsUtcTime(u);
-            }
-            break;
-        case GpsUtcDate:
-            if ((read = readUInt(u, attrs, name, required)))
-            {
-                setGpsUtcDate(u);
-            }
-            break;
-        case RowCount:
-            break;
-        }
-        if (!read)
-        {
-            resetRow(row);
-        }
-    }
+    positionAttributes().read(*this, attrs);
 }
 
 void Position::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    for (int r = 0; r < RowCount; ++r)
-    {
-        const Row row = Row(r);
-        const QString name = letter(row);
-        if (m_variable[row])
-        {
-            writeVariableEntry(attrs, name);
-            continue;
-        }
-        switch (row)
-        {
-        case North:
-            writeDouble(attrs, name, m_north.value, m_north.present, true);
-            break;
-        case East:
-            writeDouble(attrs, name, m_east.value, m_east.present, true);
-            break;
-        case Up:
-            writeInt(attrs, name, m_up.value, m_up.present, false);
-            break;
-        case Status:
-            writeInt(attrs, name, m_status, m_status != 0, false);
-            break;
-        case Pdop:
-            writeDouble(attrs, name, m_pdop.value, m_pdop.present, false);
-            break;
-        case Hdop:
-            writeDouble(attrs, name, m_hdop.value, m_hdop.present, false);
-            break;
-        case NumberOfSatellites:
-            writeInt(attrs, name, m_satellites.value, m_satellites.present, false);
-            break;
-        case GpsUtcTime:
-            writeUInt(attrs, name, m_gpsTime.value, m_gpsTime.present, false);
-            break;
-        case GpsUtcDate:
-            writeUInt(attrs, name, m_gpsDate.value, m_gpsDate.present, false);
-            break;
-        case RowCount:
-            break;
-        }
-    }
+    positionAttributes().write(*this, attrs);
 }
 
 void Position::readLogEntry(LogEntryReader& entry)

@@ -66,7 +66,6 @@ public:
     static QString label(Row row);
 
 private:
-    void resetRow(Row row);
     using BaseNode::isVariableEntry;
 
     Opt<double> m_north;

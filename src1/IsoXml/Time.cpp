@@ -1,5 +1,7 @@
 #include "IsoXml/Time.h"
 
+#include "IsoXml/AttributeTable.h"
+
 #include "IsoXml/LogEntryReader.h"
 #include "IsoXml/LogEntryWriter.h"
 
@@ -40,81 +42,61 @@ void Time::setTimeType(int v)
     setEnumeration(m_timeType, v, label(TimeType), 10);
 }
 
+namespace
+{
+void clearStart(Time& t)
+{
+    t.setStart(QDateTime());
+}
+
+void clearStop(Time& t)
+{
+    t.setStop(QDateTime());
+}
+
+void clearDuration(Time& t)
+{
+    t.setDuration(QDateTime());
+}
+
+const AttributeTable<Time>& timeAttributes()
+{
+    using T = AttributeTable<Time>;
+    // In a log header an empty value leaves the row to the records.
+    const auto logged = [](Time::Row row, auto reset, T::Attribute plain)
+    {
+        return T::variable(
+            std::move(plain), [row](const Time& t) { return t.isVariableEntry(row); },
+            [row, reset](Time& t)
+            {
+                std::invoke(reset, t);
+                t.setVariableEntry(row, true);
+            });
+    };
+    static const T table(
+        'D',
+        {
+            logged(Time::Start, clearStart,
+                   T::date(QStringLiteral("A"), Presence::Optional, &Time::setStart, &Time::start)),
+            logged(Time::Stop, clearStop,
+                   T::date(QStringLiteral("B"), Presence::Optional, &Time::setStop, &Time::stop)),
+            logged(Time::Duration, clearDuration,
+                   T::duration(QStringLiteral("C"), Presence::Optional, &Time::setDuration, &Time::duration)),
+            logged(Time::TimeType, &Time::resetTimeType,
+                   T::integer(QStringLiteral("D"), Presence::Required, &Time::setTimeType, nonZero(&Time::timeType))),
+        });
+    return table;
+}
+} // namespace
+
 void Time::readAttributes(const QXmlStreamAttributes& attrs)
 {
-    checkAttributeLetters(attrs, 'D');
-    const QString names[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
-    QDateTime* dates[] = {&m_start, &m_stop, &m_duration};
-    for (int r = 0; r < RowCount; ++r)
-    {
-        const Row row = Row(r);
-        if (isVariableEntry(attrs, names[r]))
-        {
-            if (row == TimeType)
-            {
-                resetTimeType();
-            }
-            else
-            {
-                *dates[r] = QDateTime();
-            }
-            setVariableEntry(row, true);
-            continue;
-        }
-        switch (row)
-        {
-        case Start:
-            setStart(readDate(attrs, names[r], false));
-            break;
-        case Stop:
-            setStop(readDate(attrs, names[r], false));
-            break;
-        case Duration:
-            setDuration(readDuration(attrs, names[r], false));
-            break;
-        case TimeType:
-        {
-            int v = 0;
-            if (readInt(v, attrs, names[r], true))
-            {
-                setTimeType(v);
-            }
-            break;
-        }
-        case RowCount:
-            break;
-        }
-    }
+    timeAttributes().read(*this, attrs);
 }
 
 void Time::writeAttributes(QXmlStreamAttributes& attrs) const
 {
-    const QString names[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
-    for (int r = 0; r < RowCount; ++r)
-    {
-        if (m_variable[r])
-        {
-            writeVariableEntry(attrs, names[r]);
-            continue;
-        }
-        switch (Row(r))
-        {
-        case Start:
-            writeDate(attrs, names[r], m_start, false);
-            break;
-        case Stop:
-            writeDate(attrs, names[r], m_stop, false);
-            break;
-        case Duration:
-            writeDuration(attrs, names[r], m_duration, false);
-            break;
-        case TimeType:
-            writeInt(attrs, names[r], m_timeType, m_timeType != 0, true);
-            break;
-        case RowCount:
-            break;
-        }
-    }
+    timeAttributes().write(*this, attrs);
 }
 
 void Time::readLogEntry(LogEntryReader& entry)
