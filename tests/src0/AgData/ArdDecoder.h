@@ -4,6 +4,7 @@
 
 #include "AgData/AppliedRegions.h"
 #include "Geodetic/CPosition.h"
+#include "PythonOracle.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -49,21 +50,13 @@ inline LineSet linesOf(const AppliedRegions::AppliedRegions& s, std::size_t leve
 // One result per path, in order; an empty list when the reader could not be run.
 inline std::vector<SDecoded> decode(const std::vector<std::string>& paths)
 {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "decode_ard.py").string();
-    std::string cmd = "/usr/bin/python3 '" + script + "' --summary --lines";
-    for (const std::string& p : paths)
-        cmd += " '" + p + "'";
-    cmd += " 2>&1";
+    const std::string script = PythonOracle::strBeside(__FILE__, "decode_ard.py");
+    std::vector<std::string> args{script, "--summary", "--lines"};
+    args.insert(args.end(), paths.begin(), paths.end());
+    PythonOracle::SOptions options;
+    options.bWithStderr = true;
+    const std::string text = PythonOracle::run(args, options).text;
     std::vector<SDecoded> out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        text.append(buf, n);
-    pclose(pipe);
 
     std::istringstream in(text);
     std::string row;
