@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -469,4 +470,61 @@ TEST(AppliedRegionsFile, AClearSurvivesARestart)
     EXPECT_DOUBLE_EQ(r.appliedArea(0), 0.0);
     EXPECT_DOUBLE_EQ(r.appliedAreaTotal(0), 0.0);
     expectDecodedMatches(path, r, 0);
+}
+
+// A record with a coordinate no tree can hold (here a far point or line end before an ordinary
+// line) marks the file damaged: nothing is loaded, however tolerant the read, and the file is kept
+// aside as any damaged one.
+TEST(AppliedRegionsFile, AFarCoordinateMarksTheFileDamaged)
+{
+    setWorkingZone(15.0, 50.0);
+    const xy far(1.26e83, -2.65e94);
+    const xy a(500000.0, 5500000.0), b(500010.0, 5500000.0), c(500010.0, 5500010.0);
+    struct Case
+    {
+        const char* name;
+        void (*record)(CompGeom::Deltas::Deltas&, const xy&, const xy&);
+    };
+    const Case cases[] = {
+        {"far point", [](CompGeom::Deltas::Deltas& j, const xy& f, const xy&) { j.recordAddPoint(f); }},
+        {"far line end", [](CompGeom::Deltas::Deltas& j, const xy& f, const xy& o) { j.recordAddLine(line(f, o)); }},
+        {"far removal", [](CompGeom::Deltas::Deltas& j, const xy& f, const xy& o) { j.recordRemoveLine(line(o, f)); }},
+        {"not a number",
+         [](CompGeom::Deltas::Deltas& j, const xy&, const xy& o) { j.recordAddLine(line(o, xy(std::nan(""), 0.0))); }},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Bytes file(20);
+        std::memcpy(file.data(), "APPLY_REGIONS_01_00\n", 20);
+        Bytes header(36);
+        ASSERT_TRUE(Packing::bPack(header.data(), "!hhdddd", int16_t(33), int16_t(2), 500005.0, 5500005.0, 10.0, 10.0));
+        file.insert(file.end(), header.begin(), header.end());
+        CompGeom::Deltas::Deltas j;
+        j.setEnabled(true);
+        k.record(j, far, a);
+        j.recordAddLine(line(a, b));
+        j.recordAddLine(line(b, c));
+        j.recordAddLine(line(c, a));
+        j.recordAreaChange(50.0);
+        j.recordTotal1Change(50.0);
+        j.recordCheck();
+        j.serialize(std::back_inserter(file));
+
+        Store s(&kCmp, 1, false);
+        s.addEpoch(std::unique_ptr<CompGeom::PMQT::Tree>(rectangle(100, 100, 101, 101)).get());
+        for (bool tolerant : {false, true})
+        {
+            EXPECT_THROW(s.unserialize(0, file.begin(), file.end(), tolerant, false), SerializationErrors::BadData);
+            EXPECT_NEAR(s.appliedArea(0), 1.0, 1e-9) << "a failed read changes nothing";
+            EXPECT_EQ(s.applied(0).tree()->lineCount(), 4U);
+        }
+        const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+        writeBytes(path, file);
+        AppliedRegionsFile f(s, 0, path);
+        EXPECT_EQ(f.eLoad(), AppliedRegionsFile::KeptAside);
+        EXPECT_EQ(readBytes(f.badPath()), file);
+        EXPECT_TRUE(s.empty(0));
+        std::filesystem::remove(f.badPath());
+    }
 }
