@@ -1,6 +1,7 @@
 #include "boardsim/Nmea.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,7 +81,8 @@ std::optional<double> BoardSim::Nmea::secondsOfDay(const std::string& field)
 std::optional<double> BoardSim::Nmea::degrees(const std::string& value, const std::string& hemisphere)
 {
     double v = 0;
-    if (!bParseDouble(value, v))
+    // dddmm.mmmm reaches 18000 at most; anything larger (or not finite) is no position.
+    if (!bParseDouble(value, v) || !(std::fabs(v) <= 18000.0))
         return std::nullopt;
     const double deg = static_cast<int>(v / 100);
     double d = deg + (v - deg * 100) / 60.0;

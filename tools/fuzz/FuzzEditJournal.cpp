@@ -45,7 +45,7 @@ int SvFuzz::editJournal(const std::uint8_t* data, std::size_t size)
 
     std::vector<std::uint8_t> written;
     journal.serialize(std::back_inserter(written));
-    if (written.size() > size || std::memcmp(written.data(), data, written.size()) != 0)
+    if (written.size() > size || (!written.empty() && std::memcmp(written.data(), data, written.size()) != 0))
     {
         std::fprintf(stderr, "the journal wrote %zu bytes that differ from the %zu it read\n", written.size(), size);
         std::abort();
@@ -70,7 +70,8 @@ int SvFuzz::editJournal(const std::uint8_t* data, std::size_t size)
     {
         CD::Deltas copy;
         vCopy(journal, copy);
-        CompGeom::PolygonSetOps::UnionCollector collector(kCmp, 0, true);
+        // Without ring tracking, as the applied-region store loads its levels.
+        CompGeom::PolygonSetOps::UnionCollector collector(kCmp, 0, false);
         collector.loadWithDeltas(&copy);
         collector.totalArea();
     }

@@ -27,9 +27,14 @@ void vSentence(const std::string& line, BoardSim::CGpsModel& gps)
     if (!f || f->size() < 2)
         return;
     BoardSim::Nmea::strType(*f);
+    // The time conversions take a time of day only; their callers check the range first (as the
+    // keyword files' reader does).
     const double hhmmss = std::strtod((*f)[1].c_str(), nullptr);
-    TimeUtil::tvFromHhMmSs(hhmmss);
-    TimeUtil::iHhMmSsToMsOfDay(hhmmss);
+    if (BoardSim::Nmea::secondsOfDay((*f)[1]) && hhmmss >= 0.0 && hhmmss < 240000.0)
+    {
+        TimeUtil::tvFromHhMmSs(hhmmss);
+        TimeUtil::iHhMmSsToMsOfDay(hhmmss);
+    }
     if (f->size() > 5)
     {
         BoardSim::Nmea::degrees((*f)[2], (*f)[3]);

@@ -41,11 +41,15 @@ int SvFuzz::settingsFile(const std::uint8_t* data, std::size_t size)
     bWriteFile(file, input[0]);
     if (input.size() > 1)
         bWriteFile(file + ".bak", input[1]);
-    SettingsFile::bParsesCompletely(QString::fromStdString(file));
+    // A file that fails the check is kept aside at start and never read into the catalogue.
+    const bool trusted = SettingsFile::bParsesCompletely(QString::fromStdString(file));
     {
         SettingsManager store(QString::fromStdString(file));
         store.updateAll();
     }
+
+    if (!trusted)
+        return 0;
 
     // The catalogue: back to its defaults, then read from the input.
     static const bool created = [] {
@@ -63,8 +67,8 @@ int SvFuzz::settingsFile(const std::uint8_t* data, std::size_t size)
     for (SettingsValueBase* s : ConfigSettings::settings())
         ConfigSettings::toString(s->name(), QStringLiteral("="));
 
-    ConfigSettings::commitAll();
-    if (!SettingsFile::bParsesCompletely(QString::fromStdString(catalogueFile)))
+    const bool written = ConfigSettings::commitAll();
+    if (written && !SettingsFile::bParsesCompletely(QString::fromStdString(catalogueFile)))
     {
         std::fprintf(stderr, "the settings written back do not pass the completeness check\n");
         std::abort();
