@@ -111,6 +111,16 @@ TEST_F(MalformedRecords, UnreadableGuidesAreLeftOut)
         EXPECT_EQ(set->uiGetObjCount(), 0U) << c.what;
     }
 
+    // A file that ends inside a guideline record, as a power loss leaves it.
+    {
+        CPosition::iUTMZONE = 0;
+        const std::string p = writeRaw("cut.gln", header(kGln) + "$SDATA\r\n$GL___,4,38.39");
+        int result = -1;
+        auto set = readInto(std::make_unique<CGeoObjectSet>(0, 0), p, CKeyword::I_FT_GLN, &result);
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(set->uiGetObjCount(), 0U);
+    }
+
     // A good curve behind a guideline record that lost its fields still comes back whole.
     const std::string good = "$SGT__,3,10.00000,0,0,0,1,\"Bend\"\r\n" + vertices + "$EGT__,3\r\n";
     int result = -1;

@@ -240,6 +240,8 @@ TEST(KeywordFile, PositionFieldParsers)
         // Altitudes the writers could not print again.
         {"$PG___,14046123456.78,45.1234568,-93.8765432,99999999999999999.00,1", 111, 111, ""},
         {"$PG___,14046123456.78,45.1234568,-93.8765432,-100000.00,1", 111, 111, ""},
+        // The formatted parser reads an exponent; the fast one takes digits only (1300 here).
+        {"$PG___,14046123456.78,45.1234568,-93.8765432,1e300,1,\"padding\"", 111, 0, ",1,\"padding\""},
     };
     for (const Case& c : cases)
     {
