@@ -218,31 +218,64 @@ bool NonWhiteNode::touchesBorderOf(const Region& region) const
 namespace
 {
 
-// True when the segment stays farther than margin from the square: apart along an axis, or with all
-// four corners on one side of its line. The exact test with its tolerance gives the same answer
-// there, at the cost of four tolerant segment intersections; most squares a tree walk asks about are
-// of this kind. Non-finite input is never clear.
-bool bClearlyMisses(const xy& sw, double width, const line& s, double margin)
+enum class EClear
+{
+    Misses,
+    Crosses,
+    Undecided
+};
+
+// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
+// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
+// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
+// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
+// kind or the other. Non-finite input is never clear.
+EClear eClearly(const xy& sw, double width, const line& s, double margin)
 {
     const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
     const double minX = sw.x - margin, maxX = sw.x + width + margin;
     const double minY = sw.y - margin, maxY = sw.y + width + margin;
     if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
         (y1 > maxY && y2 > maxY))
-        return true;
+        return EClear::Misses;
     const double dx = x2 - x1, dy = y2 - y1;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0.0))
-        return false;
-    const double m = margin * len;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0))
+        return EClear::Undecided;
+    // A corner is clear of the line when |cross| > margin * length; compared squared.
+    const double m2 = margin * margin * len2;
     int above = 0, below = 0;
     for (const xy c : {sw, xy(sw.x + width, sw.y), xy(sw.x, sw.y + width), xy(sw.x + width, sw.y + width)})
     {
         const double cross = dx * (c.y - y1) - dy * (c.x - x1);
-        above += cross > m ? 1 : 0;
-        below += cross < -m ? 1 : 0;
+        const bool clear = cross * cross > m2;
+        above += clear && cross > 0.0 ? 1 : 0;
+        below += clear && cross < 0.0 ? 1 : 0;
     }
-    return above == 4 || below == 4;
+    if (above == 4 || below == 4)
+        return EClear::Misses;
+    // Clip the segment to the shrunk square (parametric, t in [0, 1]).
+    if (!(width > 2.0 * margin))
+        return EClear::Undecided;
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q)
+    {
+        // The part with p * t <= q stays.
+        if (p == 0.0)
+            return q > 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 < t1;
+    };
+    const double ix1 = sw.x + margin, ix2 = sw.x + width - margin;
+    const double iy1 = sw.y + margin, iy2 = sw.y + width - margin;
+    if (clip(-dx, x1 - ix1) && clip(dx, ix2 - x1) && clip(-dy, y1 - iy1) && clip(dy, iy2 - y1) &&
+        (t1 - t0) * (t1 - t0) * len2 > margin * margin)
+        return EClear::Crosses;
+    return EClear::Undecided;
 }
 
 // The margin beyond which the comparer can no longer call a gap closed; 0 when unknown.
@@ -258,16 +291,24 @@ double dClearMargin(const doubleComparer& cmp)
 bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
 {
     const double margin = dClearMargin(cmp);
-    if (margin > 0.0 && bClearlyMisses(m_southWest, m_width, s, margin))
-        return false;
+    if (margin > 0.0)
+    {
+        const EClear e = eClearly(m_southWest, m_width, s, margin);
+        if (e != EClear::Undecided)
+            return e == EClear::Crosses;
+    }
     return CI::bBoxCrossesLine(box(), cmp, s, CI::SegmentOnly, IntervalType::Closed);
 }
 
 bool NonWhiteNode::crossesLine(const line& s) const
 {
     static const double s_margin = dClearMargin(sharedComparer());
-    if (s_margin > 0.0 && bClearlyMisses(m_southWest, m_width, s, s_margin))
-        return false;
+    if (s_margin > 0.0)
+    {
+        const EClear e = eClearly(m_southWest, m_width, s, s_margin);
+        if (e != EClear::Undecided)
+            return e == EClear::Crosses;
+    }
     return CI::bBoxCrossesLine(box(), sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
 }
 
