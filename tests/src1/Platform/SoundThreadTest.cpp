@@ -83,8 +83,11 @@ TEST(SoundThread, CommandBytesAndMixerValues)
 
     const std::vector<unsigned char> expected = {101, 102, 103, 106, 100, 0, 50, 1, 0, 100};
     EXPECT_EQ(log.waitFor(expected.size()), expected);
-    // Two playback channels each take the raw value.
-    EXPECT_EQ(mixer.values(), (std::vector<long>{127, 127, 0, 0, 98, 98, 70, 70, 0, 0, 127, 127}));
+    // Two playback channels each take the raw value. The observer sees a byte before the thread acts
+    // on it, so the last volume may still be on its way to the mixer.
+    const std::vector<long> volumes = {127, 127, 0, 0, 98, 98, 70, 70, 0, 0, 127, 127};
+    EXPECT_TRUE(TestEnv::bEventually([&] { return mixer.values().size() >= volumes.size(); }));
+    EXPECT_EQ(mixer.values(), volumes);
 }
 
 TEST(SoundThread, CallersDoNotWaitForTheSoundThread)
