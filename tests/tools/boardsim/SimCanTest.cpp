@@ -19,6 +19,9 @@ extern char** environ;
 
 namespace
 {
+// Bound of every wait for something that must come: generous, so a loaded machine never fails it.
+constexpr int kWaitMs = 20000;
+
 // The board thread accepts endpoints in its own time.
 void vWaitEndpoints(BoardSim::CSimBoard& board, int n)
 {
@@ -111,7 +114,7 @@ TEST(SimCan, SendPutsFramesOnTheBusButNeverBackToTheSender)
         {
             ASSERT_TRUE(CAN::bSend(c.id, data, c.length, c.format, timeout));
             can_frame f{};
-            ASSERT_TRUE(bReadFrame(peer, f, 1000));
+            ASSERT_TRUE(bReadFrame(peer, f, kWaitMs));
             EXPECT_EQ(f.can_id, c.word);
             EXPECT_EQ(f.can_dlc, c.dlc);
             EXPECT_EQ(std::memcmp(f.data, data, c.dlc), 0);
@@ -139,13 +142,13 @@ TEST(SimCan, ReceiveMasksTheIdentifierAndLogsErrorFrames)
     bool ext = false;
     can_frame f = frame(0x98EFFF10, {0xAA});
     ASSERT_EQ(write(peer, &f, sizeof(f)), 16);
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x18EFFF10U);
     EXPECT_TRUE(ext);
     EXPECT_EQ(len, 1);
     f = frame(0x123, {});
     ASSERT_EQ(write(peer, &f, sizeof(f)), 16);
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x123U);
     EXPECT_FALSE(ext);
     EXPECT_EQ(len, 0);
@@ -158,15 +161,15 @@ TEST(SimCan, ReceiveMasksTheIdentifierAndLogsErrorFrames)
     // has gone round, the filter is in place.
     const uint8_t mark[1] = {0x5A};
     ASSERT_TRUE(CAN::bSend(0x7FF, mark, 1, 0, -1));
-    ASSERT_TRUE(bReadFrame(peer, f, 10000));
+    ASSERT_TRUE(bReadFrame(peer, f, kWaitMs));
     EXPECT_EQ(f.can_id, 0x7FFU);
     testing::internal::CaptureStdout();
     board.vInjectCanFrame(frame(0x20000004, {0, 8, 0, 0, 0, 0, 0, 0}));
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x004U);
     EXPECT_EQ(len, 8);
     board.vInjectCanFrame(frame(0x20000006, {0, 8, 0, 0, 0, 0, 0, 0})); // lost arbitration: no log
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 1000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "$DUDO,CAN_TX_Error,Kernel\n$DUDO,20000004,8,0008000000000000\n");
     // Everything the quiet endpoint got (the injected frames were forwarded before the calls returned).
@@ -190,14 +193,14 @@ TEST(SimCan, TwoProgramsExchangeFramesAndTheTraceReadsBack)
     ASSERT_NE(CAN::iGetFd(), -1);
 
     int out = -1;
-    const pid_t dumper = spawn({SV_BOARDSIM_CANTOOL, "dump", "-n", "1", "-t", "5000"}, out);
+    const pid_t dumper = spawn({SV_BOARDSIM_CANTOOL, "dump", "-n", "1", "-t", "20000"}, out);
     ASSERT_GT(dumper, 0);
-    EXPECT_EQ(readLine(out, 5000), "attached");
+    EXPECT_EQ(readLine(out, kWaitMs), "attached");
     vWaitEndpoints(board, 2);
 
     const uint8_t data[3] = {0x01, 0xA2, 0xFF};
     ASSERT_TRUE(CAN::bSend(0x18EFFFC0, data, 3, 1, -1));
-    EXPECT_EQ(readLine(out, 5000), "18EFFFC0#01A2FF");
+    EXPECT_EQ(readLine(out, kWaitMs), "18EFFFC0#01A2FF");
     int status = 0;
     waitpid(dumper, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -208,11 +211,11 @@ TEST(SimCan, TwoProgramsExchangeFramesAndTheTraceReadsBack)
     uint8_t buf[8] = {};
     int len = 0;
     bool ext = false;
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 2000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x0CF00400U);
     EXPECT_TRUE(ext);
     EXPECT_EQ(len, 8);
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 2000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x7DFU);
     EXPECT_FALSE(ext);
     EXPECT_EQ(run({SV_BOARDSIM_CANTOOL, "send", "XYZ#01"}), 2);
@@ -235,23 +238,23 @@ TEST(SimCan, DaemonCarriesFramesBetweenTwoTools)
     int dout = -1;
     const pid_t daemon = spawn({SV_BOARDSIM_DAEMON, "--folder", folder}, dout);
     ASSERT_GT(daemon, 0);
-    EXPECT_EQ(readLine(dout, 5000), "ready " + folder);
+    EXPECT_EQ(readLine(dout, kWaitMs), "ready " + folder);
     setenv("SV_BOARDSIM", folder.c_str(), 1);
 
     int out = -1;
-    const pid_t dumper = spawn({SV_BOARDSIM_CANTOOL, "dump", "-n", "1", "-t", "5000"}, out);
-    EXPECT_EQ(readLine(out, 5000), "attached");
+    const pid_t dumper = spawn({SV_BOARDSIM_CANTOOL, "dump", "-n", "1", "-t", "20000"}, out);
+    EXPECT_EQ(readLine(out, kWaitMs), "attached");
     // The daemon accepts a bus's endpoints in the order they connected, and reads a sender's frame
     // only after accepting it: the dumper's endpoint and ours, opened first, hear the frame.
     ASSERT_NE(CAN::iGetFd(), -1);
     EXPECT_EQ(run({SV_BOARDSIM_CANTOOL, "send", "18FF0102#0A0B"}), 0);
-    EXPECT_EQ(readLine(out, 5000), "18FF0102#0A0B");
+    EXPECT_EQ(readLine(out, kWaitMs), "18FF0102#0A0B");
     // Our own endpoint heard it too.
     uint32_t id = 0;
     uint8_t buf[8] = {};
     int len = 0;
     bool ext = false;
-    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, 2000));
+    ASSERT_TRUE(CAN::bReceive(id, buf, len, ext, kWaitMs));
     EXPECT_EQ(id, 0x18FF0102U);
     int status = 0;
     waitpid(dumper, &status, 0);
