@@ -36,6 +36,15 @@ bool bCoordinatesReplayable(const CompGeom::Deltas::DeltaEntry& e)
         return true;
     }
 }
+
+// The store never holds a line within its tolerance (the nearest-line query cannot measure one):
+// a key frame or step adding one comes from a damaged file.
+bool bLineTooShort(const CompGeom::Deltas::DeltaEntry& e, const doubleComparer& cmp)
+{
+    namespace CD = CompGeom::Deltas;
+    return e.type() == CD::AddLine &&
+           CompGeom::Primitives::bIsDegenerate(cmp, static_cast<const CD::DeltaLineEntry&>(e).segment());
+}
 } // namespace
 
 std::uint8_t* AppliedRegions::versionToBuffer(const char* version)
@@ -170,7 +179,7 @@ void SerialFormat_01_00::applyUnserializedData(const std::uint8_t* header,
     const auto last = journal->findLast(CompGeom::Deltas::Check);
     if (last != journal->end())
         for (auto it = journal->begin(); it != std::next(last); ++it)
-            if (!bCoordinatesReplayable(**it))
+            if (!bCoordinatesReplayable(**it) || bLineTooShort(**it, collector->comparer()))
                 throw SerializationErrors::BadData();
     collector->reset(centre, std::max(width, height));
     if (!collector->loadWithDeltas(journal))

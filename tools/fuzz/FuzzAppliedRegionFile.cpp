@@ -8,7 +8,6 @@
 #include "Geodetic/CPosition.h"
 #include "Tools/CompGeom/DoubleComparer.h"
 #include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/SerializationErrors.h"
 
 #include <cmath>
 #include <memory>
@@ -24,30 +23,6 @@ std::unique_ptr<CompGeom::PMQT::Tree> rectangle(double x0, double y0, double x1,
     for (int i = 0; i < 4; ++i)
         tree->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
     return tree;
-}
-
-// Precheck while the load still takes a line shorter than the store's tolerance (the nearest-line
-// query then stops on an assertion; crashes/appliedRegionFile/short-line-nearest-query.ard):
-// such files are passed over so the fuzzer can look for other faults. Goes when the load refuses them.
-bool bHasShortLine(const std::uint8_t* data, std::size_t size)
-{
-    constexpr std::size_t kHeader = 56;
-    if (size <= kHeader)
-        return false;
-    CompGeom::Deltas::Deltas journal;
-    const std::uint8_t* first = data + kHeader;
-    try
-    {
-        journal.unserialize(first, data + size);
-    }
-    catch (const SerializationErrors::Error&)
-    {
-    }
-    for (const CompGeom::Deltas::DeltaEntry* e : journal)
-        if (e->type() == CompGeom::Deltas::AddLine &&
-            CompGeom::Primitives::bIsDegenerate(kCmp, static_cast<const CompGeom::Deltas::DeltaLineEntry*>(e)->segment()))
-            return true;
-    return false;
 }
 
 void vQuery(const AppliedRegions::AppliedRegions& store, std::size_t level, const xy& at)
@@ -70,8 +45,6 @@ void vQuery(const AppliedRegions::AppliedRegions& store, std::size_t level, cons
 int SvFuzz::appliedRegionFile(const std::uint8_t* data, std::size_t size)
 {
     vSetUp();
-    if (bHasShortLine(data, size))
-        return 0;
     // The working zone is process-wide: every input starts from the same first fix.
     CPosition::iUTMZONE = 0;
     CPosition::iUTMHEMISPHERE = 0;

@@ -24,7 +24,17 @@ int SvFuzz::wifiReplies(const std::uint8_t* data, std::size_t size)
         supplicant = std::make_unique<SimServices::CTestSupplicant>(WL::strControlDirectory());
     }
     const std::vector<std::string_view> input = parts(view(data, size), 5);
-    auto part = [&](std::size_t i) { return i < input.size() ? std::string(input[i]) : std::string(); };
+    // A reply never starts with '<' and an event always does (the supplicant's own framing); without
+    // that the client would take one for the other and every later reply would be a step behind.
+    auto part = [&](std::size_t i)
+    {
+        std::string text = i < input.size() ? std::string(input[i]) : std::string();
+        if (i == 3)
+            return text.empty() || text[0] == '<' ? text : "<3>" + text;
+        while (!text.empty() && text[0] == '<')
+            text.erase(0, 1);
+        return text;
+    };
 
     supplicant->vReply("SCAN_RESULTS", part(0));
     supplicant->vOnPrefix("BSS ", {part(1), false, {}});
