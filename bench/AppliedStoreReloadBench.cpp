@@ -6,8 +6,8 @@
 // of each level is compared with the area its own border encloses.
 //
 // --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
-// larger of K kilobytes and M times the last key frame), --min_kb=0 --multiple=0 with --never turns
-// compaction off.
+// larger of K kilobytes and M times the last key frame; the store's own bound by default), --never
+// turns compaction off.
 #include "AgData/AppliedRegionsFile.h"
 #include "Geodetic/CPosition.h"
 #include "Tools/SvClock.h"
@@ -42,8 +42,8 @@ const xy kOrigin(500000.0, 5500000.0);
 struct SSettings
 {
     double hectares = 10.0;
-    std::size_t minBytes = 1U << 20;
-    std::size_t multiple = 4;
+    std::size_t minBytes = 256U << 10;
+    std::size_t multiple = 2;
     bool never = false;
 };
 SSettings g_settings;
@@ -197,6 +197,7 @@ void BM_ReloadJob(benchmark::State& state)
 
         double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
         double worstAreaDiff[2] = {0.0, 0.0};
+        double worstSplit = 0.0;
         int compactions = 0, loads = 0;
         std::printf("\n%9s %10s %10s %9s\n", "fix", "bytes", "load ms", "lines0");
         for (std::size_t i = 0; i < fixes.size(); ++i)
@@ -229,6 +230,11 @@ void BM_ReloadJob(benchmark::State& state)
                 if (border > 1000.0)
                     worstAreaDiff[l] = std::max(worstAreaDiff[l], std::abs(store.appliedArea(l) - border) / border);
             }
+            // Every square metre sprayed lies once in level 0's net area or in what overlapped it.
+            const double total = store.appliedAreaTotal(0);
+            if (total > 1000.0)
+                worstSplit = std::max(worstSplit,
+                                      std::abs(total - store.appliedArea(0) - store.appliedAreaTotal(1)) / total);
             const double bytes = static_cast<double>(files[0].keyFrameBytes() + files[0].journalBytes() +
                                                      files[1].keyFrameBytes() + files[1].journalBytes());
             maxBytes = std::max(maxBytes, bytes);
@@ -245,6 +251,7 @@ void BM_ReloadJob(benchmark::State& state)
                     maxBytes, maxBytes / ha, endBytes, endBytes / ha);
         std::printf("worst |net area - border area| / border area: level 0 %.5f %%, level 1 %.5f %%\n",
                     100.0 * worstAreaDiff[0], 100.0 * worstAreaDiff[1]);
+        std::printf("worst |total - net - overlap total| / total: %.5f %%\n", 100.0 * worstSplit);
         std::fflush(stdout);
         state.counters["fixes"] = static_cast<double>(fixes.size());
         state.counters["worst_load_ms"] = worstLoadMs;

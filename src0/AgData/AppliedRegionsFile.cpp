@@ -20,8 +20,11 @@ namespace
 {
 
 // The increments a restart may have to replay on top of a key frame (see vSetCompactionBound).
-constexpr std::size_t kMinCompactionBytes = 1U << 20;
-constexpr std::size_t kKeyFrameMultiple = 4;
+// Replay runs at about 0.1 us a byte on a desktop and some twenty times slower on the console: a
+// quarter megabyte keeps a restart near a second there, and a rewrite of the key frame once the
+// increments have twice its size keeps the rewrites below half of all bytes written.
+constexpr std::size_t kMinCompactionBytes = 256U << 10;
+constexpr std::size_t kKeyFrameMultiple = 2;
 
 bool bWriteAll(int fd, const std::uint8_t* data, std::size_t size)
 {
