@@ -54,20 +54,21 @@ unsigned uiHighestID(const CGeoObjectSet* pclSet, int iClass)
 
 } // namespace
 
-CGuidance::CGuidance(const CInitializer& rclSetup)
+CGuidance::CGuidance(CInitializer&& rclSetup)
     : Guidance::CAppliedAreaTest(100), m_bCheckApplied(rclSetup.bGetCheckApplied()),
       m_eGuidancePattern(rclSetup.eGetGuidancePattern()), m_dGuidanceWidth(rclSetup.dGetGuidanceWidth()),
-      m_pclAppliedData(rclSetup.rpclGetAppliedData()), m_pclCurrGuideline(rclSetup.pclGetCurrGuideline()),
-      m_pclCurrCurvedAB(rclSetup.pclGetInitialGuideCurvedAB()),
+      m_pclAppliedData(rclSetup.takeAppliedData()),
+      m_pclCurrGuideline(rclSetup.pclGetCurrGuideline()), m_pclCurrCurvedAB(rclSetup.pclGetInitialGuideCurvedAB()),
       m_pclAdaptiveCurve(rclSetup.pclGetInitialAdaptiveCurve()), m_pclGuideCircle(rclSetup.pclGetInitialGuideCircle()),
-      m_pclGuidelineData(rclSetup.rpclGetGuidelineData()), m_pclCircleData(rclSetup.rpclGetCircleData()),
-      m_pclNecklacePolygonData(rclSetup.rpclGetGuidePolygonData()), m_pclBoomLocator(rclSetup.pclGetBoomLocator()),
-      m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
+      m_pclGuidelineData(rclSetup.takeGuidelineData()),
+      m_pclCircleData(rclSetup.takeCircleData()),
+      m_pclNecklacePolygonData(rclSetup.takeGuidePolygonData()),
+      m_pclBoomLocator(rclSetup.pclGetBoomLocator()), m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
       m_pclVelocityProvider(rclSetup.bHaveVelocityProvider() ? rclSetup.pclGetVelocityProvider() : nullptr)
 {
     vSetSprayWidth(rclSetup.dGetSprayWidth());
-    m_pclRegions = new AppliedRegions::AppliedRegions(rclSetup.pclGetDelayPolicy(), rclSetup.pclGetPathMaker(),
-                                                      &clEngineComparer(), 2, false);
+    m_pclRegions = std::make_unique<AppliedRegions::AppliedRegions>(
+        rclSetup.pclGetDelayPolicy(), rclSetup.pclGetPathMaker(), &clEngineComparer(), 2, false);
     m_bHaveCurvedAB = m_pclCurrCurvedAB != nullptr;
     m_bHaveAdaptiveCurve = m_pclAdaptiveCurve != nullptr;
     m_bHaveCircle = m_pclGuideCircle != nullptr;
@@ -87,18 +88,7 @@ CGuidance::CGuidance(const CInitializer& rclSetup)
                                                         *m_pclCurrGuideline->pclLastPosition());
 }
 
-CGuidance::~CGuidance()
-{
-    delete m_pclRegions;
-    delete m_pclNextRowRecorder;
-    delete m_pclNextRowGuide;
-    delete m_pclFreeformGuide;
-    delete m_pclCircleTangentGuide;
-    delete m_pclCirclePoints;
-    vForgetOwnedCircle();
-    for (CPolylineRecord*& p : m_apclCurrSprayLine)
-        p = nullptr;
-}
+CGuidance::~CGuidance() = default;
 
 bool CGuidance::iAppliedQuery(double /*dRadius*/, const xy& stPoint)
 {
@@ -214,7 +204,7 @@ void CGuidance::vRecordLastPass(const CPosition& clBoomPosition)
 {
     if (m_pclNextRowRecorder == nullptr)
     {
-        m_pclNextRowRecorder = new CGuideNextRow(0, 2);
+        m_pclNextRowRecorder = std::make_unique<CGuideNextRow>(0, 2);
         m_pclNextRowRecorder->vSetID(++m_uiLastGuideID);
         m_pclNextRowRecorder->vSetBoomWidth(m_dGuidanceWidth);
     }
@@ -265,10 +255,10 @@ void CGuidance::vRecomputeLastGuideID()
 
 void CGuidance::vRecomputeLastCircleID()
 {
-    m_uiLastCircleID = uiHighestID(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE);
+    m_uiLastCircleID = uiHighestID(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE);
 }
 
 void CGuidance::vRecomputeLastRecordID()
 {
-    m_uiLastRecordID = uiHighestID(m_pclAppliedData, CGeoData::I_CLASS_RECORD);
+    m_uiLastRecordID = uiHighestID(m_pclAppliedData.get(), CGeoData::I_CLASS_RECORD);
 }

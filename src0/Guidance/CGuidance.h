@@ -18,6 +18,7 @@
 #include "Tools/CLineSimplifier.h"
 #include "Tools/CompGeom/CompGeom_Primitives.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,20 +77,40 @@ public:
             bool m_bValid = false;
             T m_value{};
         };
+        // A field whose object the engine takes over; set even when the value given is null.
+        template <typename T> class OwnedField
+        {
+        public:
+            bool bIsValid() const { return m_bValid; }
+            T* get() const { return m_value.get(); }
+            std::unique_ptr<T> take() { return std::move(m_value); }
+            void vSet(std::unique_ptr<T> v)
+            {
+                m_bValid = true;
+                m_value = std::move(v);
+            }
+
+        private:
+            bool m_bValid = false;
+            std::unique_ptr<T> m_value;
+        };
 
         CInitializer();
+        ~CInitializer();
+        CInitializer(CInitializer&&) noexcept;
+        CInitializer& operator=(CInitializer&&) noexcept;
 
         bool bGetCheckApplied() const;
         double dGetGuidanceWidth() const;
         double dGetSprayWidth() const;
-        CGeoObjectSet*& rpclGetGuidelineData() const;
-        CRecordObjectSet*& rpclGetAppliedData() const;
-        CGeoObjectSet*& rpclGetCircleData() const;
+        CGeoObjectSet* pclGetGuidelineData() const;
+        CRecordObjectSet* pclGetAppliedData() const;
+        CGeoObjectSet* pclGetCircleData() const;
         CGuideline* pclGetCurrGuideline() const;
         CGuideCircle* pclGetInitialGuideCircle() const;
         CGuideCurvedAB* pclGetInitialGuideCurvedAB() const;
         Guidance::CBoomOffsetProvider* pclGetBoomLocator() const;
-        CGuidePolygonSet*& rpclGetGuidePolygonData() const;
+        CGuidePolygonSet* pclGetGuidePolygonData() const;
         CGuidePolygonSet* pclGetInitialGuidePolygon() const;
         CGuideAdaptiveCurve* pclGetInitialAdaptiveCurve() const;
         AppliedPaths::DelayPolicy* pclGetDelayPolicy() const;
@@ -102,12 +123,12 @@ public:
 
         void vSetGuidanceWidth(double d);
         void vSetSprayWidth(double d);
-        // The references are kept: the engine replaces the sets the model's pointers hold.
-        void vSetGuidelineData(CGeoObjectSet*& rpcl);
-        void vSetAppliedData(CRecordObjectSet*& rpcl);
-        void vSetCircleData(CGeoObjectSet*& rpcl);
+        // The sets go to the engine, which owns them from construction on (a null set counts as set).
+        void vSetGuidelineData(std::unique_ptr<CGeoObjectSet> pcl);
+        void vSetAppliedData(std::unique_ptr<CRecordObjectSet> pcl);
+        void vSetCircleData(std::unique_ptr<CGeoObjectSet> pcl);
         void vSetBoomLocator(Guidance::CBoomOffsetProvider* pcl);
-        void vSetGuidePolygonData(CGuidePolygonSet*& rpcl);
+        void vSetGuidePolygonData(std::unique_ptr<CGuidePolygonSet> pcl);
         void vSetInitialAdaptiveCurve(CGuideAdaptiveCurve* pcl);
         void vSetDelayPolicy(AppliedPaths::DelayPolicy* pcl);
         void vSetPathMaker(AppliedPaths::PathMaker* pcl);
@@ -117,18 +138,24 @@ public:
         // Every field up to the pattern is set; with bAssert the first unset one stops the program.
         bool bIsInitialized(bool bAssert) const;
 
+        // For the engine's constructor.
+        std::unique_ptr<CGeoObjectSet> takeGuidelineData();
+        std::unique_ptr<CRecordObjectSet> takeAppliedData();
+        std::unique_ptr<CGeoObjectSet> takeCircleData();
+        std::unique_ptr<CGuidePolygonSet> takeGuidePolygonData();
+
     private:
         Field<bool> m_bCheckApplied{true};
         Field<double> m_dGuidanceWidth;
         Field<double> m_dSprayWidth;
-        Field<CGeoObjectSet**> m_ppclGuidelineData;
-        Field<CRecordObjectSet**> m_ppclAppliedData;
-        Field<CGeoObjectSet**> m_ppclCircleData;
+        OwnedField<CGeoObjectSet> m_pclGuidelineData;
+        OwnedField<CRecordObjectSet> m_pclAppliedData;
+        OwnedField<CGeoObjectSet> m_pclCircleData;
         Field<CGuideline*> m_pclCurrGuideline{nullptr};
         Field<CGuideCircle*> m_pclInitialGuideCircle{nullptr};
         Field<CGuideCurvedAB*> m_pclInitialGuideCurvedAB{nullptr};
         Field<Guidance::CBoomOffsetProvider*> m_pclBoomLocator;
-        Field<CGuidePolygonSet**> m_ppclGuidePolygonData;
+        OwnedField<CGuidePolygonSet> m_pclGuidePolygonData;
         Field<CGuidePolygonSet*> m_pclInitialGuidePolygon{nullptr};
         Field<CGuideAdaptiveCurve*> m_pclInitialAdaptiveCurve{nullptr};
         Field<AppliedPaths::DelayPolicy*> m_pclDelayPolicy;
@@ -152,7 +179,11 @@ public:
 
     static constexpr int I_NO_SWATH_NUMBER = 2147483647;
 
-    explicit CGuidance(const CInitializer& rclSetup);
+    // The engine owns its applied-region store and the four sets it is given or makes (guidelines,
+    // circles, applied records, guide polygons) with every guide in them. Guide pointers it hands
+    // out, and the providers, delay policy and path maker it is given, are only lent: the providers
+    // must outlive the engine; a guide pointer holds until the guide is cleared or its set replaced.
+    explicit CGuidance(CInitializer&& rclSetup);
     ~CGuidance() override;
     CGuidance(const CGuidance&) = delete;
     CGuidance& operator=(const CGuidance&) = delete;
@@ -229,7 +260,7 @@ public:
     void vActivateNextCircle();
     CGuideCircle* pclGetCircle() const { return m_pclGuideCircle; }
     // The points collected while marking; null before the first mark.
-    CPolygonBoundary* pclGetCirclePoints() const { return m_pclCirclePoints; }
+    CPolygonBoundary* pclGetCirclePoints() const { return m_pclCirclePoints.get(); }
 
     // ---- Next row (last pass)
     void vLatchNextRow();
@@ -250,11 +281,18 @@ public:
     void vFinishNecklace();
     void vDropNecklace();
     double dGetHeadlandArea() const;
-    void vLoadHeadland(CGeoObjectSet* pclSource, bool bKeep);
+    // With bKeep the set it replaces is handed back, else it is deleted.
+    std::unique_ptr<CGuidePolygonSet> vLoadHeadland(CGeoObjectSet* pclSource, bool bKeep);
+    // A loaded set of guide polygons takes the place of the current one, which is deleted.
+    void vSwitchGuidePolygonData(std::unique_ptr<CGuidePolygonSet> pclSet);
 
     // ---- Switching and clearing sets
-    void vSwitchGuidelineData(CGeoObjectSet* pclSet, EDisposition eDisposition);
-    void vSwitchCircleData(CGeoObjectSet* pclSet, EDisposition eDisposition);
+    // The engine takes the new set; with KEEP_OLD the old one is handed back, else deleted (null back).
+    std::unique_ptr<CGeoObjectSet> vSwitchGuidelineData(std::unique_ptr<CGeoObjectSet> pclSet,
+                                                        EDisposition eDisposition);
+    std::unique_ptr<CGeoObjectSet> vSwitchCircleData(std::unique_ptr<CGeoObjectSet> pclSet, EDisposition eDisposition);
+    CGeoObjectSet* pclGetGuidelineData() const { return m_pclGuidelineData.get(); }
+    CGeoObjectSet* pclGetCircleData() const { return m_pclCircleData.get(); }
     void vRemoveAllOfClass(int iClass);
     void vClearAllAB();
     void vClearAllCurvedAB();
@@ -288,7 +326,8 @@ public:
                                 const CGPSPosition& clFix);
     void vEndAllSprayLines();
     void vClearAppliedData();
-    void vSwitchAppliedData(CRecordObjectSet* pclSet, EDisposition eDisposition);
+    // The set cleared away is deleted whatever the disposition.
+    void vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDisposition eDisposition);
     void vSetAppliedThinningCutoff(double dCutoff) { m_dAppliedThinningCutoff = dCutoff; }
     double dGetOverlapArea() const;
     double dUpdateAppliedArea();
@@ -300,7 +339,7 @@ public:
     void vStopAllSprayAt(const std::vector<line>& aSectionLines);
     // The store, for the model's area readings and the job's applied-region files.
     AppliedRegions::AppliedRegions& clGetAppliedRegions() const { return *m_pclRegions; }
-    CRecordObjectSet* pclGetAppliedData() const { return m_pclAppliedData; }
+    CRecordObjectSet* pclGetAppliedData() const { return m_pclAppliedData.get(); }
 
     // ---- Freeform pass search
     void vBuildFreeformPath(std::vector<xy>& aPath, const CVehicle& clVehicle);
@@ -316,10 +355,10 @@ public:
     const CPosition& clGetBoomPosition() const { return m_clBoomPosition; }
     const CLineSimplifier& clGetSpraySimplifier(int iSection) const { return m_aclSpraySimplifier.at(iSection); }
     CPolylineRecord* pclGetSprayLine(int iSection) const { return m_apclCurrSprayLine.at(iSection); }
-    CGuideNextRow* pclGetNextRowGuide() const { return m_pclNextRowGuide; }
-    CGuideNextRow* pclGetNextRowRecorder() const { return m_pclNextRowRecorder; }
+    CGuideNextRow* pclGetNextRowGuide() const { return m_pclNextRowGuide.get(); }
+    CGuideNextRow* pclGetNextRowRecorder() const { return m_pclNextRowRecorder.get(); }
     CGuideAdaptiveCurve* pclGetAdaptiveCurve() const { return m_pclAdaptiveCurve; }
-    CGuidePolygonSet* pclGetGuidePolygons() const { return m_pclNecklacePolygonData; }
+    CGuidePolygonSet* pclGetGuidePolygons() const { return m_pclNecklacePolygonData.get(); }
     double dGetMarkingTolerance() const { return m_dMarkingTolerance; }
 
 private:
@@ -340,6 +379,8 @@ private:
                          double& dHeadingError, std::vector<xy>& aLookAhead);
     bool bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                            double& dHeadingError, std::vector<xy>& aLookAhead);
+    void vBuildCircleTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,
+                             const CPosition& clPos);
     void vMoveSideways(CGuidelineBase* pclGuide, double d);
     double dNudgeDistance(CGuidelineBase* pclGuide, const CPosition& clPos, bool bModulo) const;
     CPosition clWorkingPosition(const xy& p) const;
@@ -355,9 +396,9 @@ private:
     double m_dSprayWidth = 0.0;
     double m_dSprayWidthOuter = 0.0;
     double m_dSprayWidthMargin = 0.0;
-    AppliedRegions::AppliedRegions* m_pclRegions = nullptr;
+    std::unique_ptr<AppliedRegions::AppliedRegions> m_pclRegions;
     int m_iRecordUnits = 0;
-    CRecordObjectSet*& m_pclAppliedData;
+    std::unique_ptr<CRecordObjectSet> m_pclAppliedData;
     unsigned m_uiLastRecordID = 0;
     bool m_bCollectCurve = false;
     bool m_bHaveCurvedAB = false;
@@ -370,21 +411,26 @@ private:
     CPosition m_clGPSPosition;
     CPosition m_clGuidePointPosition;
     CPosition m_clBoomPosition;
-    CGuideline* m_pclCircleTangentGuide = nullptr;
+    std::unique_ptr<CGuideline> m_pclCircleTangentGuide;
     CGuideline* m_pclCurrGuideline;
     CGuideCurvedAB* m_pclCurrCurvedAB;
-    CGuideCurvedAB* m_pclNextCurvedAB = nullptr;
-    CGuideNextRow* m_pclNextRowGuide = nullptr;
-    CGuideNextRow* m_pclNextRowRecorder = nullptr;
+    std::unique_ptr<CGuideCurvedAB> m_pclNextCurvedAB;
+    std::unique_ptr<CGuideNextRow> m_pclNextRowGuide;
+    std::unique_ptr<CGuideNextRow> m_pclNextRowRecorder;
     CGuideAdaptiveCurve* m_pclAdaptiveCurve;
-    CGuideAdaptiveCurve* m_pclRecordingAdaptiveCurve = nullptr;
+    std::unique_ptr<CGuideAdaptiveCurve> m_pclRecordingAdaptiveCurve;
+    // The active circle: a member of the circle set, or the marked one below.
     CGuideCircle* m_pclGuideCircle;
     // The circle being (or last) marked while it belongs to no set.
-    CGuideCircle* m_pclOwnedCircle = nullptr;
-    CGeoObjectSet*& m_pclGuidelineData;
-    CGeoObjectSet*& m_pclCircleData;
-    CPolygonBoundary* m_pclCirclePoints = nullptr;
-    CGuidePolygonSet*& m_pclNecklacePolygonData;
+    std::unique_ptr<CGuideCircle> m_pclOwnedCircle;
+    std::unique_ptr<CGeoObjectSet> m_pclGuidelineData;
+    // The last guide of each kind made while there was no guideline set to take it.
+    std::unique_ptr<CGuideline> m_pclUnfiledAB;
+    std::unique_ptr<CGuideCurvedAB> m_pclUnfiledCurvedAB;
+    std::unique_ptr<CGuideAdaptiveCurve> m_pclUnfiledAdaptiveCurve;
+    std::unique_ptr<CGeoObjectSet> m_pclCircleData;
+    std::unique_ptr<CPolygonBoundary> m_pclCirclePoints;
+    std::unique_ptr<CGuidePolygonSet> m_pclNecklacePolygonData;
     int m_iLastFixMs = -1;
     double m_dTurnAngle = 0.4487989505128276;
     bool m_bInMidTurn = false;
@@ -405,11 +451,12 @@ private:
     double m_dMarkingTolerance = 1.0;
     CLineSimplifier m_clMarkingSimplifier{1.0};
     std::vector<float> m_afSectionWidths;
+    // The open record of each section; the applied set owns it.
     std::vector<CPolylineRecord*> m_apclCurrSprayLine;
     std::vector<CLineSimplifier> m_aclSpraySimplifier;
     std::vector<line> m_aSectionLines;
     std::vector<xy> m_aFreeformPath;
-    CGuideCurvedAB* m_pclFreeformGuide = nullptr;
+    std::unique_ptr<CGuideCurvedAB> m_pclFreeformGuide;
     Guidance::GuidePointProvider* m_pclGuidePointProvider;
     const Guidance::CVelocityProvider* m_pclVelocityProvider;
 };

@@ -28,7 +28,7 @@ void CGuidance::vEndAllSprayLines()
 
 void CGuidance::vMakeEmptyAppliedSet()
 {
-    m_pclAppliedData = new CRecordObjectSet(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
+    m_pclAppliedData = std::make_unique<CRecordObjectSet>(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
     m_pclAppliedData->vSetFileType(3);
 }
 
@@ -38,21 +38,19 @@ void CGuidance::vClearAppliedData()
     for (CLineSimplifier& s : m_aclSpraySimplifier)
         s.vReset();
     m_pclRegions->clearAll();
-    delete m_pclAppliedData;
-    m_pclAppliedData = nullptr;
+    m_pclAppliedData.reset();
     vMakeEmptyAppliedSet();
     vRecomputeLastRecordID();
 }
 
-void CGuidance::vSwitchAppliedData(CRecordObjectSet* pclSet, EDisposition eDisposition)
+void CGuidance::vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDisposition eDisposition)
 {
     vClearAppliedData();
     // The clear has already deleted the replaced set; the empty one it made in its place is dropped
     // in either case, as nothing else refers to it.
     (void)eDisposition;
-    delete m_pclAppliedData;
     m_pclRegions->clearAll();
-    m_pclAppliedData = pclSet;
+    m_pclAppliedData = std::move(pclSet);
     vRecomputeLastRecordID();
 }
 

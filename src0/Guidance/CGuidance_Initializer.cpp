@@ -1,5 +1,9 @@
 #include "Guidance/CGuidance.h"
 
+#include "AgData/CGeoObjectSet.h"
+#include "AgData/CGuidePolygonSet.h"
+#include "AgData/CRecordObjectSet.h"
+
 #include "Guidance/GuidePointProvider.h"
 #include "Tools/SvAssert.h"
 
@@ -23,15 +27,17 @@ SimpleGuidePoint& clSimpleGuidePoint()
     return s_clPoint;
 }
 
-// What an engine refers to while the model has no guide polygon set of its own.
-CGuidePolygonSet* s_pclNoGuidePolygons = nullptr;
-
 } // namespace
 
 CGuidance::CInitializer::CInitializer()
 {
-    m_ppclGuidePolygonData.vSet(&s_pclNoGuidePolygons);
+    // No guide polygons until a necklace or a loaded set brings some.
+    m_pclGuidePolygonData.vSet(nullptr);
 }
+
+CGuidance::CInitializer::~CInitializer() = default;
+CGuidance::CInitializer::CInitializer(CInitializer&&) noexcept = default;
+CGuidance::CInitializer& CGuidance::CInitializer::operator=(CInitializer&&) noexcept = default;
 
 bool CGuidance::CInitializer::bGetCheckApplied() const
 {
@@ -51,22 +57,40 @@ double CGuidance::CInitializer::dGetSprayWidth() const
     return m_dSprayWidth.get();
 }
 
-CGeoObjectSet*& CGuidance::CInitializer::rpclGetGuidelineData() const
+CGeoObjectSet* CGuidance::CInitializer::pclGetGuidelineData() const
 {
-    SV_ASSERT(m_ppclGuidelineData.bIsValid());
-    return *m_ppclGuidelineData.get();
+    SV_ASSERT(m_pclGuidelineData.bIsValid());
+    return m_pclGuidelineData.get();
 }
 
-CRecordObjectSet*& CGuidance::CInitializer::rpclGetAppliedData() const
+std::unique_ptr<CGeoObjectSet> CGuidance::CInitializer::takeGuidelineData()
 {
-    SV_ASSERT(m_ppclAppliedData.bIsValid());
-    return *m_ppclAppliedData.get();
+    SV_ASSERT(m_pclGuidelineData.bIsValid());
+    return m_pclGuidelineData.take();
 }
 
-CGeoObjectSet*& CGuidance::CInitializer::rpclGetCircleData() const
+CRecordObjectSet* CGuidance::CInitializer::pclGetAppliedData() const
 {
-    SV_ASSERT(m_ppclCircleData.bIsValid());
-    return *m_ppclCircleData.get();
+    SV_ASSERT(m_pclAppliedData.bIsValid());
+    return m_pclAppliedData.get();
+}
+
+std::unique_ptr<CRecordObjectSet> CGuidance::CInitializer::takeAppliedData()
+{
+    SV_ASSERT(m_pclAppliedData.bIsValid());
+    return m_pclAppliedData.take();
+}
+
+CGeoObjectSet* CGuidance::CInitializer::pclGetCircleData() const
+{
+    SV_ASSERT(m_pclCircleData.bIsValid());
+    return m_pclCircleData.get();
+}
+
+std::unique_ptr<CGeoObjectSet> CGuidance::CInitializer::takeCircleData()
+{
+    SV_ASSERT(m_pclCircleData.bIsValid());
+    return m_pclCircleData.take();
 }
 
 CGuideline* CGuidance::CInitializer::pclGetCurrGuideline() const
@@ -93,10 +117,16 @@ Guidance::CBoomOffsetProvider* CGuidance::CInitializer::pclGetBoomLocator() cons
     return m_pclBoomLocator.get();
 }
 
-CGuidePolygonSet*& CGuidance::CInitializer::rpclGetGuidePolygonData() const
+CGuidePolygonSet* CGuidance::CInitializer::pclGetGuidePolygonData() const
 {
-    SV_ASSERT(m_ppclGuidePolygonData.bIsValid());
-    return *m_ppclGuidePolygonData.get();
+    SV_ASSERT(m_pclGuidePolygonData.bIsValid());
+    return m_pclGuidePolygonData.get();
+}
+
+std::unique_ptr<CGuidePolygonSet> CGuidance::CInitializer::takeGuidePolygonData()
+{
+    SV_ASSERT(m_pclGuidePolygonData.bIsValid());
+    return m_pclGuidePolygonData.take();
 }
 
 CGuidePolygonSet* CGuidance::CInitializer::pclGetInitialGuidePolygon() const
@@ -163,19 +193,19 @@ void CGuidance::CInitializer::vSetSprayWidth(double d)
     vSetField(m_dSprayWidth, d);
 }
 
-void CGuidance::CInitializer::vSetGuidelineData(CGeoObjectSet*& rpcl)
+void CGuidance::CInitializer::vSetGuidelineData(std::unique_ptr<CGeoObjectSet> pcl)
 {
-    vSetField(m_ppclGuidelineData, &rpcl);
+    m_pclGuidelineData.vSet(std::move(pcl));
 }
 
-void CGuidance::CInitializer::vSetAppliedData(CRecordObjectSet*& rpcl)
+void CGuidance::CInitializer::vSetAppliedData(std::unique_ptr<CRecordObjectSet> pcl)
 {
-    vSetField(m_ppclAppliedData, &rpcl);
+    m_pclAppliedData.vSet(std::move(pcl));
 }
 
-void CGuidance::CInitializer::vSetCircleData(CGeoObjectSet*& rpcl)
+void CGuidance::CInitializer::vSetCircleData(std::unique_ptr<CGeoObjectSet> pcl)
 {
-    vSetField(m_ppclCircleData, &rpcl);
+    m_pclCircleData.vSet(std::move(pcl));
 }
 
 void CGuidance::CInitializer::vSetBoomLocator(Guidance::CBoomOffsetProvider* pcl)
@@ -183,9 +213,9 @@ void CGuidance::CInitializer::vSetBoomLocator(Guidance::CBoomOffsetProvider* pcl
     vSetField(m_pclBoomLocator, pcl);
 }
 
-void CGuidance::CInitializer::vSetGuidePolygonData(CGuidePolygonSet*& rpcl)
+void CGuidance::CInitializer::vSetGuidePolygonData(std::unique_ptr<CGuidePolygonSet> pcl)
 {
-    vSetField(m_ppclGuidePolygonData, &rpcl);
+    m_pclGuidePolygonData.vSet(std::move(pcl));
 }
 
 void CGuidance::CInitializer::vSetInitialAdaptiveCurve(CGuideAdaptiveCurve* pcl)
@@ -217,9 +247,9 @@ bool CGuidance::CInitializer::bIsInitialized(bool bAssert) const
 {
     const bool abSet[] = {
         m_bCheckApplied.bIsValid(),           m_dGuidanceWidth.bIsValid(),        m_dSprayWidth.bIsValid(),
-        m_ppclGuidelineData.bIsValid(),       m_ppclAppliedData.bIsValid(),       m_ppclCircleData.bIsValid(),
+        m_pclGuidelineData.bIsValid(),        m_pclAppliedData.bIsValid(),        m_pclCircleData.bIsValid(),
         m_pclCurrGuideline.bIsValid(),        m_pclInitialGuideCircle.bIsValid(), m_pclInitialGuideCurvedAB.bIsValid(),
-        m_pclBoomLocator.bIsValid(),          m_ppclGuidePolygonData.bIsValid(),  m_pclInitialGuidePolygon.bIsValid(),
+        m_pclBoomLocator.bIsValid(),          m_pclGuidePolygonData.bIsValid(),  m_pclInitialGuidePolygon.bIsValid(),
         m_pclInitialAdaptiveCurve.bIsValid(), m_pclDelayPolicy.bIsValid(),        m_pclPathMaker.bIsValid(),
         m_eGuidancePattern.bIsValid()};
     if (!bAssert)
@@ -233,14 +263,14 @@ bool CGuidance::CInitializer::bIsInitialized(bool bAssert) const
     (void)bGetCheckApplied();
     (void)dGetGuidanceWidth();
     (void)dGetSprayWidth();
-    (void)rpclGetGuidelineData();
-    (void)rpclGetAppliedData();
-    (void)rpclGetCircleData();
+    (void)pclGetGuidelineData();
+    (void)pclGetAppliedData();
+    (void)pclGetCircleData();
     (void)pclGetCurrGuideline();
     (void)pclGetInitialGuideCircle();
     (void)pclGetInitialGuideCurvedAB();
     (void)pclGetBoomLocator();
-    (void)rpclGetGuidePolygonData();
+    (void)pclGetGuidePolygonData();
     (void)pclGetInitialGuidePolygon();
     (void)pclGetInitialAdaptiveCurve();
     (void)pclGetDelayPolicy();

@@ -162,12 +162,16 @@ void CGuidance::vMoveGuideline(const CPosition& clA, const CPosition& clB)
     vDeactivateAB();
     if (m_pclGuidelineData != nullptr)
         m_pclGuidelineData->vNotifyListeners(0);
-    auto* pclNew = new CGuideline(0, 0);
+    auto pclOwned = std::make_unique<CGuideline>(0, 0);
+    CGuideline* pclNew = pclOwned.get();
     pclNew->vSetID(++m_uiLastGuideID);
     pclNew->vSetBoomWidth(m_dGuidanceWidth);
     pclNew->vAddElement(clA);
+    // The set owns the line from here; without a set the engine keeps it.
     if (m_pclGuidelineData != nullptr)
-        m_pclGuidelineData->vAddElement(pclNew);
+        m_pclGuidelineData->vAddElement(pclOwned.release());
+    else
+        m_pclUnfiledAB = std::move(pclOwned);
     pclNew->vSetActive(true);
     m_pclCurrGuideline = pclNew;
     if (m_pclGuidelineData != nullptr)
@@ -181,7 +185,7 @@ void CGuidance::vActivateAB(CGuideline* pclObj)
     SV_ASSERT(pclObj->eClass() == CGeoData::I_CLASS_GUIDELINE);
     vDeactivateAB();
     vClearSolutionFlags();
-    vDeactivateAll<CGuidelineBase>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE);
+    vDeactivateAll<CGuidelineBase>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDELINE);
     pclObj->vSetActive(true);
     m_pclCurrGuideline = pclObj;
     if (pclObj->iInitialized())
@@ -190,7 +194,7 @@ void CGuidance::vActivateAB(CGuideline* pclObj)
 
 bool CGuidance::bActivateABById(unsigned uiID)
 {
-    auto* pclGuide = pclFindById<CGuideline>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE, uiID);
+    auto* pclGuide = pclFindById<CGuideline>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDELINE, uiID);
     if (pclGuide == nullptr)
         return false;
     vActivateAB(pclGuide);
@@ -199,7 +203,7 @@ bool CGuidance::bActivateABById(unsigned uiID)
 
 void CGuidance::vActivateNextAB()
 {
-    if (auto* pclNext = pclFindNext<CGuideline>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE))
+    if (auto* pclNext = pclFindNext<CGuideline>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDELINE))
         vActivateAB(pclNext);
 }
 
@@ -278,7 +282,7 @@ void CGuidance::vCollectCurvedABPoint()
 {
     if (m_pclNextCurvedAB == nullptr)
     {
-        m_pclNextCurvedAB = new CGuideCurvedAB(0, 2);
+        m_pclNextCurvedAB = std::make_unique<CGuideCurvedAB>(0, 2);
         m_pclNextCurvedAB->vSetID(++m_uiLastGuideID);
         m_pclNextCurvedAB->vSetBoomWidth(m_dGuidanceWidth);
         m_pclNextCurvedAB->vReset();
@@ -303,27 +307,29 @@ int CGuidance::iFinishMarkCurvedAB(bool bActivate)
         m_bHaveCurvedAB = false;
         return -1;
     }
-    CGuideCurvedAB* pclCurve = m_pclNextCurvedAB;
-    m_pclNextCurvedAB = nullptr;
+    // The set owns the curve from here; without a set the engine keeps it.
+    std::unique_ptr<CGuideCurvedAB> pclOwned = std::move(m_pclNextCurvedAB);
+    CGuideCurvedAB* pclCurve = pclOwned.get();
     pclCurve->vEndCurve();
     pclCurve->vSetID(++m_uiLastGuideID);
     if (m_pclGuidelineData != nullptr)
-        m_pclGuidelineData->vAddElement(pclCurve);
+        m_pclGuidelineData->vAddElement(pclOwned.release());
     if (bActivate)
     {
-        vDeactivateAll<CGuidelineBase>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN);
+        vDeactivateAll<CGuidelineBase>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN);
         pclCurve->vSetActive(true);
         m_pclCurrCurvedAB = pclCurve;
     }
     m_bHaveCurvedAB = m_pclCurrCurvedAB != nullptr;
+    if (pclOwned != nullptr)
+        m_pclUnfiledCurvedAB = std::move(pclOwned);
     return static_cast<int>(pclCurve->uiGetID());
 }
 
 void CGuidance::vAbortMarkCurvedAB()
 {
     m_bCollectCurve = false;
-    delete m_pclNextCurvedAB;
-    m_pclNextCurvedAB = nullptr;
+    m_pclNextCurvedAB.reset();
     vDeactivateCurvedAB();
 }
 
@@ -332,7 +338,7 @@ void CGuidance::vActivateCurvedAB(CGuideCurvedAB* pclObj)
     SV_ASSERT(pclObj->eClass() == CGeoData::I_CLASS_GUIDETURN);
     vDeactivateCurvedAB();
     vClearSolutionFlags();
-    vDeactivateAll<CGuidelineBase>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN);
+    vDeactivateAll<CGuidelineBase>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN);
     pclObj->vSetActive(true);
     pclObj->vSetContinuationStyle(m_eContinuationStyle);
     m_pclCurrCurvedAB = pclObj;
@@ -341,7 +347,7 @@ void CGuidance::vActivateCurvedAB(CGuideCurvedAB* pclObj)
 
 bool CGuidance::bActivateCurvedABById(unsigned uiID)
 {
-    auto* pclGuide = pclFindById<CGuideCurvedAB>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN, uiID);
+    auto* pclGuide = pclFindById<CGuideCurvedAB>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN, uiID);
     if (pclGuide == nullptr)
         return false;
     vActivateCurvedAB(pclGuide);
@@ -350,7 +356,7 @@ bool CGuidance::bActivateCurvedABById(unsigned uiID)
 
 void CGuidance::vActivateNextCurvedAB()
 {
-    if (auto* pclNext = pclFindNext<CGuideCurvedAB>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN))
+    if (auto* pclNext = pclFindNext<CGuideCurvedAB>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN))
         vActivateCurvedAB(pclNext);
 }
 
@@ -383,10 +389,9 @@ void CGuidance::vForgetOwnedCircle()
 {
     if (m_pclOwnedCircle == nullptr)
         return;
-    if (m_pclGuideCircle == m_pclOwnedCircle)
+    if (m_pclGuideCircle == m_pclOwnedCircle.get())
         m_pclGuideCircle = nullptr;
-    delete m_pclOwnedCircle;
-    m_pclOwnedCircle = nullptr;
+    m_pclOwnedCircle.reset();
 }
 
 void CGuidance::vStartCircle(const CPosition& clPos)
@@ -396,11 +401,10 @@ void CGuidance::vStartCircle(const CPosition& clPos)
         m_pclGuideCircle->vSetActive(false);
     // An earlier circle that never joined the circle set is nobody else's.
     vForgetOwnedCircle();
-    m_pclGuideCircle = new CGuideCircle(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
-    m_pclOwnedCircle = m_pclGuideCircle;
+    m_pclOwnedCircle = std::make_unique<CGuideCircle>(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
+    m_pclGuideCircle = m_pclOwnedCircle.get();
     m_pclGuideCircle->vAddCollectedPoint(&clPos, false);
-    delete m_pclCirclePoints;
-    m_pclCirclePoints = new CPolygonBoundary(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
+    m_pclCirclePoints = std::make_unique<CPolygonBoundary>(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
     m_bCollectingCirclePoints = true;
     m_bHaveCircle = false;
     if (m_pclGuidelineData != nullptr)
@@ -433,8 +437,10 @@ void CGuidance::vFinishCircle(const CPosition& clPos)
     m_bHaveCircle = true;
     if (m_pclCircleData != nullptr && m_pclGuidelineData != nullptr)
     {
+        // Now the set's; it was the marked one unless the marked one was already forgotten.
+        if (m_pclGuideCircle == m_pclOwnedCircle.get())
+            m_pclOwnedCircle.release();
         m_pclCircleData->vAddElement(m_pclGuideCircle);
-        m_pclOwnedCircle = nullptr;
         m_pclGuidelineData->vNotifyListeners(0);
     }
 }
@@ -451,8 +457,8 @@ void CGuidance::vActivateCircle(CGuideCircle* pclObj)
     m_bCollectingCirclePoints = false;
     m_bHaveCircle = false;
     vClearSolutionFlags();
-    vDeactivateAll<CGuideCircle>(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE);
-    if (pclObj != m_pclOwnedCircle)
+    vDeactivateAll<CGuideCircle>(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE);
+    if (pclObj != m_pclOwnedCircle.get())
         vForgetOwnedCircle();
     pclObj->vSetActive(true);
     pclObj->vSetSpacing(m_dGuidanceWidth);
@@ -462,7 +468,7 @@ void CGuidance::vActivateCircle(CGuideCircle* pclObj)
 
 bool CGuidance::bActivateCircleById(unsigned uiID)
 {
-    auto* pclCircle = pclFindById<CGuideCircle>(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE, uiID);
+    auto* pclCircle = pclFindById<CGuideCircle>(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE, uiID);
     if (pclCircle == nullptr)
         return false;
     vActivateCircle(pclCircle);
@@ -471,7 +477,7 @@ bool CGuidance::bActivateCircleById(unsigned uiID)
 
 void CGuidance::vActivateNextCircle()
 {
-    if (auto* pclNext = pclFindNext<CGuideCircle>(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE))
+    if (auto* pclNext = pclFindNext<CGuideCircle>(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE))
         vActivateCircle(pclNext);
 }
 
@@ -486,9 +492,7 @@ void CGuidance::vLatchNextRow()
     }
     m_pclNextRowRecorder->vEndRow();
     m_pclNextRowRecorder->vSetID(++m_uiLastGuideID);
-    delete m_pclNextRowGuide;
-    m_pclNextRowGuide = m_pclNextRowRecorder;
-    m_pclNextRowRecorder = nullptr;
+    m_pclNextRowGuide = std::move(m_pclNextRowRecorder);
     if (m_pclNextRowGuide->iInitialized() &&
         !(m_pclNextRowGuide->pclFirstPosition()->stGetXY() == m_pclNextRowGuide->pclLastPosition()->stGetXY()))
     {
@@ -503,10 +507,8 @@ void CGuidance::vDropNextRow()
 {
     m_bHaveNextRow = false;
     // Nothing else refers to them once forgotten.
-    delete m_pclNextRowGuide;
-    m_pclNextRowGuide = nullptr;
-    delete m_pclNextRowRecorder;
-    m_pclNextRowRecorder = nullptr;
+    m_pclNextRowGuide.reset();
+    m_pclNextRowRecorder.reset();
 }
 
 // ---- Adaptive curve
@@ -522,7 +524,7 @@ void CGuidance::vRecordAdaptivePoint()
 {
     if (m_pclRecordingAdaptiveCurve == nullptr)
     {
-        m_pclRecordingAdaptiveCurve = new CGuideAdaptiveCurve(0, 2);
+        m_pclRecordingAdaptiveCurve = std::make_unique<CGuideAdaptiveCurve>(0, 2);
         m_pclRecordingAdaptiveCurve->vSetID(++m_uiLastGuideID);
         m_pclRecordingAdaptiveCurve->vSetBoomWidth(m_dGuidanceWidth);
         m_pclRecordingAdaptiveCurve->vStartRecording();
@@ -541,10 +543,12 @@ void CGuidance::vFinishAdaptiveCurve()
     {
         m_pclRecordingAdaptiveCurve->vEndCurve();
         m_pclRecordingAdaptiveCurve->vSetID(++m_uiLastGuideID);
+        // The set owns the curve from here; without a set the engine keeps it.
+        m_pclAdaptiveCurve = m_pclRecordingAdaptiveCurve.get();
         if (m_pclGuidelineData != nullptr)
-            m_pclGuidelineData->vAddElement(m_pclRecordingAdaptiveCurve);
-        m_pclAdaptiveCurve = m_pclRecordingAdaptiveCurve;
-        m_pclRecordingAdaptiveCurve = nullptr;
+            m_pclGuidelineData->vAddElement(m_pclRecordingAdaptiveCurve.release());
+        else
+            m_pclUnfiledAdaptiveCurve = std::move(m_pclRecordingAdaptiveCurve);
         m_bHaveAdaptiveCurve = true;
     }
     else
@@ -557,8 +561,7 @@ void CGuidance::vFinishAdaptiveCurve()
 void CGuidance::vAbortAdaptiveCurve()
 {
     m_bRecordingAdaptiveCurve = false;
-    delete m_pclRecordingAdaptiveCurve;
-    m_pclRecordingAdaptiveCurve = nullptr;
+    m_pclRecordingAdaptiveCurve.reset();
     vDeactivateAdaptiveCurve();
 }
 
@@ -580,7 +583,7 @@ void CGuidance::vStartNecklace()
 {
     SV_ASSERT(!m_bCollectingNecklacePoints);
     const int iFileType = m_pclNecklacePolygonData != nullptr ? m_pclNecklacePolygonData->iGetFileType() : 4;
-    m_pclNecklacePolygonData = new CGuidePolygonSet(0, 0);
+    m_pclNecklacePolygonData = std::make_unique<CGuidePolygonSet>(0, 0);
     m_pclNecklacePolygonData->vSetFileType(iFileType);
     const double w = m_dGuidanceWidth;
     m_pclNecklacePolygonData->vSetAutoClose(w, std::max(w, 10.0));
@@ -609,7 +612,7 @@ void CGuidance::vFinishNecklace()
 
 void CGuidance::vDropNecklace()
 {
-    m_pclNecklacePolygonData = nullptr;
+    m_pclNecklacePolygonData.reset();
     m_bCollectingNecklacePoints = false;
 }
 
@@ -618,34 +621,38 @@ double CGuidance::dGetHeadlandArea() const
     return m_pclNecklacePolygonData != nullptr ? m_pclNecklacePolygonData->dGetBufferedArea() : 0.0;
 }
 
-void CGuidance::vLoadHeadland(CGeoObjectSet* pclSource, bool bKeep)
+std::unique_ptr<CGuidePolygonSet> CGuidance::vLoadHeadland(CGeoObjectSet* pclSource, bool bKeep)
 {
-    CGuidePolygonSet* pclOld = m_pclNecklacePolygonData;
+    std::unique_ptr<CGuidePolygonSet> pclOld = std::move(m_pclNecklacePolygonData);
     vDropNecklace();
     vClearSolutionFlags();
     if (!bKeep)
-        delete pclOld;
+        pclOld.reset();
     if (pclSource == nullptr || pclSource->begin(CGeoData::I_CLASS_BOUNDARY) == pclSource->end())
-        return;
+        return pclOld;
     vStartNecklace();
     const auto* pclPolygon = dynamic_cast<const CGeoDataSet*>(pclSource->begin(CGeoData::I_CLASS_BOUNDARY).pclGet());
     if (pclPolygon != nullptr)
         for (auto it = pclPolygon->begin(); it != pclPolygon->end(); ++it)
             vAddNecklacePoint(*it, 1000);
     if (m_pclNecklacePolygonData->bReadyToBuild())
-    {
         vFinishNecklace();
-        return;
-    }
-    // The set was started here for this source only: nothing else holds it.
-    CGuidePolygonSet* pclUnbuilt = m_pclNecklacePolygonData;
+    else
+        vDropNecklace();
+    return pclOld;
+}
+
+void CGuidance::vSwitchGuidePolygonData(std::unique_ptr<CGuidePolygonSet> pclSet)
+{
     vDropNecklace();
-    delete pclUnbuilt;
+    vClearSolutionFlags();
+    m_pclNecklacePolygonData = std::move(pclSet);
 }
 
 // ---- Switching and clearing sets
 
-void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclSet, EDisposition eDisposition)
+std::unique_ptr<CGeoObjectSet> CGuidance::vSwitchGuidelineData(std::unique_ptr<CGeoObjectSet> pclSet,
+                                                               EDisposition eDisposition)
 {
     SV_ASSERT(!bCollectingCircle() && !bCollectingCurvedAB());
     vDeactivateAB();
@@ -654,13 +661,14 @@ void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclSet, EDisposition eDispos
     m_pclCurrCurvedAB = nullptr;
     m_pclAdaptiveCurve = nullptr;
     vClearSolutionFlags();
+    std::unique_ptr<CGeoObjectSet> pclOld = std::move(m_pclGuidelineData);
     if (eDisposition == DISPOSE_OLD)
-        delete m_pclGuidelineData;
-    m_pclGuidelineData = pclSet;
+        pclOld.reset();
+    m_pclGuidelineData = std::move(pclSet);
 
-    if (auto* pclCurve = pclFirstActiveOrFirst<CGuideCurvedAB>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN))
+    if (auto* pclCurve = pclFirstActiveOrFirst<CGuideCurvedAB>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN))
         vActivateCurvedAB(pclCurve);
-    if (auto* pclLine = pclFirstActiveOrFirst<CGuideline>(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE))
+    if (auto* pclLine = pclFirstActiveOrFirst<CGuideline>(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDELINE))
         vActivateAB(pclLine);
     m_pclAdaptiveCurve = nullptr;
     if (m_pclGuidelineData != nullptr)
@@ -678,34 +686,38 @@ void CGuidance::vSwitchGuidelineData(CGeoObjectSet* pclSet, EDisposition eDispos
     }
     m_bHaveAdaptiveCurve = m_pclAdaptiveCurve != nullptr;
     vRecomputeLastGuideID();
+    return pclOld;
 }
 
-void CGuidance::vSwitchCircleData(CGeoObjectSet* pclSet, EDisposition eDisposition)
+std::unique_ptr<CGeoObjectSet> CGuidance::vSwitchCircleData(std::unique_ptr<CGeoObjectSet> pclSet,
+                                                            EDisposition eDisposition)
 {
     m_bCollectingCirclePoints = false;
     m_bHaveCircle = false;
     vClearSolutionFlags();
+    std::unique_ptr<CGeoObjectSet> pclOld = std::move(m_pclCircleData);
     if (eDisposition == DISPOSE_OLD)
     {
-        delete m_pclCircleData;
-        if (m_pclGuideCircle != m_pclOwnedCircle)
+        pclOld.reset();
+        if (m_pclGuideCircle != m_pclOwnedCircle.get())
             m_pclGuideCircle = nullptr;
     }
-    m_pclCircleData = pclSet;
-    if (auto* pclCircle = pclFirstActiveOrFirst<CGuideCircle>(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE))
+    m_pclCircleData = std::move(pclSet);
+    if (auto* pclCircle = pclFirstActiveOrFirst<CGuideCircle>(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE))
         vActivateCircle(pclCircle);
     vRecomputeLastCircleID();
+    return pclOld;
 }
 
 void CGuidance::vRemoveAllOfClass(int iClass)
 {
-    vDeleteAllOfClass(m_pclGuidelineData, iClass);
+    vDeleteAllOfClass(m_pclGuidelineData.get(), iClass);
     vRecomputeLastGuideID();
 }
 
 void CGuidance::vClearAllAB()
 {
-    vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDELINE);
+    vDeleteAllOfClass(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDELINE);
     m_pclCurrGuideline = nullptr;
     if (m_pclGuidelineData != nullptr)
         SV_ASSERT(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDELINE) == m_pclGuidelineData->end());
@@ -715,7 +727,7 @@ void CGuidance::vClearAllAB()
 void CGuidance::vClearAllCurvedAB()
 {
     m_bHaveCurvedAB = false;
-    vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDETURN);
+    vDeleteAllOfClass(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDETURN);
     m_pclCurrCurvedAB = nullptr;
     if (m_pclGuidelineData != nullptr)
         SV_ASSERT(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDETURN) == m_pclGuidelineData->end());
@@ -725,7 +737,7 @@ void CGuidance::vClearAllCurvedAB()
 void CGuidance::vClearAllAdaptiveCurve()
 {
     m_bHaveAdaptiveCurve = false;
-    vDeleteAllOfClass(m_pclGuidelineData, CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
+    vDeleteAllOfClass(m_pclGuidelineData.get(), CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE);
     m_pclAdaptiveCurve = nullptr;
     if (m_pclGuidelineData != nullptr)
         SV_ASSERT(m_pclGuidelineData->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE) == m_pclGuidelineData->end());
@@ -735,8 +747,8 @@ void CGuidance::vClearAllAdaptiveCurve()
 void CGuidance::vClearAllCircle()
 {
     m_bHaveCircle = false;
-    vDeleteAllOfClass(m_pclCircleData, CGeoData::I_CLASS_GUIDECIRCLE);
-    if (m_pclGuideCircle != m_pclOwnedCircle || !m_bCollectingCirclePoints)
+    vDeleteAllOfClass(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE);
+    if (m_pclGuideCircle != m_pclOwnedCircle.get() || !m_bCollectingCirclePoints)
     {
         m_pclGuideCircle = nullptr;
         if (!m_bCollectingCirclePoints)

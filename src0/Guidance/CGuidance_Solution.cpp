@@ -76,7 +76,7 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
         if (m_bHaveNextRow && m_pclNextRowGuide != nullptr)
         {
             m_pclNextRowGuide->vUpdatePosition(m_clBoomPosition, dBearing, false);
-            bGuidance = bStraightSolution(m_pclNextRowGuide, m_stNextRowPrecomputes, clVehicle, dPathAngle, dCrossTrack,
+            bGuidance = bStraightSolution(m_pclNextRowGuide.get(), m_stNextRowPrecomputes, clVehicle, dPathAngle, dCrossTrack,
                                           eDirection, dHeadingError, aLookAhead);
         }
         break;
@@ -84,9 +84,7 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
         bGuidance = bCurvedSolution(clVehicle, dCrossTrack, eDirection, dHeadingError, aLookAhead);
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        Guidance::vBuildCircleTangent(aLookAhead, &m_pclCircleTangentGuide, m_bHaveCircle ? m_pclGuideCircle : nullptr,
-                                      &clVehicle, m_clGuidePointPosition, m_pclGuidelineData, CPosition::iGetUTMZone(),
-                                      CPosition::iGetUTMHemisphere(), m_dGuidanceWidth);
+        vBuildCircleTangent(aLookAhead, m_bHaveCircle ? m_pclGuideCircle : nullptr, clVehicle, m_clGuidePointPosition);
         if (m_pclCircleTangentGuide != nullptr)
         {
             m_pclCircleTangentGuide->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
@@ -142,7 +140,7 @@ bool CGuidance::bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPre
     if (pclGuide == nullptr || !pclGuide->iInitialized())
         return false;
     const double dBearing = clVehicle.dGetBearing();
-    Guidance::vComputeParallelStuff(pclGuide, m_clGuidePointPosition, &clVehicle, m_dProjectionTime, m_pclGuidelineData,
+    Guidance::vComputeParallelStuff(pclGuide, m_clGuidePointPosition, &clVehicle, m_dProjectionTime, m_pclGuidelineData.get(),
                                     dCrossTrack, eDirection, dPathAngle);
     m_bInMidTurn = Guidance::bDistToNextPass(m_dTurnAngle, pclGuide->dGetHeading(), pclGuide->dGetBoomWidth(), &stLine,
                                              0.0, m_clGPSPosition, dBearing, dCrossTrack, &m_dDistToNextRow);
@@ -212,12 +210,11 @@ bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack
 {
     vBuildFreeformPath(aLookAhead, clVehicle);
     m_aFreeformPath = aLookAhead;
-    delete m_pclFreeformGuide;
-    m_pclFreeformGuide = nullptr;
+    m_pclFreeformGuide.reset();
     if (aLookAhead.size() < 2)
         return false;
 
-    auto* g = new CGuideCurvedAB(0, 2);
+    auto g = std::make_unique<CGuideCurvedAB>(0, 2);
     g->vSetBoomWidth(m_dGuidanceWidth);
     g->vSetContinuationStyle(CGuideCurvedAB::ExtendHeading);
     g->vReset();
@@ -228,15 +225,14 @@ bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack
         g->vEndCurve();
         if (g->eGetState() == CGeoData::I_DATA_CLOSED && g->dGetBoomWidth() > 0.0)
         {
-            m_pclFreeformGuide = g;
             const double dBearing = clVehicle.dGetBearing();
             g->vUpdatePosition(m_clGuidePointPosition, dBearing, false);
             g->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
             dHeadingError = Guidance::dLineHeadingError(g->dGetHeading(), dBearing);
+            m_pclFreeformGuide = std::move(g);
             return true;
         }
     }
-    delete g;
     aLookAhead.clear();
     m_aFreeformPath.clear();
     return false;
@@ -262,10 +258,10 @@ double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
         break;
     case Guidance::I_PATTERN_NEXTROW:
         if (m_pclNextRowGuide != nullptr && m_pclNextRowGuide->iInitialized())
-            pclGuide = m_pclNextRowGuide;
+            pclGuide = m_pclNextRowGuide.get();
         break;
     case Guidance::I_PATTERN_FREEFORM:
-        pclGuide = m_pclFreeformGuide;
+        pclGuide = m_pclFreeformGuide.get();
         break;
     case Guidance::I_PATTERN_HEADLAND:
         if (!bHaveGuidePolygons())
@@ -288,14 +284,22 @@ double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
     return dSigned(d, e);
 }
 
+void CGuidance::vBuildCircleTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,
+                                    const CPosition& clPos)
+{
+    // The tangent guide is rebuilt in place; the look-ahead code replaces it through the pointer.
+    CGuideline* pclTangent = m_pclCircleTangentGuide.release();
+    Guidance::vBuildCircleTangent(aLookAhead, &pclTangent, pclCircle, &clVehicle, clPos, m_pclGuidelineData.get(),
+                                  CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere(), m_dGuidanceWidth);
+    m_pclCircleTangentGuide.reset(pclTangent);
+}
+
 double CGuidance::dCalculateCircleCrossTrack(const CPosition& clPos, std::vector<xy>& aLookAhead,
                                              const CVehicle& clVehicle)
 {
     if (!m_bHaveCircle || m_pclGuideCircle == nullptr)
         return 0.0;
-    Guidance::vBuildCircleTangent(aLookAhead, &m_pclCircleTangentGuide, m_pclGuideCircle, &clVehicle, clPos,
-                                  m_pclGuidelineData, CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere(),
-                                  m_dGuidanceWidth);
+    vBuildCircleTangent(aLookAhead, m_pclGuideCircle, clVehicle, clPos);
     if (m_pclCircleTangentGuide == nullptr)
         return 0.0;
     double d = 0.0;

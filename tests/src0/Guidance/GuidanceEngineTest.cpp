@@ -61,42 +61,30 @@ public:
     bool m_bKnow = true;
 };
 
-// The model's side of an engine: its sets, providers and boom path.
+// The model's side of an engine: its providers and boom path; the engine owns the sets.
 struct SModel
 {
-    SModel(double dWidth = 10.0, unsigned uiSections = 1)
-        : maker(0.0, dWidth, uiSections, 0.0), pclGuides(new CGeoObjectSet(14, CDefine::NORTH)),
-          pclCircles(new CGeoObjectSet(14, CDefine::NORTH))
+    SModel(double dWidth = 10.0, unsigned uiSections = 1) : maker(0.0, dWidth, uiSections, 0.0)
     {
         vUseZone14();
         init.vSetGuidanceWidth(dWidth);
         init.vSetSprayWidth(dWidth);
-        init.vSetGuidelineData(pclGuides);
-        init.vSetAppliedData(pclApplied);
-        init.vSetCircleData(pclCircles);
+        init.vSetGuidelineData(std::make_unique<CGeoObjectSet>(14, CDefine::NORTH));
+        init.vSetAppliedData(nullptr);
+        init.vSetCircleData(std::make_unique<CGeoObjectSet>(14, CDefine::NORTH));
         init.vSetBoomLocator(&locator);
         init.vSetDelayPolicy(&delay);
         init.vSetPathMaker(&maker);
     }
-    ~SModel()
-    {
-        engine.reset();
-        delete pclGuides;
-        delete pclCircles;
-        delete pclApplied;
-    }
     CGuidance& build()
     {
-        engine = std::make_unique<CGuidance>(init);
+        engine = std::make_unique<CGuidance>(std::move(init));
         return *engine;
     }
 
     FakeLocator locator;
     AppliedPaths::NoDelay delay;
     AppliedPaths::StraightBoom maker;
-    CGeoObjectSet* pclGuides;
-    CGeoObjectSet* pclCircles;
-    CRecordObjectSet* pclApplied = nullptr;
     CGuidance::CInitializer init;
     std::unique_ptr<CGuidance> engine;
 };
@@ -128,11 +116,12 @@ std::vector<line> boomLines(const CPosition& p, double dWidth)
 TEST(GuidanceEngine, MinimalInitializerBuildsAnEmptyEngine)
 {
     SModel m(3.3);
-    // Whatever set the model held is replaced by a new empty one.
-    m.pclApplied = new CRecordObjectSet(14, CDefine::NORTH);
+    // Whatever set the model handed over is replaced by a new empty one.
+    auto pclGiven = std::make_unique<CRecordObjectSet>(14, CDefine::NORTH);
     auto* pclOld = new CPolylineRecord(14, CDefine::NORTH);
     pclOld->vSetID(57);
-    m.pclApplied->vAddToEnd(pclOld);
+    pclGiven->vAddToEnd(pclOld);
+    m.init.vSetAppliedData(std::move(pclGiven));
     m.init.vSetSprayWidth(99.0);
 
     CGuidance& g = m.build();
@@ -141,21 +130,22 @@ TEST(GuidanceEngine, MinimalInitializerBuildsAnEmptyEngine)
     EXPECT_FALSE(g.bHaveCurvedAB());
     EXPECT_FALSE(g.bHaveCircle());
     EXPECT_EQ(g.dGetSprayWidth(), static_cast<double>(3.3F));
-    ASSERT_NE(m.pclApplied, nullptr);
-    EXPECT_EQ(m.pclApplied->uiGetObjCount(0), 0U);
-    EXPECT_EQ(m.pclApplied->iGetFileType(), 3);
+    ASSERT_NE(g.pclGetAppliedData(), nullptr);
+    EXPECT_EQ(g.pclGetAppliedData()->uiGetObjCount(0), 0U);
+    EXPECT_EQ(g.pclGetAppliedData()->iGetFileType(), 3);
     EXPECT_EQ(g.uiGetLastRecordID(), 0U);
     EXPECT_EQ(g.iGetSwathNumber(), CGuidance::I_NO_SWATH_NUMBER);
 
-    // Identity guide point and no backset: every point is the antenna.
-    delete m.pclApplied;
-    m.pclApplied = nullptr;
+    // Identity guide point and no backset: every point is the antenna. A fix while the engine has
+    // no applied set makes one.
+    g.vSwitchAppliedData(nullptr, CGuidance::DISPOSE_OLD);
+    ASSERT_EQ(g.pclGetAppliedData(), nullptr);
     const CPosition fix = utm(kE0, kN0, 1000);
     g.vNewPosition(fix, boomLines(fix, 3.3), allOn(1));
     EXPECT_EQ(g.clGetGuidePointPosition().stGetXY(), fix.stGetXY());
     EXPECT_EQ(g.clGetBoomPosition().stGetXY(), fix.stGetXY());
-    ASSERT_NE(m.pclApplied, nullptr);
-    EXPECT_EQ(m.pclApplied->iGetFileType(), 3);
+    ASSERT_NE(g.pclGetAppliedData(), nullptr);
+    EXPECT_EQ(g.pclGetAppliedData()->iGetFileType(), 3);
 }
 
 TEST(GuidanceEngineDeathTest, UnsetInitializerFieldNamesItself)
@@ -201,8 +191,6 @@ TEST(GuidanceEngine, HeadlandPointsTooSoonOrTooNearAreDropped)
     EXPECT_EQ(count(), uiFirst);
     g.vAddNecklacePoint(utm(kE0 + 10.0, kN0, 11000), 1000);
     EXPECT_EQ(count(), uiFirst + 1);
-    g.vDropNecklace();
-    delete pclSet;
 }
 
 TEST(GuidanceEngine, BoomChangeKeepsTheCoveredGround)
@@ -290,7 +278,7 @@ TEST(GuidanceEngine, NextABWrapsAndStartsAtTheFirst)
     g.vActivateNextAB();
     const unsigned uiFirst = g.uiGetABID();
     EXPECT_NE(uiFirst, uiThird);
-    EXPECT_EQ(uiFirst, m.pclGuides->begin(CGeoData::I_CLASS_GUIDELINE)->uiGetID());
+    EXPECT_EQ(uiFirst, g.pclGetGuidelineData()->begin(CGeoData::I_CLASS_GUIDELINE)->uiGetID());
     g.vActivateNextAB();
     EXPECT_NE(g.uiGetABID(), uiFirst);
 
@@ -376,8 +364,8 @@ TEST(GuidanceEngine, NecklaceAutoCloseFollowsTheWidth)
         EXPECT_FALSE(g.bHaveGuidePolygons());
         EXPECT_EQ(g.dGetHeadlandArea(), pclSet->dGetBufferedArea());
         g.vDropNecklace();
+        EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
         EXPECT_EQ(g.dGetHeadlandArea(), 0.0);
-        delete pclSet;
     }
 }
 
@@ -386,9 +374,11 @@ TEST(GuidanceEngine, SwitchingGuidelinesKeepsTheOldSetWhenAsked)
     SModel m;
     CGuidance& g = m.build();
     g.vMoveGuideline(utm(kE0, kN0), utm(kE0, kN0 + 100.0));
-    CGeoObjectSet* pclOld = m.pclGuides;
+    CGeoObjectSet* pclOld = g.pclGetGuidelineData();
+    CGuideline* pclOldLine = g.pclGetAB();
 
-    auto* pclNew = new CGeoObjectSet(14, CDefine::NORTH);
+    auto pclNew = std::make_unique<CGeoObjectSet>(14, CDefine::NORTH);
+    CGeoObjectSet* pclNewSet = pclNew.get();
     auto* pclLine = new CGuideline(0, 0);
     pclLine->vSetID(7);
     pclLine->vSetBoomWidth(10.0);
@@ -396,13 +386,22 @@ TEST(GuidanceEngine, SwitchingGuidelinesKeepsTheOldSetWhenAsked)
     pclLine->vAddElement(utm(kE0 + 5.0, kN0 + 10.0));
     pclLine->vSetActive(false);
     pclNew->vAddElement(pclLine);
-    g.vSwitchGuidelineData(pclNew, CGuidance::KEEP_OLD);
-    EXPECT_EQ(m.pclGuides, pclNew);
+    const std::unique_ptr<CGeoObjectSet> pclBack = g.vSwitchGuidelineData(std::move(pclNew), CGuidance::KEEP_OLD);
+    EXPECT_EQ(g.pclGetGuidelineData(), pclNewSet);
     EXPECT_EQ(g.pclGetAB(), pclLine); // the first, none being active
     EXPECT_EQ(g.uiGetLastGuideID(), 7U);
-    EXPECT_EQ(pclOld->uiGetObjCount(CGeoData::I_CLASS_GUIDELINE), 1U);
-    delete pclOld;
+    // The old set comes back whole, its line no longer active.
+    ASSERT_EQ(pclBack.get(), pclOld);
+    EXPECT_EQ(pclBack->uiGetObjCount(CGeoData::I_CLASS_GUIDELINE), 1U);
+    EXPECT_FALSE(pclOldLine->bIsActive());
 
+    // Disposed of, nothing comes back.
+    EXPECT_EQ(g.vSwitchGuidelineData(std::make_unique<CGeoObjectSet>(14, CDefine::NORTH), CGuidance::DISPOSE_OLD),
+              nullptr);
+    EXPECT_FALSE(g.bHaveAB());
+    EXPECT_EQ(g.uiGetLastGuideID(), 0U);
+
+    g.vMoveGuideline(utm(kE0, kN0), utm(kE0, kN0 + 100.0));
     g.vClearAllAB();
     EXPECT_FALSE(g.bHaveAB());
     EXPECT_EQ(g.uiCountAB(), 0U);
@@ -558,12 +557,13 @@ TEST(GuidanceEngine, SprayRecordsTakeIdsAfterTheSwitchedSet)
     SModel m(10.0, 2);
     CGuidance& g = m.build();
     g.vReinitialize(10.0, std::vector<float>{5.0F, 5.0F});
-    auto* pclSet = new CRecordObjectSet(14, CDefine::NORTH);
+    auto pclGiven = std::make_unique<CRecordObjectSet>(14, CDefine::NORTH);
+    CRecordObjectSet* pclSet = pclGiven.get();
     auto* pclRecord = new CPolylineRecord(14, CDefine::NORTH);
     pclRecord->vSetID(57);
     pclSet->vAddToEnd(pclRecord);
-    g.vSwitchAppliedData(pclSet, CGuidance::DISPOSE_OLD);
-    EXPECT_EQ(m.pclApplied, pclSet);
+    g.vSwitchAppliedData(std::move(pclGiven), CGuidance::DISPOSE_OLD);
+    EXPECT_EQ(g.pclGetAppliedData(), pclSet);
     EXPECT_EQ(g.uiGetLastRecordID(), 57U);
 
     g.vAddToSpray(1, utm(kE0, kN0), 5.0, false);
@@ -581,8 +581,8 @@ TEST(GuidanceEngine, SprayRecordsTakeIdsAfterTheSwitchedSet)
         EXPECT_DOUBLE_EQ(g.clGetSpraySimplifier(i).dGetHalfWidth(), 0.3);
 
     g.vClearAppliedData();
-    ASSERT_NE(m.pclApplied, nullptr);
-    EXPECT_EQ(m.pclApplied->uiGetObjCount(0), 0U);
+    ASSERT_NE(g.pclGetAppliedData(), nullptr);
+    EXPECT_EQ(g.pclGetAppliedData()->uiGetObjCount(0), 0U);
     EXPECT_EQ(g.uiGetLastRecordID(), 0U);
 }
 
@@ -690,8 +690,6 @@ TEST(GuidanceEngine, HeadlandGuidesAlongTheMarkedNecklace)
         EXPECT_EQ(tree.size(), 4U);
         EXPECT_EQ(g.iGetSwathNumber(), 1);
     }
-    g.vDropNecklace();
-    delete pclSet;
 }
 
 // A boundary too small to close a headland: the set started for it is not kept, and not lost

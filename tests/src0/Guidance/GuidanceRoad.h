@@ -63,7 +63,6 @@ public:
     Road(double dGuidanceWidth, const std::vector<float>& widths, double dBackset)
         : m_widths(widths), m_backsets(widths.size(), 0.0), m_dBackset(dBackset), m_predictor(&m_vehicle),
           m_guidePoint(&m_vehicle, 0.0), m_locator(&m_vehicle), m_maker(dBackset, widths, 0.0),
-          m_pclGuides(new CGeoObjectSet(0, 0)), m_pclCircles(new CGeoObjectSet(0, 0)),
           m_valves(static_cast<int>(widths.size()), static_cast<int>(kDelayOn * 1000),
                    static_cast<int>(kDelayOff * 1000)),
           m_valveState(&m_valves), m_filter(static_cast<int>(widths.size()), 1000, 1000, 0)
@@ -72,15 +71,15 @@ public:
         CGuidance::CInitializer init;
         init.vSetGuidanceWidth(dGuidanceWidth);
         init.vSetSprayWidth(dGuidanceWidth);
-        init.vSetGuidelineData(m_pclGuides);
-        init.vSetAppliedData(m_pclApplied);
-        init.vSetCircleData(m_pclCircles);
+        init.vSetGuidelineData(std::make_unique<CGeoObjectSet>(0, 0));
+        init.vSetAppliedData(nullptr);
+        init.vSetCircleData(std::make_unique<CGeoObjectSet>(0, 0));
         init.vSetBoomLocator(&m_locator);
         init.vSetDelayPolicy(&m_delay);
         init.vSetPathMaker(&m_maker);
         init.vSetGuidePointProvider(&m_guidePoint);
         init.vSetVelocityProvider(&m_vehicle);
-        m_engine = std::make_unique<CGuidance>(init);
+        m_engine = std::make_unique<CGuidance>(std::move(init));
         m_engine->vReinitialize(dGuidanceWidth, widths);
         double dSpray = 0.0;
         for (float f : widths)
@@ -90,14 +89,6 @@ public:
                                             &m_boundary, &m_predictor, &m_vehicle, &m_valveState);
         m_manager->vSetSectionGeometry(widths);
         m_valves.vSetCommand(0);
-    }
-    ~Road()
-    {
-        m_manager.reset();
-        m_engine.reset();
-        delete m_pclGuides;
-        delete m_pclCircles;
-        delete m_pclApplied;
     }
     Road(const Road&) = delete;
     Road& operator=(const Road&) = delete;
@@ -173,9 +164,6 @@ private:
     Guidance::CVehicleBoomOffsetProvider m_locator;
     AppliedPaths::NoDelay m_delay;
     AppliedPaths::StraightBoom m_maker;
-    CGeoObjectSet* m_pclGuides;
-    CGeoObjectSet* m_pclCircles;
-    CRecordObjectSet* m_pclApplied = nullptr;
     OpenField m_boundary;
     CSimulatedValves m_valves;
     ValveState m_valveState;

@@ -36,34 +36,23 @@ class NecklaceEngine
 {
 public:
     explicit NecklaceEngine(double dWidth)
-        : m_maker(0.0, dWidth, 1, 0.0), m_pclGuides(new CGeoObjectSet(14, CDefine::NORTH)),
-          m_pclCircles(new CGeoObjectSet(14, CDefine::NORTH))
+        : m_maker(0.0, dWidth, 1, 0.0)
     {
         CPosition::iUTMZONE = 14;
         CPosition::iUTMHEMISPHERE = CDefine::NORTH;
-        m_init.vSetGuidanceWidth(dWidth);
-        m_init.vSetSprayWidth(dWidth);
-        m_init.vSetGuidelineData(m_pclGuides);
-        m_init.vSetAppliedData(m_pclApplied);
-        m_init.vSetCircleData(m_pclCircles);
-        m_init.vSetBoomLocator(&m_locator);
-        m_init.vSetDelayPolicy(&m_delay);
-        m_init.vSetPathMaker(&m_maker);
-        m_engine = std::make_unique<CGuidance>(m_init);
+        CGuidance::CInitializer init;
+        init.vSetGuidanceWidth(dWidth);
+        init.vSetSprayWidth(dWidth);
+        init.vSetGuidelineData(std::make_unique<CGeoObjectSet>(14, CDefine::NORTH));
+        init.vSetAppliedData(nullptr);
+        init.vSetCircleData(std::make_unique<CGeoObjectSet>(14, CDefine::NORTH));
+        init.vSetBoomLocator(&m_locator);
+        init.vSetDelayPolicy(&m_delay);
+        init.vSetPathMaker(&m_maker);
+        m_engine = std::make_unique<CGuidance>(std::move(init));
         m_engine->vStartNecklace();
-        m_pclSet.reset(m_engine->pclGetGuidePolygons());
+        m_pclSet = m_engine->pclGetGuidePolygons();
     }
-    ~NecklaceEngine()
-    {
-        // The engine only forgets its guide polygon set.
-        m_engine->vDropNecklace();
-        m_engine.reset();
-        delete m_pclGuides;
-        delete m_pclCircles;
-        delete m_pclApplied;
-    }
-    NecklaceEngine(const NecklaceEngine&) = delete;
-    NecklaceEngine& operator=(const NecklaceEngine&) = delete;
 
     // Offers the point (metres from the start) and tells whether the headland is closed now.
     bool bClosedAfter(double x, double y)
@@ -81,13 +70,9 @@ private:
     StillLocator m_locator;
     AppliedPaths::NoDelay m_delay;
     AppliedPaths::StraightBoom m_maker;
-    // The model's sets: the engine reaches them through references to these pointers.
-    CGeoObjectSet* m_pclGuides;
-    CGeoObjectSet* m_pclCircles;
-    CRecordObjectSet* m_pclApplied = nullptr;
-    CGuidance::CInitializer m_init;
     std::unique_ptr<CGuidance> m_engine;
-    std::unique_ptr<CGuidePolygonSet> m_pclSet;
+    // The engine's set, being marked.
+    CGuidePolygonSet* m_pclSet = nullptr;
     int m_iMs = 10000;
 };
 
