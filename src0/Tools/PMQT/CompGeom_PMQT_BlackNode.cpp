@@ -336,30 +336,17 @@ void BlackNode::nearestLineTo(NearestLineArgs* args)
             args->update(ln);
 }
 
-void BlackNode::firstLineLeftOf(FirstLeftLineArgs* args)
+void BlackNode::firstLineAlong(FirstLineArgs* args)
 {
     for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
         for (LineInfo* ln : *list)
             args->update(ln);
 }
 
-bool BlackNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+bool BlackNode::foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler)
 {
-    return rayWalkLeft(m_startingLines, p, handler) && rayWalkLeft(m_endingLines, p, handler) &&
-           rayWalkLeft(m_passingLines, p, handler);
-}
-
-void BlackNode::firstLineDownOf(FirstDownLineArgs* args)
-{
-    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
-        for (LineInfo* ln : *list)
-            args->update(ln);
-}
-
-bool BlackNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
-{
-    return rayWalkDown(m_startingLines, p, handler) && rayWalkDown(m_endingLines, p, handler) &&
-           rayWalkDown(m_passingLines, p, handler);
+    return rayWalk(ray, m_startingLines, p, handler) && rayWalk(ray, m_endingLines, p, handler) &&
+           rayWalk(ray, m_passingLines, p, handler);
 }
 
 LineInfo* BlackNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)

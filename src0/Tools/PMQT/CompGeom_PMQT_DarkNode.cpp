@@ -19,47 +19,27 @@ DarkNode::~DarkNode()
     m_passingLines.clear();
 }
 
-bool DarkNode::rayWalkLeft(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler)
+// Hands over every line the ray from p crosses or lies on: lines level with p across the ray, and
+// lines crossing p's level at or behind p along it.
+bool DarkNode::rayWalk(ERay ray, const LineInfoSet& lines, const xy& p, LineInfoHandler* handler)
 {
+    const double pa = dAlong(ray, p), pc = dAcross(ray, p);
     for (LineInfo* ln : lines)
     {
-        const double x1 = ln->m_line.stP1.x, y1 = ln->m_line.stP1.y;
-        const double x2 = ln->m_line.stP2.x, y2 = ln->m_line.stP2.y;
-        if ((y1 > p.y && y2 > p.y) || (y1 < p.y && y2 < p.y))
+        const double a1 = dAlong(ray, ln->m_line.stP1), c1 = dAcross(ray, ln->m_line.stP1);
+        const double a2 = dAlong(ray, ln->m_line.stP2), c2 = dAcross(ray, ln->m_line.stP2);
+        if ((c1 > pc && c2 > pc) || (c1 < pc && c2 < pc))
             continue;
-        if (y1 == p.y && y2 == p.y)
+        if (c1 == pc && c2 == pc)
         {
             if (!handler->process(ln))
                 return false;
             continue;
         }
-        if (x1 > p.x && x2 > p.x)
+        if (a1 > pa && a2 > pa)
             continue;
-        const double xc = x2 + (x1 - x2) * (p.y - y2) / (y1 - y2);
-        if (!(p.x < xc) && !handler->process(ln))
-            return false;
-    }
-    return true;
-}
-
-bool DarkNode::rayWalkDown(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler)
-{
-    for (LineInfo* ln : lines)
-    {
-        const double x1 = ln->m_line.stP1.x, y1 = ln->m_line.stP1.y;
-        const double x2 = ln->m_line.stP2.x, y2 = ln->m_line.stP2.y;
-        if ((x1 > p.x && x2 > p.x) || (x1 < p.x && x2 < p.x))
-            continue;
-        if (x1 == p.x && x2 == p.x)
-        {
-            if (!handler->process(ln))
-                return false;
-            continue;
-        }
-        if (y1 > p.y && y2 > p.y)
-            continue;
-        const double yc = y2 + (y1 - y2) * (p.x - x2) / (x1 - x2);
-        if (!(p.y < yc) && !handler->process(ln))
+        const double ac = a2 + (a1 - a2) * (pc - c2) / (c1 - c2);
+        if (!(pa < ac) && !handler->process(ln))
             return false;
     }
     return true;
@@ -257,26 +237,15 @@ void DarkNode::nearestLineTo(NearestLineArgs* args)
         args->update(ln);
 }
 
-void DarkNode::firstLineLeftOf(FirstLeftLineArgs* args)
+void DarkNode::firstLineAlong(FirstLineArgs* args)
 {
     for (LineInfo* ln : m_passingLines)
         args->update(ln);
 }
 
-bool DarkNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+bool DarkNode::foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler)
 {
-    return rayWalkLeft(m_passingLines, p, handler);
-}
-
-void DarkNode::firstLineDownOf(FirstDownLineArgs* args)
-{
-    for (LineInfo* ln : m_passingLines)
-        args->update(ln);
-}
-
-bool DarkNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
-{
-    return rayWalkDown(m_passingLines, p, handler);
+    return rayWalk(ray, m_passingLines, p, handler);
 }
 
 LineInfo* DarkNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)

@@ -39,10 +39,8 @@ public:
     bool nearestPointTo(const xy&, BlackNode*&, double&) override { return false; }
     bool nearestPointTo(const line&, BlackNode*&, double&) override { return false; }
     void nearestLineTo(NearestLineArgs* args) override;
-    void firstLineLeftOf(FirstLeftLineArgs* args) override;
-    bool foreachLineLeftOf(const xy& p, LineInfoHandler* handler) override;
-    void firstLineDownOf(FirstDownLineArgs* args) override;
-    bool foreachLineDownOf(const xy& p, LineInfoHandler* handler) override;
+    void firstLineAlong(FirstLineArgs* args) override;
+    bool foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler) override;
     LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) override;
     BlackNode* findPoint(const doubleComparer&, const xy&) override { return nullptr; }
     void collectPoints(const doubleComparer&, const xy&, BlackNodeSet&) override {}
@@ -62,8 +60,7 @@ public:
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 
     // Helpers over one line list, shared with the black leaf.
-    static bool rayWalkLeft(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler);
-    static bool rayWalkDown(const LineInfoSet& lines, const xy& p, LineInfoHandler* handler);
+    static bool rayWalk(ERay ray, const LineInfoSet& lines, const xy& p, LineInfoHandler* handler);
     static LineInfo* findEqualLine(const LineInfoSet& lines, const doubleComparer& cmp, const line& s,
                                    bool eitherDirection);
     static void collectLinesAt(const LineInfoSet& lines, const doubleComparer& cmp, const xy& p, LineInfoSet& out,

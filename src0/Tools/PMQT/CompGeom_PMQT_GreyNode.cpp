@@ -580,60 +580,36 @@ bool GreyNode::nearestPointTo(const line& s, BlackNode*& best, double& bestDist2
     return improved;
 }
 
-void GreyNode::firstLineLeftOf(FirstLeftLineArgs* args)
+// The quadrant of p and the one behind it along the ray, or -1 when the ray leaves this square
+// from p's quadrant: a westward ray from an eastern quadrant goes on into the western one beside it,
+// a southward ray from a northern quadrant into the southern one below it.
+static int iBehind(ERay ray, int q)
+{
+    if (ray == ERay::West)
+        return q == NE ? NW : q == SE ? SW : -1;
+    return q == NE ? SE : q == NW ? SW : -1;
+}
+
+void GreyNode::firstLineAlong(FirstLineArgs* args)
 {
     const int q = childIndexFor(args->m_point);
-    const double mx = m_southWest.x + m_width / 2.0;
-    auto westward = [&](int east, int west)
-    {
-        m_children[east]->firstLineLeftOf(args);
-        if (!args->hasHit() || !(mx < args->m_best))
-            m_children[west]->firstLineLeftOf(args);
-    };
-    if (q == NE)
-        westward(NE, NW);
-    else if (q == SE)
-        westward(SE, SW);
-    else
-        m_children[q]->firstLineLeftOf(args);
+    m_children[q]->firstLineAlong(args);
+    const int behind = iBehind(args->m_ray, q);
+    if (behind < 0)
+        return;
+    // The far quadrant can hold a nearer hit only if the best so far lies beyond the midline.
+    const double mid = dAlong(args->m_ray, m_southWest) + m_width / 2.0;
+    if (!args->hasHit() || !(mid < args->m_best))
+        m_children[behind]->firstLineAlong(args);
 }
 
-bool GreyNode::foreachLineLeftOf(const xy& p, LineInfoHandler* handler)
+bool GreyNode::foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler)
 {
     const int q = childIndexFor(p);
-    if (q == NE)
-        return m_children[NE]->foreachLineLeftOf(p, handler) && m_children[NW]->foreachLineLeftOf(p, handler);
-    if (q == SE)
-        return m_children[SE]->foreachLineLeftOf(p, handler) && m_children[SW]->foreachLineLeftOf(p, handler);
-    return m_children[q]->foreachLineLeftOf(p, handler);
-}
-
-void GreyNode::firstLineDownOf(FirstDownLineArgs* args)
-{
-    const int q = childIndexFor(args->m_point);
-    const double my = m_southWest.y + m_width / 2.0;
-    auto southward = [&](int north, int south)
-    {
-        m_children[north]->firstLineDownOf(args);
-        if (!args->hasHit() || !(my < args->m_best))
-            m_children[south]->firstLineDownOf(args);
-    };
-    if (q == NE)
-        southward(NE, SE);
-    else if (q == NW)
-        southward(NW, SW);
-    else
-        m_children[q]->firstLineDownOf(args);
-}
-
-bool GreyNode::foreachLineDownOf(const xy& p, LineInfoHandler* handler)
-{
-    const int q = childIndexFor(p);
-    if (q == NE)
-        return m_children[NE]->foreachLineDownOf(p, handler) && m_children[SE]->foreachLineDownOf(p, handler);
-    if (q == NW)
-        return m_children[NW]->foreachLineDownOf(p, handler) && m_children[SW]->foreachLineDownOf(p, handler);
-    return m_children[q]->foreachLineDownOf(p, handler);
+    const int behind = iBehind(ray, q);
+    if (!m_children[q]->foreachLineAlong(ray, p, handler))
+        return false;
+    return behind < 0 || m_children[behind]->foreachLineAlong(ray, p, handler);
 }
 
 LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)

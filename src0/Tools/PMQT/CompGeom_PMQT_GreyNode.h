@@ -56,10 +56,8 @@ public:
     bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) override;
     bool nearestPointTo(const line& s, BlackNode*& best, double& bestDist2) override;
     void nearestLineTo(NearestLineArgs* args) override;
-    void firstLineLeftOf(FirstLeftLineArgs* args) override;
-    bool foreachLineLeftOf(const xy& p, LineInfoHandler* handler) override;
-    void firstLineDownOf(FirstDownLineArgs* args) override;
-    bool foreachLineDownOf(const xy& p, LineInfoHandler* handler) override;
+    void firstLineAlong(FirstLineArgs* args) override;
+    bool foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler) override;
     LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) override;
     BlackNode* findPoint(const doubleComparer& cmp, const xy& p) override;
     void collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) override;

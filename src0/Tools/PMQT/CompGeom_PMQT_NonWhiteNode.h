@@ -42,10 +42,9 @@ public:
     virtual bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) = 0;
     virtual bool nearestPointTo(const line& s, BlackNode*& best, double& bestDist2) = 0;
     virtual void nearestLineTo(NearestLineArgs* args) = 0;
-    virtual void firstLineLeftOf(FirstLeftLineArgs* args) = 0;
-    virtual bool foreachLineLeftOf(const xy& p, LineInfoHandler* handler) = 0;
-    virtual void firstLineDownOf(FirstDownLineArgs* args) = 0;
-    virtual bool foreachLineDownOf(const xy& p, LineInfoHandler* handler) = 0;
+    // Ray searches from a point towards smaller x or smaller y (args->m_ray).
+    virtual void firstLineAlong(FirstLineArgs* args) = 0;
+    virtual bool foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler) = 0;
     virtual LineInfo* findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) = 0;
     virtual BlackNode* findPoint(const doubleComparer& cmp, const xy& p) = 0;
     virtual void collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) = 0;
@@ -104,10 +103,8 @@ public:
     bool nearestPointTo(const xy&, BlackNode*&, double&) override { return false; }
     bool nearestPointTo(const line&, BlackNode*&, double&) override { return false; }
     void nearestLineTo(NearestLineArgs*) override {}
-    void firstLineLeftOf(FirstLeftLineArgs*) override {}
-    bool foreachLineLeftOf(const xy&, LineInfoHandler*) override { return true; }
-    void firstLineDownOf(FirstDownLineArgs*) override {}
-    bool foreachLineDownOf(const xy&, LineInfoHandler*) override { return true; }
+    void firstLineAlong(FirstLineArgs*) override {}
+    bool foreachLineAlong(ERay, const xy&, LineInfoHandler*) override { return true; }
     LineInfo* findLine(const doubleComparer&, const line&, bool) override { return nullptr; }
     BlackNode* findPoint(const doubleComparer&, const xy&) override { return nullptr; }
     void collectPoints(const doubleComparer&, const xy&, BlackNodeSet&) override {}

@@ -289,34 +289,20 @@ LineInfo* NearestLineArgs::result() const
     return m_bestLine;
 }
 
-FirstLeftLineArgs::FirstLeftLineArgs(const xy& point, const LineInfoMatcher* matcher)
-    : m_point(point), m_matcher(matcher), m_best(-DBL_MAX)
+FirstLineArgs::FirstLineArgs(ERay ray, const xy& point, const LineInfoMatcher* matcher)
+    : m_ray(ray), m_point(point), m_matcher(matcher), m_best(-DBL_MAX)
 {
 }
 
-void FirstLeftLineArgs::update(const LineInfo* ln)
+void FirstLineArgs::update(const LineInfo* ln)
 {
-    vRayUpdate<false>(*this, ln);
+    if (m_ray == ERay::South)
+        vRayUpdate<true>(*this, ln);
+    else
+        vRayUpdate<false>(*this, ln);
 }
 
-LineInfo* FirstLeftLineArgs::result() const
-{
-    if (m_bestPoint != nullptr)
-        return m_bestPoint->lineTowards(m_point);
-    return m_bestLine;
-}
-
-FirstDownLineArgs::FirstDownLineArgs(const xy& point, const LineInfoMatcher* matcher)
-    : m_point(point), m_matcher(matcher), m_best(-DBL_MAX)
-{
-}
-
-void FirstDownLineArgs::update(const LineInfo* ln)
-{
-    vRayUpdate<true>(*this, ln);
-}
-
-LineInfo* FirstDownLineArgs::result() const
+LineInfo* FirstLineArgs::result() const
 {
     if (m_bestPoint != nullptr)
         return m_bestPoint->lineTowards(m_point);

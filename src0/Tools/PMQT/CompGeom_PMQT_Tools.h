@@ -299,34 +299,50 @@ private:
     void vTakeLine(LineInfo* ln, double d);
 };
 
-struct FirstLeftLineArgs
+// The direction of a ray search from a point: towards smaller x or towards smaller y. The two are
+// mirror images; one search serves both.
+enum class ERay
 {
-    FirstLeftLineArgs(const xy& point, const LineInfoMatcher* matcher);
+    West,
+    South
+};
+
+// The coordinate a ray runs along and the one across it.
+inline double dAlong(ERay ray, const xy& p)
+{
+    return ray == ERay::West ? p.x : p.y;
+}
+inline double dAcross(ERay ray, const xy& p)
+{
+    return ray == ERay::West ? p.y : p.x;
+}
+
+struct FirstLineArgs
+{
+    FirstLineArgs(ERay ray, const xy& point, const LineInfoMatcher* matcher);
 
     void update(const LineInfo* ln);
     LineInfo* result() const;
     bool hasHit() const { return m_bestLine != nullptr || m_bestPoint != nullptr; }
 
+    ERay m_ray;
     xy m_point;
     const LineInfoMatcher* m_matcher;
-    double m_best;
+    double m_best; // the best hit's coordinate along the ray
     LineInfo* m_bestLine = nullptr;
     BlackNode* m_bestPoint = nullptr;
 };
 
-struct FirstDownLineArgs
+struct FirstLeftLineArgs : FirstLineArgs
 {
-    FirstDownLineArgs(const xy& point, const LineInfoMatcher* matcher);
+    FirstLeftLineArgs(const xy& point, const LineInfoMatcher* matcher) : FirstLineArgs(ERay::West, point, matcher) {}
+};
 
-    void update(const LineInfo* ln);
-    LineInfo* result() const;
-    bool hasHit() const { return m_bestLine != nullptr || m_bestPoint != nullptr; }
-
-    xy m_point;
-    const LineInfoMatcher* m_matcher;
-    double m_best;
-    LineInfo* m_bestLine = nullptr;
-    BlackNode* m_bestPoint = nullptr;
+struct FirstDownLineArgs : FirstLineArgs
+{
+    FirstDownLineArgs(const xy& point, const LineInfoMatcher* matcher) : FirstLineArgs(ERay::South, point, matcher)
+    {
+    }
 };
 
 // Lines through a point.

@@ -108,13 +108,13 @@ bool Tree::foreachLine(LineInfoHandler* handler, const Region& region, bool star
 bool Tree::foreachLineLeftOf(const xy& p, LineInfoHandler* hndl) const
 {
     SV_ASSERT(hndl != __null);
-    return m_lineCount == 0 || m_root->foreachLineLeftOf(p, hndl);
+    return m_lineCount == 0 || m_root->foreachLineAlong(ERay::West, p, hndl);
 }
 
 bool Tree::foreachLineDownOf(const xy& p, LineInfoHandler* hndl) const
 {
     SV_ASSERT(hndl != __null);
-    return m_lineCount == 0 || m_root->foreachLineDownOf(p, hndl);
+    return m_lineCount == 0 || m_root->foreachLineAlong(ERay::South, p, hndl);
 }
 
 void Tree::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) const
@@ -196,7 +196,7 @@ LineInfo* Tree::firstLineLeftOf(FirstLeftLineArgs* args) const
     SV_ASSERT(args != __null);
     if (m_lineCount == 0)
         return nullptr;
-    m_root->firstLineLeftOf(args);
+    m_root->firstLineAlong(args);
     return args->result();
 }
 
@@ -211,7 +211,7 @@ LineInfo* Tree::firstLineDownOf(FirstDownLineArgs* args) const
     SV_ASSERT(args != __null);
     if (m_lineCount == 0)
         return nullptr;
-    m_root->firstLineDownOf(args);
+    m_root->firstLineAlong(args);
     return args->result();
 }
 
