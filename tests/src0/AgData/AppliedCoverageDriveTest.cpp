@@ -91,6 +91,19 @@ double dBorderArea(const Store& s, std::size_t level)
     return twice / 2.0;
 }
 
+// Vertices the level's lines start or end at.
+std::size_t iDistinctEnds(const Store& s, std::size_t level)
+{
+    std::set<std::pair<double, double>> ends;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        ends.insert({l.stP1.x, l.stP1.y});
+        ends.insert({l.stP2.x, l.stP2.y});
+    }
+    return ends.size();
+}
+
 // The level's file, read as a restart reads it, holds exactly the live border and no vertex
 // without a line.
 void vExpectFileReloadsExactly(const Store& live, const AppliedRegionsFile& file, std::size_t level)
@@ -101,14 +114,7 @@ void vExpectFileReloadsExactly(const Store& live, const AppliedRegionsFile& file
     Store back(&cmp, 2, false);
     back.unserialize(level, bytes.begin(), bytes.end(), true, false);
     EXPECT_EQ(ArdDecoder::linesOf(back, level), ArdDecoder::linesOf(live, level)) << level;
-    std::set<std::pair<double, double>> ends;
-    for (auto it = back.appliedLinesBegin(level); it != back.appliedLinesEnd(level); ++it)
-    {
-        const line l = *it;
-        ends.insert({l.stP1.x, l.stP1.y});
-        ends.insert({l.stP2.x, l.stP2.y});
-    }
-    EXPECT_EQ(back.applied(level).tree()->pointCount(), ends.size()) << level;
+    EXPECT_EQ(back.applied(level).tree()->pointCount(), iDistinctEnds(back, level)) << level;
     EXPECT_DOUBLE_EQ(back.appliedArea(level), live.appliedArea(level)) << level;
     EXPECT_DOUBLE_EQ(back.appliedAreaTotal(level), live.appliedAreaTotal(level)) << level;
 }
@@ -188,6 +194,43 @@ private:
     std::vector<GEOSGeometry*> m_polys;
     double m_sum = 0.0;
 };
+
+// Level 0's file cut at record boundaries (every hundredth, and its end): each cut loads into
+// exactly the border the Python reader finds in it, with no vertex without a line.
+void vExpectCutsLoadWhatTheReaderFinds(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Payload bytes of each record kind, by its stored type byte.
+    const std::size_t payload[] = {16, 16, 32, 32, 8, 8, 8, 0, 0, 0, 0, 8, 8, 8};
+    std::vector<std::size_t> cuts;
+    std::size_t records = 0;
+    for (std::size_t at = 56; at < bytes.size(); at += 1 + payload[bytes[at]], ++records)
+    {
+        ASSERT_LT(bytes[at], 14);
+        if (records % 100 == 0)
+            cuts.push_back(at);
+    }
+    cuts.push_back(bytes.size());
+    std::vector<std::string> paths;
+    for (std::size_t cut : cuts)
+    {
+        paths.push_back(TestEnv::root() + "/cut" + std::to_string(cut) + ".ard");
+        std::ofstream out(paths.back(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(cut));
+    }
+    const std::vector<ArdDecoder::SDecoded> decoded = ArdDecoder::decode(paths);
+    ASSERT_EQ(decoded.size(), cuts.size());
+    const epsilonDoubleComparer cmp(0.1);
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+    {
+        Store back(&cmp, 1, false);
+        back.unserialize(0, bytes.begin(), bytes.begin() + static_cast<long>(cuts[i]), false, false);
+        ASSERT_EQ(ArdDecoder::linesOf(back, 0), decoded[i].lineSet) << cuts[i];
+        EXPECT_EQ(back.applied(0).tree()->pointCount(), iDistinctEnds(back, 0)) << cuts[i];
+        EXPECT_DOUBLE_EQ(back.appliedArea(0), decoded[i].area) << cuts[i];
+    }
+}
 
 } // namespace
 
@@ -299,6 +342,7 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
     EXPECT_GT(iCompactions, 0);
     vExpectFileReloadsExactly(store, file0, 0);
     vExpectFileReloadsExactly(store, file1, 1);
+    vExpectCutsLoadWhatTheReaderFinds(file0.path());
 
     const double dSweptTotal = sweeps.dSum();
     const double dOracle = sweeps.dUnionArea();
