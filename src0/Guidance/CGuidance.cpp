@@ -30,62 +30,32 @@ const doubleComparer& clEngineComparer()
     return s_clComparer;
 }
 
-// The last headland point taken, shared by every engine.
-struct SNecklacePoint
-{
-    xy stPoint;
-    int iMs = 0;
-};
-SNecklacePoint s_stLastNecklacePoint;
-
-unsigned uiHighestID(const CGeoObjectSet* pclSet, int iClass)
-{
-    unsigned uiMax = 0;
-    if (pclSet == nullptr)
-        return 0;
-    for (auto it = pclSet->begin(iClass); it != pclSet->end(); ++it)
-    {
-        const unsigned id = it->uiGetID();
-        if (id > uiMax)
-            uiMax = id;
-    }
-    return uiMax;
-}
-
 } // namespace
 
 CGuidance::CGuidance(CInitializer&& rclSetup)
     : Guidance::CAppliedAreaTest(100), m_bCheckApplied(rclSetup.bGetCheckApplied()),
-      m_eGuidancePattern(rclSetup.eGetGuidancePattern()), m_dGuidanceWidth(rclSetup.dGetGuidanceWidth()),
-      m_pclAppliedData(rclSetup.takeAppliedData()),
-      m_pclCurrGuideline(rclSetup.pclGetCurrGuideline()), m_pclCurrCurvedAB(rclSetup.pclGetInitialGuideCurvedAB()),
-      m_pclAdaptiveCurve(rclSetup.pclGetInitialAdaptiveCurve()), m_pclGuideCircle(rclSetup.pclGetInitialGuideCircle()),
-      m_pclGuidelineData(rclSetup.takeGuidelineData()),
-      m_pclCircleData(rclSetup.takeCircleData()),
-      m_pclNecklacePolygonData(rclSetup.takeGuidePolygonData()),
-      m_pclBoomLocator(rclSetup.pclGetBoomLocator()), m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
+      m_eGuidancePattern(rclSetup.eGetGuidancePattern()), m_pclAppliedData(rclSetup.takeAppliedData()),
+      m_clSets(rclSetup.takeGuidelineData(), rclSetup.takeCircleData(), rclSetup.dGetGuidanceWidth()),
+      m_clStraight(m_clSets, rclSetup.pclGetCurrGuideline()),
+      m_clCurved(m_clSets, rclSetup.pclGetInitialGuideCurvedAB()),
+      m_clCircle(m_clSets, rclSetup.pclGetInitialGuideCircle()), m_clNextRow(m_clSets),
+      m_clAdaptive(m_clSets, rclSetup.pclGetInitialAdaptiveCurve()),
+      m_clHeadland(rclSetup.takeGuidePolygonData()), m_pclBoomLocator(rclSetup.pclGetBoomLocator()),
+      m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
       m_pclVelocityProvider(rclSetup.bHaveVelocityProvider() ? rclSetup.pclGetVelocityProvider() : nullptr)
 {
     vSetSprayWidth(rclSetup.dGetSprayWidth());
     m_pclRegions = std::make_unique<AppliedRegions::AppliedRegions>(
         rclSetup.pclGetDelayPolicy(), rclSetup.pclGetPathMaker(), &clEngineComparer(), 2, false);
-    m_bHaveCurvedAB = m_pclCurrCurvedAB != nullptr;
-    m_bHaveAdaptiveCurve = m_pclAdaptiveCurve != nullptr;
-    m_bHaveCircle = m_pclGuideCircle != nullptr;
 
     SV_ASSERT(rclSetup.pclGetInitialGuidePolygon() == nullptr);
     SV_ASSERT(m_pclBoomLocator != nullptr);
     m_pclRegions->setDeltaLimitCheck(true);
 
-    vRecomputeLastGuideID();
-    vRecomputeLastCircleID();
     vRecomputeLastRecordID();
 
-    vReinitialize(m_dGuidanceWidth, std::vector<float>(1, static_cast<float>(m_dGuidanceWidth)), true);
-
-    if (m_pclCurrGuideline != nullptr && m_pclCurrGuideline->iInitialized())
-        m_stABPrecomputes = Guidance::stMakePrecomputes(*m_pclCurrGuideline->pclFirstPosition(),
-                                                        *m_pclCurrGuideline->pclLastPosition());
+    const double dWidth = m_clSets.dGuidanceWidth();
+    vReinitialize(dWidth, std::vector<float>(1, static_cast<float>(dWidth)), true);
 }
 
 CGuidance::~CGuidance() = default;
@@ -118,15 +88,14 @@ void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& a
     if (!bFromConstructor)
     {
         vEndAllSprayLines();
-        vDeactivateAB();
-        vDeactivateCurvedAB();
-        vDeactivateAdaptiveCurve();
-        m_bCollectingCirclePoints = false;
-        m_bHaveCircle = false;
-        vDropNecklace();
+        m_clStraight.vDeactivate();
+        m_clCurved.vDeactivate();
+        m_clAdaptive.vDeactivate();
+        m_clCircle.vAbortMark();
+        m_clHeadland.vDrop();
     }
     vClearSolutionFlags();
-    m_dGuidanceWidth = dGuidanceWidth;
+    m_clSets.vSetGuidanceWidth(dGuidanceWidth);
     m_afSectionWidths = afSectionWidths;
     double dSum = 0.0;
     for (float f : m_afSectionWidths)
@@ -187,44 +156,19 @@ void CGuidance::vNewPosition(const CPosition& clFix, const std::vector<line>& aS
 
 void CGuidance::vUpdateCollections()
 {
-    if (m_bCollectingCirclePoints)
-    {
-        if (m_clMarkingSimplifier.iAddPosition(m_clBoomPosition, 0.0) != 0 && m_pclCirclePoints != nullptr)
-            m_pclCirclePoints->vAddElement(m_clBoomPosition);
-    }
-    if (m_bCollectCurve)
-        vCollectCurvedABPoint();
-    if (m_bRecordingAdaptiveCurve)
-        vRecordAdaptivePoint();
-    if (m_bCollectingNecklacePoints)
-        vAddNecklacePoint(m_clBoomPosition, 1000);
+    if (m_clCircle.bCollecting())
+        m_clCircle.vCollect(m_clBoomPosition);
+    if (m_clCurved.bCollecting())
+        m_clCurved.vCollect(m_clBoomPosition);
+    if (m_clAdaptive.bRecording())
+        m_clAdaptive.vRecord(m_clBoomPosition);
+    if (m_clHeadland.bCollecting())
+        m_clHeadland.vAddPoint(m_clBoomPosition, 1000);
 }
 
 void CGuidance::vRecordLastPass(const CPosition& clBoomPosition)
 {
-    if (m_pclNextRowRecorder == nullptr)
-    {
-        m_pclNextRowRecorder = std::make_unique<CGuideNextRow>(0, 2);
-        m_pclNextRowRecorder->vSetID(++m_uiLastGuideID);
-        m_pclNextRowRecorder->vSetBoomWidth(m_dGuidanceWidth);
-    }
-    m_pclNextRowRecorder->vAddElement(clBoomPosition);
-}
-
-void CGuidance::vAddNecklacePoint(const CPosition& clPosition, int iMinIntervalMs)
-{
-    if (m_pclNecklacePolygonData == nullptr)
-        return;
-    const int iMs = clPosition.iGetMsOfDay();
-    if (iMinIntervalMs > 0 && std::abs(iMs - s_stLastNecklacePoint.iMs) < iMinIntervalMs)
-        return;
-    const xy p = clPosition.stGetXY();
-    if (std::fabs(p.x - s_stLastNecklacePoint.stPoint.x) + std::fabs(p.y - s_stLastNecklacePoint.stPoint.y) < 3.0)
-        return;
-    s_stLastNecklacePoint.iMs = iMs;
-    s_stLastNecklacePoint.stPoint = p;
-    CPosition clCopy(clPosition);
-    m_pclNecklacePolygonData->vAddSprayedPoint(clCopy);
+    m_clNextRow.vRecord(clBoomPosition);
 }
 
 void CGuidance::vSimulatePosition(const CPosition& clFix, bool bSpraying)
@@ -241,24 +185,12 @@ void CGuidance::vSimulatePosition(const CPosition& clFix, bool bSpraying)
     vNewPosition(clFix, aLines, ss);
 }
 
-void CGuidance::vRecomputeLastGuideID()
-{
-    m_uiLastGuideID = 0;
-    if (m_pclGuidelineData == nullptr)
-        return;
-    for (auto it = m_pclGuidelineData->begin(0); it != m_pclGuidelineData->end(); ++it)
-    {
-        if (dynamic_cast<const CGuidelineBase*>(it.pclGet()) != nullptr && it->uiGetID() > m_uiLastGuideID)
-            m_uiLastGuideID = it->uiGetID();
-    }
-}
-
-void CGuidance::vRecomputeLastCircleID()
-{
-    m_uiLastCircleID = uiHighestID(m_pclCircleData.get(), CGeoData::I_CLASS_GUIDECIRCLE);
-}
-
 void CGuidance::vRecomputeLastRecordID()
 {
-    m_uiLastRecordID = uiHighestID(m_pclAppliedData.get(), CGeoData::I_CLASS_RECORD);
+    m_uiLastRecordID = 0;
+    if (m_pclAppliedData == nullptr)
+        return;
+    for (auto it = m_pclAppliedData->begin(CGeoData::I_CLASS_RECORD); it != m_pclAppliedData->end(); ++it)
+        if (it->uiGetID() > m_uiLastRecordID)
+            m_uiLastRecordID = it->uiGetID();
 }

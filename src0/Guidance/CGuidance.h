@@ -13,6 +13,13 @@
 #include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/EGuidePattern.h"
+#include "Guidance/GuidancePattern_Adaptive.h"
+#include "Guidance/GuidancePattern_Circle.h"
+#include "Guidance/GuidancePattern_CurvedAB.h"
+#include "Guidance/GuidancePattern_Headland.h"
+#include "Guidance/GuidancePattern_NextRow.h"
+#include "Guidance/GuidancePattern_StraightAB.h"
+#include "Guidance/GuideSets.h"
 #include "Guidance/SDistPrecomputes.h"
 #include "Guidance/SectionsStatus.h"
 #include "Tools/CLineSimplifier.h"
@@ -207,14 +214,14 @@ public:
     // ---- Pattern and state
     void vSetGuidancePattern(Guidance::EGuidePattern e) { m_eGuidancePattern = e; }
     Guidance::EGuidePattern eGetGuidancePattern() const { return m_eGuidancePattern; }
-    bool bHaveAB() const { return m_pclCurrGuideline != nullptr; }
-    bool bHaveCurvedAB() const { return m_bHaveCurvedAB; }
-    bool bHaveCircle() const { return m_bHaveCircle; }
-    bool bHaveNextRow() const { return m_bHaveNextRow; }
-    bool bHaveAdaptiveCurve() const { return m_bHaveAdaptiveCurve; }
-    bool bCollectingCurvedAB() const { return m_bCollectCurve; }
-    bool bCollectingCircle() const { return m_bCollectingCirclePoints; }
-    bool bCollectingNecklace() const { return m_bCollectingNecklacePoints; }
+    bool bHaveAB() const { return m_clStraight.pclGet() != nullptr; }
+    bool bHaveCurvedAB() const { return m_clCurved.bHave(); }
+    bool bHaveCircle() const { return m_clCircle.bHave(); }
+    bool bHaveNextRow() const { return m_clNextRow.bHave(); }
+    bool bHaveAdaptiveCurve() const { return m_clAdaptive.bHave(); }
+    bool bCollectingCurvedAB() const { return m_clCurved.bCollecting(); }
+    bool bCollectingCircle() const { return m_clCircle.bCollecting(); }
+    bool bCollectingNecklace() const { return m_clHeadland.bCollecting(); }
     bool bMayEndRow() const;
     unsigned uiCountAB() const;
     unsigned uiCountCurvedAB() const;
@@ -234,7 +241,7 @@ public:
     line getStraightAbLine() const;
     void vShiftStraightAB(double d);
     void vShiftCurvedAB(double d);
-    CGuideline* pclGetAB() const { return m_pclCurrGuideline; }
+    CGuideline* pclGetAB() const { return m_clStraight.pclGet(); }
 
     // ---- Curved AB
     void vDeactivateCurvedAB();
@@ -248,7 +255,7 @@ public:
     CPosition clStartOfCurvedAB() const;
     CPosition clEndOfCurvedAB() const;
     void vSetContinuationStyle(CGuideCurvedAB::EContinuationStyle e);
-    CGuideCurvedAB* pclGetCurvedAB() const { return m_pclCurrCurvedAB; }
+    CGuideCurvedAB* pclGetCurvedAB() const { return m_clCurved.pclGet(); }
 
     // ---- Pivot circle
     void vStartCircle(const CPosition& clPos);
@@ -258,9 +265,9 @@ public:
     void vActivateCircle(CGuideCircle* pclCircle);
     bool bActivateCircleById(unsigned uiID);
     void vActivateNextCircle();
-    CGuideCircle* pclGetCircle() const { return m_pclGuideCircle; }
+    CGuideCircle* pclGetCircle() const { return m_clCircle.pclGet(); }
     // The points collected while marking; null before the first mark.
-    CPolygonBoundary* pclGetCirclePoints() const { return m_pclCirclePoints.get(); }
+    CPolygonBoundary* pclGetCirclePoints() const { return m_clCircle.pclGetPoints(); }
 
     // ---- Next row (last pass)
     void vLatchNextRow();
@@ -268,7 +275,7 @@ public:
 
     // ---- Adaptive curve
     void vDeactivateAdaptiveCurve();
-    void vStartRecordingAdaptiveCurve() { m_bRecordingAdaptiveCurve = true; }
+    void vStartRecordingAdaptiveCurve() { m_clAdaptive.vStartRecording(); }
     void vFinishAdaptiveCurve();
     void vAbortAdaptiveCurve();
     bool bAdaptiveCurveClosed() const;
@@ -291,8 +298,8 @@ public:
     std::unique_ptr<CGeoObjectSet> vSwitchGuidelineData(std::unique_ptr<CGeoObjectSet> pclSet,
                                                         EDisposition eDisposition);
     std::unique_ptr<CGeoObjectSet> vSwitchCircleData(std::unique_ptr<CGeoObjectSet> pclSet, EDisposition eDisposition);
-    CGeoObjectSet* pclGetGuidelineData() const { return m_pclGuidelineData.get(); }
-    CGeoObjectSet* pclGetCircleData() const { return m_pclCircleData.get(); }
+    CGeoObjectSet* pclGetGuidelineData() const { return m_clSets.pclGuidelines(); }
+    CGeoObjectSet* pclGetCircleData() const { return m_clSets.pclCircles(); }
     void vRemoveAllOfClass(int iClass);
     void vClearAllAB();
     void vClearAllCurvedAB();
@@ -345,54 +352,41 @@ public:
     void vBuildFreeformPath(std::vector<xy>& aPath, const CVehicle& clVehicle);
 
     // ---- Read-only views, for the model and tests
-    double dGetGuidanceWidth() const { return m_dGuidanceWidth; }
+    double dGetGuidanceWidth() const { return m_clSets.dGuidanceWidth(); }
     double dGetSprayWidth() const { return m_dSprayWidth; }
     const std::vector<float>& afGetSectionWidths() const { return m_afSectionWidths; }
     unsigned uiGetLastRecordID() const { return m_uiLastRecordID; }
-    unsigned uiGetLastGuideID() const { return m_uiLastGuideID; }
-    unsigned uiGetLastCircleID() const { return m_uiLastCircleID; }
+    unsigned uiGetLastGuideID() const { return m_clSets.uiLastGuideID(); }
+    unsigned uiGetLastCircleID() const { return m_clSets.uiLastCircleID(); }
     const CPosition& clGetGuidePointPosition() const { return m_clGuidePointPosition; }
     const CPosition& clGetBoomPosition() const { return m_clBoomPosition; }
     const CLineSimplifier& clGetSpraySimplifier(int iSection) const { return m_aclSpraySimplifier.at(iSection); }
     CPolylineRecord* pclGetSprayLine(int iSection) const { return m_apclCurrSprayLine.at(iSection); }
-    CGuideNextRow* pclGetNextRowGuide() const { return m_pclNextRowGuide.get(); }
-    CGuideNextRow* pclGetNextRowRecorder() const { return m_pclNextRowRecorder.get(); }
-    CGuideAdaptiveCurve* pclGetAdaptiveCurve() const { return m_pclAdaptiveCurve; }
-    CGuidePolygonSet* pclGetGuidePolygons() const { return m_pclNecklacePolygonData.get(); }
-    double dGetMarkingTolerance() const { return m_dMarkingTolerance; }
+    CGuideNextRow* pclGetNextRowGuide() const { return m_clNextRow.pclGetGuide(); }
+    CGuideNextRow* pclGetNextRowRecorder() const { return m_clNextRow.pclGetRecorder(); }
+    CGuideAdaptiveCurve* pclGetAdaptiveCurve() const { return m_clAdaptive.pclGet(); }
+    CGuidePolygonSet* pclGetGuidePolygons() const { return m_clHeadland.pclGet(); }
+    double dGetMarkingTolerance() const { return m_clCircle.dGetMarkingTolerance(); }
 
 private:
     void vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths, bool bFromConstructor);
     void vSetSprayWidth(double dWidth);
     void vClearSolutionFlags();
     void vMakeEmptyAppliedSet();
-    void vCollectCurvedABPoint();
-    void vRecordAdaptivePoint();
-    void vRecomputeLastGuideID();
-    void vRecomputeLastCircleID();
     void vRecomputeLastRecordID();
     // Straight AB and next-row solution of one guide.
     bool bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPrecomputes& stLine, const CVehicle& clVehicle,
                            double& dPathAngle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                            double& dHeadingError, std::vector<xy>& aLookAhead);
-    bool bCurvedSolution(const CVehicle& clVehicle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
-                         double& dHeadingError, std::vector<xy>& aLookAhead);
     bool bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                            double& dHeadingError, std::vector<xy>& aLookAhead);
-    void vBuildCircleTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,
-                             const CPosition& clPos);
-    void vMoveSideways(CGuidelineBase* pclGuide, double d);
-    double dNudgeDistance(CGuidelineBase* pclGuide, const CPosition& clPos, bool bModulo) const;
     CPosition clWorkingPosition(const xy& p) const;
-    // Deletes the circle marked here that never joined the circle set.
-    void vForgetOwnedCircle();
 
     float m_fRecordRate = 1.0F;
     float m_fRecordRateUnits = 0.0F;
     double m_dProjectionTime = 1.5;
     bool m_bCheckApplied;
     Guidance::EGuidePattern m_eGuidancePattern;
-    double m_dGuidanceWidth;
     double m_dSprayWidth = 0.0;
     double m_dSprayWidthOuter = 0.0;
     double m_dSprayWidthMargin = 0.0;
@@ -400,56 +394,26 @@ private:
     int m_iRecordUnits = 0;
     std::unique_ptr<CRecordObjectSet> m_pclAppliedData;
     unsigned m_uiLastRecordID = 0;
-    bool m_bCollectCurve = false;
-    bool m_bHaveCurvedAB = false;
-    bool m_bHaveNextRow = false;
-    bool m_bRecordingAdaptiveCurve = false;
-    bool m_bHaveAdaptiveCurve = false;
-    bool m_bCollectingCirclePoints = false;
-    bool m_bHaveCircle = false;
-    bool m_bCollectingNecklacePoints = false;
+    // The guide sets with the pass spacing and ID counters, then one object per guide pattern.
+    Guidance::GuideSets m_clSets;
+    Guidance::StraightABPattern m_clStraight;
+    Guidance::CurvedABPattern m_clCurved;
+    Guidance::CirclePattern m_clCircle;
+    Guidance::NextRowPattern m_clNextRow;
+    Guidance::AdaptivePattern m_clAdaptive;
+    Guidance::HeadlandPattern m_clHeadland;
     CPosition m_clGPSPosition;
     CPosition m_clGuidePointPosition;
     CPosition m_clBoomPosition;
-    std::unique_ptr<CGuideline> m_pclCircleTangentGuide;
-    CGuideline* m_pclCurrGuideline;
-    CGuideCurvedAB* m_pclCurrCurvedAB;
-    std::unique_ptr<CGuideCurvedAB> m_pclNextCurvedAB;
-    std::unique_ptr<CGuideNextRow> m_pclNextRowGuide;
-    std::unique_ptr<CGuideNextRow> m_pclNextRowRecorder;
-    CGuideAdaptiveCurve* m_pclAdaptiveCurve;
-    std::unique_ptr<CGuideAdaptiveCurve> m_pclRecordingAdaptiveCurve;
-    // The active circle: a member of the circle set, or the marked one below.
-    CGuideCircle* m_pclGuideCircle;
-    // The circle being (or last) marked while it belongs to no set.
-    std::unique_ptr<CGuideCircle> m_pclOwnedCircle;
-    std::unique_ptr<CGeoObjectSet> m_pclGuidelineData;
-    // The last guide of each kind made while there was no guideline set to take it.
-    std::unique_ptr<CGuideline> m_pclUnfiledAB;
-    std::unique_ptr<CGuideCurvedAB> m_pclUnfiledCurvedAB;
-    std::unique_ptr<CGuideAdaptiveCurve> m_pclUnfiledAdaptiveCurve;
-    std::unique_ptr<CGeoObjectSet> m_pclCircleData;
-    std::unique_ptr<CPolygonBoundary> m_pclCirclePoints;
-    std::unique_ptr<CGuidePolygonSet> m_pclNecklacePolygonData;
     int m_iLastFixMs = -1;
     double m_dTurnAngle = 0.4487989505128276;
     bool m_bInMidTurn = false;
     double m_dDistToNextRow = 0.0;
-    Guidance::SDistPrecomputes m_stABPrecomputes;
-    Guidance::SDistPrecomputes m_stNextRowPrecomputes;
     SSolution m_stSolution;
-    unsigned m_uiLastGuideID = 0;
-    unsigned m_uiLastCircleID = 0;
-    double m_dMarkCurveTolerance = 0.0;
-    bool m_bCollectCurveAutoEnd = false;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;
     double m_dAppliedTolerance = 0.1;
     double m_dAppliedThinningCutoff = -1.0;
     double m_dAppliedArea = 0.0;
-    bool m_bShowCurvedLookAhead = true;
-    CGuideCurvedAB::EContinuationStyle m_eContinuationStyle = CGuideCurvedAB::ExtendAB;
-    double m_dMarkingTolerance = 1.0;
-    CLineSimplifier m_clMarkingSimplifier{1.0};
     std::vector<float> m_afSectionWidths;
     // The open record of each section; the applied set owns it.
     std::vector<CPolylineRecord*> m_apclCurrSprayLine;

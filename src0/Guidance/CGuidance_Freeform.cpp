@@ -53,7 +53,7 @@ void CGuidance::vBuildFreeformPath(std::vector<xy>& aPath, const CVehicle& clVeh
     else
         return;
 
-    const double w = m_dGuidanceWidth;
+    const double w = m_clSets.dGuidanceWidth();
     const xy stAntenna = m_clGPSPosition.stGetXY();
     if (dSegmentDistance2(clStart.getLine(), stAntenna) >= (2.0 * w) * (2.0 * w))
         return;

@@ -63,32 +63,35 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
     bool bGuidance = false;
 
     m_bInMidTurn = false;
-    if (m_bHaveAdaptiveCurve && m_pclAdaptiveCurve != nullptr)
-        m_pclAdaptiveCurve->vUpdatePosition(m_clBoomPosition, dBearing, true);
+    CGuideAdaptiveCurve* pclAdaptive = m_clAdaptive.bHave() ? m_clAdaptive.pclGet() : nullptr;
+    if (pclAdaptive != nullptr)
+        pclAdaptive->vUpdatePosition(m_clBoomPosition, dBearing, true);
 
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        bGuidance = bStraightSolution(m_pclCurrGuideline, m_stABPrecomputes, clVehicle, dPathAngle, dCrossTrack,
-                                      eDirection, dHeadingError, aLookAhead);
+        bGuidance = bStraightSolution(m_clStraight.pclGet(), m_clStraight.stPrecomputes(), clVehicle, dPathAngle,
+                                      dCrossTrack, eDirection, dHeadingError, aLookAhead);
         break;
     case Guidance::I_PATTERN_NEXTROW:
-        if (m_bHaveNextRow && m_pclNextRowGuide != nullptr)
+        if (m_clNextRow.bHave() && m_clNextRow.pclGetGuide() != nullptr)
         {
-            m_pclNextRowGuide->vUpdatePosition(m_clBoomPosition, dBearing, false);
-            bGuidance = bStraightSolution(m_pclNextRowGuide.get(), m_stNextRowPrecomputes, clVehicle, dPathAngle, dCrossTrack,
-                                          eDirection, dHeadingError, aLookAhead);
+            m_clNextRow.pclGetGuide()->vUpdatePosition(m_clBoomPosition, dBearing, false);
+            bGuidance = bStraightSolution(m_clNextRow.pclGetGuide(), m_clNextRow.stPrecomputes(), clVehicle, dPathAngle,
+                                          dCrossTrack, eDirection, dHeadingError, aLookAhead);
         }
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        bGuidance = bCurvedSolution(clVehicle, dCrossTrack, eDirection, dHeadingError, aLookAhead);
+        bGuidance = m_clCurved.bSolve(m_clGuidePointPosition, m_clBoomPosition, clVehicle, m_dTurnAngle, dCrossTrack,
+                                      eDirection, dHeadingError, aLookAhead, m_bInMidTurn, m_dDistToNextRow);
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        vBuildCircleTangent(aLookAhead, m_bHaveCircle ? m_pclGuideCircle : nullptr, clVehicle, m_clGuidePointPosition);
-        if (m_pclCircleTangentGuide != nullptr)
+        m_clCircle.vBuildTangent(aLookAhead, m_clCircle.bHave() ? m_clCircle.pclGet() : nullptr, clVehicle,
+                                 m_clGuidePointPosition);
+        if (CGuideline* pclTangent = m_clCircle.pclGetTangent())
         {
-            m_pclCircleTangentGuide->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
-            dHeadingError = Guidance::dLineHeadingError(m_pclCircleTangentGuide->dGetHeading(), dBearing);
+            pclTangent->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
+            dHeadingError = Guidance::dLineHeadingError(pclTangent->dGetHeading(), dBearing);
             bGuidance = true;
         }
         break;
@@ -96,23 +99,22 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
         bGuidance = bFreeformSolution(clVehicle, dCrossTrack, eDirection, dHeadingError, aLookAhead);
         break;
     case Guidance::I_PATTERN_HEADLAND:
+    {
         eDirection = Guidance::OnLine;
-        if (bHaveGuidePolygons())
+        int iDirection = Guidance::OnLine;
+        if (m_clHeadland.bNearest(m_clBoomPosition, dBearing, dCrossTrack, iDirection))
         {
-            m_pclNecklacePolygonData->vUpdateAll(m_clBoomPosition, dBearing);
-            int iDirection = Guidance::OnLine;
-            m_pclNecklacePolygonData->bGetNearest(&dCrossTrack, &iDirection);
             eDirection = Guidance::eHeadlandDirection(iDirection);
             bGuidance = true;
         }
         break;
+    }
     case Guidance::I_PATTERN_ADAPTIVE:
-        if (m_bHaveAdaptiveCurve && m_pclAdaptiveCurve != nullptr &&
-            m_pclAdaptiveCurve->iGetMode() == CGuideAdaptiveCurve::Latched)
+        if (pclAdaptive != nullptr && pclAdaptive->iGetMode() == CGuideAdaptiveCurve::Latched)
         {
             CompGeom::Primitives::ESide eSide = CompGeom::Primitives::Same;
             double dGuideAngle = 0.0;
-            m_pclAdaptiveCurve->vGetDirectionsToLine(&dCrossTrack, &eDirection, &eSide, &dGuideAngle);
+            pclAdaptive->vGetDirectionsToLine(&dCrossTrack, &eDirection, &eSide, &dGuideAngle);
             dCrossTrack = std::fabs(dCrossTrack);
             dHeadingError = Guidance::dLineHeadingError(dGuideAngle, dBearing);
             bGuidance = true;
@@ -140,7 +142,7 @@ bool CGuidance::bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPre
     if (pclGuide == nullptr || !pclGuide->iInitialized())
         return false;
     const double dBearing = clVehicle.dGetBearing();
-    Guidance::vComputeParallelStuff(pclGuide, m_clGuidePointPosition, &clVehicle, m_dProjectionTime, m_pclGuidelineData.get(),
+    Guidance::vComputeParallelStuff(pclGuide, m_clGuidePointPosition, &clVehicle, m_dProjectionTime, m_clSets.pclGuidelines(),
                                     dCrossTrack, eDirection, dPathAngle);
     m_bInMidTurn = Guidance::bDistToNextPass(m_dTurnAngle, pclGuide->dGetHeading(), pclGuide->dGetBoomWidth(), &stLine,
                                              0.0, m_clGPSPosition, dBearing, dCrossTrack, &m_dDistToNextRow);
@@ -159,51 +161,6 @@ bool CGuidance::bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPre
     return true;
 }
 
-bool CGuidance::bCurvedSolution(const CVehicle& clVehicle, double& dCrossTrack,
-                                Guidance::CrossTrackDirection& eDirection, double& dHeadingError,
-                                std::vector<xy>& aLookAhead)
-{
-    if (!m_bHaveCurvedAB || m_pclCurrCurvedAB == nullptr)
-        return false;
-    CGuideCurvedAB* c = m_pclCurrCurvedAB;
-    // A curve that could not be closed (a single point, a path back to its start) cannot guide.
-    if (c->eGetState() != CGeoData::I_DATA_CLOSED || !(c->dGetBoomWidth() > 0.0))
-        return false;
-    const double dBearing = clVehicle.dGetBearing();
-    c->vUpdatePosition(m_clGuidePointPosition, dBearing, true);
-    c->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
-
-    if (!c->bIsBetweenBoundaries(m_clGuidePointPosition))
-    {
-        const double dOffset = c->dComputeCurveOffset(c->dGetDistFromBoundaryB(m_clGuidePointPosition));
-        const Guidance::SDistPrecomputes stChord = c->stGetChordLine();
-        m_bInMidTurn = Guidance::bDistToNextPass(m_dTurnAngle, c->dGetHeading(), c->dGetBoomWidth(), &stChord, dOffset,
-                                                 m_clGuidePointPosition, dBearing, dCrossTrack, &m_dDistToNextRow);
-    }
-    dHeadingError = Guidance::dLineHeadingError(c->dGetHeading(), dBearing);
-
-    if (m_bShowCurvedLookAhead)
-    {
-        const double s = std::max(clVehicle.dGetSpeed(), 3.0);
-        double dSteps = 0.0;
-        for (int i = 0; i < kLookAheadPoints; ++i)
-        {
-            dSteps += Guidance::dChristmasTreeStep(i);
-            const double x = s * dSteps;
-            CPosition clAhead(m_clBoomPosition);
-            clAhead.vMovePolar(dBearing, x);
-            c->vUpdatePosition(clAhead, dBearing, false);
-            double d = 0.0;
-            Guidance::CrossTrackDirection e = Guidance::OnLine;
-            c->vGetDirectionsToLine(&d, &e, nullptr, nullptr);
-            const double a = std::fabs(x) < 0.01 ? 0.0 : std::atan2(d, x);
-            const double h = Guidance::dWrapTwoPi(e != Guidance::MoveToLeft ? dBearing + a : dBearing - a);
-            aLookAhead[i] = Guidance::stParallelOffsetPoint(m_clBoomPosition.stGetXY(), h, x, 0);
-        }
-    }
-    return true;
-}
-
 bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack,
                                   Guidance::CrossTrackDirection& eDirection, double& dHeadingError,
                                   std::vector<xy>& aLookAhead)
@@ -215,7 +172,7 @@ bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack
         return false;
 
     auto g = std::make_unique<CGuideCurvedAB>(0, 2);
-    g->vSetBoomWidth(m_dGuidanceWidth);
+    g->vSetBoomWidth(m_clSets.dGuidanceWidth());
     g->vSetContinuationStyle(CGuideCurvedAB::ExtendHeading);
     g->vReset();
     for (const xy& p : aLookAhead)
@@ -246,32 +203,30 @@ double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        if (m_pclCurrGuideline != nullptr && m_pclCurrGuideline->iInitialized())
-            pclGuide = m_pclCurrGuideline;
+        if (m_clStraight.pclGet() != nullptr && m_clStraight.pclGet()->iInitialized())
+            pclGuide = m_clStraight.pclGet();
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (m_pclCurrCurvedAB != nullptr && m_pclCurrCurvedAB->eGetState() == CGeoData::I_DATA_CLOSED)
-            pclGuide = m_pclCurrCurvedAB;
+        if (m_clCurved.pclGet() != nullptr && m_clCurved.pclGet()->eGetState() == CGeoData::I_DATA_CLOSED)
+            pclGuide = m_clCurved.pclGet();
         break;
     case Guidance::I_PATTERN_ADAPTIVE:
-        pclGuide = m_pclAdaptiveCurve;
+        pclGuide = m_clAdaptive.pclGet();
         break;
     case Guidance::I_PATTERN_NEXTROW:
-        if (m_pclNextRowGuide != nullptr && m_pclNextRowGuide->iInitialized())
-            pclGuide = m_pclNextRowGuide.get();
+        if (m_clNextRow.pclGetGuide() != nullptr && m_clNextRow.pclGetGuide()->iInitialized())
+            pclGuide = m_clNextRow.pclGetGuide();
         break;
     case Guidance::I_PATTERN_FREEFORM:
         pclGuide = m_pclFreeformGuide.get();
         break;
     case Guidance::I_PATTERN_HEADLAND:
-        if (!bHaveGuidePolygons())
+    {
+        int iDirection = Guidance::OnLine;
+        if (!m_clHeadland.bNearest(clPos, dBearing, d, iDirection))
             return 0.0;
-        {
-            m_pclNecklacePolygonData->vUpdateAll(clPos, dBearing);
-            int iDirection = Guidance::OnLine;
-            m_pclNecklacePolygonData->bGetNearest(&d, &iDirection);
-            return dSigned(d, static_cast<Guidance::CrossTrackDirection>(iDirection));
-        }
+        return dSigned(d, static_cast<Guidance::CrossTrackDirection>(iDirection));
+    }
     case Guidance::I_PATTERN_CIRCLE:
     case Guidance::I_PATTERN_NONE:
     default:
@@ -284,27 +239,17 @@ double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
     return dSigned(d, e);
 }
 
-void CGuidance::vBuildCircleTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,
-                                    const CPosition& clPos)
-{
-    // The tangent guide is rebuilt in place; the look-ahead code replaces it through the pointer.
-    CGuideline* pclTangent = m_pclCircleTangentGuide.release();
-    Guidance::vBuildCircleTangent(aLookAhead, &pclTangent, pclCircle, &clVehicle, clPos, m_pclGuidelineData.get(),
-                                  CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere(), m_dGuidanceWidth);
-    m_pclCircleTangentGuide.reset(pclTangent);
-}
-
 double CGuidance::dCalculateCircleCrossTrack(const CPosition& clPos, std::vector<xy>& aLookAhead,
                                              const CVehicle& clVehicle)
 {
-    if (!m_bHaveCircle || m_pclGuideCircle == nullptr)
+    if (!m_clCircle.bHave() || m_clCircle.pclGet() == nullptr)
         return 0.0;
-    vBuildCircleTangent(aLookAhead, m_pclGuideCircle, clVehicle, clPos);
-    if (m_pclCircleTangentGuide == nullptr)
+    m_clCircle.vBuildTangent(aLookAhead, m_clCircle.pclGet(), clVehicle, clPos);
+    if (m_clCircle.pclGetTangent() == nullptr)
         return 0.0;
     double d = 0.0;
     Guidance::CrossTrackDirection e = Guidance::OnLine;
-    m_pclCircleTangentGuide->vGetDirectionsToLine(&d, &e, nullptr, nullptr);
+    m_clCircle.pclGetTangent()->vGetDirectionsToLine(&d, &e, nullptr, nullptr);
     return dSigned(d, e);
 }
 
@@ -313,16 +258,16 @@ int CGuidance::iGetSwathNumber() const
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        if (m_pclCurrGuideline != nullptr && m_pclCurrGuideline->iInitialized())
-            return static_cast<int>(m_pclCurrGuideline->iGetSwathNumber());
+        if (pclGetAB() != nullptr && pclGetAB()->iInitialized())
+            return static_cast<int>(pclGetAB()->iGetSwathNumber());
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (m_pclCurrCurvedAB != nullptr && m_pclCurrCurvedAB->iInitialized())
-            return static_cast<int>(m_pclCurrCurvedAB->iGetSwathNumber());
+        if (pclGetCurvedAB() != nullptr && pclGetCurvedAB()->iInitialized())
+            return static_cast<int>(pclGetCurvedAB()->iGetSwathNumber());
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        if (m_bHaveCircle && m_pclGuideCircle != nullptr)
-            return static_cast<int>(m_pclGuideCircle->iGetRingNumber());
+        if (bHaveCircle() && pclGetCircle() != nullptr)
+            return static_cast<int>(pclGetCircle()->iGetRingNumber());
         break;
     case Guidance::I_PATTERN_HEADLAND:
         if (bHaveGuidePolygons())
@@ -348,9 +293,9 @@ bool CGuidance::bOnGuideline(const xy& stPoint) const
     case Guidance::I_PATTERN_NEXTROW:
         return true;
     case Guidance::I_PATTERN_ADAPTIVE:
-        return m_pclAdaptiveCurve != nullptr && m_pclAdaptiveCurve->bInProperArea(stPoint);
+        return pclGetAdaptiveCurve() != nullptr && pclGetAdaptiveCurve()->bInProperArea(stPoint);
     case Guidance::I_PATTERN_CURVE_AB:
-        return m_pclCurrCurvedAB != nullptr && m_pclCurrCurvedAB->iCheckOffset(stPoint.x, stPoint.y) != 0;
+        return pclGetCurvedAB() != nullptr && pclGetCurvedAB()->iCheckOffset(stPoint.x, stPoint.y) != 0;
     default:
         return false;
     }
@@ -383,39 +328,39 @@ Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWi
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        if (m_pclCurrGuideline != nullptr && m_pclCurrGuideline->iInitialized())
+        if (pclGetAB() != nullptr && pclGetAB()->iInitialized())
         {
-            const long lPass = m_pclCurrGuideline->lGetCurrentLine();
+            const long lPass = pclGetAB()->lGetCurrentLine();
             const xy stMove =
-                Guidance::stParallelOffsetPoint(xy(0.0, 0.0), m_pclCurrGuideline->dGetHeading() - kPi / 2.0,
-                                                k * m_pclCurrGuideline->dGetBoomWidth(), 0);
-            line l(m_pclCurrGuideline->stGetLineRefPoint(lPass, CompGeom::Primitives::StartPoint),
-                   m_pclCurrGuideline->stGetLineRefPoint(lPass, CompGeom::Primitives::EndPoint));
+                Guidance::stParallelOffsetPoint(xy(0.0, 0.0), pclGetAB()->dGetHeading() - kPi / 2.0,
+                                                k * pclGetAB()->dGetBoomWidth(), 0);
+            line l(pclGetAB()->stGetLineRefPoint(lPass, CompGeom::Primitives::StartPoint),
+                   pclGetAB()->stGetLineRefPoint(lPass, CompGeom::Primitives::EndPoint));
             l.stP1 = xy(l.stP1.x + stMove.x, l.stP1.y + stMove.y);
             l.stP2 = xy(l.stP2.x + stMove.x, l.stP2.y + stMove.y);
             clWindow.vClipAndAppend(l, true, points);
         }
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (m_pclCurrCurvedAB != nullptr)
+        if (pclGetCurvedAB() != nullptr)
         {
             const std::vector<xy> curve =
-                m_pclCurrCurvedAB->stGetNearestSegments(clWindow.A, clWindow.B, clWindow.C, clWindow.D);
+                pclGetCurvedAB()->stGetNearestSegments(clWindow.A, clWindow.B, clWindow.C, clWindow.D);
             for (std::size_t i = 1; i < curve.size(); ++i)
             {
-                const line l(m_pclCurrCurvedAB->stGetOffsetPoint(curve[i - 1], k),
-                             m_pclCurrCurvedAB->stGetOffsetPoint(curve[i], k));
+                const line l(pclGetCurvedAB()->stGetOffsetPoint(curve[i - 1], k),
+                             pclGetCurvedAB()->stGetOffsetPoint(curve[i], k));
                 clWindow.vClipAndAppend(l, false, points);
             }
         }
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        if (m_bHaveCircle && m_pclGuideCircle != nullptr)
+        if (bHaveCircle() && pclGetCircle() != nullptr)
         {
             double adCircle[3] = {};
-            m_pclGuideCircle->vGetCenter(adCircle);
-            const double r = adCircle[2] + m_pclGuideCircle->dGetSpacing() *
-                                               static_cast<double>(m_pclGuideCircle->iGetRingNumber() + k);
+            pclGetCircle()->vGetCenter(adCircle);
+            const double r = adCircle[2] + pclGetCircle()->dGetSpacing() *
+                                               static_cast<double>(pclGetCircle()->iGetRingNumber() + k);
             if (r >= 0.0 && r <= 10000.0)
             {
                 constexpr int kChords = 80;
@@ -440,9 +385,9 @@ Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWi
         {
             int iClass = CGeoData::I_CLASS_GUIDEPOLYGON;
             if (k != 0 &&
-                m_pclNecklacePolygonData->begin(CGeoData::I_CLASS_BOUNDARY) != m_pclNecklacePolygonData->end())
+                pclGetGuidePolygons()->begin(CGeoData::I_CLASS_BOUNDARY) != pclGetGuidePolygons()->end())
                 iClass = CGeoData::I_CLASS_BOUNDARY;
-            for (auto it = m_pclNecklacePolygonData->begin(iClass); it != m_pclNecklacePolygonData->end(); ++it)
+            for (auto it = pclGetGuidePolygons()->begin(iClass); it != pclGetGuidePolygons()->end(); ++it)
             {
                 const auto* pclPolygon = dynamic_cast<const CGeoDataSet*>(it.pclGet());
                 if (pclPolygon == nullptr || pclPolygon->uiGetPosCount() < 2)
@@ -460,18 +405,18 @@ Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWi
         }
         break;
     case Guidance::I_PATTERN_ADAPTIVE:
-        if (m_pclAdaptiveCurve != nullptr)
+        if (pclGetAdaptiveCurve() != nullptr)
         {
             Guidance::CSegmentList segments;
-            m_pclAdaptiveCurve->iFindGuideSegments(clWindow, segments);
+            pclGetAdaptiveCurve()->iFindGuideSegments(clWindow, segments);
             vSegmentsToPoints(segments, points);
         }
         break;
     case Guidance::I_PATTERN_NEXTROW:
-        if (m_pclNextRowGuide != nullptr)
+        if (pclGetNextRowGuide() != nullptr)
         {
             Guidance::CSegmentList segments;
-            m_pclNextRowGuide->iGetGuideSegments(clWindow, m_pclNextRowGuide->lGetCurrentLine() + k, segments);
+            pclGetNextRowGuide()->iGetGuideSegments(clWindow, pclGetNextRowGuide()->lGetCurrentLine() + k, segments);
             vSegmentsToPoints(segments, points);
         }
         break;
