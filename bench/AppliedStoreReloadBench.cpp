@@ -197,7 +197,7 @@ void BM_ReloadJob(benchmark::State& state)
 
         double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
         double worstAreaDiff[2] = {0.0, 0.0};
-        double worstSplit = 0.0;
+        double worstSplit = 0.0, worstSplitTotal = 0.0, endSplit = 0.0;
         int compactions = 0, loads = 0;
         std::printf("\n%9s %10s %10s %9s\n", "fix", "bytes", "load ms", "lines0");
         for (std::size_t i = 0; i < fixes.size(); ++i)
@@ -232,9 +232,13 @@ void BM_ReloadJob(benchmark::State& state)
             }
             // Every square metre sprayed lies once in level 0's net area or in what overlapped it.
             const double total = store.appliedAreaTotal(0);
-            if (total > 1000.0)
-                worstSplit = std::max(worstSplit,
-                                      std::abs(total - store.appliedArea(0) - store.appliedAreaTotal(1)) / total);
+            const double split = std::abs(total - store.appliedArea(0) - store.appliedAreaTotal(1));
+            if (total > 1000.0 && split / total > worstSplit)
+            {
+                worstSplit = split / total;
+                worstSplitTotal = total;
+            }
+            endSplit = total > 0.0 ? split / total : 0.0;
             const double bytes = static_cast<double>(files[0].keyFrameBytes() + files[0].journalBytes() +
                                                      files[1].keyFrameBytes() + files[1].journalBytes());
             maxBytes = std::max(maxBytes, bytes);
@@ -251,7 +255,8 @@ void BM_ReloadJob(benchmark::State& state)
                     maxBytes, maxBytes / ha, endBytes, endBytes / ha);
         std::printf("worst |net area - border area| / border area: level 0 %.5f %%, level 1 %.5f %%\n",
                     100.0 * worstAreaDiff[0], 100.0 * worstAreaDiff[1]);
-        std::printf("worst |total - net - overlap total| / total: %.5f %%\n", 100.0 * worstSplit);
+        std::printf("|total - net - overlap total| / total: worst %.5f %% (at a total of %.0f m2), at the end %.5f %%\n",
+                    100.0 * worstSplit, worstSplitTotal, 100.0 * endSplit);
         std::fflush(stdout);
         state.counters["fixes"] = static_cast<double>(fixes.size());
         state.counters["worst_load_ms"] = worstLoadMs;
