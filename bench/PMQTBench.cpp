@@ -1,10 +1,16 @@
 // Spatial index of the coverage geometry: segment insertion, removal and nearest-segment queries
 // at 10^3, 10^4 and 10^5 segments. Per-operation cost is items_per_second; it should fall no faster
-// than logarithmically as the tree grows.
+// than logarithmically as the tree grows, and each case's complexity line gives the best fit.
+// Nearest-segment queries come two ways: scattered over the whole field (every query starts cold:
+// the descent's memory misses grow with the tree though the segments examined do not) and along a
+// path, as section control asks them while the vehicle moves. lines_per_query counts the segments
+// each query examined.
 #include "Tools/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -31,6 +37,18 @@ std::vector<line> segments(int n)
     return out;
 }
 
+// Counts the segments a nearest-segment search looks at.
+class CountingMatcher : public LineInfoMatcher
+{
+public:
+    bool isMatch(const LineInfo*) const override
+    {
+        ++m_count;
+        return true;
+    }
+    mutable long m_count = 0;
+};
+
 void fill(Tree& t, const std::vector<line>& lines)
 {
     for (const line& l : lines)
@@ -50,6 +68,7 @@ void BM_Insert(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
 }
 
@@ -70,7 +89,17 @@ void BM_Remove(benchmark::State& state)
         benchmark::DoNotOptimize(t->pointCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
+}
+
+// Mean segments examined per query over the given points.
+double linesPerQuery(const Tree& t, const std::vector<xy>& queries)
+{
+    CountingMatcher count;
+    for (const xy& q : queries)
+        t.nearestLineTo(q, DBL_MAX, &count);
+    return static_cast<double>(count.m_count) / static_cast<double>(queries.size());
 }
 
 void BM_NearestLine(benchmark::State& state)
@@ -91,13 +120,40 @@ void BM_NearestLine(benchmark::State& state)
         benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
     }
     state.SetItemsProcessed(state.iterations());
+    state.SetComplexityN(n);
     state.counters["segments"] = static_cast<double>(n);
+    state.counters["lines_per_query"] = linesPerQuery(t, queries);
+}
+
+// Queries 0.3 m apart along a gently wandering path across the field, as fixes come at 10 Hz.
+void BM_NearestLineAlongPath(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto lines = segments(n);
+    Tree t;
+    fill(t, lines);
+    const double side = 20.0 * std::sqrt(static_cast<double>(n));
+    std::vector<xy> queries;
+    for (int i = 0; i < 4096; ++i)
+        queries.emplace_back(500000.0 + std::fmod(0.3 * i, side), 5000000.0 + side / 2 + 5.0 * std::sin(i * 0.01));
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetComplexityN(n);
+    state.counters["segments"] = static_cast<double>(n);
+    state.counters["lines_per_query"] = linesPerQuery(t, queries);
 }
 
 } // namespace
 
-BENCHMARK(BM_Insert)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000);
+// Complexity fits the time per iteration: n operations for insertion and removal (N lg N is
+// logarithmic per operation), one for the queries.
+BENCHMARK(BM_Insert)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
+BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 
 BENCHMARK_MAIN();

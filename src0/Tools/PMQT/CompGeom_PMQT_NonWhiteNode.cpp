@@ -18,6 +18,79 @@ using CompGeom::Primitives::IntervalType;
 using CompGeom::Primitives::SBoundingBox;
 namespace CI = CompGeom::Intersections;
 
+namespace
+{
+
+enum class EClear
+{
+    Misses,
+    Crosses,
+    Undecided
+};
+
+// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
+// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
+// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
+// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
+// kind or the other. Non-finite input is never clear.
+EClear eClearly(const xy& sw, double width, const line& s, double margin)
+{
+    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
+    const double minX = sw.x - margin, maxX = sw.x + width + margin;
+    const double minY = sw.y - margin, maxY = sw.y + width + margin;
+    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
+        (y1 > maxY && y2 > maxY))
+        return EClear::Misses;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0))
+        return EClear::Undecided;
+    // A corner is clear of the line when |cross| > margin * length; compared squared.
+    const double m2 = margin * margin * len2;
+    int above = 0, below = 0;
+    for (const xy c : {sw, xy(sw.x + width, sw.y), xy(sw.x, sw.y + width), xy(sw.x + width, sw.y + width)})
+    {
+        const double cross = dx * (c.y - y1) - dy * (c.x - x1);
+        const bool clear = cross * cross > m2;
+        above += clear && cross > 0.0 ? 1 : 0;
+        below += clear && cross < 0.0 ? 1 : 0;
+    }
+    if (above == 4 || below == 4)
+        return EClear::Misses;
+    // Clip the segment to the shrunk square (parametric, t in [0, 1]).
+    if (!(width > 2.0 * margin))
+        return EClear::Undecided;
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q)
+    {
+        // The part with p * t <= q stays.
+        if (p == 0.0)
+            return q > 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 < t1;
+    };
+    const double ix1 = sw.x + margin, ix2 = sw.x + width - margin;
+    const double iy1 = sw.y + margin, iy2 = sw.y + width - margin;
+    if (clip(-dx, x1 - ix1) && clip(dx, ix2 - x1) && clip(-dy, y1 - iy1) && clip(dy, iy2 - y1) &&
+        (t1 - t0) * (t1 - t0) * len2 > margin * margin)
+        return EClear::Crosses;
+    return EClear::Undecided;
+}
+
+// The margin beyond which the comparer can no longer call a gap closed; 0 when unknown.
+double dClearMargin(const doubleComparer& cmp)
+{
+    if (typeid(cmp) != typeid(epsilonDoubleComparer))
+        return 0.0;
+    return 4.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
+}
+
+} // namespace
+
 void Node::print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
                  const LineInfoDataPrinter* linePrinter) const
 {
@@ -132,6 +205,17 @@ bool NonWhiteNode::containsPoint(const xy& p) const
 
 bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
 {
+    // Clear cases first, as for segments below: well inside or well outside the square.
+    const double margin = dClearMargin(cmp);
+    if (margin > 0.0)
+    {
+        const double x1 = m_southWest.x, y1 = m_southWest.y;
+        const double x2 = x1 + m_width, y2 = y1 + m_width;
+        if (p.x < x1 - margin || p.x > x2 + margin || p.y < y1 - margin || p.y > y2 + margin)
+            return false;
+        if (p.x > x1 + margin && p.x < x2 - margin && p.y > y1 + margin && p.y < y2 - margin)
+            return true;
+    }
     return box().bContains(cmp, p, IntervalType::Closed);
 }
 
@@ -215,78 +299,6 @@ bool NonWhiteNode::touchesBorderOf(const Region& region) const
     return touchesBorderOf(sharedComparer(), region);
 }
 
-namespace
-{
-
-enum class EClear
-{
-    Misses,
-    Crosses,
-    Undecided
-};
-
-// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
-// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
-// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
-// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
-// kind or the other. Non-finite input is never clear.
-EClear eClearly(const xy& sw, double width, const line& s, double margin)
-{
-    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
-    const double minX = sw.x - margin, maxX = sw.x + width + margin;
-    const double minY = sw.y - margin, maxY = sw.y + width + margin;
-    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
-        (y1 > maxY && y2 > maxY))
-        return EClear::Misses;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double len2 = dx * dx + dy * dy;
-    if (!(len2 > 0.0))
-        return EClear::Undecided;
-    // A corner is clear of the line when |cross| > margin * length; compared squared.
-    const double m2 = margin * margin * len2;
-    int above = 0, below = 0;
-    for (const xy c : {sw, xy(sw.x + width, sw.y), xy(sw.x, sw.y + width), xy(sw.x + width, sw.y + width)})
-    {
-        const double cross = dx * (c.y - y1) - dy * (c.x - x1);
-        const bool clear = cross * cross > m2;
-        above += clear && cross > 0.0 ? 1 : 0;
-        below += clear && cross < 0.0 ? 1 : 0;
-    }
-    if (above == 4 || below == 4)
-        return EClear::Misses;
-    // Clip the segment to the shrunk square (parametric, t in [0, 1]).
-    if (!(width > 2.0 * margin))
-        return EClear::Undecided;
-    double t0 = 0.0, t1 = 1.0;
-    const auto clip = [&](double p, double q)
-    {
-        // The part with p * t <= q stays.
-        if (p == 0.0)
-            return q > 0.0;
-        const double t = q / p;
-        if (p < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        return t0 < t1;
-    };
-    const double ix1 = sw.x + margin, ix2 = sw.x + width - margin;
-    const double iy1 = sw.y + margin, iy2 = sw.y + width - margin;
-    if (clip(-dx, x1 - ix1) && clip(dx, ix2 - x1) && clip(-dy, y1 - iy1) && clip(dy, iy2 - y1) &&
-        (t1 - t0) * (t1 - t0) * len2 > margin * margin)
-        return EClear::Crosses;
-    return EClear::Undecided;
-}
-
-// The margin beyond which the comparer can no longer call a gap closed; 0 when unknown.
-double dClearMargin(const doubleComparer& cmp)
-{
-    if (typeid(cmp) != typeid(epsilonDoubleComparer))
-        return 0.0;
-    return 4.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
-}
-
-} // namespace
 
 bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
 {
