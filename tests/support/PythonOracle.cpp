@@ -28,10 +28,7 @@ void vClose(int& fd)
 
 std::string PythonOracle::strBeside(const char* file, const std::string& name)
 {
-    std::filesystem::path source(file);
-    if (source.is_relative())
-        source = std::filesystem::path(SV_TESTS_BUILD_DIR) / source;
-    return (source.parent_path() / name).lexically_normal().string();
+    return TestEnv::strBesideSource(file, name);
 }
 
 std::vector<std::string> PythonOracle::SResult::lines() const

@@ -52,6 +52,14 @@ std::string TestEnv::readFile(const std::string& path)
     return s.str();
 }
 
+std::string TestEnv::strBesideSource(const char* file, const std::string& relative)
+{
+    std::filesystem::path source(file);
+    if (source.is_relative())
+        source = std::filesystem::path(SV_TESTS_BUILD_DIR) / source;
+    return (source.parent_path() / relative).lexically_normal().string();
+}
+
 bool TestEnv::bEventually(const std::function<bool()>& done, std::chrono::milliseconds bound)
 {
     const auto end = std::chrono::steady_clock::now() + bound;

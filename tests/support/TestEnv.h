@@ -20,6 +20,10 @@ void vTearDown();
 // Reads a whole file; empty when missing.
 std::string readFile(const std::string& path);
 
+// A file or folder beside a test source: file is that source's __FILE__, which a compiler cache
+// may leave relative to the build folder.
+std::string strBesideSource(const char* file, const std::string& relative);
+
 // Waits for another thread or process to make done() true: polls it until it is, or until the
 // bound (generous, so a loaded machine never fails a test) has passed. Returns done()'s last value.
 bool bEventually(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(20));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Geodetic/CGPSPosition.h"
+#include "TestEnv.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace DriveReplay
 
 inline std::filesystem::path drivePath(const std::string& name)
 {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "data" / "drives" / name;
+    return std::filesystem::path(TestEnv::strBesideSource(__FILE__, "../../../data/drives")) / name;
 }
 
 // "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere letter, to signed degrees.

@@ -1,4 +1,5 @@
 #include "Hardware/CVehicle.h"
+#include "TestEnv.h"
 
 #include <cmath>
 #include <filesystem>
@@ -341,7 +342,8 @@ std::vector<std::string> vFields(const std::string& line)
 
 std::vector<SDriveFix> vReadDrive(const std::string& name)
 {
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../../../data/drives" / name;
+    const std::filesystem::path path =
+        std::filesystem::path(TestEnv::strBesideSource(__FILE__, "../../../data/drives")) / name;
     std::ifstream in(path);
     std::vector<SDriveFix> out;
     std::string line;
