@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <memory>
 #include <vector>
 
 namespace
@@ -15,8 +16,8 @@ namespace
 struct SRegistry
 {
     int iGroups = 0;
-    CUOM::SGroup* pstFirst = nullptr;
-    CUOM::SGroup* pstLast = nullptr;
+    // In table order; the addresses stay put until the registry is cleared.
+    std::vector<std::unique_ptr<CUOM::SGroup>> vGroups;
     bool bLoaded = false;
 };
 
@@ -38,22 +39,17 @@ bool bUnitMatches(const CUOM::SUnit* pstUnit, const char* pacName)
 
 CUOM::SGroup* pstFindGroupMutable(const char* pacGroup)
 {
-    for (CUOM::SGroup* pst = registry().pstFirst; pst != nullptr; pst = pst->pstNext)
+    for (const auto& pst : registry().vGroups)
     {
         if (pst->strName == pacGroup)
-            return pst;
+            return pst.get();
     }
     return nullptr;
 }
 
-void vAppendUnit(CUOM::SGroup* pstGroup, CUOM::SUnit* pstUnit)
+void vAppendUnit(CUOM::SGroup* pstGroup, std::unique_ptr<CUOM::SUnit> pstUnit)
 {
-    pstUnit->pstPrev = pstGroup->pstLast;
-    if (pstGroup->pstLast != nullptr)
-        pstGroup->pstLast->pstNext = pstUnit;
-    else
-        pstGroup->pstFirst = pstUnit;
-    pstGroup->pstLast = pstUnit;
+    pstGroup->vUnits.push_back(std::move(pstUnit));
     ++pstGroup->iUnits;
 }
 
@@ -209,23 +205,20 @@ int CUOM::iAddGroup(const char* pacGroup, const char* pacPrimary, const char* pa
     if (pstFindGroupMutable(pacGroup) != nullptr)
         return 2;
     SRegistry& stReg = registry();
-    SGroup* pstGroup = new SGroup;
+    auto pstOwned = std::make_unique<SGroup>();
+    SGroup* pstGroup = pstOwned.get();
     pstGroup->strName = pacGroup;
     pstGroup->strPrimary = pacPrimary;
     pstGroup->iEdit = iEdit;
-    if (stReg.pstLast != nullptr)
-        stReg.pstLast->pstNext = pstGroup;
-    else
-        stReg.pstFirst = pstGroup;
-    stReg.pstLast = pstGroup;
+    stReg.vGroups.push_back(std::move(pstOwned));
     ++stReg.iGroups;
 
-    SUnit* pstUnit = new SUnit;
+    auto pstUnit = std::make_unique<SUnit>();
     pstUnit->strName = pacPrimary;
     pstUnit->strSingle = pacSingle;
     pstUnit->strAbbrev = pacAbbrev;
     pstUnit->iEdit = iEdit;
-    vAppendUnit(pstGroup, pstUnit);
+    vAppendUnit(pstGroup, std::move(pstUnit));
     return 0;
 }
 
@@ -235,10 +228,11 @@ int CUOM::iAddUnit(const char* pacGroup, const char* pacName, const char* pacSin
     if (bIsSpecial(pacName) || pstFindUnit(pacName) != nullptr)
         return 2;
     SRegistry& stReg = registry();
-    SGroup* pstGroup = (stReg.pstLast != nullptr && stReg.pstLast->strName == pacGroup) ? stReg.pstLast
-                                                                                        : pstFindGroupMutable(pacGroup);
+    SGroup* pstGroup = (!stReg.vGroups.empty() && stReg.vGroups.back()->strName == pacGroup)
+                           ? stReg.vGroups.back().get()
+                           : pstFindGroupMutable(pacGroup);
     SV_ASSERT(pstGroup);
-    SUnit* pstUnit = new SUnit;
+    auto pstUnit = std::make_unique<SUnit>();
     pstUnit->strName = pacName;
     pstUnit->strSingle = pacSingle;
     pstUnit->strAbbrev = pacAbbrev;
@@ -247,28 +241,13 @@ int CUOM::iAddUnit(const char* pacGroup, const char* pacName, const char* pacSin
     if (pacFrom != nullptr)
         pstUnit->optFrom = pacFrom;
     pstUnit->iEdit = iEdit;
-    vAppendUnit(pstGroup, pstUnit);
+    vAppendUnit(pstGroup, std::move(pstUnit));
     return 0;
 }
 
 void CUOM::vClear()
 {
-    SRegistry& stReg = registry();
-    SGroup* pstGroup = stReg.pstFirst;
-    while (pstGroup != nullptr)
-    {
-        SUnit* pstUnit = pstGroup->pstFirst;
-        while (pstUnit != nullptr)
-        {
-            SUnit* pstNextUnit = pstUnit->pstNext;
-            delete pstUnit;
-            pstUnit = pstNextUnit;
-        }
-        SGroup* pstNextGroup = pstGroup->pstNext;
-        delete pstGroup;
-        pstGroup = pstNextGroup;
-    }
-    stReg = SRegistry();
+    registry() = SRegistry();
 }
 
 bool CUOM::bIsLoaded()
@@ -297,10 +276,7 @@ const CUOM::SGroup* CUOM::pstGetGroup(int iIndex)
     const int iGroups = registry().iGroups;
     SV_ASSERT(iIndex > 0);
     SV_ASSERT(iIndex <= iGroups);
-    const SGroup* pstGroup = registry().pstFirst;
-    for (int i = 1; i < iIndex; ++i)
-        pstGroup = pstGroup->pstNext;
-    return pstGroup;
+    return registry().vGroups[static_cast<size_t>(iIndex - 1)].get();
 }
 
 const CUOM::SUnit* CUOM::pstGetUnit(int iIndex, int iUnitIndex)
@@ -308,10 +284,7 @@ const CUOM::SUnit* CUOM::pstGetUnit(int iIndex, int iUnitIndex)
     const SGroup* pstGroup = pstGetGroup(iIndex);
     SV_ASSERT(iUnitIndex > 0);
     SV_ASSERT(iUnitIndex <= pstGroup->iUnits);
-    const SUnit* pstUnit = pstGroup->pstFirst;
-    for (int i = 1; i < iUnitIndex; ++i)
-        pstUnit = pstUnit->pstNext;
-    return pstUnit;
+    return pstGroup->vUnits[static_cast<size_t>(iUnitIndex - 1)].get();
 }
 
 const char* CUOM::pacGetGroupName(int iIndex)
@@ -383,10 +356,10 @@ const CUOM::SUnit* CUOM::pstFindGroupUnit(const char* pacGroup, const char* pacU
     const SGroup* pstGroup = pstFindGroup(pacGroup);
     if (pstGroup == nullptr || pacUnit == nullptr)
         return nullptr;
-    for (const SUnit* pst = pstGroup->pstFirst; pst != nullptr; pst = pst->pstNext)
+    for (const auto& pst : pstGroup->vUnits)
     {
-        if (bUnitMatches(pst, pacUnit))
-            return pst;
+        if (bUnitMatches(pst.get(), pacUnit))
+            return pst.get();
     }
     return nullptr;
 }
@@ -395,15 +368,15 @@ const CUOM::SUnit* CUOM::pstFindUnit(const char* pacUnit, const SGroup** ppstGro
 {
     if (pacUnit == nullptr)
         return nullptr;
-    for (const SGroup* pstGroup = registry().pstFirst; pstGroup != nullptr; pstGroup = pstGroup->pstNext)
+    for (const auto& pstGroup : registry().vGroups)
     {
-        for (const SUnit* pst = pstGroup->pstFirst; pst != nullptr; pst = pst->pstNext)
+        for (const auto& pst : pstGroup->vUnits)
         {
-            if (bUnitMatches(pst, pacUnit))
+            if (bUnitMatches(pst.get(), pacUnit))
             {
                 if (ppstGroup != nullptr)
-                    *ppstGroup = pstGroup;
-                return pst;
+                    *ppstGroup = pstGroup.get();
+                return pst.get();
             }
         }
     }
@@ -482,30 +455,15 @@ const char* CUOM::pacGetBaseUnit(const char* pacText)
 
 // ---- unit texts -----------------------------------------------------------------------------
 
-char** CUOM::papcSplit(const char* pacText, int& iCount)
+std::vector<std::string> CUOM::vstrSplit(const char* pacText)
 {
-    iCount = 0;
+    std::vector<std::string> vstr;
     std::vector<SElement> vElements;
     if (!bSplit(pacText, vElements))
-        return nullptr;
-    char** papc = new char*[vElements.size() + 1];
-    for (size_t i = 0; i < vElements.size(); ++i)
-    {
-        papc[i] = new char[vElements[i].strText.size() + 1];
-        memcpy(papc[i], vElements[i].strText.c_str(), vElements[i].strText.size() + 1);
-    }
-    papc[vElements.size()] = nullptr;
-    iCount = static_cast<int>(vElements.size());
-    return papc;
-}
-
-void CUOM::vFreeSplit(char** papcElements)
-{
-    if (papcElements == nullptr)
-        return;
-    for (char** papc = papcElements; *papc != nullptr; ++papc)
-        delete[] * papc;
-    delete[] papcElements;
+        return vstr;
+    for (const SElement& st : vElements)
+        vstr.push_back(st.strText);
+    return vstr;
 }
 
 bool CUOM::bIsValid(const char* pacText)

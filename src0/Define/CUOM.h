@@ -7,8 +7,10 @@
 // read it on one thread. Texts handed out point into the registry and live until it is cleared.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CUOM
 {
@@ -21,8 +23,6 @@ public:
         std::optional<std::string> optTo;   // size of one unit in primary units
         std::optional<std::string> optFrom; // kept for the table's sake; no conversion reads it
         int iEdit = 0;
-        SUnit* pstPrev = nullptr;
-        SUnit* pstNext = nullptr;
     };
 
     struct SGroup
@@ -31,9 +31,8 @@ public:
         std::string strPrimary;
         int iUnits = 0;
         int iEdit = 0;
-        SUnit* pstFirst = nullptr;
-        SUnit* pstLast = nullptr;
-        SGroup* pstNext = nullptr;
+        // In table order; the addresses stay put until the registry is cleared.
+        std::vector<std::unique_ptr<SUnit>> vUnits;
     };
 
     static constexpr int I_VALUE_UNIT_SIZE = 51;
@@ -84,10 +83,8 @@ public:
     static bool bUnitExists(const char* pacUnit);
     static const char* pacGetBaseUnit(const char* pacText);
 
-    // Unit texts. papcSplit's result is a null-ended array of owned copies, freed with vFreeSplit;
-    // null with a count of 0 when the text does not split into known units.
-    static char** papcSplit(const char* pacText, int& iCount);
-    static void vFreeSplit(char** papcElements);
+    // Unit texts. The units of a text in order; empty when the text does not split into known units.
+    static std::vector<std::string> vstrSplit(const char* pacText);
     static bool bIsValid(const char* pacText);
     static int iCompatible(const char* pacA, const char* pacB);
     static char* pacAbbrevText(const char* pacText, char* pacBuffer, int iSize);

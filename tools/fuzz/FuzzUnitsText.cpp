@@ -13,9 +13,7 @@ namespace
 {
 void vText(const char* text, const char* other)
 {
-    int count = 0;
-    char** split = CUOM::papcSplit(text, count);
-    CUOM::vFreeSplit(split);
+    CUOM::vstrSplit(text);
     CUOM::bIsValid(text);
     CUOM::iCompatible(text, other);
     char buffer[128];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -129,17 +130,13 @@ TEST_F(CUOMTest, SplitsOnlyTextsOfKnownUnits)
     };
     for (const SCase& st : kCases)
     {
-        int iCount = -1;
-        char** papc = CUOM::papcSplit(st.pacText, iCount);
-        EXPECT_EQ(iCount, st.iCount) << '"' << st.pacText << '"';
-        EXPECT_EQ(papc == nullptr, st.iCount == 0) << '"' << st.pacText << '"';
+        const std::vector<std::string> vstr = CUOM::vstrSplit(st.pacText);
+        EXPECT_EQ(vstr.size(), static_cast<size_t>(st.iCount)) << '"' << st.pacText << '"';
         EXPECT_EQ(CUOM::bIsValid(st.pacText), st.iCount > 0 || std::string(st.pacText) == "< None >");
-        if (papc != nullptr)
+        if (!vstr.empty())
         {
-            EXPECT_STREQ(papc[0], std::string(st.pacText).substr(0, std::strcspn(st.pacText, "/")).c_str());
-            EXPECT_EQ(papc[iCount], nullptr);
+            EXPECT_EQ(vstr[0], std::string(st.pacText).substr(0, std::strcspn(st.pacText, "/")));
         }
-        CUOM::vFreeSplit(papc);
     }
 }
 
