@@ -19,39 +19,39 @@ CRC::CRC(const char* name, int order, std::uint32_t polynomial, std::uint32_t in
     // clang-format on
 }
 
-CRC* CRC::pclCRC32K()
+std::unique_ptr<CRC> CRC::pclCRC32K()
 {
-    return new CRC("CRC-32K", 32, 0x741B8CD7U, 0xFFFFFFFFU, true, true, 0xFFFFFFFFU);
+    return std::make_unique<CRC>("CRC-32K", 32, 0x741B8CD7U, 0xFFFFFFFFU, true, true, 0xFFFFFFFFU);
 }
 
-CRC* CRC::pclCRC32()
+std::unique_ptr<CRC> CRC::pclCRC32()
 {
-    return new CRC("CRC-32", 32, 0x04C11DB7U, 0xFFFFFFFFU, true, true, 0xFFFFFFFFU);
+    return std::make_unique<CRC>("CRC-32", 32, 0x04C11DB7U, 0xFFFFFFFFU, true, true, 0xFFFFFFFFU);
 }
 
-CRC* CRC::pclCRC24()
+std::unique_ptr<CRC> CRC::pclCRC24()
 {
-    return new CRC("CRC-24", 24, 0x5D6DCBU, 0xFFFFFFU, true, true, 0xFFFFFFU);
+    return std::make_unique<CRC>("CRC-24", 24, 0x5D6DCBU, 0xFFFFFFU, true, true, 0xFFFFFFU);
 }
 
-CRC* CRC::pclCRC16()
+std::unique_ptr<CRC> CRC::pclCRC16()
 {
-    return new CRC("CRC-16", 16, 0x8005U, 0x0000U, true, true, 0x0000U);
+    return std::make_unique<CRC>("CRC-16", 16, 0x8005U, 0x0000U, true, true, 0x0000U);
 }
 
-CRC* CRC::pclCRC16CCITT()
+std::unique_ptr<CRC> CRC::pclCRC16CCITT()
 {
-    return new CRC("CRC-16-CCITT", 16, 0x1021U, 0xFFFFU, false, false, 0x0000U);
+    return std::make_unique<CRC>("CRC-16-CCITT", 16, 0x1021U, 0xFFFFU, false, false, 0x0000U);
 }
 
-CRC* CRC::pclCRC15CAN()
+std::unique_ptr<CRC> CRC::pclCRC15CAN()
 {
-    return new CRC("CRC-15-CAN", 15, 0x4599U, 0x7FFFU, true, true, 0x7FFFU);
+    return std::make_unique<CRC>("CRC-15-CAN", 15, 0x4599U, 0x7FFFU, true, true, 0x7FFFU);
 }
 
-CRC* CRC::pclCRC8()
+std::unique_ptr<CRC> CRC::pclCRC8()
 {
-    return new CRC("CRC-8", 8, 0xD5U, 0xFFU, true, true, 0xFFU);
+    return std::make_unique<CRC>("CRC-8", 8, 0xD5U, 0xFFU, true, true, 0xFFU);
 }
 
 void CRC::vAddBit(bool bit)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CRC
 {
@@ -11,14 +12,14 @@ public:
         bool reflectOutput, std::uint32_t finalXOR);
     virtual ~CRC() = default;
 
-    // Ready engines; the caller deletes them.
-    static CRC* pclCRC32K();
-    static CRC* pclCRC32();
-    static CRC* pclCRC24();
-    static CRC* pclCRC16();
-    static CRC* pclCRC16CCITT();
-    static CRC* pclCRC15CAN();
-    static CRC* pclCRC8();
+    // Ready engines of the catalogue.
+    static std::unique_ptr<CRC> pclCRC32K();
+    static std::unique_ptr<CRC> pclCRC32();
+    static std::unique_ptr<CRC> pclCRC24();
+    static std::unique_ptr<CRC> pclCRC16();
+    static std::unique_ptr<CRC> pclCRC16CCITT();
+    static std::unique_ptr<CRC> pclCRC15CAN();
+    static std::unique_ptr<CRC> pclCRC8();
 
     void vAddBit(bool bit);
     void vAddByte(std::uint8_t byte);

@@ -184,14 +184,14 @@ CTString CTString::fromDouble(float value, int precision, int width)
     return fromDouble(static_cast<double>(value), precision, width);
 }
 
-char* CTString::dupWithRoom(const char* text, size_type n)
+std::unique_ptr<char[]> CTString::dupWithRoom(const char* text, size_type n)
 {
     const size_t len = text ? std::strlen(text) : 0;
-    char* copy = new (std::nothrow) char[len + n + 1];
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[len + n + 1]);
     if (!copy)
         return nullptr;
     if (len)
-        std::memcpy(copy, text, len);
+        std::memcpy(copy.get(), text, len);
     copy[len] = '\0';
     return copy;
 }

@@ -2,6 +2,7 @@
 // number formatting. It adds no data of its own.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,6 @@ public:
     static CTString fromDouble(double value, int precision, int width);
     static CTString fromDouble(float value, int precision, int width);
 
-    // A copy of text with room for n more characters; the caller frees it with delete[]. Null when
-    // memory is exhausted.
-    static char* dupWithRoom(const char* text, size_type n);
+    // A copy of text with room for n more characters. Null when memory is exhausted.
+    static std::unique_ptr<char[]> dupWithRoom(const char* text, size_type n);
 };

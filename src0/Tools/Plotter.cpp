@@ -86,12 +86,12 @@ uint32_t Palette::nextColour()
 
 void PlotObject::addPointsTo(CPointSet& /*points*/) const {}
 
-void PlotObject::vGrow(SBoundingBox*& pBox, const xy& p)
+void PlotObject::vGrow(std::optional<SBoundingBox>& box, const xy& p)
 {
-    if (!pBox)
-        pBox = new SBoundingBox(p, p);
+    if (!box)
+        box.emplace(p, p);
     else
-        pBox->vExpand(p);
+        box->vExpand(p);
 }
 
 void Points::addPointsTo(CPointSet& set) const
@@ -99,15 +99,15 @@ void Points::addPointsTo(CPointSet& set) const
     set.insert(points.begin(), points.end());
 }
 
-void Points::extendExtents(SBoundingBox*& pBox) const
+void Points::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const xy& p : points)
-        vGrow(pBox, p);
+        vGrow(box, p);
 }
 
-PlotObject* Points::clone() const
+std::unique_ptr<PlotObject> Points::clone() const
 {
-    auto* c = new Points(*this);
+    auto c = std::make_unique<Points>(*this);
     c->visible = true;
     return c;
 }
@@ -123,18 +123,18 @@ void Errors::addPointsTo(CPointSet& set) const
     set.insert(points.begin(), points.end());
 }
 
-void Errors::extendExtents(SBoundingBox*& pBox) const
+void Errors::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const xy& p : points)
     {
-        vGrow(pBox, xy(p.x - error, p.y - error));
-        vGrow(pBox, xy(p.x + error, p.y + error));
+        vGrow(box, xy(p.x - error, p.y - error));
+        vGrow(box, xy(p.x + error, p.y + error));
     }
 }
 
-PlotObject* Errors::clone() const
+std::unique_ptr<PlotObject> Errors::clone() const
 {
-    auto* c = new Errors(*this);
+    auto c = std::make_unique<Errors>(*this);
     c->visible = true;
     return c;
 }
@@ -148,18 +148,18 @@ void Lines::addPointsTo(CPointSet& set) const
     }
 }
 
-void Lines::extendExtents(SBoundingBox*& pBox) const
+void Lines::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const line& l : lines)
     {
-        vGrow(pBox, l.stP1);
-        vGrow(pBox, l.stP2);
+        vGrow(box, l.stP1);
+        vGrow(box, l.stP2);
     }
 }
 
-PlotObject* Lines::clone() const
+std::unique_ptr<PlotObject> Lines::clone() const
 {
-    auto* c = new Lines(*this);
+    auto c = std::make_unique<Lines>(*this);
     c->visible = true;
     return c;
 }
@@ -169,15 +169,15 @@ void Polygon::addPointsTo(CPointSet& set) const
     set.insert(vertices.begin(), vertices.end());
 }
 
-void Polygon::extendExtents(SBoundingBox*& pBox) const
+void Polygon::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const xy& p : vertices)
-        vGrow(pBox, p);
+        vGrow(box, p);
 }
 
-PlotObject* Polygon::clone() const
+std::unique_ptr<PlotObject> Polygon::clone() const
 {
-    auto* c = new Polygon(*this);
+    auto c = std::make_unique<Polygon>(*this);
     c->visible = true;
     return c;
 }
@@ -199,18 +199,18 @@ void Circles::addPointsTo(CPointSet& set) const
         set.insert(c.centre);
 }
 
-void Circles::extendExtents(SBoundingBox*& pBox) const
+void Circles::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const Circle& c : circles)
     {
-        vGrow(pBox, xy(c.centre.x - c.radius, c.centre.y - c.radius));
-        vGrow(pBox, xy(c.centre.x + c.radius, c.centre.y + c.radius));
+        vGrow(box, xy(c.centre.x - c.radius, c.centre.y - c.radius));
+        vGrow(box, xy(c.centre.x + c.radius, c.centre.y + c.radius));
     }
 }
 
-PlotObject* Circles::clone() const
+std::unique_ptr<PlotObject> Circles::clone() const
 {
-    auto* c = new Circles(*this);
+    auto c = std::make_unique<Circles>(*this);
     c->visible = true;
     return c;
 }
@@ -221,15 +221,15 @@ void Labels::addPointsTo(CPointSet& set) const
         set.insert(l.position);
 }
 
-void Labels::extendExtents(SBoundingBox*& pBox) const
+void Labels::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const Label& l : labels)
-        vGrow(pBox, l.position);
+        vGrow(box, l.position);
 }
 
-PlotObject* Labels::clone() const
+std::unique_ptr<PlotObject> Labels::clone() const
 {
-    auto* c = new Labels(*this);
+    auto c = std::make_unique<Labels>(*this);
     c->visible = true;
     return c;
 }
@@ -245,18 +245,18 @@ void Rectangles::addPointsTo(CPointSet& set) const
     }
 }
 
-void Rectangles::extendExtents(SBoundingBox*& pBox) const
+void Rectangles::extendExtents(std::optional<SBoundingBox>& box) const
 {
     for (const SBoundingBox& b : boxes)
     {
-        vGrow(pBox, xy(b.minX, b.minY));
-        vGrow(pBox, xy(b.maxX, b.maxY));
+        vGrow(box, xy(b.minX, b.minY));
+        vGrow(box, xy(b.maxX, b.maxY));
     }
 }
 
-PlotObject* Rectangles::clone() const
+std::unique_ptr<PlotObject> Rectangles::clone() const
 {
-    auto* c = new Rectangles(*this);
+    auto c = std::make_unique<Rectangles>(*this);
     c->visible = true;
     return c;
 }
@@ -268,16 +268,17 @@ PlotterBase::~PlotterBase()
     clear();
 }
 
-void PlotterBase::addObject(PlotObject* obj)
+void PlotterBase::addObject(std::unique_ptr<PlotObject> obj)
 {
     SV_ASSERT(obj != nullptr);
-    objects.push_back(obj);
+    objects.push_back(std::move(obj));
 }
 
 Points* PlotterBase::addPoints(const std::string& name, uint32_t colour)
 {
-    auto* o = new Points(name, colour);
-    addObject(o);
+    auto owned = std::make_unique<Points>(name, colour);
+    auto* o = owned.get();
+    addObject(std::move(owned));
     return o;
 }
 
@@ -297,9 +298,10 @@ Points* PlotterBase::addPoints(const std::string& name, uint32_t colour, const C
 
 Lines* PlotterBase::addLines(const std::string& name, uint32_t colour, bool heads)
 {
-    auto* o = new Lines(name, colour);
+    auto owned = std::make_unique<Lines>(name, colour);
+    auto* o = owned.get();
     o->heads = heads;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
@@ -324,12 +326,13 @@ Polygon* PlotterBase::addPolyline(const std::string& name, uint32_t colour, bool
 
 Polygon* PlotterBase::addPolyline(const std::string& name, uint32_t colour, const std::list<xy>& vertices, bool markers)
 {
-    auto* o = new Polygon(name, colour);
+    auto owned = std::make_unique<Polygon>(name, colour);
+    auto* o = owned.get();
     o->vertices = vertices;
     o->closed = false;
     o->markers = markers;
     o->filled = false;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
@@ -341,46 +344,51 @@ Polygon* PlotterBase::addPolygon(const std::string& name, uint32_t colour, bool 
 Polygon* PlotterBase::addPolygon(const std::string& name, uint32_t colour, const std::list<xy>& vertices, bool markers,
                                  bool filled)
 {
-    auto* o = new Polygon(name, colour);
+    auto owned = std::make_unique<Polygon>(name, colour);
+    auto* o = owned.get();
     o->vertices = vertices;
     o->closed = true;
     o->markers = markers;
     o->filled = filled;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
 Circles* PlotterBase::addCircles(const std::string& name, uint32_t colour, bool filled)
 {
-    auto* o = new Circles(name, colour);
+    auto owned = std::make_unique<Circles>(name, colour);
+    auto* o = owned.get();
     o->filled = filled;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
 Labels* PlotterBase::addLabels(const std::string& name, uint32_t colour)
 {
-    auto* o = new Labels(name, colour);
-    addObject(o);
+    auto owned = std::make_unique<Labels>(name, colour);
+    auto* o = owned.get();
+    addObject(std::move(owned));
     return o;
 }
 
 Rectangles* PlotterBase::addRectangles(const std::string& name, uint32_t colour, bool filled)
 {
-    auto* o = new Rectangles(name, colour);
+    auto owned = std::make_unique<Rectangles>(name, colour);
+    auto* o = owned.get();
     o->filled = filled;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
 Errors* PlotterBase::addErrors(const std::string& name, double error, uint32_t colour, bool filled, bool circles)
 {
     SV_ASSERT(error > 0.0);
-    auto* o = new Errors(name, colour);
+    auto owned = std::make_unique<Errors>(name, colour);
+    auto* o = owned.get();
     o->error = error;
     o->filled = filled;
     o->circles = circles;
-    addObject(o);
+    addObject(std::move(owned));
     return o;
 }
 
@@ -416,7 +424,7 @@ Errors* PlotterBase::addVertexErrors(const std::string& name, double error, uint
 
 void PlotterBase::collectPoints(CPointSet& points) const
 {
-    for (const PlotObject* o : objects)
+    for (const auto& o : objects)
     {
         if (o->visible)
             o->addPointsTo(points);
@@ -425,34 +433,29 @@ void PlotterBase::collectPoints(CPointSet& points) const
 
 SBoundingBox PlotterBase::getExtents() const
 {
-    SBoundingBox* pBox = nullptr;
-    for (const PlotObject* o : objects)
+    std::optional<SBoundingBox> box;
+    for (const auto& o : objects)
     {
         if (o->visible)
-            o->extendExtents(pBox);
+            o->extendExtents(box);
     }
-    if (!pBox)
-        return SBoundingBox();
-    const std::unique_ptr<SBoundingBox> owned(pBox);
-    return *owned;
+    return box.value_or(SBoundingBox());
 }
 
 bool PlotterBase::bHasVisibleExtent() const
 {
-    SBoundingBox* pBox = nullptr;
-    for (const PlotObject* o : objects)
+    std::optional<SBoundingBox> box;
+    for (const auto& o : objects)
     {
         if (o->visible)
-            o->extendExtents(pBox);
+            o->extendExtents(box);
     }
-    const bool bHave = pBox != nullptr;
-    delete pBox;
-    return bHave;
+    return box.has_value();
 }
 
 bool PlotterBase::isEmpty() const
 {
-    return std::all_of(objects.begin(), objects.end(), [](const PlotObject* o) { return o->isEmpty(); });
+    return std::all_of(objects.begin(), objects.end(), [](const std::unique_ptr<PlotObject>& o) { return o->isEmpty(); });
 }
 
 void PlotterBase::copyObjectsTo(PlotterBase* other) const
@@ -466,8 +469,6 @@ void PlotterBase::copyObjectsTo(PlotterBase* other) const
 
 void PlotterBase::clear()
 {
-    for (PlotObject* o : objects)
-        delete o;
     objects.clear();
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,10 +39,10 @@ public:
     virtual ~PlotObject() = default;
 
     virtual void addPointsTo(CompGeom::Primitives::CPointSet& points) const;
-    // Grows the box by the object; makes it when still null.
-    virtual void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const = 0;
+    // Grows the box by the object; makes it when still empty.
+    virtual void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const = 0;
     virtual bool isEmpty() const = 0;
-    virtual PlotObject* clone() const = 0;
+    virtual std::unique_ptr<PlotObject> clone() const = 0;
 
     void setName(const std::string& strName) { name = strName; }
     void setColour(uint32_t uColour) { colour = uColour; }
@@ -50,7 +52,7 @@ public:
     bool visible = true;
 
 protected:
-    static void vGrow(CompGeom::Primitives::SBoundingBox*& pBox, const xy& p);
+    static void vGrow(std::optional<CompGeom::Primitives::SBoundingBox>& box, const xy& p);
 };
 
 class GnuplotInterface
@@ -78,9 +80,9 @@ public:
     void add(double x, double y) { points.insert(xy(x, y)); }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return points.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -101,9 +103,9 @@ public:
     void setFilled(bool b) { filled = b; }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return points.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -125,9 +127,9 @@ public:
     void setHeads(bool b) { heads = b; }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return lines.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -147,9 +149,9 @@ public:
     void setFilled(bool b) { filled = b; }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return vertices.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -179,9 +181,9 @@ public:
     void setFilled(bool b) { filled = b; }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return circles.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -208,9 +210,9 @@ public:
     void add(double x, double y, const std::string& text) { labels.emplace_back(xy(x, y), text); }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return labels.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -229,9 +231,9 @@ public:
     void setFilled(bool b) { filled = b; }
 
     void addPointsTo(CompGeom::Primitives::CPointSet& set) const override;
-    void extendExtents(CompGeom::Primitives::SBoundingBox*& pBox) const override;
+    void extendExtents(std::optional<CompGeom::Primitives::SBoundingBox>& box) const override;
     bool isEmpty() const override { return boxes.empty(); }
-    PlotObject* clone() const override;
+    std::unique_ptr<PlotObject> clone() const override;
     void writePlotClause(std::ostream& os, Palette& palette) const override;
     void writeData(std::ostream& os) const override;
     void writeSvg(std::ostream& os, const CompGeom::Primitives::SBoundingBox& data,
@@ -251,7 +253,7 @@ public:
     PlotterBase& operator=(const PlotterBase&) = delete;
 
     void setTitle(const std::string& strTitle) { title = strTitle; }
-    void addObject(PlotObject* obj);
+    void addObject(std::unique_ptr<PlotObject> obj);
 
     Points* addPoints(const std::string& name, uint32_t colour);
     Points* addPoints(const std::string& name, uint32_t colour, const std::list<xy>& points);
@@ -284,7 +286,7 @@ public:
     void clear();
 
     std::string title;
-    std::list<PlotObject*> objects;
+    std::list<std::unique_ptr<PlotObject>> objects;
     Palette palette;
 
 protected:

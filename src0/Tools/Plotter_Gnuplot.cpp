@@ -178,9 +178,9 @@ void Gnuplot::write(std::ostream& os) const
 
         os << "plot ";
         bool bFirst = true;
-        for (const PlotObject* o : objects)
+        for (const auto& o : objects)
         {
-            const auto* g = dynamic_cast<const GnuplotInterface*>(o);
+            const auto* g = dynamic_cast<const GnuplotInterface*>(o.get());
             if (!o->visible || !g)
                 continue;
             if (!bFirst)
@@ -190,9 +190,9 @@ void Gnuplot::write(std::ostream& os) const
         }
         os << std::endl;
 
-        for (const PlotObject* o : objects)
+        for (const auto& o : objects)
         {
-            const auto* g = dynamic_cast<const GnuplotInterface*>(o);
+            const auto* g = dynamic_cast<const GnuplotInterface*>(o.get());
             if (!o->visible || !g)
                 continue;
             g->writeData(os);

@@ -282,9 +282,9 @@ void SVGplot::write(std::ostream& os) const
 
     const double sw = w * lineWidth / ex;
     Palette pal = palette;
-    for (const PlotObject* o : objects)
+    for (const auto& o : objects)
     {
-        const auto* s = dynamic_cast<const SVGplotInterface*>(o);
+        const auto* s = dynamic_cast<const SVGplotInterface*>(o.get());
         if (o->visible && s)
             s->writeSvg(os, e, canvas, sw, pal);
     }

@@ -208,103 +208,97 @@ void DeltaEventEntry::print(std::ostream& os) const
 
 // ---- the journal ----
 
-Deltas::~Deltas()
-{
-    for (DeltaEntry* e : m_data)
-        delete e;
-}
+Deltas::~Deltas() = default;
 
 void Deltas::recordAddPoint(const xy& p)
 {
     if (m_enabled)
-        addEntry(new DeltaPointEntry(AddPoint, p));
+        addEntry(std::make_unique<DeltaPointEntry>(AddPoint, p));
 }
 
 void Deltas::recordRemovePoint(const xy& p)
 {
     if (m_enabled)
-        addEntry(new DeltaPointEntry(RemovePoint, p));
+        addEntry(std::make_unique<DeltaPointEntry>(RemovePoint, p));
 }
 
 void Deltas::recordAddLine(const line& l)
 {
     if (m_enabled)
-        addEntry(new DeltaLineEntry(AddLine, l));
+        addEntry(std::make_unique<DeltaLineEntry>(AddLine, l));
 }
 
 void Deltas::recordRemoveLine(const line& l)
 {
     if (m_enabled)
-        addEntry(new DeltaLineEntry(RemoveLine, l));
+        addEntry(std::make_unique<DeltaLineEntry>(RemoveLine, l));
 }
 
 void Deltas::recordWidthChange(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(WidthChange, v));
+        addEntry(std::make_unique<DeltaValueEntry>(WidthChange, v));
 }
 
 void Deltas::recordHeightChange(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(HeightChange, v));
+        addEntry(std::make_unique<DeltaValueEntry>(HeightChange, v));
 }
 
 void Deltas::recordAreaChange(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(AreaChange, v));
+        addEntry(std::make_unique<DeltaValueEntry>(AreaChange, v));
 }
 
 void Deltas::recordTotal1Change(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(Total1Change, v));
+        addEntry(std::make_unique<DeltaValueEntry>(Total1Change, v));
 }
 
 void Deltas::recordTotal2Change(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(Total2Change, v));
+        addEntry(std::make_unique<DeltaValueEntry>(Total2Change, v));
 }
 
 void Deltas::recordTotal3Change(double v)
 {
     if (m_enabled)
-        addEntry(new DeltaValueEntry(Total3Change, v));
+        addEntry(std::make_unique<DeltaValueEntry>(Total3Change, v));
 }
 
 void Deltas::recordClearPoints()
 {
     if (m_enabled)
-        addEntry(new DeltaEventEntry(ClearPoints));
+        addEntry(std::make_unique<DeltaEventEntry>(ClearPoints));
 }
 
 void Deltas::recordClearLines()
 {
     if (m_enabled)
-        addEntry(new DeltaEventEntry(ClearLines));
+        addEntry(std::make_unique<DeltaEventEntry>(ClearLines));
 }
 
 void Deltas::recordClearAll()
 {
     if (m_enabled)
-        addEntry(new DeltaEventEntry(ClearAll));
+        addEntry(std::make_unique<DeltaEventEntry>(ClearAll));
 }
 
 void Deltas::recordCheck()
 {
     if (m_enabled)
-        addEntry(new DeltaEventEntry(Check));
+        addEntry(std::make_unique<DeltaEventEntry>(Check));
 }
 
-void Deltas::addEntry(DeltaEntry* pEntry)
+void Deltas::addEntry(std::unique_ptr<DeltaEntry> pEntry)
 {
     SV_ASSERT(m_enabled);
     SV_ASSERT(pEntry != nullptr);
-    std::unique_ptr<DeltaEntry> owned(pEntry);
-    m_data.push_back(pEntry);
-    owned.release();
+    m_data.push_back(std::move(pEntry));
     ++m_size;
 
     if (m_limitCheck && m_size > m_maxEntries)
@@ -317,28 +311,28 @@ void Deltas::addEntry(DeltaEntry* pEntry)
     }
 }
 
-DeltaEntry* Deltas::newEntry(EntryType t)
+std::unique_ptr<DeltaEntry> Deltas::newEntry(EntryType t)
 {
     switch (t)
     {
     case AddPoint:
     case RemovePoint:
-        return new DeltaPointEntry(t, xy(0.0, 0.0));
+        return std::make_unique<DeltaPointEntry>(t, xy(0.0, 0.0));
     case AddLine:
     case RemoveLine:
-        return new DeltaLineEntry(t, line(0.0, 0.0, 0.0, 0.0));
+        return std::make_unique<DeltaLineEntry>(t, line(0.0, 0.0, 0.0, 0.0));
     case WidthChange:
     case HeightChange:
     case AreaChange:
     case Total1Change:
     case Total2Change:
     case Total3Change:
-        return new DeltaValueEntry(t, 0.0);
+        return std::make_unique<DeltaValueEntry>(t, 0.0);
     case ClearPoints:
     case ClearLines:
     case ClearAll:
     case Check:
-        return new DeltaEventEntry(t);
+        return std::make_unique<DeltaEventEntry>(t);
     }
     const bool KnownEntryType = false;
     SV_ASSERT(KnownEntryType);
@@ -349,7 +343,7 @@ DeltaEntry* Deltas::createDefaultEntry(EntryType t)
 {
     SV_ASSERT(m_enabled);
     addEntry(newEntry(t));
-    return m_data.back();
+    return m_data.back().get();
 }
 
 Deltas::iterator Deltas::findLast(EntryType t)
@@ -358,19 +352,19 @@ Deltas::iterator Deltas::findLast(EntryType t)
     {
         --it;
         if ((*it)->type() == t)
-            return it;
+            return iterator(it);
     }
-    return m_data.end();
+    return end();
 }
 
-Deltas::iterator Deltas::erase(iterator position)
+Deltas::iterator Deltas::erase(iterator at)
 {
     if (!m_enabled)
-        return position;
+        return at;
+    const EntryList::iterator position = at.base();
     SV_ASSERT(position != m_data.end());
-    delete *position;
     --m_size;
-    return m_data.erase(position);
+    return iterator(m_data.erase(position));
 }
 
 Deltas::iterator Deltas::erase(iterator first, iterator last)
@@ -386,8 +380,6 @@ void Deltas::clear()
 {
     if (!m_enabled)
         return;
-    for (DeltaEntry* e : m_data)
-        delete e;
     m_data.clear();
     m_size = 0;
 }
@@ -406,7 +398,7 @@ void Deltas::transform(const Transformer& t)
 {
     if (!m_enabled)
         return;
-    for (DeltaEntry* e : m_data)
+    for (const auto& e : m_data)
         e->apply(t);
 }
 
@@ -432,7 +424,7 @@ void Deltas::rotate(double angle, double cx, double cy)
 void Deltas::print(std::ostream& os, const char* separator) const
 {
     bool bFirst = true;
-    for (const DeltaEntry* e : m_data)
+    for (const auto& e : m_data)
     {
         if (!bFirst)
             os << separator;
@@ -457,7 +449,7 @@ int Deltas::headerSize()
 std::size_t Deltas::serializedSize() const
 {
     std::size_t total = 0;
-    for (const DeltaEntry* e : m_data)
+    for (const auto& e : m_data)
         total += static_cast<std::size_t>(headerSize() + e->dataSize());
     return total;
 }
@@ -500,7 +492,7 @@ bool Deltas::serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const
     return true;
 }
 
-DeltaEntry* Deltas::newDefaultEntry(const unsigned char* pBuf) const
+std::unique_ptr<DeltaEntry> Deltas::newDefaultEntry(const unsigned char* pBuf) const
 {
     uint8_t code = 0;
     const bool success = Packing::bUnpack(pBuf, FORMAT_CODE, &code);
@@ -513,11 +505,12 @@ DeltaEntry* Deltas::newDefaultEntry(const unsigned char* pBuf) const
 
 DeltaEntry* Deltas::unserializeDefaultEntry(const unsigned char* pBuf)
 {
-    DeltaEntry* pEntry = newDefaultEntry(pBuf);
+    std::unique_ptr<DeltaEntry> pEntry = newDefaultEntry(pBuf);
     if (!pEntry)
         return nullptr;
-    addEntry(pEntry);
-    return pEntry;
+    DeltaEntry* const pAdded = pEntry.get();
+    addEntry(std::move(pEntry));
+    return pAdded;
 }
 
 std::ostream& operator<<(std::ostream& os, const DeltaEntry& e)

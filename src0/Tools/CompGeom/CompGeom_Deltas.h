@@ -12,9 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 namespace CompGeom::Deltas
@@ -82,7 +84,7 @@ public:
     virtual ~DeltaEntry() = default;
     EntryType type() const { return m_type; }
 
-    virtual DeltaEntry* clone() const = 0;
+    virtual std::unique_ptr<DeltaEntry> clone() const = 0;
     virtual void print(std::ostream& os) const = 0;
     virtual void apply(const Transformer& t) = 0;
     virtual int dataSize() const = 0;
@@ -100,7 +102,7 @@ public:
     DeltaPointEntry(EntryType t, const xy& p);
     const xy& point() const { return m_point; }
 
-    DeltaEntry* clone() const override { return new DeltaPointEntry(*this); }
+    std::unique_ptr<DeltaEntry> clone() const override { return std::make_unique<DeltaPointEntry>(*this); }
     void print(std::ostream& os) const override;
     void apply(const Transformer& t) override;
     int dataSize() const override { return validateFormat(); }
@@ -118,7 +120,7 @@ public:
     DeltaLineEntry(EntryType t, const line& l);
     const line& segment() const { return m_line; }
 
-    DeltaEntry* clone() const override { return new DeltaLineEntry(*this); }
+    std::unique_ptr<DeltaEntry> clone() const override { return std::make_unique<DeltaLineEntry>(*this); }
     void print(std::ostream& os) const override;
     void apply(const Transformer& t) override;
     int dataSize() const override { return validateFormat(); }
@@ -136,7 +138,7 @@ public:
     DeltaValueEntry(EntryType t, double v);
     double value() const { return m_value; }
 
-    DeltaEntry* clone() const override { return new DeltaValueEntry(*this); }
+    std::unique_ptr<DeltaEntry> clone() const override { return std::make_unique<DeltaValueEntry>(*this); }
     void print(std::ostream& os) const override;
     void apply(const Transformer& /*t*/) override {}
     int dataSize() const override { return validateFormat(); }
@@ -153,7 +155,7 @@ class DeltaEventEntry : public DeltaEntry
 public:
     explicit DeltaEventEntry(EntryType t);
 
-    DeltaEntry* clone() const override { return new DeltaEventEntry(*this); }
+    std::unique_ptr<DeltaEntry> clone() const override { return std::make_unique<DeltaEventEntry>(*this); }
     void print(std::ostream& os) const override;
     void apply(const Transformer& /*t*/) override {}
     int dataSize() const override { return 0; }
@@ -161,12 +163,52 @@ public:
     void unserializeData(const unsigned char* /*pBuf*/) override {}
 };
 
+// Walks the journal's owned entries and yields plain pointers to them: readers see entries, the
+// journal alone adds and frees them.
+template <class ListIt> class EntryIterator
+{
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = DeltaEntry*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = DeltaEntry* const*;
+    using reference = DeltaEntry*;
+
+    EntryIterator() = default;
+    explicit EntryIterator(ListIt it) : m_it(it) {}
+    // iterator to const_iterator, as for the standard containers.
+    template <class Other>
+        requires std::is_convertible_v<Other, ListIt>
+    EntryIterator(const EntryIterator<Other>& o) : m_it(o.base())
+    {
+    }
+
+    DeltaEntry* operator*() const { return m_it->get(); }
+    EntryIterator& operator++()
+    {
+        ++m_it;
+        return *this;
+    }
+    EntryIterator operator++(int) { return EntryIterator(m_it++); }
+    EntryIterator& operator--()
+    {
+        --m_it;
+        return *this;
+    }
+    EntryIterator operator--(int) { return EntryIterator(m_it--); }
+    template <class Other> bool operator==(const EntryIterator<Other>& o) const { return m_it == o.base(); }
+    const ListIt& base() const { return m_it; }
+
+private:
+    ListIt m_it{};
+};
+
 class Deltas
 {
 public:
-    using EntryList = std::list<DeltaEntry*>;
-    using iterator = EntryList::iterator;
-    using const_iterator = EntryList::const_iterator;
+    using EntryList = std::list<std::unique_ptr<DeltaEntry>>;
+    using iterator = EntryIterator<EntryList::iterator>;
+    using const_iterator = EntryIterator<EntryList::const_iterator>;
 
     Deltas() = default;
     ~Deltas();
@@ -196,15 +238,15 @@ public:
     void recordClearAll();
     void recordCheck();
 
-    // Takes ownership. Throws std::range_error (the entry kept) when the limit is passed.
-    void addEntry(DeltaEntry* pEntry);
-    // Appends an entry of that kind with zero data; the journal keeps ownership.
+    // Throws std::range_error (the entry kept) when the limit is passed.
+    void addEntry(std::unique_ptr<DeltaEntry> pEntry);
+    // Appends an entry of that kind with zero data and returns it; the journal owns it.
     DeltaEntry* createDefaultEntry(EntryType t);
 
-    iterator begin() { return m_data.begin(); }
-    iterator end() { return m_data.end(); }
-    const_iterator begin() const { return m_data.begin(); }
-    const_iterator end() const { return m_data.end(); }
+    iterator begin() { return iterator(m_data.begin()); }
+    iterator end() { return iterator(m_data.end()); }
+    const_iterator begin() const { return const_iterator(m_data.begin()); }
+    const_iterator end() const { return const_iterator(m_data.end()); }
     uint32_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
@@ -231,14 +273,15 @@ public:
     bool valueToEntryType(int code, EntryType& t) const;
     // The buffer holds at least headerSize() + dataSize() bytes.
     bool serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const;
-    // Appends a zero entry of the kind coded in the buffer's first byte; null for an unknown code.
+    // Appends a zero entry of the kind coded in the buffer's first byte and returns it (the journal
+    // owns it); null for an unknown code.
     DeltaEntry* unserializeDefaultEntry(const unsigned char* pBuf);
 
     // Writes the records of all entries to a byte output iterator.
     template <class OutputIt> void serialize(OutputIt&& out) const
     {
         std::vector<unsigned char> buf;
-        for (const DeltaEntry* e : m_data)
+        for (const auto& e : m_data)
         {
             buf.assign(static_cast<std::size_t>(headerSize() + e->dataSize()), 0);
             if (!serializeEntry(buf.data(), *e))
@@ -270,7 +313,7 @@ public:
                 record[static_cast<std::size_t>(i)] = static_cast<unsigned char>(*first);
                 ++first;
             }
-            std::unique_ptr<DeltaEntry> entry(newDefaultEntry(record.data()));
+            std::unique_ptr<DeltaEntry> entry = newDefaultEntry(record.data());
             if (!entry)
                 throw SerializationErrors::BadData();
             const int size = entry->dataSize();
@@ -284,15 +327,15 @@ public:
             // Filled before it is added, so that a record cut short, or the limit check, never
             // leaves an entry with made-up zero data.
             entry->unserializeData(record.data() + header);
-            addEntry(entry.release());
+            addEntry(std::move(entry));
         }
     }
 
 private:
     // A zero entry of the kind coded in the buffer's first byte, not yet added; null for an
     // unknown code.
-    DeltaEntry* newDefaultEntry(const unsigned char* pBuf) const;
-    static DeltaEntry* newEntry(EntryType t);
+    std::unique_ptr<DeltaEntry> newDefaultEntry(const unsigned char* pBuf) const;
+    static std::unique_ptr<DeltaEntry> newEntry(EntryType t);
 
     bool m_enabled = true;
     EntryList m_data;

@@ -15,7 +15,7 @@ namespace
 {
 struct SPreset
 {
-    CRC* (*make)();
+    std::unique_ptr<CRC> (*make)();
     const char* name;
     int width;
     std::uint32_t poly;
@@ -35,7 +35,7 @@ const SPreset kPresets[] = {
     {&CRC::pclCRC8, "CRC-8", 8, 0xD5U, 0xFFU, true, 0xFFU, 0x80U},
 };
 
-std::uint32_t uiCrcOf(CRC* (*make)(), const std::string& data)
+std::uint32_t uiCrcOf(std::unique_ptr<CRC> (*make)(), const std::string& data)
 {
     std::unique_ptr<CRC> crc(make());
     crc->vAddBytes(data.data(), static_cast<int>(data.size()));

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(CTString, FormatReturnsTextsOfAnyLength)
 {
@@ -123,10 +124,9 @@ TEST(CTString, FromDoubleAndDupWithRoom)
     EXPECT_EQ(CTString::fromDouble(3.14159, 2, 8), "    3.14");
     EXPECT_EQ(CTString::fromDouble(2.5f, 1, 1), "2.5");
     EXPECT_EQ(CTString::fromDouble(-1.0, 0, 3), " -1");
-    char* d = CTString::dupWithRoom("abc", 5);
+    const std::unique_ptr<char[]> d = CTString::dupWithRoom("abc", 5);
     ASSERT_NE(d, nullptr);
-    EXPECT_STREQ(d, "abc");
-    std::strcat(d, "12345");
-    EXPECT_STREQ(d, "abc12345");
-    delete[] d;
+    EXPECT_STREQ(d.get(), "abc");
+    std::strcat(d.get(), "12345");
+    EXPECT_STREQ(d.get(), "abc12345");
 }

@@ -122,7 +122,7 @@ TEST(PlotterModel, ExtentsCoverErrorsCirclesAndRectangleCorners)
     g.addRectangles("r", 0, false)->add(0, 0, 2, 1);
     g.addVertexPoints("v", 0);
     const CompGeom::Primitives::CPointSet expected{xy(0, 0), xy(2, 0), xy(2, 1), xy(0, 1)};
-    EXPECT_EQ(dynamic_cast<Points*>(g.objects.back())->points, expected);
+    EXPECT_EQ(dynamic_cast<Points*>(g.objects.back().get())->points, expected);
 }
 
 TEST(PlotterModel, EmptyAndInvisibleObjects)
@@ -145,7 +145,7 @@ TEST(PlotterModel, EmptyAndInvisibleObjects)
     SVGplot copy("c");
     g.copyObjectsTo(&copy);
     ASSERT_EQ(copy.objects.size(), 3u);
-    auto* cloned = dynamic_cast<Points*>(*std::next(copy.objects.begin()));
+    auto* cloned = dynamic_cast<Points*>(std::next(copy.objects.begin())->get());
     ASSERT_NE(cloned, nullptr);
     EXPECT_TRUE(cloned->visible);
     EXPECT_EQ(cloned->name, "hidden");

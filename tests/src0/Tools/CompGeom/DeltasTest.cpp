@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 using namespace CompGeom::Deltas;
@@ -437,7 +438,7 @@ TEST(DeltasDeathTest, ProgrammingErrorsStop)
     EXPECT_DEATH(d.addEntry(nullptr), "pEntry != nullptr");
     d.setEnabled(false);
     EXPECT_DEATH(d.createDefaultEntry(Check), "m_enabled");
-    EXPECT_DEATH(d.addEntry(new DeltaEventEntry(Check)), "m_enabled");
+    EXPECT_DEATH(d.addEntry(std::make_unique<DeltaEventEntry>(Check)), "m_enabled");
 }
 
 TEST(Deltas, CodesMapBothWays)

@@ -139,7 +139,7 @@ TEST(PSORings, PlotLayersInOrderOfNeed)
     Plotter::Gnuplot gp("p");
     r.plot(&gp, true, true);
     std::vector<std::string> names;
-    for (const Plotter::PlotObject* o : gp.objects)
+    for (const auto& o : gp.objects)
         names.push_back(o->name);
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names.back(), "Points");
