@@ -21,20 +21,10 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace
-{
-
-const doubleComparer& clEngineComparer()
-{
-    static const epsilonDoubleComparer s_clComparer(0.1);
-    return s_clComparer;
-}
-
-} // namespace
-
 CGuidance::CGuidance(CInitializer&& rclSetup)
-    : Guidance::CAppliedAreaTest(100), m_bCheckApplied(rclSetup.bGetCheckApplied()),
-      m_eGuidancePattern(rclSetup.eGetGuidancePattern()), m_pclAppliedData(rclSetup.takeAppliedData()),
+    : Guidance::CAppliedAreaTest(100), m_eGuidancePattern(rclSetup.eGetGuidancePattern()),
+      m_clApplied(rclSetup.pclGetDelayPolicy(), rclSetup.pclGetPathMaker(), rclSetup.takeAppliedData(),
+                  rclSetup.bGetCheckApplied()),
       m_clSets(rclSetup.takeGuidelineData(), rclSetup.takeCircleData(), rclSetup.dGetGuidanceWidth()),
       m_clStraight(m_clSets, rclSetup.pclGetCurrGuideline()),
       m_clCurved(m_clSets, rclSetup.pclGetInitialGuideCurvedAB()),
@@ -45,14 +35,8 @@ CGuidance::CGuidance(CInitializer&& rclSetup)
       m_pclVelocityProvider(rclSetup.bHaveVelocityProvider() ? rclSetup.pclGetVelocityProvider() : nullptr)
 {
     vSetSprayWidth(rclSetup.dGetSprayWidth());
-    m_pclRegions = std::make_unique<AppliedRegions::AppliedRegions>(
-        rclSetup.pclGetDelayPolicy(), rclSetup.pclGetPathMaker(), &clEngineComparer(), 2, false);
-
     SV_ASSERT(rclSetup.pclGetInitialGuidePolygon() == nullptr);
     SV_ASSERT(m_pclBoomLocator != nullptr);
-    m_pclRegions->setDeltaLimitCheck(true);
-
-    vRecomputeLastRecordID();
 
     const double dWidth = m_clSets.dGuidanceWidth();
     vReinitialize(dWidth, std::vector<float>(1, static_cast<float>(dWidth)), true);
@@ -62,14 +46,13 @@ CGuidance::~CGuidance() = default;
 
 bool CGuidance::iAppliedQuery(double /*dRadius*/, const xy& stPoint)
 {
-    return m_pclRegions->containsPoint(0, stPoint);
+    return m_clApplied.clRegions().containsPoint(0, stPoint);
 }
 
 void CGuidance::vSetSprayWidth(double dWidth)
 {
     m_dSprayWidth = dWidth;
-    m_dSprayWidthOuter = 1.25 * dWidth;
-    m_dSprayWidthMargin = 0.25 * dWidth;
+    m_clApplied.vSetSprayWidth(dWidth);
 }
 
 void CGuidance::vClearSolutionFlags()
@@ -102,13 +85,7 @@ void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& a
         dSum += f;
     vSetSprayWidth(dSum);
 
-    m_aclSpraySimplifier.resize(m_afSectionWidths.size(), CLineSimplifier(0.0));
-    m_apclCurrSprayLine.assign(m_afSectionWidths.size(), nullptr);
-    for (CLineSimplifier& s : m_aclSpraySimplifier)
-    {
-        s.vSetWidth(m_dAppliedTolerance);
-        s.vReset();
-    }
+    m_clApplied.vSetSectionCount(m_afSectionWidths.size());
 
     // A new engine starts on empty ground. A later change of the boom keeps what was covered: the
     // store holds ground in metres, not sections, and clearing it would spray the covered ground
@@ -119,9 +96,7 @@ void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& a
 
 void CGuidance::vSetPathMaker(AppliedPaths::PathMaker* pclPathMaker, AppliedPaths::DelayPolicy* pclDelayPolicy)
 {
-    m_pclRegions->vFlushPath();
-    m_pclRegions->setPathMaker(pclPathMaker);
-    m_pclRegions->setDelayPolicy(pclDelayPolicy);
+    m_clApplied.vSetPathMaker(pclPathMaker, pclDelayPolicy);
 }
 
 CPosition CGuidance::clWorkingPosition(const xy& p) const
@@ -146,8 +121,7 @@ void CGuidance::vNewPosition(const CPosition& clFix, const std::vector<line>& aS
 
     SV_ASSERT(m_clGPSPosition.iFlagState(CPosition::BIT_HAVE_DATA));
 
-    if (m_pclAppliedData == nullptr)
-        vMakeEmptyAppliedSet();
+    m_clApplied.vEnsureSet();
 
     vUpdateCollections();
     vRecordLastPass(m_clBoomPosition);
@@ -183,14 +157,4 @@ void CGuidance::vSimulatePosition(const CPosition& clFix, bool bSpraying)
             ss.setBit(i, true);
     const std::vector<line> aLines = m_aSectionLines;
     vNewPosition(clFix, aLines, ss);
-}
-
-void CGuidance::vRecomputeLastRecordID()
-{
-    m_uiLastRecordID = 0;
-    if (m_pclAppliedData == nullptr)
-        return;
-    for (auto it = m_pclAppliedData->begin(CGeoData::I_CLASS_RECORD); it != m_pclAppliedData->end(); ++it)
-        if (it->uiGetID() > m_uiLastRecordID)
-            m_uiLastRecordID = it->uiGetID();
 }

@@ -13,9 +13,11 @@
 #include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/EGuidePattern.h"
+#include "Guidance/GuidanceAppliedRecording.h"
 #include "Guidance/GuidancePattern_Adaptive.h"
 #include "Guidance/GuidancePattern_Circle.h"
 #include "Guidance/GuidancePattern_CurvedAB.h"
+#include "Guidance/GuidancePattern_Freeform.h"
 #include "Guidance/GuidancePattern_Headland.h"
 #include "Guidance/GuidancePattern_NextRow.h"
 #include "Guidance/GuidancePattern_StraightAB.h"
@@ -326,7 +328,7 @@ public:
     bool bDistanceAndBearingTo(double& dBearing, double& dDistance, const CPosition& clTarget,
                                const CVehicle& clVehicle) const;
     Guidance::CPointList clGetGuideGeometry(const Guidance::CWindow& clWindow, int iPassOffset) const;
-    const std::vector<xy>& aGetFreeformPath() const { return m_aFreeformPath; }
+    const std::vector<xy>& aGetFreeformPath() const { return m_clFreeform.aPath(); }
 
     // ---- Applied data
     void vUpdateBoomSectionData(const std::vector<line>& aSectionLines, SwathManager::SectionsStatus ssStatus,
@@ -335,7 +337,7 @@ public:
     void vClearAppliedData();
     // The set cleared away is deleted whatever the disposition.
     void vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDisposition eDisposition);
-    void vSetAppliedThinningCutoff(double dCutoff) { m_dAppliedThinningCutoff = dCutoff; }
+    void vSetAppliedThinningCutoff(double dCutoff) { m_clApplied.vSetThinningCutoff(dCutoff); }
     double dGetOverlapArea() const;
     double dUpdateAppliedArea();
     bool bNoSprayLine(int iSection) const;
@@ -345,8 +347,8 @@ public:
     void vStopSprayAt(int iSection, const xy& stPoint, bool bAddPoint);
     void vStopAllSprayAt(const std::vector<line>& aSectionLines);
     // The store, for the model's area readings and the job's applied-region files.
-    AppliedRegions::AppliedRegions& clGetAppliedRegions() const { return *m_pclRegions; }
-    CRecordObjectSet* pclGetAppliedData() const { return m_pclAppliedData.get(); }
+    AppliedRegions::AppliedRegions& clGetAppliedRegions() const { return m_clApplied.clRegions(); }
+    CRecordObjectSet* pclGetAppliedData() const { return m_clApplied.pclGetSet(); }
 
     // ---- Freeform pass search
     void vBuildFreeformPath(std::vector<xy>& aPath, const CVehicle& clVehicle);
@@ -355,13 +357,13 @@ public:
     double dGetGuidanceWidth() const { return m_clSets.dGuidanceWidth(); }
     double dGetSprayWidth() const { return m_dSprayWidth; }
     const std::vector<float>& afGetSectionWidths() const { return m_afSectionWidths; }
-    unsigned uiGetLastRecordID() const { return m_uiLastRecordID; }
+    unsigned uiGetLastRecordID() const { return m_clApplied.uiLastRecordID(); }
     unsigned uiGetLastGuideID() const { return m_clSets.uiLastGuideID(); }
     unsigned uiGetLastCircleID() const { return m_clSets.uiLastCircleID(); }
     const CPosition& clGetGuidePointPosition() const { return m_clGuidePointPosition; }
     const CPosition& clGetBoomPosition() const { return m_clBoomPosition; }
-    const CLineSimplifier& clGetSpraySimplifier(int iSection) const { return m_aclSpraySimplifier.at(iSection); }
-    CPolylineRecord* pclGetSprayLine(int iSection) const { return m_apclCurrSprayLine.at(iSection); }
+    const CLineSimplifier& clGetSpraySimplifier(int iSection) const { return m_clApplied.clSimplifier(iSection); }
+    CPolylineRecord* pclGetSprayLine(int iSection) const { return m_clApplied.pclSprayLine(iSection); }
     CGuideNextRow* pclGetNextRowGuide() const { return m_clNextRow.pclGetGuide(); }
     CGuideNextRow* pclGetNextRowRecorder() const { return m_clNextRow.pclGetRecorder(); }
     CGuideAdaptiveCurve* pclGetAdaptiveCurve() const { return m_clAdaptive.pclGet(); }
@@ -372,8 +374,6 @@ private:
     void vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths, bool bFromConstructor);
     void vSetSprayWidth(double dWidth);
     void vClearSolutionFlags();
-    void vMakeEmptyAppliedSet();
-    void vRecomputeLastRecordID();
     // Straight AB and next-row solution of one guide.
     bool bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPrecomputes& stLine, const CVehicle& clVehicle,
                            double& dPathAngle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
@@ -382,18 +382,11 @@ private:
                            double& dHeadingError, std::vector<xy>& aLookAhead);
     CPosition clWorkingPosition(const xy& p) const;
 
-    float m_fRecordRate = 1.0F;
-    float m_fRecordRateUnits = 0.0F;
     double m_dProjectionTime = 1.5;
-    bool m_bCheckApplied;
     Guidance::EGuidePattern m_eGuidancePattern;
     double m_dSprayWidth = 0.0;
-    double m_dSprayWidthOuter = 0.0;
-    double m_dSprayWidthMargin = 0.0;
-    std::unique_ptr<AppliedRegions::AppliedRegions> m_pclRegions;
-    int m_iRecordUnits = 0;
-    std::unique_ptr<CRecordObjectSet> m_pclAppliedData;
-    unsigned m_uiLastRecordID = 0;
+    // The applied-region store, the applied record set and the per-section spray records.
+    Guidance::AppliedRecording m_clApplied;
     // The guide sets with the pass spacing and ID counters, then one object per guide pattern.
     Guidance::GuideSets m_clSets;
     Guidance::StraightABPattern m_clStraight;
@@ -411,16 +404,9 @@ private:
     double m_dDistToNextRow = 0.0;
     SSolution m_stSolution;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;
-    double m_dAppliedTolerance = 0.1;
-    double m_dAppliedThinningCutoff = -1.0;
-    double m_dAppliedArea = 0.0;
     std::vector<float> m_afSectionWidths;
-    // The open record of each section; the applied set owns it.
-    std::vector<CPolylineRecord*> m_apclCurrSprayLine;
-    std::vector<CLineSimplifier> m_aclSpraySimplifier;
     std::vector<line> m_aSectionLines;
-    std::vector<xy> m_aFreeformPath;
-    std::unique_ptr<CGuideCurvedAB> m_pclFreeformGuide;
+    Guidance::FreeformPattern m_clFreeform;
     Guidance::GuidePointProvider* m_pclGuidePointProvider;
     const Guidance::CVelocityProvider* m_pclVelocityProvider;
 };

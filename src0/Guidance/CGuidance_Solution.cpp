@@ -25,11 +25,6 @@ namespace
 constexpr double kPi = std::numbers::pi;
 constexpr int kLookAheadPoints = 4;
 
-double dManhattan(const xy& a, const xy& b)
-{
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
-}
-
 double dSigned(double dDistance, Guidance::CrossTrackDirection e)
 {
     return e == Guidance::MoveToRight ? dDistance : -dDistance;
@@ -165,34 +160,15 @@ bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack
                                   Guidance::CrossTrackDirection& eDirection, double& dHeadingError,
                                   std::vector<xy>& aLookAhead)
 {
-    vBuildFreeformPath(aLookAhead, clVehicle);
-    m_aFreeformPath = aLookAhead;
-    m_pclFreeformGuide.reset();
-    if (aLookAhead.size() < 2)
-        return false;
+    return m_clFreeform.bSolve(m_clApplied.clRegions(), m_aSectionLines, m_clGPSPosition.stGetXY(),
+                               m_clGuidePointPosition, m_clSets.dGuidanceWidth(), clVehicle, dCrossTrack, eDirection,
+                               dHeadingError, aLookAhead);
+}
 
-    auto g = std::make_unique<CGuideCurvedAB>(0, 2);
-    g->vSetBoomWidth(m_clSets.dGuidanceWidth());
-    g->vSetContinuationStyle(CGuideCurvedAB::ExtendHeading);
-    g->vReset();
-    for (const xy& p : aLookAhead)
-        g->vAddElement(clWorkingPosition(p));
-    if (g->uiGetCount() > 1 && dManhattan(g->pclFirstPosition()->stGetXY(), g->pclLastPosition()->stGetXY()) > 1.0)
-    {
-        g->vEndCurve();
-        if (g->eGetState() == CGeoData::I_DATA_CLOSED && g->dGetBoomWidth() > 0.0)
-        {
-            const double dBearing = clVehicle.dGetBearing();
-            g->vUpdatePosition(m_clGuidePointPosition, dBearing, false);
-            g->vGetDirectionsToLine(&dCrossTrack, &eDirection, nullptr, nullptr);
-            dHeadingError = Guidance::dLineHeadingError(g->dGetHeading(), dBearing);
-            m_pclFreeformGuide = std::move(g);
-            return true;
-        }
-    }
-    aLookAhead.clear();
-    m_aFreeformPath.clear();
-    return false;
+void CGuidance::vBuildFreeformPath(std::vector<xy>& aPath, const CVehicle& clVehicle)
+{
+    Guidance::FreeformPattern::vBuildPath(m_clApplied.clRegions(), m_aSectionLines, m_clGPSPosition.stGetXY(),
+                                          m_clSets.dGuidanceWidth(), clVehicle, aPath);
 }
 
 double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
@@ -218,7 +194,7 @@ double CGuidance::dCalculateCrossTrack(const CPosition& clPos, double dBearing)
             pclGuide = m_clNextRow.pclGetGuide();
         break;
     case Guidance::I_PATTERN_FREEFORM:
-        pclGuide = m_pclFreeformGuide.get();
+        pclGuide = m_clFreeform.pclGuide();
         break;
     case Guidance::I_PATTERN_HEADLAND:
     {
@@ -377,8 +353,8 @@ Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWi
         break;
     case Guidance::I_PATTERN_FREEFORM:
         if (k == 0)
-            for (std::size_t i = 1; i < m_aFreeformPath.size(); ++i)
-                clWindow.vClipAndAppend(line(m_aFreeformPath[i - 1], m_aFreeformPath[i]), false, points);
+            for (std::size_t i = 1; i < m_clFreeform.aPath().size(); ++i)
+                clWindow.vClipAndAppend(line(m_clFreeform.aPath()[i - 1], m_clFreeform.aPath()[i]), false, points);
         break;
     case Guidance::I_PATTERN_HEADLAND:
         if (bHaveGuidePolygons())
