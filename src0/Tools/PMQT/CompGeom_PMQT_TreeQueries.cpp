@@ -240,10 +240,32 @@ bool Tree::containsPoint(const xy& p, ESide outsideSide) const
     return sideOfFirstLineLeftOf(p, outsideSide) != outsideSide;
 }
 
+namespace
+{
+
+// p lies inside the square by more than the shared comparer's tolerance: the descent from the root
+// towards p, which picks each child with that tolerance, passes through this square.
+bool bWellInside(const NonWhiteNode* n, const xy& p)
+{
+    constexpr double kMargin = 1e-5;
+    const xy& sw = n->southWest();
+    return p.x > sw.x + kMargin && p.x < sw.x + n->width() - kMargin && p.y > sw.y + kMargin &&
+           p.y < sw.y + n->width() - kMargin;
+}
+
+} // namespace
+
 NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
 {
     NonWhiteNode* start = nullptr;
-    if (m_root->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root)->containsPoint(p))
+    // Queries come in runs close to each other: descend from the lowest square round the last
+    // answer that holds p rather than from the root. The leaf reached is the same.
+    NonWhiteNode* from = m_previousNearestLine != nullptr ? m_previousNearestLine->m_node1 : nullptr;
+    while (from != nullptr && !bWellInside(from, p))
+        from = from->parent();
+    if (from != nullptr)
+        start = from->leafAt(p);
+    else if (m_root->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root)->containsPoint(p))
         start = m_root->leafAt(p);
     NonWhiteNode* best = nullptr;
     if (start == nullptr)
