@@ -22,7 +22,6 @@
 namespace
 {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kLookAheadPoints = 4;
 
 double dSigned(double dDistance, Guidance::CrossTrackDirection e)
@@ -304,81 +303,19 @@ Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWi
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        if (pclGetAB() != nullptr && pclGetAB()->iInitialized())
-        {
-            const long lPass = pclGetAB()->lGetCurrentLine();
-            const xy stMove =
-                Guidance::stParallelOffsetPoint(xy(0.0, 0.0), pclGetAB()->dGetHeading() - kPi / 2.0,
-                                                k * pclGetAB()->dGetBoomWidth(), 0);
-            line l(pclGetAB()->stGetLineRefPoint(lPass, CompGeom::Primitives::StartPoint),
-                   pclGetAB()->stGetLineRefPoint(lPass, CompGeom::Primitives::EndPoint));
-            l.stP1 = xy(l.stP1.x + stMove.x, l.stP1.y + stMove.y);
-            l.stP2 = xy(l.stP2.x + stMove.x, l.stP2.y + stMove.y);
-            clWindow.vClipAndAppend(l, true, points);
-        }
+        m_clStraight.vAppendGeometry(clWindow, k, points);
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (pclGetCurvedAB() != nullptr)
-        {
-            const std::vector<xy> curve =
-                pclGetCurvedAB()->stGetNearestSegments(clWindow.A, clWindow.B, clWindow.C, clWindow.D);
-            for (std::size_t i = 1; i < curve.size(); ++i)
-            {
-                const line l(pclGetCurvedAB()->stGetOffsetPoint(curve[i - 1], k),
-                             pclGetCurvedAB()->stGetOffsetPoint(curve[i], k));
-                clWindow.vClipAndAppend(l, false, points);
-            }
-        }
+        m_clCurved.vAppendGeometry(clWindow, k, points);
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        if (bHaveCircle() && pclGetCircle() != nullptr)
-        {
-            double adCircle[3] = {};
-            pclGetCircle()->vGetCenter(adCircle);
-            const double r = adCircle[2] + pclGetCircle()->dGetSpacing() *
-                                               static_cast<double>(pclGetCircle()->iGetRingNumber() + k);
-            if (r >= 0.0 && r <= 10000.0)
-            {
-                constexpr int kChords = 80;
-                for (int i = 0; i < kChords; ++i)
-                {
-                    const double a0 = 2.0 * kPi * i / kChords;
-                    const double a1 = 2.0 * kPi * (i + 1) / kChords;
-                    const line l(xy(adCircle[0] + r * std::cos(a0), adCircle[1] + r * std::sin(a0)),
-                                 xy(adCircle[0] + r * std::cos(a1), adCircle[1] + r * std::sin(a1)));
-                    clWindow.vClipAndAppend(l, false, points);
-                }
-            }
-        }
+        m_clCircle.vAppendGeometry(clWindow, k, points);
         break;
     case Guidance::I_PATTERN_FREEFORM:
-        if (k == 0)
-            for (std::size_t i = 1; i < m_clFreeform.aPath().size(); ++i)
-                clWindow.vClipAndAppend(line(m_clFreeform.aPath()[i - 1], m_clFreeform.aPath()[i]), false, points);
+        m_clFreeform.vAppendGeometry(clWindow, k, points);
         break;
     case Guidance::I_PATTERN_HEADLAND:
-        if (bHaveGuidePolygons())
-        {
-            int iClass = CGeoData::I_CLASS_GUIDEPOLYGON;
-            if (k != 0 &&
-                pclGetGuidePolygons()->begin(CGeoData::I_CLASS_BOUNDARY) != pclGetGuidePolygons()->end())
-                iClass = CGeoData::I_CLASS_BOUNDARY;
-            for (auto it = pclGetGuidePolygons()->begin(iClass); it != pclGetGuidePolygons()->end(); ++it)
-            {
-                const auto* pclPolygon = dynamic_cast<const CGeoDataSet*>(it.pclGet());
-                if (pclPolygon == nullptr || pclPolygon->uiGetPosCount() < 2)
-                    continue;
-                const CPosition* pclPrev = nullptr;
-                for (auto p = pclPolygon->begin(); p != pclPolygon->end(); ++p)
-                {
-                    if (pclPrev != nullptr)
-                        clWindow.vClipAndAppend(line(pclPrev->stGetXY(), (*p).stGetXY()), false, points);
-                    pclPrev = &*p;
-                }
-                clWindow.vClipAndAppend(line(pclPrev->stGetXY(), pclPolygon->pclFirstPosition()->stGetXY()), false,
-                                        points);
-            }
-        }
+        m_clHeadland.vAppendGeometry(clWindow, k, points);
         break;
     case Guidance::I_PATTERN_ADAPTIVE:
         if (pclGetAdaptiveCurve() != nullptr)

@@ -9,6 +9,9 @@
 #include "Hardware/CVehicle.h"
 #include "Tools/SvAssert.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace Guidance
 {
 
@@ -174,6 +177,27 @@ void CirclePattern::vBuildTangent(std::vector<xy>& aLookAhead, CGuideCircle* pcl
     vBuildCircleTangent(aLookAhead, &pclTangent, pclCircle, &clVehicle, clPos, m_rclSets.pclGuidelines(),
                         CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere(), m_rclSets.dGuidanceWidth());
     m_pclTangent.reset(pclTangent);
+}
+
+void CirclePattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (!m_bHave || m_pclCurr == nullptr)
+        return;
+    constexpr double kPi = std::numbers::pi;
+    double adCircle[3] = {};
+    m_pclCurr->vGetCenter(adCircle);
+    const double r = adCircle[2] + m_pclCurr->dGetSpacing() * static_cast<double>(m_pclCurr->iGetRingNumber() + k);
+    if (r < 0.0 || r > 10000.0)
+        return;
+    constexpr int kChords = 80;
+    for (int i = 0; i < kChords; ++i)
+    {
+        const double a0 = 2.0 * kPi * i / kChords;
+        const double a1 = 2.0 * kPi * (i + 1) / kChords;
+        const line l(xy(adCircle[0] + r * std::cos(a0), adCircle[1] + r * std::sin(a0)),
+                     xy(adCircle[0] + r * std::cos(a1), adCircle[1] + r * std::sin(a1)));
+        clWindow.vClipAndAppend(l, false, points);
+    }
 }
 
 } // namespace Guidance

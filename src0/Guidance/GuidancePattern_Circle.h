@@ -2,6 +2,7 @@
 // the straight guide tangent to it that the circle guidance follows.
 #pragma once
 
+#include "Guidance/CWindow.h"
 #include "Tools/CLineSimplifier.h"
 #include "Tools/CompGeom/CompGeom_Primitives.h"
 
@@ -55,6 +56,8 @@ public:
     // Deletes every circle of the set.
     void vClearAll();
     void vSetMarkingTolerance(double dTolerance);
+    // The ring k rings out from the current one, in 80 chords, while the circle is active.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
     // Rebuilds the tangent guide of the circle (null for none) at the position.
     void vBuildTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,

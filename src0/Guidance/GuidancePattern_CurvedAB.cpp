@@ -230,4 +230,16 @@ bool CurvedABPattern::bSolve(const CPosition& clGuidePoint, const CPosition& clB
     return true;
 }
 
+void CurvedABPattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (m_pclCurr == nullptr)
+        return;
+    const std::vector<xy> curve = m_pclCurr->stGetNearestSegments(clWindow.A, clWindow.B, clWindow.C, clWindow.D);
+    for (std::size_t i = 1; i < curve.size(); ++i)
+    {
+        const line l(m_pclCurr->stGetOffsetPoint(curve[i - 1], k), m_pclCurr->stGetOffsetPoint(curve[i], k));
+        clWindow.vClipAndAppend(l, false, points);
+    }
+}
+
 } // namespace Guidance

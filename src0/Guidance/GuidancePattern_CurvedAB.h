@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AgData/CGuideCurvedAB.h"
+#include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 #include "Tools/CompGeom/CompGeom_Primitives.h"
 
@@ -53,6 +54,8 @@ public:
     void vNudge(const CPosition& clPos, bool bModulo);
     // Deletes every curved AB of the set.
     void vClearAll();
+    // The pass k passes over from the current one, clipped to the window, appended to the points.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
     // The guidance of the active curve at the guide point; false without a closed curve.
     bool bSolve(const CPosition& clGuidePoint, const CPosition& clBoom, const CVehicle& clVehicle, double dTurnAngle,

@@ -154,4 +154,12 @@ bool FreeformPattern::bSolve(const AppliedRegions::AppliedRegions& clRegions, co
     return false;
 }
 
+void FreeformPattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (k != 0)
+        return;
+    for (std::size_t i = 1; i < m_aPath.size(); ++i)
+        clWindow.vClipAndAppend(line(m_aPath[i - 1], m_aPath[i]), false, points);
+}
+
 } // namespace Guidance

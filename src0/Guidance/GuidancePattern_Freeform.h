@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AgData/CGuideCurvedAB.h"
+#include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 #include "Tools/CompGeom/CompGeom_Primitives.h"
 
@@ -44,6 +45,9 @@ public:
                 const xy& stAntenna, const CPosition& clGuidePoint, double dGuidanceWidth, const CVehicle& clVehicle,
                 double& dCrossTrack, CrossTrackDirection& eDirection, double& dHeadingError,
                 std::vector<xy>& aLookAhead);
+
+    // The path itself, clipped; there are no other passes.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
 private:
     std::vector<xy> m_aPath;

@@ -119,4 +119,27 @@ bool HeadlandPattern::bNearest(const CPosition& clPos, double dBearing, double& 
     return true;
 }
 
+void HeadlandPattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (!bHaveGuidePolygons())
+        return;
+    int iClass = CGeoData::I_CLASS_GUIDEPOLYGON;
+    if (k != 0 && m_pclSet->begin(CGeoData::I_CLASS_BOUNDARY) != m_pclSet->end())
+        iClass = CGeoData::I_CLASS_BOUNDARY;
+    for (auto it = m_pclSet->begin(iClass); it != m_pclSet->end(); ++it)
+    {
+        const auto* pclPolygon = dynamic_cast<const CGeoDataSet*>(it.pclGet());
+        if (pclPolygon == nullptr || pclPolygon->uiGetPosCount() < 2)
+            continue;
+        const CPosition* pclPrev = nullptr;
+        for (auto p = pclPolygon->begin(); p != pclPolygon->end(); ++p)
+        {
+            if (pclPrev != nullptr)
+                clWindow.vClipAndAppend(line(pclPrev->stGetXY(), (*p).stGetXY()), false, points);
+            pclPrev = &*p;
+        }
+        clWindow.vClipAndAppend(line(pclPrev->stGetXY(), pclPolygon->pclFirstPosition()->stGetXY()), false, points);
+    }
+}
+
 } // namespace Guidance

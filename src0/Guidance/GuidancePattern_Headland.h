@@ -2,6 +2,7 @@
 // polygons, and the guidance along them.
 #pragma once
 
+#include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 
 #include <memory>
@@ -42,6 +43,10 @@ public:
     // Distance and side (as the polygons report it) to the nearest guide polygon at the position;
     // false without one.
     bool bNearest(const CPosition& clPos, double dBearing, double& dDistance, int& iDirection);
+
+    // The guide polygons as closed outlines; for other passes than the current one the headland
+    // boundaries, when the set has any.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
 private:
     std::unique_ptr<CGuidePolygonSet> m_pclSet;

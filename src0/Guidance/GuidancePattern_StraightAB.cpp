@@ -5,6 +5,8 @@
 #include "Guidance/GuideSets.h"
 #include "Tools/SvAssert.h"
 
+#include <numbers>
+
 namespace Guidance
 {
 
@@ -134,6 +136,20 @@ void StraightABPattern::vClearAll()
     if (pclSet != nullptr)
         SV_ASSERT(pclSet->begin(CGeoData::I_CLASS_GUIDELINE) == pclSet->end());
     m_rclSets.vRecomputeLastGuideID();
+}
+
+void StraightABPattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (m_pclCurr == nullptr || !m_pclCurr->iInitialized())
+        return;
+    const long lPass = m_pclCurr->lGetCurrentLine();
+    const xy stMove = stParallelOffsetPoint(xy(0.0, 0.0), m_pclCurr->dGetHeading() - std::numbers::pi / 2.0,
+                                            k * m_pclCurr->dGetBoomWidth(), 0);
+    line l(m_pclCurr->stGetLineRefPoint(lPass, CompGeom::Primitives::StartPoint),
+           m_pclCurr->stGetLineRefPoint(lPass, CompGeom::Primitives::EndPoint));
+    l.stP1 = xy(l.stP1.x + stMove.x, l.stP1.y + stMove.y);
+    l.stP2 = xy(l.stP2.x + stMove.x, l.stP2.y + stMove.y);
+    clWindow.vClipAndAppend(l, true, points);
 }
 
 } // namespace Guidance

@@ -2,6 +2,7 @@
 // stepping through and moving them, and the line precomputations of the active one.
 #pragma once
 
+#include "Guidance/CWindow.h"
 #include "Guidance/SDistPrecomputes.h"
 
 #include <memory>
@@ -44,6 +45,8 @@ public:
     unsigned uiGetID() const;
     // Deletes every straight AB of the set.
     void vClearAll();
+    // The pass k passes over from the current one, clipped to the window, appended to the points.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
 private:
     void vRecompute();

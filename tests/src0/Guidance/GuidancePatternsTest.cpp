@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace
 {
@@ -296,4 +297,61 @@ TEST(HeadlandPattern, NewNecklaceKeepsTheFileTypeOfTheSetItReplaces)
     double d = 0.0;
     int iDirection = 0;
     EXPECT_FALSE(headland.bNearest(utm(0.0, 0.0), 0.0, d, iDirection));
+}
+
+// The map draws the passes beside the current one, one width apart: a guide's sideways moves go
+// along its compass heading less a quarter turn, so for a line running north k > 0 lies west.
+TEST(StraightABPattern, GeometryOfAPassIsOneWidthPerStep)
+{
+    Guidance::GuideSets sets(newSet(), nullptr, 10.0);
+    Guidance::StraightABPattern straight(sets, nullptr);
+    const Guidance::CWindow window(xy(kE0 - 50.0, kN0 + 80.0), xy(kE0 + 50.0, kN0 + 80.0),
+                                   xy(kE0 + 50.0, kN0 + 20.0), xy(kE0 - 50.0, kN0 + 20.0));
+    Guidance::CPointList none;
+    straight.vAppendGeometry(window, 0, none);
+    EXPECT_TRUE(none.empty());
+    straight.vMove(utm(0.0, 0.0), utm(0.0, 100.0));
+    for (int k : {0, 1, -2})
+    {
+        Guidance::CPointList points;
+        straight.vAppendGeometry(window, k, points);
+        ASSERT_EQ(points.size(), 2U) << k;
+        for (const xy& p : points)
+            EXPECT_NEAR(p.x, kE0 - 10.0 * k, 1e-6) << k;
+        // Clipped to the window, the whole depth of it.
+        EXPECT_NEAR(std::fabs(points[0].y - points[1].y), 60.0, 1e-6) << k;
+    }
+}
+
+TEST(CirclePattern, GeometryOfARingIsOneSpacingPerStep)
+{
+    Guidance::GuideSets sets(newSet(), newSet(), 10.0);
+    Guidance::CirclePattern circle(sets, nullptr);
+    circle.vStart(utm(30.0, 0.0));
+    // Points round a circle of 30 m about the origin; the simplifier keeps what it keeps.
+    for (int i = 0; i <= 72; ++i)
+    {
+        const double a = 2.0 * std::numbers::pi * i / 72.0;
+        circle.vCollect(utm(30.0 * std::cos(a), 30.0 * std::sin(a)));
+    }
+    ASSERT_TRUE(circle.bHaveEnough());
+    circle.vFinish(utm(30.0, 0.0));
+    ASSERT_TRUE(circle.bHave());
+    double adCircle[3] = {};
+    circle.pclGet()->vGetCenter(adCircle);
+    const double r0 = adCircle[2] + 10.0 * static_cast<double>(circle.pclGet()->iGetRingNumber());
+    const Guidance::CWindow all(xy(kE0 - 500.0, kN0 + 500.0), xy(kE0 + 500.0, kN0 + 500.0),
+                                xy(kE0 + 500.0, kN0 - 500.0), xy(kE0 - 500.0, kN0 - 500.0));
+    for (int k : {0, 2})
+    {
+        Guidance::CPointList points;
+        circle.vAppendGeometry(all, k, points);
+        ASSERT_GE(points.size(), 80U) << k;
+        for (const xy& p : points)
+            EXPECT_NEAR(std::hypot(p.x - adCircle[0], p.y - adCircle[1]), r0 + 10.0 * k, 1e-6) << k;
+    }
+    // A ring of negative radius is not drawn.
+    Guidance::CPointList inner;
+    circle.vAppendGeometry(all, -10, inner);
+    EXPECT_TRUE(inner.empty());
 }
