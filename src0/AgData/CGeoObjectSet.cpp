@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -63,38 +65,38 @@ constexpr SRegistration kRegistrations[] = {
     {CKeyword::I_FT_EVP, CKeyword::START_POLYLINE, CGeoData::I_CLASS_POLYLINE},
 };
 
-CGeoData* pclNewPoint(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewPoint(int iZone, int iHemisphere)
 {
-    return new CAgPoint(iZone, iHemisphere);
+    return std::make_unique<CAgPoint>(iZone, iHemisphere);
 }
-CGeoData* pclNewPolygon(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewPolygon(int iZone, int iHemisphere)
 {
-    return new CPolygon(iZone, iHemisphere);
+    return std::make_unique<CPolygon>(iZone, iHemisphere);
 }
-CGeoData* pclNewBoundary(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewBoundary(int iZone, int iHemisphere)
 {
-    return new CPolygonBoundary(iZone, iHemisphere);
+    return std::make_unique<CPolygonBoundary>(iZone, iHemisphere);
 }
 
-CGeoData* pclNewPolyline(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewPolyline(int iZone, int iHemisphere)
 {
-    return new CPolyline(iZone, iHemisphere);
+    return std::make_unique<CPolyline>(iZone, iHemisphere);
 }
-CGeoData* pclNewRecord(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewRecord(int iZone, int iHemisphere)
 {
-    return new CPolylineRecord(iZone, iHemisphere);
+    return std::make_unique<CPolylineRecord>(iZone, iHemisphere);
 }
-CGeoData* pclNewInterval(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewInterval(int iZone, int iHemisphere)
 {
-    return new CPolylineInterval(iZone, iHemisphere);
+    return std::make_unique<CPolylineInterval>(iZone, iHemisphere);
 }
-CGeoData* pclNewRegion(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewRegion(int iZone, int iHemisphere)
 {
-    return new CRegion(iZone, iHemisphere);
+    return std::make_unique<CRegion>(iZone, iHemisphere);
 }
-CGeoData* pclNewGuidePolygon(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> pclNewGuidePolygon(int iZone, int iHemisphere)
 {
-    return new CGuidePolygon(iZone, iHemisphere);
+    return std::make_unique<CGuidePolygon>(iZone, iHemisphere);
 }
 
 CGeoObjectSet::Factory pfnFactoryOf(int iClass)
@@ -201,14 +203,24 @@ CGeoObjectSet::CGeoObjectSet(int iZone, int iHemisphere)
 
 CGeoObjectSet::~CGeoObjectSet()
 {
-    SObjNode* p = pstFirstObj;
-    while (p)
+    // The objects go in list order; the nodes of a set still lent are that set's.
+    for (SObjNode* p = pstFirstObj; p; p = p->pstNext)
     {
-        SObjNode* n = p->pstNext;
-        delete p->pclObject;
-        delete p;
-        p = n;
+        auto* pstOwned = static_cast<SOwnedNode*>(p);
+        if (pstOwned->pclSet == this)
+            pstOwned->pclOwned.reset();
     }
+}
+
+CGeoObjectSet::SObjNode* CGeoObjectSet::pstNewNode(CGeoData* pclObject, SObjNode* pstNext)
+{
+    SOwnedNode& n = m_nodes.emplace_back();
+    n.pclObject = pclObject;
+    n.pstNext = pstNext;
+    n.pclOwned.reset(pclObject);
+    n.pclSet = this;
+    n.itSelf = std::prev(m_nodes.end());
+    return &n;
 }
 
 CGeoObjectSet::const_iterator CGeoObjectSet::begin(int iClass) const
@@ -224,7 +236,7 @@ CGeoObjectSet::const_iterator CGeoObjectSet::end() const
 void CGeoObjectSet::vAppendElement(CGeoData* pclObject)
 {
     SV_ASSERT(pclObject);
-    auto* n = new SObjNode{pclObject, nullptr};
+    SObjNode* n = pstNewNode(pclObject, nullptr);
     *ppstNextObj = n;
     ppstNextObj = &n->pstNext;
     ++auiCounter[0];
@@ -252,14 +264,17 @@ void CGeoObjectSet::vAddElement(CGeoData* pclObject)
         vAppendElement(pclObject);
         return;
     }
-    *ppstLink = new SObjNode{pclObject, *ppstLink};
+    *ppstLink = pstNewNode(pclObject, *ppstLink);
     ++auiCounter[0];
     ++auiCounter[pclObject->eClass()];
 }
 
-void CGeoObjectSet::vUnlink(SObjNode** ppstLink)
+std::unique_ptr<CGeoData> CGeoObjectSet::pclUnlink(SObjNode** ppstLink)
 {
     SObjNode* pstGone = *ppstLink;
+    auto* pstOwned = static_cast<SOwnedNode*>(pstGone);
+    // A node of a set lent with += belongs to that set.
+    SV_ASSERT(pstOwned->pclSet == this);
     if (ppstNextObj == &pstGone->pstNext)
         ppstNextObj = ppstLink;
     if (m_ppstObjPtr == &pstGone->pstNext)
@@ -267,7 +282,9 @@ void CGeoObjectSet::vUnlink(SObjNode** ppstLink)
     *ppstLink = pstGone->pstNext;
     --auiCounter[0];
     --auiCounter[pstGone->pclObject->eClass()];
-    delete pstGone;
+    std::unique_ptr<CGeoData> pclObject = std::move(pstOwned->pclOwned);
+    m_nodes.erase(pstOwned->itSelf);
+    return pclObject;
 }
 
 void CGeoObjectSet::vRemoveElement(const CGeoData* pclObject)
@@ -279,7 +296,8 @@ void CGeoObjectSet::vRemoveElement(const CGeoData* pclObject)
     {
         if ((*pp)->pclObject == pclObject)
         {
-            vUnlink(pp);
+            // The caller owns the object again.
+            static_cast<void>(pclUnlink(pp).release());
             iRemovedIt = 1;
             break;
         }
@@ -287,19 +305,16 @@ void CGeoObjectSet::vRemoveElement(const CGeoData* pclObject)
     SV_ASSERT(iRemovedIt);
 }
 
-bool CGeoObjectSet::bRemoveObject(CGeoData* pclObject)
+std::unique_ptr<CGeoData> CGeoObjectSet::pclTakeObject(const CGeoData* pclObject)
 {
     SV_ASSERT(pclObject);
     vRewindObjectPtr();
     for (SObjNode** pp = &pstFirstObj; *pp; pp = &(*pp)->pstNext)
     {
         if ((*pp)->pclObject == pclObject)
-        {
-            vUnlink(pp);
-            return true;
-        }
+            return pclUnlink(pp);
     }
-    return false;
+    return nullptr;
 }
 
 bool CGeoObjectSet::bIsAMember(const CGeoData* pclObject) const
@@ -379,24 +394,24 @@ unsigned CGeoObjectSet::uiGetNextID(unsigned char ucClass) const
     return uiMax + 1;
 }
 
-CGeoData* CGeoObjectSet::pclCreateObjCopy(const CGeoData* pclSource, bool bNewID, unsigned uiID) const
+std::unique_ptr<CGeoData> CGeoObjectSet::pclCreateObjCopy(const CGeoData* pclSource, bool bNewID, unsigned uiID) const
 {
-    CGeoData* pclGeoData = nullptr;
+    std::unique_ptr<CGeoData> pclGeoData;
     const int iClass = pclSource->eClass();
     const unsigned uiNewID = bNewID ? uiGetNextID(static_cast<unsigned char>(iClass)) : uiID;
     switch (iClass)
     {
     case CGeoData::I_CLASS_POINT:
-        pclGeoData = new CAgPoint(*static_cast<const CAgPoint*>(pclSource), uiNewID);
+        pclGeoData = std::make_unique<CAgPoint>(*static_cast<const CAgPoint*>(pclSource), uiNewID);
         break;
     case CGeoData::I_CLASS_POLYGON:
-        pclGeoData = new CPolygon(*static_cast<const CPolygon*>(pclSource), uiNewID);
+        pclGeoData = std::make_unique<CPolygon>(*static_cast<const CPolygon*>(pclSource), uiNewID);
         break;
     case CGeoData::I_CLASS_POLYLINE:
-        pclGeoData = new CPolyline(*static_cast<const CPolyline*>(pclSource), uiNewID);
+        pclGeoData = std::make_unique<CPolyline>(*static_cast<const CPolyline*>(pclSource), uiNewID);
         break;
     case CGeoData::I_CLASS_REGION:
-        pclGeoData = new CRegion(pclSource, uiID);
+        pclGeoData = std::make_unique<CRegion>(pclSource, uiID);
         break;
     default:
         break;
@@ -408,9 +423,10 @@ CGeoData* CGeoObjectSet::pclCreateObjCopy(const CGeoData* pclSource, bool bNewID
 CGeoData* CGeoObjectSet::pclPaste(const CGeoData* pclSource)
 {
     SV_ASSERT(pclSource);
-    CGeoData* pclCopy = pclCreateObjCopy(pclSource, true, 0);
-    vAddToEnd(pclCopy);
-    return pclCopy;
+    std::unique_ptr<CGeoData> pclCopy = pclCreateObjCopy(pclSource, true, 0);
+    CGeoData* const pclAdded = pclCopy.get();
+    vAddToEnd(std::move(pclCopy));
+    return pclAdded;
 }
 
 CGeoObjectSet& CGeoObjectSet::operator+=(CGeoObjectSet* pclSet)
@@ -532,7 +548,7 @@ void CGeoObjectSet::vNotifyListeners(int iFlag)
         l->vNotify(iFlag);
 }
 
-CGeoData* CGeoObjectSet::pclCreateForClass(int iClass, int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> CGeoObjectSet::pclCreateForClass(int iClass, int iZone, int iHemisphere)
 {
     const Factory f = pfnFactoryOf(iClass);
     return f ? f(iZone, iHemisphere) : nullptr;
@@ -592,11 +608,11 @@ int CGeoObjectSet::iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo*
             continue;
         ++pstEntry->uiCount;
         pclFile->vRewindLine();
-        CGeoData* pclObject = pstEntry->pfnCreate(0, 0);
+        std::unique_ptr<CGeoData> pclObject = pstEntry->pfnCreate(0, 0);
         const int iResult = pclObject->iGetFromFile(pclFile);
         if (iResult == 0)
         {
-            vAppendElement(pclObject);
+            vAppendElement(std::move(pclObject));
             if (m_iIncompleteFile)
                 pclFile->iReturnToMark();
             continue;
@@ -610,10 +626,8 @@ int CGeoObjectSet::iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo*
         }
         // An object whose start record was not read has no ID: it is nothing the set could hand
         // out or write back.
-        if (iResult == CGeoData::I_RES_BAD_START || pclObject->uiGetID() == 0)
-            delete pclObject;
-        else
-            vAppendElement(pclObject);
+        if (iResult != CGeoData::I_RES_BAD_START && pclObject->uiGetID() != 0)
+            vAppendElement(std::move(pclObject));
         return iResult;
     }
 }

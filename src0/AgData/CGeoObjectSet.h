@@ -5,6 +5,8 @@
 
 #include "AgData/CGeoData.h"
 
+#include <list>
+#include <memory>
 #include <vector>
 
 class CAgFile;
@@ -15,6 +17,8 @@ public:
     static constexpr int I_RES_NOTHING_TO_WRITE = 400;
     static constexpr int I_RES_NO_ALTITUDE = 401;
 
+    // A link of the set's order. The chain from the first node may run on into the nodes of a set
+    // lent with +=; the nodes and their objects are owned by the set that made them.
     struct SObjNode
     {
         CGeoData* pclObject;
@@ -39,7 +43,7 @@ public:
         virtual void vNotify(int iFlag) = 0;
     };
 
-    using Factory = CGeoData* (*)(int iZone, int iHemisphere);
+    using Factory = std::unique_ptr<CGeoData> (*)(int iZone, int iHemisphere);
     using Progress = void (*)(void* pContext);
 
     class const_iterator
@@ -75,10 +79,12 @@ public:
     virtual int iReadFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
     virtual int iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
     virtual int iWriteSetRecords(CAgFile* /*pclFile*/) { return 0; }
-    // At the tail; the set owns the object from now on.
+    // At the tail; the set owns the object from now on (the plain pointer forms adopt it too).
     virtual void vAppendElement(CGeoData* pclObject);
+    void vAppendElement(std::unique_ptr<CGeoData> pclObject) { vAppendElement(pclObject.release()); }
     // In descending class id order, behind the members of equal class id.
     virtual void vAddElement(CGeoData* pclObject);
+    void vAddElement(std::unique_ptr<CGeoData> pclObject) { vAddElement(pclObject.release()); }
     virtual const_iterator begin(int iClass = 0) const;
     virtual const_iterator end() const;
 
@@ -86,9 +92,11 @@ public:
     static int iGetDefaultHemisphere() { return CGeoData::iGetDefaultHemisphere(); }
 
     void vAddToEnd(CGeoData* pclObject);
+    void vAddToEnd(std::unique_ptr<CGeoData> pclObject) { vAddToEnd(pclObject.release()); }
     // Unlinks the object (not deleted: the caller owns it again).
     void vRemoveElement(const CGeoData* pclObject);
-    bool bRemoveObject(CGeoData* pclObject);
+    // Unlinks the object and hands it back; null when it is no member.
+    std::unique_ptr<CGeoData> pclTakeObject(const CGeoData* pclObject);
     bool bIsAMember(const CGeoData* pclObject) const;
     bool bIsAnIdenticalMember(const CGeoData* pclObject) const;
     // Class 0: all objects.
@@ -97,8 +105,8 @@ public:
     unsigned uiGetTotalElementCount() const;
     // One more than the largest ID of the class; 1 when there is none.
     unsigned uiGetNextID(unsigned char ucClass) const;
-    CGeoData* pclCreateObjCopy(const CGeoData* pclSource, bool bNewID, unsigned uiID) const;
-    // A copy with a new ID at the end of the list.
+    std::unique_ptr<CGeoData> pclCreateObjCopy(const CGeoData* pclSource, bool bNewID, unsigned uiID) const;
+    // A copy with a new ID at the end of the list; the set owns it.
     CGeoData* pclPaste(const CGeoData* pclSource);
     // Lends the other set's nodes to this one until -=.
     CGeoObjectSet& operator+=(CGeoObjectSet* pclSet);
@@ -125,7 +133,7 @@ public:
     int iWriteToFile(CAgFile* pclFile, bool bByClass, Progress pfnProgress = nullptr, void* pContext = nullptr);
 
     // The object a start record's class stands for; null for a kind not available.
-    static CGeoData* pclCreateForClass(int iClass, int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreateForClass(int iClass, int iZone, int iHemisphere);
 
 protected:
     struct SRegistryEntry
@@ -136,8 +144,18 @@ protected:
         Factory pfnCreate;
     };
 
+    // A node this set made, with the object it owns.
+    struct SOwnedNode : SObjNode
+    {
+        std::unique_ptr<CGeoData> pclOwned;
+        const CGeoObjectSet* pclSet = nullptr;
+        std::list<SOwnedNode>::iterator itSelf;
+    };
+
     void vRegister(int iClass, const char* pcKeyword, Factory pfnCreate);
-    void vUnlink(SObjNode** ppstLink);
+    SObjNode* pstNewNode(CGeoData* pclObject, SObjNode* pstNext);
+    // Unlinks the node and frees it; the object is handed back.
+    std::unique_ptr<CGeoData> pclUnlink(SObjNode** ppstLink);
 
     int m_iConstructed = 0;
     SObjNode* pstFirstObj = nullptr;
@@ -147,6 +165,8 @@ protected:
     SObjNode** m_ppstObjPtr = &pstFirstObj;
     std::vector<IListener*> m_listeners;
     std::vector<SRegistryEntry> m_registry;
+    // Storage only: the order is the chain's.
+    std::list<SOwnedNode> m_nodes;
     int m_iFileType = 0;
     int m_iIncompleteFile = 0;
     int m_iFileVersion = 140;

@@ -56,9 +56,9 @@ CGuideAdaptiveCurve::CGuideAdaptiveCurve(int iZone, int iHemisphere)
     m_iClass = I_CLASS_GUIDE_ADAPTIVECURVE;
 }
 
-CGeoData* CGuideAdaptiveCurve::pclCreate(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> CGuideAdaptiveCurve::pclCreate(int iZone, int iHemisphere)
 {
-    return new CGuideAdaptiveCurve(iZone, iHemisphere);
+    return std::make_unique<CGuideAdaptiveCurve>(iZone, iHemisphere);
 }
 
 void CGuideAdaptiveCurve::vStartRecording()

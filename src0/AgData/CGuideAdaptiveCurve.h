@@ -29,7 +29,7 @@ public:
     ~CGuideAdaptiveCurve() override = default;
 
     // For the file registry.
-    static CGeoData* pclCreate(int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreate(int iZone, int iHemisphere);
 
     virtual void vStartRecording();
     // Builds the passes either side of the recorded one; needs a pass of at least two segments.

@@ -37,9 +37,9 @@ CGuideCircle::CGuideCircle(int iZone, int iHemisphere) : GeoData::GeoData(), CGe
     m_iClass = I_CLASS_GUIDECIRCLE;
 }
 
-CGeoData* CGuideCircle::pclCreate(int /*iZone*/, int /*iHemisphere*/)
+std::unique_ptr<CGeoData> CGuideCircle::pclCreate(int /*iZone*/, int /*iHemisphere*/)
 {
-    return new CGuideCircle(0, 0);
+    return std::make_unique<CGuideCircle>(0, 0);
 }
 
 void CGuideCircle::vSetCircle(double dCenterX, double dCenterY, double dRadius)

@@ -18,7 +18,7 @@ public:
     CGuideCircle(const CGuideCircle&) = delete;
     ~CGuideCircle() override = default;
 
-    static CGeoData* pclCreate(int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreate(int iZone, int iHemisphere);
 
     void vGetExtents(SExtents* pstExtents, int iMode) const override;
     unsigned uiGetPosCount() const override { return 1; }

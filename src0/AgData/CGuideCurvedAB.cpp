@@ -41,9 +41,9 @@ CGuideCurvedAB::CGuideCurvedAB(int iZone, int iHemisphere)
     m_iClass = I_CLASS_GUIDETURN;
 }
 
-CGeoData* CGuideCurvedAB::pclCreate(int /*iZone*/, int /*iHemisphere*/)
+std::unique_ptr<CGeoData> CGuideCurvedAB::pclCreate(int /*iZone*/, int /*iHemisphere*/)
 {
-    return new CGuideCurvedAB(0, 0);
+    return std::make_unique<CGuideCurvedAB>(0, 0);
 }
 
 void CGuideCurvedAB::vAddElement(const CPosition* pclPos)

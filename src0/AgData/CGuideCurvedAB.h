@@ -7,6 +7,7 @@
 #include "AgData/CGuidelineBase.h"
 #include "Guidance/SDistPrecomputes.h"
 
+#include <memory>
 #include <vector>
 
 class CGuideCurvedAB : public CGuidelineBase
@@ -31,7 +32,7 @@ public:
     CGuideCurvedAB(const CGuideCurvedAB&) = delete;
     ~CGuideCurvedAB() override = default;
 
-    static CGeoData* pclCreate(int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreate(int iZone, int iHemisphere);
 
     virtual void vSetRecordingTolerance(double dTolerance) { m_dTolerance = dTolerance / 2.0; }
     virtual void vReset() { vClear(); }

@@ -72,9 +72,9 @@ CGuideNextRow::CGuideNextRow(int iZone, int iHemisphere)
 {
 }
 
-CGeoData* CGuideNextRow::pclCreate(int iZone, int iHemisphere)
+std::unique_ptr<CGeoData> CGuideNextRow::pclCreate(int iZone, int iHemisphere)
 {
-    return new CGuideNextRow(iZone, iHemisphere);
+    return std::make_unique<CGuideNextRow>(iZone, iHemisphere);
 }
 
 void CGuideNextRow::vTrimRow()

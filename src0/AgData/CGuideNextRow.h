@@ -9,6 +9,7 @@
 #include "Tools/CLineSimplifier.h"
 
 #include <deque>
+#include <memory>
 
 class CGuideNextRow : public CGuideline, public CLineSimplifier
 {
@@ -26,7 +27,7 @@ public:
     CGuideNextRow(const CGuideNextRow&) = delete;
     ~CGuideNextRow() override = default;
 
-    static CGeoData* pclCreate(int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreate(int iZone, int iHemisphere);
 
     // Collects a fix of the row.
     void vAddElement(const CPosition& clPos) override { vAddElement(&clPos); }

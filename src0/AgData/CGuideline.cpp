@@ -59,9 +59,9 @@ CGuideline::CGuideline(const CGuideline& o, unsigned int uiNewID) : CGuideline(0
     vSetID(uiNewID);
 }
 
-CGeoData* CGuideline::pclCreate(int /*iZone*/, int /*iHemisphere*/)
+std::unique_ptr<CGeoData> CGuideline::pclCreate(int /*iZone*/, int /*iHemisphere*/)
 {
-    return new CGuideline(0, 0);
+    return std::make_unique<CGuideline>(0, 0);
 }
 
 void CGuideline::vInitializeLineSet()

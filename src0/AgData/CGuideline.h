@@ -5,6 +5,7 @@
 #include "AgData/CGuidelineBase.h"
 
 #include <cstdint>
+#include <memory>
 
 class CGuideline : public CGuidelineBase
 {
@@ -17,7 +18,7 @@ public:
     ~CGuideline() override = default;
 
     // For the file registry.
-    static CGeoData* pclCreate(int iZone, int iHemisphere);
+    static std::unique_ptr<CGeoData> pclCreate(int iZone, int iHemisphere);
 
     void vInitializeLineSet();
     xy stGetLineRefPoint(long lLine, CompGeom::Primitives::EWhichPoint eWhich) const;

@@ -32,10 +32,10 @@ TEST(GeoObjectSet, IteratesByClass)
     EXPECT_FALSE(set.begin() != set.end());
     EXPECT_EQ(set.end()->eClass(), 0);
 
-    set.vAppendElement(new CMarker);
-    set.vAppendElement(new CPolylineRecord(0, 0));
-    set.vAppendElement(new CMarker);
-    set.vAppendElement(new CPolylineRecord(0, 0));
+    set.vAppendElement(std::make_unique<CMarker>());
+    set.vAppendElement(std::make_unique<CPolylineRecord>(0, 0));
+    set.vAppendElement(std::make_unique<CMarker>());
+    set.vAppendElement(std::make_unique<CPolylineRecord>(0, 0));
 
     int all = 0, records = 0, markers = 0;
     for (auto it = set.begin(); it != set.end(); ++it)

@@ -7,6 +7,7 @@
 #include "RecordChecker.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace AgDataTest;
@@ -28,9 +29,9 @@ class ObjectSet : public ZoneFixture
 {
 };
 
-CPolygon* polygonWithId(unsigned id)
+std::unique_ptr<CPolygon> polygonWithId(unsigned id)
 {
-    auto* p = new CPolygon(0, 0);
+    auto p = std::make_unique<CPolygon>(0, 0);
     p->vSetID(id);
     return p;
 }
@@ -62,7 +63,7 @@ TEST_F(ObjectSet, OrderCountsAndIds)
 {
     CGeoObjectSet set(0, 0);
     for (int c : {3, 41, 15, 41})
-        set.vAddElement(new CKind(c));
+        set.vAddElement(std::make_unique<CKind>(c));
     std::vector<int> order;
     for (auto it = set.begin(); it != set.end(); ++it)
         order.push_back(it->eClass());
@@ -81,10 +82,10 @@ TEST_F(ObjectSet, OrderCountsAndIds)
     // Removal hands the object back; the old-style cursor walks by class.
     CGeoData* first = polys.pclGetNextObject(CGeoData::I_CLASS_POLYGON);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(polys.bRemoveObject(first));
-    EXPECT_FALSE(polys.bRemoveObject(first));
+    const std::unique_ptr<CGeoData> taken = polys.pclTakeObject(first);
+    EXPECT_EQ(taken.get(), first);
+    EXPECT_EQ(polys.pclTakeObject(first), nullptr);
     EXPECT_EQ(polys.uiGetObjCount(CGeoData::I_CLASS_POLYGON), 1U);
-    delete first;
 
     // Two sets treated as one for a while.
     CGeoObjectSet more(0, 0);
@@ -105,7 +106,7 @@ TEST_F(ObjectSet, EmptySetWritesNothing)
     ASSERT_EQ(f.iOpen(CFileBase::Write), 0);
     CGeoObjectSet set(0, 0);
     set.vSetFileType(CKeyword::I_FT_BND);
-    set.vAppendElement(new CPolygon(0, 0));
+    set.vAppendElement(std::make_unique<CPolygon>(0, 0));
     EXPECT_EQ(set.iWriteToFile(&f, true), 400);
 }
 

@@ -328,7 +328,7 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
 {
     const time_t day = 1392422400; // 2014-02-15 UTC
     CGeoObjectSet set(0, 0);
-    set.vAppendElement(new CMarker);
+    set.vAppendElement(std::make_unique<CMarker>());
 
     auto empty = std::make_unique<CPolylineRecord>(0, 0);
     empty->m_fWidth = 30.0F;
@@ -351,7 +351,7 @@ TEST(ToolsMisc, AppliedSummaryOfRecords)
     later->vAddElement(posAt(0, 0, day + 86390, 0));
     later->vAddElement(posAt(0, 10, day + 86410, 600)); // past midnight
     set.vAppendElement(later.release());
-    set.vAppendElement(new CMarker);
+    set.vAppendElement(std::make_unique<CMarker>());
 
     const SAppliedSummary s = stGetAppliedSummary(set);
     EXPECT_TRUE(s.bHasRecords);
