@@ -57,8 +57,7 @@ void CGuidance::vSetSprayWidth(double dWidth)
 
 void CGuidance::vClearSolutionFlags()
 {
-    m_stSolution.bSolved = false;
-    m_stSolution.bHaveGuidance = false;
+    m_clSolution.vClearFlags();
 }
 
 void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths)

@@ -14,6 +14,7 @@
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/EGuidePattern.h"
 #include "Guidance/GuidanceAppliedRecording.h"
+#include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuidancePattern_Adaptive.h"
 #include "Guidance/GuidancePattern_Circle.h"
 #include "Guidance/GuidancePattern_CurvedAB.h"
@@ -175,16 +176,7 @@ public:
     };
 
     // The result of the last vChristmasTree.
-    struct SSolution
-    {
-        bool bSolved = false;
-        bool bHaveGuidance = false;
-        double dPathAngle = 0.0;
-        double dCrossTrack = 0.0;
-        Guidance::CrossTrackDirection eDirection = Guidance::OnLine;
-        double dHeadingError = 0.0;
-        bool bOnApplied = false;
-    };
+    using SSolution = Guidance::SSolution;
 
     static constexpr int I_NO_SWATH_NUMBER = 2147483647;
 
@@ -312,19 +304,19 @@ public:
     // ---- Solution
     bool vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                         std::vector<xy>& aLookAhead, bool& bOnApplied, const CVehicle& clVehicle);
-    bool bGetHaveGuidance() const { return m_stSolution.bHaveGuidance; }
-    double dGetPathAngle() const { return m_stSolution.dPathAngle; }
-    double dGetCrossTrack() const { return m_stSolution.dCrossTrack; }
-    Guidance::CrossTrackDirection eGetDirection() const { return m_stSolution.eDirection; }
-    double dGetHeadingError() const { return m_stSolution.dHeadingError; }
-    const SSolution& stGetSolution() const { return m_stSolution; }
+    bool bGetHaveGuidance() const { return m_clSolution.stGet().bHaveGuidance; }
+    double dGetPathAngle() const { return m_clSolution.stGet().dPathAngle; }
+    double dGetCrossTrack() const { return m_clSolution.stGet().dCrossTrack; }
+    Guidance::CrossTrackDirection eGetDirection() const { return m_clSolution.stGet().eDirection; }
+    double dGetHeadingError() const { return m_clSolution.stGet().dHeadingError; }
+    const SSolution& stGetSolution() const { return m_clSolution.stGet(); }
     double dCalculateCrossTrack(const CPosition& clPos, double dBearing);
     double dCalculateCircleCrossTrack(const CPosition& clPos, std::vector<xy>& aLookAhead, const CVehicle& clVehicle);
     int iGetSwathNumber() const;
     bool bHasSwathNumber() const { return iGetSwathNumber() != I_NO_SWATH_NUMBER; }
     bool bOnGuideline(const xy& stPoint) const;
     double dDistToNextRow() const;
-    bool bInMidTurn() const { return m_bInMidTurn; }
+    bool bInMidTurn() const { return m_clSolution.bInMidTurn(); }
     bool bDistanceAndBearingTo(double& dBearing, double& dDistance, const CPosition& clTarget,
                                const CVehicle& clVehicle) const;
     Guidance::CPointList clGetGuideGeometry(const Guidance::CWindow& clWindow, int iPassOffset) const;
@@ -374,15 +366,10 @@ private:
     void vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths, bool bFromConstructor);
     void vSetSprayWidth(double dWidth);
     void vClearSolutionFlags();
-    // Straight AB and next-row solution of one guide.
-    bool bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPrecomputes& stLine, const CVehicle& clVehicle,
-                           double& dPathAngle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
-                           double& dHeadingError, std::vector<xy>& aLookAhead);
     bool bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                            double& dHeadingError, std::vector<xy>& aLookAhead);
     CPosition clWorkingPosition(const xy& p) const;
 
-    double m_dProjectionTime = 1.5;
     Guidance::EGuidePattern m_eGuidancePattern;
     double m_dSprayWidth = 0.0;
     // The applied-region store, the applied record set and the per-section spray records.
@@ -399,10 +386,7 @@ private:
     CPosition m_clGuidePointPosition;
     CPosition m_clBoomPosition;
     int m_iLastFixMs = -1;
-    double m_dTurnAngle = 0.4487989505128276;
-    bool m_bInMidTurn = false;
-    double m_dDistToNextRow = 0.0;
-    SSolution m_stSolution;
+    Guidance::GuidanceSolution m_clSolution;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;
     std::vector<float> m_afSectionWidths;
     std::vector<line> m_aSectionLines;

@@ -22,7 +22,6 @@
 namespace
 {
 
-constexpr int kLookAheadPoints = 4;
 
 double dSigned(double dDistance, Guidance::CrossTrackDirection e)
 {
@@ -50,13 +49,13 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
     if (!m_clGPSPosition.bTestFlag(CPosition::BIT_HAVE_DATA))
         return false;
 
-    aLookAhead.resize(kLookAheadPoints);
+    aLookAhead.resize(Guidance::GuidanceSolution::kLookAheadPoints);
     bOnApplied = bIsPositionApplied(0.0, m_clBoomPosition);
     const double dBearing = clVehicle.dGetBearing();
     double dHeadingError = 0.0;
     bool bGuidance = false;
 
-    m_bInMidTurn = false;
+    m_clSolution.vStart();
     CGuideAdaptiveCurve* pclAdaptive = m_clAdaptive.bHave() ? m_clAdaptive.pclGet() : nullptr;
     if (pclAdaptive != nullptr)
         pclAdaptive->vUpdatePosition(m_clBoomPosition, dBearing, true);
@@ -64,20 +63,23 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
     switch (m_eGuidancePattern)
     {
     case Guidance::I_PATTERN_AB:
-        bGuidance = bStraightSolution(m_clStraight.pclGet(), m_clStraight.stPrecomputes(), clVehicle, dPathAngle,
-                                      dCrossTrack, eDirection, dHeadingError, aLookAhead);
+        bGuidance = m_clSolution.bStraight(m_clStraight.pclGet(), m_clStraight.stPrecomputes(), m_clGuidePointPosition,
+                                           m_clGPSPosition, m_clSets.pclGuidelines(), clVehicle, dPathAngle,
+                                           dCrossTrack, eDirection, dHeadingError, aLookAhead);
         break;
     case Guidance::I_PATTERN_NEXTROW:
         if (m_clNextRow.bHave() && m_clNextRow.pclGetGuide() != nullptr)
         {
             m_clNextRow.pclGetGuide()->vUpdatePosition(m_clBoomPosition, dBearing, false);
-            bGuidance = bStraightSolution(m_clNextRow.pclGetGuide(), m_clNextRow.stPrecomputes(), clVehicle, dPathAngle,
-                                          dCrossTrack, eDirection, dHeadingError, aLookAhead);
+            bGuidance = m_clSolution.bStraight(m_clNextRow.pclGetGuide(), m_clNextRow.stPrecomputes(),
+                                               m_clGuidePointPosition, m_clGPSPosition, m_clSets.pclGuidelines(),
+                                               clVehicle, dPathAngle, dCrossTrack, eDirection, dHeadingError,
+                                               aLookAhead);
         }
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        bGuidance = m_clCurved.bSolve(m_clGuidePointPosition, m_clBoomPosition, clVehicle, m_dTurnAngle, dCrossTrack,
-                                      eDirection, dHeadingError, aLookAhead, m_bInMidTurn, m_dDistToNextRow);
+        bGuidance = m_clCurved.bSolve(m_clGuidePointPosition, m_clBoomPosition, clVehicle, m_clSolution, dCrossTrack,
+                                      eDirection, dHeadingError, aLookAhead);
         break;
     case Guidance::I_PATTERN_CIRCLE:
         m_clCircle.vBuildTangent(aLookAhead, m_clCircle.bHave() ? m_clCircle.pclGet() : nullptr, clVehicle,
@@ -118,41 +120,8 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
         break;
     }
 
-    m_stSolution.bSolved = true;
-    m_stSolution.bHaveGuidance = bGuidance;
-    m_stSolution.dPathAngle = dPathAngle;
-    m_stSolution.dCrossTrack = dCrossTrack;
-    m_stSolution.eDirection = eDirection;
-    m_stSolution.dHeadingError = dHeadingError;
-    m_stSolution.bOnApplied = bOnApplied;
+    m_clSolution.vStore(bGuidance, dPathAngle, dCrossTrack, eDirection, dHeadingError, bOnApplied);
     return bGuidance;
-}
-
-bool CGuidance::bStraightSolution(CGuideline* pclGuide, const Guidance::SDistPrecomputes& stLine,
-                                  const CVehicle& clVehicle, double& dPathAngle, double& dCrossTrack,
-                                  Guidance::CrossTrackDirection& eDirection, double& dHeadingError,
-                                  std::vector<xy>& aLookAhead)
-{
-    if (pclGuide == nullptr || !pclGuide->iInitialized())
-        return false;
-    const double dBearing = clVehicle.dGetBearing();
-    Guidance::vComputeParallelStuff(pclGuide, m_clGuidePointPosition, &clVehicle, m_dProjectionTime, m_clSets.pclGuidelines(),
-                                    dCrossTrack, eDirection, dPathAngle);
-    m_bInMidTurn = Guidance::bDistToNextPass(m_dTurnAngle, pclGuide->dGetHeading(), pclGuide->dGetBoomWidth(), &stLine,
-                                             0.0, m_clGPSPosition, dBearing, dCrossTrack, &m_dDistToNextRow);
-    dHeadingError = Guidance::dLineHeadingError(pclGuide->dGetHeading(), dBearing);
-
-    const long lPass = pclGuide->lGetCurrentLine();
-    const line stPass(pclGuide->stGetLineRefPoint(lPass, CompGeom::Primitives::StartPoint),
-                      pclGuide->stGetLineRefPoint(lPass, CompGeom::Primitives::EndPoint));
-    const double dSpeed = clVehicle.dGetSpeed();
-    for (int i = 0; i < kLookAheadPoints; ++i)
-    {
-        const xy p = Guidance::stParallelOffsetPoint(m_clGPSPosition.stGetXY(), dBearing,
-                                                     dSpeed * Guidance::dChristmasTreeStep(i), 0);
-        aLookAhead[i] = Guidance::stProjectOntoLine(stPass, p);
-    }
-    return true;
 }
 
 bool CGuidance::bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack,
@@ -256,7 +225,7 @@ int CGuidance::iGetSwathNumber() const
 
 bool CGuidance::bOnGuideline(const xy& stPoint) const
 {
-    if (!m_stSolution.bHaveGuidance)
+    if (!m_clSolution.stGet().bHaveGuidance)
         return false;
     switch (m_eGuidancePattern)
     {
@@ -278,8 +247,7 @@ bool CGuidance::bOnGuideline(const xy& stPoint) const
 
 double CGuidance::dDistToNextRow() const
 {
-    SV_ASSERT(m_bInMidTurn);
-    return m_dDistToNextRow;
+    return m_clSolution.dDistToNextRow();
 }
 
 bool CGuidance::bDistanceAndBearingTo(double& dBearing, double& dDistance, const CPosition& clTarget,
@@ -298,7 +266,7 @@ bool CGuidance::bDistanceAndBearingTo(double& dBearing, double& dDistance, const
 Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWindow, int k) const
 {
     Guidance::CPointList points;
-    if (!m_stSolution.bHaveGuidance)
+    if (!m_clSolution.stGet().bHaveGuidance)
         return points;
     switch (m_eGuidancePattern)
     {

@@ -4,6 +4,7 @@
 #include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideLookAhead.h"
 #include "Guidance/GuideSets.h"
+#include "Guidance/GuidanceSolution.h"
 #include "Guidance/ParallelGuidance.h"
 #include "Hardware/CVehicle.h"
 #include "Tools/SvAssert.h"
@@ -16,7 +17,7 @@ namespace Guidance
 
 namespace
 {
-constexpr int kLookAheadPoints = 4;
+constexpr int kLookAheadPoints = GuidanceSolution::kLookAheadPoints;
 }
 
 CurvedABPattern::CurvedABPattern(GuideSets& rclSets, CGuideCurvedAB* pclInitial)
@@ -185,9 +186,8 @@ void CurvedABPattern::vClearAll()
 }
 
 bool CurvedABPattern::bSolve(const CPosition& clGuidePoint, const CPosition& clBoom, const CVehicle& clVehicle,
-                             double dTurnAngle, double& dCrossTrack, CrossTrackDirection& eDirection,
-                             double& dHeadingError, std::vector<xy>& aLookAhead, bool& rbInMidTurn,
-                             double& rdDistToNextRow)
+                             GuidanceSolution& rclSolution, double& dCrossTrack, CrossTrackDirection& eDirection,
+                             double& dHeadingError, std::vector<xy>& aLookAhead)
 {
     if (!m_bHave || m_pclCurr == nullptr)
         return false;
@@ -203,8 +203,8 @@ bool CurvedABPattern::bSolve(const CPosition& clGuidePoint, const CPosition& clB
     {
         const double dOffset = c->dComputeCurveOffset(c->dGetDistFromBoundaryB(clGuidePoint));
         const SDistPrecomputes stChord = c->stGetChordLine();
-        rbInMidTurn = bDistToNextPass(dTurnAngle, c->dGetHeading(), c->dGetBoomWidth(), &stChord, dOffset, clGuidePoint,
-                                      dBearing, dCrossTrack, &rdDistToNextRow);
+        rclSolution.vTestMidTurn(c->dGetHeading(), c->dGetBoomWidth(), stChord, dOffset, clGuidePoint, dBearing,
+                                 dCrossTrack);
     }
     dHeadingError = dLineHeadingError(c->dGetHeading(), dBearing);
 

@@ -17,6 +17,7 @@ namespace Guidance
 {
 
 class GuideSets;
+class GuidanceSolution;
 
 class CurvedABPattern
 {
@@ -58,9 +59,10 @@ public:
     void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
     // The guidance of the active curve at the guide point; false without a closed curve.
-    bool bSolve(const CPosition& clGuidePoint, const CPosition& clBoom, const CVehicle& clVehicle, double dTurnAngle,
-                double& dCrossTrack, CrossTrackDirection& eDirection, double& dHeadingError,
-                std::vector<xy>& aLookAhead, bool& rbInMidTurn, double& rdDistToNextRow);
+    // Beyond the curve's ends the mid-turn test runs against its chord.
+    bool bSolve(const CPosition& clGuidePoint, const CPosition& clBoom, const CVehicle& clVehicle,
+                GuidanceSolution& rclSolution, double& dCrossTrack, CrossTrackDirection& eDirection,
+                double& dHeadingError, std::vector<xy>& aLookAhead);
 
 private:
     GuideSets& m_rclSets;
