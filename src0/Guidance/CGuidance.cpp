@@ -29,9 +29,8 @@ CGuidance::CGuidance(CInitializer&& rclSetup)
       m_clStraight(m_clSets, rclSetup.pclGetCurrGuideline()),
       m_clCurved(m_clSets, rclSetup.pclGetInitialGuideCurvedAB()),
       m_clCircle(m_clSets, rclSetup.pclGetInitialGuideCircle()), m_clNextRow(m_clSets),
-      m_clAdaptive(m_clSets, rclSetup.pclGetInitialAdaptiveCurve()),
-      m_clHeadland(rclSetup.takeGuidePolygonData()), m_pclBoomLocator(rclSetup.pclGetBoomLocator()),
-      m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
+      m_clAdaptive(m_clSets, rclSetup.pclGetInitialAdaptiveCurve()), m_clHeadland(rclSetup.takeGuidePolygonData()),
+      m_pclBoomLocator(rclSetup.pclGetBoomLocator()), m_pclGuidePointProvider(rclSetup.pclGetGuidePointProvider()),
       m_pclVelocityProvider(rclSetup.bHaveVelocityProvider() ? rclSetup.pclGetVelocityProvider() : nullptr)
 {
     vSetSprayWidth(rclSetup.dGetSprayWidth());

@@ -14,7 +14,6 @@
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/EGuidePattern.h"
 #include "Guidance/GuidanceAppliedRecording.h"
-#include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuidancePattern_Adaptive.h"
 #include "Guidance/GuidancePattern_Circle.h"
 #include "Guidance/GuidancePattern_CurvedAB.h"
@@ -22,6 +21,7 @@
 #include "Guidance/GuidancePattern_Headland.h"
 #include "Guidance/GuidancePattern_NextRow.h"
 #include "Guidance/GuidancePattern_StraightAB.h"
+#include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuideSets.h"
 #include "Guidance/SDistPrecomputes.h"
 #include "Guidance/SectionsStatus.h"
@@ -363,6 +363,9 @@ public:
     double dGetMarkingTolerance() const { return m_clCircle.dGetMarkingTolerance(); }
 
 private:
+    // The engine's own state is the last fix and the boom; the rules of each guide pattern, of the
+    // applied recording and of the solution live in the objects below, which the public operations
+    // forward to.
     void vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths, bool bFromConstructor);
     void vSetSprayWidth(double dWidth);
     void vClearSolutionFlags();

@@ -249,7 +249,7 @@ bool CGuidance::CInitializer::bIsInitialized(bool bAssert) const
         m_bCheckApplied.bIsValid(),           m_dGuidanceWidth.bIsValid(),        m_dSprayWidth.bIsValid(),
         m_pclGuidelineData.bIsValid(),        m_pclAppliedData.bIsValid(),        m_pclCircleData.bIsValid(),
         m_pclCurrGuideline.bIsValid(),        m_pclInitialGuideCircle.bIsValid(), m_pclInitialGuideCurvedAB.bIsValid(),
-        m_pclBoomLocator.bIsValid(),          m_pclGuidePolygonData.bIsValid(),  m_pclInitialGuidePolygon.bIsValid(),
+        m_pclBoomLocator.bIsValid(),          m_pclGuidePolygonData.bIsValid(),   m_pclInitialGuidePolygon.bIsValid(),
         m_pclInitialAdaptiveCurve.bIsValid(), m_pclDelayPolicy.bIsValid(),        m_pclPathMaker.bIsValid(),
         m_eGuidancePattern.bIsValid()};
     if (!bAssert)

@@ -22,7 +22,6 @@
 namespace
 {
 
-
 double dSigned(double dDistance, Guidance::CrossTrackDirection e)
 {
     return e == Guidance::MoveToRight ? dDistance : -dDistance;
@@ -71,10 +70,9 @@ bool CGuidance::vChristmasTree(double& dPathAngle, double& dCrossTrack, Guidance
         if (m_clNextRow.bHave() && m_clNextRow.pclGetGuide() != nullptr)
         {
             m_clNextRow.pclGetGuide()->vUpdatePosition(m_clBoomPosition, dBearing, false);
-            bGuidance = m_clSolution.bStraight(m_clNextRow.pclGetGuide(), m_clNextRow.stPrecomputes(),
-                                               m_clGuidePointPosition, m_clGPSPosition, m_clSets.pclGuidelines(),
-                                               clVehicle, dPathAngle, dCrossTrack, eDirection, dHeadingError,
-                                               aLookAhead);
+            bGuidance = m_clSolution.bStraight(
+                m_clNextRow.pclGetGuide(), m_clNextRow.stPrecomputes(), m_clGuidePointPosition, m_clGPSPosition,
+                m_clSets.pclGuidelines(), clVehicle, dPathAngle, dCrossTrack, eDirection, dHeadingError, aLookAhead);
         }
         break;
     case Guidance::I_PATTERN_CURVE_AB:

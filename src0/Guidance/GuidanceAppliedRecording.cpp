@@ -20,8 +20,8 @@ const doubleComparer& clStoreComparer()
 
 AppliedRecording::AppliedRecording(AppliedPaths::DelayPolicy* pclDelayPolicy, AppliedPaths::PathMaker* pclPathMaker,
                                    std::unique_ptr<CRecordObjectSet> pclSet, bool bCheckApplied)
-    : m_pclRegions(std::make_unique<AppliedRegions::AppliedRegions>(pclDelayPolicy, pclPathMaker, &clStoreComparer(),
-                                                                     2, false)),
+    : m_pclRegions(
+          std::make_unique<AppliedRegions::AppliedRegions>(pclDelayPolicy, pclPathMaker, &clStoreComparer(), 2, false)),
       m_pclSet(std::move(pclSet)), m_bCheckApplied(bCheckApplied)
 {
     m_pclRegions->setDeltaLimitCheck(true);

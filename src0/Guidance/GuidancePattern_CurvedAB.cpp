@@ -1,10 +1,10 @@
 #include "Guidance/GuidancePattern_CurvedAB.h"
 
 #include "Geodetic/CPosition.h"
+#include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideLookAhead.h"
 #include "Guidance/GuideSets.h"
-#include "Guidance/GuidanceSolution.h"
 #include "Guidance/ParallelGuidance.h"
 #include "Hardware/CVehicle.h"
 #include "Tools/SvAssert.h"

@@ -43,8 +43,9 @@ CPosition clWorkingPosition(const xy& p)
 FreeformPattern::FreeformPattern() = default;
 FreeformPattern::~FreeformPattern() = default;
 
-void FreeformPattern::vBuildPath(const AppliedRegions::AppliedRegions& clRegions, const std::vector<line>& aSectionLines,
-                                 const xy& stAntenna, double w, const CVehicle& clVehicle, std::vector<xy>& aPath)
+void FreeformPattern::vBuildPath(const AppliedRegions::AppliedRegions& clRegions,
+                                 const std::vector<line>& aSectionLines, const xy& stAntenna, double w,
+                                 const CVehicle& clVehicle, std::vector<xy>& aPath)
 {
     aPath.clear();
     if (aSectionLines.empty())

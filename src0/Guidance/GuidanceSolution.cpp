@@ -37,8 +37,8 @@ double GuidanceSolution::dDistToNextRow() const
 void GuidanceSolution::vTestMidTurn(double dLineBearing, double dSpacing, const SDistPrecomputes& stLine,
                                     double dOffset, const CPosition& clPos, double dBearing, double dCrossTrack)
 {
-    m_bInMidTurn = bDistToNextPass(m_dTurnAngle, dLineBearing, dSpacing, &stLine, dOffset, clPos, dBearing,
-                                   dCrossTrack, &m_dDistToNextRow);
+    m_bInMidTurn = bDistToNextPass(m_dTurnAngle, dLineBearing, dSpacing, &stLine, dOffset, clPos, dBearing, dCrossTrack,
+                                   &m_dDistToNextRow);
 }
 
 bool GuidanceSolution::bStraight(CGuideline* pclGuide, const SDistPrecomputes& stLine, const CPosition& clGuidePoint,
@@ -49,8 +49,8 @@ bool GuidanceSolution::bStraight(CGuideline* pclGuide, const SDistPrecomputes& s
     if (pclGuide == nullptr || !pclGuide->iInitialized())
         return false;
     const double dBearing = clVehicle.dGetBearing();
-    vComputeParallelStuff(pclGuide, clGuidePoint, &clVehicle, m_dProjectionTime, pclGuidelines, dCrossTrack,
-                          eDirection, dPathAngle);
+    vComputeParallelStuff(pclGuide, clGuidePoint, &clVehicle, m_dProjectionTime, pclGuidelines, dCrossTrack, eDirection,
+                          dPathAngle);
     vTestMidTurn(pclGuide->dGetHeading(), pclGuide->dGetBoomWidth(), stLine, 0.0, clAntenna, dBearing, dCrossTrack);
     dHeadingError = dLineHeadingError(pclGuide->dGetHeading(), dBearing);
 

@@ -305,8 +305,8 @@ TEST(StraightABPattern, GeometryOfAPassIsOneWidthPerStep)
 {
     Guidance::GuideSets sets(newSet(), nullptr, 10.0);
     Guidance::StraightABPattern straight(sets, nullptr);
-    const Guidance::CWindow window(xy(kE0 - 50.0, kN0 + 80.0), xy(kE0 + 50.0, kN0 + 80.0),
-                                   xy(kE0 + 50.0, kN0 + 20.0), xy(kE0 - 50.0, kN0 + 20.0));
+    const Guidance::CWindow window(xy(kE0 - 50.0, kN0 + 80.0), xy(kE0 + 50.0, kN0 + 80.0), xy(kE0 + 50.0, kN0 + 20.0),
+                                   xy(kE0 - 50.0, kN0 + 20.0));
     Guidance::CPointList none;
     straight.vAppendGeometry(window, 0, none);
     EXPECT_TRUE(none.empty());

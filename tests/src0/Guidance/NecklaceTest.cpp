@@ -35,8 +35,7 @@ public:
 class NecklaceEngine
 {
 public:
-    explicit NecklaceEngine(double dWidth)
-        : m_maker(0.0, dWidth, 1, 0.0)
+    explicit NecklaceEngine(double dWidth) : m_maker(0.0, dWidth, 1, 0.0)
     {
         CPosition::iUTMZONE = 14;
         CPosition::iUTMHEMISPHERE = CDefine::NORTH;
