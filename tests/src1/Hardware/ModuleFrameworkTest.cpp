@@ -1,0 +1,153 @@
+#include "Hardware/RateControlProvider.h"
+#include "Hardware/VaxmorModuleBase_Qt.h"
+#include "HardwareTestBus.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace
+{
+// A provider whose module answers when the test says so.
+class CFakeProvider : public VaxmorModuleBase_Qt
+{
+public:
+    CFakeProvider() { m_info.setNameAndDescription("FK", "Fake Module"); }
+    bool answered = false;
+    int requests = 0;
+    using VaxmorModuleBase_Qt::startProbe;
+
+protected:
+    void sendProbeRequest() override { ++requests; }
+    bool probeAnswered() override { return answered; }
+    void populateVersionTags() override { m_info.setVersions("1.00", "a"); }
+    bool detectDevice() override { return answered; }
+    bool checkCompatible() override { return answered; }
+    void setupDemoModule() override
+    {
+        if (!m_bHaveDevice && m_bDemoMode)
+        {
+            m_bHaveDevice = m_bDeviceCompatible = true;
+            m_info.setNameAndDescription("FK Demo", "Fake Module");
+        }
+    }
+};
+
+bool bEventuallySpy(QSignalSpy& spy)
+{
+    return spy.count() > 0 || spy.wait(3000);
+}
+
+class ModuleFramework : public ::testing::Test
+{
+protected:
+    int m_argc = 1;
+    char m_arg0[8] = "test";
+    char* m_argv[2] = {m_arg0, nullptr};
+    QCoreApplication app{m_argc, m_argv};
+};
+} // namespace
+
+TEST(ModuleInfo, VersionsMarkKnownAndClearKeepsNames)
+{
+    ModuleInfo info("RC", "Rate Control Module");
+    EXPECT_FALSE(info.known());
+    info.setVersions("1.2", "c");
+    EXPECT_TRUE(info.known());
+    info.clear();
+    EXPECT_FALSE(info.known());
+    EXPECT_EQ(info.primaryVersion(), "");
+    EXPECT_EQ(info.name(), "RC");
+    EXPECT_EQ(info.description(), "Rate Control Module");
+}
+
+TEST_F(ModuleFramework, TwoAsynchronousProbesReportOnceAfterTheSecond)
+{
+    CFakeProvider p;
+    QSignalSpy spy(&p, &VaxmorModuleInterface_Qt::probeFinished);
+    ASSERT_TRUE(spy.wait(3000));
+    EXPECT_EQ(spy.takeFirst(), (QList<QVariant>{false, false}));
+    QElapsedTimer t;
+    t.start();
+    p.startProbe(-1);
+    QTest::qWait(300);
+    p.answered = true;
+    EXPECT_FALSE(p.haveDevice(true, -1));
+    ASSERT_TRUE(spy.wait(3000));
+    EXPECT_GE(t.elapsed(), 1250);
+    EXPECT_FALSE(spy.wait(1300));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first(), (QList<QVariant>{true, true}));
+    EXPECT_EQ(p.moduleInfo()->primaryVersion(), "1.00");
+}
+
+TEST_F(ModuleFramework, SynchronousProbeIsBoundedAndReportsBeforeReturning)
+{
+    CFakeProvider p;
+    QSignalSpy spy(&p, &VaxmorModuleInterface_Qt::probeFinished);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(p.haveDevice(true, 200));
+    EXPECT_GE(t.elapsed(), 200);
+    EXPECT_EQ(spy.count(), 1);
+    QTimer::singleShot(50, [&] { p.answered = true; });
+    t.restart();
+    EXPECT_TRUE(p.deviceCompatible(true, 2000));
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(ModuleFramework, DemoModeReportsAModuleWithoutTheFoundLine)
+{
+    CFakeProvider p;
+    QSignalSpy spy(&p, &VaxmorModuleInterface_Qt::probeFinished);
+    testing::internal::CaptureStdout();
+    p.setDemoModeEnabled(true);
+    ASSERT_TRUE(bEventuallySpy(spy));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(spy.last(), (QList<QVariant>{true, true}));
+    EXPECT_EQ(p.moduleInfo()->name(), "FK Demo");
+    EXPECT_EQ(log.find("Found"), std::string::npos);
+}
+
+TEST_F(ModuleFramework, FoundLineNamesBothRecords)
+{
+    CFakeProvider p;
+    p.answered = true;
+    testing::internal::CaptureStdout();
+    p.haveDevice(true, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "$DUDO,DBG,Found compatible FK, v1.00a, v\n");
+}
+
+TEST_F(ModuleFramework, RateControlWithoutModuleOrDemo)
+{
+    testing::internal::CaptureStdout();
+    auto* rc = LibPlatformHardware::rateControlProvider();
+    QSignalSpy spy(rc, &LibPlatformHardware::RateControlProvider::haveDeviceRxd);
+    ASSERT_TRUE(spy.wait(5000));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(spy.first(), (QList<QVariant>{false, false}));
+    EXPECT_EQ(log, "$DUDO,DBG,Probe for rate control module\n$DUDO,DBG,No compatible rate controller discovered\n");
+    EXPECT_FALSE(rc->moduleInfo()->known());
+}
+
+TEST_F(ModuleFramework, RateControlInDemoMode)
+{
+    auto* rc = LibPlatformHardware::rateControlProvider();
+    QSignalSpy spy(rc, &LibPlatformHardware::RateControlProvider::haveDeviceRxd);
+    rc->setEnabled(true);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first(), (QList<QVariant>{true, true}));
+    for (ModuleInfo* info : {rc->moduleInfo(), rc->secondModuleInfo()})
+    {
+        EXPECT_EQ(info->name(), "RC");
+        EXPECT_EQ(info->description(), "Rate Control Module");
+        EXPECT_EQ(info->primaryVersion(), "Demo");
+        EXPECT_TRUE(info->known());
+    }
+    // Switched back: found stays, so the poll reports false, true without the line.
+    testing::internal::CaptureStdout();
+    rc->setEnabled(false);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(spy.last(), (QList<QVariant>{false, true}));
+    EXPECT_EQ(log.find("No compatible"), std::string::npos);
+}
