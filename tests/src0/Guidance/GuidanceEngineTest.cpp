@@ -787,3 +787,25 @@ TEST(GuidanceEngine, FreeformSearchStopsAtItsStepBudget)
         EXPECT_GE(path.size(), 2U) << c.iSegments;
     }
 }
+
+// The engine owns its guide polygons: a headland load hands the replaced set back only when asked
+// to keep it, and a loaded set switched in takes the current one's place.
+TEST(GuidanceEngine, HeadlandLoadHandsBackTheReplacedSetWhenKept)
+{
+    SModel m(10.0);
+    CGuidance& g = m.build();
+    g.vStartNecklace();
+    CGuidePolygonSet* pclMarked = g.pclGetGuidePolygons();
+    ASSERT_NE(pclMarked, nullptr);
+    const std::unique_ptr<CGuidePolygonSet> kept = g.vLoadHeadland(nullptr, true);
+    EXPECT_EQ(kept.get(), pclMarked);
+    EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
+    EXPECT_FALSE(g.bCollectingNecklace());
+
+    auto loaded = std::make_unique<CGuidePolygonSet>(0, 0);
+    CGuidePolygonSet* pclLoaded = loaded.get();
+    g.vSwitchGuidePolygonData(std::move(loaded));
+    EXPECT_EQ(g.pclGetGuidePolygons(), pclLoaded);
+    EXPECT_EQ(g.vLoadHeadland(nullptr, false), nullptr);
+    EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
+}
