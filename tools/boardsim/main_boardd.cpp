@@ -1,21 +1,27 @@
 // svboardd: the simulated board for several programs at once. Programs started with SV_BOARDSIM
 // naming the board folder share its devices and its can0.
 #include "boardsim/SimBoard.h"
+#include "simmodules/SimSectionModule.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 int iUsage()
 {
     std::cerr << "usage: svboardd --folder DIR [--gps FILE] [--external FILE] [--trace FILE]\n"
+                 "                [--section-module ADDR]...\n"
                  "  --gps FILE       NMEA recording the internal receiver plays\n"
                  "  --external FILE  NMEA recording on the external GPS input\n"
-                 "  --trace FILE     candump log of every frame on can0\n";
+                 "  --trace FILE     candump log of every frame on can0\n"
+                 "  --section-module ADDR  a simulated section module on can0 (176..180, 182..191)\n";
     return 2;
 }
 } // namespace
@@ -23,6 +29,7 @@ int iUsage()
 int main(int argc, char** argv)
 {
     std::string folder, gpsFile, externalFile, trace;
+    std::vector<uint8_t> sectionModules;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -36,6 +43,13 @@ int main(int argc, char** argv)
             externalFile = argv[++i];
         else if (a == "--trace")
             trace = argv[++i];
+        else if (a == "--section-module")
+        {
+            const int addr = std::atoi(argv[++i]);
+            if (addr < 176 || addr > 191 || addr == 181)
+                return iUsage();
+            sectionModules.push_back(static_cast<uint8_t>(addr));
+        }
         else
             return iUsage();
     }
@@ -64,6 +78,9 @@ int main(int argc, char** argv)
             std::cerr << "svboardd: cannot write " << trace << ": " << std::strerror(errno) << "\n";
             return 1;
         }
+        std::vector<std::unique_ptr<SimModules::CSimSectionModule>> modules;
+        for (uint8_t addr : sectionModules)
+            modules.push_back(std::make_unique<SimModules::CSimSectionModule>(board.folder(), addr));
         std::cout << "ready " << board.folder() << std::endl;
         int sig = 0;
         sigwait(&set, &sig);
