@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 namespace AppliedPolylines
 {
@@ -61,12 +62,9 @@ private:
 
 } // namespace
 
-Applied::Applied() : CAppliedAreaTest(10), m_tree(new CompGeom::PMQT::Tree()) {}
+Applied::Applied() : CAppliedAreaTest(10), m_tree(std::make_unique<CompGeom::PMQT::Tree>()) {}
 
-Applied::~Applied()
-{
-    delete m_tree;
-}
+Applied::~Applied() = default;
 
 bool Applied::iAppliedQuery(double distance, const xy& point)
 {
@@ -97,7 +95,7 @@ CompGeom::PMQT::LineIterator Applied::nearestLine(const xy& point) const
     CompGeom::PMQT::LineInfo* ln = m_tree->nearestLineTo(point);
     if (ln == nullptr)
         return m_tree->linesEnd();
-    return CompGeom::PMQT::LineIterator(m_tree, ln, nullptr, nullptr);
+    return CompGeom::PMQT::LineIterator(m_tree.get(), ln, nullptr, nullptr);
 }
 
 void Applied::dump() const

@@ -6,6 +6,8 @@
 #include "Guidance/CAppliedAreaTest.h"
 #include "Tools/PMQT/CompGeom_PMQT_Tree.h"
 
+#include <memory>
+
 namespace AppliedPolylines
 {
 
@@ -35,7 +37,7 @@ public:
     int latestTime() const { return m_latestTime; }
 
 private:
-    CompGeom::PMQT::Tree* m_tree;
+    std::unique_ptr<CompGeom::PMQT::Tree> m_tree;
     double m_widest = 0.0;
     int m_latestTime = 0;
 };

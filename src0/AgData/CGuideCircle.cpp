@@ -77,7 +77,7 @@ void CGuideCircle::vSetPosLimits(long lIn, long lOut)
 void CGuideCircle::vAddCollectedPoint(const CPosition* pclPos, bool bEnd)
 {
     std::unique_ptr<CPosition>& mark = bEnd ? m_pclEndPoint : m_pclStartPoint;
-    mark.reset(pclPos ? new CPosition(*pclPos) : nullptr);
+    mark = pclPos ? std::make_unique<CPosition>(*pclPos) : nullptr;
 }
 
 bool CGuideCircle::bCircleThrough(const xy& p1, const xy& p2, const xy& p3, xy& stCenter, double& dRadius)

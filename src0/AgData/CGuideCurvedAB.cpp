@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <string>
@@ -90,13 +91,11 @@ void CGuideCurvedAB::vCheckMemory()
     const std::size_t uiWanted = uiGetCount() + 5;
     if (uiWanted <= m_clOffsets.capacity())
         return;
-    char* pcProbe = new (std::nothrow) char[uiWanted * 24 + 72];
-    if (!pcProbe)
+    if (!std::unique_ptr<char[]>(new (std::nothrow) char[uiWanted * 24 + 72]))
     {
         m_bOutOfMemory = true;
         return;
     }
-    delete[] pcProbe;
     try
     {
         m_clOffsets.reserve(uiWanted);

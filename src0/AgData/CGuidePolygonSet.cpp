@@ -6,6 +6,9 @@
 #include "Guidance/CrossTrackDirection.h"
 #include "Tools/SvAssert.h"
 
+#include <memory>
+#include <utility>
+
 namespace
 {
 constexpr double kNoGuide = 1e6;
@@ -14,12 +17,7 @@ constexpr const char* kHeadlandStart = "HEADLAND START";
 
 CGuidePolygonSet::CGuidePolygonSet(int iZone, int iHemisphere) : CGeoObjectSet(iZone, iHemisphere) {}
 
-CGuidePolygonSet::~CGuidePolygonSet()
-{
-    // A headland that never closed never joined the set.
-    if (m_pclSourceBoundary && !bIsAMember(m_pclSourceBoundary))
-        delete m_pclSourceBoundary;
-}
+CGuidePolygonSet::~CGuidePolygonSet() = default;
 
 void CGuidePolygonSet::vSetAutoClose(double dGuideWidth, double dAutoCloseDistance)
 {
@@ -42,14 +40,15 @@ void CGuidePolygonSet::vAddSprayedPoint(CPosition& clPosition)
             !(dGetDistanceToGuide(clPosition, m_uiLastGuideID) <= 0.25 * m_dGuideWidth))
             return;
         SV_ASSERT(m_dAutoCloseDist > 0.000001);
-        m_pclSourceBoundary = new CPolygonBoundary(iGetDefaultZone(), iGetDefaultHemisphere());
+        m_pclPendingBoundary = std::make_unique<CPolygonBoundary>(iGetDefaultZone(), iGetDefaultHemisphere());
+        m_pclSourceBoundary = m_pclPendingBoundary.get();
         m_pclSourceBoundary->vSetAutoClose(1, 1.5 * m_dAutoCloseDist, m_dAutoCloseDist);
         m_pclSourceBoundary->vSetID(1);
-        auto* pclMark = new CAgPoint(iGetDefaultZone(), iGetDefaultHemisphere());
+        auto pclMark = std::make_unique<CAgPoint>(iGetDefaultZone(), iGetDefaultHemisphere());
         pclMark->vSetPosition(clPosition);
         pclMark->vSetID(m_uiLastGuideID + 1);
         pclMark->vSetAttribute(kHeadlandStart);
-        vAppendElement(pclMark);
+        vAppendElement(std::move(pclMark));
     }
     m_pclSourceBoundary->vAddElement(&clPosition);
 }
@@ -59,18 +58,18 @@ void CGuidePolygonSet::vBuild()
     if (!bReadyToBuild())
         return;
     m_bBuilding = true;
-    auto* pclGuide = new CGuidePolygon(m_pclSourceBoundary, m_dGuideWidth);
+    auto pclGuide = std::make_unique<CGuidePolygon>(m_pclSourceBoundary, m_dGuideWidth);
     if (pclGuide->bBuild())
     {
         const unsigned uiID = uiGetNextGuideID();
         pclGuide->vSetID(uiID);
         m_uiLastGuideID = uiID;
-        vAppendElement(pclGuide);
+        vAppendElement(std::move(pclGuide));
         vNotifyListeners(0);
     }
-    else
-        delete pclGuide;
-    vAppendElement(m_pclSourceBoundary);
+    // The headland joins the set once.
+    if (m_pclPendingBoundary)
+        vAppendElement(std::move(m_pclPendingBoundary));
     m_bBuilding = false;
 }
 

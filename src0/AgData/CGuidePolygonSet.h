@@ -5,6 +5,8 @@
 #include "AgData/CGeoObjectSet.h"
 #include "Tools/CompGeom/CompGeom_Primitives.h"
 
+#include <memory>
+
 class CGuidePolygon;
 class CPolygonBoundary;
 
@@ -34,6 +36,9 @@ public:
     unsigned uiGetLastGuideID() const { return m_uiLastGuideID; }
 
 private:
+    // The headland being recorded is owned here until the build hands it to the set; the plain
+    // pointer follows it there.
+    std::unique_ptr<CPolygonBoundary> m_pclPendingBoundary;
     CPolygonBoundary* m_pclSourceBoundary = nullptr;
     double m_dGuideWidth = 0.0;
     double m_dAutoCloseDist = 0.0;

@@ -8,18 +8,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace
 {
 constexpr unsigned kFlagH = 128;
 
-char* pcCopyText(const char* pcText)
+std::unique_ptr<char[]> pcCopyText(const char* pcText)
 {
     if (!pcText)
         return nullptr;
     const std::size_t n = std::strlen(pcText);
-    char* pc = new char[n + 1];
-    std::memcpy(pc, pcText, n + 1);
+    auto pc = std::make_unique<char[]>(n + 1);
+    std::memcpy(pc.get(), pcText, n + 1);
     return pc;
 }
 } // namespace
@@ -35,15 +36,12 @@ CPolyline::CPolyline(const CPolyline& o) : CPolyline(o, o.uiGetID()) {}
 
 CPolyline::CPolyline(const CPolyline& o, unsigned uiNewID)
     : GeoData(o), CGeoDataSet(o), m_pcStartKeyword(o.m_pcStartKeyword), m_pcEndKeyword(o.m_pcEndKeyword),
-      pcAttribute(pcCopyText(o.pcAttribute))
+      pcAttribute(pcCopyText(o.pcAttribute.get()))
 {
     m_uiID = uiNewID;
 }
 
-CPolyline::~CPolyline()
-{
-    delete[] pcAttribute;
-}
+CPolyline::~CPolyline() = default;
 
 void CPolyline::vGetAttribute(char* pcText, int iSize) const
 {
@@ -52,7 +50,7 @@ void CPolyline::vGetAttribute(char* pcText, int iSize) const
     pcText[0] = '\0';
     if (!pcAttribute)
         return;
-    std::strncpy(pcText, pcAttribute, static_cast<std::size_t>(iSize - 1));
+    std::strncpy(pcText, pcAttribute.get(), static_cast<std::size_t>(iSize - 1));
     pcText[iSize - 1] = '\0';
 }
 
@@ -60,8 +58,7 @@ void CPolyline::vSetAttribute(const char* pcText)
 {
     if (!CAgFile::bIsQuotableText(pcText))
         return;
-    delete[] pcAttribute;
-    pcAttribute = nullptr;
+    pcAttribute.reset();
     if (!pcText || !*pcText)
         return;
     const int iSize = static_cast<int>(std::strlen(pcText));
@@ -94,7 +91,7 @@ void CPolyline::vWriteStart(CAgFile* pclFile)
     const char* pcMethod = m_iMethod == I_METHOD_MARK ? CKeyword::METHOD_MARK : CKeyword::METHOD_STREAM;
     if (pcAttribute)
         std::snprintf(acLine, sizeof acLine, "%s,%d,%s,\"%s\"", acKeyword, static_cast<int>(uiGetID()), pcMethod,
-                      pcAttribute);
+                      pcAttribute.get());
     else
         std::snprintf(acLine, sizeof acLine, "%s,%d,%s,\"\"", acKeyword, static_cast<int>(uiGetID()), pcMethod);
     vNoteWrite(pclFile->iPutString(acLine, 1));

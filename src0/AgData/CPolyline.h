@@ -4,6 +4,8 @@
 
 #include "AgData/CGeoDataSet.h"
 
+#include <memory>
+
 class CPolyline : public CGeoDataSet
 {
 public:
@@ -59,6 +61,6 @@ protected:
 
     const char* m_pcStartKeyword;
     const char* m_pcEndKeyword;
-    char* pcAttribute = nullptr;
+    std::unique_ptr<char[]> pcAttribute;
     int m_iWriteError = 0;
 };

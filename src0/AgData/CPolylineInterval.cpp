@@ -59,7 +59,7 @@ void CPolylineInterval::vSetType(int iType)
 void CPolylineInterval::vWriteStart(CAgFile* pclFile)
 {
     SV_ASSERT(pcAttribute);
-    SV_ASSERT(std::strlen(pcAttribute));
+    SV_ASSERT(std::strlen(pcAttribute.get()));
     char acKeyword[8];
     std::strcpy(acKeyword, m_pcStartKeyword);
     if (m_iVersion < 3)
@@ -67,7 +67,7 @@ void CPolylineInterval::vWriteStart(CAgFile* pclFile)
     char acLine[CAgFile::I_LINE_BUFFER];
     std::snprintf(acLine, sizeof acLine, "%s,%d,%s,%5.4f,%3.2f,%2.1f,\"", acKeyword, static_cast<int>(uiGetID()),
                   CKeyword::METHOD_MARK, m_stStart.dAmount, m_stStart.dArea, m_stStart.dDistance);
-    const std::string strLine = std::string(acLine) + pcAttribute + "\"";
+    const std::string strLine = std::string(acLine) + pcAttribute.get() + "\"";
     vNoteWrite(pclFile->iPutString(strLine.c_str(), 1));
 }
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -54,28 +56,28 @@ CRegion::CRegion(const CGeoData* pclSource, unsigned uiNewID) : CGeoData(0, 0)
     m_uiChannelMask = o->m_uiChannelMask;
     m_uiInsideMask = o->m_uiInsideMask;
     m_bExtentsValid = o->m_bExtentsValid;
-    STarget** ppstTail = &m_pstTargets;
-    for (const STarget* t = o->m_pstTargets; t; t = t->pstNext)
+    std::unique_ptr<STarget>* ppstTail = &m_pstTargets;
+    for (const STarget* t = o->m_pstTargets.get(); t; t = t->pstNext.get())
     {
-        *ppstTail = new STarget{t->siChannel, t->fRate, nullptr};
+        *ppstTail = std::make_unique<STarget>(STarget{t->siChannel, t->fRate, nullptr});
         ppstTail = &(*ppstTail)->pstNext;
     }
     if (o->pclExtPolygons)
     {
-        pclExtPolygons = new CGeoObjectSet(0, 0);
+        pclExtPolygons = std::make_unique<CGeoObjectSet>(0, 0);
         for (auto it = o->pclExtPolygons->begin(); it != o->pclExtPolygons->end(); ++it)
         {
             if (it->eClass() != I_CLASS_POLYGON_ARM)
                 SV_FAIL("0");
-            pclExtPolygons->vAppendElement(new CPolygonARM(&*it, it->uiGetID()));
+            pclExtPolygons->vAppendElement(std::make_unique<CPolygonARM>(&*it, it->uiGetID()));
         }
     }
     if (o->pclIntPolygons)
     {
-        pclIntPolygons = new CGeoObjectSet(0, 0);
+        pclIntPolygons = std::make_unique<CGeoObjectSet>(0, 0);
         for (auto it = o->pclIntPolygons->begin();
              it != o->pclIntPolygons->end() && it->eClass() == I_CLASS_POLYGON_ARM; ++it)
-            pclIntPolygons->vAppendElement(new CPolygonARM(&*it, it->uiGetID()));
+            pclIntPolygons->vAppendElement(std::make_unique<CPolygonARM>(&*it, it->uiGetID()));
     }
     uiID = uiNewID;
 }
@@ -83,18 +85,13 @@ CRegion::CRegion(const CGeoData* pclSource, unsigned uiNewID) : CGeoData(0, 0)
 CRegion::~CRegion()
 {
     vFreeTargets();
-    delete pclExtPolygons;
-    delete pclIntPolygons;
 }
 
 void CRegion::vFreeTargets()
 {
+    // One at a time: a long chain must not free itself recursively.
     while (m_pstTargets)
-    {
-        STarget* n = m_pstTargets->pstNext;
-        delete m_pstTargets;
-        m_pstTargets = n;
-    }
+        m_pstTargets = std::move(m_pstTargets->pstNext);
 }
 
 void CRegion::vGetExtents(SExtents* pstExtents, int iMode) const
@@ -106,8 +103,8 @@ void CRegion::vGetExtents(SExtents* pstExtents, int iMode) const
 int CRegion::iGetAltitudeRange(double adMinMax[2])
 {
     bool bAny = false;
-    vMergeRange(pclExtPolygons, adMinMax, &bAny);
-    vMergeRange(pclIntPolygons, adMinMax, &bAny);
+    vMergeRange(pclExtPolygons.get(), adMinMax, &bAny);
+    vMergeRange(pclIntPolygons.get(), adMinMax, &bAny);
     return bAny ? 0 : I_RES_NOT_SUPPORTED;
 }
 
@@ -126,26 +123,26 @@ bool CRegion::bSortsAfter(const CGeoData* pclOther) const
 
 void CRegion::vAddTarget(STarget stTarget)
 {
-    auto* pstNew = new STarget{stTarget.siChannel, stTarget.fRate, m_pstTargets};
-    SV_ASSERT(nullptr != pstNew);
-    m_pstTargets = pstNew;
+    m_pstTargets = std::make_unique<STarget>(STarget{stTarget.siChannel, stTarget.fRate, std::move(m_pstTargets)});
     if (stTarget.siChannel >= 1 && stTarget.siChannel <= 32)
         m_uiChannelMask |= 1U << (stTarget.siChannel - 1);
 }
 
-void CRegion::vAddPolygon(CPolygonARM* pclPolygon)
+void CRegion::vAddPolygon(std::unique_ptr<CPolygonARM> pclPolygon)
 {
-    CGeoObjectSet*& pclSet = pclPolygon->iGetSide() == CPolygon::I_SIDE_INTERIOR ? pclIntPolygons : pclExtPolygons;
+    std::unique_ptr<CGeoObjectSet>& pclSet =
+        pclPolygon->iGetSide() == CPolygon::I_SIDE_INTERIOR ? pclIntPolygons : pclExtPolygons;
     if (!pclSet)
-        pclSet = new CGeoObjectSet(0, 0);
-    pclSet->vAppendElement(pclPolygon);
-    if (pclSet == pclExtPolygons)
-        m_fArea += static_cast<float>(pclPolygon->dGetArea());
+        pclSet = std::make_unique<CGeoObjectSet>(0, 0);
+    const double dArea = &pclSet == &pclExtPolygons ? pclPolygon->dGetArea() : 0.0;
+    pclSet->vAppendElement(std::move(pclPolygon));
+    if (&pclSet == &pclExtPolygons)
+        m_fArea += static_cast<float>(dArea);
 }
 
 double CRegion::dGetArea()
 {
-    return dSumOfAreas(pclExtPolygons) - dSumOfAreas(pclIntPolygons);
+    return dSumOfAreas(pclExtPolygons.get()) - dSumOfAreas(pclIntPolygons.get());
 }
 
 unsigned CRegion::uiGetPolygonCount() const
@@ -157,7 +154,7 @@ unsigned CRegion::uiGetPolygonCount() const
 void CRegion::vLoadRates(float* pfRates, SRegionStats* pstStats, int iRegion)
 {
     const double dArea = pstStats ? dGetArea() : 0.0;
-    for (const STarget* t = m_pstTargets; t; t = t->pstNext)
+    for (const STarget* t = m_pstTargets.get(); t; t = t->pstNext.get())
     {
         SV_ASSERT(t->siChannel);
         // The rate array and the statistics hold ten channels.
@@ -255,13 +252,13 @@ int CRegion::iWriteToFile(CAgFile* pclFile)
     char acPart[64];
     std::snprintf(acPart, sizeof acPart, "%s,%d", CKeyword::START_REGION, static_cast<int>(uiID));
     std::string strLine = acPart;
-    for (const STarget* t = m_pstTargets; t; t = t->pstNext)
+    for (const STarget* t = m_pstTargets.get(); t; t = t->pstNext.get())
     {
         std::snprintf(acPart, sizeof acPart, ",%d,%4.2f", t->siChannel, static_cast<double>(t->fRate));
         strLine += acPart;
     }
     int iResult = pclFile->iPutString(strLine.c_str(), 1);
-    for (CGeoObjectSet* pclSet : {pclExtPolygons, pclIntPolygons})
+    for (CGeoObjectSet* pclSet : {pclExtPolygons.get(), pclIntPolygons.get()})
         if (pclSet && pclSet->uiGetTotalElementCount() > 0)
         {
             const int r = pclSet->iWriteToFile(pclFile, false);
@@ -322,13 +319,10 @@ int CRegion::iGetFromFile(CAgFile* pclFile)
                 return I_RES_BAD_REGION;
             if (std::strcmp(acKeyword, CKeyword::START_POLYGON) != 0)
                 break;
-            auto* pclPolygon = new CPolygonARM(0, 0);
+            auto pclPolygon = std::make_unique<CPolygonARM>(0, 0);
             if (pclPolygon->iGetFromFile(pclFile) != 0 || pclPolygon->eGetState() != I_DATA_CLOSED)
-            {
-                delete pclPolygon;
                 return I_RES_BAD_REGION;
-            }
-            vAddPolygon(pclPolygon);
+            vAddPolygon(std::move(pclPolygon));
         }
     }
     const char* p = acLine + 6;

@@ -6,6 +6,8 @@
 #include "AgData/CGeoData.h"
 #include "AgData/CPolygonARM.h"
 
+#include <memory>
+
 class CGeoObjectSet;
 
 class CRegion : public CGeoData
@@ -18,7 +20,7 @@ public:
     {
         short siChannel = 0; // 1 to 10
         float fRate = 0.0F;
-        STarget* pstNext = nullptr;
+        std::unique_ptr<STarget> pstNext;
     };
 
     // Index = channel - 1. The caller sets the minima high, the maxima low and the sums to 0.
@@ -67,23 +69,24 @@ public:
     void vSetID(unsigned uiNewID) { uiID = uiNewID; }
     unsigned uiGetChannelMask() const { return m_uiChannelMask; }
     float fGetAreaRead() const { return m_fArea; }
-    const STarget* pstGetTargets() const { return m_pstTargets; }
-    CGeoObjectSet* pclGetExteriors() const { return pclExtPolygons; }
-    CGeoObjectSet* pclGetInteriors() const { return pclIntPolygons; }
-    // The polygon joins the exterior or interior set by its side; the region owns it.
-    void vAddPolygon(CPolygonARM* pclPolygon);
+    const STarget* pstGetTargets() const { return m_pstTargets.get(); }
+    CGeoObjectSet* pclGetExteriors() const { return pclExtPolygons.get(); }
+    CGeoObjectSet* pclGetInteriors() const { return pclIntPolygons.get(); }
+    // The polygon joins the exterior or interior set by its side.
+    void vAddPolygon(std::unique_ptr<CPolygonARM> pclPolygon);
 
 private:
     int iReadStart(const char* pcLine);
     void vFreeTargets();
 
     SExtents m_stExtents;
-    CGeoObjectSet* pclExtPolygons = nullptr;
-    CGeoObjectSet* pclIntPolygons = nullptr;
+    std::unique_ptr<CGeoObjectSet> pclExtPolygons;
+    std::unique_ptr<CGeoObjectSet> pclIntPolygons;
     unsigned uiID = 0;
     unsigned m_uiChannelMask = 0;
     bool m_bExtentsValid = false;
     unsigned m_uiInsideMask = 0;
     float m_fArea = 0.0F;
-    STarget* m_pstTargets = nullptr;
+    // Newest first.
+    std::unique_ptr<STarget> m_pstTargets;
 };

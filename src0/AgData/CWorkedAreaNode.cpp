@@ -3,6 +3,7 @@
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
+#include <utility>
 
 CWorkedAreaNode::SExtent::SExtent(float fL, float fR, float fT, float fB)
     : bValid(true), fLeft(fL), fRight(fR), fTop(fT), fBottom(fB)
@@ -29,20 +30,16 @@ bool CWorkedAreaNode::SExtent::bContains(double dX, double dY) const
     return fLeft <= dX && dX <= fRight && fBottom <= dY && dY <= fTop;
 }
 
-CWorkedAreaNode::CWorkedAreaNode(CWorkedAreaNode* pclSon1, CWorkedAreaNode* pclSon2)
-    : m_pclSon1(pclSon1), m_pclSon2(pclSon2)
+CWorkedAreaNode::CWorkedAreaNode(std::unique_ptr<CWorkedAreaNode> pclSon1, std::unique_ptr<CWorkedAreaNode> pclSon2)
+    : m_pclSon1(std::move(pclSon1)), m_pclSon2(std::move(pclSon2))
 {
-    SV_ASSERT(pclSon1 && pclSon2);
-    m_iDepth = 1 + std::max(pclSon1->m_iDepth, pclSon2->m_iDepth);
-    m_stExtent.vUpdate(pclSon1->m_stExtent);
-    m_stExtent.vUpdate(pclSon2->m_stExtent);
+    SV_ASSERT(m_pclSon1 && m_pclSon2);
+    m_iDepth = 1 + std::max(m_pclSon1->m_iDepth, m_pclSon2->m_iDepth);
+    m_stExtent.vUpdate(m_pclSon1->m_stExtent);
+    m_stExtent.vUpdate(m_pclSon2->m_stExtent);
 }
 
-CWorkedAreaNode::~CWorkedAreaNode()
-{
-    delete m_pclSon1;
-    delete m_pclSon2;
-}
+CWorkedAreaNode::~CWorkedAreaNode() = default;
 
 bool CWorkedAreaNode::bHasPointNear(double, double) const
 {

@@ -3,6 +3,8 @@
 // recorded position near it.
 #pragma once
 
+#include <memory>
+
 class CWorkedAreaNode
 {
 public:
@@ -21,8 +23,7 @@ public:
         bool bContains(double dX, double dY) const;
     };
 
-    // Takes ownership of both children.
-    CWorkedAreaNode(CWorkedAreaNode* pclSon1, CWorkedAreaNode* pclSon2);
+    CWorkedAreaNode(std::unique_ptr<CWorkedAreaNode> pclSon1, std::unique_ptr<CWorkedAreaNode> pclSon2);
     virtual ~CWorkedAreaNode();
     CWorkedAreaNode(const CWorkedAreaNode&) = delete;
     CWorkedAreaNode& operator=(const CWorkedAreaNode&) = delete;
@@ -38,6 +39,6 @@ protected:
 
     int m_iDepth = 0;
     SExtent m_stExtent;
-    CWorkedAreaNode* m_pclSon1 = nullptr;
-    CWorkedAreaNode* m_pclSon2 = nullptr;
+    std::unique_ptr<CWorkedAreaNode> m_pclSon1;
+    std::unique_ptr<CWorkedAreaNode> m_pclSon2;
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 using namespace AgDataTest;
 
 namespace
@@ -36,15 +39,15 @@ TEST_F(WorkedArea, TreeOfRunsAnswersNearRecordedPositions)
 {
     auto a = run({{500000, 5000000}, {500010, 5000000}, {500020, 5000000}});
     auto b = run({{500100, 5000050}});
-    auto* leafA = new CGeoDataSubset(2.0, 0.0, &a[0]);
+    auto leafA = std::make_unique<CGeoDataSubset>(2.0, 0.0, &a[0]);
     leafA->vAddElement(&a[1]);
     leafA->vAddElement(&a[2]);
-    auto* leafB = new CGeoDataSubset(2.0, 0.0, &b[0]);
+    auto leafB = std::make_unique<CGeoDataSubset>(2.0, 0.0, &b[0]);
     EXPECT_EQ(leafA->iGetDepth(), 0);
     EXPECT_FLOAT_EQ(leafA->stGetExtent().fLeft, 499998.0F);
     EXPECT_FLOAT_EQ(leafA->stGetExtent().fRight, 500022.0F);
 
-    CWorkedAreaNode root(leafA, leafB);
+    CWorkedAreaNode root(std::move(leafA), std::move(leafB));
     EXPECT_EQ(root.iGetDepth(), 1);
     EXPECT_TRUE(root.bInWorkedArea(500011, 5000001));  // near the middle position
     EXPECT_FALSE(root.bInWorkedArea(500005, 5000001.9)); // inside the rectangle, between positions
