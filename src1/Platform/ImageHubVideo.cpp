@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/mman.h>
 #include <vector>
@@ -243,7 +244,7 @@ bool IH::grabVideoFrame(uint8_t* destination, int width, int height)
         ok = false;
     if (ok)
     {
-        uint8_t* fields = new (std::nothrow) uint8_t[static_cast<size_t>(W) * 2 * H * 4];
+        const std::unique_ptr<uint8_t[]> fields(new (std::nothrow) uint8_t[static_cast<size_t>(W) * 2 * H * 4]);
         if (!fields || W < 1 || H < 1 || maps[0].addr == MAP_FAILED)
         {
             std::printf("ERROR: Failed to create a temporary buffer to handle strange video format.\n");
@@ -253,10 +254,9 @@ bool IH::grabVideoFrame(uint8_t* destination, int width, int height)
         {
             // A driver buffer shorter than the frame it reports gives only the rows it holds.
             const int rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(H), maps[0].length / (4U * W)));
-            splitVideoFields(static_cast<const uint8_t*>(maps[0].addr), W, rows, fields, W, 2 * H);
-            scaleImage(fields, W, 2 * H, destination, width, height, convertYCrCbPixel);
+            splitVideoFields(static_cast<const uint8_t*>(maps[0].addr), W, rows, fields.get(), W, 2 * H);
+            scaleImage(fields.get(), W, 2 * H, destination, width, height, convertYCrCbPixel);
         }
-        delete[] fields;
     }
     for (int i = 0; i < count; ++i)
     {
@@ -327,22 +327,19 @@ bool IH::captureScreen(uint8_t* destination)
     if (!captureFrontBuffer(destination))
         return false;
     const size_t size = static_cast<size_t>(getBufferSize());
-    uint8_t* scratch = new (std::nothrow) uint8_t[size];
+    const std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size]);
     if (!scratch)
         return false;
-    std::memset(scratch, 0, size);
-    const bool filled = mode == ModeBackBuffer ? captureBackBuffer(scratch) : captureVideoFrame(scratch);
+    std::memset(scratch.get(), 0, size);
+    const bool filled = mode == ModeBackBuffer ? captureBackBuffer(scratch.get()) : captureVideoFrame(scratch.get());
     if (!filled)
-    {
-        delete[] scratch;
         return false;
-    }
     const size_t pixels = static_cast<size_t>(getScreenWidth()) * static_cast<size_t>(getScreenHeight());
     const int bpp = getBitsPerPixel();
     if (bpp == 32)
     {
         auto* dst = reinterpret_cast<uint32_t*>(destination);
-        const auto* src = reinterpret_cast<const uint32_t*>(scratch);
+        const auto* src = reinterpret_cast<const uint32_t*>(scratch.get());
         for (size_t i = pixels; i-- > 0;)
             if ((dst[i] & 0xFFFFFFU) == CHROMA_KEY_COLOR)
                 dst[i] = src[i];
@@ -358,11 +355,10 @@ bool IH::captureScreen(uint8_t* destination)
             if (dst[i] != key)
                 continue;
             if (mode == ModeBackBuffer)
-                dst[i] = reinterpret_cast<const uint16_t*>(scratch)[i];
+                dst[i] = reinterpret_cast<const uint16_t*>(scratch.get())[i];
             else
-                dst[i] = rgb565(reinterpret_cast<const uint32_t*>(scratch)[i]);
+                dst[i] = rgb565(reinterpret_cast<const uint32_t*>(scratch.get())[i]);
         }
     }
-    delete[] scratch;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,13 +71,13 @@ std::string strWpaLocalFolder()
 
 wpa_ctrl* wpa_ctrl_open(const char* ctrl_path)
 {
-    auto* ctrl = new (std::nothrow) wpa_ctrl{};
+    // Owned here until it is handed out whole; wpa_ctrl_close frees it then.
+    std::unique_ptr<wpa_ctrl> ctrl(new (std::nothrow) wpa_ctrl{});
     if (!ctrl)
         return nullptr;
     ctrl->s = ::socket(PF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (ctrl->s < 0)
     {
-        delete ctrl;
         return nullptr;
     }
     ++g_localCounter;
@@ -86,7 +87,6 @@ wpa_ctrl* wpa_ctrl_open(const char* ctrl_path)
     if (len < 0 || static_cast<size_t>(len) >= sizeof(ctrl->local.sun_path))
     {
         ::close(ctrl->s);
-        delete ctrl;
         return nullptr;
     }
     bool tried = false;
@@ -100,7 +100,6 @@ wpa_ctrl* wpa_ctrl_open(const char* ctrl_path)
             continue;
         }
         ::close(ctrl->s);
-        delete ctrl;
         return nullptr;
     }
     ctrl->dest.sun_family = AF_UNIX;
@@ -108,7 +107,6 @@ wpa_ctrl* wpa_ctrl_open(const char* ctrl_path)
     {
         ::close(ctrl->s);
         ::unlink(ctrl->local.sun_path);
-        delete ctrl;
         return nullptr;
     }
     std::strncpy(ctrl->dest.sun_path, ctrl_path, sizeof(ctrl->dest.sun_path) - 1);
@@ -116,10 +114,9 @@ wpa_ctrl* wpa_ctrl_open(const char* ctrl_path)
     {
         ::close(ctrl->s);
         ::unlink(ctrl->local.sun_path);
-        delete ctrl;
         return nullptr;
     }
-    return ctrl;
+    return ctrl.release();
 }
 
 void wpa_ctrl_close(wpa_ctrl* ctrl)
