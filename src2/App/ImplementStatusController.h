@@ -1,0 +1,48 @@
+// Lets the implement's work switch stand in for the section modules: while no compatible boom
+// section module is attached, the switch reports the first section on or all sections off.
+#pragma once
+
+#include "Guidance/SectionsStatus.h"
+#include "Platform/BoardDevices.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+class VaxmorModuleInterface_Qt;
+namespace LibPlatformHardware
+{
+class ImpStatusProvider;
+}
+
+// Where the reported section status goes: the application model.
+class IReportedSectionsSink
+{
+public:
+    virtual ~IReportedSectionsSink() = default;
+    virtual void setReportedSectionStatus(const SwathManager::SectionsStatus& status) = 0;
+    virtual void resetSections() = 0;
+};
+
+class ImplementStatusController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // jobManager: emits aboutToStopJob(); may be null. None of the four is owned.
+    ImplementStatusController(VaxmorModuleInterface_Qt& boom, LibPlatformHardware::ImpStatusProvider& provider,
+                              IReportedSectionsSink& model, QObject* jobManager);
+
+    bool following() const { return static_cast<bool>(m_stateConnection); }
+
+private slots:
+    void pvaProbeFinished(bool deviceDetected, bool compatibleDevice);
+    void handleStateChanged(LibPlatform::ImplementStatus::EImplementStates state);
+    void aboutToStopJob();
+
+private:
+    LibPlatformHardware::ImpStatusProvider& m_provider;
+    IReportedSectionsSink& m_model;
+    QObject* m_jobManager;
+    QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_jobConnection;
+};
