@@ -86,7 +86,7 @@ double dClearMargin(const doubleComparer& cmp)
 {
     if (typeid(cmp) != typeid(epsilonDoubleComparer))
         return 0.0;
-    return 4.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
+    return 2.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
 }
 
 } // namespace
