@@ -1,5 +1,6 @@
 #include "Hardware/CCANNotifier.h"
 #include "Hardware/CanRouting.h"
+#include "Hardware/PvaProvider.h"
 #include "HardwareTestBus.h"
 
 #include <string>
@@ -109,4 +110,26 @@ TEST_F(HardwareBusTest, NotifierEmitsEveryFrameThenItsFamilyInBusOrder)
         "all " + std::to_string(id(239, 192, 200)) + " 1 1 12",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST(CanNotifierDeathTest, StopsWhenTheBusCannotBeOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A board folder with no can0 in it.
+    setenv("SV_BOARDSIM", (TestEnv::root() + "/no-board").c_str(), 1);
+    EXPECT_DEATH(LibPlatformHardware::canNotifier(), "looks like canmuxer is not running");
+}
+
+TEST(ModuleInterface, FacadeAnswersBothInterfaceCasts)
+{
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+    BoardSim::CSimBoard board;
+    QObject* o = VaxmorModules::pvaProvider();
+    EXPECT_NE(qobject_cast<VaxmorModuleInterface_Qt*>(o), nullptr);
+    EXPECT_NE(qobject_cast<VaxmorModuleInterface*>(o), nullptr);
+    EXPECT_EQ(VaxmorModules::pvaProvider()->moduleInfo()->name(), "PVA");
+    EXPECT_EQ(VaxmorModules::pvaProvider()->secondModuleInfo(), VaxmorModules::pvaProvider()->moduleInfo());
 }
