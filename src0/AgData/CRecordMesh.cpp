@@ -7,21 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
-constexpr int kCells = CRecordMesh::I_SIDE * CRecordMesh::I_SIDE;
 // Where the next applied test starts: near the last hit, so that consecutive positions find their
 // swath quickly.
 int g_iStartOffset = 0;
-
-void** papNewLevel()
-{
-    return new void*[kCells]();
-}
 } // namespace
 
-CRecordMesh::CRecordMesh(double dCellSize) : m_papstResults(new SSegNode*[I_MAX_RESULTS]()), m_dCellSize(dCellSize)
+CRecordMesh::CRecordMesh(double dCellSize) : m_vpstResults(I_MAX_RESULTS, nullptr), m_dCellSize(dCellSize)
 {
     SV_ASSERT(dCellSize > 0.0);
 }
@@ -29,33 +24,36 @@ CRecordMesh::CRecordMesh(double dCellSize) : m_papstResults(new SSegNode*[I_MAX_
 CRecordMesh::~CRecordMesh()
 {
     vClear();
-    delete[] m_papstResults;
 }
 
-void CRecordMesh::vFreeLevel(void** papLevel, int iLevel)
+std::unique_ptr<CRecordMesh::SLevel> CRecordMesh::pclNewLevel(bool bFinest)
 {
-    for (int i = 0; i < kCells; ++i)
+    auto pclLevel = std::make_unique<SLevel>();
+    if (bFinest)
+        pclLevel->cells.emplace<SegmentCells>();
+    return pclLevel;
+}
+
+void CRecordMesh::vFreeLevel(SLevel& stLevel)
+{
+    if (auto* pCells = std::get_if<LevelCells>(&stLevel.cells))
     {
-        if (!papLevel[i])
-            continue;
-        if (iLevel + 1 < m_iDepth)
-            vFreeLevel(static_cast<void**>(papLevel[i]), iLevel + 1);
-        else
-            for (auto* n = static_cast<SSegNode*>(papLevel[i]); n;)
-            {
-                SSegNode* pstNext = n->pstNext;
-                delete n;
-                n = pstNext;
-            }
+        for (std::unique_ptr<SLevel>& pclFiner : *pCells)
+            if (pclFiner)
+                vFreeLevel(*pclFiner);
+        return;
     }
-    delete[] papLevel;
+    // A segment list is freed one node at a time: a long one must not free itself recursively.
+    for (std::unique_ptr<SSegNode>& pstHead : std::get<SegmentCells>(stLevel.cells))
+        while (pstHead)
+            pstHead = std::move(pstHead->pstNext);
 }
 
 void CRecordMesh::vClear()
 {
     if (paiMesh)
-        vFreeLevel(paiMesh, 0);
-    paiMesh = nullptr;
+        vFreeLevel(*paiMesh);
+    paiMesh.reset();
     m_iDepth = 0;
     m_llCellsPerSide = 0;
     m_iResultCount = 0;
@@ -63,9 +61,9 @@ void CRecordMesh::vClear()
 
 void CRecordMesh::vGrow(int r, int c)
 {
-    void** papRoot = papNewLevel();
-    papRoot[r + I_SIDE * c] = paiMesh;
-    paiMesh = papRoot;
+    std::unique_ptr<SLevel> pclRoot = pclNewLevel(false);
+    std::get<LevelCells>(pclRoot->cells)[static_cast<std::size_t>(r + I_SIDE * c)] = std::move(paiMesh);
+    paiMesh = std::move(pclRoot);
     const double S = m_dMaxX - m_dMinX;
     m_dMinX -= c * S;
     m_dMaxX += (I_SIDE - 1 - c) * S;
@@ -75,22 +73,23 @@ void CRecordMesh::vGrow(int r, int c)
     m_llCellsPerSide *= I_SIDE;
 }
 
-CRecordMesh::SSegNode** CRecordMesh::ppstCell(long long r, long long c, bool bCreate)
+std::unique_ptr<CRecordMesh::SSegNode>* CRecordMesh::ppstCell(long long r, long long c, bool bCreate)
 {
-    void** papLevel = paiMesh;
+    SLevel* pclLevel = paiMesh.get();
     long long llBlock = m_llCellsPerSide / I_SIDE;
     for (int iLevel = 0;; ++iLevel)
     {
-        void*& pEntry = papLevel[(r / llBlock) + I_SIDE * (c / llBlock)];
+        const auto uiCell = static_cast<std::size_t>((r / llBlock) + I_SIDE * (c / llBlock));
         if (iLevel + 1 == m_iDepth)
-            return reinterpret_cast<SSegNode**>(&pEntry);
-        if (!pEntry)
+            return &std::get<SegmentCells>(pclLevel->cells)[uiCell];
+        std::unique_ptr<SLevel>& pclEntry = std::get<LevelCells>(pclLevel->cells)[uiCell];
+        if (!pclEntry)
         {
             if (!bCreate)
                 return nullptr;
-            pEntry = papNewLevel();
+            pclEntry = pclNewLevel(iLevel + 2 == m_iDepth);
         }
-        papLevel = static_cast<void**>(pEntry);
+        pclLevel = pclEntry.get();
         r %= llBlock;
         c %= llBlock;
         llBlock /= I_SIDE;
@@ -126,8 +125,7 @@ void CRecordMesh::vAddSeg(GeoData::PolylineRecord* pclRecord, GeoData::PolylineR
                    std::max(a.dGetEasting(), b.dGetEasting()) + h, std::max(a.dGetNorthing(), b.dGetNorthing()) + h};
     if (!paiMesh)
     {
-        paiMesh = papNewLevel();
-        SV_ASSERT(paiMesh != nullptr);
+        paiMesh = pclNewLevel(true);
         m_iDepth = 1;
         m_llCellsPerSide = I_SIDE;
         const double dHalf = I_SIDE * m_dCellSize / 2.0;
@@ -151,8 +149,8 @@ void CRecordMesh::vAddSeg(GeoData::PolylineRecord* pclRecord, GeoData::PolylineR
     for (long long r = r0; r <= r1; ++r)
         for (long long c = c0; c <= c1; ++c)
         {
-            SSegNode** ppstHead = ppstCell(r, c, true);
-            *ppstHead = new SSegNode{pclRecord, pstElement, *ppstHead};
+            std::unique_ptr<SSegNode>* ppstHead = ppstCell(r, c, true);
+            *ppstHead = std::make_unique<SSegNode>(SSegNode{pclRecord, pstElement, std::move(*ppstHead)});
         }
 }
 
@@ -213,19 +211,20 @@ int CRecordMesh::iQueryCells(long long llColFrom, long long llColTo, long long l
     for (long long r = llRowFrom; r <= llRowTo && m_iResultCount < I_MAX_RESULTS; ++r)
         for (long long c = llColFrom; c <= llColTo && m_iResultCount < I_MAX_RESULTS; ++c)
         {
-            SSegNode** ppstHead = ppstCell(r, c, false);
-            for (SSegNode* n = ppstHead ? *ppstHead : nullptr; n && m_iResultCount < I_MAX_RESULTS; n = n->pstNext)
+            std::unique_ptr<SSegNode>* ppstHead = ppstCell(r, c, false);
+            for (SSegNode* n = ppstHead ? ppstHead->get() : nullptr; n && m_iResultCount < I_MAX_RESULTS;
+                 n = n->pstNext.get())
             {
                 bool bSeen = false;
                 for (int i = 0; i < m_iResultCount && !bSeen; ++i)
-                    bSeen = m_papstResults[i]->pstElement == n->pstElement;
+                    bSeen = m_vpstResults[static_cast<std::size_t>(i)]->pstElement == n->pstElement;
                 if (!bSeen)
-                    m_papstResults[m_iResultCount++] = n;
+                    m_vpstResults[static_cast<std::size_t>(m_iResultCount++)] = n;
             }
         }
     if (bNewestFirst)
         std::stable_sort(
-            m_papstResults, m_papstResults + m_iResultCount,
+            m_vpstResults.begin(), m_vpstResults.begin() + m_iResultCount,
             [](const SSegNode* a, const SSegNode* b)
             { return a->pstElement->clPosition.dGetTimeStamp() > b->pstElement->clPosition.dGetTimeStamp(); });
     return m_iResultCount;
@@ -242,7 +241,7 @@ bool CRecordMesh::bIsApplied(const xy& stPoint, int iNowMs, int iMinAgeMs)
     for (int i = 0; i < n; ++i)
     {
         const int k = (i + g_iStartOffset) % n;
-        const SSegNode* s = m_papstResults[k];
+        const SSegNode* s = m_vpstResults[static_cast<std::size_t>(k)];
         const CPosition& a = s->pstElement->clPosition;
         const CPosition& b = s->pstElement->pstNext->clPosition;
         const double w = s->pclRecord->m_fWidth;

@@ -6,6 +6,11 @@
 
 #include "AgData/PolylineRecord.h"
 
+#include <array>
+#include <memory>
+#include <variant>
+#include <vector>
+
 class CGeoObjectSet;
 
 class CRecordMesh
@@ -19,7 +24,7 @@ public:
         GeoData::PolylineRecord* pclRecord;
         // The segment runs from this element to the next one.
         GeoData::PolylineRecord_SListElement* pstElement;
-        SSegNode* pstNext;
+        std::unique_ptr<SSegNode> pstNext;
     };
 
     explicit CRecordMesh(double dCellSize);
@@ -39,7 +44,7 @@ public:
     void vClear();
 
     int iGetResultCount() const { return m_iResultCount; }
-    const SSegNode* pstGetResult(int i) const { return m_papstResults[i]; }
+    const SSegNode* pstGetResult(int i) const { return m_vpstResults[static_cast<std::size_t>(i)]; }
     int iGetDepth() const { return m_iDepth; }
     long long llGetCellsPerSide() const { return m_llCellsPerSide; }
     double dGetMinX() const { return m_dMinX; }
@@ -52,18 +57,28 @@ private:
     {
         double dMinX, dMinY, dMaxX, dMaxY;
     };
+    // One level of the grid: finer levels above the finest, the newest-first segment lists there.
+    struct SLevel;
+    using LevelCells = std::array<std::unique_ptr<SLevel>, I_SIDE * I_SIDE>;
+    using SegmentCells = std::array<std::unique_ptr<SSegNode>, I_SIDE * I_SIDE>;
+    struct SLevel
+    {
+        std::variant<LevelCells, SegmentCells> cells;
+    };
+    static std::unique_ptr<SLevel> pclNewLevel(bool bFinest);
     void vGrow(int r, int c);
     // The list head of a finest cell; null when it does not exist and bCreate is not set.
-    SSegNode** ppstCell(long long r, long long c, bool bCreate);
+    std::unique_ptr<SSegNode>* ppstCell(long long r, long long c, bool bCreate);
     // Cell block of a box lying inside the grid square.
     void vCellsOf(const SBox& stBox, long long* pllColFrom, long long* pllColTo, long long* pllRowFrom,
                   long long* pllRowTo) const;
-    void vFreeLevel(void** papLevel, int iLevel);
+    static void vFreeLevel(SLevel& stLevel);
     int iAddRecordsImpl(CGeoObjectSet* pclSet, double dExtraWidth, double dMinRate, bool bCancellable);
 
-    SSegNode** m_papstResults;
+    // Borrowed from the lists: valid until the next change of the mesh.
+    std::vector<SSegNode*> m_vpstResults;
     int m_iResultCount = 0;
-    void** paiMesh = nullptr;
+    std::unique_ptr<SLevel> paiMesh;
     int m_iDepth = 0;
     long long m_llCellsPerSide = 0;
     double m_dMinX = 0.0;
