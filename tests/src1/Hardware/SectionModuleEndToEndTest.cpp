@@ -38,6 +38,22 @@ bool bLoopUntil(const std::function<bool()>& done)
     });
 }
 
+// Ends the daemon this test started, also when an assertion leaves early.
+struct SDaemon
+{
+    pid_t pid = -1;
+    ~SDaemon() { vStop(); }
+    void vStop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        pid = -1;
+    }
+};
+
 SwathManager::SectionsStatus sections(std::initializer_list<unsigned> on)
 {
     SwathManager::SectionsStatus s;
@@ -62,8 +78,8 @@ TEST(SectionModuleEndToEnd, ScriptedSectionsThroughTheBoardDaemon)
     for (auto& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
-    pid_t daemon = -1;
-    ASSERT_EQ(posix_spawn(&daemon, args[0], &fa, nullptr, args.data(), environ), 0);
+    SDaemon daemon;
+    ASSERT_EQ(posix_spawn(&daemon.pid, args[0], &fa, nullptr, args.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
     close(p[1]);
     ASSERT_EQ(readLine(p[0], 20000), "ready " + folder);
@@ -86,9 +102,7 @@ TEST(SectionModuleEndToEnd, ScriptedSectionsThroughTheBoardDaemon)
         ASSERT_TRUE(bLoopUntil([&] { return pva->sectionStatus() == s; }));
     }
     EXPECT_EQ(status.count(), 3);
-    kill(daemon, SIGTERM);
-    int st = 0;
-    waitpid(daemon, &st, 0);
+    daemon.vStop();
     close(p[0]);
 
     const PythonOracle::SResult listing = PythonOracle::runScript(
