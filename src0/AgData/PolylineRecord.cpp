@@ -11,18 +11,18 @@ PolylineRecord_SListElement PolylineRecord::iterator::m_stPreBeginElement;
 PolylineRecord_SListElement PolylineRecord::const_iterator::m_stEndElement;
 PolylineRecord_SListElement PolylineRecord::const_iterator::m_stPreBeginElement;
 
-PolylineRecord_SListElement* PolylineRecord_SListElement::pstAddElement(PolylineRecord_SListElement* pstFirst,
-                                                                        PolylineRecord_SListElement* pstLast,
-                                                                        const PolylinePosDataType& clPos)
+void PolylineRecord::vAppend(const PolylinePosDataType& clPos)
 {
-    if (pstFirst == nullptr)
-        SV_ASSERT(pstLast == nullptr);
-    auto* n = new PolylineRecord_SListElement;
-    n->clPosition = clPos;
-    n->pstPrev = pstLast;
-    if (pstLast)
-        pstLast->pstNext = n;
-    return n;
+    if (m_pstFirst == nullptr)
+        SV_ASSERT(m_pstLast == nullptr);
+    SListElement& n = m_elements.emplace_back();
+    n.clPosition = clPos;
+    n.pstPrev = m_pstLast;
+    if (m_pstLast)
+        m_pstLast->pstNext = &n;
+    m_pstLast = &n;
+    if (!m_pstFirst)
+        m_pstFirst = m_pstLast;
 }
 
 PolylineRecord::PolylineRecord(const PolylineRecord& o)
@@ -31,31 +31,16 @@ PolylineRecord::PolylineRecord(const PolylineRecord& o)
       m_fTestReachB2(o.m_fTestReachB2), m_fTestReachC2(o.m_fTestReachC2)
 {
     for (const SListElement* p = o.m_pstFirst; p; p = p->pstNext)
-    {
-        m_pstLast = SListElement::pstAddElement(m_pstFirst, m_pstLast, p->clPosition);
-        if (!m_pstFirst)
-            m_pstFirst = m_pstLast;
-    }
+        vAppend(p->clPosition);
 }
 
-PolylineRecord::~PolylineRecord()
-{
-    SListElement* p = m_pstFirst;
-    while (p)
-    {
-        SListElement* n = p->pstNext;
-        delete p;
-        p = n;
-    }
-}
+PolylineRecord::~PolylineRecord() = default;
 
 void PolylineRecord::vAddElement(const PolylinePosDataType& clPos)
 {
     SV_ASSERT(I_DATA_CLOSED != m_iDataState);
     SListElement* pstPrev = m_pstLast;
-    m_pstLast = SListElement::pstAddElement(m_pstFirst, m_pstLast, clPos);
-    if (!m_pstFirst)
-        m_pstFirst = m_pstLast;
+    vAppend(clPos);
     ++m_uiCount;
     m_iDataState = I_DATA_PARTIAL;
     if (pstPrev)

@@ -6,6 +6,7 @@
 #include "Geodetic/CPosition.h"
 
 #include <cstddef>
+#include <deque>
 
 namespace GeoData
 {
@@ -16,11 +17,6 @@ struct PolylineRecord_SListElement
     PolylineRecord_SListElement* pstPrev = nullptr;
     PolylineRecord_SListElement* pstNext = nullptr;
     PolylinePosDataType clPosition;
-
-    // A new element holding the position, linked behind pstLast (null: the list is empty).
-    static PolylineRecord_SListElement* pstAddElement(PolylineRecord_SListElement* pstFirst,
-                                                      PolylineRecord_SListElement* pstLast,
-                                                      const PolylinePosDataType& clPos);
 };
 
 class PolylineRecord : public virtual GeoData
@@ -104,6 +100,7 @@ public:
     SListElement* pstFirstElement() const { return m_pstFirst; }
     SListElement* pstLastElement() const { return m_pstLast; }
 
+    // The links give the order; the elements live in m_elements, whose appends never move them.
     SListElement* m_pstFirst = nullptr;
     SListElement* m_pstLast = nullptr;
     float m_fWidth = 0.0F;
@@ -116,5 +113,11 @@ public:
     float m_fTestReachB = 0.0F;
     float m_fTestReachB2 = 0.0F;
     float m_fTestReachC2 = 0.0F;
+
+private:
+    // A new element holding the position, linked behind the last one.
+    void vAppend(const PolylinePosDataType& clPos);
+
+    std::deque<SListElement> m_elements;
 };
 } // namespace GeoData
