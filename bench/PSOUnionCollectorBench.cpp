@@ -24,6 +24,8 @@
 #include <geos_c.h>
 
 #include <benchmark/benchmark.h>
+// Boost 1.74's geometry pulls in a header it has deprecated itself; its note is noise here.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>

@@ -1,6 +1,8 @@
 #include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
 
+// Boost 1.74's geometry pulls in a header it has deprecated itself; its note is noise here.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>

@@ -3,6 +3,8 @@
 
 #include "TestEnv.h"
 
+// Boost 1.74's geometry pulls in a header it has deprecated itself; its note is noise here.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
