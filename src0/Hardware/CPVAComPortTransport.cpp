@@ -32,10 +32,11 @@ std::uint8_t CPVAComPortTransport::uiChkSum(const std::deque<unsigned char>& fra
 
 void CPVAComPortTransport::vSendPacket(const PalvorineProtocol::SPacket& packet, bool noAck)
 {
-    std::vector<unsigned char> frame{START_BYTE, 0};
-    frame.insert(frame.end(), packet.bytes, packet.bytes + 5);
-    frame.push_back(0);
-    frame.push_back(END_BYTE);
+    std::vector<unsigned char> frame(PACKET_LENGTH, 0);
+    frame[0] = START_BYTE;
+    for (size_t i = 0; i < 5; ++i)
+        frame[2 + i] = packet.bytes[i];
+    frame[8] = END_BYTE;
     frame[7] = uiChkSum(frame);
     vCopyToOutputBuffer(frame);
     vService(false);
