@@ -37,7 +37,7 @@ CGeoDataSet::CGeoDataSet(const CGeoDataSet& o)
     SListElement** ppstLink = &pstFirst;
     for (const SListElement* p = o.pstFirst; p; p = p->pstNext)
     {
-        auto* n = new SListElement{p->clPosition, pstLast, nullptr};
+        SListElement* n = &m_nodes.emplace_back(SListElement{p->clPosition, pstLast, nullptr});
         *ppstLink = n;
         pstLast = n;
         ppstLink = &n->pstNext;
@@ -69,13 +69,7 @@ CGeoDataSet::~CGeoDataSet()
 
 void CGeoDataSet::vFreeNodes()
 {
-    SListElement* p = pstFirst;
-    while (p)
-    {
-        SListElement* n = p->pstNext;
-        delete p;
-        p = n;
-    }
+    m_nodes.clear();
     pstFirst = nullptr;
     pstLast = nullptr;
 }
@@ -181,7 +175,7 @@ void CGeoDataSet::vAddElement(const CPosition* pclPos, bool bUpdateExtents)
     m_iDataState = I_DATA_PARTIAL;
     ++uiCount;
     m_ppstPrevTail = m_ppstTail;
-    auto* n = new SListElement{*pclPos, pstLast, nullptr};
+    SListElement* n = &m_nodes.emplace_back(SListElement{*pclPos, pstLast, nullptr});
     *m_ppstTail = n;
     pstLast = n;
     m_ppstTail = &n->pstNext;
@@ -225,7 +219,8 @@ void CGeoDataSet::vRemoveLast()
             vRewindDrawPtr();
         pstLast = pstGone->pstPrev;
         *ppstToLast = nullptr;
-        delete pstGone;
+        SV_ASSERT(&m_nodes.back() == pstGone);
+        m_nodes.pop_back();
         m_ppstTail = ppstToLast;
         m_ppstPrevTail = ppstToPrev ? ppstToPrev : &pstFirst;
         if (uiCount > 0)

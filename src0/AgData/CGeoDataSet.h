@@ -6,6 +6,7 @@
 
 #include "AgData/CGeoData.h"
 
+#include <deque>
 #include <type_traits>
 
 class CGeoDataSet : public CGeoData
@@ -139,6 +140,8 @@ protected:
     unsigned uiLinkIndex(SListElement* const* ppstLink) const;
     SListElement** ppstLinkAt(unsigned uiIndex);
 
+    // The links give the order; the nodes live in m_nodes. The list only grows and shrinks at its
+    // end, which never moves the other nodes of a deque.
     SListElement* pstFirst = nullptr;
     SListElement* pstLast = nullptr;
     unsigned m_uiID = 0;
@@ -163,4 +166,6 @@ protected:
 private:
     void vFreeNodes();
     void vRecomputeLength();
+
+    std::deque<SListElement> m_nodes;
 };
