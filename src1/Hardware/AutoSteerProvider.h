@@ -1,0 +1,129 @@
+// The steering controller and the tilt gyro module on the CAN bus: detects them, forwards the
+// steering settings and commands, and turns their reports into signals that fire only on change.
+#pragma once
+
+#include "Hardware/CCANNotifier.h"
+#include "Hardware/CCantrelCanDevice.h"
+#include "Hardware/CantrelProtocol.h"
+#include "Hardware/VaxmorModuleBase_Qt.h"
+
+#include <cstdint>
+
+namespace VaxmorModules
+{
+class AutoSteerProvider : public VaxmorModuleBase_Qt
+{
+    Q_OBJECT
+
+public:
+    // While one exists the auto-steer viewer withholds the engage permission.
+    class PreventEngage
+    {
+    public:
+        PreventEngage();
+        ~PreventEngage();
+        PreventEngage(const PreventEngage&) = delete;
+        PreventEngage& operator=(const PreventEngage&) = delete;
+    };
+
+    AutoSteerProvider();
+    ~AutoSteerProvider() override;
+
+    bool haveDevice(bool reprobe, int waitMs) override;
+    uint32_t moduleType() const { return m_uiModuleType; }
+    bool engagePrevented() const { return m_preventEngageLevel != 0; }
+    // The tools pages drive the sensor calibration through the engine directly.
+    CantrelProtocol::CCantrel& engine() { return m_engine; }
+
+signals:
+    void statusChanged(CantrelProtocol::ULStatusMask status);
+    void disengageInfoChanged(CantrelProtocol::SDisengageInfo info);
+    void tiltChanged(double east, double north);
+    void tiltAngleChanged(double roll, double pitch);
+    void turnRateChanged(double turnRate);
+    void sasCalStatusChanged(ESteerAngleCalStatus_t status);
+    void sasCalProgressChanged(CantrelProtocol::SSasCalProgressInfo progress);
+    void sasCalPerformedChanged(bool state);
+    void sasAdjustStatusChanged(ESteerAngleAdjStatus_t status);
+    void sasAdjustProgressChanged(uint16_t timeRemaining);
+
+public slots:
+    void sendEngageOkay(bool engageOkay);
+    void sendAggressiveness(float value);
+    void sendLookahead(float value);
+    void sendProportionalGain(float value);
+    void sendSensitivity(int value);
+    void sendVehicleType(EVehicleTypes vehicle);
+    void sendAntennaHeight(float value);
+    void sendTiltLevel(int step);
+    void sendValveFrequency(int value);
+    void sendValveType(EScmValveTypes_t value);
+    void sendSteerWheelSensorType(ESteeringWheelSensorType_t value);
+    void sendValveMaxDuty(float value);
+    void sendValveMinDutyLeft(float value);
+    void sendValveMinDutyRight(float value);
+    void sendValveTest(int command);
+    void sendXtrack(float value);
+    void sendCurvature(float value);
+    void sendUseAngleSensor(bool enabled);
+
+protected slots:
+    void startProbe(int waitTime) override;
+
+protected:
+    void sendProbeRequest() override;
+    bool probeAnswered() override;
+    void populateVersionTags() override;
+    bool detectDevice() override;
+    bool checkCompatible() override;
+    void setupDemoModule() override;
+    void probeDone() override;
+
+private slots:
+    void handleNewCanMessage(uint32_t sourceAddress, LibPlatformHardware::CCANNotifier::SCanMsgData& data,
+                             int dataLength);
+
+private:
+    template <typename T>
+    struct SEmitted
+    {
+        bool bEmitted = false;
+        T value{};
+        // True, and the value stored, when v differs from what was last emitted.
+        bool bTake(const T& v)
+        {
+            if (bEmitted && value == v)
+                return false;
+            bEmitted = true;
+            value = v;
+            return true;
+        }
+    };
+
+    int m_preventEngageLevel = 0;
+    CCantrelCanDevice m_device;
+    CantrelProtocol::CCantrel m_engine{&m_device};
+    uint32_t m_uiModuleType = 0;
+    SEmitted<uint16_t> m_eventType;
+    SEmitted<uint32_t> m_cause;
+    SEmitted<uint8_t> m_detail;
+    SEmitted<CantrelProtocol::ULStatusMask> m_status;
+    SEmitted<double> m_tiltEast;
+    SEmitted<double> m_tiltNorth;
+    SEmitted<double> m_tiltRoll;
+    SEmitted<double> m_tiltPitch;
+    SEmitted<double> m_turnRate;
+    SEmitted<uint32_t> m_sasCalStatus;
+    CantrelProtocol::SSasCalProgressInfo m_sasCalProgress;
+    SEmitted<bool> m_sasCalPerformed;
+    SEmitted<uint32_t> m_adjustStatus;
+    SEmitted<uint16_t> m_adjustProgress;
+
+    friend class PreventEngage;
+};
+
+AutoSteerProvider* autoSteer();
+} // namespace VaxmorModules
+
+Q_DECLARE_METATYPE(CantrelProtocol::SDisengageInfo)
+Q_DECLARE_METATYPE(CantrelProtocol::SSasCalProgressInfo)
