@@ -17,6 +17,8 @@ namespace
 // Armed at program start; the first initAll() disarms it before creating anything, so the
 // accessors it calls (which all begin with initAll()) return from it at once.
 bool g_createAllArmed = true;
+// Lives as long as the process, never freed: every accessor hands out its children until exit, and
+// its destructor would write files from a static destructor.
 SettingsManager* g_manager = nullptr;
 
 using Creator = std::pair<QString, std::function<void()>>;
