@@ -2,6 +2,7 @@
 // naming the board folder share its devices and its can0.
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSectionModule.h"
+#include "simmodules/SimSteeringController.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,7 +22,8 @@ int iUsage()
                  "  --gps FILE       NMEA recording the internal receiver plays\n"
                  "  --external FILE  NMEA recording on the external GPS input\n"
                  "  --trace FILE     candump log of every frame on can0\n"
-                 "  --section-module ADDR  a simulated section module on can0 (176..180, 182..191)\n";
+                 "  --section-module ADDR  a simulated section module on can0 (176..180, 182..191)\n"
+                 "  --steering-module ADDR  the steering controller (208) or articulated gyro (209)\n";
     return 2;
 }
 } // namespace
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
 {
     std::string folder, gpsFile, externalFile, trace;
     std::vector<uint8_t> sectionModules;
+    std::vector<uint8_t> steeringModules;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -49,6 +52,13 @@ int main(int argc, char** argv)
             if (addr < 176 || addr > 191 || addr == 181)
                 return iUsage();
             sectionModules.push_back(static_cast<uint8_t>(addr));
+        }
+        else if (a == "--steering-module")
+        {
+            const int addr = std::atoi(argv[++i]);
+            if (addr != 208 && addr != 209)
+                return iUsage();
+            steeringModules.push_back(static_cast<uint8_t>(addr));
         }
         else
             return iUsage();
@@ -81,6 +91,13 @@ int main(int argc, char** argv)
         std::vector<std::unique_ptr<SimModules::CSimSectionModule>> modules;
         for (uint8_t addr : sectionModules)
             modules.push_back(std::make_unique<SimModules::CSimSectionModule>(board.folder(), addr));
+        std::vector<std::unique_ptr<SimModules::CSimSteeringController>> steering;
+        for (uint8_t addr : steeringModules)
+        {
+            SimModules::CSimSteeringController::SFaults faults;
+            faults.moduleType = addr == 209 ? 3 : 1;
+            steering.push_back(std::make_unique<SimModules::CSimSteeringController>(board.folder(), addr, faults));
+        }
         std::cout << "ready " << board.folder() << std::endl;
         int sig = 0;
         sigwait(&set, &sig);
