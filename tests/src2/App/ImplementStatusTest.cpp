@@ -62,6 +62,17 @@ protected:
             return done();
         });
     }
+    // Runs the event loop while a reading the board already holds is handled; false as soon as
+    // the unwanted change shows, so a wrong reaction fails at once.
+    bool bNothingMore(const std::function<bool()>& changed)
+    {
+        return !TestEnv::bEventually(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                return changed();
+            },
+            std::chrono::milliseconds(100));
+    }
 
     BoardSim::CSimBoard board;
     int m_argc = 1;
@@ -78,7 +89,7 @@ TEST_F(ImplementStatus, ProviderAnnouncesChangesAndTheManualToggle)
     vSwitch(0);
     ASSERT_TRUE(bLoopUntil([&] { return spy.count() >= 1; }));
     vSwitch(0);
-    QTest::qWait(100);
+    EXPECT_TRUE(bNothingMore([&] { return spy.count() > 1; }));
     EXPECT_EQ(spy.count(), 1);
     p->toggleManualState();
     p->toggleManualState();
@@ -101,7 +112,7 @@ TEST_F(ImplementStatus, SwitchStandsInOnlyWithoutACompatibleModule)
     ImplementStatusController c(boom, *p, model, &jobs);
     vSwitch(0);
     ASSERT_TRUE(bLoopUntil([&] { return p->state() == 0; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(bNothingMore([&] { return !model.reported.empty(); }));
     // Passive until a probe finds no module; every further empty probe connects nothing more.
     EXPECT_TRUE(model.reported.empty());
     boom.vReport(false, false);
@@ -109,7 +120,7 @@ TEST_F(ImplementStatus, SwitchStandsInOnlyWithoutACompatibleModule)
     boom.vReport(true, false);
     vSwitch(1);
     ASSERT_TRUE(bLoopUntil([&] { return !model.reported.empty(); }));
-    QTest::qWait(50);
+    EXPECT_TRUE(bNothingMore([&] { return model.reported.size() > 1; }));
     ASSERT_EQ(model.reported.size(), 1u);
     EXPECT_EQ(model.reported[0], SwathManager::SectionsStatus(1u));
     vSwitch(2);
@@ -123,7 +134,7 @@ TEST_F(ImplementStatus, SwitchStandsInOnlyWithoutACompatibleModule)
     EXPECT_FALSE(c.following());
     vSwitch(1);
     ASSERT_TRUE(bLoopUntil([&] { return p->state() == 1; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(bNothingMore([&] { return model.reported.size() > 2; }));
     EXPECT_EQ(model.reported.size(), 2u);
     jobs.vStop();
     EXPECT_EQ(model.resets, 1);
