@@ -1,0 +1,56 @@
+#include "CSplashButtonWidget.h"
+
+#include "Geometry.h"
+
+
+#include "Tools/AppPaths.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+CSplashButtonWidget::CSplashButtonWidget(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setProperty("transparent", true);
+    const QSize base = Geometry::scaleSize(320, 240);
+    move(0, 0);
+    resize(base);
+    m_splash = QPixmap(strSplashImagePath()).scaled(base, Qt::KeepAspectRatio);
+}
+
+QString CSplashButtonWidget::strSplashImagePath()
+{
+    const QString name = Geometry::displayTypeName(Geometry::displayTypeFor(Geometry::Standard)).toLower();
+    const QString own =
+        QString("%1/splashscreen_%2.png").arg(QString::fromStdString(AppPaths::strProductDir()), name);
+    if (QFileInfo::exists(own))
+        return own;
+    return QString(":/images/vaxmor_splash_%1.png").arg(name);
+}
+
+void CSplashButtonWidget::vSetSplashShown(bool shown)
+{
+    m_splashShown = shown;
+    update();
+}
+
+void CSplashButtonWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_splashShown)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_splash);
+}
+
+void CSplashButtonWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit Pressed();
+}
+
+void CSplashButtonWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit Released();
+}
