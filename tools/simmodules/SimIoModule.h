@@ -3,26 +3,22 @@
 // the section modules apply, plus one that leaves commands unacknowledged.
 #pragma once
 
+#include "simmodules/SimCanEndpoint.h"
+
 #include <atomic>
 #include <cstdint>
-#include <linux/can.h>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace SimModules
 {
-struct SIoModuleFaults
+struct SIoModuleFaults : SReplyFaults
 {
-    bool silent = false;
     bool noAck = false;
     // Software version in hundredths with its revision letter, protocol version as major * 100 + minor.
     uint16_t softwareHundredths = 105;
     uint8_t revision = 'b';
     uint16_t protocol = 100;
-    int replyDelayMs = 0;
-    uint8_t replyFrom = 0;
 };
 
 class CSimIoModule
@@ -41,15 +37,10 @@ public:
     void vReport(uint8_t report, uint16_t value);
 
 private:
-    void vRun();
     void vHandle(const can_frame& f);
-    void vReply(const std::vector<uint8_t>& bytes);
 
     const SFaults m_faults;
-    int m_fd = -1;
-    int m_aiStop[2] = {-1, -1};
-    mutable std::mutex m_mutex;
-    std::vector<std::vector<uint8_t>> m_commands;
-    std::thread m_thread;
+    // Last: its reader thread ends before the members it reaches.
+    CSimCanEndpoint m_bus;
 };
 } // namespace SimModules

@@ -1,19 +1,10 @@
 #include "simmodules/SimSectionModule.h"
 
-#include "boardsim/BoardServer.h"
-
-#include <chrono>
-#include <cstring>
-#include <poll.h>
-#include <unistd.h>
-
 namespace SimModules
 {
 namespace
 {
 constexpr uint32_t kConsoleCommandId = 0x18EFFFC0u;
-// Priority 6, proprietary A, to the console.
-constexpr uint32_t kReplyBase = 0x18EFC000u;
 constexpr int kBlockSections = 24;
 // Sections the section driver module (not the cable) serves; a cable serves the first 6.
 int iSectionsOf(uint8_t address)
@@ -25,28 +16,12 @@ int iSectionsOf(uint8_t address)
 } // namespace
 
 CSimSectionModule::CSimSectionModule(const std::string& boardFolder, uint8_t sourceAddress, SFaults faults)
-    : m_address(sourceAddress), m_faults(faults), m_desired(150, false)
+    : m_address(sourceAddress), m_faults(faults), m_desired(150, false),
+      m_bus(boardFolder, kConsoleCommandId, sourceAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
 {
-    m_fd = BoardSim::iConnect(boardFolder + "/can0");
-    if (m_fd < 0 || pipe(m_aiStop) != 0)
-        return;
-    m_thread = std::thread([this] { vRun(); });
 }
 
-CSimSectionModule::~CSimSectionModule()
-{
-    if (m_thread.joinable())
-    {
-        const char c = 'q';
-        if (write(m_aiStop[1], &c, 1) != 1)
-        {
-        }
-        m_thread.join();
-    }
-    for (int fd : {m_fd, m_aiStop[0], m_aiStop[1]})
-        if (fd >= 0)
-            close(fd);
-}
+CSimSectionModule::~CSimSectionModule() = default;
 
 std::vector<bool> CSimSectionModule::desiredSections() const
 {
@@ -62,37 +37,17 @@ bool CSimSectionModule::autoMode() const
 
 void CSimSectionModule::vPressSwitches(uint8_t bits)
 {
-    vReply({2, bits});
-}
-
-void CSimSectionModule::vRun()
-{
-    for (;;)
-    {
-        pollfd p[2] = {{m_fd, POLLIN, 0}, {m_aiStop[0], POLLIN, 0}};
-        if (poll(p, 2, -1) < 0)
-            continue;
-        if (p[1].revents)
-            return;
-        if (p[0].revents & (POLLERR | POLLHUP))
-            return;
-        can_frame f{};
-        if (read(m_fd, &f, sizeof(f)) != static_cast<ssize_t>(sizeof(f)))
-            continue;
-        vHandle(f);
-    }
+    m_bus.vReply({2, bits});
 }
 
 void CSimSectionModule::vHandle(const can_frame& f)
 {
-    if (!(f.can_id & CAN_EFF_FLAG) || (f.can_id & CAN_EFF_MASK) != kConsoleCommandId || f.can_dlc < 1)
-        return;
     switch (f.data[0])
     {
     case 1:
         ++m_versionRequests;
-        vReply({1, static_cast<uint8_t>(m_faults.versionHundredths >> 8),
-                static_cast<uint8_t>(m_faults.versionHundredths & 0xFF), m_faults.revision});
+        m_bus.vReply({1, static_cast<uint8_t>(m_faults.versionHundredths >> 8),
+                      static_cast<uint8_t>(m_faults.versionHundredths & 0xFF), m_faults.revision});
         break;
     case 2:
         if (f.can_dlc >= 2)
@@ -159,28 +114,12 @@ void CSimSectionModule::vReplyStatus(int block)
         }
     }
     if (dynamic())
-        vReply({5, static_cast<uint8_t>(block), static_cast<uint8_t>(state), static_cast<uint8_t>(state >> 8),
-                static_cast<uint8_t>(state >> 16), static_cast<uint8_t>(hold), static_cast<uint8_t>(hold >> 8),
-                static_cast<uint8_t>(hold >> 16)});
+        m_bus.vReply({5, static_cast<uint8_t>(block), static_cast<uint8_t>(state), static_cast<uint8_t>(state >> 8),
+                      static_cast<uint8_t>(state >> 16), static_cast<uint8_t>(hold), static_cast<uint8_t>(hold >> 8),
+                      static_cast<uint8_t>(hold >> 16)});
     else
-        vReply({0, static_cast<uint8_t>(state), static_cast<uint8_t>(state >> 8), static_cast<uint8_t>(state >> 16),
-                static_cast<uint8_t>(hold), static_cast<uint8_t>(hold >> 8), static_cast<uint8_t>(hold >> 16)});
-}
-
-void CSimSectionModule::vReply(std::initializer_list<uint8_t> bytes)
-{
-    if (m_faults.silent || m_fd < 0)
-        return;
-    if (m_faults.replyDelayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_faults.replyDelayMs));
-    can_frame f{};
-    const uint8_t from = m_faults.replyFrom ? m_faults.replyFrom : m_address;
-    f.can_id = (kReplyBase | from) | CAN_EFF_FLAG;
-    f.can_dlc = static_cast<uint8_t>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), f.data);
-    if (write(m_fd, &f, sizeof(f)) != static_cast<ssize_t>(sizeof(f)))
-    {
-        // The bus went away; the module simply stops answering.
-    }
+        m_bus.vReply({0, static_cast<uint8_t>(state), static_cast<uint8_t>(state >> 8),
+                      static_cast<uint8_t>(state >> 16), static_cast<uint8_t>(hold), static_cast<uint8_t>(hold >> 8),
+                      static_cast<uint8_t>(hold >> 16)});
 }
 } // namespace SimModules

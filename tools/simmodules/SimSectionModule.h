@@ -4,25 +4,21 @@
 // knobs make it silent, report another version, answer late or answer from another address.
 #pragma once
 
+#include "simmodules/SimCanEndpoint.h"
+
 #include <atomic>
 #include <cstdint>
-#include <linux/can.h>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace SimModules
 {
-struct SSectionModuleFaults
+struct SSectionModuleFaults : SReplyFaults
 {
-    bool silent = false;
     // Version reply: hundredths and revision letter.
     uint16_t versionHundredths = 300;
     uint8_t revision = 'b';
-    int replyDelayMs = 0;
-    // Nonzero: replies leave with this source address.
-    uint8_t replyFrom = 0;
 };
 
 class CSimSectionModule
@@ -36,7 +32,7 @@ public:
     CSimSectionModule(const CSimSectionModule&) = delete;
     CSimSectionModule& operator=(const CSimSectionModule&) = delete;
 
-    bool bAttached() const { return m_fd >= 0; }
+    bool bAttached() const { return m_bus.bAttached(); }
     bool dynamic() const { return m_address >= 182; }
     // The sections this module drives, from the last command (bit n = section n + 1 of the boom).
     std::vector<bool> desiredSections() const;
@@ -46,19 +42,16 @@ public:
     void vPressSwitches(uint8_t bits);
 
 private:
-    void vRun();
     void vHandle(const can_frame& f);
-    void vReply(std::initializer_list<uint8_t> bytes);
     void vReplyStatus(int block);
 
     const uint8_t m_address;
     const SFaults m_faults;
-    int m_fd = -1;
-    int m_aiStop[2] = {-1, -1};
     mutable std::mutex m_mutex;
     std::vector<bool> m_desired;
     bool m_bAutoMode = false;
     std::atomic<int> m_versionRequests{0};
-    std::thread m_thread;
+    // Last: its reader thread ends before the members it reaches.
+    CSimCanEndpoint m_bus;
 };
 } // namespace SimModules

@@ -3,26 +3,22 @@
 // apply, plus one that leaves settings unacknowledged.
 #pragma once
 
+#include "simmodules/SimCanEndpoint.h"
+
 #include <atomic>
 #include <cstdint>
-#include <linux/can.h>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace SimModules
 {
-struct SVideoSelectorFaults
+struct SVideoSelectorFaults : SReplyFaults
 {
-    bool silent = false;
     bool noAck = false;
     // Versions in hundredths and the version letter.
     uint8_t firmwareHundredths = 205;
     uint8_t letter = 'c';
     uint8_t secondHundredths = 110;
-    int replyDelayMs = 0;
-    uint8_t replyFrom = 0;
 };
 
 class CSimVideoSelector
@@ -42,16 +38,11 @@ public:
     int acknowledgements() const { return m_acks; }
 
 private:
-    void vRun();
     void vHandle(const can_frame& f);
-    void vReply(const std::vector<uint8_t>& bytes);
 
     const SFaults m_faults;
-    int m_fd = -1;
-    int m_aiStop[2] = {-1, -1};
-    mutable std::mutex m_mutex;
-    std::vector<std::vector<uint8_t>> m_commands;
     std::atomic<int> m_acks{0};
-    std::thread m_thread;
+    // Last: its reader thread ends before the members it reaches.
+    CSimCanEndpoint m_bus;
 };
 } // namespace SimModules
