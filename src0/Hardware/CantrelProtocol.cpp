@@ -147,8 +147,8 @@ void CCantrel::vWaitFor(const bool& known, int waitMs)
 {
     if (waitMs <= 0)
         return;
-    const SvClock::MonoTime start = SvClock::now();
-    while (!known && SvClock::now() - start < std::chrono::milliseconds(waitMs))
+    const SvClock::MonoTime deadline = SvClock::now() + std::chrono::milliseconds(waitMs);
+    while (!known && m_pTransport->hasPacketBefore(deadline))
         processAll();
 }
 

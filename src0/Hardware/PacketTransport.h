@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace PacketTransport
 {
@@ -34,6 +36,13 @@ public:
         if (!m_bPending)
             m_bPending = receivePacket(m_pending, waitMs);
         return m_bPending;
+    }
+
+    // Waits for a packet until the deadline on the process clock; false once it has passed.
+    bool hasPacketBefore(SvClock::MonoTime deadline)
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SvClock::now());
+        return left.count() > 0 && hasPacket(static_cast<int>(left.count()));
     }
 
     virtual bool getPacket(TPacket& packet, int waitMs)
@@ -66,24 +75,19 @@ public:
         return sendCanFrame(kSendId, packet.data.data(), length, waitMs);
     }
 
+    // Frames may come from another thread (a reader on the socket): a wait sleeps on the queue
+    // until a frame is pushed or the time is up.
     bool receivePacket(Packet& packet, int waitMs) override
     {
-        const SvClock::MonoTime start = SvClock::now();
-        for (;;)
-        {
-            if (!m_queue.bEmpty())
-            {
-                // Only the data: the caller's length field stays as it was.
-                packet.data = m_queue.front().data;
-                m_queue.vPop();
-                return true;
-            }
-            if (waitMs <= 0)
-                return false;
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SvClock::now() - start);
-            if (elapsed.count() >= waitMs)
-                return false;
-        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_queue.bEmpty() && waitMs > 0)
+            m_pushed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !m_queue.bEmpty(); });
+        if (m_queue.bEmpty())
+            return false;
+        // Only the data: the caller's length field stays as it was.
+        packet.data = m_queue.front().data;
+        m_queue.vPop();
+        return true;
     }
 
     virtual bool sendCanFrame(uint32_t id, const uint8_t* data, int length, int waitMs) = 0;
@@ -96,12 +100,25 @@ public:
         const int n = std::min(length, 8);
         for (int i = 0; i < n; ++i)
             packet.data[static_cast<size_t>(i)] = data[i];
-        return m_queue.bPush(packet);
+        bool bQueued = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            bQueued = m_queue.bPush(packet);
+        }
+        if (bQueued)
+            m_pushed.notify_one();
+        return bQueued;
     }
 
-    int queued() const { return m_queue.iCount(); }
+    int queued() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_queue.iCount();
+    }
 
 private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_pushed;
     CTFixedQueue<Packet, kQueueSize, false, 0> m_queue;
 };
 } // namespace PacketTransport

@@ -127,8 +127,8 @@ bool VorraDevice::protocolVersion(std::string& text, bool refresh, int waitMs)
     if (!m_bProtocolKnown)
     {
         m_pTransport->sendPacket(packet({0xFD}), 50);
-        const SvClock::MonoTime start = SvClock::now();
-        while (!m_bProtocolKnown && SvClock::now() - start < std::chrono::milliseconds(waitMs))
+        const SvClock::MonoTime deadline = SvClock::now() + std::chrono::milliseconds(waitMs);
+        while (!m_bProtocolKnown && m_pTransport->hasPacketBefore(deadline))
             processAll();
     }
     if (m_bProtocolKnown)
