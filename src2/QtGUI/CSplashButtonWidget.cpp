@@ -1,6 +1,8 @@
 #include "CSplashButtonWidget.h"
 
 #include "Geometry.h"
+#include "ImageCache.h"
+#include "QuenmarkCommon.h"
 
 
 #include "Tools/AppPaths.h"
@@ -13,10 +15,10 @@ CSplashButtonWidget::CSplashButtonWidget(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setProperty("transparent", true);
-    const QSize base = Geometry::scaleSize(320, 240);
+    const QSize base = Quenmark::Common::baseScreenSize();
     move(0, 0);
     resize(base);
-    m_splash = QPixmap(strSplashImagePath()).scaled(base, Qt::KeepAspectRatio);
+    m_splash = ImageCache::pixmap(strSplashImagePath(), base);
 }
 
 QString CSplashButtonWidget::strSplashImagePath()

@@ -6,6 +6,7 @@
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/Geometry.h"
 
+#include "SoundTestRig.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ protected:
     // The screen class is decided before the window and manager are made.
     void vStart(Geometry::DisplayTypes type = Geometry::QVGA)
     {
+        rig = std::make_unique<SoundTestRig>();
         Geometry::resetForTest();
         Geometry::setDisplayType(type);
         app = std::make_unique<QApplication>(m_argc, m_argv);
@@ -120,6 +122,7 @@ protected:
     int m_argc = 1;
     char m_arg0[8] = "test";
     char* m_argv[2] = {m_arg0, nullptr};
+    std::unique_ptr<SoundTestRig> rig;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QWidget> window;
     COverlayManager* manager = nullptr;

@@ -1,0 +1,86 @@
+#include "CWaitMessage.h"
+
+#include "CFormWidget.h"
+#include "COverlayManager.h"
+#include "ImageCache.h"
+#include "QuenmarkCommon.h"
+#include "QuenmarkSoundManager.h"
+
+#include "Tools/SvAssert.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+CWaitMessage::CWaitMessage(const QString& title, const QString& text, bool modal, EWaitMessageSounds sound)
+    : m_sound(sound), m_form(new CFormWidget(this)), m_modal(modal)
+{
+    if (!title.isEmpty())
+        m_form->vSetTitle(title);
+    if (!text.isEmpty())
+        m_form->vSetText(text);
+    m_form->vSetPixmap(ImageCache::renderSvg(":/images/hourglass.svg", Quenmark::Common::messageIconSize()), true);
+    m_form->move(0, 0);
+    const bool okay = connect(m_form, &CFormWidget::Resized, this, &CWaitMessage::vFormResized);
+    SV_ASSERT(okay);
+    vFormResized();
+}
+
+bool CWaitMessage::bShow(int priority)
+{
+    return COverlayManager::pclGetInstance()->bAddOverlay(this, priority);
+}
+
+void CWaitMessage::vDrawNow()
+{
+    // Touches wait until the page's work is done, so its button cannot run again meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CWaitMessage::vSetTitle(const QString& title)
+{
+    m_form->vSetTitle(title);
+    vDrawNow();
+}
+
+void CWaitMessage::vSetText(const QString& text)
+{
+    m_form->vSetText(text);
+    vDrawNow();
+}
+
+void CWaitMessage::vSetPixmap(const QPixmap& pixmap)
+{
+    m_form->vSetPixmap(pixmap, true);
+    vDrawNow();
+}
+
+void CWaitMessage::vPlaySound(int sound)
+{
+    int id = QMSoundManager::Silent;
+    switch (sound)
+    {
+    case SOUND_1:
+        id = QMSoundManager::Sound1;
+        break;
+    case SOUND_2:
+        id = QMSoundManager::Sound2;
+        break;
+    case SOUND_3:
+        id = QMSoundManager::Sound3;
+        break;
+    default:
+        break;
+    }
+    QMSoundManager::QuenmarkSoundManager::instance()->play(id);
+}
+
+bool CWaitMessage::bPrepareToShow(int, int)
+{
+    vPlaySound(m_sound);
+    return true;
+}
+
+void CWaitMessage::vFormResized()
+{
+    resize(m_form->size());
+}
