@@ -12,6 +12,34 @@ namespace
 {
 int s_iCanFd = -1;
 
+using FamilySignal = void (CCANNotifier::*)(uint32_t, CCANNotifier::SCanMsgData&, int);
+
+// The signal of each family that is known by its source address alone.
+FamilySignal familySignal(ECanFamily family)
+{
+    switch (family)
+    {
+    case ECanFamily::Varno:
+        return &CCANNotifier::NewVarnoCANMsg;
+    case ECanFamily::Vorra:
+        return &CCANNotifier::NewVorraCANMsg;
+    case ECanFamily::Tessavrine:
+        return &CCANNotifier::NewTessavrineCANMsg;
+    case ECanFamily::VideoSelector:
+        return &CCANNotifier::NewVideoSelectorCANMsg;
+    case ECanFamily::DynamicSdm:
+        return &CCANNotifier::NewDynamicSdmCANMsg;
+    case ECanFamily::AutoSteer:
+        return &CCANNotifier::NewAutoSteerCANMsg;
+    case ECanFamily::Ormskerry:
+        return &CCANNotifier::NewOrmskerryCANMsg;
+    case ECanFamily::None:
+    case ECanFamily::Qrl:
+        break;
+    }
+    return nullptr;
+}
+
 int iCanFd()
 {
     if (s_iCanFd == -1)
@@ -49,36 +77,11 @@ void CCANNotifier::vHandleNewData(int)
         const auto type = extended ? LibPlatform::CAN::Extended : LibPlatform::CAN::Standard;
         emit NewCANMsg(id, data, length, type);
         const SCanRoute r = routeCanFrame(id, type);
-        switch (r.family)
-        {
-        case ECanFamily::None:
-            break;
-        case ECanFamily::Qrl:
+        if (r.family == ECanFamily::Qrl)
             emit NewQRLCANMsg(static_cast<VaxmorISO::ISOLikeDevices::Modules>(r.source),
                               static_cast<VaxmorISO::ISOLikeDevices::Modules>(r.destination), r.pgn, data, length);
-            break;
-        case ECanFamily::Varno:
-            emit NewVarnoCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::Vorra:
-            emit NewVorraCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::Tessavrine:
-            emit NewTessavrineCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::VideoSelector:
-            emit NewVideoSelectorCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::DynamicSdm:
-            emit NewDynamicSdmCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::AutoSteer:
-            emit NewAutoSteerCANMsg(r.source, data, length);
-            break;
-        case ECanFamily::Ormskerry:
-            emit NewOrmskerryCANMsg(r.source, data, length);
-            break;
-        }
+        else if (const FamilySignal toFamily = familySignal(r.family))
+            emit(this->*toFamily)(r.source, data, length);
     }
     m_notifier.setEnabled(true);
 }

@@ -59,14 +59,21 @@ public:
         }
     }
 
+    // Dates and durations: a missing optional one is read as null, a null one is not written.
+    template <class Set, class Get> static Attribute date(const QString& name, Presence presence, Set set, Get get)
+    {
+        return whole(name, presence, set, get, &BaseNode::readDate, &BaseNode::writeDate);
+    }
+
+    template <class Set, class Get> static Attribute duration(const QString& name, Presence presence, Set set, Get get)
+    {
+        return whole(name, presence, set, get, &BaseNode::readDuration, &BaseNode::writeDuration);
+    }
+
     // A text: a missing optional one is read as empty, an empty one is not written.
     template <class Set, class Get> static Attribute text(const QString& name, Presence presence, Set set, Get get)
     {
-        return {name,
-                [=](N& n, const QXmlStreamAttributes& attrs)
-                { std::invoke(set, n, base(n).readString(attrs, name, readRequired(presence))); },
-                [=](const N& n, QXmlStreamAttributes& attrs)
-                { base(n).writeString(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+        return whole(name, presence, set, get, &BaseNode::readString, &BaseNode::writeString);
     }
 
     // Numbers: get gives an Opt<T> (written only when present); reset clears the value when an
@@ -74,77 +81,28 @@ public:
     template <class Set, class Get, class Reset = std::nullptr_t>
     static Attribute integer(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
     {
-        return number<int>(
-            name, presence, set, reset,
-            [=](const N& n, QXmlStreamAttributes& attrs)
-            {
-                const Opt<int> v = std::invoke(get, n);
-                base(n).writeInt(attrs, name, v.value, v.present, writeRequired(presence));
-            },
-            [](const N& n, int& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
-            { return base(n).readInt(v, attrs, nm, req); });
+        return number<int>(name, presence, set, get, reset, &BaseNode::readInt, &BaseNode::writeInt);
     }
 
     template <class Set, class Get, class Reset = std::nullptr_t>
     static Attribute unsignedInteger(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
     {
-        return number<unsigned>(
-            name, presence, set, reset,
-            [=](const N& n, QXmlStreamAttributes& attrs)
-            {
-                const Opt<unsigned> v = std::invoke(get, n);
-                base(n).writeUInt(attrs, name, v.value, v.present, writeRequired(presence));
-            },
-            [](const N& n, unsigned& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
-            { return base(n).readUInt(v, attrs, nm, req); });
+        return number<unsigned>(name, presence, set, get, reset, &BaseNode::readUInt, &BaseNode::writeUInt);
     }
 
     template <class Set, class Get, class Reset = std::nullptr_t>
     static Attribute real(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
     {
-        return number<double>(
-            name, presence, set, reset,
-            [=](const N& n, QXmlStreamAttributes& attrs)
-            {
-                const Opt<double> v = std::invoke(get, n);
-                base(n).writeDouble(attrs, name, v.value, v.present, writeRequired(presence));
-            },
-            [](const N& n, double& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
-            { return base(n).readDouble(v, attrs, nm, req); });
+        return number<double>(name, presence, set, get, reset, &BaseNode::readDouble, &BaseNode::writeDouble);
     }
 
     // Written as bare hex digits.
     template <class Set, class Get, class Reset = std::nullptr_t>
     static Attribute hex(const QString& name, Presence presence, Set set, Get get, Reset reset = nullptr)
     {
-        return number<int>(
-            name, presence, set, reset,
-            [=](const N& n, QXmlStreamAttributes& attrs)
-            {
-                const Opt<int> v = std::invoke(get, n);
-                base(n).writeHex(attrs, name, v.value, v.present, writeRequired(presence), false);
-            },
-            [](const N& n, int& v, const QXmlStreamAttributes& attrs, const QString& nm, bool req)
-            { return base(n).readHex(v, attrs, nm, req); });
-    }
-
-    // Dates and durations: a missing optional one is read as null, a null one is not written.
-    template <class Set, class Get> static Attribute date(const QString& name, Presence presence, Set set, Get get)
-    {
-        return {name,
-                [=](N& n, const QXmlStreamAttributes& attrs)
-                { std::invoke(set, n, base(n).readDate(attrs, name, readRequired(presence))); },
-                [=](const N& n, QXmlStreamAttributes& attrs)
-                { base(n).writeDate(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
-    }
-
-    template <class Set, class Get> static Attribute duration(const QString& name, Presence presence, Set set, Get get)
-    {
-        return {name,
-                [=](N& n, const QXmlStreamAttributes& attrs)
-                { std::invoke(set, n, base(n).readDuration(attrs, name, readRequired(presence))); },
-                [=](const N& n, QXmlStreamAttributes& attrs)
-                { base(n).writeDuration(attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+        return number<int>(name, presence, set, get, reset, &BaseNode::readHex,
+                           [](const BaseNode& b, QXmlStreamAttributes& attrs, const QString& nm, int v, bool valid,
+                              bool required) { b.writeHex(attrs, nm, v, valid, required, false); });
     }
 
     // An integer that has only one allowed value: checked when read, always written.
@@ -196,15 +154,27 @@ private:
     static bool readRequired(Presence p) { return p != Presence::Optional; }
     static bool writeRequired(Presence p) { return p == Presence::Required; }
 
-    template <class T, class Set, class Reset, class Write, class ReadValue>
-    static Attribute number(const QString& name, Presence presence, Set set, Reset reset, Write write,
-                            ReadValue readValue)
+    // A value read and written whole: a missing optional one reads as the type's empty value.
+    template <class Set, class Get, class ReadValue, class WriteValue>
+    static Attribute whole(const QString& name, Presence presence, Set set, Get get, ReadValue readValue,
+                           WriteValue writeValue)
+    {
+        return {name,
+                [=](N& n, const QXmlStreamAttributes& attrs)
+                { std::invoke(set, n, std::invoke(readValue, base(n), attrs, name, readRequired(presence))); },
+                [=](const N& n, QXmlStreamAttributes& attrs)
+                { std::invoke(writeValue, base(n), attrs, name, std::invoke(get, n), writeRequired(presence)); }};
+    }
+
+    template <class T, class Set, class Get, class Reset, class ReadValue, class WriteValue>
+    static Attribute number(const QString& name, Presence presence, Set set, Get get, Reset reset,
+                            ReadValue readValue, WriteValue writeValue)
     {
         return {name,
                 [=](N& n, const QXmlStreamAttributes& attrs)
                 {
                     T v{};
-                    if (readValue(n, v, attrs, name, readRequired(presence)))
+                    if (std::invoke(readValue, base(n), v, attrs, name, readRequired(presence)))
                     {
                         std::invoke(set, n, v);
                     }
@@ -213,7 +183,11 @@ private:
                         std::invoke(reset, n);
                     }
                 },
-                write};
+                [=](const N& n, QXmlStreamAttributes& attrs)
+                {
+                    const Opt<T> v = std::invoke(get, n);
+                    std::invoke(writeValue, base(n), attrs, name, v.value, v.present, writeRequired(presence));
+                }};
     }
 
     char m_lastLetter;
