@@ -1,7 +1,7 @@
 // Exact orientation test and exact segment intersection on random and on near-degenerate input,
 // with the share of orientation calls that the plain floating-point filter could not settle.
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 
 #include <benchmark/benchmark.h>
 

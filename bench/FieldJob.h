@@ -5,7 +5,7 @@
 // carry a receiver's noise (a slow wander and a few centimetres of jitter), the same every run.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <algorithm>
 #include <array>

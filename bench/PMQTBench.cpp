@@ -5,7 +5,7 @@
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
 // each query examined.
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <benchmark/benchmark.h>
 

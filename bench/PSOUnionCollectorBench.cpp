@@ -13,10 +13,10 @@
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
 // the window; --collector_only leaves the peers out (for profiling).
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "FieldJob.h"
 

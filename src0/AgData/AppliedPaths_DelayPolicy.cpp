@@ -1,6 +1,6 @@
 #include "AgData/AppliedPaths_DelayPolicy.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,8 +4,8 @@
 // the next push, clear or releaseAll, so whoever reads result() takes what it needs at once.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Tools/SvClock.h"
 
 #include <list>

@@ -1,6 +1,6 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 
-#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "AgData/AppliedPathsTypes.h"
 #include "Guidance/CSwathManager.h"
 #include "Guidance/SectionsStatus.h"
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "AgData/AppliedPaths_SpreaderBoom.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
-#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "AgData/AppliedPolylines.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Guidance/CAppliedAreaTest.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "AgData/AppliedRegions.h"
 
 #include "Tools/CCpuStopwatch.h"
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Tools/SvAssert.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 #include "AgData/AppliedRegionsContours.h"
 #include "Guidance/SectionsStatus.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <cstddef>
 #include <cstdint>

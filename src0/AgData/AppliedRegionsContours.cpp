@@ -1,6 +1,6 @@
 #include "AgData/AppliedRegionsContours.h"
 
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 #include "Tools/SvAssert.h"
 
 #include <atomic>

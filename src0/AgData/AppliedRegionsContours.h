@@ -3,8 +3,8 @@
 // inside borders and islands inside holes. For drawing or exporting applied areas as polygons.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <cstdint>
 #include <list>

@@ -8,7 +8,7 @@
 #include "Guidance/CWindow.h"
 #include "Guidance/GuideSegments.h"
 #include "Tools/CLineSimplifier.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "AgData/CGuideAdaptiveCurve_Passes.h"
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 using namespace CompGeom::Primitives;
 

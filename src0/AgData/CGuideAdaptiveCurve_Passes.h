@@ -3,7 +3,7 @@
 // one chain whose consecutive segments share their end points exactly.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <list>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "AgData/CGeoData.h"
 #include "AgData/CGeoDataSet.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
 #include <memory>

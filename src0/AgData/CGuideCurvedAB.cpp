@@ -5,7 +5,7 @@
 #include "Define/CKeyword.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Guidance/GuideGeometry.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Geodetic/SpeedAndAngles.h"
 #include "Series/MathUtil.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AgData/CGeoObjectSet.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 
 #include "AgData/CGeoDataSet.h"
 #include "Guidance/CrossTrackDirection.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

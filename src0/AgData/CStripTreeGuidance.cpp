@@ -1,7 +1,7 @@
 #include "AgData/CStripTreeGuidance.h"
 
 #include "Geodetic/SpeedAndAngles.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #include "AgData/CompGeom_StripTree.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/DebugOutput.h"
 #include "Tools/SvAssert.h"
 

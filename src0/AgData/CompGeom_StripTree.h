@@ -3,7 +3,7 @@
 // long pass without visiting most of it, and walks the leaves in order both ways.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <deque>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Geodetic/CPosition.h"
 
 #include "Geodetic/Geodetic.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 #include "Tools/TimeUtil.h"
 

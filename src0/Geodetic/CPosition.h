@@ -13,7 +13,7 @@
 #pragma once
 
 #include "Define/CDefine.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
 #include <sys/time.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Define/CDefine.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // on the GUI thread and only read afterwards.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 // Metres per second. Before start-up sets them: 0.5 mph for the three sources, 0.66 for the test.
 void vSetDisplaySpeedMin(double d);

@@ -1,6 +1,6 @@
 #include "Geodetic/TurnRateEstimator.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/TimeUtil.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // antenna positions, or from successive headings.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "Tools/SvClock.h"
 
 #include <list>

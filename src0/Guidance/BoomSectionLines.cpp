@@ -1,7 +1,7 @@
 #include "Guidance/BoomSectionLines.h"
 
 #include "Geodetic/CPosition.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

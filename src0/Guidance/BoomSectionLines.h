@@ -2,7 +2,7 @@
 // end to its right end, in metres of the working zone. Section 0 is the leftmost.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <vector>
 

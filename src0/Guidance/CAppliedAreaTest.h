@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Guidance/CQueryCache.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 class CPosition;
 

@@ -1,7 +1,7 @@
 // Where the boom is against the GPS antenna: behind it along the direction of travel.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 class CVehicle;
 

@@ -14,7 +14,7 @@
 #include "Guidance/CBoomOffsetProvider.h"
 #include "Guidance/GuideGeometry.h"
 #include "Guidance/GuidePointProvider.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

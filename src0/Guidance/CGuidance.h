@@ -26,7 +26,7 @@
 #include "Guidance/SDistPrecomputes.h"
 #include "Guidance/SectionsStatus.h"
 #include "Tools/CLineSimplifier.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 #include <string>

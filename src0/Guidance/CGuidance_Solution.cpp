@@ -13,7 +13,7 @@
 #include "Guidance/GuideSegments.h"
 #include "Guidance/ParallelGuidance.h"
 #include "Hardware/CVehicle.h"
-#include "Tools/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // will be when a switch command takes effect.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 namespace Guidance
 {

@@ -6,7 +6,7 @@
 #include "Guidance/CBoundaryTest.h"
 #include "Guidance/CLocationPredictor.h"
 #include "Guidance/CVelocityProvider.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Guidance/SectionsStatus.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideSegments.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

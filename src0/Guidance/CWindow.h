@@ -2,8 +2,8 @@
 // segment, A-B is its left side in the segment's direction and C the far right corner.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <vector>
 

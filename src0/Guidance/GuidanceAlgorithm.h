@@ -7,8 +7,8 @@
 #include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/GuideSegments.h"
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <list>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/CPolylineRecord.h"
 #include "AgData/CRecordObjectSet.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 namespace Guidance

@@ -6,7 +6,7 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 #include "Guidance/SectionsStatus.h"
 #include "Tools/CLineSimplifier.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "Guidance/CWindow.h"
 #include "Tools/CLineSimplifier.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 #include <vector>

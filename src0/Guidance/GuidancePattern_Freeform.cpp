@@ -5,8 +5,8 @@
 #include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideSets.h"
 #include "Hardware/CVehicle.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/PSO/CompGeom_PSO_PolylineBuilder.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/PSO/CompGeom_PSO_PolylineBuilder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "AgData/CGuideCurvedAB.h"
 #include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/SDistPrecomputes.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <vector>
 

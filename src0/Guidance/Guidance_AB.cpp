@@ -3,7 +3,7 @@
 #include "Geodetic/CPosition.h"
 #include "Guidance/CVelocityProvider.h"
 #include "Guidance/GuidePointProvider.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 

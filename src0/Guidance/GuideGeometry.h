@@ -4,7 +4,7 @@
 
 #include "Geodetic/CPosition.h"
 #include "Guidance/SDistPrecomputes.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 namespace Guidance
 {

@@ -1,7 +1,7 @@
 // The guidance reference point: the antenna moved sideways by the implement's lateral offset.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 namespace Guidance
 {

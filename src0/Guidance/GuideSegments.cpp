@@ -1,7 +1,7 @@
 #include "Guidance/GuideSegments.h"
 
-#include "Tools/CompGeom/CompGeom_Helpers.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 namespace Guidance
 {

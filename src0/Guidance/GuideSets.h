@@ -4,7 +4,7 @@
 #pragma once
 
 #include "AgData/CGeoObjectSet.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideline.h"
 #include "Guidance/GuideGeometry.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

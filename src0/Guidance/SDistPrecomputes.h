@@ -1,7 +1,7 @@
 // A directed line in normal form, so distances of many points to one line cost one division each.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 namespace Guidance
 {

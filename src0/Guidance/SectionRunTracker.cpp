@@ -1,6 +1,6 @@
 #include "Guidance/SectionRunTracker.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include "Geodetic/CPosition.h"
 #include "Guidance/SectionsStatus.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <vector>
 

@@ -8,10 +8,10 @@
 #include "Geodetic/CPosition.h"
 #include "Guidance/CWindow.h"
 #include "Guidance/CrossTrackDirection.h"
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
 #include <ostream>

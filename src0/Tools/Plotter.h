@@ -3,8 +3,8 @@
 // as an SVG document. Nothing of the running system depends on the output.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
 #include <list>

@@ -2,23 +2,48 @@
 
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
-#include "Tools/SvClock.h"
 
 #include <QCoreApplication>
-#include <chrono>
-#include <thread>
+#include <QTimer>
 
-VaxmorModuleBase_Qt::VaxmorModuleBase_Qt()
+namespace
+{
+class CQtProbeTimer : public VaxmorModuleBase_Qt::IProbeTimer
+{
+public:
+    CQtProbeTimer()
+    {
+        m_timer.setSingleShot(true);
+        if (!QObject::connect(&m_timer, &QTimer::timeout, [this] { m_fire(); }))
+            SV_FAIL("okay");
+    }
+    void start(int ms, std::function<void()> fire) override
+    {
+        m_fire = std::move(fire);
+        m_timer.start(ms);
+    }
+    void stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_fire;
+};
+} // namespace
+
+VaxmorModuleBase_Qt::VaxmorModuleBase_Qt() : m_probeTimer(std::make_unique<CQtProbeTimer>())
 {
     // The first probe starts as soon as the event loop runs.
     QTimer::singleShot(0, this, qOverload<>(&VaxmorModuleBase_Qt::startProbe));
-    m_probeTimer.setSingleShot(true);
-    m_probeTimer.setInterval(kProbeMs);
-    if (!connect(&m_probeTimer, &QTimer::timeout, this, &VaxmorModuleBase_Qt::finishProbe))
-        SV_FAIL("okay");
 }
 
 VaxmorModuleBase_Qt::~VaxmorModuleBase_Qt() = default;
+
+void VaxmorModuleBase_Qt::setProbeTimer(std::unique_ptr<IProbeTimer> timer)
+{
+    SV_ASSERT(timer);
+    m_probeTimer->stop();
+    m_probeTimer = std::move(timer);
+}
 
 bool VaxmorModuleBase_Qt::haveDevice(bool reprobe, int waitMs)
 {
@@ -43,7 +68,7 @@ void VaxmorModuleBase_Qt::setDemoModeEnabled(bool enabled)
 void VaxmorModuleBase_Qt::startProbe(int waitTime)
 {
     // An unfinished probe is abandoned and reports nothing.
-    m_probeTimer.stop();
+    m_probeTimer->stop();
     m_bHaveDevice = false;
     m_bDeviceCompatible = false;
     m_info.clear();
@@ -51,22 +76,21 @@ void VaxmorModuleBase_Qt::startProbe(int waitTime)
     sendProbeRequest();
     if (waitTime >= 0)
     {
-        const SvClock::MonoTime start = SvClock::now();
-        for (;;)
-        {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::microseconds(10));
-            if (probeAnswered())
-                break;
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SvClock::now() - start);
-            if (elapsed.count() >= waitTime)
-                break;
-        }
+        // Sleeps in the event loop until an answer (a bus frame is an event) or the time limit.
+        bool bTimeUp = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        if (!connect(&limit, &QTimer::timeout, this, [&bTimeUp] { bTimeUp = true; }))
+            SV_FAIL("okay");
+        limit.start(waitTime);
+        QCoreApplication::processEvents();
+        while (!probeAnswered() && !bTimeUp)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         finishProbe();
         return;
     }
     QCoreApplication::processEvents();
-    m_probeTimer.start();
+    m_probeTimer->start(kProbeMs, [this] { finishProbe(); });
 }
 
 void VaxmorModuleBase_Qt::finishProbe()

@@ -4,7 +4,8 @@
 
 #include "Hardware/VaxmorModuleInterface.h"
 
-#include <QTimer>
+#include <functional>
+#include <memory>
 
 class VaxmorModuleBase_Qt : public VaxmorModuleInterface_Qt
 {
@@ -12,6 +13,16 @@ class VaxmorModuleBase_Qt : public VaxmorModuleInterface_Qt
 
 public:
     static constexpr int kProbeMs = 1000;
+
+    // The one-shot timer that ends an asynchronous probe; tests put in one they fire themselves.
+    class IProbeTimer
+    {
+    public:
+        virtual ~IProbeTimer() = default;
+        // fire runs once, ms after the last start, unless stop comes first.
+        virtual void start(int ms, std::function<void()> fire) = 0;
+        virtual void stop() = 0;
+    };
 
     VaxmorModuleBase_Qt();
     ~VaxmorModuleBase_Qt() override;
@@ -37,6 +48,7 @@ protected:
     virtual void setupDemoModule() = 0;
     virtual void logProbeResult();
     virtual void probeDone() {}
+    void setProbeTimer(std::unique_ptr<IProbeTimer> timer);
 
     ModuleInfo m_info;
     ModuleInfo m_secondInfo;
@@ -45,5 +57,5 @@ protected:
     bool m_bDemoMode = false;
 
 private:
-    QTimer m_probeTimer;
+    std::unique_ptr<IProbeTimer> m_probeTimer;
 };

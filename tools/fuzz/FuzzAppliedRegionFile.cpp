@@ -6,8 +6,8 @@
 #include "AgData/AppliedRegionsContours.h"
 #include "AgData/AppliedRegionsFile.h"
 #include "Geodetic/CPosition.h"
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <cmath>
 #include <memory>

@@ -3,10 +3,10 @@
 // replayed into a quadtree and loaded into a union collector as a stored level is.
 #include "FuzzSupport.h"
 
-#include "Tools/CompGeom/CompGeom_Deltas.h"
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SerializationErrors.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Axis-aligned box. The edges are named by compass: west minX, east maxX, south minY, north maxY.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cfloat>
 #include <vector>

@@ -1,7 +1,7 @@
 // Segment and box tests of SBoundingBox, built on the intersection tests.
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

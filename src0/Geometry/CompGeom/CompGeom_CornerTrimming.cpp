@@ -1,8 +1,8 @@
 // Trims the inner corners of a path before it is offset to one side: where the shifted copies of
 // two neighbouring segments would cross or fold back, both are cut back to that crossing and the
 // segments the corner swallows are removed.
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,7 +6,7 @@
 // No header, count or terminator; a stream may end only between records.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "Tools/SerializationErrors.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // helpers, and the closed-range, closed-box and sweep-order tests of the intersection code.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <vector>
 

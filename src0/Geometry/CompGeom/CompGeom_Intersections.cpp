@@ -1,9 +1,9 @@
-#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
 
-#include "Tools/CompGeom/CompGeom_Helpers.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 #include <cfloat>

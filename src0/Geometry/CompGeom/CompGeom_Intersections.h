@@ -3,8 +3,8 @@
 // points exactly and confirms crossings with the robust side test.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <list>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include "Tools/SvAssert.h"
 

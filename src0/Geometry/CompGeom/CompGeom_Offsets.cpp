@@ -1,8 +1,8 @@
-#include "Tools/CompGeom/CompGeom_Offsets.h"
+#include "Geometry/CompGeom/CompGeom_Offsets.h"
 
-#include "Tools/CompGeom/CompGeom_Helpers.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Tools/SvAssert.h"
 
 #include <numbers>

@@ -4,8 +4,8 @@
 // the loops where an offset overlaps itself.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
-#include "Tools/CompGeom/CompGeom_SweepLine.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_SweepLine.h"
 
 #include <list>
 #include <map>

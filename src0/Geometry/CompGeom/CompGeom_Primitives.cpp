@@ -1,7 +1,7 @@
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 namespace CompGeom::Primitives
 {

@@ -1,6 +1,6 @@
 // This file is compiled with floating-point contraction off (see src0/CMakeLists.txt): the error
 // terms of the two-sum and two-product steps hold only when every operation is rounded on its own.
-#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 
 #include "Tools/SvAssert.h"
 

@@ -4,8 +4,8 @@
 // determinant. Points are passed as pointers to consecutive coordinates (an xy by its address).
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 namespace CompGeom::RobustPredicates
 {

@@ -1,7 +1,7 @@
-#include "Tools/CompGeom/CompGeom_SweepLine.h"
+#include "Geometry/CompGeom/CompGeom_SweepLine.h"
 
-#include "Tools/CompGeom/CompGeom_Helpers.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // point moves from event to event, so the set is never rebuilt.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <map>
 #include <set>

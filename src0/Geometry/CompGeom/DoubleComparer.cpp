@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 int doubleComparer::compare(double a, double b) const
 {

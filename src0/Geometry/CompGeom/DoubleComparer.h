@@ -2,7 +2,7 @@
 // serves exact and tolerant callers. All tolerances are absolute.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 class doubleComparer
 {

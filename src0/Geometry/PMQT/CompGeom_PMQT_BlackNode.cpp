@@ -1,9 +1,9 @@
-#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <algorithm>
 #include <string>

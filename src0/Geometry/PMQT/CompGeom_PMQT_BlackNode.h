@@ -2,7 +2,7 @@
 // start at it; those that end at it or merely cross the square are referenced.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_DarkNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
 
 namespace CompGeom::PMQT
 {

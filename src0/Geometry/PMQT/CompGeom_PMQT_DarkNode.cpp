@@ -1,8 +1,8 @@
-#include "Tools/PMQT/CompGeom_PMQT_DarkNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // A leaf square crossed by segments but holding no vertex.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_NonWhiteNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_NonWhiteNode.h"
 
 namespace CompGeom::PMQT
 {

@@ -1,7 +1,7 @@
-#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 
-#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <string>
 

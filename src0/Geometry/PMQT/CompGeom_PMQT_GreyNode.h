@@ -2,7 +2,7 @@
 // node). Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_NonWhiteNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_NonWhiteNode.h"
 
 namespace CompGeom::PMQT
 {

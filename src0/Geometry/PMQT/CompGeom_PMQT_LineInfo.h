@@ -2,7 +2,7 @@
 // first vertex and referenced by the second and by every leaf whose square it crosses.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 
 #include <ostream>
 

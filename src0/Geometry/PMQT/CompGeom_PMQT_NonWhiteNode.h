@@ -2,7 +2,7 @@
 // node that owns a square.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_Tools.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 
 #include <ostream>
 

@@ -3,9 +3,9 @@
 // searches carry down to the leaves.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The tree's structure and updates, and the forest. Queries, walks, iterators and plots are in
 // CompGeom_PMQT_TreeQueries.cpp.
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include "Tools/Diagnostics.h"
 

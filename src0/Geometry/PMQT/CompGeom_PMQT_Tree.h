@@ -3,10 +3,10 @@
 // the forest that owns several trees.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Deltas.h"
-#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_GreyNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <list>
 #include <ostream>

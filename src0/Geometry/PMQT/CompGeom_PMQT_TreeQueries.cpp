@@ -1,7 +1,7 @@
 // The read side of the tree: lookups, walks, directional and nearest searches, iterators, the
 // border-line handle and the debug plots.
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Tools/Plotter.h"
 
 #include <cfloat>

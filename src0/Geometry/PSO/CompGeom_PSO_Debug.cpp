@@ -1,8 +1,8 @@
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 
 #include "Tools/AppPaths.h"
-#include "Tools/CompGeom/CompGeom_Deltas.h"
-#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Geometry/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 #include "Tools/Plotter.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"

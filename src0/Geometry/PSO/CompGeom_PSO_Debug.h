@@ -3,11 +3,11 @@
 // validators of each step's invariants. Reports of failures go to the applied-regions debug file.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <list>
 #include <ostream>

@@ -1,8 +1,8 @@
-#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_PolygonClipper.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_PolygonClipper.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <memory>
 

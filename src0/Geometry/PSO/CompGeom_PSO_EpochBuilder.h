@@ -3,8 +3,8 @@
 // of the builder's own, so the epoch never holds overlapping shapes.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // value carried by every vertex or line they visit.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_BlackNode.h"
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <list>
 #include <vector>

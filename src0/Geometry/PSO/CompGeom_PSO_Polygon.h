@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Tools/CLineSimplifier.h"
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/PSO/CompGeom_PSO_Handles.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_Handles.h"
 
 #include <list>
 

@@ -1,7 +1,7 @@
-#include "Tools/PSO/CompGeom_PSO_PolygonClipper.h"
+#include "Geometry/PSO/CompGeom_PSO_PolygonClipper.h"
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 
 #include <cstdio>
 #include <deque>

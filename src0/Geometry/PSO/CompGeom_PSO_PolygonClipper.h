@@ -4,8 +4,8 @@
 // cycles off the weighted graph.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/PSO/CompGeom_PSO_Handles.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_Handles.h"
 
 namespace CompGeom::PolygonSetOps
 {

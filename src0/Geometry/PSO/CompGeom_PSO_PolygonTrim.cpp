@@ -1,6 +1,6 @@
 // Offset, trim and split of a built ring.
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_Polygon.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Polygon.h"
 
 #include <cmath>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "Tools/PSO/CompGeom_PSO_PolylineBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_PolylineBuilder.h"
 
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 
 #include <memory>
 

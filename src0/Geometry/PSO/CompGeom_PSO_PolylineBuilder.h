@@ -2,8 +2,8 @@
 // back to an earlier vertex or by crossing the polyline, cuts that loop away.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <vector>
 

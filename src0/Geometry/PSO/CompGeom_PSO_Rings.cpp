@@ -1,6 +1,6 @@
-#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Tools/Plotter.h"
 #include "Tools/SvAssert.h"
 

@@ -3,8 +3,8 @@
 // whether two consecutive ring points are close enough to draw as one.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_LineInfo.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <cstdint>
 #include <map>

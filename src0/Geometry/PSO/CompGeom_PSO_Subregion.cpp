@@ -1,8 +1,8 @@
-#include "Tools/PSO/CompGeom_PSO_Subregion.h"
+#include "Geometry/PSO/CompGeom_PSO_Subregion.h"
 
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_Handles.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Handles.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <algorithm>
 #include <cmath>

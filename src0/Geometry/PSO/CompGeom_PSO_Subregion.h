@@ -4,9 +4,9 @@
 // are closed along the border; ring points closer than the drawing's tolerance are merged.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
 #include <cstdint>
 #include <list>

@@ -1,9 +1,9 @@
 // The addition as a whole, the decision of which lines go, overlap and area bookkeeping, the
 // journal, the rewind, loading and key frames. Snapping and crossings are in
 // CompGeom_PSO_UnionCollectorSnap.cpp, the clean-up passes in CompGeom_PSO_UnionCollectorCleanup.cpp.
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Tools/Plotter.h"
 #include "Tools/SvAssert.h"
 

@@ -4,11 +4,11 @@
 // every change of the union so that it can be stored incrementally and a failed addition undone.
 #pragma once
 
-#include "Tools/CompGeom/CompGeom_Deltas.h"
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/DoubleComparer.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Geometry/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
 #include <exception>
 #include <functional>

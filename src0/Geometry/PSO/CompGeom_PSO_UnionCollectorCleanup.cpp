@@ -1,7 +1,7 @@
 // The clean-up after an addition: runs of collinear union lines merged into one line, and thin
 // notches between neighbouring passes filled. Both visit only the lines the addition touched.
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // Making the input and the union one planar map before the change decision: input vertices snapped
 // onto the union, nearby points merged into one vertex in both trees, crossings split, and the
 // overlaps that moving a vertex creates inside one tree repaired.
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
 
 #include <list>

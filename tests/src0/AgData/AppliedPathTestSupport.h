@@ -1,7 +1,7 @@
 // Helpers of the path maker and store tests: areas and vertices of epoch trees.
 #pragma once
 
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "AgData/AppliedRegionsContours.h"
 
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "AgDataTestSupport.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 #include <fstream>

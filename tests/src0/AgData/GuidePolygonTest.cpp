@@ -6,7 +6,7 @@
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
 #include "Guidance/CrossTrackDirection.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 #include <fstream>

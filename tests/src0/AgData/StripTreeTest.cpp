@@ -1,5 +1,5 @@
 #include "AgData/CompGeom_StripTree.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "AgData/CPolygon.h"
 #include "AgDataTestSupport.h"
 #include "Hardware/CClock.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "FakeMotion.h"
 #include "Guidance/Guidance_AB.h"
 #include "Guidance/Guidance_CurvedAB.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "AlgorithmTestSupport.h"
 #include "FakeMotion.h"
 #include "Guidance/Guidance_CurvedAB.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "Guidance/CrossTrackDirection.h"
 #include "Guidance/GuidePointProvider.h"
 #include "Hardware/CVehicle.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 

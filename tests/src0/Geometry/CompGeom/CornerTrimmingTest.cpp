@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
 
 #include <gtest/gtest.h>
 

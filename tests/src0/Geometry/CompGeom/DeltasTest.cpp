@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/CompGeom/CompGeom_Deltas.h"
 
 #include "Geodetic/Geodetic.h"
 #include "PythonOracle.h"

@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
 
 #include "Guidance/CWindow.h"
 

@@ -1,5 +1,5 @@
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 #include <gtest/gtest.h>
 

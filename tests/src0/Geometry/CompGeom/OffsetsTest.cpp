@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_Offsets.h"
+#include "Geometry/CompGeom/CompGeom_Offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Tools/CompGeom/CompGeom_BoundingBox.h"
-#include "Tools/CompGeom/CompGeom_Primitives.h"
-#include "Tools/CompGeom/DoubleComparer.h"
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 
 #include <gtest/gtest.h>
 

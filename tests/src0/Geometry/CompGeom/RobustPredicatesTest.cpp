@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>

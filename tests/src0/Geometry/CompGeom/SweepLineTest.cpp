@@ -1,4 +1,4 @@
-#include "Tools/CompGeom/CompGeom_SweepLine.h"
+#include "Geometry/CompGeom/CompGeom_SweepLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Thousands of random insertions and removals, each followed by validation, with every query
 // checked against a plain list of the same vertices and segments.
-#include "Tools/CompGeom/CompGeom_Intersections.h"
-#include "Tools/CompGeom/CompGeom_Measures.h"
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Replaying journals into a tree: the exact line replay of stored journals, and journals holding a
 // point far outside any field.
-#include "Tools/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the reports of failed unions go: the install root's log folder, never the working folder,
 // and a file that has grown past its limit is turned over instead of growing on.
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "TestEnv.h"
 

@@ -1,5 +1,5 @@
-#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 // Boost 1.74's geometry pulls in a header it has deprecated itself; its note is noise here.
 #define BOOST_ALLOW_DEPRECATED_HEADERS

@@ -1,4 +1,4 @@
-#include "Tools/PSO/CompGeom_PSO_PolylineBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_PolylineBuilder.h"
 
 #include <gtest/gtest.h>
 

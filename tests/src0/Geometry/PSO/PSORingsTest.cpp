@@ -1,5 +1,5 @@
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_Rings.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 #include "Tools/Plotter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_Subregion.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_Subregion.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "TestEnv.h"
 

@@ -1,8 +1,8 @@
 // Random boom walks, each fix going through the epoch builder into applied level 0 and its overlap
 // into level 1, checked against GEOS after every fix.
-#include "Tools/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/PSO/CompGeom_PSO_EpochBuilder.h"
-#include "Tools/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "TestEnv.h"
 
