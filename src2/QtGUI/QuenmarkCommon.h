@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace Quenmark::Common
 {
 enum Reports
@@ -64,11 +66,16 @@ QString usbPath(); // the mount folder, decided once
 // Whether a drive is there: on the console the mount folder must be a mount point, a folder that
 // merely exists is internal storage.
 bool bUsbDrivePresent();
+// The rule itself: with requireMount a folder counts only when it is a mount point.
+bool bIsDriveAt(const QString& path, bool requireMount);
 QString uniqueUsbFilePath(const char* baseName, const char* extension);
-// A new dated folder for reports on the drive; an empty QDir path when no drive is there.
-QDir reportFolder();
+// A new dated folder for reports on the drive; nothing when no drive is there (a folder is never
+// made on internal storage in its place) or the folder cannot be made.
+std::optional<QDir> reportFolder();
 
-// Folders.
+// Folders. removeDirectory deletes the folder and everything below it. copyDirectory moves a
+// folder tree: the whole tree is copied first and the source deleted only after that succeeded;
+// a failed copy removes what it made and leaves the source whole. An existing target is refused.
 bool removeDirectory(const QDir& folder);
 bool copyDirectory(const QString& source, const QString& target);
 
