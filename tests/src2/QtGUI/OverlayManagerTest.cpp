@@ -2,6 +2,11 @@
 
 #include "QtGUI/CSplashButtonWidget.h"
 
+#include "Tools/AppPaths.h"
+
+#include <QDir>
+#include <QImage>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -265,6 +270,28 @@ TEST_F(OverlayManager, DestroyingTheManagerRemovesEveryOverlayAndDeletesThoseTha
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(kept->pclGetManager(), nullptr);
     EXPECT_EQ(kept->parentWidget(), nullptr);
+}
+
+class BackPlaneSplash : public OverlayTest::Fixture
+{
+};
+
+TEST_F(BackPlaneSplash, TheProductFoldersOwnImageWinsOverTheBuiltInOne)
+{
+    Geometry::resetForTest();
+    Geometry::setDisplayType(Geometry::VGA);
+    EXPECT_EQ(CSplashButtonWidget::strSplashImagePath(), ":/images/vaxmor_splash_vga.png");
+    const QString product = QString::fromStdString(AppPaths::strProductDir());
+    ASSERT_TRUE(QDir().mkpath(product));
+    QImage own(64, 48, QImage::Format_RGB32);
+    own.fill(Qt::red);
+    ASSERT_TRUE(own.save(product + "/splashscreen_vga.png"));
+
+    vStart(Geometry::VGA);
+    EXPECT_EQ(CSplashButtonWidget::strSplashImagePath(), product + "/splashscreen_vga.png");
+    const QImage shown = manager->pclGetBackPlane()->splashImage().toImage();
+    EXPECT_EQ(shown.size(), QSize(640, 480));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::red));
 }
 
 void vInitializeTwice()

@@ -178,6 +178,32 @@ TEST_F(TimedOverlay, NewTimesOfAWaitingOverlayCountItsWaitLimitFromItsQueuing)
     EXPECT_TRUE(bGone(a));
 }
 
+TEST_F(TimedOverlay, ToldOthersWaitWhileShownItKeepsOnlyWhatRemainsOfTheShortTime)
+{
+    CTimedProbe early(9, 3, 21);
+    manager->bAddOverlay(&early, 0);
+    vAdvance(1s);
+    early.vOthersWaiting();
+    EXPECT_EQ(early.pclGetTimer()->iRemaining(), 2000);
+    early.vOthersWaiting(); // only the first call counts
+    EXPECT_EQ(early.pclGetTimer()->iRemaining(), 2000);
+    vAdvance(2s);
+    EXPECT_TRUE(bGone(early));
+
+    CTimedProbe late(9, 3, 21);
+    manager->bAddOverlay(&late, 0);
+    vAdvance(5s);
+    late.vOthersWaiting();
+    OverlayTest::vPasses();
+    EXPECT_TRUE(bGone(late));
+
+    CTimedProbe unlimited(9, 0, 21);
+    manager->bAddOverlay(&unlimited, 0);
+    unlimited.vOthersWaiting();
+    EXPECT_FALSE(unlimited.pclGetTimer()->bIsActive());
+    manager->vForceClose(&unlimited);
+}
+
 TEST(OverlayTimer, FiresOnTheSystemClockToo)
 {
     int argc = 1;
