@@ -1,12 +1,40 @@
 #include "Hardware/RateControlProvider.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"
 #include "HardwareTestBus.h"
+#include "TestEnv.h"
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace
 {
+// A probe timer that fires only when the test says so.
+class CManualProbeTimer : public VaxmorModuleBase_Qt::IProbeTimer
+{
+public:
+    void start(int ms, std::function<void()> fire) override
+    {
+        ++starts;
+        lastMs = ms;
+        m_fire = std::move(fire);
+    }
+    void stop() override { m_fire = nullptr; }
+    bool bRunning() const { return static_cast<bool>(m_fire); }
+    void vFire()
+    {
+        auto fire = std::exchange(m_fire, nullptr);
+        fire();
+    }
+    int starts = 0;
+    int lastMs = -1;
+
+private:
+    std::function<void()> m_fire;
+};
+
 // A provider whose module answers when the test says so.
 class CFakeProvider : public VaxmorModuleBase_Qt
 {
@@ -15,6 +43,13 @@ public:
     bool answered = false;
     int requests = 0;
     using VaxmorModuleBase_Qt::startProbe;
+    CManualProbeTimer* manualTimer()
+    {
+        auto timer = std::make_unique<CManualProbeTimer>();
+        CManualProbeTimer* p = timer.get();
+        setProbeTimer(std::move(timer));
+        return p;
+    }
 
 protected:
     void sendProbeRequest() override { ++requests; }
@@ -31,11 +66,6 @@ protected:
         }
     }
 };
-
-bool bEventuallySpy(QSignalSpy& spy)
-{
-    return spy.count() > 0 || spy.wait(3000);
-}
 
 class ModuleFramework : public ::testing::Test
 {
@@ -63,18 +93,31 @@ TEST(ModuleInfo, VersionsMarkKnownAndClearKeepsNames)
 TEST_F(ModuleFramework, TwoAsynchronousProbesReportOnceAfterTheSecond)
 {
     CFakeProvider p;
+    CManualProbeTimer* timer = p.manualTimer();
     QSignalSpy spy(&p, &VaxmorModuleInterface_Qt::probeFinished);
-    ASSERT_TRUE(spy.wait(3000));
+    // The first probe starts from the event loop and reports when its second is up.
+    ASSERT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents();
+            return timer->bRunning();
+        }));
+    EXPECT_EQ(timer->lastMs, 1000);
+    EXPECT_EQ(p.requests, 1);
+    timer->vFire();
+    ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst(), (QList<QVariant>{false, false}));
-    QElapsedTimer t;
-    t.start();
+
+    // A probe started while another runs abandons it: one report, a second after the later start.
     p.startProbe(-1);
-    QTest::qWait(300);
     p.answered = true;
     EXPECT_FALSE(p.haveDevice(true, -1));
-    ASSERT_TRUE(spy.wait(3000));
-    EXPECT_GE(t.elapsed(), 1250);
-    EXPECT_FALSE(spy.wait(1300));
+    EXPECT_EQ(timer->starts, 3);
+    EXPECT_EQ(timer->lastMs, 1000);
+    EXPECT_EQ(p.requests, 3);
+    EXPECT_EQ(spy.count(), 0);
+    timer->vFire();
+    EXPECT_FALSE(timer->bRunning());
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.first(), (QList<QVariant>{true, true}));
     EXPECT_EQ(p.moduleInfo()->primaryVersion(), "1.00");
@@ -99,10 +142,13 @@ TEST_F(ModuleFramework, SynchronousProbeIsBoundedAndReportsBeforeReturning)
 TEST_F(ModuleFramework, DemoModeReportsAModuleWithoutTheFoundLine)
 {
     CFakeProvider p;
+    CManualProbeTimer* timer = p.manualTimer();
     QSignalSpy spy(&p, &VaxmorModuleInterface_Qt::probeFinished);
     testing::internal::CaptureStdout();
     p.setDemoModeEnabled(true);
-    ASSERT_TRUE(bEventuallySpy(spy));
+    ASSERT_TRUE(timer->bRunning());
+    timer->vFire();
+    ASSERT_EQ(spy.count(), 1);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(spy.last(), (QList<QVariant>{true, true}));
     EXPECT_EQ(p.moduleInfo()->name(), "FK Demo");
