@@ -3,13 +3,19 @@
 #include "Platform/DeviceIo.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
+#include "Tools/HostPaths.h"
 #include "Tools/SvAssert.h"
+#include "Tools/SvClock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
-#include <time.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Dev = LibPlatform::Device;
@@ -24,13 +30,85 @@ const char* const INIT_SCRIPT = "/etc/init.d/S96-tovrin";
 const char* const DEMO_DEVICE = "/dev/demogps";
 const char* const SERIAL_PORT = "/dev/ttymxc0";
 
-void vSleepSeconds(int s)
+// How long the service start waits for the replay tool to make its device.
+constexpr std::chrono::seconds kReplayDeviceWait{2};
+
+// Which node a path names, so a device made anew tells apart from one an ended replay left.
+struct SNode
 {
-    timespec req{s, 0};
-    timespec rem{};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &req, &rem) == EINTR)
-        req = rem;
+    bool bExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+};
+
+SNode nodeAt(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (lstat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, st.st_ctim};
 }
+
+bool bSameNode(const SNode& a, const SNode& b)
+{
+    return a.bExists == b.bExists && a.device == b.device && a.inode == b.inode &&
+           a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+}
+
+// Watches the device's folder, so the wait wakes as soon as something there changes.
+class CReplayDeviceWatch
+{
+public:
+    explicit CReplayDeviceWatch(const std::string& path) : m_path(path), m_before(nodeAt(path))
+    {
+        const std::string folder = path.substr(0, path.rfind('/'));
+        m_fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB) < 0)
+        {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~CReplayDeviceWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CReplayDeviceWatch(const CReplayDeviceWatch&) = delete;
+    CReplayDeviceWatch& operator=(const CReplayDeviceWatch&) = delete;
+
+    // Until the device is there and is not the node seen at the start, or the deadline passes.
+    void vWait(SvClock::MonoTime deadline)
+    {
+        for (;;)
+        {
+            const SNode now = nodeAt(m_path);
+            if (now.bExists && !bSameNode(now, m_before))
+                return;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SvClock::now());
+            if (left.count() <= 0)
+                return;
+            // Without a watch the folder is looked at again every tenth of a second.
+            const int ms = static_cast<int>(m_fd >= 0 ? left.count() : std::min<long long>(left.count(), 100));
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, m_fd >= 0 ? 1 : 0, ms) > 0)
+            {
+                char events[4096];
+                while (read(m_fd, events, sizeof(events)) > 0)
+                {
+                }
+            }
+        }
+    }
+
+private:
+    const std::string m_path;
+    const SNode m_before;
+    int m_fd = -1;
+};
 } // namespace
 
 std::vector<std::string> LibPlatform::GPS::serviceCommand(const char* pcAction)
@@ -68,13 +146,16 @@ void LibPlatform::GPS::startDemoReplay()
 {
     stopGpsService();
     commandRunner().iRun({"killall", "sarnet"});
+    // The replay tool returns at once and makes its device a moment later; the service may open
+    // the device only then. A replay that was just ended may leave its old device behind.
+    CReplayDeviceWatch watch(HostPaths::device(DEMO_DEVICE));
+    const SvClock::MonoTime deadline = SvClock::now() + kReplayDeviceWait;
     if (commandRunner().iRun(replayCommand()) < 0)
     {
         perror("sarnet");
         return;
     }
-    // The replay tool needs a moment to create its device before the service opens it.
-    vSleepSeconds(2);
+    watch.vWait(deadline);
     if (commandRunner().iRun(demoServiceCommand()) < 0)
         perror("tovrin");
 }

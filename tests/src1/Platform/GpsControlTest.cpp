@@ -2,11 +2,18 @@
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
+#include "Tools/HostPaths.h"
+#include "Tools/SvClock.h"
 
+#include <atomic>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace GPS = LibPlatform::GPS;
@@ -25,6 +32,47 @@ protected:
     }
     RecordingCommandRunner runner;
 };
+
+// Records the calls like the recording runner and lets a test act as the replay tool would.
+class CReplayRunner : public ICommandRunner
+{
+public:
+    int iRun(const std::vector<std::string>& argv) override
+    {
+        m_calls.push_back(argv);
+        if (argv[0].ends_with("/drivers/tovrin"))
+            m_bServiceStarted = true;
+        if (argv[0].ends_with("/bin/sarnet") && m_onReplay)
+            m_onReplay();
+        return 0;
+    }
+    std::vector<Argv> m_calls;
+    std::function<void()> m_onReplay;
+    std::atomic<bool> m_bServiceStarted{false};
+};
+
+std::string demoDevice()
+{
+    const std::string path = HostPaths::device("/dev/demogps");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return path;
+}
+
+void vMakeNode(const std::string& path)
+{
+    std::filesystem::remove(path);
+    std::ofstream(path) << "";
+}
+
+class GpsDemoReplayTest : public testing::Test
+{
+protected:
+    void SetUp() override { setCommandRunner(&runner); }
+    void TearDown() override { setCommandRunner(nullptr); }
+    // The clock moves only when a test moves it: a wait that ran into its limit would not end.
+    SvClock::ScopedFakeClock clock;
+    CReplayRunner runner;
+};
 } // namespace
 
 TEST_F(GpsControlTest, MissingSelectorReadsInternalAndStillRestartsTheService)
@@ -38,8 +86,10 @@ TEST_F(GpsControlTest, MissingSelectorReadsInternalAndStillRestartsTheService)
     EXPECT_EQ(runner.m_calls[0], (Argv{"/etc/init.d/S96-tovrin", "restart"}));
 }
 
-TEST_F(GpsControlTest, DemoReplayRunsTheBoardHelpersInOrder)
+TEST_F(GpsDemoReplayTest, ServiceStartsOnTheDeviceOnceTheReplayToolHasMadeIt)
 {
+    const std::string device = demoDevice();
+    runner.m_onReplay = [&] { vMakeNode(device); };
     GPS::startDemoReplay();
     const std::string root = AppPaths::strRootDir();
     const std::vector<Argv> expect = {{"/etc/init.d/S96-tovrin", "stop"},
@@ -47,6 +97,39 @@ TEST_F(GpsControlTest, DemoReplayRunsTheBoardHelpersInOrder)
                                       {root + "/bin/sarnet", root + "/share/gps/demo.raw", "/dev/demogps"},
                                       {root + "/drivers/tovrin", "-q", "/dev/demogps"}};
     EXPECT_EQ(runner.m_calls, expect);
+}
+
+TEST_F(GpsDemoReplayTest, DeviceLeftByAnEndedReplayDoesNotCount)
+{
+    const std::string device = demoDevice();
+    vMakeNode(device);
+    std::atomic<bool> bStartedEarly{true};
+    std::thread replayTool;
+    // The new replay makes its device while the console waits; it must find the service not yet
+    // started on the old one.
+    runner.m_onReplay = [&]
+    {
+        replayTool = std::thread(
+            [&]
+            {
+                bStartedEarly = runner.m_bServiceStarted.load();
+                vMakeNode(device + ".new");
+                std::filesystem::rename(device + ".new", device);
+            });
+    };
+    GPS::startDemoReplay();
+    replayTool.join();
+    EXPECT_FALSE(bStartedEarly);
+    EXPECT_TRUE(runner.m_bServiceStarted);
+}
+
+TEST_F(GpsDemoReplayTest, ServiceStartsAnywayTwoSecondsAfterTheReplay)
+{
+    std::filesystem::remove(demoDevice());
+    runner.m_onReplay = [&] { clock.advance(std::chrono::seconds(2)); };
+    GPS::startDemoReplay();
+    EXPECT_TRUE(runner.m_bServiceStarted);
+    ASSERT_EQ(runner.m_calls.size(), 4U);
 }
 
 TEST_F(GpsControlTest, DemoReplayStopsWhenTheReplayToolCannotStart)
