@@ -9,7 +9,7 @@ class WorkerAllocation : public BaseNode
 {
 public:
     int type() const override { return NodeType::WAN; }
-    BaseNode* clone() const override { return new WorkerAllocation(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<WorkerAllocation>(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::TIM, 3); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;
@@ -26,7 +26,7 @@ class CommentAllocation : public BaseNode
 {
 public:
     int type() const override { return NodeType::CAN; }
-    BaseNode* clone() const override { return new CommentAllocation(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<CommentAllocation>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     // Refuses a coded and a free comment together.

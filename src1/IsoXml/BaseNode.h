@@ -8,6 +8,8 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+#include <memory>
+
 namespace IsoXml
 {
 // A numeric attribute value with its presence flag.
@@ -31,7 +33,8 @@ public:
     virtual ~BaseNode() = default;
 
     virtual int type() const = 0;
-    virtual BaseNode* clone() const = 0;
+    // A copy of the node, owned by the caller.
+    virtual std::unique_ptr<BaseNode> clone() const = 0;
     virtual void declareChildren(ChildrenMap& children) const = 0;
     virtual void readAttributes(const QXmlStreamAttributes& attrs) = 0;
     virtual void writeAttributes(QXmlStreamAttributes& attrs) const = 0;
@@ -90,4 +93,10 @@ protected:
 private:
     int m_lineNumber = 0;
 };
+
+// A copy typed as the node's own class.
+template <class N> std::unique_ptr<N> cloneAs(const N& node)
+{
+    return std::unique_ptr<N>(static_cast<N*>(node.clone().release()));
+}
 } // namespace IsoXml

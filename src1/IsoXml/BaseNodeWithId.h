@@ -17,11 +17,11 @@ public:
 
 protected:
     // A copy validates its identifier again; a node with an empty or malformed one cannot be copied.
-    template <typename T> static BaseNode* cloneWithId(const T& self)
+    template <typename T> static std::unique_ptr<BaseNode> cloneWithId(const T& self)
     {
         auto copy = std::make_unique<T>(self);
         copy->setId(self.id());
-        return copy.release();
+        return copy;
     }
 
 private:

@@ -4,19 +4,7 @@
 
 namespace IsoXml
 {
-BaseReader::~BaseReader()
-{
-    delete m_current;
-}
-
-void BaseReader::setCurrent(BaseNode* node)
-{
-    if (node != m_current)
-    {
-        delete m_current;
-        m_current = node;
-    }
-}
+BaseReader::~BaseReader() = default;
 
 bool BaseReader::skipByDepth()
 {

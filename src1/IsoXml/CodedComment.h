@@ -9,7 +9,7 @@ class CodedComment : public BaseNodeWithId
 {
 public:
     int type() const override { return NodeType::CCT; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::CCL, 2); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -55,12 +55,12 @@ void ContactNode::writeAttributes(QXmlStreamAttributes& attrs) const
     attributes().write(*this, attrs);
 }
 
-BaseNode* Customer::clone() const
+std::unique_ptr<BaseNode> Customer::clone() const
 {
     return cloneWithId(*this);
 }
 
-BaseNode* Worker::clone() const
+std::unique_ptr<BaseNode> Worker::clone() const
 {
     return cloneWithId(*this);
 }

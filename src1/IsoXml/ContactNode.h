@@ -86,7 +86,7 @@ class Customer : public ContactNode
 public:
     Customer() : ContactNode("fax", 20) {}
     int type() const override { return NodeType::CTR; }
-    BaseNode* clone() const override;
+    std::unique_ptr<BaseNode> clone() const override;
 
     const QString& fax() const { return text(L); }
     void setFax(const QString& v) { setText(L, v); }
@@ -98,7 +98,7 @@ class Worker : public ContactNode
 public:
     Worker() : ContactNode("lic", 32) {}
     int type() const override { return NodeType::WKR; }
-    BaseNode* clone() const override;
+    std::unique_ptr<BaseNode> clone() const override;
 
     const QString& licenseNumber() const { return text(L); }
     void setLicenseNumber(const QString& v) { setText(L, v); }

@@ -17,7 +17,7 @@ public:
     };
 
     int type() const override { return NodeType::DLV; }
-    BaseNode* clone() const override { return new DataLogValue(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<DataLogValue>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -25,14 +25,14 @@ class ProductGroup : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::PGP; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
 };
 
 class CropType : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::CTP; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::CVT, 2); }
 };
 
@@ -40,14 +40,14 @@ class CropVariety : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::CVT; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
 };
 
 class CulturalPractice : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::CPC; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::OTP, 1); }
 };
 
@@ -55,20 +55,20 @@ class OperationTechnique : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::OTQ; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
 };
 
 class CodedCommentGroup : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::CCG; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
 };
 
 class CodedCommentListValue : public DesignatedNode
 {
 public:
     int type() const override { return NodeType::CCL; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
 };
 } // namespace IsoXml

@@ -38,45 +38,46 @@ ExtReader::~ExtReader()
     close();
 }
 
-void ExtReader::push(BaseReader* reader, const QString& path)
+void ExtReader::push(std::unique_ptr<BaseReader> reader, const QString& path)
 {
-    m_readers.append(reader);
+    m_readers.push_back(std::move(reader));
     m_paths.append(fileKey(path));
 }
 
 void ExtReader::popTop()
 {
-    BaseReader* top = m_readers.takeLast();
+    std::unique_ptr<BaseReader> top = std::move(m_readers.back());
+    m_readers.pop_back();
     m_paths.removeLast();
     top->close();
-    delete top;
 }
 
 void ExtReader::close()
 {
-    while (!m_readers.isEmpty())
+    // Bottom first, as the files were opened.
+    for (std::unique_ptr<BaseReader>& reader : m_readers)
     {
-        BaseReader* bottom = m_readers.takeFirst();
-        m_paths.removeFirst();
-        bottom->close();
-        delete bottom;
+        reader->close();
+        reader.reset();
     }
+    m_readers.clear();
+    m_paths.clear();
 }
 
 BaseNode* ExtReader::current() const
 {
-    return m_readers.isEmpty() ? nullptr : m_readers.last()->current();
+    return m_readers.empty() ? nullptr : m_readers.back()->current();
 }
 
 bool ExtReader::readNext()
 {
-    if (m_readers.isEmpty())
+    if (m_readers.empty())
     {
         return false;
     }
     for (;;)
     {
-        BaseReader* top = m_readers.last();
+        BaseReader* top = m_readers.back().get();
         if (!top->readNext())
         {
             if (m_readers.size() == 1)
@@ -123,8 +124,9 @@ bool ExtReader::readNext()
         {
             const auto* log = static_cast<const TimeLog*>(node);
             const QString base = QStringLiteral("%1/%2").arg(m_directory, log->fileName());
-            LogReader* reader = openLogReader(base);
-            push(reader, reader->name());
+            std::unique_ptr<LogReader> reader = openLogReader(base);
+            const QString name = reader->name();
+            push(std::move(reader), name);
             continue;
         }
         default:
@@ -135,7 +137,7 @@ bool ExtReader::readNext()
 
 bool ExtReader::skipCurrentElement()
 {
-    if (m_readers.isEmpty())
+    if (m_readers.empty())
     {
         return false;
     }

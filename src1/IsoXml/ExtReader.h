@@ -4,8 +4,10 @@
 
 #include "IsoXml/BaseReader.h"
 
-#include <QList>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace IsoXml
 {
@@ -24,11 +26,11 @@ public:
     int depth() const { return int(m_readers.size()); }
 
 private:
-    void push(BaseReader* reader, const QString& path);
+    void push(std::unique_ptr<BaseReader> reader, const QString& path);
     void popTop();
 
     QString m_directory;
-    QList<BaseReader*> m_readers;
+    std::vector<std::unique_ptr<BaseReader>> m_readers;
     // The file each open reader reads, to refuse a file that is already open further down.
     QStringList m_paths;
     bool m_lenient;

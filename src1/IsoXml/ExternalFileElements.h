@@ -9,7 +9,7 @@ class ExternalFileContents : public BaseNode
 {
 public:
     int type() const override { return NodeType::XFC; }
-    BaseNode* clone() const override { return new ExternalFileContents(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<ExternalFileContents>(*this); }
     void declareChildren(ChildrenMap& children) const override;
     void readAttributes(const QXmlStreamAttributes& attrs) override { checkNoAttributes(attrs); }
     void writeAttributes(QXmlStreamAttributes&) const override {}
@@ -19,7 +19,7 @@ class ExternalFileReference : public BaseNode
 {
 public:
     int type() const override { return NodeType::XFR; }
-    BaseNode* clone() const override { return new ExternalFileReference(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<ExternalFileReference>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -9,7 +9,7 @@ class Polygon : public BaseNode
 {
 public:
     int type() const override { return NodeType::PLN; }
-    BaseNode* clone() const override { return new Polygon(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<Polygon>(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::LSG, 3); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;
@@ -38,7 +38,7 @@ class LineString : public BaseNode
 {
 public:
     int type() const override { return NodeType::LSG; }
-    BaseNode* clone() const override { return new LineString(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<LineString>(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::PNT, 5); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;
@@ -71,7 +71,7 @@ class Point : public BaseNode
 {
 public:
     int type() const override { return NodeType::PNT; }
-    BaseNode* clone() const override { return new Point(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<Point>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

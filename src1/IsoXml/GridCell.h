@@ -9,7 +9,7 @@ class GridCell : public BaseNode
 {
 public:
     int type() const override { return NodeType::GCL; }
-    BaseNode* clone() const override { return new GridCell(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<GridCell>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

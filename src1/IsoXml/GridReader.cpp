@@ -13,10 +13,11 @@
 
 namespace IsoXml
 {
-GridReader::GridReader(const QString& name, QDataStream* stream, QIODevice* device) : m_stream(stream), m_device(device)
+GridReader::GridReader(const QString& name, std::unique_ptr<QDataStream> stream, std::unique_ptr<QIODevice> device)
+    : m_stream(std::move(stream)), m_device(std::move(device))
 {
     setName(name);
-    setCurrent(new StartOfFile);
+    setCurrent(std::make_unique<StartOfFile>());
 }
 
 GridReader::~GridReader()
@@ -26,14 +27,12 @@ GridReader::~GridReader()
 
 void GridReader::close()
 {
-    delete m_stream;
-    m_stream = nullptr;
+    m_stream.reset();
     setCurrent(nullptr);
     if (m_device)
     {
         m_device->close();
-        delete m_device;
-        m_device = nullptr;
+        m_device.reset();
     }
 }
 
@@ -41,10 +40,10 @@ bool GridReader::readNext()
 {
     if (!m_noOpenCell)
     {
-        auto* end = new EndElement;
+        auto end = std::make_unique<EndElement>();
         end->setLineNumber(m_cellCount);
         end->setEndType(NodeType::GCL);
-        setCurrent(end);
+        setCurrent(std::move(end));
         m_noOpenCell = true;
         return true;
     }
@@ -61,14 +60,14 @@ bool GridReader::readNext()
         auto cell = std::make_unique<GridCell>();
         cell->setLineNumber(m_cellCount);
         cell->setTreatmentZoneIdRef(QStringLiteral("TZN%1").arg(zone));
-        setCurrent(cell.release());
+        setCurrent(std::move(cell));
         m_noOpenCell = false;
         ++m_cellCount;
         return true;
     }
-    auto* eof = new EndOfFile;
+    auto eof = std::make_unique<EndOfFile>();
     eof->setLineNumber(m_cellCount);
-    setCurrent(eof);
+    setCurrent(std::move(eof));
     return false;
 }
 
@@ -78,12 +77,12 @@ bool GridReader::skipCurrentElement()
     return readNext();
 }
 
-GridReader* createGridReader(QDataStream* stream)
+std::unique_ptr<GridReader> createGridReader(std::unique_ptr<QDataStream> stream)
 {
-    return new GridReader(QStringLiteral("Unnamed"), stream, nullptr);
+    return std::make_unique<GridReader>(QStringLiteral("Unnamed"), std::move(stream), nullptr);
 }
 
-GridReader* openGridReader(const QString& basePath)
+std::unique_ptr<GridReader> openGridReader(const QString& basePath)
 {
     const QFileInfo base(basePath);
     const QString path = findTaskDataFile(base.path(), base.fileName() + QStringLiteral(".bin"));
@@ -96,7 +95,7 @@ GridReader* openGridReader(const QString& basePath)
     {
         raise(QStringLiteral("Failed to open file, \"%1\", for reading."), {path});
     }
-    auto* stream = new QDataStream(file.get());
-    return new GridReader(path, stream, file.release());
+    auto stream = std::make_unique<QDataStream>(file.get());
+    return std::make_unique<GridReader>(path, std::move(stream), std::move(file));
 }
 } // namespace IsoXml

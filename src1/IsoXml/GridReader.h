@@ -3,16 +3,18 @@
 
 #include "IsoXml/BaseReader.h"
 
-class QDataStream;
-class QIODevice;
+#include <QDataStream>
+#include <QIODevice>
+
+#include <memory>
 
 namespace IsoXml
 {
 class GridReader : public BaseReader
 {
 public:
-    // Takes the stream, and the device when one is given.
-    GridReader(const QString& name, QDataStream* stream, QIODevice* device);
+    // device: the one the stream reads, when the reader is to close and delete it.
+    GridReader(const QString& name, std::unique_ptr<QDataStream> stream, std::unique_ptr<QIODevice> device);
     ~GridReader() override;
 
     void close() override;
@@ -22,10 +24,10 @@ public:
 private:
     int m_cellCount = 0;
     bool m_noOpenCell = true;
-    QDataStream* m_stream;
-    QIODevice* m_device;
+    std::unique_ptr<QDataStream> m_stream;
+    std::unique_ptr<QIODevice> m_device;
 };
 
-GridReader* createGridReader(QDataStream* stream);
-GridReader* openGridReader(const QString& basePath);
+std::unique_ptr<GridReader> createGridReader(std::unique_ptr<QDataStream> stream);
+std::unique_ptr<GridReader> openGridReader(const QString& basePath);
 } // namespace IsoXml

@@ -5,10 +5,7 @@
 
 namespace IsoXml
 {
-IdRegistry::~IdRegistry()
-{
-    clear(true);
-}
+IdRegistry::~IdRegistry() = default;
 
 bool IdRegistry::add(BaseNodeWithId* node)
 {
@@ -17,38 +14,40 @@ bool IdRegistry::add(BaseNodeWithId* node)
         return false;
     }
     const QString key = normalizeId(node->id());
-    if (m_nodes.contains(key))
+    if (m_nodes.count(key) != 0)
     {
         return false;
     }
-    m_nodes.insert(key, node);
+    m_nodes.emplace(key, std::unique_ptr<BaseNodeWithId>(node));
     return true;
 }
 
 BaseNodeWithId* IdRegistry::find(const QString& id) const
 {
-    return m_nodes.value(normalizeId(id), nullptr);
+    const auto it = m_nodes.find(normalizeId(id));
+    return it == m_nodes.end() ? nullptr : it->second.get();
 }
 
 bool IdRegistry::contains(const QString& id) const
 {
-    return m_nodes.contains(normalizeId(id));
+    return m_nodes.count(normalizeId(id)) != 0;
 }
 
-BaseNodeWithId* IdRegistry::take(const QString& id)
+std::unique_ptr<BaseNodeWithId> IdRegistry::take(const QString& id)
 {
-    return m_nodes.take(normalizeId(id));
+    const auto it = m_nodes.find(normalizeId(id));
+    if (it == m_nodes.end())
+    {
+        return nullptr;
+    }
+    std::unique_ptr<BaseNodeWithId> node = std::move(it->second);
+    m_nodes.erase(it);
+    return node;
 }
 
 bool IdRegistry::remove(const QString& id)
 {
-    BaseNodeWithId* node = m_nodes.take(normalizeId(id));
-    if (!node)
-    {
-        return false;
-    }
-    delete node;
-    return true;
+    return take(id) != nullptr;
 }
 
 bool IdRegistry::remove(BaseNodeWithId* node, bool deleteNode)
@@ -57,26 +56,29 @@ bool IdRegistry::remove(BaseNodeWithId* node, bool deleteNode)
     {
         return false;
     }
-    const QString key = normalizeId(node->id());
-    const auto it = m_nodes.find(key);
+    const auto it = m_nodes.find(normalizeId(node->id()));
     // Another node under the same key belongs to the registry, not to this caller: leave it.
-    if (it == m_nodes.end() || it.value() != node)
+    if (it == m_nodes.end() || it->second.get() != node)
     {
         return false;
     }
+    std::unique_ptr<BaseNodeWithId> held = std::move(it->second);
     m_nodes.erase(it);
-    if (deleteNode)
+    if (!deleteNode)
     {
-        delete node;
+        (void)held.release();
     }
     return true;
 }
 
 void IdRegistry::clear(bool deleteNodes)
 {
-    if (deleteNodes)
+    if (!deleteNodes)
     {
-        qDeleteAll(m_nodes);
+        for (auto& entry : m_nodes)
+        {
+            (void)entry.second.release();
+        }
     }
     m_nodes.clear();
 }

@@ -15,11 +15,12 @@
 
 namespace IsoXml
 {
-LogReader::LogReader(const QString& name, const LogFormat& format, QTextStream* stream, QIODevice* device)
-    : m_format(format), m_stream(stream), m_device(device)
+LogReader::LogReader(const QString& name, LogFormat format, std::unique_ptr<QTextStream> stream,
+                     std::unique_ptr<QIODevice> device)
+    : m_format(std::move(format)), m_stream(std::move(stream)), m_device(std::move(device))
 {
     setName(name);
-    setCurrent(new StartOfFile);
+    setCurrent(std::make_unique<StartOfFile>());
 }
 
 LogReader::~LogReader()
@@ -29,21 +30,17 @@ LogReader::~LogReader()
 
 void LogReader::close()
 {
-    delete m_stream;
-    m_stream = nullptr;
+    m_stream.reset();
     setCurrent(nullptr);
-    delete m_record;
-    m_record = nullptr;
-    for (BaseNode*& node : m_format)
+    m_record.reset();
+    for (std::unique_ptr<BaseNode>& node : m_format)
     {
-        delete node;
-        node = nullptr;
+        node.reset();
     }
     if (m_device)
     {
         m_device->close();
-        delete m_device;
-        m_device = nullptr;
+        m_device.reset();
     }
 }
 
@@ -68,69 +65,59 @@ bool LogReader::readNext()
         }
         if (!found)
         {
-            auto* eof = new EndOfFile;
+            auto eof = std::make_unique<EndOfFile>();
             eof->setLineNumber(m_lineNumber);
-            setCurrent(eof);
+            setCurrent(std::move(eof));
             return false;
         }
-        m_record = new LogEntryReader(m_lineNumber, line);
+        m_record = std::make_unique<LogEntryReader>(m_lineNumber, line);
         m_formatPosition = 0;
     }
-    if (m_formatPosition >= m_format.size())
+    if (m_formatPosition >= int(m_format.size()))
     {
         raise(QStringLiteral("Error: Format index, %1, out of range, %2"),
               {QString::number(m_formatPosition), QString::number(m_format.size())});
     }
-    std::unique_ptr<BaseNode> node(m_format.at(m_formatPosition)->clone());
+    std::unique_ptr<BaseNode> node = m_format.at(static_cast<size_t>(m_formatPosition))->clone();
     node->setLineNumber(m_lineNumber);
     if (auto* logNode = dynamic_cast<BaseNodeWithLogData*>(node.get()))
     {
         logNode->readLogEntry(*m_record);
     }
-    setCurrent(node.release());
+    setCurrent(std::move(node));
     ++m_formatPosition;
-    if (m_formatPosition >= m_format.size())
+    if (m_formatPosition >= int(m_format.size()))
     {
-        delete m_record;
-        m_record = nullptr;
+        m_record.reset();
     }
     return true;
 }
 
-LogFormat readLogFormat(Reader* reader)
+LogFormat readLogFormat(std::unique_ptr<Reader> reader)
 {
     if (!reader)
     {
         raise(QStringLiteral("Error: Can not read a format from a null reader."));
     }
-    std::unique_ptr<Reader> owned(reader);
     if (!reader->logFormatMode())
     {
         raise(QStringLiteral("Error: Can not read a format unless reader is in log format mode."));
     }
     LogFormat format;
-    try
+    while (reader->readNext())
     {
-        while (reader->readNext())
-        {
-            format.append(reader->current()->clone());
-        }
-    }
-    catch (...)
-    {
-        qDeleteAll(format);
-        throw;
+        format.push_back(reader->current()->clone());
     }
     reader->close();
     return format;
 }
 
-LogReader* createLogReader(const LogFormat& format, QTextStream* stream)
+std::unique_ptr<LogReader> createLogReader(LogFormat format, std::unique_ptr<QTextStream> stream)
 {
-    return new LogReader(QStringLiteral("Unnamed"), format, stream, nullptr);
+    return std::make_unique<LogReader>(QStringLiteral("Unnamed"), std::move(format), std::move(stream), nullptr);
 }
 
-LogReader* openLogReader(const QString& headerPath, const QString& dataPath)
+std::unique_ptr<LogReader> openLogReader(const QString& headerPath, const QString& dataPath)
 {
     LogFormat format = readLogFormat(openReader(headerPath, false, true));
     auto file = std::make_unique<QFile>(dataPath);
@@ -145,14 +132,13 @@ LogReader* openLogReader(const QString& headerPath, const QString& dataPath)
     }
     if (!error.isEmpty())
     {
-        qDeleteAll(format);
         raise(error, {dataPath});
     }
-    auto* stream = new QTextStream(file.get());
-    return new LogReader(dataPath, format, stream, file.release());
+    auto stream = std::make_unique<QTextStream>(file.get());
+    return std::make_unique<LogReader>(dataPath, std::move(format), std::move(stream), std::move(file));
 }
 
-LogReader* openLogReader(const QString& basePath)
+std::unique_ptr<LogReader> openLogReader(const QString& basePath)
 {
     const QFileInfo base(basePath);
     const QString dir = base.path();

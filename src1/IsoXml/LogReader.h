@@ -3,24 +3,27 @@
 #pragma once
 
 #include "IsoXml/BaseReader.h"
+#include "IsoXml/LogEntryReader.h"
+#include "IsoXml/Reader.h"
 
-#include <QList>
+#include <QIODevice>
+#include <QTextStream>
 
-class QIODevice;
-class QTextStream;
+#include <memory>
+#include <vector>
 
 namespace IsoXml
 {
-class LogEntryReader;
-class Reader;
 
-using LogFormat = QList<BaseNode*>;
+// The header's nodes, owned.
+using LogFormat = std::vector<std::unique_ptr<BaseNode>>;
 
 class LogReader : public BaseReader
 {
 public:
-    // Takes the format's nodes, the stream and the device (when given).
-    LogReader(const QString& name, const LogFormat& format, QTextStream* stream, QIODevice* device);
+    // device: the one the stream reads, when the reader is to close and delete it.
+    LogReader(const QString& name, LogFormat format, std::unique_ptr<QTextStream> stream,
+              std::unique_ptr<QIODevice> device);
     ~LogReader() override;
 
     void close() override;
@@ -31,14 +34,14 @@ private:
     LogFormat m_format;
     int m_formatPosition = 0;
     int m_lineNumber = 0;
-    LogEntryReader* m_record = nullptr;
-    QTextStream* m_stream;
-    QIODevice* m_device;
+    std::unique_ptr<LogEntryReader> m_record;
+    std::unique_ptr<QTextStream> m_stream;
+    std::unique_ptr<QIODevice> m_device;
 };
 
-LogReader* openLogReader(const QString& basePath);
-LogReader* openLogReader(const QString& headerPath, const QString& dataPath);
-LogReader* createLogReader(const LogFormat& format, QTextStream* stream);
-// Clones of every node the header reader delivers; takes and deletes the reader.
-LogFormat readLogFormat(Reader* reader);
+std::unique_ptr<LogReader> openLogReader(const QString& basePath);
+std::unique_ptr<LogReader> openLogReader(const QString& headerPath, const QString& dataPath);
+std::unique_ptr<LogReader> createLogReader(LogFormat format, std::unique_ptr<QTextStream> stream);
+// Clones of every node the header reader delivers; closes the reader.
+LogFormat readLogFormat(std::unique_ptr<Reader> reader);
 } // namespace IsoXml

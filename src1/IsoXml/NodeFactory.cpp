@@ -24,82 +24,82 @@
 
 namespace IsoXml
 {
-BaseNode* createNode(int type)
+std::unique_ptr<BaseNode> createNode(int type)
 {
     switch (type)
     {
     case NodeType::SOF:
-        return new StartOfFile;
+        return std::make_unique<StartOfFile>();
     case NodeType::EOF_:
-        return new EndOfFile;
+        return std::make_unique<EndOfFile>();
     case NodeType::END:
-        return new EndElement;
+        return std::make_unique<EndElement>();
     case NodeType::CCT:
-        return new CodedComment;
+        return std::make_unique<CodedComment>();
     case NodeType::CCG:
-        return new CodedCommentGroup;
+        return std::make_unique<CodedCommentGroup>();
     case NodeType::CCL:
-        return new CodedCommentListValue;
+        return std::make_unique<CodedCommentListValue>();
     case NodeType::CAN:
-        return new CommentAllocation;
+        return std::make_unique<CommentAllocation>();
     case NodeType::CTP:
-        return new CropType;
+        return std::make_unique<CropType>();
     case NodeType::CVT:
-        return new CropVariety;
+        return std::make_unique<CropVariety>();
     case NodeType::CPC:
-        return new CulturalPractice;
+        return std::make_unique<CulturalPractice>();
     case NodeType::CTR:
-        return new Customer;
+        return std::make_unique<Customer>();
     case NodeType::DLV:
-        return new DataLogValue;
+        return std::make_unique<DataLogValue>();
     case NodeType::FRM:
-        return new Farm;
+        return std::make_unique<Farm>();
     case NodeType::GCL:
-        return new GridCell;
+        return std::make_unique<GridCell>();
     case NodeType::ISO:
-        return new TaskData;
+        return std::make_unique<TaskData>();
     case NodeType::LSG:
-        return new LineString;
+        return std::make_unique<LineString>();
     case NodeType::OTQ:
-        return new OperationTechnique;
+        return std::make_unique<OperationTechnique>();
     case NodeType::OTR:
-        return new OperationTechniqueReference;
+        return std::make_unique<OperationTechniqueReference>();
     case NodeType::OTP:
-        return new OperationTechniquePractice;
+        return std::make_unique<OperationTechniquePractice>();
     case NodeType::PFD:
-        return new PartField;
+        return std::make_unique<PartField>();
     case NodeType::PNT:
-        return new Point;
+        return std::make_unique<Point>();
     case NodeType::PLN:
-        return new Polygon;
+        return std::make_unique<Polygon>();
     case NodeType::PTN:
-        return new Position;
+        return std::make_unique<Position>();
     case NodeType::PDV:
-        return new ProcessDataVariable;
+        return std::make_unique<ProcessDataVariable>();
     case NodeType::PDT:
-        return new Product;
+        return std::make_unique<Product>();
     case NodeType::PAN:
-        return new ProductAllocation;
+        return std::make_unique<ProductAllocation>();
     case NodeType::PGP:
-        return new ProductGroup;
+        return std::make_unique<ProductGroup>();
     case NodeType::TSK:
-        return new Task;
+        return std::make_unique<Task>();
     case NodeType::TIM:
-        return new Time;
+        return std::make_unique<Time>();
     case NodeType::TLG:
-        return new TimeLog;
+        return std::make_unique<TimeLog>();
     case NodeType::TZN:
-        return new TreatmentZone;
+        return std::make_unique<TreatmentZone>();
     case NodeType::VPN:
-        return new ValuePresentation;
+        return std::make_unique<ValuePresentation>();
     case NodeType::WKR:
-        return new Worker;
+        return std::make_unique<Worker>();
     case NodeType::WAN:
-        return new WorkerAllocation;
+        return std::make_unique<WorkerAllocation>();
     case NodeType::XFC:
-        return new ExternalFileContents;
+        return std::make_unique<ExternalFileContents>();
     case NodeType::XFR:
-        return new ExternalFileReference;
+        return std::make_unique<ExternalFileReference>();
     default:
         return nullptr;
     }

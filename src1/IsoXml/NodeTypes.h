@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 namespace IsoXml
 {
 class BaseNode;
@@ -71,7 +73,7 @@ QString nodeTypeName(int type);
 int nodeTypeFromCode(const QString& code);
 
 // A new node of the type's class, owned by the caller; null for a type without a class.
-BaseNode* createNode(int type);
+std::unique_ptr<BaseNode> createNode(int type);
 
 void declareChild(ChildrenMap& children, int type, int multiplicity);
 

@@ -9,7 +9,7 @@ class OperationTechniquePractice : public BaseNode
 {
 public:
     int type() const override { return NodeType::OTP; }
-    BaseNode* clone() const override { return new OperationTechniquePractice(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<OperationTechniquePractice>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;
@@ -30,7 +30,7 @@ class OperationTechniqueReference : public BaseNode
 {
 public:
     int type() const override { return NodeType::OTR; }
-    BaseNode* clone() const override { return new OperationTechniqueReference(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<OperationTechniqueReference>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

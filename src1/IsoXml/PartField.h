@@ -9,7 +9,7 @@ class PartField : public BaseNodeWithId
 {
 public:
     int type() const override { return NodeType::PFD; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
     void declareChildren(ChildrenMap& children) const override;
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

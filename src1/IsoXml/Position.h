@@ -24,7 +24,7 @@ public:
     };
 
     int type() const override { return NodeType::PTN; }
-    BaseNode* clone() const override { return new Position(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<Position>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

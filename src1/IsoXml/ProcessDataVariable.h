@@ -9,7 +9,7 @@ class ProcessDataVariable : public BaseNode
 {
 public:
     int type() const override { return NodeType::PDV; }
-    BaseNode* clone() const override { return new ProcessDataVariable(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<ProcessDataVariable>(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::PDV, 1); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

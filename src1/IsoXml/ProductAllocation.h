@@ -9,7 +9,7 @@ class ProductAllocation : public BaseNode
 {
 public:
     int type() const override { return NodeType::PAN; }
-    BaseNode* clone() const override { return new ProductAllocation(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<ProductAllocation>(*this); }
     void declareChildren(ChildrenMap& children) const override { declareChild(children, NodeType::TIM, 2); }
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -12,11 +12,12 @@
 
 namespace IsoXml
 {
-Reader::Reader(const QString& name, QXmlStreamReader* xml, bool lenient, bool logFormatMode, QIODevice* device)
-    : m_lenient(lenient), m_logFormatMode(logFormatMode), m_xml(xml), m_device(device)
+Reader::Reader(const QString& name, std::unique_ptr<QXmlStreamReader> xml, bool lenient, bool logFormatMode,
+               std::unique_ptr<QIODevice> device)
+    : m_lenient(lenient), m_logFormatMode(logFormatMode), m_xml(std::move(xml)), m_device(std::move(device))
 {
     setName(name);
-    setCurrent(new StartOfFile);
+    setCurrent(std::make_unique<StartOfFile>());
 }
 
 Reader::~Reader()
@@ -26,14 +27,12 @@ Reader::~Reader()
 
 void Reader::close()
 {
-    delete m_xml;
-    m_xml = nullptr;
+    m_xml.reset();
     setCurrent(nullptr);
     if (m_device)
     {
         m_device->close();
-        delete m_device;
-        m_device = nullptr;
+        m_device.reset();
     }
 }
 
@@ -96,9 +95,9 @@ bool Reader::readNext()
                   {name(), QString::number(currentLine())});
         case QXmlStreamReader::EndDocument:
         {
-            auto* eof = new EndOfFile;
+            auto eof = std::make_unique<EndOfFile>();
             eof->setLineNumber(currentLine());
-            setCurrent(eof);
+            setCurrent(std::move(eof));
             return false;
         }
         case QXmlStreamReader::StartElement:
@@ -127,7 +126,7 @@ bool Reader::readStartElement()
         failAndClear(QStringLiteral("Current implementation doesn't known \"%1\" found in %2 at %3."),
                      {tag, name(), line});
     }
-    std::unique_ptr<BaseNode> node(createNode(type));
+    std::unique_ptr<BaseNode> node = createNode(type);
     if (!node)
     {
         if (m_lenient)
@@ -162,7 +161,7 @@ bool Reader::readStartElement()
         }
         failAndClear(QStringLiteral("Failed to load node for %1 in %2 at %3: %4"), {tag, name(), line, e.message()});
     }
-    setCurrent(node.release());
+    setCurrent(std::move(node));
     return true;
 }
 
@@ -181,7 +180,7 @@ bool Reader::readEndElement()
     auto end = std::make_unique<EndElement>();
     end->setLineNumber(currentLine());
     end->setEndType(type);
-    setCurrent(end.release());
+    setCurrent(std::move(end));
     return true;
 }
 
@@ -195,23 +194,24 @@ bool Reader::skipCurrentElement()
     return readNext();
 }
 
-Reader* createReader(const QString& xmlText, bool lenient, bool logFormatMode)
+std::unique_ptr<Reader> createReader(const QString& xmlText, bool lenient, bool logFormatMode)
 {
-    return new Reader(QStringLiteral("Unnamed"), new QXmlStreamReader(xmlText), lenient, logFormatMode, nullptr);
+    return std::make_unique<Reader>(QStringLiteral("Unnamed"), std::make_unique<QXmlStreamReader>(xmlText), lenient,
+                                    logFormatMode, nullptr);
 }
 
-Reader* createReader(QXmlStreamReader* xml, bool lenient, bool logFormatMode)
+std::unique_ptr<Reader> createReader(std::unique_ptr<QXmlStreamReader> xml, bool lenient, bool logFormatMode)
 {
-    return new Reader(QStringLiteral("Unnamed"), xml, lenient, logFormatMode, nullptr);
+    return std::make_unique<Reader>(QStringLiteral("Unnamed"), std::move(xml), lenient, logFormatMode, nullptr);
 }
 
-Reader* createReader(QIODevice* device, bool ownsDevice, bool lenient, bool logFormatMode)
+std::unique_ptr<Reader> createReader(QIODevice* device, bool ownsDevice, bool lenient, bool logFormatMode)
 {
-    return new Reader(QStringLiteral("Unnamed"), new QXmlStreamReader(device), lenient, logFormatMode,
-                      ownsDevice ? device : nullptr);
+    return std::make_unique<Reader>(QStringLiteral("Unnamed"), std::make_unique<QXmlStreamReader>(device), lenient,
+                                    logFormatMode, std::unique_ptr<QIODevice>(ownsDevice ? device : nullptr));
 }
 
-Reader* openReader(const QString& path, bool lenient, bool logFormatMode)
+std::unique_ptr<Reader> openReader(const QString& path, bool lenient, bool logFormatMode)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->exists())
@@ -222,7 +222,7 @@ Reader* openReader(const QString& path, bool lenient, bool logFormatMode)
     {
         raise(QStringLiteral("Failed to open file, \"%1\", for reading."), {path});
     }
-    auto* xml = new QXmlStreamReader(file.get());
-    return new Reader(path, xml, lenient, logFormatMode, file.release());
+    auto xml = std::make_unique<QXmlStreamReader>(file.get());
+    return std::make_unique<Reader>(path, std::move(xml), lenient, logFormatMode, std::move(file));
 }
 } // namespace IsoXml

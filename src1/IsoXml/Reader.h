@@ -3,16 +3,20 @@
 
 #include "IsoXml/BaseReader.h"
 
+#include <QXmlStreamReader>
+
+#include <memory>
+
 class QIODevice;
-class QXmlStreamReader;
 
 namespace IsoXml
 {
 class Reader : public BaseReader
 {
 public:
-    // Takes the XML stream reader; takes the device too when one is given.
-    Reader(const QString& name, QXmlStreamReader* xml, bool lenient, bool logFormatMode, QIODevice* device);
+    // device: the one the XML stream reads, when the reader is to close and delete it.
+    Reader(const QString& name, std::unique_ptr<QXmlStreamReader> xml, bool lenient, bool logFormatMode,
+           std::unique_ptr<QIODevice> device);
     ~Reader() override;
 
     void close() override;
@@ -32,12 +36,13 @@ private:
 
     bool m_lenient;
     bool m_logFormatMode;
-    QXmlStreamReader* m_xml;
-    QIODevice* m_device;
+    std::unique_ptr<QXmlStreamReader> m_xml;
+    std::unique_ptr<QIODevice> m_device;
 };
 
-Reader* createReader(const QString& xmlText, bool lenient, bool logFormatMode);
-Reader* createReader(QXmlStreamReader* xml, bool lenient, bool logFormatMode);
-Reader* createReader(QIODevice* device, bool ownsDevice, bool lenient, bool logFormatMode);
-Reader* openReader(const QString& path, bool lenient, bool logFormatMode);
+std::unique_ptr<Reader> createReader(const QString& xmlText, bool lenient, bool logFormatMode);
+std::unique_ptr<Reader> createReader(std::unique_ptr<QXmlStreamReader> xml, bool lenient, bool logFormatMode);
+// ownsDevice: the reader takes the device and deletes it when it closes.
+std::unique_ptr<Reader> createReader(QIODevice* device, bool ownsDevice, bool lenient, bool logFormatMode);
+std::unique_ptr<Reader> openReader(const QString& path, bool lenient, bool logFormatMode);
 } // namespace IsoXml

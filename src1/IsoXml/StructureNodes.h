@@ -17,21 +17,21 @@ class StartOfFile : public BaseStructureNode
 {
 public:
     int type() const override { return NodeType::SOF; }
-    BaseNode* clone() const override { return new StartOfFile(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<StartOfFile>(*this); }
 };
 
 class EndOfFile : public BaseStructureNode
 {
 public:
     int type() const override { return NodeType::EOF_; }
-    BaseNode* clone() const override { return new EndOfFile(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<EndOfFile>(*this); }
 };
 
 class EndElement : public BaseStructureNode
 {
 public:
     int type() const override { return NodeType::END; }
-    BaseNode* clone() const override { return new EndElement(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<EndElement>(*this); }
 
     // The type of the element this node closes.
     int endType() const { return m_endType; }

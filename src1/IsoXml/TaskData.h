@@ -9,7 +9,7 @@ class TaskData : public BaseNode
 {
 public:
     int type() const override { return NodeType::ISO; }
-    BaseNode* clone() const override { return new TaskData(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<TaskData>(*this); }
     void declareChildren(ChildrenMap& children) const override;
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

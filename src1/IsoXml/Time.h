@@ -18,7 +18,7 @@ public:
     };
 
     int type() const override { return NodeType::TIM; }
-    BaseNode* clone() const override { return new Time(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<Time>(*this); }
     void declareChildren(ChildrenMap& children) const override;
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

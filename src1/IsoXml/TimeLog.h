@@ -9,7 +9,7 @@ class TimeLog : public BaseNode
 {
 public:
     int type() const override { return NodeType::TLG; }
-    BaseNode* clone() const override { return new TimeLog(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<TimeLog>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -10,7 +10,7 @@ class ValuePresentation : public BaseNodeWithId
 public:
     ValuePresentation() { m_scale.value = 1.0; }
     int type() const override { return NodeType::VPN; }
-    BaseNode* clone() const override { return cloneWithId(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return cloneWithId(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes& attrs) override;
     void writeAttributes(QXmlStreamAttributes& attrs) const override;

@@ -9,8 +9,8 @@
 
 namespace IsoXml
 {
-Writer::Writer(const QString& name, QXmlStreamWriter* xml, QIODevice* device)
-    : m_name(name), m_xml(xml), m_device(device)
+Writer::Writer(const QString& name, std::unique_ptr<QXmlStreamWriter> xml, std::unique_ptr<QIODevice> device)
+    : m_name(name), m_xml(std::move(xml)), m_device(std::move(device))
 {
 }
 
@@ -21,12 +21,11 @@ Writer::~Writer()
 
 void Writer::close()
 {
-    delete m_xml;
-    m_xml = nullptr;
+    m_xml.reset();
     if (m_device)
     {
         // A file opened by openWriter is written beside its target and takes its place here.
-        if (auto* saveFile = qobject_cast<QSaveFile*>(m_device))
+        if (auto* saveFile = qobject_cast<QSaveFile*>(m_device.get()))
         {
             saveFile->commit();
         }
@@ -34,8 +33,7 @@ void Writer::close()
         {
             m_device->close();
         }
-        delete m_device;
-        m_device = nullptr;
+        m_device.reset();
     }
 }
 
@@ -47,7 +45,7 @@ void Writer::writeNode(const BaseNode* node)
 
 ExtWriter::ExtWriter(const QString& directory, const QString& fileName) : m_directory(directory)
 {
-    m_writers.append(openWriter(QStringLiteral("%1/%2").arg(directory, fileName)));
+    m_writers.push_back(openWriter(QStringLiteral("%1/%2").arg(directory, fileName)));
 }
 
 ExtWriter::ExtWriter(const QString& directory) : ExtWriter(directory, QStringLiteral("TaskData.xml")) {}
@@ -59,37 +57,39 @@ ExtWriter::~ExtWriter()
 
 void ExtWriter::close()
 {
-    while (!m_writers.isEmpty())
+    // Bottom first, as the files were opened.
+    for (std::unique_ptr<BaseWriter>& writer : m_writers)
     {
-        BaseWriter* bottom = m_writers.takeFirst();
-        bottom->close();
-        delete bottom;
+        writer->close();
+        writer.reset();
     }
+    m_writers.clear();
 }
 
-Writer* createWriter(QXmlStreamWriter* xml)
+std::unique_ptr<Writer> createWriter(std::unique_ptr<QXmlStreamWriter> xml)
 {
-    return new Writer(QStringLiteral("Unknown"), xml, nullptr);
+    return std::make_unique<Writer>(QStringLiteral("Unknown"), std::move(xml), nullptr);
 }
 
-Writer* createWriter(QIODevice* device, bool ownsDevice)
+std::unique_ptr<Writer> createWriter(QIODevice* device, bool ownsDevice)
 {
-    return new Writer(QStringLiteral("Unknown"), new QXmlStreamWriter(device), ownsDevice ? device : nullptr);
+    return std::make_unique<Writer>(QStringLiteral("Unknown"), std::make_unique<QXmlStreamWriter>(device),
+                                    std::unique_ptr<QIODevice>(ownsDevice ? device : nullptr));
 }
 
-Writer* createWriter(QString* text)
+std::unique_ptr<Writer> createWriter(QString* text)
 {
-    return new Writer(QStringLiteral("Unknown"), new QXmlStreamWriter(text), nullptr);
+    return std::make_unique<Writer>(QStringLiteral("Unknown"), std::make_unique<QXmlStreamWriter>(text), nullptr);
 }
 
-Writer* openWriter(const QString& path)
+std::unique_ptr<Writer> openWriter(const QString& path)
 {
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Text))
     {
         raise(QStringLiteral("Failed to open file, \"%1\", for writing."), {path});
     }
-    auto* xml = new QXmlStreamWriter(file.get());
-    return new Writer(path, xml, file.release());
+    auto xml = std::make_unique<QXmlStreamWriter>(file.get());
+    return std::make_unique<Writer>(path, std::move(xml), std::move(file));
 }
 } // namespace IsoXml

@@ -2,11 +2,12 @@
 // this system; a node's attributes come from BaseNode::writeAttributes.
 #pragma once
 
-#include <QList>
+#include <QIODevice>
 #include <QString>
+#include <QXmlStreamWriter>
 
-class QIODevice;
-class QXmlStreamWriter;
+#include <memory>
+#include <vector>
 
 namespace IsoXml
 {
@@ -29,8 +30,8 @@ public:
 class Writer : public BaseWriter
 {
 public:
-    // Takes the XML stream writer, and the device when one is given.
-    Writer(const QString& name, QXmlStreamWriter* xml, QIODevice* device);
+    // device: the one the XML stream writes, when the writer is to close and delete it.
+    Writer(const QString& name, std::unique_ptr<QXmlStreamWriter> xml, std::unique_ptr<QIODevice> device);
     ~Writer() override;
 
     void close() override;
@@ -43,8 +44,8 @@ public:
 
 private:
     QString m_name;
-    QXmlStreamWriter* m_xml;
-    QIODevice* m_device;
+    std::unique_ptr<QXmlStreamWriter> m_xml;
+    std::unique_ptr<QIODevice> m_device;
 };
 
 class ExtWriter : public BaseWriter
@@ -61,12 +62,13 @@ public:
 
 private:
     QString m_directory;
-    QList<BaseWriter*> m_writers;
+    std::vector<std::unique_ptr<BaseWriter>> m_writers;
 };
 
-Writer* createWriter(QXmlStreamWriter* xml);
-Writer* createWriter(QIODevice* device, bool ownsDevice);
-Writer* createWriter(QString* text);
+std::unique_ptr<Writer> createWriter(std::unique_ptr<QXmlStreamWriter> xml);
+// ownsDevice: the writer takes the device and deletes it when it closes.
+std::unique_ptr<Writer> createWriter(QIODevice* device, bool ownsDevice);
+std::unique_ptr<Writer> createWriter(QString* text);
 // The file is replaced only when the writer is closed; until then the old content stays whole.
-Writer* openWriter(const QString& path);
+std::unique_ptr<Writer> openWriter(const QString& path);
 } // namespace IsoXml

@@ -63,8 +63,7 @@ void vDocument(const QByteArray& bytes)
         auto* buffer = new QBuffer;
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
-        IsoXml::LogFormat format = IsoXml::readLogFormat(IsoXml::createReader(buffer, true, false, true));
-        qDeleteAll(format);
+        const IsoXml::LogFormat format = IsoXml::readLogFormat(IsoXml::createReader(buffer, true, false, true));
     }
     catch (const IsoXml::Exception&)
     {
@@ -91,10 +90,11 @@ void vGrid(const QByteArray& bytes)
 {
     try
     {
-        auto* buffer = new QBuffer;
+        auto buffer = std::make_unique<QBuffer>();
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
-        IsoXml::GridReader reader(QStringLiteral("grid"), new QDataStream(buffer), buffer);
+        auto stream = std::make_unique<QDataStream>(buffer.get());
+        IsoXml::GridReader reader(QStringLiteral("grid"), std::move(stream), std::move(buffer));
         vReadAll(reader, true);
     }
     catch (const IsoXml::Exception&)

@@ -20,7 +20,7 @@ class Probe : public BaseNode
 public:
     Probe() { setLineNumber(5); }
     int type() const override { return NodeType::TSK; }
-    BaseNode* clone() const override { return new Probe(*this); }
+    std::unique_ptr<BaseNode> clone() const override { return std::make_unique<Probe>(*this); }
     void declareChildren(ChildrenMap&) const override {}
     void readAttributes(const QXmlStreamAttributes&) override {}
     void writeAttributes(QXmlStreamAttributes&) const override {}

@@ -41,7 +41,7 @@ std::unique_ptr<BaseNode> nodeFor(const QString& snippet)
     {
     }
     const QString tag = xml.name().toString();
-    std::unique_ptr<BaseNode> node(createNode(tag == "ISO11783_TaskData" ? int(NodeType::ISO) : nodeTypeFromCode(tag)));
+    std::unique_ptr<BaseNode> node = createNode(tag == "ISO11783_TaskData" ? int(NodeType::ISO) : nodeTypeFromCode(tag));
     if (node)
     {
         node->setLineNumber(3);

@@ -45,7 +45,7 @@ ReadResult readElement(const QString& snippet, bool logHeader = false)
     }
     ReadResult r;
     const QString tag = xml.name().toString();
-    r.node.reset(createNode(tag == "ISO11783_TaskData" ? int(NodeType::ISO) : nodeTypeFromCode(tag)));
+    r.node = createNode(tag == "ISO11783_TaskData" ? int(NodeType::ISO) : nodeTypeFromCode(tag));
     r.node->setLineNumber(9);
     if (logHeader)
     {
@@ -237,10 +237,10 @@ TEST(IsoXmlCatalogue, SettersKeepOldValuesOnFailureAndCloneRevalidatesTheId)
     EXPECT_EQ(ref.referencedType(), 45);
 
     Customer fresh;
-    EXPECT_EQ(errorOf([&] { delete fresh.clone(); }),
+    EXPECT_EQ(errorOf([&] { (void)fresh.clone(); }),
               "Error (CTR:0): May not set the identifier for the \"node's id\" to an empty string.");
     const ReadResult read = readElement("<CTR A=\"CTR1\" B=\"Smith\"/>");
-    std::unique_ptr<BaseNode> copy(read.node->clone());
+    std::unique_ptr<BaseNode> copy = read.node->clone();
     EXPECT_EQ(copy->lineNumber(), 9);
     EXPECT_EQ(static_cast<Customer&>(*copy).designator(), "Smith");
 
@@ -265,7 +265,7 @@ TEST(IsoXmlLogData, HeaderMarksVariableEntriesAndRecordsFillThem)
     EXPECT_FALSE(header.north().present);
     EXPECT_EQ(written(header), "A=\"\" B=\"\" D=\"1\"");
 
-    std::unique_ptr<Position> record(static_cast<Position*>(header.clone()));
+    std::unique_ptr<Position> record = cloneAs(header);
     LogEntryReader entry(3, "( 51.5 , 4.25 , 99 )");
     record->readLogEntry(entry);
     EXPECT_EQ(record->north().value, 51.5);
@@ -276,7 +276,7 @@ TEST(IsoXmlLogData, HeaderMarksVariableEntriesAndRecordsFillThem)
     record->writeLogEntry(writer);
     EXPECT_EQ(writer.text(), "()");
 
-    std::unique_ptr<Position> bad(static_cast<Position*>(header.clone()));
+    std::unique_ptr<Position> bad = cloneAs(header);
     LogEntryReader outOfRange(4, "(91,0)");
     EXPECT_EQ(errorOf([&] { bad->readLogEntry(outOfRange); }),
               "Error (PTN:9): May not set the north to 91. The north must be at between -90 and 90 inclusively.");

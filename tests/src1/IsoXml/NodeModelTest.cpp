@@ -39,7 +39,7 @@ TEST(IsoXmlNodeTypes, FactoryMakesEveryClassedTypeAndNothingElse)
     const QList<int> noClass{7, 12, 14, 15, 16, 17, 18, 19, 20, 22, 46, -1};
     for (int t = -1; t <= 46; ++t)
     {
-        std::unique_ptr<BaseNode> node(createNode(t));
+        std::unique_ptr<BaseNode> node = createNode(t);
         if (noClass.contains(t))
         {
             EXPECT_EQ(node, nullptr) << t;
@@ -63,7 +63,7 @@ TEST(IsoXmlNodeTypes, EndElementRefusesStructureTypesAndClonesKeepTheEndType)
     end.setEndType(99);
     EXPECT_EQ(end.endType(), 99);
     end.setEndType(45);
-    std::unique_ptr<BaseNode> copy(end.clone());
+    std::unique_ptr<BaseNode> copy = end.clone();
     EXPECT_EQ(static_cast<EndElement*>(copy.get())->endType(), 45);
     EXPECT_EQ(copy->lineNumber(), 7);
 }
@@ -114,7 +114,7 @@ TEST(IsoXmlNodeTypes, LogDataPermissionAndMarks)
     EXPECT_TRUE(p.isVariableEntry(Position::North));
 
     // A copy keeps the marks but not the permission to add more.
-    std::unique_ptr<Position> copy(static_cast<Position*>(p.clone()));
+    std::unique_ptr<Position> copy = cloneAs(p);
     EXPECT_TRUE(copy->isVariableEntry(Position::Hdop));
     EXPECT_FALSE(copy->variableEntriesPermitted());
     EXPECT_FALSE(errorOf([&] { copy->setVariableEntry(Position::East, true); }).empty());
@@ -144,7 +144,7 @@ TEST(IsoXmlIdRegistry, FindsByNormalisedIdAndRefusesDuplicates)
     EXPECT_TRUE(registry.contains("TSK00000000001"));
     std::unique_ptr<Task> second(newTask("TSK01"));
     EXPECT_FALSE(registry.add(second.get()));
-    std::unique_ptr<BaseNodeWithId> taken(registry.take("TSK1"));
+    std::unique_ptr<BaseNodeWithId> taken = registry.take("TSK1");
     EXPECT_EQ(taken.get(), first);
     EXPECT_EQ(registry.find("TSK1"), nullptr);
     EXPECT_EQ(registry.take("TSK1"), nullptr);

@@ -218,7 +218,7 @@ TEST(IsoXmlLogReader, DataFileCases)
 TEST(IsoXmlLogReader, FormatAndFileErrors)
 {
     QString data = "(1)";
-    std::unique_ptr<LogReader> empty(createLogReader({}, new QTextStream(&data)));
+    std::unique_ptr<LogReader> empty(createLogReader({}, std::make_unique<QTextStream>(&data)));
     EXPECT_EQ(errorOf([&] { empty->readNext(); }), "Error: Format index, 0, out of range, 0");
 
     EXPECT_EQ(errorOf([] { readLogFormat(nullptr); }), "Error: Can not read a format from a null reader.");
@@ -226,11 +226,11 @@ TEST(IsoXmlLogReader, FormatAndFileErrors)
               "Error: Can not read a format unless reader is in log format mode.");
     const QString base = sandboxDir() + "/TLG00008";
     writeFile(base + ".xml", "<CTR A=\"CTR1\" B=\"x\"/>");
-    EXPECT_EQ(errorOf([&] { delete openLogReader(base); }),
+    EXPECT_EQ(errorOf([&] { openLogReader(base); }),
               "Current implementation doesn't implement \"CTR\" found in " + base.toStdString() +
                   ".xml at 1 as a node with log data.");
     writeFile(base + ".xml", "<TIM D=\"1\"/>");
-    EXPECT_EQ(errorOf([&] { delete openLogReader(base); }),
+    EXPECT_EQ(errorOf([&] { openLogReader(base); }),
               "File, \"" + base.toStdString() + ".bin\", does not exist.");
 }
 
@@ -238,10 +238,11 @@ namespace
 {
 std::unique_ptr<GridReader> gridOf(const QByteArray& bytes)
 {
-    auto* buffer = new QBuffer;
+    auto buffer = std::make_unique<QBuffer>();
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    return std::make_unique<GridReader>("grid", new QDataStream(buffer), buffer);
+    auto stream = std::make_unique<QDataStream>(buffer.get());
+    return std::make_unique<GridReader>("grid", std::move(stream), std::move(buffer));
 }
 } // namespace
 
