@@ -79,7 +79,10 @@ std::optional<QDir> reportFolder();
 bool removeDirectory(const QDir& folder);
 bool copyDirectory(const QString& source, const QString& target);
 
-// Runs the report generator for one job folder and waits for it.
+// Runs the report generator for one job folder and waits for it, with a wait message on the
+// screen; the GUI keeps painting meanwhile but takes no touches.
 ReportErrors generateReport(const QString& jobFolder, const QString& outputFolder, Reports which, bool metric,
                             TalvikReports::EPaperSize paperSize);
+// The outcome of a run: started or not (with the reason's errno), and how it ended.
+ReportErrors reportOutcome(bool started, int startErrno, bool normalExit, int exitCode);
 } // namespace Quenmark::Common
