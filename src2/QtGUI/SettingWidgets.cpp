@@ -1,0 +1,282 @@
+#include "QtGUI/SettingWidgets.h"
+
+#include "QtGUI/BackgroundWidget.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkSoundManager.h"
+#include "Tools/SvAssert.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QPainter>
+#include <QStyle>
+
+namespace
+{
+QuenmarkPushButton* makeButton(QWidget* parent, const char* image, bool autoRepeat)
+{
+    auto* button = new QuenmarkPushButton(parent);
+    button->setIconFromFile(image, Geometry::scaleSize(20, 20));
+    button->setAutoRepeat(autoRepeat);
+    return button;
+}
+
+int iconWidth()
+{
+    return Quenmark::Common::iconSize().width();
+}
+
+int iconHeight()
+{
+    return Quenmark::Common::iconSize().height();
+}
+
+void placeUpDown(QWidget* widget, QWidget* up, QWidget* down)
+{
+    up->setGeometry(widget->width() - iconWidth(), 0, iconWidth(), iconHeight());
+    down->setGeometry(widget->width() - iconWidth(), iconHeight(), iconWidth(), iconHeight());
+}
+} // namespace
+
+SettingLabel::SettingLabel(QWidget* parent) : QLabel(parent)
+{
+    setObjectName("m_settingDisplay");
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setMinimumHeight(iconHeight());
+    m_button = makeButton(this, ":/images/keyboard.svg", false);
+    m_button->setObjectName("m_settingKeypad");
+    const bool okay = static_cast<bool>(
+        connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingLabel::takeAction));
+    SV_ASSERT(okay);
+}
+
+QSize SettingLabel::sizeHint() const
+{
+    const QSize hint = QLabel::sizeHint();
+    return QSize(hint.width() + iconWidth(), qMax(hint.height(), iconHeight()));
+}
+
+void SettingLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    m_button->setGeometry(width() - iconWidth(), 0, iconWidth(), height());
+}
+
+void SettingLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QMSoundManager::QuenmarkSoundManager::instance()->play(QMSoundManager::ButtonClick);
+    QLabel::mouseReleaseEvent(event);
+    emit takeAction();
+}
+
+SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setView(new QListView);
+    setMinimumHeight(iconHeight());
+    m_button = makeButton(this, ":/images/arrow_down_green.svg", false);
+    const bool okay = static_cast<bool>(connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                                &SettingComboBox::dropDownPressed));
+    SV_ASSERT(okay);
+}
+
+QSize SettingComboBox::sizeHint() const
+{
+    const QSize hint = QComboBox::sizeHint();
+    return QSize(static_cast<int>(hint.width() + 1.1 * iconWidth()), hint.height());
+}
+
+void SettingComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    m_button->setGeometry(width() - iconWidth(), 0, iconWidth(), height());
+}
+
+void SettingComboBox::dropDownPressed()
+{
+    showPopup();
+}
+
+SettingSpinBox::SettingSpinBox(QWidget* parent) : QSpinBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(2 * iconHeight());
+    m_up = makeButton(this, ":/images/arrow_up_green.svg", true);
+    m_down = makeButton(this, ":/images/arrow_down_green.svg", true);
+    bool okay = static_cast<bool>(
+        connect(m_up, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingSpinBox::upPressed));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(
+        connect(m_down, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingSpinBox::downPressed));
+    SV_ASSERT(okay);
+}
+
+QSize SettingSpinBox::sizeHint() const
+{
+    const QSize hint = QSpinBox::sizeHint();
+    return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
+}
+
+void SettingSpinBox::resizeEvent(QResizeEvent* event)
+{
+    QSpinBox::resizeEvent(event);
+    placeUpDown(this, m_up, m_down);
+}
+
+void SettingSpinBox::upPressed()
+{
+    stepUp();
+}
+
+void SettingSpinBox::downPressed()
+{
+    stepDown();
+}
+
+SettingDoubleSpinBox::SettingDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(2 * iconHeight());
+    m_up = makeButton(this, ":/images/arrow_up_green.svg", true);
+    m_down = makeButton(this, ":/images/arrow_down_green.svg", true);
+    bool okay = static_cast<bool>(
+        connect(m_up, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingDoubleSpinBox::upPressed));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(
+        connect(m_down, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingDoubleSpinBox::downPressed));
+    SV_ASSERT(okay);
+}
+
+QSize SettingDoubleSpinBox::sizeHint() const
+{
+    const QSize hint = QDoubleSpinBox::sizeHint();
+    return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
+}
+
+void SettingDoubleSpinBox::resizeEvent(QResizeEvent* event)
+{
+    QDoubleSpinBox::resizeEvent(event);
+    placeUpDown(this, m_up, m_down);
+}
+
+void SettingDoubleSpinBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+    {
+        setLocale(QLocale());
+        setValue(value()); // shows the value with the new decimal separator
+    }
+    QDoubleSpinBox::changeEvent(event);
+}
+
+void SettingDoubleSpinBox::upPressed()
+{
+    stepUp();
+}
+
+void SettingDoubleSpinBox::downPressed()
+{
+    stepDown();
+}
+
+SettingHelpButton::SettingHelpButton(int id, const QString& text, QWidget* parent) : QuenmarkPushButton(id, parent)
+{
+    setText(text);
+    setProperty("transparent", true);
+    setStyleSheet("Text-align: left");
+    setContentsMargins(0, 0, 0, 0);
+}
+
+SettingScrollArea::SettingScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setProperty("hasBackground", true);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setContentsMargins(0, 0, 0, 0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new CustomVerticalScrollBar);
+    setHorizontalScrollBar(new CustomHorizontalScrollBar);
+}
+
+CustomCheckBox::CustomCheckBox(QWidget* parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+QRect CustomCheckBox::boxRect() const
+{
+    return QRect(0, 0, Geometry::scaleWidth(16), Geometry::scaleHeight(16));
+}
+
+QSize CustomCheckBox::sizeHint() const
+{
+    const int b = m_boxBorderWidth;
+    const int s = Geometry::scaleWidth(3);
+    const QRect box = boxRect();
+    const QSize textSize =
+        style()->itemTextRect(fontMetrics(), QRect(), Qt::TextShowMnemonic, false, text()).size();
+    int width = box.width() + 4 * b + s;
+    if (!icon().isNull())
+        width += iconWidth() + s;
+    if (!text().isEmpty())
+        width += textSize.width() + s;
+    width += s;
+    const int height = qMax(qMax(box.height() + 2 * b, iconSize().height()), textSize.height());
+    return QSize(width, height);
+}
+
+void CustomCheckBox::paintEvent(QPaintEvent*)
+{
+    BackgroundWidget::vPaintStyleBackground(this);
+    QPainter painter(this);
+    const int b = m_boxBorderWidth;
+    const QRect box = boxRect();
+    const int hintHeight = sizeHint().height();
+    const int x0 = Geometry::scaleWidth(3) + b;
+    const int y0 = (hintHeight - box.height()) / 2;
+    const int x1 = x0 + box.width() - 1;
+    const int y1 = y0 + box.height() - 1;
+
+    QPen pen(m_boxColor, 2 * b, Qt::SolidLine, Qt::SquareCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(x0, y0, x1 - b, y0);
+    painter.drawLine(x0, y0, x0, y1 - b);
+    pen.setWidth(b);
+    painter.setPen(pen);
+    painter.drawLine(x0, y1, x1, y1);
+    painter.drawLine(x1, y1, x1, y0);
+
+    if (isChecked())
+    {
+        QPen tick(m_checkColor, 2 * b, Qt::SolidLine, Qt::SquareCap);
+        painter.setPen(tick);
+        const QPoint corner(x0 + Geometry::scaleWidth(7), y1 + 1 - Geometry::scaleHeight(3));
+        painter.drawLine(QPoint(x0 + Geometry::scaleWidth(3), y0 + (y1 + 1 - y0) / 2), corner);
+        painter.drawLine(corner, QPoint(x1 + 1 - Geometry::scaleWidth(3), y0 + Geometry::scaleHeight(3)));
+    }
+    int x = x1 + Geometry::scaleWidth(3);
+    if (!icon().isNull())
+    {
+        painter.drawPixmap(x, 0, icon().pixmap(iconSize()).scaled(iconSize().width(), hintHeight));
+        x += iconWidth() + Geometry::scaleWidth(3);
+    }
+    if (!text().isEmpty())
+    {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.setFont(font());
+        painter.drawText(QRect(x, 0, width() - x, hintHeight), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}

@@ -1,0 +1,164 @@
+#include "GuiTestApp.h"
+#include "SoundTestRig.h"
+#include "TestEnv.h"
+#include "WidgetTestKit.h"
+
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkSoundManager.h"
+#include "QtGUI/SettingWidgets.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace
+{
+class SettingWidgets : public testing::Test
+{
+protected:
+    SettingWidgets()
+    {
+        Geometry::resetForTest();
+        Geometry::setDisplayType(Geometry::QVGA);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    static void release(QWidget* w, QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    static int iconWidth() { return Quenmark::Common::iconSize().width(); }
+    static int iconHeight() { return Quenmark::Common::iconSize().height(); }
+
+    SoundTestRig rig;
+    GuiTestApp app;
+};
+
+TEST_F(SettingWidgets, ValueFieldReportsEachTapOnceWithTheClick)
+{
+    SettingLabel field;
+    field.setText("12.5 m");
+    field.resize(200, 40);
+    field.show(); // a hidden widget gets its resize event only when shown
+    QSignalSpy taps(&field, qOverload<>(&SettingLabel::takeAction));
+    const size_t before = rig.tones().size();
+    release(&field, QPoint(10, 10));
+    EXPECT_EQ(taps.count(), 1);
+    EXPECT_TRUE(TestEnv::bEventually([&] { return rig.tones().size() == before + 1; }));
+    EXPECT_EQ(rig.tones().back(), QMSoundManager::toneFor(QMSoundManager::ButtonClick));
+    field.keypadButton()->click();
+    EXPECT_EQ(taps.count(), 2);
+
+    EXPECT_EQ(field.objectName(), "m_settingDisplay");
+    EXPECT_EQ(field.keypadButton()->objectName(), "m_settingKeypad");
+    EXPECT_EQ(field.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(field.keypadButton()->geometry(), QRect(200 - iconWidth(), 0, iconWidth(), 40));
+    EXPECT_EQ(field.sizeHint().width(), field.QLabel::sizeHint().width() + iconWidth());
+    EXPECT_GE(field.sizeHint().height(), iconHeight());
+}
+
+TEST_F(SettingWidgets, SpinBoxesStepOnlyByTheirButtons)
+{
+    SettingSpinBox spin;
+    spin.setRange(0, 10);
+    spin.resize(150, 2 * iconHeight());
+    spin.show();
+    EXPECT_TRUE(spin.findChild<QLineEdit*>()->isReadOnly());
+    EXPECT_TRUE(spin.upButton()->autoRepeat());
+    EXPECT_TRUE(spin.downButton()->autoRepeat());
+    spin.upButton()->click();
+    spin.upButton()->click();
+    spin.downButton()->click();
+    EXPECT_EQ(spin.value(), 1);
+    EXPECT_EQ(spin.upButton()->geometry(), QRect(150 - iconWidth(), 0, iconWidth(), iconHeight()));
+    EXPECT_EQ(spin.downButton()->geometry(), QRect(150 - iconWidth(), iconHeight(), iconWidth(), iconHeight()));
+    EXPECT_GE(spin.sizeHint().height(), 2 * iconHeight());
+    EXPECT_EQ(spin.sizeHint().width(), spin.QSpinBox::sizeHint().width() + iconWidth());
+}
+
+TEST_F(SettingWidgets, DoubleSpinBoxFollowsTheLanguagesDecimalSeparator)
+{
+    SettingDoubleSpinBox spin;
+    spin.setDecimals(1);
+    spin.setSingleStep(0.5);
+    spin.setValue(2.5);
+    spin.upButton()->click();
+    EXPECT_EQ(spin.text(), "3.0");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent changed(QEvent::LocaleChange);
+    QApplication::sendEvent(&spin, &changed);
+    EXPECT_EQ(spin.text(), "3,0");
+    EXPECT_TRUE(spin.findChild<QLineEdit*>()->isReadOnly());
+}
+
+TEST_F(SettingWidgets, ComboBoxButtonAndHint)
+{
+    SettingComboBox combo;
+    combo.addItems({"Off", "On"});
+    combo.resize(120, iconHeight());
+    combo.show();
+    EXPECT_NE(qobject_cast<QListView*>(combo.view()), nullptr);
+    EXPECT_EQ(combo.dropDownButton()->geometry(), QRect(120 - iconWidth(), 0, iconWidth(), iconHeight()));
+    EXPECT_EQ(combo.sizeHint().width(),
+              static_cast<int>(combo.QComboBox::sizeHint().width() + 1.1 * iconWidth()));
+    EXPECT_EQ(combo.sizeHint().height(), combo.QComboBox::sizeHint().height());
+}
+
+TEST_F(SettingWidgets, HelpButtonAndScrollArea)
+{
+    SettingHelpButton caption(17, "Boom width");
+    QSignalSpy action(&caption, qOverload<int>(&QuenmarkPushButton::takeAction));
+    caption.click();
+    ASSERT_EQ(action.count(), 1);
+    EXPECT_EQ(action.at(0).at(0).toInt(), 17);
+    EXPECT_TRUE(caption.property("transparent").toBool());
+
+    SettingScrollArea area;
+    EXPECT_NE(qobject_cast<CustomVerticalScrollBar*>(area.verticalScrollBar()), nullptr);
+    EXPECT_NE(qobject_cast<CustomHorizontalScrollBar*>(area.horizontalScrollBar()), nullptr);
+    EXPECT_EQ(area.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(area.widgetResizable());
+    EXPECT_TRUE(area.property("hasBackground").toBool());
+}
+
+TEST_F(SettingWidgets, CheckBoxDrawsTheTickOnlyWhenChecked)
+{
+    for (const auto type : {Geometry::QVGA, Geometry::SVGA})
+    {
+        Geometry::resetForTest();
+        Geometry::setDisplayType(type);
+        const QString name = Geometry::currentDisplayTypeName();
+        CustomCheckBox box;
+        box.setText("Auto");
+        box.setCheckColor(Qt::red);
+        box.setBoxColor(Qt::blue);
+        box.setStyleSheet("background: white; color: black");
+        box.resize(box.sizeHint());
+        const int b = box.boxBorderWidth();
+        const int x0 = Geometry::scaleWidth(3) + b;
+        const int y0 = (box.sizeHint().height() - box.boxRect().height()) / 2;
+        const int y1 = y0 + box.boxRect().height() - 1;
+        // The tick's corner, on the second stroke's start.
+        const QPoint corner(x0 + Geometry::scaleWidth(7), y1 + 1 - Geometry::scaleHeight(3));
+
+        const QImage unchecked = WidgetTestKit::shot(&box, "CustomCheckBox_unchecked_" + name);
+        EXPECT_EQ(unchecked.pixelColor(x0, y0 + box.boxRect().height() / 2), QColor(Qt::blue)) << name.toStdString();
+        EXPECT_NE(unchecked.pixelColor(corner), QColor(Qt::red)) << name.toStdString();
+        box.click();
+        EXPECT_TRUE(box.isChecked());
+        const QImage checked = WidgetTestKit::shot(&box, "CustomCheckBox_checked_" + name);
+        EXPECT_EQ(checked.pixelColor(corner), QColor(Qt::red)) << name.toStdString();
+        box.click();
+        EXPECT_FALSE(box.isChecked());
+
+        box.setBoxBorderWidth(0); // hairline edges
+        const QImage hairline = box.grab().toImage();
+        EXPECT_EQ(hairline.pixelColor(Geometry::scaleWidth(3), y0 + 2), QColor(Qt::blue)) << name.toStdString();
+    }
+}
+} // namespace
