@@ -1,0 +1,79 @@
+// The full-screen touch calibration: five crosses one after the other, the raw panel position of
+// each release recorded, and the five point pairs handed to the pointer calibration. On the
+// desktop stack that calibration is the touch library's linear calibration file ("pointercal").
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class CTouchScreenCalibration : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Location
+    {
+        TopLeft = 0,
+        BottomLeft = 1,
+        BottomRight = 2,
+        TopRight = 3,
+        Center = 4,
+        LastLocation = Center
+    };
+    struct CalibrationData
+    {
+        std::array<QPoint, 5> devPoints{};
+        std::array<QPoint, 5> screenPoints{};
+    };
+
+    // Where the calibration goes: the default writes the linear calibration file.
+    class IPointerCalibration
+    {
+    public:
+        virtual ~IPointerCalibration() = default;
+        virtual void clearCalibration() = 0;
+        virtual bool calibrate(const CalibrationData& data) = 0;
+    };
+
+    CTouchScreenCalibration();
+    ~CTouchScreenCalibration() override;
+
+    // Not owned; null goes back to the calibration file.
+    static void setPointerCalibration(IPointerCalibration* calibration);
+
+    int exec() override;
+    void accept() override;
+
+    const CalibrationData& data() const { return m_data; }
+    int pressCount() const { return m_iPressCount; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CalibrationData m_data;
+    int m_iPressCount = 0;
+};
+
+// The touch library's linear calibration: screen x = (a x + b y + c) / s, screen y = (d x + e y + f) / s
+// for raw panel coordinates x, y; the file holds "a b c d e f s xres yres" on one line.
+namespace PointerCalibrationFile
+{
+struct Linear
+{
+    std::array<long long, 7> coefficients{}; // a b c d e f s
+    int xres = 0;
+    int yres = 0;
+    QPointF map(QPointF raw) const;
+};
+// TSLIB_CALIBFILE when set, else the board's "/etc/pointercal" (under the device root in tests).
+QString path();
+// Least-squares fit of the five pairs; nothing when the device points are degenerate.
+std::optional<Linear> fit(const CTouchScreenCalibration::CalibrationData& data, int xres, int yres);
+bool write(const Linear& linear, const QString& fileName);
+std::optional<Linear> read(const QString& fileName);
+} // namespace PointerCalibrationFile
