@@ -152,14 +152,14 @@ bool CMVBufferQGL::setUpOutput(int width, int height)
             eglOk = false;
         }
     }
-    else if (!EglHelper::initPbuffer(EglHelper::R8G8B8A8D0, width, height))
+    else if (!EglHelper::initPbuffer(EglHelper::R8G8B8A8D0, std::max(width, 1), std::max(height, 1)))
     {
         std::printf("Error %s[%d]: EglHelper::initPbuffer(EglHelper::R8G8B8A8D0, %d, %d) Failed\n", __FILE__, __LINE__,
                     width, height);
         eglOk = false;
     }
-    m_iSurfaceWidth = width;
-    m_iSurfaceHeight = height;
+    m_iSurfaceWidth = std::max(width, 1);
+    m_iSurfaceHeight = std::max(height, 1);
     // Without a context there is nothing to compile the shaders in.
     if (eglOk && !s_pclRenderer->Initialize())
     {
@@ -256,7 +256,8 @@ void CMVBufferQGL::beginFrame()
 {
     CStopwatch watch;
     EglHelper::makeCurrent();
-    if (m_eOutput == EOutput::Pbuffer && (m_iSurfaceWidth != m_aiViewport[2] || m_iSurfaceHeight != m_aiViewport[3]))
+    if (m_eOutput == EOutput::Pbuffer && m_aiViewport[2] > 0 && m_aiViewport[3] > 0 &&
+        (m_iSurfaceWidth != m_aiViewport[2] || m_iSurfaceHeight != m_aiViewport[3]))
     {
         if (EglHelper::resizePbuffer(m_aiViewport[2], m_aiViewport[3]))
         {
