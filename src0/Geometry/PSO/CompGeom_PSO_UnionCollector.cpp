@@ -249,7 +249,10 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
                          });
                 }
             }
-            m_total += inputArea;
+            // A level that hands its overlap on counts in its total what its border gained and
+            // what it handed on, so that the levels add up exactly; counting the input instead
+            // would let the clean-up's moves of the border open a gap between them.
+            m_total += journalled && m_trackOverlaps ? delta + overlap : inputArea;
             m_journal->recordTotal1Change(m_total);
         }
         m_journal->setLimitCheck(false);

@@ -308,6 +308,12 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
                 const double border = dBorderArea(store, level);
                 ASSERT_NEAR(store.appliedArea(level), border, 0.0005 * border + 1e-6) << iFix << " " << level;
             }
+        // Every square metre sprayed lies once in level 0's net area or in what it handed on as
+        // overlap, at every fix: the clean-up's moves of the border must not open a gap between them.
+        {
+            const double dTotal = store.appliedAreaTotal(0);
+            ASSERT_NEAR(dTotal, store.appliedArea(0) + store.appliedAreaTotal(1), 0.0005 * dTotal + 1e-6) << iFix;
+        }
         // The files, compacted on the way, restart the job exactly as it stands.
         if (iFix % 2500 == 0)
         {

@@ -255,6 +255,20 @@ double treeArea(const Tree& t)
     return calc.m_area;
 }
 
+// The area the border encloses, worked about the walk's origin so that rounding stays far below
+// the tolerances compared against.
+double borderArea(const Tree& t)
+{
+    double twice = 0.0;
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const xy a = it.lineInfo()->m_line.stP1 - kOrigin;
+        const xy b = it.lineInfo()->m_line.stP2 - kOrigin;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2.0;
+}
+
 double perimeter(const Tree& t)
 {
     double s = 0.0;
@@ -341,9 +355,14 @@ TEST(PSOUnionCollectorRandom, BoomWalksAgreeWithGeosAfterEveryFix)
             const double expected = truth.area();
             const double allowance = perimeter(*level0.tree()) * 0.1;
             ASSERT_NEAR(treeArea(*level0.tree()), expected, allowance);
-            // The kept area sums input less overlap, so the parts of an input narrower than the
-            // tolerance, which collapse, stay counted in it: it may run a little ahead.
-            ASSERT_NEAR(level0.area(), expected, allowance + expected * 0.05);
+            // The kept areas are what the borders enclose, and the sprayed total is level 0's area
+            // plus what it handed on, whatever snapping and the clean-up did to the border.
+            for (const UnionCollector* level : {&level0, &level1})
+            {
+                const double border = borderArea(*level->tree());
+                ASSERT_NEAR(level->area(), border, 0.0005 * border + 1e-6) << level->id();
+            }
+            ASSERT_NEAR(level0.total(), level0.area() + level1.total(), 0.0005 * level0.total() + 1e-6);
         }
 
         // Containment away from the border agrees with the oracle.
