@@ -8,8 +8,8 @@
 // is timed. At the start of each tenth of the job each peer starts from the union of every earlier
 // sweep and adds the next window of fixes one by one, twice: from that union as it is (the naive
 // incremental union, every noisy vertex kept) and from it simplified to the collector's 0.1 m
-// tolerance. The table gives the median per addition over the same window for all of them and each
-// peer's median divided by the collector's.
+// tolerance. The table gives the median per addition (thread processor time) over the same window
+// for all of them and each peer's median divided by the collector's.
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
 // the window; --collector_only leaves the peers out (for profiling).
@@ -59,9 +59,13 @@ constexpr double kTolerance = 0.1; // the coverage store's
 int g_window = 100;
 bool g_peers = true; // off for profiling the collector alone
 
-double dMicros(std::chrono::steady_clock::duration d)
+// Processor time of this thread in microseconds. Additions are timed by it rather than by the wall
+// clock: on a shared machine the wall clock counts the time the scheduler gave to others.
+double dThreadMicros()
 {
-    return std::chrono::duration<double, std::micro>(d).count();
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
 double dMedian(std::vector<double> v)
@@ -246,9 +250,9 @@ PeerWindow geosWindow(const Geos& g, const GEOSGeometry* start, const std::vecto
     w.startPoints = static_cast<std::size_t>(g.points(u));
     for (const Quads& q : window)
     {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = dThreadMicros();
         const bool ok = g.add(u, q);
-        w.times.push_back(dMicros(std::chrono::steady_clock::now() - t0));
+        w.times.push_back(dThreadMicros() - t0);
         w.failures += ok ? 0 : 1;
     }
     GEOSGeom_destroy_r(g.h, u);
@@ -262,9 +266,9 @@ PeerWindow boostWindow(const BMulti& start, const std::vector<Quads>& window)
     w.startPoints = bg::num_points(u);
     for (const Quads& q : window)
     {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = dThreadMicros();
         const bool ok = boostAdd(u, q);
-        w.times.push_back(dMicros(std::chrono::steady_clock::now() - t0));
+        w.times.push_back(dThreadMicros() - t0);
         w.failures += ok ? 0 : 1;
     }
     return w;
@@ -338,9 +342,9 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             {
                 if (sweeps[i].empty())
                     continue;
-                const auto t0 = std::chrono::steady_clock::now();
+                const double t0 = dThreadMicros();
                 col.add(cmp, sweeps[i]);
-                const double us = dMicros(std::chrono::steady_clock::now() - t0);
+                const double us = dThreadMicros() - t0;
                 all.push_back(us);
                 if (std::find(windowFixes.begin(), windowFixes.end(), i) != windowFixes.end())
                     inWindow.push_back(us);

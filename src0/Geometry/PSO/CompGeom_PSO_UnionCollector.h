@@ -128,6 +128,8 @@ private:
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
     void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
+    const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
+                                         const PMQT::Tree* tree) const;
     bool splitConsecutiveAtEnd(const line& l, const line& o);
     CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
     void splitOnBySide(const line& l, const line& o, CompGeom::Intersections::EIntersectionLocation locA,

@@ -20,6 +20,10 @@ namespace
 constexpr double kSliverTangent = 0.08748866347582697;
 // (80 m)^2: the longest notch side that is filled.
 constexpr double kSliverSide2 = 6400.0;
+// (12 m)^2: the longest line a straight merge makes. Every fix splits the union's edge where the
+// boom's new piece meets it and merges it back; an unbounded merge would grow a pass edge into
+// one line as long as the pass, removed from and walked into the tree again at every fix.
+constexpr double kMergedLength2 = 144.0;
 } // namespace
 
 void UnionCollector::simplifyStraightLines(int maxMerges)
@@ -65,6 +69,8 @@ bool UnionCollector::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, bo
     if (bOpposedDirections(line(p, vp), line(vp, q)) || bOpposedDirections(line(vp, q), line(q, r)))
         return false;
     const line merged = forward ? line(p, q) : line(q, p);
+    if ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) > kMergedLength2)
+        return false;
     // Four collinear points: the line after the pair must continue the same straight line.
     if (!CGI::bPointOnSegment(m_comparer, merged, vp, nullptr, nullptr) ||
         !CGI::bPointOnSegment(m_comparer, merged, r, nullptr, nullptr) ||

@@ -97,13 +97,62 @@ void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* 
         sources.insert(*source1);
     if (source2 != nullptr)
         sources.insert(*source2);
-    mergeToPoint(t, sources, m_input, nullptr, nullptr);
+    // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
+    // there; the union's lines at the vertex still count as touched.
+    const bool inputMoves = unmovedVertex(t, sources, m_input) == nullptr;
+    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree);
+    if (inputMoves)
+        mergeToPoint(t, sources, m_input, nullptr, nullptr);
+    if (unmoved != nullptr)
+    {
+        if (m_changed != nullptr)
+        {
+            m_changed->insert(unmoved->startingLines());
+            m_changed->insert(unmoved->endingLines());
+        }
+        if (inputMoves)
+            intersectLinesAt(t, true);
+        return;
+    }
     mergeToPoint(t, sources, m_tree, m_rings, m_changed);
     intersectLinesAt(t, true);
     intersectLinesAt(t, false);
 }
 
 void UnionCollector::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+// The tree's vertex at the target when merging the sources into it would give the tree back as it
+// is: that vertex is the only one near the sources and lies exactly on the target, and every line
+// near them ends there, each towards another vertex. Most input vertices land on a union vertex
+// like that (the boom's last edge), and removing and inserting the lines again would walk every
+// one of them through the tree, the union's long edges included. Null otherwise.
+const BlackNode* UnionCollector::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree) const
+{
+    if (tree == nullptr)
+        return nullptr;
+    BlackNodeSet near;
+    for (const xy& s : sources)
+        tree->collectPoints(m_comparer, s, near);
+    if (near.size() != 1)
+        return nullptr;
+    const BlackNode* v = near.first();
+    if (!(v->point().x == target.x && v->point().y == target.y))
+        return nullptr;
+    LineInfoSet touching;
+    for (const xy& s : sources)
+        tree->collectLines(m_comparer, s, touching, true);
+    if (touching.size() != v->startingLines().size() + v->endingLines().size())
+        return nullptr;
+    std::vector<const BlackNode*> far;
+    for (const LineInfo* l : touching)
+    {
+        if (l->m_node1 != v && l->m_node2 != v)
+            return nullptr;
+        far.push_back(l->m_node1 == v ? l->m_node2 : l->m_node1);
+    }
+    std::sort(far.begin(), far.end());
+    return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
+}
+
                                   LineInfoSet* changed) const
 {
     SV_ASSERT(sources.size() > 0);
