@@ -273,3 +273,36 @@ TEST(MapScene, DumpLabelsTheCamera)
     EXPECT_NE(out.find("Loc      = {0.000000, 0.000000}\n"), std::string::npos);
     EXPECT_NE(out.find("W*IW = I = [[1.000000, 0.000000, 0.000000, 0.000000],\n"), std::string::npos);
 }
+
+TEST(MapScene, ResetRestoresTheSharedStateButKeepsExtentsValidity)
+{
+    std::vector<std::string> journal;
+    CMVSceneEx scene;
+    scene.AddLayer(layer("A", 1, &journal));
+    scene.AddLayer(layer("B", 2, &journal));
+    scene.SetSprayWidth(24);
+    scene.SetVelocity(3, 1);
+    scene.ExpandExtentsToInclude(100, 100);
+    journal.clear();
+    scene.Reset();
+    EXPECT_EQ(journal, (std::vector<std::string>{"B Reset", "A Reset"}));
+    EXPECT_EQ(scene.GetSprayWidth(), 10.0f);
+    EXPECT_EQ(scene.GetSpeed(), 0.0f);
+    EXPECT_EQ(scene.GetMaxX(), 5.0f);
+    EXPECT_TRUE(scene.AreExtentsValid());
+    EXPECT_TRUE(scene.IsDirty());
+    journal.clear();
+    scene.ClearJobData();
+    EXPECT_EQ(journal, (std::vector<std::string>{"B ClearJobData", "A ClearJobData"}));
+}
+
+TEST(MapSceneDeathTest, ProgrammingErrorsStop)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CMVSceneEx scene;
+    CMVBaseView view(CMVBaseView::FRP);
+    CCountingBuffer buffer;
+    EXPECT_DEATH(CMVBaseControl(nullptr, &view, &buffer), "scene!=__null");
+    EXPECT_DEATH(CMVBaseControl(&scene, &view, nullptr), "buffer!=__null");
+    EXPECT_DEATH(scene.SetExtents(std::nanf(""), 0, 1, 1), "m_fX0<=m_fX1");
+}
