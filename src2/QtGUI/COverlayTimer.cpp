@@ -87,9 +87,10 @@ int COverlayTimer::iFireDue()
     for (COverlayTimer* t : live())
         if (t->m_deadline && *t->m_deadline <= now)
             due.push_back(t);
-    std::sort(due.begin(), due.end(), [](const COverlayTimer* a, const COverlayTimer* b) {
-        return *a->m_deadline != *b->m_deadline ? *a->m_deadline < *b->m_deadline : a->m_serial < b->m_serial;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const COverlayTimer* a, const COverlayTimer* b) {
+                  return *a->m_deadline != *b->m_deadline ? *a->m_deadline < *b->m_deadline : a->m_serial < b->m_serial;
+              });
     // A handler may stop, restart or delete another timer of the list.
     std::vector<QPointer<COverlayTimer>> guarded(due.begin(), due.end());
     int fired = 0;

@@ -112,14 +112,14 @@ CPopupMessage* CPopupMessage::pclShowMessage(const QString& text, const QPixmap&
     return pclShowMessage(s_strDefaultTitle, text, pixmap, sound, t0, t1, t2, priority);
 }
 
-CPopupMessage* CPopupMessage::pclShowMessage(const QString& title, const QString& text, const QPixmap& pixmap,
-                                             float t0, float t1, float t2, int priority)
+CPopupMessage* CPopupMessage::pclShowMessage(const QString& title, const QString& text, const QPixmap& pixmap, float t0,
+                                             float t1, float t2, int priority)
 {
     return pclShowMessage(title, text, pixmap, SOUND_NONE, t0, t1, t2, priority);
 }
 
-CPopupMessage* CPopupMessage::pclShowMessage(const QString& text, const QPixmap& pixmap, float t0, float t1,
-                                             float t2, int priority)
+CPopupMessage* CPopupMessage::pclShowMessage(const QString& text, const QPixmap& pixmap, float t0, float t1, float t2,
+                                             int priority)
 {
     return pclShowMessage(s_strDefaultTitle, text, pixmap, SOUND_NONE, t0, t1, t2, priority);
 }
@@ -147,8 +147,8 @@ CPopupMessage* CPopupMessage::pclShowPlain(const QString& text, float t0, float 
     return pclShowMessage(s_strDefaultTitle, text, QPixmap(), SOUND_NONE, t0, t1, t2, priority);
 }
 
-CPopupMessage* CPopupMessage::pclShowWarning(const QString& title, const QString& text, float t0, float t1,
-                                             float t2, int priority)
+CPopupMessage* CPopupMessage::pclShowWarning(const QString& title, const QString& text, float t0, float t1, float t2,
+                                             int priority)
 {
     return pclShowMessage(title, text, iconPixmap(WARNING_ICON), SOUND_WARNING, t0, t1, t2, priority);
 }

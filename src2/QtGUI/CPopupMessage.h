@@ -23,8 +23,8 @@ public:
         SOUND_INFORMATION = 3
     };
 
-    CPopupMessage(const QString& title, const QString& text, const QPixmap& pixmap, EPopupMessageSounds sound,
-                  float t0, float t1, float t2);
+    CPopupMessage(const QString& title, const QString& text, const QPixmap& pixmap, EPopupMessageSounds sound, float t0,
+                  float t1, float t2);
 
     bool bShow(int priority);
     // An empty text or a null pixmap removes that part.
@@ -55,10 +55,10 @@ public:
                                          float t1, float t2, int priority);
     static CPopupMessage* pclShowMessage(const QString& text, const QPixmap& pixmap, float t0, float t1, float t2,
                                          int priority);
-    static CPopupMessage* pclShowMessage(const QString& title, const QString& text, EPopupMessageSounds sound,
-                                         float t0, float t1, float t2, int priority);
-    static CPopupMessage* pclShowMessage(const QString& text, EPopupMessageSounds sound, float t0, float t1,
-                                         float t2, int priority);
+    static CPopupMessage* pclShowMessage(const QString& title, const QString& text, EPopupMessageSounds sound, float t0,
+                                         float t1, float t2, int priority);
+    static CPopupMessage* pclShowMessage(const QString& text, EPopupMessageSounds sound, float t0, float t1, float t2,
+                                         int priority);
     static CPopupMessage* pclShowPlain(const QString& title, const QString& text, float t0, float t1, float t2,
                                        int priority);
     static CPopupMessage* pclShowPlain(const QString& text, float t0, float t1, float t2, int priority);
@@ -68,8 +68,8 @@ public:
     static CPopupMessage* pclShowError(const QString& title, const QString& text, float t0, float t1, float t2,
                                        int priority);
     static CPopupMessage* pclShowError(const QString& text, float t0, float t1, float t2, int priority);
-    static CPopupMessage* pclShowInformation(const QString& title, const QString& text, float t0, float t1,
-                                             float t2, int priority);
+    static CPopupMessage* pclShowInformation(const QString& title, const QString& text, float t0, float t1, float t2,
+                                             int priority);
     static CPopupMessage* pclShowInformation(const QString& text, float t0, float t1, float t2, int priority);
     // Stays until touched; gives up when it cannot be shown within 21 s.
     static CPopupMessage* pclShowInformation(const QString& title, const QString& text);

@@ -187,8 +187,8 @@ CPopupQuery* CPopupQuery::pclAskOk(const QString& title, const QString& text, co
     return pclAskOk(QIcon(), title, text, pixmap, response, sound, priority);
 }
 
-CPopupQuery* CPopupQuery::pclAskOk(const QString& title, const QString& text, int response,
-                                   EPopupQuerySounds sound, int priority)
+CPopupQuery* CPopupQuery::pclAskOk(const QString& title, const QString& text, int response, EPopupQuerySounds sound,
+                                   int priority)
 {
     return pclAskOk(QIcon(), title, text, QPixmap(), response, sound, priority);
 }
@@ -207,21 +207,20 @@ CPopupQuery* CPopupQuery::pclAskYesNo(const QIcon& yesIcon, const QIcon& noIcon,
 }
 
 CPopupQuery* CPopupQuery::pclAskYesNo(const QIcon& yesIcon, const QIcon& noIcon, const QString& title,
-                                      const QString& text, int responseYes, int responseNo,
-                                      EPopupQuerySounds sound, int priority)
+                                      const QString& text, int responseYes, int responseNo, EPopupQuerySounds sound,
+                                      int priority)
 {
     return pclAskYesNo(yesIcon, noIcon, title, text, QPixmap(), responseYes, responseNo, sound, priority);
 }
 
-CPopupQuery* CPopupQuery::pclAskYesNo(const QIcon& yesIcon, const QIcon& noIcon, const QString& text,
-                                      int responseYes, int responseNo, EPopupQuerySounds sound, int priority)
+CPopupQuery* CPopupQuery::pclAskYesNo(const QIcon& yesIcon, const QIcon& noIcon, const QString& text, int responseYes,
+                                      int responseNo, EPopupQuerySounds sound, int priority)
 {
-    return pclAskYesNo(yesIcon, noIcon, s_strDefaultTitle, text, QPixmap(), responseYes, responseNo, sound,
-                       priority);
+    return pclAskYesNo(yesIcon, noIcon, s_strDefaultTitle, text, QPixmap(), responseYes, responseNo, sound, priority);
 }
 
-CPopupQuery* CPopupQuery::pclAskYesNo(const QString& title, const QString& text, const QPixmap& pixmap,
-                                      int responseYes, int responseNo, EPopupQuerySounds sound, int priority)
+CPopupQuery* CPopupQuery::pclAskYesNo(const QString& title, const QString& text, const QPixmap& pixmap, int responseYes,
+                                      int responseNo, EPopupQuerySounds sound, int priority)
 {
     return pclAskYesNo(QIcon(), QIcon(), title, text, pixmap, responseYes, responseNo, sound, priority);
 }
@@ -232,11 +231,10 @@ CPopupQuery* CPopupQuery::pclAskYesNo(const QString& title, const QString& text,
     return pclAskYesNo(QIcon(), QIcon(), title, text, QPixmap(), responseYes, responseNo, sound, priority);
 }
 
-CPopupQuery* CPopupQuery::pclAskYesNo(const QString& text, int responseYes, int responseNo,
-                                      EPopupQuerySounds sound, int priority)
+CPopupQuery* CPopupQuery::pclAskYesNo(const QString& text, int responseYes, int responseNo, EPopupQuerySounds sound,
+                                      int priority)
 {
-    return pclAskYesNo(QIcon(), QIcon(), s_strDefaultTitle, text, QPixmap(), responseYes, responseNo, sound,
-                       priority);
+    return pclAskYesNo(QIcon(), QIcon(), s_strDefaultTitle, text, QPixmap(), responseYes, responseNo, sound, priority);
 }
 
 CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QIcon& yesIcon, const QIcon& noIcon, const QIcon& cancelIcon,
@@ -244,32 +242,30 @@ CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QIcon& yesIcon, const QIcon& n
                                             int responseYes, int responseNo, int responseCancel,
                                             EPopupQuerySounds sound, int priority)
 {
-    return pclAsk(title, text, pixmap,
-                  {{yesIcon, tr("Yes"), responseYes},
-                   {noIcon, tr("No"), responseNo},
-                   {cancelIcon, tr("Cancel"), responseCancel}},
-                  sound, priority);
+    return pclAsk(
+        title, text, pixmap,
+        {{yesIcon, tr("Yes"), responseYes}, {noIcon, tr("No"), responseNo}, {cancelIcon, tr("Cancel"), responseCancel}},
+        sound, priority);
 }
 
 CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QString& title, const QString& text, const QPixmap& pixmap,
                                             int responseYes, int responseNo, int responseCancel,
                                             EPopupQuerySounds sound, int priority)
 {
-    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), title, text, pixmap, responseYes, responseNo,
-                             responseCancel, sound, priority);
+    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), title, text, pixmap, responseYes, responseNo, responseCancel,
+                             sound, priority);
 }
 
-CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QString& title, const QString& text, int responseYes,
-                                            int responseNo, int responseCancel, EPopupQuerySounds sound,
-                                            int priority)
-{
-    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), title, text, QPixmap(), responseYes, responseNo,
-                             responseCancel, sound, priority);
-}
-
-CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QString& text, int responseYes, int responseNo,
+CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QString& title, const QString& text, int responseYes, int responseNo,
                                             int responseCancel, EPopupQuerySounds sound, int priority)
 {
-    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), s_strDefaultTitle, text, QPixmap(), responseYes,
-                             responseNo, responseCancel, sound, priority);
+    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), title, text, QPixmap(), responseYes, responseNo, responseCancel,
+                             sound, priority);
+}
+
+CPopupQuery* CPopupQuery::pclAskYesNoCancel(const QString& text, int responseYes, int responseNo, int responseCancel,
+                                            EPopupQuerySounds sound, int priority)
+{
+    return pclAskYesNoCancel(QIcon(), QIcon(), QIcon(), s_strDefaultTitle, text, QPixmap(), responseYes, responseNo,
+                             responseCancel, sound, priority);
 }

@@ -53,8 +53,8 @@ public:
 
     // Built with new, one row of buttons, queued with the priority; the caller connects
     // ResponseReceived afterwards. A button shows its text only when its icon is null.
-    static CPopupQuery* pclAskOk(const QIcon& okIcon, const QString& title, const QString& text,
-                                 const QPixmap& pixmap, int response, EPopupQuerySounds sound, int priority);
+    static CPopupQuery* pclAskOk(const QIcon& okIcon, const QString& title, const QString& text, const QPixmap& pixmap,
+                                 int response, EPopupQuerySounds sound, int priority);
     static CPopupQuery* pclAskOk(const QIcon& okIcon, const QString& title, const QString& text, int response,
                                  EPopupQuerySounds sound, int priority);
     static CPopupQuery* pclAskOk(const QIcon& okIcon, const QString& text, int response, EPopupQuerySounds sound,
@@ -73,8 +73,8 @@ public:
                                     int priority);
     static CPopupQuery* pclAskYesNo(const QIcon& yesIcon, const QIcon& noIcon, const QString& text, int responseYes,
                                     int responseNo, EPopupQuerySounds sound, int priority);
-    static CPopupQuery* pclAskYesNo(const QString& title, const QString& text, const QPixmap& pixmap,
-                                    int responseYes, int responseNo, EPopupQuerySounds sound, int priority);
+    static CPopupQuery* pclAskYesNo(const QString& title, const QString& text, const QPixmap& pixmap, int responseYes,
+                                    int responseNo, EPopupQuerySounds sound, int priority);
     static CPopupQuery* pclAskYesNo(const QString& title, const QString& text, int responseYes, int responseNo,
                                     EPopupQuerySounds sound, int priority);
     static CPopupQuery* pclAskYesNo(const QString& text, int responseYes, int responseNo, EPopupQuerySounds sound,
@@ -82,14 +82,13 @@ public:
 
     static CPopupQuery* pclAskYesNoCancel(const QIcon& yesIcon, const QIcon& noIcon, const QIcon& cancelIcon,
                                           const QString& title, const QString& text, const QPixmap& pixmap,
-                                          int responseYes, int responseNo, int responseCancel,
-                                          EPopupQuerySounds sound, int priority);
-    static CPopupQuery* pclAskYesNoCancel(const QString& title, const QString& text, const QPixmap& pixmap,
-                                          int responseYes, int responseNo, int responseCancel,
-                                          EPopupQuerySounds sound, int priority);
-    static CPopupQuery* pclAskYesNoCancel(const QString& title, const QString& text, int responseYes,
-                                          int responseNo, int responseCancel, EPopupQuerySounds sound,
+                                          int responseYes, int responseNo, int responseCancel, EPopupQuerySounds sound,
                                           int priority);
+    static CPopupQuery* pclAskYesNoCancel(const QString& title, const QString& text, const QPixmap& pixmap,
+                                          int responseYes, int responseNo, int responseCancel, EPopupQuerySounds sound,
+                                          int priority);
+    static CPopupQuery* pclAskYesNoCancel(const QString& title, const QString& text, int responseYes, int responseNo,
+                                          int responseCancel, EPopupQuerySounds sound, int priority);
     static CPopupQuery* pclAskYesNoCancel(const QString& text, int responseYes, int responseNo, int responseCancel,
                                           EPopupQuerySounds sound, int priority);
 

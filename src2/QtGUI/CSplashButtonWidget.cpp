@@ -4,7 +4,6 @@
 #include "ImageCache.h"
 #include "QuenmarkCommon.h"
 
-
 #include "Tools/AppPaths.h"
 
 #include <QFileInfo>
@@ -24,8 +23,7 @@ CSplashButtonWidget::CSplashButtonWidget(QWidget* parent) : QWidget(parent)
 QString CSplashButtonWidget::strSplashImagePath()
 {
     const QString name = Geometry::displayTypeName(Geometry::displayTypeFor(Geometry::Standard)).toLower();
-    const QString own =
-        QString("%1/splashscreen_%2.png").arg(QString::fromStdString(AppPaths::strProductDir()), name);
+    const QString own = QString("%1/splashscreen_%2.png").arg(QString::fromStdString(AppPaths::strProductDir()), name);
     if (QFileInfo::exists(own))
         return own;
     return QString(":/images/vaxmor_splash_%1.png").arg(name);

@@ -22,10 +22,12 @@ namespace OverlayTest
 // Runs the event loop until done() holds (bounded); the manager closes on its next pass.
 inline bool bPassUntil(const std::function<bool()>& done)
 {
-    return TestEnv::bEventually([&] {
-        QCoreApplication::processEvents();
-        return done();
-    });
+    return TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents();
+            return done();
+        });
 }
 
 // Runs the event loop a few times, for checks that something did not happen.

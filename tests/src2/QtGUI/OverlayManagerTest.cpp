@@ -21,10 +21,7 @@ class OverlayManager : public OverlayTest::Fixture
 protected:
     void SetUp() override { vStart(); }
 
-    std::unique_ptr<CProbe> probe(const std::string& name)
-    {
-        return std::make_unique<CProbe>(log, name, &deaths);
-    }
+    std::unique_ptr<CProbe> probe(const std::string& name) { return std::make_unique<CProbe>(log, name, &deaths); }
     int deaths = 0;
 };
 

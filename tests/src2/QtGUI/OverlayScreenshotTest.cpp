@@ -86,7 +86,8 @@ TEST_P(OverlayScreenshot, WarningMessage)
 
 TEST_P(OverlayScreenshot, ErrorAndInformationMessages)
 {
-    QPointer<CPopupMessage> error = CPopupMessage::pclShowError("No GPS", "The GPS receiver does not answer.", 9, 3, 21, 0);
+    QPointer<CPopupMessage> error =
+        CPopupMessage::pclShowError("No GPS", "The GPS receiver does not answer.", 9, 3, 21, 0);
     vExpectCentred(error);
     vExpectForm(error, error->pclGetForm(), "No GPS", "The GPS receiver does not answer.");
     vShoot("error");
@@ -99,9 +100,9 @@ TEST_P(OverlayScreenshot, ErrorAndInformationMessages)
 
 TEST_P(OverlayScreenshot, YesNoCancelQuery)
 {
-    CPopupQuery* query = CPopupQuery::pclAskYesNoCancel(
-        "Job", "Save the changes to the job before closing it?", CPopupMessage::iconPixmap(":/images/msg_warning.svg"),
-        1, 2, 3, CPopupQuery::SOUND_NONE, 0);
+    CPopupQuery* query = CPopupQuery::pclAskYesNoCancel("Job", "Save the changes to the job before closing it?",
+                                                        CPopupMessage::iconPixmap(":/images/msg_warning.svg"), 1, 2, 3,
+                                                        CPopupQuery::SOUND_NONE, 0);
     vExpectCentred(query);
     vExpectForm(query, query->pclGetForm(), "Job", "Save the changes to the job before closing it?");
     CFormWidget* form = query->pclGetForm();

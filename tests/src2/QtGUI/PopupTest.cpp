@@ -39,10 +39,7 @@ protected:
         const QPoint local = at == QPoint(-1, -1) ? w->rect().center() : at;
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), local));
     }
-    static bool bSameImage(const QPixmap& a, const QPixmap& b)
-    {
-        return !a.isNull() && a.toImage() == b.toImage();
-    }
+    static bool bSameImage(const QPixmap& a, const QPixmap& b) { return !a.isNull() && a.toImage() == b.toImage(); }
 
     SvClock::ScopedFakeClock clock;
 };
@@ -71,8 +68,7 @@ TEST_F(Popups, ConvenienceMessagesCarryTheirTitleIconAndSound)
         {"message no title", [&] { return M::pclShowMessage("x", own, M::SOUND_WARNING, 9, 3, 21, p); }, "", OWN,
          M::SOUND_WARNING},
         {"message silent", [&] { return M::pclShowMessage("T", "x", own, 9, 3, 21, p); }, "T", OWN, M::SOUND_NONE},
-        {"message silent no title", [&] { return M::pclShowMessage("x", own, 9, 3, 21, p); }, "", OWN,
-         M::SOUND_NONE},
+        {"message silent no title", [&] { return M::pclShowMessage("x", own, 9, 3, 21, p); }, "", OWN, M::SOUND_NONE},
         {"message no icon", [&] { return M::pclShowMessage("T", "x", M::SOUND_INFORMATION, 9, 3, 21, p); }, "T",
          nullptr, M::SOUND_INFORMATION},
         {"message text only", [&] { return M::pclShowMessage("x", M::SOUND_WARNING, 9, 3, 21, p); }, "", nullptr,
@@ -84,8 +80,7 @@ TEST_F(Popups, ConvenienceMessagesCarryTheirTitleIconAndSound)
         {"error", [&] { return M::pclShowError("T", "x", 9, 3, 21, p); }, "T", E, M::SOUND_ERROR},
         {"error default", [&] { return M::pclShowError("x", 9, 3, 21, p); }, "Error", E, M::SOUND_ERROR},
         {"information", [&] { return M::pclShowInformation("T", "x", 9, 3, 21, p); }, "T", I, M::SOUND_INFORMATION},
-        {"information no title", [&] { return M::pclShowInformation("x", 9, 3, 21, p); }, "", I,
-         M::SOUND_INFORMATION},
+        {"information no title", [&] { return M::pclShowInformation("x", 9, 3, 21, p); }, "", I, M::SOUND_INFORMATION},
     };
     for (const MessageCase& c : cases)
     {
@@ -109,9 +104,8 @@ TEST_F(Popups, ConvenienceMessagesCarryTheirTitleIconAndSound)
 
 TEST_F(Popups, EmptyTitleAndTextShowOnlyTheIconAndANullPixmapNoIconLabel)
 {
-    std::unique_ptr<CPopupMessage> iconOnly(
-        new CPopupMessage("", "", CPopupMessage::iconPixmap(":/images/msg_error.svg"), CPopupMessage::SOUND_NONE, 0,
-                          0, -1));
+    std::unique_ptr<CPopupMessage> iconOnly(new CPopupMessage(
+        "", "", CPopupMessage::iconPixmap(":/images/msg_error.svg"), CPopupMessage::SOUND_NONE, 0, 0, -1));
     EXPECT_EQ(iconOnly->pclGetForm()->titleLabel(), nullptr);
     EXPECT_EQ(iconOnly->pclGetForm()->textLabel(), nullptr);
     EXPECT_FALSE(iconOnly->pclGetForm()->pixmap(true).isNull());
@@ -183,8 +177,8 @@ TEST_F(Popups, ATouchOnTheMessageOrTheBackPlaneClosesItOnce)
 
 TEST_F(Popups, AKeptMessageIsReusedWithNewTextAndTimer)
 {
-    std::unique_ptr<CPopupMessage> kept(CPopupMessage::pclShowMessage(
-        "Alarm", "first", CPopupMessage::SOUND_WARNING, 5, 3, 21, COverlayManager::PRIORITY_NOT_QUEUED));
+    std::unique_ptr<CPopupMessage> kept(CPopupMessage::pclShowMessage("Alarm", "first", CPopupMessage::SOUND_WARNING, 5,
+                                                                      3, 21, COverlayManager::PRIORITY_NOT_QUEUED));
     kept->vSetDeleteOnClose(false);
     for (const char* text : {"first", "second"})
     {
@@ -199,8 +193,8 @@ TEST_F(Popups, AKeptMessageIsReusedWithNewTextAndTimer)
 
 TEST_F(Popups, QueryReturnsTheButtonPressedOnceAndIgnoresOtherTouches)
 {
-    QPointer<CPopupQuery> query = CPopupQuery::pclAskYesNoCancel("Save", "Save the job?", 10, 20, 30,
-                                                                 CPopupQuery::SOUND_NONE, 0);
+    QPointer<CPopupQuery> query =
+        CPopupQuery::pclAskYesNoCancel("Save", "Save the job?", 10, 20, 30, CPopupQuery::SOUND_NONE, 0);
     QSignalSpy answers(query.data(), &CPopupQuery::ResponseReceived);
     CFormWidget* form = query->pclGetForm();
     ASSERT_EQ(form->iButtonCount(), 3);
@@ -246,7 +240,9 @@ TEST_F(Popups, ConvenienceQueriesBuildOneRowOfButtons)
         {[&] { return Q::pclAskOk("T", "x", QPixmap(), 7, Q::SOUND_1, p); }, {"OK"}, {7}, "T"},
         {[&] { return Q::pclAskOk("T", "x", 7, Q::SOUND_1, p); }, {"OK"}, {7}, "T"},
         {[&] { return Q::pclAskOk("x", 7, Q::SOUND_1, p); }, {"OK"}, {7}, ""},
-        {[&] { return Q::pclAskYesNo(icon, QIcon(), "T", "x", QPixmap(), 1, 2, Q::SOUND_2, p); }, {"", "No"}, {1, 2},
+        {[&] { return Q::pclAskYesNo(icon, QIcon(), "T", "x", QPixmap(), 1, 2, Q::SOUND_2, p); },
+         {"", "No"},
+         {1, 2},
          "T"},
         {[&] { return Q::pclAskYesNo(icon, icon, "T", "x", 1, 2, Q::SOUND_2, p); }, {"", ""}, {1, 2}, "T"},
         {[&] { return Q::pclAskYesNo(icon, icon, "x", 1, 2, Q::SOUND_2, p); }, {"", ""}, {1, 2}, ""},
@@ -254,10 +250,16 @@ TEST_F(Popups, ConvenienceQueriesBuildOneRowOfButtons)
         {[&] { return Q::pclAskYesNo("T", "x", 1, 2, Q::SOUND_2, p); }, {"Yes", "No"}, {1, 2}, "T"},
         {[&] { return Q::pclAskYesNo("x", 1, 2, Q::SOUND_2, p); }, {"Yes", "No"}, {1, 2}, ""},
         {[&] { return Q::pclAskYesNoCancel(QIcon(), QIcon(), icon, "T", "x", QPixmap(), 1, 2, 3, Q::SOUND_3, p); },
-         {"Yes", "No", ""}, {1, 2, 3}, "T"},
-        {[&] { return Q::pclAskYesNoCancel("T", "x", QPixmap(), 1, 2, 3, Q::SOUND_3, p); }, {"Yes", "No", "Cancel"},
-         {1, 2, 3}, "T"},
-        {[&] { return Q::pclAskYesNoCancel("T", "x", 1, 2, 3, Q::SOUND_3, p); }, {"Yes", "No", "Cancel"}, {1, 2, 3},
+         {"Yes", "No", ""},
+         {1, 2, 3},
+         "T"},
+        {[&] { return Q::pclAskYesNoCancel("T", "x", QPixmap(), 1, 2, 3, Q::SOUND_3, p); },
+         {"Yes", "No", "Cancel"},
+         {1, 2, 3},
+         "T"},
+        {[&] { return Q::pclAskYesNoCancel("T", "x", 1, 2, 3, Q::SOUND_3, p); },
+         {"Yes", "No", "Cancel"},
+         {1, 2, 3},
          "T"},
         {[&] { return Q::pclAskYesNoCancel("x", 1, 2, 3, Q::SOUND_3, p); }, {"Yes", "No", "Cancel"}, {1, 2, 3}, ""},
     };
