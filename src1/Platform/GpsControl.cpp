@@ -81,14 +81,18 @@ public:
     CReplayDeviceWatch& operator=(const CReplayDeviceWatch&) = delete;
 
     // Until the device is there and is not the node seen at the start, or the deadline passes.
+    // The deadline is on the process clock; the same span of real time bounds the wait as well,
+    // so a clock that is held still (a test's) cannot hold the console.
     void vWait(SvClock::MonoTime deadline)
     {
+        const auto realDeadline = std::chrono::steady_clock::now() + (deadline - SvClock::now());
         for (;;)
         {
             const SNode now = nodeAt(m_path);
             if (now.bExists && !bSameNode(now, m_before))
                 return;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SvClock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                std::min(deadline - SvClock::now(), realDeadline - std::chrono::steady_clock::now()));
             if (left.count() <= 0)
                 return;
             // Without a watch the folder is looked at again every tenth of a second.
