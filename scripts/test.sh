@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The core's libraries must stay a graph without cycles: fail before building on an upward include.
+python3 tools/check_layers.py
 bash scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Debug -DSV_WERROR=ON -DSV_SANITIZE=ON
 bash scripts/build.sh build/opt -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_WERROR=ON \
   -DSV_BUILD_TESTS=OFF -DSV_BUILD_BENCH=OFF

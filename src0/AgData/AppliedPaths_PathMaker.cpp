@@ -81,9 +81,9 @@ SwathManager::SectionsStatus BaseBoomPathMaker::effectiveStatus(const SwathManag
 {
     switch (m_mode)
     {
-    case CSwathManager::Overlap0:
+    case SwathManager::Overlap0:
         return previous.bitAnd(current);
-    case CSwathManager::Overlap100:
+    case SwathManager::Overlap100:
         return previous.bitOr(current);
     default:
         return current;
@@ -118,13 +118,13 @@ void BaseBoomPathMaker::printMode(const char* label) const
 {
     switch (m_mode)
     {
-    case CSwathManager::Overlap0:
+    case SwathManager::Overlap0:
         std::printf("%s0%%\n", label);
         break;
-    case CSwathManager::Overlap50:
+    case SwathManager::Overlap50:
         std::printf("%s50%%\n", label);
         break;
-    case CSwathManager::Overlap100:
+    case SwathManager::Overlap100:
         std::printf("%s100%%\n", label);
         break;
     default:

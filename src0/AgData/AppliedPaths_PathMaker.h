@@ -6,10 +6,9 @@
 #pragma once
 
 #include "AgData/AppliedPathsTypes.h"
-#include "Guidance/CSwathManager.h"
-#include "Guidance/SectionsStatus.h"
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <utility>
 #include <vector>
@@ -35,11 +34,11 @@ public:
     virtual void dump() const = 0;
 
     // Applies from the next position.
-    void setMode(CSwathManager::EOverlapMode mode) { m_mode = static_cast<int>(mode); }
+    void setMode(SwathManager::EOverlapMode mode) { m_mode = static_cast<int>(mode); }
     int mode() const { return m_mode; }
 
 protected:
-    int m_mode = CSwathManager::Overlap50;
+    int m_mode = SwathManager::Overlap50;
 };
 
 class NoPathMaker : public PathMaker

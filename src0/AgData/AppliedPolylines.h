@@ -3,7 +3,7 @@
 // laid more than 3 s ago, but not past a free end of its polyline.
 #pragma once
 
-#include "Guidance/CAppliedAreaTest.h"
+#include "AgData/CAppliedAreaTest.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "AgData/AppliedPaths_DelayPolicy.h"
 #include "AgData/AppliedPaths_PathMaker.h"
 #include "AgData/AppliedRegionsContours.h"
-#include "Guidance/SectionsStatus.h"
+#include "Hardware/SectionsStatus.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <cstddef>

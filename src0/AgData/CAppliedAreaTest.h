@@ -2,7 +2,7 @@
 // holds the applied area answers it (the guidance engine, the applied polylines).
 #pragma once
 
-#include "Guidance/CQueryCache.h"
+#include "AgData/CQueryCache.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 class CPosition;

@@ -1,6 +1,6 @@
+#include "AgData/CAppliedAreaTest.h"
+#include "AgData/CBoundaryTest.h"
 #include "Geodetic/CPosition.h"
-#include "Guidance/CAppliedAreaTest.h"
-#include "Guidance/CBoundaryTest.h"
 
 namespace Guidance
 {

@@ -1,7 +1,7 @@
 // Whether a point lies inside the field: the field application model answers from its boundary.
 #pragma once
 
-#include "Guidance/CQueryCache.h"
+#include "AgData/CQueryCache.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 class CPosition;

@@ -5,10 +5,10 @@
 
 #include "AgData/CGuidelineBase.h"
 #include "AgData/CStripTreeGuidance.h"
-#include "Guidance/CWindow.h"
-#include "Guidance/GuideSegments.h"
-#include "Tools/CLineSimplifier.h"
+#include "Geodetic/CLineSimplifier.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include <memory>
 #include <vector>

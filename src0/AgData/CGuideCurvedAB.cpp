@@ -3,8 +3,8 @@
 #include "AgData/RecordFields.h"
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Geodetic/SpeedAndAngles.h"
-#include "Guidance/GuideGeometry.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 

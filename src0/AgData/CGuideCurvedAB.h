@@ -5,7 +5,7 @@
 #pragma once
 
 #include "AgData/CGuidelineBase.h"
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <memory>
 #include <vector>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "AgData/CGuideline.h"
-#include "Guidance/CWindow.h"
-#include "Guidance/GuideSegments.h"
-#include "Tools/CLineSimplifier.h"
+#include "Geodetic/CLineSimplifier.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include <deque>
 #include <memory>

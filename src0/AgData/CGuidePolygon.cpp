@@ -2,8 +2,8 @@
 
 #include "AgFile/CAgFile.h"
 #include "Define/CKeyword.h"
-#include "Guidance/CrossTrackDirection.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 #include "Tools/CTString.h"
 #include "Tools/SvAssert.h"
 

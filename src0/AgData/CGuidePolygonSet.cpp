@@ -3,7 +3,7 @@
 #include "AgData/CAgPoint.h"
 #include "AgData/CGuidePolygon.h"
 #include "AgData/CPolygonBoundary.h"
-#include "Guidance/CrossTrackDirection.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 #include "Tools/SvAssert.h"
 
 #include <memory>

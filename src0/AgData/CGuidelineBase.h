@@ -5,8 +5,8 @@
 #pragma once
 
 #include "AgData/CGeoDataSet.h"
-#include "Guidance/CrossTrackDirection.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Guidance/CQueryCache.h"
+#include "AgData/CQueryCache.h"
 
 #include "Tools/CTString.h"
 #include "Tools/SvAssert.h"

@@ -121,10 +121,13 @@ int CRecordObjectSet::iReadUnits(CAgFile* pclFile, char* pcBuffer)
         char acName[CAgFile::I_LINE_BUFFER];
         CAgFile::iGetQuotedString(acName, &p);
         // Cut to the room of each field.
-        std::strncpy(m_acProductName, acName, sizeof m_acProductName - 1);
-        m_acProductName[sizeof m_acProductName - 1] = '\0';
-        std::strncpy(m_acShortName, acName, sizeof m_acShortName - 1);
-        m_acShortName[sizeof m_acShortName - 1] = '\0';
+        auto vCopyCut = [](char* pcTo, std::size_t uRoom, const char* pcFrom) {
+            const std::size_t uLength = strnlen(pcFrom, uRoom - 1);
+            std::memcpy(pcTo, pcFrom, uLength);
+            pcTo[uLength] = '\0';
+        };
+        vCopyCut(m_acProductName, sizeof m_acProductName, acName);
+        vCopyCut(m_acShortName, sizeof m_acShortName, acName);
     }
     return 0;
 }

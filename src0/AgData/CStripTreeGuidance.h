@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AgData/CompGeom_StripTree.h"
-#include "Guidance/CrossTrackDirection.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 
 class CStripTreeGuidance : public CompGeom::StripTree::StripTree<xy, true>
 {

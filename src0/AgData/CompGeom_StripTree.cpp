@@ -1,7 +1,7 @@
 #include "AgData/CompGeom_StripTree.h"
 
+#include "Geometry/CompGeom/CompGeom_DebugOutput.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
-#include "Tools/DebugOutput.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

@@ -1,16 +1,11 @@
-// Streaming reducers of point sequences.
-//
 // CLineSimplifier thins a recorded track into a polyline whose straight runs stay within a band of
 // the given width: a point is handed out only when the track leaves the band (then together with
 // the last point inside it). The adaptive-curve and next-row guides derive from it.
-//
-// CPointThinner tells, for each new boundary vertex, whether the previous one is a real corner or
-// only lies on the straight run.
 #pragma once
 
 #include "Geodetic/CPosition.h"
-#include "Guidance/SDistPrecomputes.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <vector>
 
@@ -60,24 +55,4 @@ protected:
     bool m_bHaveRecentPos = false;
     bool m_bJustKept = false;
     xy m_stLastKept;
-};
-
-class CPointThinner
-{
-public:
-    explicit CPointThinner(double dTolerance);
-
-    void vSetTolerance(double dTolerance) { m_dTol2 = dTolerance * dTolerance; }
-    void vReset() { m_iState = 0; }
-    // 0: p starts a new vertex (the previous end is a corner and stays); 1: p only extends the
-    // straight run (the previous end is superseded); 2: p repeats the current end or anchor.
-    int iAddPoint(double x, double y);
-
-private:
-    double m_dTol2;
-    xy m_stA;   // the last confirmed vertex
-    xy m_stB;   // the current end of the run
-    xy m_stDir; // along the run, from B back towards A
-    double m_dDir2 = 0.0;
-    int m_iState = 0;
 };

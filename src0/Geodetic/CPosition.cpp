@@ -2,6 +2,7 @@
 
 #include "Geodetic/Geodetic.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Tools/CTString.h"
 #include "Tools/SvAssert.h"
 #include "Tools/TimeUtil.h"
 
@@ -316,4 +317,17 @@ CPosition CPosition::operator/(double k) const
 bool CPosition::operator==(const CPosition& o) const
 {
     return std::fabs(m_clXY.x - o.m_clXY.x) <= 1e-5 && std::fabs(m_clXY.y - o.m_clXY.y) <= 1e-5;
+}
+
+std::ostream& operator<<(std::ostream& os, const CPosition::SUTMPos& p)
+{
+    const char cHemi = CPosition::iUTMHEMISPHERE == CDefine::NORTH ? 'N' : 'S';
+    return os << CTString::format("(E=%.1f,N=%.1f  %d%c)", p.dEasting, p.dNorthing, CPosition::iUTMZONE, cHemi);
+}
+
+std::ostream& operator<<(std::ostream& os, const CPosition& p)
+{
+    CPosition::SUTMPos utm;
+    p.iGetUTMPos(&utm);
+    return os << utm;
 }

@@ -16,6 +16,7 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <cstdint>
+#include <ostream>
 #include <sys/time.h>
 
 // x = easting or longitude, y = northing or latitude, z = altitude in metres.
@@ -158,3 +159,7 @@ private:
     std::uint16_t m_usFlags = 0;
     int m_iMsOfDay = 0;
 };
+
+// "(E=512.4,N=77.0  14N)": one decimal; the working zone and hemisphere follow the coordinates.
+std::ostream& operator<<(std::ostream& os, const CPosition::SUTMPos& p);
+std::ostream& operator<<(std::ostream& os, const CPosition& p);

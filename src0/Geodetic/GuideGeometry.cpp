@@ -1,4 +1,4 @@
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 
 #include "Geodetic/SpeedAndAngles.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Geodetic/CPosition.h"
-#include "Guidance/SDistPrecomputes.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 namespace Guidance
 {

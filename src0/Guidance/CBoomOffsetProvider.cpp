@@ -1,6 +1,6 @@
 #include "Guidance/CBoomOffsetProvider.h"
 
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Hardware/CVehicle.h"
 
 #include <numbers>

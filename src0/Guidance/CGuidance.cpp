@@ -10,11 +10,11 @@
 #include "AgData/CPolygonBoundary.h"
 #include "AgData/CPolylineRecord.h"
 #include "AgData/CRecordObjectSet.h"
+#include "Geodetic/GuideGeometry.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Guidance/BoomSectionLines.h"
 #include "Guidance/CBoomOffsetProvider.h"
-#include "Guidance/GuideGeometry.h"
 #include "Guidance/GuidePointProvider.h"
-#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -6,12 +6,15 @@
 
 #include "AgData/AppliedPaths_DelayPolicy.h"
 #include "AgData/AppliedPaths_PathMaker.h"
+#include "AgData/CAppliedAreaTest.h"
 #include "AgData/CGuideCurvedAB.h"
 #include "Geodetic/CGPSPosition.h"
+#include "Geodetic/CLineSimplifier.h"
 #include "Geodetic/CPosition.h"
-#include "Guidance/CAppliedAreaTest.h"
-#include "Guidance/CWindow.h"
-#include "Guidance/CrossTrackDirection.h"
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 #include "Guidance/EGuidePattern.h"
 #include "Guidance/GuidanceAppliedRecording.h"
 #include "Guidance/GuidancePattern_Adaptive.h"
@@ -23,10 +26,7 @@
 #include "Guidance/GuidancePattern_StraightAB.h"
 #include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuideSets.h"
-#include "Guidance/SDistPrecomputes.h"
-#include "Guidance/SectionsStatus.h"
-#include "Tools/CLineSimplifier.h"
-#include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <memory>
 #include <string>

@@ -7,13 +7,13 @@
 #include "AgData/CGuidePolygon.h"
 #include "AgData/CGuidePolygonSet.h"
 #include "AgData/CGuideline.h"
+#include "Geodetic/GuideGeometry.h"
+#include "Geometry/CompGeom/CompGeom_Helpers.h"
+#include "Geometry/Guide/GuideSegments.h"
 #include "Guidance/CGuidance.h"
-#include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideLookAhead.h"
-#include "Guidance/GuideSegments.h"
 #include "Guidance/ParallelGuidance.h"
 #include "Hardware/CVehicle.h"
-#include "Geometry/CompGeom/CompGeom_Helpers.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "Guidance/CSwathManager.h"
 
-#include "Guidance/BoomSectionLines.h"
-#include "Guidance/CAppliedAreaTest.h"
-#include "Guidance/CBoomStatusProvider.h"
-#include "Guidance/CBoundaryTest.h"
-#include "Guidance/CLocationPredictor.h"
-#include "Guidance/CVelocityProvider.h"
+#include "AgData/CAppliedAreaTest.h"
+#include "AgData/CBoundaryTest.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Guidance/BoomSectionLines.h"
+#include "Guidance/CBoomStatusProvider.h"
+#include "Guidance/CLocationPredictor.h"
+#include "Hardware/CVelocityProvider.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 // holds back valve chatter.
 #pragma once
 
-#include "Guidance/SectionsStatus.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <array>
 #include <cstdint>
@@ -26,12 +26,8 @@ class CSwathManager
 {
 public:
     // How much of a section may lie over applied ground before it is switched off.
-    enum EOverlapMode
-    {
-        Overlap0 = 0,
-        Overlap50 = 1,
-        Overlap100 = 2
-    };
+    using EOverlapMode = SwathManager::EOverlapMode;
+    using enum SwathManager::EOverlapMode;
 
     using CSpanWidths = std::vector<float>;
 

@@ -4,11 +4,11 @@
 // and -1 (as a name argument) the current guide.
 #pragma once
 
-#include "Guidance/CWindow.h"
-#include "Guidance/CrossTrackDirection.h"
-#include "Guidance/GuideSegments.h"
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include <list>
 #include <vector>

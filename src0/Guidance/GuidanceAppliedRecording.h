@@ -4,9 +4,9 @@
 
 #include "AgData/AppliedPaths_DelayPolicy.h"
 #include "AgData/AppliedPaths_PathMaker.h"
-#include "Guidance/SectionsStatus.h"
-#include "Tools/CLineSimplifier.h"
+#include "Geodetic/CLineSimplifier.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <memory>
 #include <vector>

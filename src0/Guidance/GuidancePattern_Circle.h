@@ -2,9 +2,9 @@
 // the straight guide tangent to it that the circle guidance follows.
 #pragma once
 
-#include "Guidance/CWindow.h"
-#include "Tools/CLineSimplifier.h"
+#include "Geodetic/CLineSimplifier.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
 
 #include <memory>
 #include <vector>

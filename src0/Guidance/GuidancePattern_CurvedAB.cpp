@@ -1,8 +1,8 @@
 #include "Guidance/GuidancePattern_CurvedAB.h"
 
 #include "Geodetic/CPosition.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Guidance/GuidanceSolution.h"
-#include "Guidance/GuideGeometry.h"
 #include "Guidance/GuideLookAhead.h"
 #include "Guidance/GuideSets.h"
 #include "Guidance/ParallelGuidance.h"

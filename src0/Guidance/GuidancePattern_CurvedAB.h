@@ -3,9 +3,9 @@
 #pragma once
 
 #include "AgData/CGuideCurvedAB.h"
-#include "Guidance/CWindow.h"
-#include "Guidance/CrossTrackDirection.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 
 #include <memory>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "AgData/AppliedRegions.h"
 #include "Geodetic/CPosition.h"
-#include "Guidance/GuideGeometry.h"
-#include "Guidance/GuideSets.h"
-#include "Hardware/CVehicle.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/PSO/CompGeom_PSO_PolylineBuilder.h"
+#include "Guidance/GuideSets.h"
+#include "Hardware/CVehicle.h"
 
 #include <cmath>
 #include <cstdio>

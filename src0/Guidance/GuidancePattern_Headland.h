@@ -2,8 +2,8 @@
 // polygons, and the guidance along them.
 #pragma once
 
-#include "Guidance/CWindow.h"
-#include "Guidance/CrossTrackDirection.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 
 #include <memory>
 

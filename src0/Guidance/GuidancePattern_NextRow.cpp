@@ -1,7 +1,7 @@
 #include "Guidance/GuidancePattern_NextRow.h"
 
 #include "AgData/CGuideNextRow.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Guidance/GuideSets.h"
 
 namespace Guidance

@@ -2,7 +2,7 @@
 // a row the recorder becomes the guide for the next one.
 #pragma once
 
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "Guidance/GuidancePattern_StraightAB.h"
 
 #include "AgData/CGuideline.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Guidance/GuideSets.h"
 #include "Tools/SvAssert.h"
 

@@ -2,8 +2,8 @@
 // stepping through and moving them, and the line precomputations of the active one.
 #pragma once
 
-#include "Guidance/CWindow.h"
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <memory>
 #include <string>

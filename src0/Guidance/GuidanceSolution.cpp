@@ -1,7 +1,7 @@
 #include "Guidance/GuidanceSolution.h"
 
 #include "AgData/CGuideline.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Guidance/GuideLookAhead.h"
 #include "Guidance/ParallelGuidance.h"
 #include "Hardware/CVehicle.h"

@@ -3,9 +3,9 @@
 // share.
 #pragma once
 
-#include "Guidance/CrossTrackDirection.h"
-#include "Guidance/SDistPrecomputes.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <vector>
 

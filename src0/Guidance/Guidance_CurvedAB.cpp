@@ -1,9 +1,9 @@
 #include "Guidance/Guidance_CurvedAB.h"
 
 #include "Geodetic/CPosition.h"
-#include "Guidance/CVelocityProvider.h"
-#include "Guidance/GuidePointProvider.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Guidance/GuidePointProvider.h"
+#include "Hardware/CVelocityProvider.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 

@@ -9,7 +9,7 @@
 #include "AgData/CGuideline.h"
 #include "AgData/CPolylineRecord.h"
 #include "Geodetic/SpeedAndAngles.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

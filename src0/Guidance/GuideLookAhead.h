@@ -5,8 +5,8 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/PolylineRecord.h"
 #include "Geodetic/CPosition.h"
-#include "Guidance/CVelocityProvider.h"
-#include "Guidance/CWindow.h"
+#include "Hardware/CVelocityProvider.h"
+#include "Geometry/Guide/CWindow.h"
 
 #include <vector>
 

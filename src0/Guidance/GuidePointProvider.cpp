@@ -1,7 +1,7 @@
 #include "Guidance/GuidePointProvider.h"
 
-#include "Guidance/CVelocityProvider.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Hardware/CVelocityProvider.h"
 
 #include <cfloat>
 #include <cmath>

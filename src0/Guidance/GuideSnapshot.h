@@ -1,7 +1,7 @@
 // The result of one guidance evaluation against a guide, field by field valid or not.
 #pragma once
 
-#include "Guidance/CrossTrackDirection.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 #include "Guidance/ValidValue.h"
 
 namespace Guidance

@@ -2,7 +2,7 @@
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideline.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/SvAssert.h"
 

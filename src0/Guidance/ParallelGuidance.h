@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Geodetic/CPosition.h"
-#include "Guidance/CVelocityProvider.h"
-#include "Guidance/CrossTrackDirection.h"
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
+#include "Hardware/CVelocityProvider.h"
 
 class CGuideline;
 class CGeoObjectSet;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Geodetic/CPosition.h"
-#include "Guidance/SectionsStatus.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "Geodetic/TurnRateEstimator.h"
 #include "Guidance/CLocationPredictor.h"
-#include "Guidance/CVelocityProvider.h"
+#include "Hardware/CVelocityProvider.h"
 
 class CPosition;
 

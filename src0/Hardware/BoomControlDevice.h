@@ -2,8 +2,8 @@
 // and back. It reads what the provider pushed into the transport and sends through it.
 #pragma once
 
-#include "Guidance/SectionsStatus.h"
 #include "Hardware/BoomControlTransport.h"
+#include "Hardware/SectionsStatus.h"
 
 #include <string>
 

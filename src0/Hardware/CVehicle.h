@@ -7,7 +7,7 @@
 #include "Define/CDefine.h"
 #include "Geodetic/CGPSPosition.h"
 #include "Geodetic/TurnRateEstimator.h"
-#include "Guidance/CVelocityProvider.h"
+#include "Hardware/CVelocityProvider.h"
 
 #include <deque>
 

@@ -1,5 +1,4 @@
-// The core's small file-system and path helpers, the NMEA checksum and the summary of a job's
-// applied-record polylines.
+// The core's small file-system and path helpers and the NMEA checksum.
 #pragma once
 
 #include "Tools/CTString.h"
@@ -9,8 +8,6 @@
 #include <sys/time.h>
 #include <utility>
 #include <vector>
-
-class CGeoObjectSet;
 
 namespace ToolsMisc
 {
@@ -80,26 +77,4 @@ bool bIsHexDigit(char c);
 int iNmeaChecksum(const CTString& sentence);
 // Two upper-case hexadecimal digits.
 CTString strNmeaChecksum(const CTString& sentence);
-
-struct SAppliedSummary
-{
-    bool bHasRecords = false;
-    double dTotalArea = 0.0;
-    double dMaxWidth = 0.0;
-    bool bHasTimes = false;
-    timeval stFirstTime{2147483647, 2147483647};
-    timeval stLastTime{0, 0};
-    // 64 bits: dates in a job's file may lie decades apart.
-    std::int64_t iTotalSeconds = 0;
-    bool bHasFirstPosition = false;
-    double dFirstLat = 0.0;
-    double dFirstLong = 0.0;
-};
-
-SAppliedSummary stGetAppliedSummary(const CGeoObjectSet& set);
-void vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, std::int64_t& iTotalSeconds);
-void vGetAppliedSummary(const CGeoObjectSet& set, bool& bHasRecords, double& dTotalArea, double& dMaxWidth,
-                        bool& bHasTimes, timeval& stFirstTime, timeval& stLastTime, std::int64_t& iTotalSeconds,
-                        bool& bHasFirstPosition, double& dFirstLat, double& dFirstLong);
 } // namespace ToolsMisc

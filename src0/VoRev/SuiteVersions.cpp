@@ -4,11 +4,32 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace
 {
 const char* const g_buildDateText = SV_BUILD_DATE_TEXT;
 const char* const g_repositoryKeyword = SV_REPOSITORY_KEYWORD;
+
+// The pieces between the separators; one more piece than separators, none for an empty text.
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    if (text.empty())
+        return pieces;
+    std::string::size_type start = 0;
+    for (;;)
+    {
+        const std::string::size_type at = text.find(separator, start);
+        if (at == std::string::npos)
+        {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
 
 int pair(const std::string& s, size_t at)
 {
@@ -20,9 +41,12 @@ int pair(const std::string& s, size_t at)
 
 namespace SuiteVersions::Parse
 {
-CTString strBuildDate(const std::string& buildDateText)
+std::string strBuildDate(const std::string& buildDateText)
 {
-    return CTString::mid(buildDateText, 13, 35);
+    // Characters 13 to 35 where the text is long enough.
+    if (buildDateText.size() <= 13)
+        return std::string();
+    return buildDateText.substr(13, 23);
 }
 
 timeval tmBuildDate(const std::string& d)
@@ -39,35 +63,35 @@ timeval tmBuildDate(const std::string& d)
     return tv;
 }
 
-CTString strRepositoryPath(const std::string& keyword)
+std::string strRepositoryPath(const std::string& keyword)
 {
-    const std::vector<CTString> pieces = CTString::split(keyword, "/");
+    const std::vector<std::string> pieces = split(keyword, '/');
     const long n = static_cast<long>(pieces.size());
     for (long i = 0; i < n - 5; ++i)
     {
         if (pieces[i] == "usr" && pieces[i + 1] == "local" && pieces[i + 2] == "Repository")
         {
             if (pieces[i + 3] == "branches" || pieces[i + 3] == "tags")
-                return CTString(pieces[i + 3] + "/" + pieces[i + 4]);
-            return CTString();
+                return pieces[i + 3] + "/" + pieces[i + 4];
+            return std::string();
         }
     }
-    return CTString();
+    return std::string();
 }
 
 bool bIsTagged(const std::string& repositoryPath)
 {
-    return CTString::startsWith(repositoryPath, "tags/");
+    return repositoryPath.compare(0, 5, "tags/") == 0;
 }
 
-CTString strVersionTag(const std::string& repositoryPath)
+std::string strVersionTag(const std::string& repositoryPath)
 {
     if (!bIsTagged(repositoryPath))
-        return CTString();
-    const std::vector<CTString> pieces = CTString::split(repositoryPath, "-");
+        return std::string();
+    const std::vector<std::string> pieces = split(repositoryPath, '-');
     if (pieces.size() <= 2)
-        return CTString();
-    CTString v = pieces.back();
+        return std::string();
+    std::string v = pieces.back();
     for (char& c : v)
         if (c == '_')
             c = '.';
@@ -92,7 +116,7 @@ int iMinor(const std::string& version)
 
 char cBetaLetter(const std::string& repositoryPath)
 {
-    const CTString v = strVersionTag(repositoryPath);
+    const std::string v = strVersionTag(repositoryPath);
     if (v.empty())
         return 0;
     const char last = v.back();
@@ -117,9 +141,9 @@ namespace
 {
 struct Identity
 {
-    CTString buildDate = SuiteVersions::Parse::strBuildDate(g_buildDateText);
-    CTString path = SuiteVersions::Parse::strRepositoryPath(g_repositoryKeyword);
-    CTString version = SuiteVersions::Parse::strVersionTag(path);
+    std::string buildDate = SuiteVersions::Parse::strBuildDate(g_buildDateText);
+    std::string path = SuiteVersions::Parse::strRepositoryPath(g_repositoryKeyword);
+    std::string version = SuiteVersions::Parse::strVersionTag(path);
 };
 
 const Identity& identity()
@@ -129,11 +153,11 @@ const Identity& identity()
 }
 } // namespace
 
-CTString SuiteVersions::strGetBuildDate() { return identity().buildDate; }
+std::string SuiteVersions::strGetBuildDate() { return identity().buildDate; }
 timeval SuiteVersions::tmGetBuildDate() { return Parse::tmBuildDate(identity().buildDate); }
-CTString SuiteVersions::vGetRepositoryPath() { return identity().path; }
+std::string SuiteVersions::vGetRepositoryPath() { return identity().path; }
 bool SuiteVersions::bIsTaggedBuild() { return Parse::bIsTagged(identity().path); }
-CTString SuiteVersions::strGetVersionTag() { return identity().version; }
+std::string SuiteVersions::strGetVersionTag() { return identity().version; }
 int SuiteVersions::iGetMajorVersion() { return Parse::iMajor(identity().version); }
 int SuiteVersions::iGetMinorVersion() { return Parse::iMinor(identity().version); }
 bool SuiteVersions::bIsBetaTag() { return bIsTaggedBuild() && Parse::bIsBeta(identity().path); }

@@ -2,17 +2,16 @@
 // build-date text and the repository keyword naming the branch or tag the source came from.
 #pragma once
 
-#include "Tools/CTString.h"
-
+#include <string>
 #include <sys/time.h>
 
 namespace SuiteVersions
 {
-CTString strGetBuildDate();     // "YYYY-MM-DD hh:mm:ss UTC"
-timeval tmGetBuildDate();       // the build date as UTC seconds
-CTString vGetRepositoryPath();  // "tags/QUENMARK-Ver-3_05", "branches/x" or ""
+std::string strGetBuildDate();    // "YYYY-MM-DD hh:mm:ss UTC"
+timeval tmGetBuildDate();         // the build date as UTC seconds
+std::string vGetRepositoryPath(); // "tags/QUENMARK-Ver-3_05", "branches/x" or ""
 bool bIsTaggedBuild();
-CTString strGetVersionTag();    // "3.05" in a tagged build, else ""
+std::string strGetVersionTag(); // "3.05" in a tagged build, else ""
 int iGetMajorVersion();
 int iGetMinorVersion();
 bool bIsBetaTag();
@@ -23,11 +22,11 @@ bool bHasVersionTag();
 // The rules above applied to any two texts; the functions above apply them to the compiled ones.
 namespace Parse
 {
-CTString strBuildDate(const std::string& buildDateText);
+std::string strBuildDate(const std::string& buildDateText);
 timeval tmBuildDate(const std::string& dateText);
-CTString strRepositoryPath(const std::string& keyword);
+std::string strRepositoryPath(const std::string& keyword);
 bool bIsTagged(const std::string& repositoryPath);
-CTString strVersionTag(const std::string& repositoryPath);
+std::string strVersionTag(const std::string& repositoryPath);
 int iMajor(const std::string& version);
 int iMinor(const std::string& version);
 bool bIsBeta(const std::string& repositoryPath);

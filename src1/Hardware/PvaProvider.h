@@ -2,7 +2,7 @@
 // section provider first reported a compatible module, and forwards its reports back.
 #pragma once
 
-#include "Guidance/SectionsStatus.h"
+#include "Hardware/SectionsStatus.h"
 #include "Hardware/VaxmorModuleInterface.h"
 
 namespace VaxmorModules

@@ -3,7 +3,7 @@
 // modules' reports turned into signals.
 #pragma once
 
-#include "Guidance/SectionsStatus.h"
+#include "Hardware/SectionsStatus.h"
 #include "Hardware/BoomControlProtocolCanTransport_SVF.h"
 #include "Hardware/SectionModuleCodec.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"

@@ -1,5 +1,5 @@
 // Debug text forms of Qt points and segments, beside those of the core geometry types in
-// Tools/DebugOutput.h, which knows no Qt. One decimal, like the position forms.
+// Geometry/CompGeom/CompGeom_DebugOutput.h, which knows no Qt. One decimal, like the position forms.
 #pragma once
 
 #include "Tools/CTString.h"

@@ -2,7 +2,7 @@
 // section module is attached, the switch reports the first section on or all sections off.
 #pragma once
 
-#include "Guidance/SectionsStatus.h"
+#include "Hardware/SectionsStatus.h"
 #include "Platform/BoardDevices.h"
 
 #include <QMetaObject>

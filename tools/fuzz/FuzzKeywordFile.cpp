@@ -4,6 +4,7 @@
 // written back and read once more.
 #include "FuzzSupport.h"
 
+#include "AgData/AppliedSummary.h"
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CRecordObjectSet.h"
 #include "AgFile/CGMFile.h"

@@ -1,6 +1,6 @@
 #include "Geometry/CompGeom/CompGeom_Helpers.h"
 
-#include "Guidance/CWindow.h"
+#include "Geometry/Guide/CWindow.h"
 
 #include <algorithm>
 #include <cmath>

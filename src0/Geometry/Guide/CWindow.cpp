@@ -1,8 +1,8 @@
-#include "Guidance/CWindow.h"
+#include "Geometry/Guide/CWindow.h"
 
-#include "Guidance/GuideGeometry.h"
-#include "Guidance/GuideSegments.h"
+#include "Geometry/CompGeom/CompGeom_DebugOutput.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/Guide/GuideSegments.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -92,7 +92,7 @@ double CWindow::dDiagonal() const
 
 double CWindow::dHeading() const
 {
-    return dHeadingBetween(line(A, B));
+    return std::atan2(B.y - A.y, B.x - A.x);
 }
 
 CompGeom::Primitives::SBoundingBox CWindow::stBoundingBox() const
@@ -195,6 +195,14 @@ void vMapBetweenWindows(std::vector<line>& segments, const CWindow& from, const 
     vMapBetweenWindows(points, from, to);
     for (std::size_t i = 0; i < segments.size(); ++i)
         segments[i] = line(points[2 * i], points[2 * i + 1]);
+}
+
+std::ostream& operator<<(std::ostream& os, const CWindow& w)
+{
+    return os << "CWindow(A=" << w.A << ","
+              << "B=" << w.B << ","
+              << "C=" << w.C << ","
+              << "D=" << w.D << ")";
 }
 
 } // namespace Guidance

@@ -5,6 +5,7 @@
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
+#include <ostream>
 #include <vector>
 
 namespace Guidance
@@ -50,5 +51,8 @@ void vAppendPoint(const xy& p, CPointList& list);
 // ratio of the windows' widths and lengths. A source window of no width or length leaves them.
 void vMapBetweenWindows(CPointList& points, const CWindow& from, const CWindow& to);
 void vMapBetweenWindows(std::vector<line>& segments, const CWindow& from, const CWindow& to);
+
+// "CWindow(A=(E=0,N=0),...)": the corners follow the stream's precision.
+std::ostream& operator<<(std::ostream& os, const CWindow& w);
 
 } // namespace Guidance

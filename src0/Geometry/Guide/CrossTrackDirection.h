@@ -1,6 +1,8 @@
 // Which way the vehicle must move to reach the guide line.
 #pragma once
 
+#include <ostream>
+
 namespace Guidance
 {
 
@@ -21,5 +23,8 @@ inline CrossTrackDirection eHeadlandDirection(int iDirection)
         return OnLine;
     return MoveToLeft;
 }
+
+// The enumerator's name; anything else prints as "MoveToLeft".
+std::ostream& operator<<(std::ostream& os, CrossTrackDirection e);
 
 } // namespace Guidance

@@ -1,4 +1,4 @@
-#include "Guidance/GuideSegments.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include "Geometry/CompGeom/CompGeom_Helpers.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"

@@ -1,8 +1,8 @@
 // Clipping of guide lines to the guidance window: only the visible pieces are drawn and searched.
 #pragma once
 
-#include "Guidance/CWindow.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/Guide/CWindow.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
 
 #include "Tools/SvAssert.h"
 

@@ -2,7 +2,7 @@
 // border-line handle and the debug plots.
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 
 #include <cfloat>
 #include <iterator>

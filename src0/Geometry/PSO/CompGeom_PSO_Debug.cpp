@@ -3,7 +3,7 @@
 #include "Tools/AppPaths.h"
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 

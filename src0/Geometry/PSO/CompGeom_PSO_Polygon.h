@@ -4,7 +4,7 @@
 // to its largest loop or split into all its loops.
 #pragma once
 
-#include "Tools/CLineSimplifier.h"
+#include "Geometry/CompGeom/CPointThinner.h"
 #include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Handles.h"

@@ -1,7 +1,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
 
 #include <cstdint>

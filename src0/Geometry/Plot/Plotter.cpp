@@ -1,6 +1,6 @@
 // The plot model: objects, their points and extents, the collection and the colours. The two
 // writers are in Plotter_Gnuplot.cpp and Plotter_SVG.cpp.
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 
 #include "Tools/SvAssert.h"
 

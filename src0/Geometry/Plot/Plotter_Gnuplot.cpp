@@ -1,7 +1,7 @@
 // The Gnuplot back end: a script that carries its data inline ('-' blocks ended by "e").
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/CTString.h"
 #include "Tools/CommandRunner.h"
-#include "Tools/Plotter.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,8 +1,8 @@
 // The SVG back end: one group per object, scaled so that the data fill the drawing in one
 // direction, north up.
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/CTString.h"
 #include "Tools/CommandRunner.h"
-#include "Tools/Plotter.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>

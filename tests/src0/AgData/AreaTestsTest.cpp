@@ -1,7 +1,7 @@
+#include "AgData/CAppliedAreaTest.h"
+#include "AgData/CBoundaryTest.h"
+#include "AgData/CQueryCache.h"
 #include "Geodetic/CPosition.h"
-#include "Guidance/CAppliedAreaTest.h"
-#include "Guidance/CBoundaryTest.h"
-#include "Guidance/CQueryCache.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "AgDataTestSupport.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
-#include "Guidance/CrossTrackDirection.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
 
 #include <cmath>
 #include <fstream>

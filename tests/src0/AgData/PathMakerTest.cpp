@@ -76,11 +76,11 @@ TEST(PathMaker, RunsAndEffectiveStatus)
     EXPECT_TRUE(runs.empty());
 
     StraightBoom b(0.0, 12.0, 4U, 0.0);
-    b.setMode(CSwathManager::Overlap0);
+    b.setMode(SwathManager::Overlap0);
     EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0010));
-    b.setMode(CSwathManager::Overlap100);
+    b.setMode(SwathManager::Overlap100);
     EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0111));
-    b.setMode(CSwathManager::Overlap50);
+    b.setMode(SwathManager::Overlap50);
     EXPECT_EQ(b.effectiveStatus(bits(0b0110), bits(0b0011)), bits(0b0011));
 }
 
@@ -132,7 +132,7 @@ TEST(PathMaker, PivotAboutTheLeftEndSweepsATriangle)
 TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
 {
     StraightBoom b(0.0, 12.0, 4U, 0.0);
-    b.setMode(CSwathManager::Overlap0);
+    b.setMode(SwathManager::Overlap0);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b0111));
     EXPECT_EQ(b.newPosition(kCmp, xy(0.2, 0.2), 0.0, bits(0b1110)), nullptr);
     // Only sections 1 and 2 were on at both: a 6 m wide sweep.
@@ -144,7 +144,7 @@ TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
 TEST(PathMaker, FinishAndRestartPath)
 {
     StraightBoom b(0.0, 10.0, 2U, 0.0);
-    b.setMode(CSwathManager::Overlap0);
+    b.setMode(SwathManager::Overlap0);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
     b.finishPath();
     EXPECT_EQ(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, kAllOn), nullptr) << "mode 0 and nothing carried";
@@ -178,7 +178,7 @@ TEST(PathMaker, StaggeredBoomSweepsEachSectionOnItsOwn)
 TEST(PathMaker, StaggeredBoomTurningOnTheSpotAboutItsPointHasNotMoved)
 {
     StaggeredBoom b(2.0, std::vector<double>{2.0, 2.0}, std::vector<double>{0.0, 0.0}, 0.0);
-    b.setMode(CSwathManager::Overlap100);
+    b.setMode(SwathManager::Overlap100);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b01));
     // The boom point stays at (-2, 0) while the vehicle turns about it.
     const double h = 1.0;
@@ -210,7 +210,7 @@ TEST(PathMaker, Dumps)
         << out;
 
     StaggeredBoom s(1.0, std::vector<double>{2.0}, std::vector<double>{0.5}, 0.0);
-    s.setMode(static_cast<CSwathManager::EOverlapMode>(7));
+    s.setMode(static_cast<SwathManager::EOverlapMode>(7));
     testing::internal::CaptureStdout();
     s.dump();
     const std::string sout = testing::internal::GetCapturedStdout();

@@ -1,5 +1,5 @@
-#include "Guidance/GuideGeometry.h"
-#include "Guidance/GuideSegments.h"
+#include "Geodetic/GuideGeometry.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Test doubles for the interfaces section control asks its questions through.
 #pragma once
 
-#include "Guidance/CAppliedAreaTest.h"
+#include "AgData/CAppliedAreaTest.h"
+#include "AgData/CBoundaryTest.h"
 #include "Guidance/CBoomStatusProvider.h"
-#include "Guidance/CBoundaryTest.h"
 #include "Guidance/CLocationPredictor.h"
-#include "Guidance/CVelocityProvider.h"
+#include "Hardware/CVelocityProvider.h"
 
 #include <cmath>
 #include <functional>

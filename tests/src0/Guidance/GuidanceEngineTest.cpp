@@ -9,13 +9,13 @@
 #include "AgData/CPolygonBoundary.h"
 #include "AgData/CPolylineRecord.h"
 #include "AgData/CRecordObjectSet.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Guidance/BoomSectionLines.h"
 #include "Guidance/CBoomOffsetProvider.h"
 #include "Guidance/CGuidance.h"
-#include "Guidance/CrossTrackDirection.h"
 #include "Guidance/GuidePointProvider.h"
 #include "Hardware/CVehicle.h"
-#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 

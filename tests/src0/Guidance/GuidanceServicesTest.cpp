@@ -1,7 +1,7 @@
-#include "Guidance/CVelocityProvider.h"
-#include "Guidance/CWindow.h"
-#include "Guidance/CrossTrackDirection.h"
-#include "Guidance/SDistPrecomputes.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/CrossTrackDirection.h"
+#include "Geometry/Guide/SDistPrecomputes.h"
+#include "Hardware/CVelocityProvider.h"
 #include "Tools/SerializationErrors.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideline.h"
 #include "FakeMotion.h"
-#include "Guidance/GuideGeometry.h"
+#include "Geodetic/GuideGeometry.h"
 
 #include "UtmPositions.h"
 

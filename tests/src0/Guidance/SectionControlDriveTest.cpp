@@ -1,11 +1,11 @@
 // The recorded field drive through the vehicle model and the swath manager, as the field
 // application model runs them per fix: two decisions, their combination, the flutter filter and
 // simulated valves whose open sections are tested at the switch-off look-ahead.
+#include "AgData/CAppliedAreaTest.h"
+#include "AgData/CBoundaryTest.h"
 #include "DriveReplay.h"
 #include "Guidance/BoomSectionLines.h"
-#include "Guidance/CAppliedAreaTest.h"
 #include "Guidance/CBoomStatusProvider.h"
-#include "Guidance/CBoundaryTest.h"
 #include "Guidance/CSwathManager.h"
 #include "Guidance/SimpleTurnLocationPredictor.h"
 #include "Hardware/CSimulatedValves.h"

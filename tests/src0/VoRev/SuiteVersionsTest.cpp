@@ -39,10 +39,10 @@ class SuiteVersionsTable : public testing::TestWithParam<VersionCase>
 TEST_P(SuiteVersionsTable, FromKeyword)
 {
     const VersionCase& c = GetParam();
-    const CTString path = Parse::strRepositoryPath(c.keyword);
+    const std::string path = Parse::strRepositoryPath(c.keyword);
     EXPECT_EQ(path, c.path);
     EXPECT_EQ(Parse::bIsTagged(path), c.tagged);
-    const CTString v = Parse::strVersionTag(path);
+    const std::string v = Parse::strVersionTag(path);
     EXPECT_EQ(v, c.version);
     EXPECT_EQ(Parse::iMajor(v), c.major);
     EXPECT_EQ(Parse::iMinor(v), c.minor);

@@ -1,5 +1,5 @@
-#include "Guidance/CWindow.h"
-#include "Guidance/GuideSegments.h"
+#include "Geometry/Guide/CWindow.h"
+#include "Geometry/Guide/GuideSegments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 
 #include <gtest/gtest.h>
 

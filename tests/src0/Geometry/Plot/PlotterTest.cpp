@@ -1,4 +1,4 @@
-#include "Tools/Plotter.h"
+#include "Geometry/Plot/Plotter.h"
 #include "Tools/CommandRunner.h"
 
 #include "TestEnv.h"
