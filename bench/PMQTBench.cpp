@@ -1,6 +1,8 @@
 // Spatial index of the coverage geometry: segment insertion, removal and nearest-segment queries
 // at 10^3, 10^4 and 10^5 segments. Per-operation cost is items_per_second; it should fall no faster
-// than logarithmically as the tree grows, and each case's complexity line gives the best fit.
+// than logarithmically as the tree grows. Each case is fitted to the logarithmic model (N lg N for
+// the n insertions or removals of one iteration, lg N for one query) and its RMS line says how well
+// that model holds; read the CPU column, as the machine may be shared.
 // Nearest-segment queries come two ways: scattered over the whole field (every query starts cold:
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
@@ -151,9 +153,17 @@ void BM_NearestLineAlongPath(benchmark::State& state)
 
 // Complexity fits the time per iteration: n operations for insertion and removal (N lg N is
 // logarithmic per operation), one for the queries.
-BENCHMARK(BM_Insert)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
-BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
+BENCHMARK(BM_Insert)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_Remove)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 
 BENCHMARK_MAIN();

@@ -385,14 +385,31 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
     const int* order = s_orders[q];
     bool improved = false;
     for (int i = 0; i < 3; ++i)
-        if (m_children[order[i]] != except && m_children[order[i]]->nearestLeaf(p, bestDist2, best))
+        if (m_children[order[i]] != except && mayBeNear(order[i], p, bestDist2) &&
+            m_children[order[i]]->nearestLeaf(p, bestDist2, best))
             improved = true;
-    if (!improved && m_children[order[3]] != except)
+    if (!improved && m_children[order[3]] != except && mayBeNear(order[3], p, bestDist2))
         improved = m_children[order[3]]->nearestLeaf(p, bestDist2, best);
     return improved;
 }
 
 bool GreyNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
+// Whether child i may lie within dist2 of p, judged from this square alone: a child the walk would
+// turn away is then never read, which spares a cache miss per pruned child on large trees. The
+// distance is shrunk by far more than any rounding, so a child is only skipped where its own test
+// would refuse it too.
+bool GreyNode::mayBeNear(int i, const xy& p, double dist2) const
+{
+    if (bIsWhite(m_children[i]))
+        return false;
+    constexpr double kSlack = 1e-6;
+    const xy sw = childSouthWest(i);
+    const double h = m_width / 2.0;
+    const double ex = std::max(0.0, (p.x < sw.x ? sw.x - p.x : p.x - (sw.x + h)) - kSlack);
+    const double ey = std::max(0.0, (p.y < sw.y ? sw.y - p.y : p.y - (sw.y + h)) - kSlack);
+    return ex * ex + ey * ey < dist2;
+}
+
 {
     return nearestLeafWalk(p, bestDist2, best, nullptr);
 }
@@ -409,10 +426,14 @@ void GreyNode::nearestLineTo(NearestLineArgs* args)
 
 void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
 {
-    for (Node* c : m_children)
-        if (c != except && c->isNear(args->m_point, args->m_bestDist2))
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* c = m_children[i];
+        if (c != except && mayBeNear(i, args->m_point, args->m_bestDist2) &&
+            c->isNear(args->m_point, args->m_bestDist2))
             c->nearestLineTo(args);
 }
+    }
 
 void GreyNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
                          const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const

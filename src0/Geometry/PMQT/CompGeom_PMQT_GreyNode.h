@@ -80,6 +80,7 @@ public:
 
 private:
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
+    bool mayBeNear(int i, const xy& p, double dist2) const;
 
     Node* m_children[4];
 };
