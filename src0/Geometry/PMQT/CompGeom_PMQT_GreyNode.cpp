@@ -3,6 +3,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace CompGeom::PMQT
@@ -393,7 +394,6 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
     return improved;
 }
 
-bool GreyNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
 // Whether child i may lie within dist2 of p, judged from this square alone: a child the walk would
 // turn away is then never read, which spares a cache miss per pruned child on large trees. The
 // distance is shrunk by far more than any rounding, so a child is only skipped where its own test
@@ -410,6 +410,7 @@ bool GreyNode::mayBeNear(int i, const xy& p, double dist2) const
     return ex * ex + ey * ey < dist2;
 }
 
+bool GreyNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
 {
     return nearestLeafWalk(p, bestDist2, best, nullptr);
 }
@@ -432,8 +433,8 @@ void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
         if (c != except && mayBeNear(i, args->m_point, args->m_bestDist2) &&
             c->isNear(args->m_point, args->m_bestDist2))
             c->nearestLineTo(args);
-}
     }
+}
 
 void GreyNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
                          const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const

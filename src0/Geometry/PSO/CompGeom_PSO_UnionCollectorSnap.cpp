@@ -5,6 +5,7 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
 
+#include <algorithm>
 #include <list>
 #include <vector>
 
@@ -119,7 +120,6 @@ void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* 
     intersectLinesAt(t, false);
 }
 
-void UnionCollector::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
 // The tree's vertex at the target when merging the sources into it would give the tree back as it
 // is: that vertex is the only one near the sources and lies exactly on the target, and every line
 // near them ends there, each towards another vertex. Most input vertices land on a union vertex
@@ -153,6 +153,7 @@ const BlackNode* UnionCollector::unmovedVertex(const xy& target, const CPointSet
     return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
 }
 
+void UnionCollector::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
                                   LineInfoSet* changed) const
 {
     SV_ASSERT(sources.size() > 0);
