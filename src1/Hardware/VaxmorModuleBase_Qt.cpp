@@ -80,6 +80,8 @@ void VaxmorModuleBase_Qt::startProbe(int waitTime)
         bool bTimeUp = false;
         QTimer limit;
         limit.setSingleShot(true);
+        // A coarse timer may end up to 5 % early; the caller was promised the whole wait.
+        limit.setTimerType(Qt::PreciseTimer);
         if (!connect(&limit, &QTimer::timeout, this, [&bTimeUp] { bTimeUp = true; }))
             SV_FAIL("okay");
         limit.start(waitTime);
