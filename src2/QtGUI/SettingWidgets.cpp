@@ -38,6 +38,31 @@ void placeUpDown(QWidget* widget, QWidget* up, QWidget* down)
     up->setGeometry(widget->width() - iconWidth(), 0, iconWidth(), iconHeight());
     down->setGeometry(widget->width() - iconWidth(), iconHeight(), iconWidth(), iconHeight());
 }
+
+// Both spin boxes: a read-only field stepped by two touch buttons on its right.
+template <class Box>
+void vSetUpStepped(Box* box, QLineEdit* edit, QuenmarkPushButton** up, QuenmarkPushButton** down,
+                   void (Box::*upSlot)(), void (Box::*downSlot)())
+{
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    box->setMinimumHeight(2 * iconHeight());
+    *up = makeButton(box, ":/images/arrow_up_green.svg", true);
+    *down = makeButton(box, ":/images/arrow_down_green.svg", true);
+    bool okay = static_cast<bool>(
+        QObject::connect(*up, qOverload<int>(&QuenmarkPushButton::takeAction), box, upSlot));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(
+        QObject::connect(*down, qOverload<int>(&QuenmarkPushButton::takeAction), box, downSlot));
+    SV_ASSERT(okay);
+}
+
+QSize steppedSizeHint(const QSize& hint)
+{
+    return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
+}
 } // namespace
 
 SettingLabel::SettingLabel(QWidget* parent) : QLabel(parent)
@@ -102,25 +127,12 @@ void SettingComboBox::dropDownPressed()
 
 SettingSpinBox::SettingSpinBox(QWidget* parent) : QSpinBox(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lineEdit()->setReadOnly(true);
-    lineEdit()->setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(2 * iconHeight());
-    m_up = makeButton(this, ":/images/arrow_up_green.svg", true);
-    m_down = makeButton(this, ":/images/arrow_down_green.svg", true);
-    bool okay = static_cast<bool>(
-        connect(m_up, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingSpinBox::upPressed));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(m_down, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingSpinBox::downPressed));
-    SV_ASSERT(okay);
+    vSetUpStepped(this, lineEdit(), &m_up, &m_down, &SettingSpinBox::upPressed, &SettingSpinBox::downPressed);
 }
 
 QSize SettingSpinBox::sizeHint() const
 {
-    const QSize hint = QSpinBox::sizeHint();
-    return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
+    return steppedSizeHint(QSpinBox::sizeHint());
 }
 
 void SettingSpinBox::resizeEvent(QResizeEvent* event)
@@ -141,25 +153,12 @@ void SettingSpinBox::downPressed()
 
 SettingDoubleSpinBox::SettingDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lineEdit()->setReadOnly(true);
-    lineEdit()->setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(2 * iconHeight());
-    m_up = makeButton(this, ":/images/arrow_up_green.svg", true);
-    m_down = makeButton(this, ":/images/arrow_down_green.svg", true);
-    bool okay = static_cast<bool>(
-        connect(m_up, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingDoubleSpinBox::upPressed));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(m_down, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingDoubleSpinBox::downPressed));
-    SV_ASSERT(okay);
+    vSetUpStepped(this, lineEdit(), &m_up, &m_down, &SettingDoubleSpinBox::upPressed, &SettingDoubleSpinBox::downPressed);
 }
 
 QSize SettingDoubleSpinBox::sizeHint() const
 {
-    const QSize hint = QDoubleSpinBox::sizeHint();
-    return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
+    return steppedSizeHint(QDoubleSpinBox::sizeHint());
 }
 
 void SettingDoubleSpinBox::resizeEvent(QResizeEvent* event)

@@ -1,21 +1,13 @@
 #include "Geodetic/CPosition.h"
 
+#include "PrintedText.h"
+
 #include <gtest/gtest.h>
 
 #include <iomanip>
 #include <sstream>
 
-namespace
-{
-template <class T> std::string text(const T& v, int precision = -1)
-{
-    std::ostringstream os;
-    if (precision >= 0)
-        os << std::setprecision(precision);
-    os << v;
-    return os.str();
-}
-} // namespace
+using PrintedText::text;
 
 TEST(PositionDebugOutput, UtmRecordsShowTheWorkingZone)
 {

@@ -1,5 +1,7 @@
 #include "Tools/DebugOutput.h"
 
+#include "PrintedText.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,33 +9,9 @@
 #include <iterator>
 #include <sstream>
 
-namespace
-{
-template <class T> std::string text(const T& v, int precision = -1)
-{
-    std::ostringstream os;
-    if (precision >= 0)
-        os << std::setprecision(precision);
-    os << v;
-    return os.str();
-}
-
-struct Case
-{
-    std::function<void(std::ostream&)> write;
-    const char* expected;
-};
-
-void vCheck(const Case* cases, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        std::ostringstream os;
-        cases[i].write(os);
-        EXPECT_EQ(os.str(), cases[i].expected);
-    }
-}
-} // namespace
+using PrintedText::Case;
+using PrintedText::text;
+using PrintedText::vCheck;
 
 TEST(DebugOutput, OneDecimalPairs)
 {
