@@ -2,6 +2,7 @@
 
 #include "QtGUI/QuenmarkCommon.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,5 +34,19 @@ void centre(QWidget* popup)
 {
     const QPoint at = Quenmark::Common::centeredPosition(popup->width(), popup->height());
     popup->move(s_content ? s_content->mapToGlobal(at) : at);
+}
+void showing(QWidget* popup, QLineEdit* edit, bool bSpontaneous, bool bCentre)
+{
+    if (!bSpontaneous)
+        edit->grabKeyboard();
+    limitWidth(popup);
+    if (bCentre)
+        centre(popup);
+}
+
+void hiding(QLineEdit* edit, bool bSpontaneous)
+{
+    if (!bSpontaneous)
+        edit->releaseKeyboard();
 }
 } // namespace InputPopupPlacement

@@ -4,6 +4,7 @@
 #pragma once
 
 class QWidget;
+class QLineEdit;
 
 namespace InputPopupPlacement
 {
@@ -13,4 +14,9 @@ QWidget* contentWidget();
 // limitWidth: a pop-up wider than the screen gets the screen width. centre: moves it to the middle.
 void limitWidth(QWidget* popup);
 void centre(QWidget* popup);
+// The keypad's and keyboard's shared show and hide steps: the line edit takes the keys while the
+// pop-up shows (not on a spontaneous show, which the window system makes), and the pop-up is
+// fitted to the screen and, when asked, centred.
+void showing(QWidget* popup, QLineEdit* edit, bool bSpontaneous, bool bCentre);
+void hiding(QLineEdit* edit, bool bSpontaneous);
 } // namespace InputPopupPlacement

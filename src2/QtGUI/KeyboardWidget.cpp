@@ -266,18 +266,13 @@ void KeyboardWidget::keyPressEvent(QKeyEvent* event)
 void KeyboardWidget::showEvent(QShowEvent* event)
 {
     m_committed = false;
-    if (!event->spontaneous())
-        m_lineEdit->grabKeyboard();
-    InputPopupPlacement::limitWidth(this);
-    if (m_centreOnShow)
-        InputPopupPlacement::centre(this);
+    InputPopupPlacement::showing(this, m_lineEdit, event->spontaneous(), m_centreOnShow);
     BackgroundWidget::showEvent(event);
 }
 
 void KeyboardWidget::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
-        m_lineEdit->releaseKeyboard();
+    InputPopupPlacement::hiding(m_lineEdit, event->spontaneous());
     // A shown secret is hidden again before the keyboard comes back.
     m_showButton->setChecked(false);
     BackgroundWidget::hideEvent(event);

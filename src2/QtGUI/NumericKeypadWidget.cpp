@@ -235,17 +235,12 @@ void NumericKeypadWidget::changeEvent(QEvent* event)
 void NumericKeypadWidget::showEvent(QShowEvent* event)
 {
     m_committed = false;
-    if (!event->spontaneous())
-        m_lineEdit->grabKeyboard();
-    InputPopupPlacement::limitWidth(this);
-    if (m_centreOnShow)
-        InputPopupPlacement::centre(this);
+    InputPopupPlacement::showing(this, m_lineEdit, event->spontaneous(), m_centreOnShow);
     BackgroundWidget::showEvent(event);
 }
 
 void NumericKeypadWidget::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
-        m_lineEdit->releaseKeyboard();
+    InputPopupPlacement::hiding(m_lineEdit, event->spontaneous());
     BackgroundWidget::hideEvent(event);
 }
