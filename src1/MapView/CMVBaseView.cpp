@@ -2,6 +2,7 @@
 
 #include "MapView/CMVScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -58,14 +59,29 @@ void CMVBaseView::invalidateScene()
         m_pScene->Invalidate();
 }
 
+void CMVBaseView::setInput(float& input, float value, EPending bit)
+{
+    if (value == input)
+        return;
+    input = value;
+    m_uiPending |= bit;
+    invalidateScene();
+}
+
+void CMVBaseView::setStartCamera()
+{
+    SetYaw(0);
+    SetPitch(0);
+    SetLocation(0, 0);
+    SetDistance(20);
+    SetFar(500);
+    SetNear(1);
+    SetFovy(45);
+}
+
 void CMVBaseView::SetYaw(float yaw)
 {
-    const float reduced = yaw - std::trunc(yaw / static_cast<float>(TWO_PI)) * static_cast<float>(TWO_PI);
-    if (reduced == m_fYaw)
-        return;
-    m_fYaw = reduced;
-    m_uiPending |= PendingYaw;
-    invalidateScene();
+    setInput(m_fYaw, yaw - std::trunc(yaw / static_cast<float>(TWO_PI)) * static_cast<float>(TWO_PI), PendingYaw);
 }
 
 void CMVBaseView::SetPitch(float pitch)
@@ -74,11 +90,7 @@ void CMVBaseView::SetPitch(float pitch)
         pitch = HALF_PI;
     else if (pitch < 0)
         pitch = 0;
-    if (pitch == m_fPitch)
-        return;
-    m_fPitch = pitch;
-    m_uiPending |= PendingPitch;
-    invalidateScene();
+    setInput(m_fPitch, pitch, PendingPitch);
 }
 
 void CMVBaseView::SetLocation(float x, float y)
@@ -102,38 +114,25 @@ void CMVBaseView::SetDistance(float distance)
 
 void CMVBaseView::SetDistanceUnclamped(float distance)
 {
-    if (distance == m_fDistance)
-        return;
-    m_fDistance = distance;
-    m_uiPending |= PendingDistance;
-    invalidateScene();
+    setInput(m_fDistance, distance, PendingDistance);
 }
 
 void CMVBaseView::SetFar(float value)
 {
-    if (!(m_fNear < value) || value == m_fFar)
-        return;
-    m_fFar = value;
-    m_uiPending |= PendingFar;
-    invalidateScene();
+    if (m_fNear < value)
+        setInput(m_fFar, value, PendingFar);
 }
 
 void CMVBaseView::SetNear(float value)
 {
-    if (!(0 < value && value < m_fFar) || value == m_fNear)
-        return;
-    m_fNear = value;
-    m_uiPending |= PendingNear;
-    invalidateScene();
+    if (0 < value && value < m_fFar)
+        setInput(m_fNear, value, PendingNear);
 }
 
 void CMVBaseView::SetFovy(float degrees)
 {
-    if (!(0 < degrees && degrees < 180) || degrees == m_fFovy)
-        return;
-    m_fFovy = degrees;
-    m_uiPending |= PendingFovy;
-    invalidateScene();
+    if (0 < degrees && degrees < 180)
+        setInput(m_fFovy, degrees, PendingFovy);
 }
 
 void CMVBaseView::SetFlipY(bool flip)
@@ -142,6 +141,16 @@ void CMVBaseView::SetFlipY(bool flip)
         return;
     m_bFlipY = flip;
     invalidateScene();
+}
+
+bool CMVBaseView::SetZoomLevel(float z)
+{
+    z = std::clamp(z, 0.0f, 1.0f);
+    if (z == m_fZoom)
+        return false;
+    m_fZoom = z;
+    invalidateScene();
+    return true;
 }
 
 void CMVBaseView::SetSize(int width, int height)

@@ -55,11 +55,14 @@ public:
     void SetNear(float value);
     void SetFovy(float degrees);
     void SetFlipY(bool flip);
+    // Clamped to [0, 1]: 0 closest, 1 farthest; false when nothing changed.
+    bool SetZoomLevel(float z);
 
     EViewType GetType() const { return m_eType; }
     uint32_t GetPending() const { return m_uiPending; }
     bool IsChanged() const { return m_bChanged; }
     bool GetFlipY() const { return m_bFlipY; }
+    float GetZoomLevel() const { return m_fZoom; }
     float GetYaw() const { return m_fYaw; }
     float GetPitch() const { return m_fPitch; }
     float GetLocationX() const { return m_afLoc[0]; }
@@ -103,6 +106,11 @@ public:
 protected:
     // Marks the owning scene dirty; nothing without one.
     void invalidateScene();
+    // A changed camera input waits for the next Update and redraws the scene; an equal one does nothing.
+    void setInput(float& input, float value, EPending bit);
+    // Where both map cameras start: straight down on the origin from 20 m, a 45° field of view,
+    // drawn from 1 m to 500 m.
+    void setStartCamera();
 
     CMVScene* m_pScene = nullptr; // not owned
     EViewType m_eType;
@@ -119,6 +127,7 @@ protected:
     float m_fNear = 1;
     float m_fFovy = 45;
     float m_fRatio = 1;
+    float m_fZoom = 0;
 
     float m_fHorizon = -1;
     float m_fTanFovy = 0;

@@ -9,13 +9,9 @@ namespace MapView
 {
 CMVViewFRP::CMVViewFRP() : CMVBaseView(FRP)
 {
-    SetYaw(0);
-    SetPitch(0);
-    SetLocation(0, 0);
-    SetDistance(20);
-    SetFar(500);
-    SetNear(1);
-    SetFovy(45);
+    setStartCamera();
+    // Outside the settable range until first set; treated like 1.
+    m_fZoom = 20.0f;
 }
 
 float CMVViewFRP::HalfSize(float zoom, float sprayWidth, float extent)
@@ -51,17 +47,6 @@ bool CMVViewFRP::Pan(float dx, float dy)
     const float x = dx != 0 ? m_fCentreX + dx * GetPanStepX() : m_fCentreX;
     const float y = dy != 0 ? m_fCentreY + dy * GetPanStepY() : m_fCentreY;
     return SetCentre(x, y);
-}
-
-bool CMVViewFRP::SetZoomLevel(float z)
-{
-    z = std::clamp(z, 0.0f, 1.0f);
-    if (z == m_fZoom)
-        return false;
-    m_fZoom = z;
-    if (m_pScene)
-        m_pScene->Invalidate();
-    return true;
 }
 
 bool CMVViewFRP::ResetView()

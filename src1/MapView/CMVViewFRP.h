@@ -13,7 +13,6 @@ public:
 
     void Update() override;
 
-    float GetZoomLevel() const { return m_fZoom; }
     float GetCentreX() const { return m_fCentreX; }
     float GetCentreY() const { return m_fCentreY; }
     float GetPanStepX() const { return m_fDistance * m_fTanFXN * 0.5f; }
@@ -26,8 +25,7 @@ public:
     bool PanLeft() { return Pan(-0.33f, 0); }
     bool PanUp() { return Pan(0, 0.33f); }
     bool PanDown() { return Pan(0, -0.33f); }
-    // Clamped to [0, 1]: 0 closest, 1 the whole field.
-    bool SetZoomLevel(float z);
+    // Zoom level 1 shows the whole field.
     bool ZoomOut() { return SetZoomLevel(m_fZoom + 0.025f); }
     bool ZoomIn() { return SetZoomLevel(m_fZoom - 0.025f); }
     bool ResetView();
@@ -36,7 +34,6 @@ public:
     static float HalfSize(float zoom, float sprayWidth, float extent);
 
 private:
-    float m_fZoom = 20.0f; // outside the settable range until first set; treated like 1
     float m_fCentreX = 0;
     float m_fCentreY = 0;
 };

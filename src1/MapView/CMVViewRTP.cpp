@@ -14,24 +14,7 @@ const float CMVViewRTP::LOCATION_TABLE[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
 
 CMVViewRTP::CMVViewRTP() : CMVBaseView(RTP)
 {
-    SetYaw(0);
-    SetPitch(0);
-    SetLocation(0, 0);
-    SetDistance(20);
-    SetFar(500);
-    SetNear(1);
-    SetFovy(45);
-}
-
-bool CMVViewRTP::SetZoomLevel(float z)
-{
-    z = std::clamp(z, 0.0f, 1.0f);
-    if (z == m_fZoom)
-        return false;
-    m_fZoom = z;
-    if (m_pScene)
-        m_pScene->Invalidate();
-    return true;
+    setStartCamera();
 }
 
 float CMVViewRTP::Interpolate(float t, int n, const float* table)

@@ -13,8 +13,6 @@ public:
 
     void Update() override;
 
-    float GetZoomLevel() const { return m_fZoom; }
-    bool SetZoomLevel(float z);
     bool ZoomOut() { return SetZoomLevel(m_fZoom + 0.02f); }
     bool ZoomIn() { return SetZoomLevel(m_fZoom - 0.02f); }
 
@@ -25,8 +23,5 @@ public:
     static const float FOLLOW_TABLE[12];
     static const float DISTANCE_TABLE[12];
     static const float LOCATION_TABLE[12];
-
-private:
-    float m_fZoom = 0;
 };
 } // namespace MapView
