@@ -256,15 +256,8 @@ void CalculatorWidget::multiplicativeOperatorClicked()
 {
     auto* button = qobject_cast<QuenmarkPushButton*>(sender());
     SV_ASSERT(button);
-    const double value = operand();
-    if (!m_multiplicativeOperator.isEmpty())
-    {
-        if (!applyPendingOperator(value, m_multiplicativeOperator))
-            return abortWithError();
-        setDisplay(m_product);
-    }
-    else
-        m_product = value;
+    if (!carryInto(m_product, m_multiplicativeOperator, operand()))
+        return abortWithError();
     m_multiplicativeOperator = button->text();
     m_startNewOperand = true;
 }
@@ -273,47 +266,17 @@ void CalculatorWidget::additiveOperatorClicked()
 {
     auto* button = qobject_cast<QuenmarkPushButton*>(sender());
     SV_ASSERT(button);
-    double value = operand();
-    if (!m_multiplicativeOperator.isEmpty())
-    {
-        if (!applyPendingOperator(value, m_multiplicativeOperator))
-            return abortWithError();
-        setDisplay(m_product);
-        value = m_product;
-        m_product = 0.0;
-        m_multiplicativeOperator.clear();
-    }
-    if (!m_additiveOperator.isEmpty())
-    {
-        if (!applyPendingOperator(value, m_additiveOperator))
-            return abortWithError();
-        setDisplay(m_sum);
-    }
-    else
-        m_sum = value;
+    if (!carryIntoSum(operand()))
+        return abortWithError();
     m_additiveOperator = button->text();
     m_startNewOperand = true;
 }
 
 void CalculatorWidget::equalClicked()
 {
-    double value = operand();
-    if (!m_multiplicativeOperator.isEmpty())
-    {
-        if (!applyPendingOperator(value, m_multiplicativeOperator))
-            return abortWithError();
-        value = m_product;
-        m_product = 0.0;
-        m_multiplicativeOperator.clear();
-    }
-    if (!m_additiveOperator.isEmpty())
-    {
-        if (!applyPendingOperator(value, m_additiveOperator))
-            return abortWithError();
-        m_additiveOperator.clear();
-    }
-    else
-        m_sum = value;
+    if (!carryIntoSum(operand()))
+        return abortWithError();
+    m_additiveOperator.clear();
     setDisplay(m_sum);
     m_sum = 0.0;
     m_startNewOperand = true;
@@ -348,21 +311,48 @@ void CalculatorWidget::donePressed()
     close();
 }
 
-bool CalculatorWidget::applyPendingOperator(double rightOperand, const QString& pendingOperator)
+bool CalculatorWidget::applyOperator(const QString& binaryOperator, double& result, double rightOperand) const
 {
-    if (pendingOperator == tr("+"))
-        m_sum += rightOperand;
-    else if (pendingOperator == tr("-"))
-        m_sum -= rightOperand;
-    else if (pendingOperator == tr("*"))
-        m_product *= rightOperand;
-    else if (pendingOperator == tr("/"))
+    if (binaryOperator == tr("+"))
+        result += rightOperand;
+    else if (binaryOperator == tr("-"))
+        result -= rightOperand;
+    else if (binaryOperator == tr("*"))
+        result *= rightOperand;
+    else if (binaryOperator == tr("/"))
     {
         if (rightOperand == 0.0)
             return false;
-        m_product /= rightOperand;
+        result /= rightOperand;
     }
     return true;
+}
+
+bool CalculatorWidget::carryInto(double& result, const QString& pendingOperator, double value)
+{
+    if (pendingOperator.isEmpty())
+    {
+        result = value;
+        return true;
+    }
+    if (!applyOperator(pendingOperator, result, value))
+        return false;
+    setDisplay(result);
+    return true;
+}
+
+bool CalculatorWidget::carryIntoSum(double value)
+{
+    if (!m_multiplicativeOperator.isEmpty())
+    {
+        // The product binds first and becomes the operand of the pending + or -.
+        if (!carryInto(m_product, m_multiplicativeOperator, value))
+            return false;
+        value = m_product;
+        m_product = 0.0;
+        m_multiplicativeOperator.clear();
+    }
+    return carryInto(m_sum, m_additiveOperator, value);
 }
 
 void CalculatorWidget::abortWithError()

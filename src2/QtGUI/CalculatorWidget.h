@@ -47,7 +47,13 @@ protected:
 
 private:
     QuenmarkPushButton* createButton(const QString& text, const char* member, bool autoRepeat);
-    bool applyPendingOperator(double rightOperand, const QString& pendingOperator);
+    // Applies + - * or / to a running result; false on division by zero.
+    bool applyOperator(const QString& binaryOperator, double& result, double rightOperand) const;
+    // The value joins the running result of its level: the pending operator applies and the result
+    // is shown, or with none pending the value starts the result. False on division by zero.
+    bool carryInto(double& result, const QString& pendingOperator, double value);
+    // Closes a pending product, then carries into the sum.
+    bool carryIntoSum(double value);
     void abortWithError();
     double operand() const;
     void setDisplay(double value);
