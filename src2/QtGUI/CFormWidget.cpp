@@ -53,6 +53,23 @@ CFormWidget::~CFormWidget()
         vDetachButtonGrid();
 }
 
+CFormWidget* CFormWidget::pclCreateOverlayBody(QWidget* overlay, const QString& title, const QString& text,
+                                              const QPixmap& pixmap)
+{
+    auto* form = new CFormWidget(overlay);
+    if (!title.isEmpty())
+        form->vSetTitle(title);
+    if (!text.isEmpty())
+        form->vSetText(text);
+    if (!pixmap.isNull())
+        form->vSetPixmap(pixmap, true);
+    form->move(0, 0);
+    const bool okay = connect(form, &CFormWidget::Resized, overlay, [overlay, form] { overlay->resize(form->size()); });
+    SV_ASSERT(okay);
+    overlay->resize(form->size());
+    return form;
+}
+
 QLabel* CFormWidget::pclMakeLabel()
 {
     auto* label = new QLabel(this);

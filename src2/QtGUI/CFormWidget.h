@@ -26,6 +26,11 @@ public:
     explicit CFormWidget(QWidget* parent = nullptr);
     ~CFormWidget() override;
 
+    // The body of a pop-up overlay: the parts given (an empty title or text or a null pixmap is
+    // left out), at the overlay's top left, the overlay kept at the form's size.
+    static CFormWidget* pclCreateOverlayBody(QWidget* overlay, const QString& title, const QString& text,
+                                             const QPixmap& pixmap);
+
     // An empty text or a null pixmap removes that part.
     void vSetTitle(const QString& title);
     void vSetText(const QString& text);

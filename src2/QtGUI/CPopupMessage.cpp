@@ -22,22 +22,14 @@ constexpr const char* INFORMATION_ICON = ":/images/msg_information.svg";
 
 CPopupMessage::CPopupMessage(const QString& title, const QString& text, const QPixmap& pixmap,
                              EPopupMessageSounds sound, float t0, float t1, float t2)
-    : CTimedOverlay(t0, t1, t2), m_sound(sound), m_form(new CFormWidget(this)), m_cover(nullptr)
+    : CTimedOverlay(t0, t1, t2), m_sound(sound), m_form(nullptr), m_cover(nullptr)
 {
-    if (!title.isEmpty())
-        m_form->vSetTitle(title);
-    if (!text.isEmpty())
-        m_form->vSetText(text);
-    if (!pixmap.isNull())
-        m_form->vSetPixmap(pixmap, true);
-    m_form->move(0, 0);
+    m_form = CFormWidget::pclCreateOverlayBody(this, title, text, pixmap);
     // Made after the form, so it lies above it and takes every touch on the message.
     m_cover = new CHiddenPushButton(this);
-    bool bOk = connect(m_cover, &CHiddenPushButton::Released, this, &CPopupMessage::vHiddenCoverPressed);
+    m_cover->setGeometry(0, 0, width(), height());
+    const bool bOk = connect(m_cover, &CHiddenPushButton::Released, this, &CPopupMessage::vHiddenCoverPressed);
     SV_ASSERT(bOk);
-    bOk = connect(m_form, &CFormWidget::Resized, this, &CPopupMessage::vFormResized);
-    SV_ASSERT(bOk);
-    vFormResized();
 }
 
 bool CPopupMessage::bShow(int priority)
@@ -82,14 +74,10 @@ void CPopupMessage::vHiddenCoverPressed()
     vClose();
 }
 
-void CPopupMessage::vFormResized()
-{
-    resize(m_form->size());
-}
-
 void CPopupMessage::resizeEvent(QResizeEvent* event)
 {
-    m_cover->setGeometry(0, 0, width(), height());
+    if (m_cover) // not yet made while the form first sizes the message
+        m_cover->setGeometry(0, 0, width(), height());
     CTimedOverlay::resizeEvent(event);
 }
 

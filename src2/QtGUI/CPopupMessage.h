@@ -82,7 +82,6 @@ protected:
 
 private slots:
     void vHiddenCoverPressed();
-    void vFormResized();
 
 private:
     EPopupMessageSounds m_sound;

@@ -11,21 +11,11 @@
 QString CPopupQuery::s_strDefaultTitle;
 
 CPopupQuery::CPopupQuery(const QString& title, const QString& text, const QPixmap& pixmap, EPopupQuerySounds sound)
-    : m_sound(sound), m_form(new CFormWidget(this))
+    : m_sound(sound), m_form(CFormWidget::pclCreateOverlayBody(this, title, text, pixmap))
 {
-    if (!title.isEmpty())
-        m_form->vSetTitle(title);
-    if (!text.isEmpty())
-        m_form->vSetText(text);
-    if (!pixmap.isNull())
-        m_form->vSetPixmap(pixmap, true);
     m_form->vSetButtonSpacing(20);
-    m_form->move(0, 0);
-    bool okay = connect(m_form, &CFormWidget::Resized, this, &CPopupQuery::vFormResized);
+    const bool okay = connect(m_form, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased);
     SV_ASSERT(okay);
-    okay = connect(m_form, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased);
-    SV_ASSERT(okay);
-    vFormResized();
 }
 
 bool CPopupQuery::bShow(int priority)
@@ -133,15 +123,9 @@ void CPopupQuery::vAnswer(int response)
         return;
     m_answered = true;
     vDropTimer();
-    disconnect(m_form, &CFormWidget::Resized, this, &CPopupQuery::vFormResized);
-    disconnect(m_form, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased);
+    disconnect(m_form, nullptr, this, nullptr);
     emit ResponseReceived(this, response);
     vClose();
-}
-
-void CPopupQuery::vFormResized()
-{
-    resize(m_form->size());
 }
 
 CPopupQuery* CPopupQuery::pclAsk(const QString& title, const QString& text, const QPixmap& pixmap,

@@ -97,7 +97,6 @@ signals:
 
 private slots:
     void vButtonReleased(CFormWidget* sender, int buttonIndex);
-    void vFormResized();
     void vTimerTicked();
 
 private:

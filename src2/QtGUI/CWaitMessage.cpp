@@ -6,23 +6,15 @@
 #include "QuenmarkCommon.h"
 #include "QuenmarkSoundManager.h"
 
-#include "Tools/SvAssert.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 
 CWaitMessage::CWaitMessage(const QString& title, const QString& text, bool modal, EWaitMessageSounds sound)
-    : m_sound(sound), m_form(new CFormWidget(this)), m_modal(modal)
+    : m_sound(sound), m_form(CFormWidget::pclCreateOverlayBody(
+                          this, title, text,
+                          ImageCache::renderSvg(":/images/hourglass.svg", Quenmark::Common::messageIconSize()))),
+      m_modal(modal)
 {
-    if (!title.isEmpty())
-        m_form->vSetTitle(title);
-    if (!text.isEmpty())
-        m_form->vSetText(text);
-    m_form->vSetPixmap(ImageCache::renderSvg(":/images/hourglass.svg", Quenmark::Common::messageIconSize()), true);
-    m_form->move(0, 0);
-    const bool okay = connect(m_form, &CFormWidget::Resized, this, &CWaitMessage::vFormResized);
-    SV_ASSERT(okay);
-    vFormResized();
 }
 
 bool CWaitMessage::bShow(int priority)
@@ -80,7 +72,3 @@ bool CWaitMessage::bPrepareToShow(int, int)
     return true;
 }
 
-void CWaitMessage::vFormResized()
-{
-    resize(m_form->size());
-}

@@ -42,9 +42,6 @@ public:
 
     CFormWidget* pclGetForm() const { return m_form; }
 
-private slots:
-    void vFormResized();
-
 private:
     void vDrawNow();
 
