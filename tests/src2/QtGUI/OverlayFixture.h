@@ -1,10 +1,14 @@
 // A main window with the overlay manager over it, on the offscreen platform, at a chosen screen
-// class; and overlays that record what the manager asks them.
+// class (optionally with a fake clock for the overlay timers); and overlays that record what the
+// manager asks them.
 #pragma once
 
 #include "QtGUI/COverlayInterface.h"
 #include "QtGUI/COverlayManager.h"
+#include "QtGUI/COverlayTimer.h"
 #include "QtGUI/Geometry.h"
+
+#include "Tools/SvClock.h"
 
 #include "SoundTestRig.h"
 #include "TestEnv.h"
@@ -129,5 +133,22 @@ protected:
     std::unique_ptr<QWidget> window;
     COverlayManager* manager = nullptr;
     std::vector<std::string> log;
+};
+
+// Started at the default screen class, with the overlay timers on a fake clock.
+class ClockedFixture : public Fixture
+{
+protected:
+    void SetUp() override { vStart(); }
+
+    // Moves the fake clock, fires what is due and lets the manager close.
+    void vAdvance(SvClock::Duration d)
+    {
+        clock.advance(d);
+        COverlayTimer::iFireDue();
+        vPasses();
+    }
+
+    SvClock::ScopedFakeClock clock;
 };
 } // namespace OverlayTest

@@ -22,17 +22,9 @@ using OverlayTest::CProbe;
 
 namespace
 {
-class Popups : public OverlayTest::Fixture
+class Popups : public OverlayTest::ClockedFixture
 {
 protected:
-    void SetUp() override { vStart(); }
-
-    void vAdvance(SvClock::Duration d)
-    {
-        clock.advance(d);
-        COverlayTimer::iFireDue();
-        OverlayTest::vPasses();
-    }
     // A touch through the window, as the touch screen delivers it.
     void vTouch(QWidget* w, QPoint at = QPoint(-1, -1))
     {
@@ -40,8 +32,6 @@ protected:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window.get(), local));
     }
     static bool bSameImage(const QPixmap& a, const QPixmap& b) { return !a.isNull() && a.toImage() == b.toImage(); }
-
-    SvClock::ScopedFakeClock clock;
 };
 
 struct MessageCase

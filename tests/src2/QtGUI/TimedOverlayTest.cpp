@@ -21,21 +21,10 @@ public:
     bool bDeleteWhenRemoved() override { return false; }
 };
 
-class TimedOverlay : public OverlayTest::Fixture
+class TimedOverlay : public OverlayTest::ClockedFixture
 {
 protected:
-    void SetUp() override { vStart(); }
-
-    // Moves the fake clock, fires what is due and lets the manager close.
-    void vAdvance(SvClock::Duration d)
-    {
-        clock.advance(d);
-        COverlayTimer::iFireDue();
-        OverlayTest::vPasses();
-    }
     bool bGone(const COverlayInterface& o) { return o.pclGetManager() == nullptr; }
-
-    SvClock::ScopedFakeClock clock;
 };
 
 TEST_F(TimedOverlay, ShownForItsDisplayTimeWhenNothingWaits)

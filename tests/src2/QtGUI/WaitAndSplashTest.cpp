@@ -16,19 +16,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-class WaitAndSplash : public OverlayTest::Fixture
+class WaitAndSplash : public OverlayTest::ClockedFixture
 {
-protected:
-    void SetUp() override { vStart(); }
-
-    void vAdvance(SvClock::Duration d)
-    {
-        clock.advance(d);
-        COverlayTimer::iFireDue();
-        OverlayTest::vPasses();
-    }
-
-    SvClock::ScopedFakeClock clock;
 };
 
 TEST_F(WaitAndSplash, WaitMessageShowsAtOnceAndGoesWithItsLocalObject)
