@@ -212,12 +212,12 @@ CGeoObjectSet::~CGeoObjectSet()
     }
 }
 
-CGeoObjectSet::SObjNode* CGeoObjectSet::pstNewNode(CGeoData* pclObject, SObjNode* pstNext)
+CGeoObjectSet::SObjNode* CGeoObjectSet::pstNewNode(std::unique_ptr<CGeoData> pclObject, SObjNode* pstNext)
 {
     SOwnedNode& n = m_nodes.emplace_back();
-    n.pclObject = pclObject;
+    n.pclObject = pclObject.get();
     n.pstNext = pstNext;
-    n.pclOwned.reset(pclObject);
+    n.pclOwned = std::move(pclObject);
     n.pclSet = this;
     n.itSelf = std::prev(m_nodes.end());
     return &n;
@@ -233,26 +233,27 @@ CGeoObjectSet::const_iterator CGeoObjectSet::end() const
     return const_iterator(nullptr, 0, this);
 }
 
-void CGeoObjectSet::vAppendElement(CGeoData* pclObject)
+void CGeoObjectSet::vAppendElement(std::unique_ptr<CGeoData> pclObject)
 {
     SV_ASSERT(pclObject);
-    SObjNode* n = pstNewNode(pclObject, nullptr);
+    const int iClass = pclObject->eClass();
+    SObjNode* n = pstNewNode(std::move(pclObject), nullptr);
     *ppstNextObj = n;
     ppstNextObj = &n->pstNext;
     ++auiCounter[0];
-    ++auiCounter[pclObject->eClass()];
+    ++auiCounter[iClass];
 }
 
-void CGeoObjectSet::vAddToEnd(CGeoData* pclObject)
+void CGeoObjectSet::vAddToEnd(std::unique_ptr<CGeoData> pclObject)
 {
     SObjNode** ppstLink = &pstFirstObj;
     while (*ppstLink)
         ppstLink = &(*ppstLink)->pstNext;
     ppstNextObj = ppstLink;
-    vAppendElement(pclObject);
+    vAppendElement(std::move(pclObject));
 }
 
-void CGeoObjectSet::vAddElement(CGeoData* pclObject)
+void CGeoObjectSet::vAddElement(std::unique_ptr<CGeoData> pclObject)
 {
     SV_ASSERT(pclObject);
     SObjNode** ppstLink = &pstFirstObj;
@@ -261,12 +262,13 @@ void CGeoObjectSet::vAddElement(CGeoData* pclObject)
     if (!*ppstLink)
     {
         ppstNextObj = ppstLink;
-        vAppendElement(pclObject);
+        vAppendElement(std::move(pclObject));
         return;
     }
-    *ppstLink = pstNewNode(pclObject, *ppstLink);
+    const int iClass = pclObject->eClass();
+    *ppstLink = pstNewNode(std::move(pclObject), *ppstLink);
     ++auiCounter[0];
-    ++auiCounter[pclObject->eClass()];
+    ++auiCounter[iClass];
 }
 
 std::unique_ptr<CGeoData> CGeoObjectSet::pclUnlink(SObjNode** ppstLink)
@@ -285,24 +287,6 @@ std::unique_ptr<CGeoData> CGeoObjectSet::pclUnlink(SObjNode** ppstLink)
     std::unique_ptr<CGeoData> pclObject = std::move(pstOwned->pclOwned);
     m_nodes.erase(pstOwned->itSelf);
     return pclObject;
-}
-
-void CGeoObjectSet::vRemoveElement(const CGeoData* pclObject)
-{
-    SV_ASSERT(uiGetObjCount());
-    SV_ASSERT(pclObject);
-    int iRemovedIt = 0;
-    for (SObjNode** pp = &pstFirstObj; *pp; pp = &(*pp)->pstNext)
-    {
-        if ((*pp)->pclObject == pclObject)
-        {
-            // The caller owns the object again.
-            static_cast<void>(pclUnlink(pp).release());
-            iRemovedIt = 1;
-            break;
-        }
-    }
-    SV_ASSERT(iRemovedIt);
 }
 
 std::unique_ptr<CGeoData> CGeoObjectSet::pclTakeObject(const CGeoData* pclObject)

@@ -21,6 +21,7 @@ public:
     // lent with +=; the nodes and their objects are owned by the set that made them.
     struct SObjNode
     {
+        // A view: the object is held by the node of the set that made it.
         CGeoData* pclObject;
         SObjNode* pstNext;
     };
@@ -79,24 +80,20 @@ public:
     virtual int iReadFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
     virtual int iGetFromFile(CAgFile* pclFile, int iFromHere, SFileErrorInfo* pstError);
     virtual int iWriteSetRecords(CAgFile* /*pclFile*/) { return 0; }
-    // At the tail; the set owns the object from now on (the plain pointer forms adopt it too).
-    virtual void vAppendElement(CGeoData* pclObject);
-    void vAppendElement(std::unique_ptr<CGeoData> pclObject) { vAppendElement(pclObject.release()); }
-    // In descending class id order, behind the members of equal class id.
-    virtual void vAddElement(CGeoData* pclObject);
-    void vAddElement(std::unique_ptr<CGeoData> pclObject) { vAddElement(pclObject.release()); }
+    // At the tail; the set owns the object from now on.
+    virtual void vAppendElement(std::unique_ptr<CGeoData> pclObject);
+    // In descending class id order, behind the members of equal class id; the set owns it.
+    virtual void vAddElement(std::unique_ptr<CGeoData> pclObject);
     virtual const_iterator begin(int iClass = 0) const;
     virtual const_iterator end() const;
 
     static int iGetDefaultZone() { return CGeoData::iGetDefaultZone(); }
     static int iGetDefaultHemisphere() { return CGeoData::iGetDefaultHemisphere(); }
 
-    void vAddToEnd(CGeoData* pclObject);
-    void vAddToEnd(std::unique_ptr<CGeoData> pclObject) { vAddToEnd(pclObject.release()); }
-    // Unlinks the object (not deleted: the caller owns it again).
-    void vRemoveElement(const CGeoData* pclObject);
+    // Behind the last node, also one of a set lent with +=; the set owns the object.
+    void vAddToEnd(std::unique_ptr<CGeoData> pclObject);
     // Unlinks the object and hands it back; null when it is no member.
-    std::unique_ptr<CGeoData> pclTakeObject(const CGeoData* pclObject);
+    [[nodiscard]] std::unique_ptr<CGeoData> pclTakeObject(const CGeoData* pclObject);
     bool bIsAMember(const CGeoData* pclObject) const;
     bool bIsAnIdenticalMember(const CGeoData* pclObject) const;
     // Class 0: all objects.
@@ -153,7 +150,7 @@ protected:
     };
 
     void vRegister(int iClass, const char* pcKeyword, Factory pfnCreate);
-    SObjNode* pstNewNode(CGeoData* pclObject, SObjNode* pstNext);
+    SObjNode* pstNewNode(std::unique_ptr<CGeoData> pclObject, SObjNode* pstNext);
     // Unlinks the node and frees it; the object is handed back.
     std::unique_ptr<CGeoData> pclUnlink(SObjNode** ppstLink);
 

@@ -155,7 +155,7 @@ void AppliedRecording::vAddToSpray(int iSection, const CPosition& clPos, double 
         // to the section.
         vEnsureSet();
         rpclLine = pclNew.get();
-        m_pclSet->vAddToEnd(pclNew.release());
+        m_pclSet->vAddToEnd(std::move(pclNew));
     }
 
     if (!bFinal && rpclLine != nullptr && rpclLine->uiGetPosCount() > 2)

@@ -47,7 +47,7 @@ void AdaptivePattern::vFinish()
         // The set owns the curve from here; without a set this pattern keeps it.
         m_pclCurr = m_pclRecordingCurve.get();
         if (m_rclSets.pclGuidelines() != nullptr)
-            m_rclSets.pclGuidelines()->vAddElement(m_pclRecordingCurve.release());
+            m_rclSets.pclGuidelines()->vAddElement(std::move(m_pclRecordingCurve));
         else
             m_pclUnfiled = std::move(m_pclRecordingCurve);
         m_bHave = true;

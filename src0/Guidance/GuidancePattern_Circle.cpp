@@ -84,10 +84,9 @@ void CirclePattern::vFinish(const CPosition& clPos)
     m_bHave = true;
     if (m_rclSets.pclCircles() != nullptr && m_rclSets.pclGuidelines() != nullptr)
     {
-        // Now the set's; it was the marked one unless the marked one was already forgotten.
+        // Now the set's; a circle other than the marked one is a member already.
         if (m_pclCurr == m_pclOwned.get())
-            (void)m_pclOwned.release();
-        m_rclSets.pclCircles()->vAddElement(m_pclCurr);
+            m_rclSets.pclCircles()->vAddElement(std::move(m_pclOwned));
         m_rclSets.vNotifyGuidelines(0);
     }
 }

@@ -82,7 +82,9 @@ int CurvedABPattern::iFinishMark(bool bActivate)
     pclCurve->vEndCurve();
     pclCurve->vSetID(m_rclSets.uiNextGuideID());
     if (m_rclSets.pclGuidelines() != nullptr)
-        m_rclSets.pclGuidelines()->vAddElement(pclOwned.release());
+        m_rclSets.pclGuidelines()->vAddElement(std::move(pclOwned));
+    else
+        m_pclUnfiled = std::move(pclOwned);
     if (bActivate)
     {
         vDeactivateAll<CGuidelineBase>(m_rclSets.pclGuidelines(), CGeoData::I_CLASS_GUIDETURN);
@@ -90,8 +92,6 @@ int CurvedABPattern::iFinishMark(bool bActivate)
         m_pclCurr = pclCurve;
     }
     m_bHave = m_pclCurr != nullptr;
-    if (pclOwned != nullptr)
-        m_pclUnfiled = std::move(pclOwned);
     return static_cast<int>(pclCurve->uiGetID());
 }
 

@@ -50,7 +50,7 @@ void StraightABPattern::vMove(const CPosition& clA, const CPosition& clB)
     pclNew->vAddElement(clA);
     // The set owns the line from here; without a set this pattern keeps it.
     if (m_rclSets.pclGuidelines() != nullptr)
-        m_rclSets.pclGuidelines()->vAddElement(pclOwned.release());
+        m_rclSets.pclGuidelines()->vAddElement(std::move(pclOwned));
     else
         m_pclUnfiled = std::move(pclOwned);
     pclNew->vSetActive(true);

@@ -67,14 +67,11 @@ void GuideSets::vDeleteAllOfClass(CGeoObjectSet* pclSet, int iClass)
 {
     if (pclSet == nullptr)
         return;
-    std::vector<CGeoData*> apclDoomed;
+    std::vector<const CGeoData*> apclDoomed;
     for (auto it = pclSet->begin(iClass); it != pclSet->end(); ++it)
         apclDoomed.push_back(it.pclGet());
-    for (CGeoData* p : apclDoomed)
-    {
-        pclSet->vRemoveElement(p);
-        delete p;
-    }
+    for (const CGeoData* p : apclDoomed)
+        pclSet->pclTakeObject(p).reset();
 }
 
 void vMoveSideways(CGuidelineBase* pclGuide, double d)

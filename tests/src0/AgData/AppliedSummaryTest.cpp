@@ -58,25 +58,25 @@ TEST(AppliedSummary, OfRecords)
 
     auto empty = std::make_unique<CPolylineRecord>(0, 0);
     empty->m_fWidth = 30.0F;
-    set.vAppendElement(empty.release());
+    set.vAppendElement(std::move(empty));
 
     auto first = std::make_unique<CPolylineRecord>(0, 0);
     first->m_fWidth = 12.0F;
     first->vAddElement(posAt(0, 0, day + 100, 500, 47.25, 6.5));
     first->vAddElement(posAt(30, 40, day + 150, 0));
     first->vAddElement(posAt(30, 140, day + 200, 250));
-    set.vAppendElement(first.release());
+    set.vAppendElement(std::move(first));
 
     auto single = std::make_unique<CPolylineRecord>(0, 0);
     single->m_fWidth = 6.0F;
     single->vAddElement(posAt(5, 5, day + 50, 0, 1.0, 2.0));
-    set.vAppendElement(single.release());
+    set.vAppendElement(std::move(single));
 
     auto later = std::make_unique<CPolylineRecord>(0, 0);
     later->m_fWidth = 6.0F;
     later->vAddElement(posAt(0, 0, day + 86390, 0));
     later->vAddElement(posAt(0, 10, day + 86410, 600)); // past midnight
-    set.vAppendElement(later.release());
+    set.vAppendElement(std::move(later));
     set.vAppendElement(std::make_unique<CMarker>());
 
     const SAppliedSummary s = stGetAppliedSummary(set);
@@ -122,7 +122,7 @@ TEST(AppliedSummary, OverDecades)
         r->m_fWidth = 6.0F;
         r->vAddElement(posAt(0, 0, t2014, 0));
         r->vAddElement(posAt(0, 10, t2089, 500));
-        set.vAppendElement(r.release());
+        set.vAppendElement(std::move(r));
     }
     const SAppliedSummary s = stGetAppliedSummary(set);
     EXPECT_EQ(s.stFirstTime.tv_sec, t2014);

@@ -405,15 +405,16 @@ TEST_F(AdaptiveCurve, GuidelineFileHoldsCurveAndGuidePolygon)
 {
     CGeoObjectSet set(0, 0);
     set.vSetFileType(CKeyword::I_FT_GLN);
-    auto* curve = new CGuideAdaptiveCurve(0, 0);
-    set.vAppendElement(curve);
+    auto curveOwned = std::make_unique<CGuideAdaptiveCurve>(0, 0);
+    auto* curve = curveOwned.get();
+    set.vAppendElement(std::move(curveOwned));
     recordInto(*curve);
-    auto* src = new CGuidePolygon(0, 0);
+    auto src = std::make_unique<CGuidePolygon>(0, 0);
     for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}, {0.0, 100.0}})
         src->vAddElement(field(x, y));
     src->vClose();
     src->vSetID(2);
-    set.vAppendElement(src);
+    set.vAppendElement(std::move(src));
 
     const std::string p = pathOf("both.gln");
     {

@@ -298,15 +298,15 @@ TEST_F(GuidePolygon, NearestOfSeveralAndNewHeadlandOnlyOnTheLastGuide)
     // Two identical guides: equally near, the first in member order wins.
     for (unsigned id : {5U, 6U})
     {
-        auto* g = new CGuidePolygon(src.get(), 10.0);
+        auto g = std::make_unique<CGuidePolygon>(src.get(), 10.0);
         ASSERT_TRUE(g->bBuild());
         g->vSetID(id);
-        set.vAppendElement(g);
+        set.vAppendElement(std::move(g));
     }
     // One without a vehicle position does not count.
-    auto* open = new CGuidePolygon(src.get(), 10.0);
+    auto open = std::make_unique<CGuidePolygon>(src.get(), 10.0);
     open->vSetID(9);
-    set.vAppendElement(open);
+    set.vAppendElement(std::move(open));
     set.vUpdateAll(field(50, 30), kPi / 2);
     double d = 0;
     int dir = 0;

@@ -129,7 +129,8 @@ TEST_P(ObjectSetRoundTrip, EveryRecordKindComesBack)
     CGeoObjectSet set(0, 0);
     set.vSetFileType(CKeyword::I_FT_BND);
 
-    auto* plain = new CPolygon(0, 0);
+    auto plainOwned = std::make_unique<CPolygon>(0, 0);
+    auto* plain = plainOwned.get();
     plain->vSetID(set.uiGetNextID(CGeoData::I_CLASS_POLYGON));
     plain->vSetMethod(CGeoData::I_METHOD_MARK);
     plain->vSetSide(CPolygon::I_SIDE_INTERIOR);
@@ -137,9 +138,9 @@ TEST_P(ObjectSetRoundTrip, EveryRecordKindComesBack)
     for (auto [dn, de] : {std::pair{0.0, 0.0}, {0.0, 0.001}, {0.001, 0.001}})
         plain->vAddElement(near(dn, de));
     plain->vClose();
-    set.vAddElement(plain);
+    set.vAddElement(std::move(plainOwned));
 
-    auto* boundary = new CPolygonBoundary(0, 0);
+    auto boundary = std::make_unique<CPolygonBoundary>(0, 0);
     boundary->vSetID(1);
     boundary->vSetSide(CPolygon::I_SIDE_EXTERIOR);
     for (auto [dn, de] : {std::pair{-0.002, -0.002}, {-0.002, 0.003}, {0.003, 0.003}, {0.003, -0.002}})
@@ -150,25 +151,25 @@ TEST_P(ObjectSetRoundTrip, EveryRecordKindComesBack)
         boundary->vAddElement(v);
     }
     boundary->vClose();
-    set.vAddElement(boundary);
+    set.vAddElement(std::move(boundary));
 
-    auto* mark = new CAgPoint(0, 0);
+    auto mark = std::make_unique<CAgPoint>(0, 0);
     mark->vSetID(1);
     mark->vSetMethod(CGeoData::I_METHOD_MARK);
     mark->vSetAttribute("HEADLAND START");
     mark->vSetPosition(near(0.0005, 0.0005, -3.5F));
-    set.vAddElement(mark);
-    auto* flagged = new CAgPoint(0, 0);
+    set.vAddElement(std::move(mark));
+    auto flagged = std::make_unique<CAgPoint>(0, 0);
     flagged->vSetID(2);
     CPosition h = near(0.0006, 0.0005);
     h.iFlagState(128, CDefine::I_BIT_SET_ON);
     flagged->vSetPosition(h);
-    set.vAddElement(flagged);
-    auto* old = new CAgPoint(0, 0);
+    set.vAddElement(std::move(flagged));
+    auto old = std::make_unique<CAgPoint>(0, 0);
     old->vSetID(3);
     old->vSetVersion(2);
     old->vSetPosition(near(0.0007, 0.0005));
-    set.vAddElement(old);
+    set.vAddElement(std::move(old));
 
     const std::string p = pathOf("all.bnd");
     {

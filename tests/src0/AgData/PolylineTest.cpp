@@ -48,9 +48,9 @@ void writeSet(const std::string& path, CGeoObjectSet& set)
     ASSERT_EQ(f.iClose(), 0);
 }
 
-CPolyline* polyline(unsigned id, std::initializer_list<std::pair<double, double>> pts)
+std::unique_ptr<CPolyline> polyline(unsigned id, std::initializer_list<std::pair<double, double>> pts)
 {
-    auto* p = new CPolyline(0, 0);
+    auto p = std::make_unique<CPolyline>(0, 0);
     p->vSetID(id);
     for (auto [lat, lon] : pts)
         p->vAddElement(atLatLon(lat, lon, 301.5F));
@@ -68,23 +68,25 @@ TEST_F(Polyline, RoundTripThroughTheObjectSet)
     const std::string p = pathOf("lines.gmf");
     CGeoObjectSet set(0, 0);
     set.vSetFileType(CKeyword::I_FT_GMF);
-    CPolyline* a = polyline(1, {{47.1, 6.1}, {47.1005, 6.1005}, {47.101, 6.1}});
+    std::unique_ptr<CPolyline> aOwned = polyline(1, {{47.1, 6.1}, {47.1005, 6.1005}, {47.101, 6.1}});
+    CPolyline* a = aOwned.get();
     a->vSetAttribute("ditch");
     a->vSetMethod(CGeoData::I_METHOD_MARK);
     a->vClose();
-    set.vAppendElement(a);
-    CPolyline* b = polyline(2, {{47.2, 6.2}, {47.2003, 6.2001}});
+    set.vAppendElement(std::move(aOwned));
+    std::unique_ptr<CPolyline> bOwned = polyline(2, {{47.2, 6.2}, {47.2003, 6.2001}});
+    CPolyline* b = bOwned.get();
     b->vSetVersion(2);
     b->vClose();
-    set.vAppendElement(b);
+    set.vAppendElement(std::move(bOwned));
     // A vertex recorded without a position keeps its place by its time.
-    CPolyline* c = polyline(3, {{47.3, 6.3}});
+    std::unique_ptr<CPolyline> c = polyline(3, {{47.3, 6.3}});
     CPosition timeOnly;
     timeOnly.vSetTime(timeval{kTime + 5, 0});
     c->vAddElement(&timeOnly);
     c->vAddElement(atLatLon(47.3002, 6.3));
     c->vClose();
-    set.vAppendElement(c);
+    set.vAppendElement(std::move(c));
     writeSet(p, set);
     EXPECT_RECORDS_VALID(p);
     const std::string text = TestEnv::readFile(p);
@@ -210,7 +212,7 @@ TEST_F(Polyline, IntervalRecordsAndAmounts)
     const std::string p = pathOf("applied.rcd");
     CGeoObjectSet set(0, 0);
     set.vSetFileType(CKeyword::I_FT_RCD);
-    auto* iv = new CPolylineInterval(0, 0);
+    auto iv = std::make_unique<CPolylineInterval>(0, 0);
     iv->vSetID(4);
     iv->vSetType(CPolylineInterval::I_TYPE_SESSION);
     CPosition a = atLatLon(47.1, 6.1), b = atLatLon(47.11, 6.1);
@@ -222,7 +224,7 @@ TEST_F(Polyline, IntervalRecordsAndAmounts)
     EXPECT_DOUBLE_EQ(iv->dGetArea("sq meters"), 250.0);
     EXPECT_DOUBLE_EQ(iv->dGetDistance("meters"), 800.0);
     EXPECT_DOUBLE_EQ(iv->dGetAmount("liters"), 27.75);
-    set.vAppendElement(iv);
+    set.vAppendElement(std::move(iv));
     writeSet(p, set);
     EXPECT_RECORDS_VALID(p);
     const std::string text = TestEnv::readFile(p);

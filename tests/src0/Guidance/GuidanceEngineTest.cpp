@@ -118,9 +118,9 @@ TEST(GuidanceEngine, MinimalInitializerBuildsAnEmptyEngine)
     SModel m(3.3);
     // Whatever set the model handed over is replaced by a new empty one.
     auto pclGiven = std::make_unique<CRecordObjectSet>(14, CDefine::NORTH);
-    auto* pclOld = new CPolylineRecord(14, CDefine::NORTH);
+    auto pclOld = std::make_unique<CPolylineRecord>(14, CDefine::NORTH);
     pclOld->vSetID(57);
-    pclGiven->vAddToEnd(pclOld);
+    pclGiven->vAddToEnd(std::move(pclOld));
     m.init.vSetAppliedData(std::move(pclGiven));
     m.init.vSetSprayWidth(99.0);
 
@@ -379,13 +379,14 @@ TEST(GuidanceEngine, SwitchingGuidelinesKeepsTheOldSetWhenAsked)
 
     auto pclNew = std::make_unique<CGeoObjectSet>(14, CDefine::NORTH);
     CGeoObjectSet* pclNewSet = pclNew.get();
-    auto* pclLine = new CGuideline(0, 0);
+    auto pclLineOwned = std::make_unique<CGuideline>(0, 0);
+    auto* pclLine = pclLineOwned.get();
     pclLine->vSetID(7);
     pclLine->vSetBoomWidth(10.0);
     pclLine->vAddElement(utm(kE0 + 5.0, kN0));
     pclLine->vAddElement(utm(kE0 + 5.0, kN0 + 10.0));
     pclLine->vSetActive(false);
-    pclNew->vAddElement(pclLine);
+    pclNew->vAddElement(std::move(pclLineOwned));
     const std::unique_ptr<CGeoObjectSet> pclBack = g.vSwitchGuidelineData(std::move(pclNew), CGuidance::KEEP_OLD);
     EXPECT_EQ(g.pclGetGuidelineData(), pclNewSet);
     EXPECT_EQ(g.pclGetAB(), pclLine); // the first, none being active
@@ -559,9 +560,9 @@ TEST(GuidanceEngine, SprayRecordsTakeIdsAfterTheSwitchedSet)
     g.vReinitialize(10.0, std::vector<float>{5.0F, 5.0F});
     auto pclGiven = std::make_unique<CRecordObjectSet>(14, CDefine::NORTH);
     CRecordObjectSet* pclSet = pclGiven.get();
-    auto* pclRecord = new CPolylineRecord(14, CDefine::NORTH);
+    auto pclRecord = std::make_unique<CPolylineRecord>(14, CDefine::NORTH);
     pclRecord->vSetID(57);
-    pclSet->vAddToEnd(pclRecord);
+    pclSet->vAddToEnd(std::move(pclRecord));
     g.vSwitchAppliedData(std::move(pclGiven), CGuidance::DISPOSE_OLD);
     EXPECT_EQ(g.pclGetAppliedData(), pclSet);
     EXPECT_EQ(g.uiGetLastRecordID(), 57U);
@@ -699,14 +700,14 @@ TEST(GuidanceEngine, HeadlandFromATooSmallBoundaryLeavesNoSet)
     SModel m(10.0);
     CGuidance& g = m.build();
     CGeoObjectSet source(14, CDefine::NORTH);
-    auto* pclBoundary = new CPolygonBoundary(14, CDefine::NORTH);
+    auto pclBoundary = std::make_unique<CPolygonBoundary>(14, CDefine::NORTH);
     int iMs = 10000;
     for (const auto& c : {std::pair{0.0, 0.0}, std::pair{3.0, 0.0}, std::pair{3.0, 3.0}})
     {
         const CPosition p = utm(kE0 + c.first, kN0 + c.second, iMs += 2000);
         pclBoundary->vAddElement(&p);
     }
-    source.vAppendElement(pclBoundary);
+    source.vAppendElement(std::move(pclBoundary));
     g.vLoadHeadland(&source, false);
     EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
     EXPECT_FALSE(g.bCollectingNecklace());

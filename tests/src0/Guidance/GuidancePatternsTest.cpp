@@ -45,22 +45,24 @@ std::unique_ptr<CGeoObjectSet> newSet()
 
 CGuideline* pclLine(CGeoObjectSet& set, unsigned uiID, bool bActive)
 {
-    auto* p = new CGuideline(0, 0);
+    auto pOwned = std::make_unique<CGuideline>(0, 0);
+    auto* p = pOwned.get();
     p->vSetID(uiID);
     p->vSetBoomWidth(10.0);
     p->vAddElement(utm(0.0, 0.0));
     p->vAddElement(utm(0.0, 100.0));
     p->vSetActive(bActive);
-    set.vAddElement(p);
+    set.vAddElement(std::move(pOwned));
     return p;
 }
 
 CGuideCircle* pclCircle(CGeoObjectSet& set, unsigned uiID, bool bActive)
 {
-    auto* p = new CGuideCircle(14, CDefine::NORTH);
+    auto pOwned = std::make_unique<CGuideCircle>(14, CDefine::NORTH);
+    auto* p = pOwned.get();
     p->vSetID(uiID);
     p->vSetActive(bActive);
-    set.vAddElement(p);
+    set.vAddElement(std::move(pOwned));
     return p;
 }
 
@@ -266,10 +268,11 @@ TEST(AdaptivePattern, FinishWithoutPointsLeavesNoCurve)
     EXPECT_EQ(adaptive.pclGet(), nullptr);
 
     // An active adaptive curve in a switched-in set becomes the pattern's; an inactive one not.
-    auto* pclCurve = new CGuideAdaptiveCurve(0, 2);
+    auto pclCurveOwned = std::make_unique<CGuideAdaptiveCurve>(0, 2);
+    auto* pclCurve = pclCurveOwned.get();
     pclCurve->vSetID(3);
     pclCurve->vSetActive(true);
-    sets.pclGuidelines()->vAddElement(pclCurve);
+    sets.pclGuidelines()->vAddElement(std::move(pclCurveOwned));
     adaptive.vActivateFromSet();
     EXPECT_EQ(adaptive.pclGet(), pclCurve);
     EXPECT_TRUE(adaptive.bHave());

@@ -14,7 +14,7 @@ CPosition utm(double e, double n)
     return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{1000000000, 0}, 32, CDefine::NORTH);
 }
 
-template <class T> T* pointAt(T* p, double e, double n)
+template <class T> std::unique_ptr<T> pointAt(std::unique_ptr<T> p, double e, double n)
 {
     p->vSetPosition(utm(e, n));
     return p;
@@ -26,11 +26,11 @@ TEST(NearestPoint, OnlyPointClassesInTheRangeCount)
     CPosition::iUTMZONE = 0;
     CPosition::iUTMHEMISPHERE = 0;
     CGeoObjectSet set(32, CDefine::NORTH);
-    set.vAppendElement(pointAt(new CAgPoint(32, CDefine::NORTH), 500100, 5000000));        // class 3, far
-    set.vAppendElement(pointAt(new CAgPoint(32, CDefine::NORTH, true), 500001, 5000000));  // note, class 4, near
-    set.vAppendElement(new CPolygon(32, CDefine::NORTH));                                 // not a point
-    set.vAppendElement(pointAt(new CAgPointSample(32, CDefine::NORTH), 500010, 5000000)); // class 5
-    set.vAppendElement(new CAgPoint(32, CDefine::NORTH));                                 // no position
+    set.vAppendElement(pointAt(std::make_unique<CAgPoint>(32, CDefine::NORTH), 500100, 5000000));       // class 3, far
+    set.vAppendElement(pointAt(std::make_unique<CAgPoint>(32, CDefine::NORTH, true), 500001, 5000000)); // note, 4, near
+    set.vAppendElement(std::make_unique<CPolygon>(32, CDefine::NORTH));                                 // not a point
+    set.vAppendElement(pointAt(std::make_unique<CAgPointSample>(32, CDefine::NORTH), 500010, 5000000)); // class 5
+    set.vAppendElement(std::make_unique<CAgPoint>(32, CDefine::NORTH));                                 // no position
 
     CGeoData* nearest = nullptr;
     double d = 0;

@@ -18,9 +18,9 @@ constexpr double kPi = std::numbers::pi;
 using GuidanceTest::at;
 
 // A 4 m wide record driven north from (0,0), one vertex every 5 m.
-CPolylineRecord* northRecord(int iVertices, double x = 0.0)
+std::unique_ptr<CPolylineRecord> northRecord(int iVertices, double x = 0.0)
 {
-    auto* r = new CPolylineRecord(0, 0);
+    auto r = std::make_unique<CPolylineRecord>(0, 0);
     r->m_fWidth = 4.0F;
     for (int i = 0; i < iVertices; ++i)
         r->vAddElement(at(x, 5.0 * i));
@@ -37,7 +37,7 @@ RecordIterator lastOf(CPolylineRecord& r)
 
 TEST(RecordedCurveLookAhead, OutwardBearingsAndSideOffsets)
 {
-    std::unique_ptr<CPolylineRecord> r(northRecord(21));
+    const std::unique_ptr<CPolylineRecord> r = northRecord(21);
     EXPECT_NEAR(dGetExtHeading(lastOf(*r), 2), 0.0, 1e-12);
     EXPECT_NEAR(dGetExtHeading(lastOf(*r), 5), 0.0, 1e-12);
     EXPECT_NEAR(dGetExtHeading(r->begin(), 3), kPi, 1e-12);
@@ -75,8 +75,9 @@ TEST(RecordedCurveLookAhead, AdjacentPassAheadOfAVehicleComingBack)
 {
     CGeoObjectSet set(0, 0);
     set.vAppendElement(northRecord(10, 200.0)); // too short to count, though nearer
-    CPolylineRecord* pclLong = northRecord(11);
-    set.vAppendElement(pclLong);
+    std::unique_ptr<CPolylineRecord> pclLongOwned = northRecord(11);
+    CPolylineRecord* pclLong = pclLongOwned.get();
+    set.vAppendElement(std::move(pclLongOwned));
     CGeoObjectSet::SObjNode* pstFirst = nullptr;
     set.vGetFirstNode(&pstFirst);
 
@@ -100,7 +101,7 @@ TEST(RecordedCurveLookAhead, AdjacentPassAheadOfAVehicleComingBack)
 
 TEST(RecordedCurveLookAhead, TreeAlongThePassAndBeyondTheEnd)
 {
-    std::unique_ptr<CPolylineRecord> r(northRecord(21));
+    const std::unique_ptr<CPolylineRecord> r = northRecord(21);
     // Coming back south along the pass 5 m west of the record, from beyond its north end.
     const xy vehicle(-5, 102);
     std::vector<xy> tree;
@@ -130,6 +131,6 @@ TEST(RecordedCurveLookAhead, TreeAlongThePassAndBeyondTheEnd)
 
 TEST(RecordedCurveLookAheadDeathTest, NeedsTwoVertices)
 {
-    std::unique_ptr<CPolylineRecord> r(northRecord(3));
+    const std::unique_ptr<CPolylineRecord> r = northRecord(3);
     EXPECT_DEATH(dGetExtHeading(r->begin(), 1), "iVertices >= 2");
 }
