@@ -119,10 +119,9 @@ Model::Model() : QObject(nullptr), Guidance::CBoundaryTest(100)
 
 Model::~Model()
 {
-    // The engine's store points at the path maker and the delay policy: hand it the process-wide
-    // ones before they go.
-    if (m_guidance)
-        m_guidance->vSetPathMaker(&initialPathMaker(), &initialDelay());
+    // The engine's store holds the path maker and the delay policy without owning them: it goes
+    // first. It is not flushed: at process exit the quadtree's node factory may be gone already.
+    m_guidance.reset();
     m_swathManager.reset();
     m_simulatedValves.reset();
     m_pathMaker.reset();
@@ -130,7 +129,6 @@ Model::~Model()
     m_boundaryCollector.reset();
     m_virtualBoundedRegion.reset();
     m_boundedRegion.reset();
-    m_guidance.reset();
 }
 
 Guidance::CVehicleBoomOffsetProvider& Model::boomOffsetProvider()

@@ -202,6 +202,11 @@ public:
     double activeSpanOffset() const { return m_activeSpanOffset; }
     double actualReportedActiveWidth() const { return m_reportedActiveWidth.value; }
     double actualEstimatedActiveWidth() const { return m_estimatedActiveWidth.value; }
+    // The section decision's hysteresis: a section that was on stays on while either test wants
+    // it; one that was off comes on only when both do.
+    static SwathManager::SectionsStatus combineDecisions(const SwathManager::SectionsStatus& previous,
+                                                         const SwathManager::SectionsStatus& a,
+                                                         const SwathManager::SectionsStatus& b);
     // How often the swath manager, valves and path maker were built.
     int boomRebuilds() const { return m_boomRebuilds; }
 

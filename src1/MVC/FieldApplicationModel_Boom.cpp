@@ -419,6 +419,13 @@ void Model::desiredSectionsOff()
     setDesiredStatus(SwathManager::SectionsStatus());
 }
 
+SwathManager::SectionsStatus Model::combineDecisions(const SwathManager::SectionsStatus& previous,
+                                                    const SwathManager::SectionsStatus& a,
+                                                    const SwathManager::SectionsStatus& b)
+{
+    return previous.bitAnd(a.bitOr(b)).bitOr(a.bitAnd(b));
+}
+
 void Model::updateSections()
 {
     if (!(m_havePosition && haveVelocity() && haveHeading()))
@@ -449,9 +456,7 @@ void Model::updateSections()
             a = m_swathManager->ssComputeDesiredStatus(linesA);
             b = m_swathManager->ssComputeDesiredStatus(linesB);
         }
-        // On stays on while either test wants it; off comes on only when both do.
-        const SwathManager::SectionsStatus combined =
-            m_previousDesiredStatus.bitAnd(a.bitOr(b)).bitOr(a.bitAnd(b));
+        const SwathManager::SectionsStatus combined = combineDecisions(m_previousDesiredStatus, a, b);
         const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(combined);
         switch (m_pvaMode)
         {

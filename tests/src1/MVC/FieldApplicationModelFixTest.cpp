@@ -1,0 +1,238 @@
+// The road of one fix through the field application model: the order of its signals, the GPS
+// status log, which fixes may switch sections, and the road of a lost fix.
+#include "ModelTestSupport.h"
+
+#include "Guidance/CGuidance.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+using FieldApplicationModel::Model;
+using FieldApplicationModel::model;
+using ModelTest::SignalRecorder;
+using ModelTest::StraightDrive;
+
+namespace
+{
+
+constexpr double kNorth = 0.0;
+
+class ModelFix : public ::testing::Test
+{
+protected:
+    void SetUp() override { ModelTest::vUseDriveZone(); }
+
+    SvClock::ScopedFakeClock clock;
+};
+
+// The names of one fix's signals, from one positionHandled (exclusive) to the next (inclusive).
+std::vector<std::vector<std::string>> perFix(const std::vector<std::string>& names)
+{
+    std::vector<std::vector<std::string>> out(1);
+    for (const std::string& n : names)
+    {
+        out.back().push_back(n);
+        if (n == "positionHandled")
+            out.emplace_back();
+    }
+    out.pop_back();
+    return out;
+}
+
+TEST_F(ModelFix, SignalsOfAFixComeInTheRoadsOrderEndingWithPositionHandled)
+{
+    Model& m = model();
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    SignalRecorder rec(&m);
+    drive.vDrive(40);
+
+    const std::vector<std::string> order{"gpsQualityChanged",
+                                         "sectionsMoved",
+                                         "desiredSectionStatusChanged",
+                                         "boundaryCollectionChanged",
+                                         "antennaPositionChanged",
+                                         "velocityChanged",
+                                         "headingChanged",
+                                         "singleAppliedAreaChanged",
+                                         "doubleAppliedAreaChanged",
+                                         "totalAppliedAreaChanged",
+                                         "totalOverlapAreaChanged",
+                                         "insideBoundedRegionChanged",
+                                         "haveGuidanceChanged",
+                                         "positionHandled"};
+    const auto fixes = perFix(rec.names);
+    ASSERT_EQ(fixes.size(), 40U);
+    int withSections = 0;
+    for (const auto& names : fixes)
+    {
+        // The loop-back's reported status comes after positionHandled: leave it out.
+        std::vector<std::string> road;
+        for (const std::string& n : names)
+            if (std::find(order.begin(), order.end(), n) != order.end())
+                road.push_back(n);
+        ASSERT_EQ(road.back(), "positionHandled");
+        size_t at = 0;
+        for (const std::string& n : road)
+        {
+            const size_t pos = static_cast<size_t>(std::find(order.begin(), order.end(), n) - order.begin());
+            EXPECT_GE(pos, at) << n;
+            at = pos;
+        }
+        withSections += std::count(road.begin(), road.end(), "desiredSectionStatusChanged");
+    }
+    // The first fix: quality, antenna, the four areas (records unset), inside, positionHandled.
+    const std::vector<std::string> first{"gpsQualityChanged",        "antennaPositionChanged",
+                                         "singleAppliedAreaChanged", "doubleAppliedAreaChanged",
+                                         "totalAppliedAreaChanged",  "totalOverlapAreaChanged",
+                                         "insideBoundedRegionChanged", "positionHandled"};
+    EXPECT_EQ(fixes.front(), first);
+    EXPECT_EQ(withSections, 1);
+    EXPECT_GE(rec.count("sectionsMoved"), 30);
+    EXPECT_GE(rec.count("velocityChanged"), 1);
+    EXPECT_EQ(rec.count("headingChanged"), 1);
+    EXPECT_TRUE(m.desiredSectionStatus().isAll(true));
+}
+
+TEST_F(ModelFix, GpsStatusIsLoggedOncePerLossAndOncePerRecovery)
+{
+    Model& m = model();
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    testing::internal::CaptureStdout();
+    drive.vDrive(3);
+    m.handleLostPosition();
+    m.handleLostPosition();
+    drive.vDrive(2);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    std::vector<std::string> lines;
+    const std::regex status(R"(\$DUDO,DBG,GPS Status=[A-Za-z]+,t=[^\n]*)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), status); it != std::sregex_iterator(); ++it)
+        lines.push_back(it->str());
+    // The fake wall clock stands at 1000000000 s.
+    const std::vector<std::string> expected{"$DUDO,DBG,GPS Status=Okay,t=2001-09-09T01:46:40",
+                                            "$DUDO,DBG,GPS Status=None,t=2001-09-09T01:46:40",
+                                            "$DUDO,DBG,GPS Status=Okay,t=2001-09-09T01:46:40"};
+    EXPECT_EQ(lines, expected) << out;
+}
+
+struct SGate
+{
+    const char* name;
+    int quality;
+    bool uncorrRequired;
+    bool diffRequired;
+    int periodMs;
+    double speed;
+    bool noJob;
+    bool havePosition;
+    bool usable;
+    bool sectionsOn;
+};
+
+class ModelGate : public ModelFix, public ::testing::WithParamInterface<SGate>
+{
+};
+
+// With all sections wanted on, which fixes may switch them.
+TEST_P(ModelGate, DecidesWhetherTheSectionsMaySwitch)
+{
+    const SGate& g = GetParam();
+    Model& m = model();
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.setGpsRequirements(g.uncorrRequired, g.diffRequired);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, g.speed);
+    QSignalSpy handled(&m, &Model::positionHandled);
+    drive.vDrive(30, StraightDrive::SOptions{g.quality, g.periodMs, g.noJob});
+
+    EXPECT_EQ(handled.count(), 30);
+    EXPECT_EQ(m.havePosition(), g.havePosition);
+    EXPECT_EQ(m.haveUsableGps(), g.usable);
+    EXPECT_EQ(m.desiredSectionStatus().isAll(true), g.sectionsOn);
+    EXPECT_EQ(m.desiredSectionStatus().isAll(false), !g.sectionsOn);
+    // The antenna follows every fix, usable or not.
+    EXPECT_NEAR(m.position(0).dGetNorthing(), drive.north(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModelGate,
+    ::testing::Values(SGate{"Differential", 2, false, false, 100, 3.0, false, true, true, true},
+                      SGate{"FloatRtkNoRequirement", 5, false, false, 100, 3.0, false, true, true, true},
+                      SGate{"SinglePointWithDifferentialRequired", 1, false, true, 100, 3.0, false, false, false,
+                            false},
+                      SGate{"DifferentialWithUncorrectedRequired", 2, true, false, 100, 3.0, false, false, false,
+                            false},
+                      SGate{"SinglePointWithUncorrectedRequired", 1, true, false, 100, 3.0, false, true, true, true},
+                      SGate{"NoFix", 0, false, false, 100, 3.0, false, false, false, false},
+                      SGate{"GgaPeriod449", 2, false, false, 449, 3.0, false, true, true, true},
+                      SGate{"GgaPeriod450", 2, false, false, 450, 3.0, false, true, false, false},
+                      SGate{"JustBelowMinimumOperatingSpeed", 2, false, false, 100, 0.21, false, true, true, false},
+                      SGate{"Crawling", 2, false, false, 100, 0.1, false, true, true, false},
+                      SGate{"NoJob", 2, false, false, 100, 3.0, true, true, true, false}),
+    [](const ::testing::TestParamInfo<SGate>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFix, LostFixEndsSprayLinesSwitchesSectionsOffAndHandlesNoPosition)
+{
+    Model& m = model();
+    ModelTest::vSetBoom({2.0, 2.0, 2.0});
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    drive.vDrive(40);
+    ASSERT_TRUE(m.desiredSectionStatus().isAll(true));
+
+    SignalRecorder rec(&m);
+    m.handleLostPosition();
+    EXPECT_EQ(rec.names, (std::vector<std::string>{"gpsQualityChanged", "desiredSectionStatusChanged"}));
+    EXPECT_TRUE(m.desiredSectionStatus().isAll(false));
+    EXPECT_EQ(m.gpsQuality(), 0);
+    EXPECT_FALSE(m.haveUsableGps());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m.guidance().bNoSprayLine(i)) << i;
+    // The road goes on with the next fix.
+    rec.names.clear();
+    drive.vDrive(1);
+    EXPECT_EQ(rec.count("positionHandled"), 1);
+    EXPECT_EQ(rec.count("gpsQualityChanged"), 1);
+
+    // A second loss right after the first says nothing more.
+    m.handleLostPosition();
+    rec.names.clear();
+    m.handleLostPosition();
+    EXPECT_TRUE(rec.names.empty());
+}
+
+TEST_F(ModelFix, OnlyTheSpeedMovingKeepsTheOlderDirection)
+{
+    Model& m = model();
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    QSignalSpy velocity(&m, &Model::velocityChanged);
+    drive.vDrive(30);
+    ASSERT_GT(velocity.count(), 0);
+    const double direction = velocity.last().at(1).toDouble();
+    EXPECT_NEAR(direction, std::numbers::pi / 2.0, 0.01);
+    drive.vSetSpeed(3.5);
+    velocity.clear();
+    drive.vDrive(30);
+    ASSERT_GT(velocity.count(), 0);
+    EXPECT_NEAR(velocity.last().at(0).toDouble(), 3.5, 0.05);
+    EXPECT_EQ(velocity.last().at(1).toDouble(), direction);
+}
+
+TEST_F(ModelFix, FirstFixRecordsTheWorkingZone)
+{
+    EXPECT_EQ(Model::workingZone(), 0);
+    Model& m = model();
+    EXPECT_FALSE(m.haveUsableGps());
+    EXPECT_FALSE(m.position(0).bTestFlag(CPosition::BIT_HAVE_DATA));
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    drive.vDrive(1);
+    EXPECT_EQ(Model::workingZone(), ModelTest::kZone);
+    EXPECT_EQ(Model::workingHemisphere(), CDefine::NORTH);
+    // With no other candidate the point of interest is the antenna.
+    EXPECT_EQ(m.pointOfInterest(), m.position(0));
+}
+
+} // namespace
