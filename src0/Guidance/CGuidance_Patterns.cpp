@@ -1,5 +1,6 @@
 // The guidance engine's guides: each operation goes to the object of its pattern; the engine adds
-// what crosses patterns (the solution flags, switching the guideline set).
+// what crosses patterns (the solution flags, switching the guideline set). The map's guide
+// geometry is drawn by the object of the active pattern.
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuidePolygonSet.h"
 #include "Guidance/CGuidance.h"
@@ -349,4 +350,40 @@ void CGuidance::vClearAllCircle()
 void CGuidance::vSetMarkingTolerance(double v)
 {
     m_clCircle.vSetMarkingTolerance(v);
+}
+
+// ---- Map
+
+Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWindow, int k) const
+{
+    Guidance::CPointList points;
+    if (!m_clSolution.stGet().bHaveGuidance)
+        return points;
+    switch (m_eGuidancePattern)
+    {
+    case Guidance::I_PATTERN_AB:
+        m_clStraight.vAppendGeometry(clWindow, k, points);
+        break;
+    case Guidance::I_PATTERN_CURVE_AB:
+        m_clCurved.vAppendGeometry(clWindow, k, points);
+        break;
+    case Guidance::I_PATTERN_CIRCLE:
+        m_clCircle.vAppendGeometry(clWindow, k, points);
+        break;
+    case Guidance::I_PATTERN_FREEFORM:
+        m_clFreeform.vAppendGeometry(clWindow, k, points);
+        break;
+    case Guidance::I_PATTERN_HEADLAND:
+        m_clHeadland.vAppendGeometry(clWindow, k, points);
+        break;
+    case Guidance::I_PATTERN_ADAPTIVE:
+        m_clAdaptive.vAppendGeometry(clWindow, points);
+        break;
+    case Guidance::I_PATTERN_NEXTROW:
+        m_clNextRow.vAppendGeometry(clWindow, k, points);
+        break;
+    default:
+        break;
+    }
+    return points;
 }

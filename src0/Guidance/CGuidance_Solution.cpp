@@ -1,5 +1,5 @@
 // The guidance solution of the active pattern: cross-track distance and side, heading error, pass
-// number, mid-turn state and the look-ahead points, and the guide geometry for the map.
+// number, mid-turn state and the look-ahead points.
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideAdaptiveCurve.h"
 #include "AgData/CGuideCircle.h"
@@ -9,7 +9,6 @@
 #include "AgData/CGuideline.h"
 #include "Geodetic/GuideGeometry.h"
 #include "Geometry/CompGeom/CompGeom_Helpers.h"
-#include "Geometry/Guide/GuideSegments.h"
 #include "Guidance/CGuidance.h"
 #include "Guidance/GuideLookAhead.h"
 #include "Guidance/ParallelGuidance.h"
@@ -25,15 +24,6 @@ namespace
 double dSigned(double dDistance, Guidance::CrossTrackDirection e)
 {
     return e == Guidance::MoveToRight ? dDistance : -dDistance;
-}
-
-void vSegmentsToPoints(const Guidance::CSegmentList& segments, Guidance::CPointList& points)
-{
-    for (const line& l : segments)
-    {
-        Guidance::vAppendPoint(l.stP1, points);
-        Guidance::vAppendPoint(l.stP2, points);
-    }
 }
 
 } // namespace
@@ -259,48 +249,4 @@ bool CGuidance::bDistanceAndBearingTo(double& dBearing, double& dDistance, const
     dBearing = CompGeom::Helpers::dBearing(stFrom, clTarget.stGetXY());
     dDistance = std::hypot(clTarget.dGetEasting() - stFrom.x, clTarget.dGetNorthing() - stFrom.y);
     return true;
-}
-
-Guidance::CPointList CGuidance::clGetGuideGeometry(const Guidance::CWindow& clWindow, int k) const
-{
-    Guidance::CPointList points;
-    if (!m_clSolution.stGet().bHaveGuidance)
-        return points;
-    switch (m_eGuidancePattern)
-    {
-    case Guidance::I_PATTERN_AB:
-        m_clStraight.vAppendGeometry(clWindow, k, points);
-        break;
-    case Guidance::I_PATTERN_CURVE_AB:
-        m_clCurved.vAppendGeometry(clWindow, k, points);
-        break;
-    case Guidance::I_PATTERN_CIRCLE:
-        m_clCircle.vAppendGeometry(clWindow, k, points);
-        break;
-    case Guidance::I_PATTERN_FREEFORM:
-        m_clFreeform.vAppendGeometry(clWindow, k, points);
-        break;
-    case Guidance::I_PATTERN_HEADLAND:
-        m_clHeadland.vAppendGeometry(clWindow, k, points);
-        break;
-    case Guidance::I_PATTERN_ADAPTIVE:
-        if (pclGetAdaptiveCurve() != nullptr)
-        {
-            Guidance::CSegmentList segments;
-            pclGetAdaptiveCurve()->iFindGuideSegments(clWindow, segments);
-            vSegmentsToPoints(segments, points);
-        }
-        break;
-    case Guidance::I_PATTERN_NEXTROW:
-        if (pclGetNextRowGuide() != nullptr)
-        {
-            Guidance::CSegmentList segments;
-            pclGetNextRowGuide()->iGetGuideSegments(clWindow, pclGetNextRowGuide()->lGetCurrentLine() + k, segments);
-            vSegmentsToPoints(segments, points);
-        }
-        break;
-    default:
-        break;
-    }
-    return points;
 }

@@ -1,6 +1,7 @@
 #include "Guidance/GuidancePattern_Adaptive.h"
 
 #include "AgData/CGuideAdaptiveCurve.h"
+#include "Geometry/Guide/GuideSegments.h"
 #include "Guidance/GuideSets.h"
 #include "Tools/SvAssert.h"
 
@@ -105,6 +106,19 @@ void AdaptivePattern::vClearAll()
     if (pclSet != nullptr)
         SV_ASSERT(pclSet->begin(CGeoData::I_CLASS_GUIDE_ADAPTIVECURVE) == pclSet->end());
     m_rclSets.vRecomputeLastGuideID();
+}
+
+void AdaptivePattern::vAppendGeometry(const CWindow& clWindow, CPointList& points) const
+{
+    if (m_pclCurr == nullptr)
+        return;
+    CSegmentList segments;
+    m_pclCurr->iFindGuideSegments(clWindow, segments);
+    for (const line& l : segments)
+    {
+        vAppendPoint(l.stP1, points);
+        vAppendPoint(l.stP2, points);
+    }
 }
 
 } // namespace Guidance

@@ -2,6 +2,8 @@
 // is active.
 #pragma once
 
+#include "Geometry/Guide/CWindow.h"
+
 #include <memory>
 
 class CGuideAdaptiveCurve;
@@ -36,6 +38,9 @@ public:
     void vActivateFromSet();
     // Deletes every adaptive curve of the set.
     void vClearAll();
+    // For the map: the current pass of the current curve inside the window (the curve builds its
+    // passes itself, so there is no pass offset); nothing without a curve.
+    void vAppendGeometry(const CWindow& clWindow, CPointList& points) const;
 
 private:
     GuideSets& m_rclSets;

@@ -2,6 +2,7 @@
 
 #include "AgData/CGuideNextRow.h"
 #include "Geodetic/GuideGeometry.h"
+#include "Geometry/Guide/GuideSegments.h"
 #include "Guidance/GuideSets.h"
 
 namespace Guidance
@@ -50,6 +51,19 @@ void NextRowPattern::vDrop()
     // Nothing else refers to them once forgotten.
     m_pclGuide.reset();
     m_pclRecorder.reset();
+}
+
+void NextRowPattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const
+{
+    if (m_pclGuide == nullptr)
+        return;
+    CSegmentList segments;
+    m_pclGuide->iGetGuideSegments(clWindow, m_pclGuide->lGetCurrentLine() + k, segments);
+    for (const line& l : segments)
+    {
+        vAppendPoint(l.stP1, points);
+        vAppendPoint(l.stP2, points);
+    }
 }
 
 } // namespace Guidance

@@ -2,6 +2,7 @@
 // a row the recorder becomes the guide for the next one.
 #pragma once
 
+#include "Geometry/Guide/CWindow.h"
 #include "Geometry/Guide/SDistPrecomputes.h"
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void vLatch();
     // Both guides are deleted.
     void vDrop();
+    // For the map: the guide's pass k passes on from its current one inside the window; nothing
+    // without a guide.
+    void vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const;
 
 private:
     GuideSets& m_rclSets;

@@ -358,3 +358,66 @@ TEST(CirclePattern, GeometryOfARingIsOneSpacingPerStep)
     circle.vAppendGeometry(all, -10, inner);
     EXPECT_TRUE(inner.empty());
 }
+
+// The map draws the next-row guide, never the row being recorded, k passes from its current one.
+TEST(NextRowPattern, GeometryIsTheLatchedGuidesPassOneWidthPerStep)
+{
+    Guidance::GuideSets sets(newSet(), nullptr, 10.0);
+    Guidance::NextRowPattern row(sets);
+    const Guidance::CWindow window(xy(kE0 - 25.0, kN0 + 10.0), xy(kE0 - 25.0, kN0 + 30.0), xy(kE0 + 25.0, kN0 + 30.0),
+                                   xy(kE0 + 25.0, kN0 + 10.0));
+    for (int i = 0; i < 30; ++i)
+        row.vRecord(utm(0.0, 1.5 * i));
+    Guidance::CPointList none;
+    row.vAppendGeometry(window, 0, none);
+    EXPECT_TRUE(none.empty()); // only recorded so far
+    row.vLatch();
+    ASSERT_TRUE(row.bHave());
+    // The next row starts recording elsewhere; the map keeps to the latched guide.
+    for (int i = 0; i < 5; ++i)
+        row.vRecord(utm(17.0, 1.5 * i));
+    for (int k : {0, 1, -2})
+    {
+        Guidance::CPointList points;
+        row.vAppendGeometry(window, k, points);
+        ASSERT_EQ(points.size(), 2U) << k;
+        for (const xy& p : points)
+            EXPECT_NEAR(p.x, kE0 + 10.0 * k, 1e-6) << k;
+        EXPECT_NEAR(std::fabs(points[0].y - points[1].y), 20.0, 1e-6) << k;
+    }
+    row.vDrop();
+    Guidance::CPointList dropped;
+    row.vAppendGeometry(window, 0, dropped);
+    EXPECT_TRUE(dropped.empty());
+}
+
+// An ended curve is guided by the passes it built beside itself, one width off; before any fix the
+// current one is the left pass. The map follows the curve just finished and forgets cleared ones.
+TEST(AdaptivePattern, GeometryIsTheCurrentPassOfTheCurrentCurve)
+{
+    Guidance::GuideSets sets(newSet(), nullptr, 10.0);
+    Guidance::AdaptivePattern adaptive(sets, nullptr);
+    const Guidance::CWindow window(xy(kE0 - 60.0, kN0 + 10.0), xy(kE0 - 60.0, kN0 + 30.0), xy(kE0 + 60.0, kN0 + 30.0),
+                                   xy(kE0 + 60.0, kN0 + 10.0));
+    Guidance::CPointList none;
+    adaptive.vAppendGeometry(window, none);
+    EXPECT_TRUE(none.empty());
+    for (double x : {0.0, 30.0})
+    {
+        adaptive.vStartRecording();
+        for (int i = 0; i <= 40; ++i)
+            adaptive.vRecord(utm(x, 5.0 * i));
+        adaptive.vFinish();
+        ASSERT_TRUE(adaptive.bHave());
+        Guidance::CPointList points;
+        adaptive.vAppendGeometry(window, points);
+        ASSERT_EQ(points.size(), 2U) << x;
+        for (const xy& p : points)
+            EXPECT_NEAR(p.x, kE0 + x - 10.0, 1e-6) << x;
+        EXPECT_NEAR(std::fabs(points[0].y - points[1].y), 20.0, 1e-6) << x;
+    }
+    adaptive.vClearAll();
+    Guidance::CPointList cleared;
+    adaptive.vAppendGeometry(window, cleared);
+    EXPECT_TRUE(cleared.empty());
+}
