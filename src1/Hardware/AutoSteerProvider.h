@@ -5,6 +5,7 @@
 #include "Hardware/CCANNotifier.h"
 #include "Hardware/CCantrelCanDevice.h"
 #include "Hardware/CantrelProtocol.h"
+#include "Hardware/SEmitted.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"
 
 #include <cstdint>
@@ -84,22 +85,6 @@ private slots:
                              int dataLength);
 
 private:
-    template <typename T>
-    struct SEmitted
-    {
-        bool bEmitted = false;
-        T value{};
-        // True, and the value stored, when v differs from what was last emitted.
-        bool bTake(const T& v)
-        {
-            if (bEmitted && value == v)
-                return false;
-            bEmitted = true;
-            value = v;
-            return true;
-        }
-    };
-
     int m_preventEngageLevel = 0;
     CCantrelCanDevice m_device;
     CantrelProtocol::CCantrel m_engine{&m_device};

@@ -55,27 +55,12 @@ void CameraSelector::handleNewCanMessage(uint32_t sourceAddress, LibPlatformHard
     m_selector.processAll();
     if (dataLength < 1 || data.aucData[0] != 3)
         return;
-    const int n = maxInputs();
-    if (!m_bInputsEmitted || n != m_iInputs)
-    {
-        m_bInputsEmitted = true;
-        m_iInputs = n;
-        emit maxInputsChanged(n);
-    }
-    const uint16_t active = m_selector.usGetActiveMask();
-    if (!m_bActiveEmitted || active != m_usActive)
-    {
-        m_bActiveEmitted = true;
-        m_usActive = active;
-        emit activeInputsChanged(active);
-    }
-    const uint16_t detected = m_selector.usGetDetectedMask();
-    if (!m_bDetectedEmitted || detected != m_usDetected)
-    {
-        m_bDetectedEmitted = true;
-        m_usDetected = detected;
-        emit detectedCamerasChanged(detected);
-    }
+    if (m_inputs.bTake(maxInputs()))
+        emit maxInputsChanged(m_inputs.value);
+    if (m_active.bTake(m_selector.usGetActiveMask()))
+        emit activeInputsChanged(m_active.value);
+    if (m_detected.bTake(m_selector.usGetDetectedMask()))
+        emit detectedCamerasChanged(m_detected.value);
 }
 
 void CameraSelector::startProbe(int waitTime)

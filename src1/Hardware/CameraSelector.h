@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Hardware/CCANNotifier.h"
+#include "Hardware/SEmitted.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"
 #include "Hardware/VideoSelectorProtocol.h"
 
@@ -74,12 +75,9 @@ private slots:
 private:
     CVideoSelectorCanDevice m_device;
     CameraSelector_Qt m_selector{&m_device};
-    bool m_bInputsEmitted = false;
-    int m_iInputs = 0;
-    bool m_bActiveEmitted = false;
-    uint16_t m_usActive = 0;
-    bool m_bDetectedEmitted = false;
-    uint16_t m_usDetected = 0;
+    SEmitted<int> m_inputs;
+    SEmitted<uint16_t> m_active;
+    SEmitted<uint16_t> m_detected;
 };
 
 CameraSelector* cameraSelector();
