@@ -2,7 +2,6 @@
 
 #include "QtGUI/InputPopupPlacement.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
@@ -43,18 +42,9 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, bool cen
     m_titleLabel->setAlignment(Qt::AlignHCenter);
     m_titleLabel->setFont(font);
 
-    m_cancelButton = new QuenmarkPushButton(nullptr);
-    m_cancelButton->setIconFromFile(":/images/cancel.svg", Quenmark::Common::largeIconSize());
-    m_cancelButton->setProperty("transparent", true);
-    m_doneButton = new QuenmarkPushButton(nullptr);
-    m_doneButton->setIconFromFile(":/images/accept.svg", Quenmark::Common::largeIconSize());
-    m_doneButton->setProperty("transparent", true);
-    bool okay = static_cast<bool>(
-        connect(m_cancelButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &QWidget::close));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_doneButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &CalculatorWidget::donePressed));
-    SV_ASSERT(okay);
+    const auto ends = InputPopupPlacement::entryButtons(this, nullptr, [this] { donePressed(); });
+    m_cancelButton = ends.cancel;
+    m_doneButton = ends.accept;
 
     for (int i = 0; i < 10; ++i)
         m_digitButtons[i] = createButton(QString::number(i), SLOT(digitClicked()), true);

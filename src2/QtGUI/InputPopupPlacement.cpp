@@ -1,6 +1,10 @@
 #include "QtGUI/InputPopupPlacement.h"
 
 #include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+
+#include <QKeyEvent>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -48,5 +52,35 @@ void hiding(QLineEdit* edit, bool bSpontaneous)
 {
     if (!bSpontaneous)
         edit->releaseKeyboard();
+}
+
+EntryButtons entryButtons(QWidget* popup, QWidget* parent, const std::function<void()>& onAccept)
+{
+    auto iconButton = [parent](const char* file)
+    {
+        auto* button = new QuenmarkPushButton(parent);
+        button->setIconFromFile(file, Quenmark::Common::largeIconSize());
+        button->setProperty("transparent", true);
+        return button;
+    };
+    const EntryButtons buttons{iconButton(":/images/cancel.svg"), iconButton(":/images/accept.svg")};
+    bool okay = static_cast<bool>(
+        QObject::connect(buttons.cancel, qOverload<int>(&QuenmarkPushButton::takeAction), popup, &QWidget::close));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(QObject::connect(buttons.accept, qOverload<int>(&QuenmarkPushButton::takeAction), popup,
+                                              [onAccept](int) { onAccept(); }));
+    SV_ASSERT(okay);
+    return buttons;
+}
+
+bool bEntryKey(QWidget* popup, const QKeyEvent& event, const std::function<void()>& onAccept)
+{
+    if (event.key() == Qt::Key_Escape)
+        popup->close();
+    else if (event.key() == Qt::Key_Return)
+        onAccept();
+    else
+        return false;
+    return true;
 }
 } // namespace InputPopupPlacement

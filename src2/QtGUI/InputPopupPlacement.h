@@ -1,10 +1,14 @@
 // Where the input pop-ups (keypad, keyboard, calculator) appear: centred over the main window's
 // content area. The main window registers its content widget; until it does, the pop-ups centre
-// on the screen.
+// on the screen. Also the parts and steps the pop-ups share.
 #pragma once
 
-class QWidget;
+#include <functional>
+
+class QKeyEvent;
 class QLineEdit;
+class QuenmarkPushButton;
+class QWidget;
 
 namespace InputPopupPlacement
 {
@@ -19,4 +23,15 @@ void centre(QWidget* popup);
 // fitted to the screen and, when asked, centred.
 void showing(QWidget* popup, QLineEdit* edit, bool bSpontaneous, bool bCentre);
 void hiding(QLineEdit* edit, bool bSpontaneous);
+
+// The large transparent icon buttons at the two ends of a pop-up's entry row, made in that order
+// with the parent given: a touch on cancel closes the pop-up, one on accept runs onAccept.
+struct EntryButtons
+{
+    QuenmarkPushButton* cancel;
+    QuenmarkPushButton* accept;
+};
+EntryButtons entryButtons(QWidget* popup, QWidget* parent, const std::function<void()>& onAccept);
+// Escape closes the pop-up and Return runs onAccept; false for any other key, left to the caller.
+bool bEntryKey(QWidget* popup, const QKeyEvent& event, const std::function<void()>& onAccept);
 } // namespace InputPopupPlacement

@@ -3,7 +3,6 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InputPopupPlacement.h"
 #include "QtGUI/KeyboardWidgetButton.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/SyntheticKeys.h"
 #include "Tools/SvAssert.h"
 
@@ -62,29 +61,19 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
     m_lineEdit->setObjectName("m_lineEdit");
     m_lineEdit->setProperty("hasBorder", true);
     m_lineEdit->setProperty("hasBackground", true);
-    auto* cancel = new QuenmarkPushButton(this);
-    cancel->setIconFromFile(":/images/cancel.svg", Quenmark::Common::largeIconSize());
-    cancel->setProperty("transparent", true);
-    auto* accept = new QuenmarkPushButton(this);
-    accept->setIconFromFile(":/images/accept.svg", Quenmark::Common::largeIconSize());
-    accept->setProperty("transparent", true);
+    const auto ends = InputPopupPlacement::entryButtons(this, this, [this] { acceptPressed(); });
     m_showButton = new QuenmarkPushButton(this);
     m_showButton->setText("Show");
     m_showButton->setCheckable(true);
     m_showButton->setVisible(false);
-    bool okay =
-        static_cast<bool>(connect(cancel, qOverload<int>(&QuenmarkPushButton::takeAction), this, &QWidget::close));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(accept, qOverload<int>(&QuenmarkPushButton::takeAction), this, &KeyboardWidget::acceptPressed));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_showButton, &QAbstractButton::toggled, this, &KeyboardWidget::showSecret));
+    const bool okay =
+        static_cast<bool>(connect(m_showButton, &QAbstractButton::toggled, this, &KeyboardWidget::showSecret));
     SV_ASSERT(okay);
     auto* entryRow = new QHBoxLayout;
-    entryRow->addWidget(cancel, 1);
+    entryRow->addWidget(ends.cancel, 1);
     entryRow->addWidget(m_lineEdit, 10);
     entryRow->addWidget(m_showButton, 1);
-    entryRow->addWidget(accept, 1);
+    entryRow->addWidget(ends.accept, 1);
     column->addLayout(entryRow);
 
     auto* digitRow = new QHBoxLayout;
@@ -252,15 +241,10 @@ void KeyboardWidget::acceptPressed()
 
 void KeyboardWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else if (event->key() == Qt::Key_Return)
-        acceptPressed();
-    else
-    {
-        event->ignore();
-        BackgroundWidget::keyPressEvent(event);
-    }
+    if (InputPopupPlacement::bEntryKey(this, *event, [this] { acceptPressed(); }))
+        return;
+    event->ignore();
+    BackgroundWidget::keyPressEvent(event);
 }
 
 void KeyboardWidget::showEvent(QShowEvent* event)

@@ -3,7 +3,6 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InputPopupPlacement.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SyntheticKeys.h"
 #include "Tools/SvAssert.h"
@@ -44,18 +43,9 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, bool centreOnShow
     m_lineEdit->setProperty("hasBorder", true);
     m_lineEdit->setProperty("hasBackground", true);
 
-    m_cancelButton = new QuenmarkPushButton(nullptr);
-    m_cancelButton->setIconFromFile(":/images/cancel.svg", Quenmark::Common::largeIconSize());
-    m_cancelButton->setProperty("transparent", true);
-    m_acceptButton = new QuenmarkPushButton(nullptr);
-    m_acceptButton->setIconFromFile(":/images/accept.svg", Quenmark::Common::largeIconSize());
-    m_acceptButton->setProperty("transparent", true);
-    bool okay = static_cast<bool>(
-        connect(m_cancelButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &QWidget::close));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_acceptButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &NumericKeypadWidget::acceptPressed));
-    SV_ASSERT(okay);
+    const auto ends = InputPopupPlacement::entryButtons(this, nullptr, [this] { acceptPressed(); });
+    m_cancelButton = ends.cancel;
+    m_acceptButton = ends.accept;
 
     for (StandardButton*& digit : m_digitButtons)
         digit = new StandardButton(true);
@@ -89,12 +79,12 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, bool centreOnShow
     {
         QuenmarkPushButton* button = m_buttons.at(i);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        okay = static_cast<bool>(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), m_mapper,
-                                         qOverload<>(&QSignalMapper::map)));
+        const bool okay = static_cast<bool>(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction),
+                                                    m_mapper, qOverload<>(&QSignalMapper::map)));
         SV_ASSERT(okay);
         m_mapper->setMapping(button, i);
     }
-    okay = static_cast<bool>(
+    bool okay = static_cast<bool>(
         connect(m_mapper, &QSignalMapper::mappedInt, this, &NumericKeypadWidget::buttonClicked));
     SV_ASSERT(okay);
     okay = static_cast<bool>(connect(m_clearButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
@@ -214,15 +204,10 @@ void NumericKeypadWidget::togglePlusMinus()
 
 void NumericKeypadWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else if (event->key() == Qt::Key_Return)
-        acceptPressed();
-    else
-    {
-        event->ignore();
-        BackgroundWidget::keyPressEvent(event);
-    }
+    if (InputPopupPlacement::bEntryKey(this, *event, [this] { acceptPressed(); }))
+        return;
+    event->ignore();
+    BackgroundWidget::keyPressEvent(event);
 }
 
 void NumericKeypadWidget::changeEvent(QEvent* event)
