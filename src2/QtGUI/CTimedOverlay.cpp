@@ -26,9 +26,13 @@ void CTimedOverlay::vArm(float seconds)
     m_timer->vStart(static_cast<int>(seconds * 1000.0f));
 }
 
-void CTimedOverlay::vArmMs(long long ms)
+void CTimedOverlay::vArmRemainder(float seconds, SvClock::MonoTime since, void (CTimedOverlay::*timedOut)())
 {
-    m_timer->vStart(static_cast<int>(ms));
+    const long long remaining = static_cast<long long>(seconds * 1000.0f) - msSince(since);
+    if (remaining > 0)
+        m_timer->vStart(static_cast<int>(remaining));
+    else
+        (this->*timedOut)();
 }
 
 void CTimedOverlay::vQueued(int, COverlayManager*)
@@ -66,11 +70,7 @@ void CTimedOverlay::vOthersWaiting()
     m_timer->vStop();
     if (m_t1 <= 0 || !m_shownAt)
         return;
-    const long long remaining = static_cast<long long>(m_t1 * 1000.0f) - msSince(*m_shownAt);
-    if (remaining > 0)
-        vArmMs(remaining);
-    else
-        vShowTimeout();
+    vArmRemainder(m_t1, *m_shownAt, &CTimedOverlay::vShowTimeout);
 }
 
 void CTimedOverlay::vTimerTicked()
@@ -109,11 +109,7 @@ void CTimedOverlay::vSetTimes(float t0, float t1, float t2)
     m_timer->vStop();
     if (m_t2 < 0 || !m_queuedAt)
         return;
-    const long long remaining = static_cast<long long>(m_t2 * 1000.0f) - msSince(*m_queuedAt);
-    if (remaining > 0)
-        vArmMs(remaining);
-    else
-        vWaitTimeout();
+    vArmRemainder(m_t2, *m_queuedAt, &CTimedOverlay::vWaitTimeout);
 }
 
 void CTimedOverlay::vWaitTimeout()

@@ -41,7 +41,9 @@ private slots:
 
 private:
     void vArm(float seconds);
-    void vArmMs(long long ms);
+    // Arms the timer for what is left of the seconds counted from since; with nothing left,
+    // times out at once.
+    void vArmRemainder(float seconds, SvClock::MonoTime since, void (CTimedOverlay::*timedOut)());
 
     float m_t0;
     float m_t1;
