@@ -411,6 +411,9 @@ private:
     void guidanceNewFix();
     // Whether the pass search of the last fix that reached the engine found guidance.
     bool guidanceFoundOnLastFix() const;
+    // The look-ahead points of the last pass search; the circle cross-track reuses them.
+    std::vector<xy> m_passSearchCache;
+    double m_lookAheadSeconds = 0.0;
     // --- end of guidance patterns ---
 
     // --- boundaries (FieldApplicationModel_Boundaries.cpp) ---
