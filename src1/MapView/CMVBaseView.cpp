@@ -277,22 +277,25 @@ bool CMVBaseView::ProjectXY(const float p[2], float ndc[2]) const
     return MapView::ProjectXY(p, m_mProjWorld.m, ndc, 1.0f);
 }
 
+bool CMVBaseView::NdcToPixel(const float ndc[2], float px[2]) const
+{
+    px[0] = (1 - ndc[0]) * 0.5f * m_fWidth;
+    px[1] = (1 - ndc[1]) * 0.5f * m_fHeight;
+    return 0 <= px[0] && px[0] <= m_fWidth && 0 <= px[1] && px[1] <= m_fHeight;
+}
+
 bool CMVBaseView::ProjectPointToPixel(const float p[3], float px[2]) const
 {
     float ndc[3];
     ProjectPoint(p, ndc);
-    px[0] = (1 - ndc[0]) * 0.5f * m_fWidth;
-    px[1] = (1 - ndc[1]) * 0.5f * m_fHeight;
-    return 0 <= px[0] && px[0] <= m_fWidth && 0 <= px[1] && px[1] <= m_fHeight;
+    return NdcToPixel(ndc, px);
 }
 
 bool CMVBaseView::ProjectXYToPixel(const float p[2], float px[2]) const
 {
     float ndc[2];
     ProjectXY(p, ndc);
-    px[0] = (1 - ndc[0]) * 0.5f * m_fWidth;
-    px[1] = (1 - ndc[1]) * 0.5f * m_fHeight;
-    return 0 <= px[0] && px[0] <= m_fWidth && 0 <= px[1] && px[1] <= m_fHeight;
+    return NdcToPixel(ndc, px);
 }
 
 bool CMVBaseView::UnprojectToGround(float px, float py, float& x, float& y) const

@@ -108,6 +108,8 @@ protected:
     void invalidateScene();
     // A changed camera input waits for the next Update and redraws the scene; an equal one does nothing.
     void setInput(float& input, float value, EPending bit);
+    // Pixels, row 0 at the top, of normalised device x and y; true when inside the viewport.
+    bool NdcToPixel(const float ndc[2], float px[2]) const;
     // Where both map cameras start: straight down on the origin from 20 m, a 45° field of view,
     // drawn from 1 m to 500 m.
     void setStartCamera();

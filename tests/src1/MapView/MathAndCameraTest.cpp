@@ -36,68 +36,41 @@ double nthLayerId(int n)
     return id;
 }
 
+// A fresh camera after the given steps, read back through the getter.
+double camera(const std::function<void(CMVBaseView&)>& steps, float (CMVBaseView::*get)() const)
+{
+    CMVBaseView v(CMVBaseView::RTP);
+    steps(v);
+    return static_cast<double>((v.*get)());
+}
+
 const SCase CASES[] = {
     {"FirstLayerId", [] { return nthLayerId(1); }, 1, 0},
     {"SecondLayerId", [] { return nthLayerId(2); }, 2, 0},
     {"ThirdLayerId", [] { return nthLayerId(3); }, 4, 0},
     {"ThirtySecondLayerId", [] { return nthLayerId(32); }, 2147483648.0, 0},
     {"ThirtyThirdLayerIdWraps", [] { return nthLayerId(33); }, 1, 0},
-    {"YawReducedByFullTurns",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetYaw(7);
-         return static_cast<double>(v.GetYaw());
-     },
+    {"YawReducedByFullTurns", [] { return camera([](CMVBaseView& v) { v.SetYaw(7); }, &CMVBaseView::GetYaw); },
      7 - 2 * M_PI, 1e-5},
-    {"NegativeYawKeepsItsSign",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetYaw(-1);
-         return static_cast<double>(v.GetYaw());
-     },
-     -1, 0},
-    {"PitchClampedToHorizontal",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetPitch(2);
-         return static_cast<double>(v.GetPitch());
-     },
+    {"NegativeYawKeepsItsSign", [] { return camera([](CMVBaseView& v) { v.SetYaw(-1); }, &CMVBaseView::GetYaw); }, -1,
+     0},
+    {"PitchClampedToHorizontal", [] { return camera([](CMVBaseView& v) { v.SetPitch(2); }, &CMVBaseView::GetPitch); },
      M_PI / 2, 1e-6},
     {"NegativePitchClampedToZero",
      [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetPitch(0.3f);
-         v.SetPitch(-0.5f);
-         return static_cast<double>(v.GetPitch());
+         return camera(
+             [](CMVBaseView& v) {
+                 v.SetPitch(0.3f);
+                 v.SetPitch(-0.5f);
+             },
+             &CMVBaseView::GetPitch);
      },
      0, 0},
     {"DistanceRaisedToNear",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetDistance(0.5f);
-         return static_cast<double>(v.GetDistance());
-     },
-     1, 0},
-    {"Fovy180Ignored",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetFovy(180);
-         return static_cast<double>(v.GetFovy());
-     },
-     45, 0},
-    {"NearZeroIgnored",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetNear(0);
-         return static_cast<double>(v.GetNear());
-     },
-     1, 0},
-    {"FarNotAboveNearIgnored",
-     [] {
-         CMVBaseView v(CMVBaseView::RTP);
-         v.SetFar(0.5f);
-         return static_cast<double>(v.GetFar());
-     },
+     [] { return camera([](CMVBaseView& v) { v.SetDistance(0.5f); }, &CMVBaseView::GetDistance); }, 1, 0},
+    {"Fovy180Ignored", [] { return camera([](CMVBaseView& v) { v.SetFovy(180); }, &CMVBaseView::GetFovy); }, 45, 0},
+    {"NearZeroIgnored", [] { return camera([](CMVBaseView& v) { v.SetNear(0); }, &CMVBaseView::GetNear); }, 1, 0},
+    {"FarNotAboveNearIgnored", [] { return camera([](CMVBaseView& v) { v.SetFar(0.5f); }, &CMVBaseView::GetFar); },
      1000, 0},
     {"FreshPlanZoomLevel", [] { return static_cast<double>(CMVViewFRP().GetZoomLevel()); }, 20, 0},
     {"PlanZoomInFromFresh",
