@@ -442,10 +442,22 @@ TEST_F(ModelGuidance, CurvedABMarkedOnTheCurveDriveGuidesTheRestOfIt)
                          end.dGetNorthing() - m.position(2).dGetNorthing()),
               5.0);
 
-    // On along the northward line past B: on the curve's extension, pass 0.
+    // On along the northward line past B: on the curve's extension, pass 0. Halfway the guidance
+    // point moves 1.2 m to the right, and a nudge brings the curve under it again.
+    QSignalSpy moved(&m, &Model::curvedABGuidelineMoved);
+    m.nudgeCurvedAB(); // no fix searched against the new curve yet
+    EXPECT_EQ(moved.count(), 0);
     for (std::size_t i = 1401; i <= 1500; ++i)
     {
         feed.vFeed(i);
+        if (i == 1450)
+        {
+            m.setLateralGuidePointOffset(1.2);
+            feed.vFeed(++i);
+            EXPECT_NEAR(std::fabs(m.crossTrack(m.position(2))), 1.2, 0.3);
+            m.nudgeCurvedAB();
+            EXPECT_EQ(moved.count(), 1);
+        }
         ASSERT_TRUE(m.haveGuidance()) << "fix " << i;
         ASSERT_LT(std::fabs(m.crossTrack(m.position(2))), 0.5) << "fix " << i;
         ASSERT_EQ(m.swathNumber(), 0) << "fix " << i;
