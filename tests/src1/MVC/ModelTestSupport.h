@@ -3,6 +3,7 @@
 // fake clock.
 #pragma once
 
+#include "AgData/AppliedRegions.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Tools/SvClock.h"
 
@@ -10,6 +11,8 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -125,6 +128,39 @@ private:
     double m_bearing;
     double m_speed;
     int m_ms = 36000000;
+};
+
+// The job data controller's part of the road: every fifth positionHandled the applied levels'
+// new journal records go to their files (here: counted and dropped). Without it the journal grows
+// until the store refuses more.
+class JournalDrain
+{
+public:
+    JournalDrain()
+    {
+        FieldApplicationModel::Model& m = FieldApplicationModel::model();
+        m_connection = QObject::connect(&m, &FieldApplicationModel::Model::positionHandled, [this, &m] {
+            if (++m_fixes % 5 != 0)
+                return;
+            AppliedRegions::AppliedRegions& store = m.appliedRegions();
+            for (unsigned i = 0; i < store.count(); ++i)
+            {
+                m_buffer.clear();
+                store.serializePendingDeltas(i, std::back_inserter(m_buffer));
+                bytes += m_buffer.size();
+            }
+        });
+    }
+    ~JournalDrain() { QObject::disconnect(m_connection); }
+    JournalDrain(const JournalDrain&) = delete;
+    JournalDrain& operator=(const JournalDrain&) = delete;
+
+    std::size_t bytes = 0;
+
+private:
+    QMetaObject::Connection m_connection;
+    std::vector<std::uint8_t> m_buffer;
+    int m_fixes = 0;
 };
 
 // The whole boom in one call, inside one deferral guard as the setting controller does it.

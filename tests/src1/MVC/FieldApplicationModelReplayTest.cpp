@@ -1,0 +1,258 @@
+// The recorded drives through the whole field application model, in Auto: the field drive's
+// applied area against GEOS's union of the sweeps the open sections made, and guidance kept on the
+// curve and pivot drives.
+#include "ModelTestSupport.h"
+
+#include "../../src0/Guidance/DriveReplay.h"
+#include "AgData/AppliedRegions.h"
+#include "Guidance/CGuidance.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+using FieldApplicationModel::Model;
+using FieldApplicationModel::model;
+
+namespace
+{
+
+constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
+constexpr int kSections = 15;
+constexpr double kSpacing = 18.288;
+
+double dCross(const xy& o, const xy& a, const xy& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The ground each run of open sections swept between two fixes, as GEOS polygons in metres from
+// the field's corner.
+class Sweeps
+{
+public:
+    Sweeps() : m_ctx(GEOS_init_r()) {}
+    ~Sweeps()
+    {
+        for (GEOSGeometry* g : m_polys)
+            GEOSGeom_destroy_r(m_ctx, g);
+        GEOS_finish_r(m_ctx);
+    }
+    Sweeps(const Sweeps&) = delete;
+    Sweeps& operator=(const Sweeps&) = delete;
+
+    // The edge went from (a1, a2) to (b1, b2): a quadrilateral, or two triangles where the edge
+    // turned about a point between its ends.
+    void vAdd(const xy& a1, const xy& a2, const xy& b1, const xy& b2)
+    {
+        const double d1 = dCross(a1, a2, b1);
+        const double d2 = dCross(a1, a2, b2);
+        const double d3 = dCross(b1, b2, a1);
+        const double d4 = dCross(b1, b2, a2);
+        if (d1 * d2 < 0.0 && d3 * d4 < 0.0)
+        {
+            const double t = d3 / (d3 - d4);
+            const xy m(a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y));
+            vRing({a1, m, b1});
+            vRing({a2, m, b2});
+            return;
+        }
+        vRing({a1, a2, b2, b1});
+    }
+
+    double dUnionArea()
+    {
+        GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_polys.data(),
+                                                        static_cast<unsigned>(m_polys.size()));
+        m_polys.clear();
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        double area = -1.0;
+        if (u != nullptr)
+            GEOSArea_r(m_ctx, u, &area);
+        GEOSGeom_destroy_r(m_ctx, u);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return area;
+    }
+
+private:
+    void vRing(std::initializer_list<xy> pts)
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
+        unsigned i = 0;
+        for (const xy& p : pts)
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - ModelTest::kE0, p.y - ModelTest::kN0);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - ModelTest::kE0, pts.begin()->y - ModelTest::kN0);
+        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+        double area = 0.0;
+        GEOSArea_r(m_ctx, poly, &area);
+        if (area < 1e-9)
+        {
+            GEOSGeom_destroy_r(m_ctx, poly);
+            return;
+        }
+        m_polys.push_back(poly);
+    }
+
+    GEOSContextHandle_t m_ctx;
+    std::vector<GEOSGeometry*> m_polys;
+};
+
+// A field point by the drive's field coordinates (data/drives/README.md).
+xy fieldPoint(double along, double across)
+{
+    const double s = std::sin(20.0 * std::numbers::pi / 180.0);
+    const double c = std::cos(20.0 * std::numbers::pi / 180.0);
+    return xy(ModelTest::kE0 + along * s + across * c, ModelTest::kN0 + along * c - across * s);
+}
+
+class ModelReplay : public ::testing::Test
+{
+protected:
+    // The console's set-up: a boom of the drive's width in 15 sections, guidance on the pass width.
+    void SetUp() override
+    {
+        Model& m = model();
+        ModelTest::vSetBoom(std::vector<double>(kSections, kSpacing / kSections));
+        m.setGuidanceWidth(kSpacing);
+        m.setDelayOnTime(0.6);
+        m.setDelayOffTime(0.4);
+        m.setPvaMode(FieldApplicationModel::Auto);
+    }
+
+    // One fix as the GPS controller hands it over; then the boom-section loop.
+    void vFeed(const CGPSPosition& fix)
+    {
+        Model& m = model();
+        clock.advance(std::chrono::milliseconds(100));
+        m.updatePosition(fix, 2, 138, 100, false);
+        m.setReportedSectionStatus(m.desiredSectionStatus());
+    }
+
+    SvClock::ScopedFakeClock clock;
+    ModelTest::JournalDrain drain;
+};
+
+TEST_F(ModelReplay, FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps)
+{
+    const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
+    ASSERT_GT(fixes.size(), 11000U);
+    Model& m = model();
+
+    // What the engine recorded on each fix: the section lines and the estimated open sections.
+    Sweeps sweeps;
+    std::vector<line> prev;
+    int openFixes = 0;
+    QObject::connect(&m, &Model::positionHandled, [&] {
+        const std::vector<line> now = m.sectionLines();
+        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+        if (!prev.empty() && prev.size() == now.size() && open != 0)
+        {
+            ++openFixes;
+            for (int s = 0; s < kSections;)
+            {
+                if (((open >> s) & 1U) == 0)
+                {
+                    ++s;
+                    continue;
+                }
+                int e = s;
+                while (e < kSections && ((open >> e) & 1U) != 0)
+                    ++e;
+                sweeps.vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
+                s = e;
+            }
+        }
+        prev = now;
+    });
+    for (const CGPSPosition& fix : fixes)
+        vFeed(fix);
+    m.resetSections();
+    m.appliedRegions().vReleaseDelayedEpochs();
+
+    const double applied = m.appliedRegions().appliedArea(0);
+    const double oracle = sweeps.dUnionArea();
+    std::printf("applied %.1f m2, union of sweeps %.1f m2, overlap %.1f m2, %d fixes spraying\n", applied, oracle,
+                m.appliedRegions().count() > 1 ? m.appliedRegions().appliedArea(1) : 0.0, openFixes);
+    // Eleven passes of 326.8 m at 18.288 m, plus their run-outs: about 7 ha.
+    EXPECT_GT(oracle, 60000.0);
+    EXPECT_LT(oracle, 90000.0);
+    EXPECT_NEAR(applied, oracle, 0.01 * oracle);
+
+    // Every pass sprayed, along its length.
+    for (int k = 1; k <= 11; ++k)
+        for (double along : {60.0, 200.0, 340.0})
+            EXPECT_TRUE(m.appliedRegions().containsPoint(fieldPoint(along, kSpacing * (k - 0.5)))) << k << " " << along;
+    // The unworked part of the field stays dry.
+    EXPECT_FALSE(m.appliedRegions().containsPoint(fieldPoint(200.0, 300.0)));
+    // The sections go off over the headland turns' covered ground: little is sprayed twice.
+    EXPECT_LT(m.doubleAppliedArea(), 0.05 * applied);
+    EXPECT_NEAR(m.singleAppliedArea(), applied, 1e-6);
+}
+
+// The fix count share with guidance after the guide was marked.
+double dGuidedShare(const std::vector<CGPSPosition>& fixes, size_t from, const std::function<void(size_t)>& at,
+                    ModelReplay& self)
+{
+    (void)self;
+    size_t guided = 0;
+    size_t counted = 0;
+    for (size_t i = 0; i < fixes.size(); ++i)
+    {
+        at(i);
+        model().updatePosition(fixes[i], 2, 138, 100, false);
+        model().setReportedSectionStatus(model().desiredSectionStatus());
+        if (i >= from)
+        {
+            ++counted;
+            guided += model().haveGuidance() ? 1U : 0U;
+        }
+    }
+    return counted == 0 ? 0.0 : static_cast<double>(guided) / static_cast<double>(counted);
+}
+
+TEST_F(ModelReplay, PivotDriveKeepsGuidanceOnTheMarkedCircle)
+{
+    const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("circle.nmea", kJune12);
+    ASSERT_GT(fixes.size(), 2000U);
+    Model& m = model();
+    m.setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    // Marked over the first 120 degrees of the lap, then followed for the rest.
+    const double share = dGuidedShare(
+        fixes, 700,
+        [&](size_t i) {
+            clock.advance(std::chrono::milliseconds(100));
+            if (i == 20)
+                m.startCircle();
+            if (i == 650)
+                m.finishCircle();
+        },
+        *this);
+    EXPECT_GT(share, 0.95);
+}
+
+TEST_F(ModelReplay, CurveDriveKeepsGuidanceOnTheRecordedCurve)
+{
+    const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("curve.nmea", kJune12);
+    ASSERT_GT(fixes.size(), 2000U);
+    Model& m = model();
+    m.setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+    // The whole drive is recorded as the curve, then driven again along it.
+    dGuidedShare(
+        fixes, fixes.size(),
+        [&](size_t i) {
+            clock.advance(std::chrono::milliseconds(100));
+            if (i == 5)
+                m.startCurvedAB();
+        },
+        *this);
+    m.finishCurvedAB();
+    ASSERT_NE(m.curvedABGuidance(), nullptr);
+    const double share = dGuidedShare(
+        fixes, 50, [&](size_t) { clock.advance(std::chrono::milliseconds(100)); }, *this);
+    EXPECT_GT(share, 0.95);
+}
+
+} // namespace
