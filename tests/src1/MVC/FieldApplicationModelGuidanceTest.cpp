@@ -95,6 +95,8 @@ TEST_F(ModelGuidance, WrongPatternsStopTheProgram)
     m.setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
     EXPECT_DEATH(m.abortMarkGuideline(), "1==0");
     EXPECT_DEATH(m.startStraightAB(), "currentGuidancePattern\\(\\)==Guidance::I_PATTERN_AB");
+    // The engine's headland and adaptive patterns are never the model's.
+    EXPECT_DEATH(m.collectingGuideline(Guidance::I_PATTERN_ADAPTIVE), "1==0");
 }
 
 struct SAzimuthCase
@@ -172,6 +174,17 @@ TEST_F(ModelGuidance, StraightABIsMarkedFromTheGuidancePointAtStartAndFinish)
     EXPECT_NEAR(m.crossTrack(m.position(2)), 0.0, 0.05);
     EXPECT_TRUE(m.haveSwathNumber());
     EXPECT_EQ(m.swathNumber(), 0);
+    // What the map draws of pass 0 and pass 1 in a window 100 m along the drive, 60 m wide.
+    const Guidance::CWindow window(line(xy(ModelTest::kE0, drive.north()), xy(ModelTest::kE0, drive.north() + 100.0)),
+                                   60.0, true);
+    const Guidance::CPointList pass0 = m.guidanceGeometry(window, 0);
+    const Guidance::CPointList pass1 = m.guidanceGeometry(window, 1);
+    ASSERT_FALSE(pass0.empty());
+    ASSERT_FALSE(pass1.empty());
+    for (const xy& p : pass0)
+        EXPECT_NEAR(p.x, a.dGetEasting(), 0.01);
+    for (const xy& p : pass1)
+        EXPECT_NEAR(std::fabs(p.x - a.dGetEasting()), m.guidanceWidth(), 0.01);
 
     // A finish without a start keeps A from the last marking.
     drive.vDrive(30);
