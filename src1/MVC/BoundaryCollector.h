@@ -61,6 +61,8 @@ public:
     int state() const { return m_state; }
     bool autoClose() const { return m_autoClose; }
     const xy& startPoint() const { return m_start; }
+    double leaveDistance2() const { return m_leaveDistance2; }
+    double closeDistance2() const { return m_closeDistance2; }
     const CompGeom::PolygonSetOps::PolygonBuilder& path(int path) const;
 
 private:

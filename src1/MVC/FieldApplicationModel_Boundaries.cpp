@@ -1,36 +1,100 @@
-// Boundaries and the bounded region of the field application model.
+// Boundaries and the bounded region of the field application model: marking a boundary by
+// driving it, the regions it ends up in, and the inside test that section control uses.
 #include "MVC/FieldApplicationModel.h"
 
-#include "Tools/SvAssert.h"
+#include "AgData/CGeoObjectSet.h"
+#include "MVC/BoundaryCollector.h"
+#include "MVC/BoundedRegion.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace FieldApplicationModel
 {
 
-void Model::BoundaryPartsDeleter::operator()(BoundaryCollector*) const
+namespace
 {
-    SV_FAIL("Not Implemented Yet");
+
+constexpr double kMinimumBoundaryArea = 50.0;
+constexpr double kBoundaryTolerance = 0.2;
+// The edge points lie this far inside the ends of the marking width.
+constexpr double kEdgeInset = 0.025;
+
+bool validRegion(const BoundedRegion* region)
+{
+    return region != nullptr && region->fieldArea() > kMinimumBoundaryArea;
 }
 
-void Model::BoundaryPartsDeleter::operator()(BoundedRegion*) const
+} // namespace
+
+void Model::BoundaryPartsDeleter::operator()(BoundaryCollector* collector) const
 {
-    SV_FAIL("Not Implemented Yet");
+    delete collector;
 }
 
-void Model::boundaryInit() {}
-
-void Model::boundaryAddPoint() {}
-
-bool Model::boundaryTestInside(const xy&)
+void Model::BoundaryPartsDeleter::operator()(BoundedRegion* region) const
 {
-    return true;
+    delete region;
+}
+
+void Model::boundaryInit()
+{
+    m_boundedRegion.reset(new BoundedRegion(kMinimumBoundaryArea));
+    m_virtualBoundedRegion.reset(new BoundedRegion(kMinimumBoundaryArea));
+    m_boundaryCollector.reset(new BoundaryCollector(kBoundaryTolerance));
+}
+
+void Model::boundaryAddPoint()
+{
+    if (!m_boundaryCollectionActive)
+        return;
+    const CPosition g = position(2);
+    const xy centre(g.dGetEasting(), g.dGetNorthing());
+    xy edge1 = centre;
+    xy edge2 = centre;
+    if (!m_sectionLines.empty())
+    {
+        const xy first = m_sectionLines.front().stP1;
+        const xy along = m_sectionLines.back().stP2 - first;
+        edge1 = first + along * m_markFractionLeft;
+        edge2 = first + along * m_markFractionRight;
+    }
+    m_boundaryCollector->addPoints(centre, edge1, edge2);
+    // Closed by itself: the vehicle is back at the start.
+    if (m_boundaryCollector->state() == BoundaryCollector::Closed)
+        finishBoundary();
+}
+
+bool Model::boundaryTestInside(const xy& point)
+{
+    if (!validRegion(m_boundedRegion.get()))
+        return true;
+    if (validRegion(m_virtualBoundedRegion.get()) && !m_virtualBoundedRegion->contains(point))
+        return false;
+    return m_boundedRegion->contains(point);
 }
 
 std::optional<xy> Model::boundedRegionCentre() const
 {
-    return std::nullopt;
+    if (!haveValidBoundedRegion() || !m_boundedRegion->haveFieldBoundary())
+        return std::nullopt;
+    const CompGeom::Primitives::SBoundingBox box = m_boundedRegion->extent();
+    return xy((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0);
 }
 
-void Model::refreshBoundaryState() {}
+void Model::refreshBoundaryState()
+{
+    // The regions may have changed under answers already given.
+    vClearCache();
+    const bool valid = haveValidBoundedRegion();
+    if (m_validBoundedRegion.bUpdate(valid))
+        emit validBoundedRegionChanged(valid);
+    if (m_emittedCollectionActive.bUpdate(m_boundaryCollectionActive))
+        emit boundaryCollectionChanged(m_boundaryCollectionActive);
+    const double area = boundedArea();
+    if (m_boundedArea.bUpdate(area))
+        emit boundedAreaChanged(area);
+}
 
 bool Model::boundaryCollectionActive(BoundaryTypes type) const
 {
@@ -39,22 +103,31 @@ bool Model::boundaryCollectionActive(BoundaryTypes type) const
 
 bool Model::haveValidBoundedRegion() const
 {
-    return false;
+    return validRegion(m_boundedRegion.get());
 }
 
 bool Model::haveValidVirtualBoundedRegion() const
 {
-    return false;
+    return validRegion(m_virtualBoundedRegion.get());
 }
 
 double Model::boundedArea() const
 {
-    return 0.0;
+    return m_boundedRegion ? m_boundedRegion->netArea() : 0.0;
 }
 
-bool Model::deleteBoundary(int)
+bool Model::deleteBoundary(int number)
 {
-    return false;
+    const bool removed = number > 0 && m_boundedRegion->removeBoundary(static_cast<unsigned>(number));
+    // Number 0 is no boundary: it must not take a loaded virtual boundary (partner 0) with it.
+    if (number > 0 && number == m_virtualPartnerBoundary)
+    {
+        m_virtualBoundedRegion->clear();
+        m_virtualPartnerBoundary = 0;
+    }
+    emit boundaryDataChanged();
+    refreshBoundaryState();
+    return removed;
 }
 
 bool Model::deleteLastBoundary()
@@ -62,11 +135,34 @@ bool Model::deleteLastBoundary()
     return deleteBoundary(m_lastAddedBoundary);
 }
 
-void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet>, std::unique_ptr<CGeoObjectSet>) {}
+void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
+                                    std::unique_ptr<CGeoObjectSet> virtualRegionSet)
+{
+    clearBoundedRegionData();
+    m_boundedRegion->loadFromSet(std::move(regionSet));
+    m_virtualBoundedRegion->loadFromSet(std::move(virtualRegionSet));
+    refreshBoundaryState();
+    emit boundaryDataChanged();
+    emit dataChanged();
+}
 
-void Model::clearBoundedRegionData() {}
+void Model::clearBoundedRegionData()
+{
+    m_boundedRegion->clear();
+    m_lastAddedBoundary = 0;
+    m_virtualPartnerBoundary = 0;
+    m_virtualBoundedRegion->clear();
+    refreshBoundaryState();
+    emit boundaryDataCleared();
+    emit dataChanged();
+}
 
-void Model::setBoundaryTolerance(double) {}
+void Model::setBoundaryTolerance(double tolerance)
+{
+    if (m_boundaryCollectionActive)
+        return;
+    m_boundaryCollector->setThinningTolerance(tolerance);
+}
 
 void Model::startBoundary(BoundaryTypes type)
 {
@@ -83,10 +179,105 @@ void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bo
     startBoundary(type, markOption, autoClose, 0.0);
 }
 
-void Model::startBoundary(BoundaryTypes, MarkBoundaryOptions, bool, double) {}
+void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bool autoClose, double virtualOffset)
+{
+    m_virtualOffset = virtualOffset;
 
-void Model::cancelBoundary() {}
+    // Fractions of the boom from the left end of section 0 to the right end of the last section.
+    const double boom = m_boomLength;
+    const auto centredOn = [&](double centre, double width) {
+        // A boom without length has no fractions: both edges go to its middle.
+        if (!(boom > 0.0))
+        {
+            m_markFractionLeft = 0.5;
+            m_markFractionRight = 0.5;
+            return;
+        }
+        const double half = (width / 2.0 - kEdgeInset) / boom;
+        m_markFractionLeft = centre - half;
+        m_markFractionRight = centre + half;
+    };
+    double width = 10.0;
+    switch (markOption)
+    {
+    case MarkAtGuidanceWidth:
+        width = guidanceWidth();
+        centredOn(0.5, width);
+        break;
+    case MarkAtActiveSections:
+        width = sprayWidth();
+        if (m_activeSpanWidth > 0.0)
+            centredOn(boom > 0.0 ? m_activeSpanOffset / boom + 0.5 : 0.5, m_activeSpanWidth);
+        else
+            centredOn(0.5, width);
+        break;
+    case MarkAtSprayWidth:
+        width = sprayWidth();
+        centredOn(0.5, width);
+        break;
+    }
 
-void Model::finishBoundary() {}
+    m_boundaryCollectionActive = true;
+    m_boundaryType = type;
+    m_boundaryCollector->reset();
+    m_boundaryCollector->setAutoClose(autoClose, std::max(5.0 * width, 50.0), std::max(width, 10.0));
+    refreshBoundaryState();
+}
+
+void Model::cancelBoundary()
+{
+    m_boundaryCollectionActive = false;
+    m_boundaryCollector->reset();
+    refreshBoundaryState();
+}
+
+void Model::finishBoundary()
+{
+    if (!m_boundaryCollectionActive)
+        return;
+    // Already closed when the vehicle came back to the start.
+    m_boundaryCollector->close();
+
+    m_boundaryCollectionActive = false;
+    m_lastAddedBoundary = 0;
+    const int orientation = m_boundaryCollector->orientation();
+    unsigned number = 0;
+    if (m_boundaryType == External)
+    {
+        // The outer edge: the left one on a clockwise drive, the right one counter-clockwise.
+        const int path = orientation != 0 ? BoundaryCollector::Edge1Path : BoundaryCollector::Edge2Path;
+        number = m_boundedRegion->addFieldBoundary(m_boundaryCollector.get(), path, 0.0);
+        if (number != 0)
+        {
+            m_lastAddedBoundary = static_cast<int>(number);
+            m_virtualPartnerBoundary = static_cast<int>(number);
+            // The old virtual copy belonged to the field boundary just replaced.
+            m_virtualBoundedRegion->removeFieldBoundaries();
+            // Offsets move to the right of travel: inward on the clockwise drive (left edge),
+            // outward on the counter-clockwise one, where the sign turns.
+            if (m_virtualOffset != 0.0)
+                m_virtualBoundedRegion->addFieldBoundary(
+                    m_boundaryCollector.get(), path,
+                    path == BoundaryCollector::Edge1Path ? m_virtualOffset : -m_virtualOffset);
+        }
+    }
+    else
+    {
+        // The inner edge, the one toward the inside of the hole.
+        const int path = orientation != 0 ? BoundaryCollector::Edge2Path : BoundaryCollector::Edge1Path;
+        number = m_boundedRegion->addInternalBoundary(m_boundaryCollector.get(), path, 0.0);
+        m_lastAddedBoundary = static_cast<int>(number);
+    }
+
+    if (number != 0)
+    {
+        emit boundaryDataChanged();
+        emit dataChanged();
+        emit boundaryAdded();
+    }
+    else
+        emit invalidBoundaryIgnored();
+    refreshBoundaryState();
+}
 
 } // namespace FieldApplicationModel
