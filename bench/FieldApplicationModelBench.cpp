@@ -1,0 +1,191 @@
+// The field application model's whole per-fix road, signals included, without a GUI: the GPS fix
+// through the vehicle model, the section decision, the simulated valves, the applied-region store,
+// the pass search and every change signal, with the boom-section loop (the desired status comes
+// back as the reported one) and the job data controller's journal drain on every fifth
+// positionHandled. Over the recorded field drive and over a synthetic job (bench/FieldJob.h).
+// Each fix is timed on its own; for each tenth of the drive the table gives the median and the
+// 99th percentile per fix in microseconds.
+//
+// The synthetic job is 100 ha by default; --job_ha=N changes it.
+#include "../tests/src0/Guidance/DriveReplay.h"
+#include "AgData/AppliedRegions.h"
+#include "Guidance/CGuidance.h"
+#include "MVC/FieldApplicationModel.h"
+#include "Tools/SvClock.h"
+
+#include "FieldJob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using FieldApplicationModel::Model;
+
+constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
+constexpr double kDriveSpacing = 18.288;
+
+double g_hectares = 100.0;
+
+CPosition utm(double e, double n)
+{
+    return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+}
+
+std::vector<CGPSPosition> synthetic(const FieldJob::Job& job)
+{
+    CPosition::iUTMZONE = 14;
+    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
+    std::vector<CGPSPosition> out;
+    out.reserve(job.fixes.size());
+    int i = 0;
+    for (const FieldJob::Fix& f : job.fixes)
+    {
+        CPosition p = utm(f.p.x, f.p.y);
+        p.vSetMsOfDay(36000000 + 100 * i++);
+        out.emplace_back(p, 2);
+    }
+    return out;
+}
+
+double dPercentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1)));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+// The model is one per process: each run starts from cleared job data and a rebuilt boom.
+void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& b)
+{
+    m.resetSections();
+    m.clearAppliedData();
+    {
+        Model::DeferUpdatePva guard;
+        for (unsigned i = 0; i < sections; ++i)
+            m.setSectionWidth(static_cast<int>(i), spacing / sections);
+        m.setBoomSections(static_cast<int>(sections));
+        m.setDelayOnTime(0.6);
+        m.setDelayOffTime(0.4);
+    }
+    m.setGuidanceWidth(spacing);
+    m.setPvaMode(FieldApplicationModel::Auto);
+    m.guidance().vMoveGuideline(utm(a.x, a.y), utm(b.x, b.y));
+    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+}
+
+void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, double spacing, unsigned sections,
+          const xy& a, const xy& b)
+{
+    Model& m = FieldApplicationModel::model();
+    std::vector<double> perFix;
+    std::vector<std::uint8_t> journal;
+    std::size_t journalBytes = 0;
+    int handled = 0;
+    // The job data controller's append of the applied levels' new records.
+    const QMetaObject::Connection drain = QObject::connect(&m, &Model::positionHandled, [&] {
+        if (++handled % 5 != 0)
+            return;
+        AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        for (unsigned i = 0; i < store.count(); ++i)
+        {
+            journal.clear();
+            store.serializePendingDeltas(i, std::back_inserter(journal));
+            journalBytes += journal.size();
+        }
+    });
+    for (auto _ : state)
+    {
+        SvClock::ScopedFakeClock clock;
+        vSetUp(m, spacing, sections, a, b);
+        perFix.clear();
+        perFix.reserve(fixes.size());
+        std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
+        std::printf("%-5s %8s %9s %9s %9s\n", "tenth", "fixes", "median", "p99", "spraying");
+        std::size_t from = 0;
+        std::size_t spraying = 0;
+        std::size_t tenth = 1;
+        for (std::size_t i = 0; i < fixes.size(); ++i)
+        {
+            clock.advance(std::chrono::milliseconds(100));
+            const auto t0 = std::chrono::steady_clock::now();
+            m.updatePosition(fixes[i], 2, 138, 100, false);
+            m.setReportedSectionStatus(m.desiredSectionStatus());
+            const auto t1 = std::chrono::steady_clock::now();
+            spraying += m.reportedSectionStatus().isAll(false) ? 0 : 1;
+            perFix.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            if (i + 1 == fixes.size() * tenth / 10)
+            {
+                const std::vector<double> part(perFix.begin() + static_cast<long>(from), perFix.end());
+                std::printf("%-5zu %8zu %9.1f %9.1f %9zu\n", tenth, i + 1, dPercentile(part, 0.5),
+                            dPercentile(part, 0.99), spraying);
+                std::fflush(stdout);
+                from = i + 1;
+                spraying = 0;
+                ++tenth;
+            }
+        }
+        m.resetSections();
+    }
+    QObject::disconnect(drain);
+    state.counters["fixes"] = static_cast<double>(fixes.size());
+    state.counters["median_us"] = dPercentile(perFix, 0.5);
+    state.counters["p99_us"] = dPercentile(perFix, 0.99);
+    state.counters["applied_m2"] = m.singleAppliedArea();
+    state.counters["journal_bytes"] = static_cast<double>(journalBytes);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixes.size()));
+}
+
+void BM_ModelFieldDrive(benchmark::State& state)
+{
+    static const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
+    // 15 sections over the drive's pass width; A and B of its first pass.
+    vRun(state, fixes, kDriveSpacing, 15, xy(534948.487, 4250304.340), xy(535060.276, 4250611.476));
+}
+
+void BM_ModelSyntheticJob(benchmark::State& state)
+{
+    static const FieldJob::Job job = FieldJob::make(g_hectares);
+    static const std::vector<CGPSPosition> fixes = synthetic(job);
+    vRun(state, fixes, FieldJob::kBoom, FieldJob::kSections, job.passA, job.passB);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
+            g_hectares = std::atof(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (!(g_hectares >= 1.0 && g_hectares <= 10000.0))
+    {
+        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
+        return 1;
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RegisterBenchmark("ModelFieldDrive", BM_ModelFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
+    const std::string name = "ModelSyntheticJob/ha:" + std::to_string(static_cast<int>(g_hectares));
+    benchmark::RegisterBenchmark(name.c_str(), BM_ModelSyntheticJob)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
