@@ -1,0 +1,96 @@
+// The applied coverage of the running job, the first layer of the map. It keeps no copy: every
+// frame it cuts the visible part out of the store's unions and fills it through the tesselator, or
+// outlines it. Vertices go to the renderer relative to the map origin, so floats keep centimetres.
+#pragma once
+
+#include "MapView/CMVBaseLayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace CompGeom::PMQT
+{
+class Tree;
+}
+namespace CompGeom::PolygonSetOps
+{
+class PunctureHandle;
+class Subregion;
+}
+namespace CompGeom::Primitives
+{
+struct SBoundingBox;
+}
+
+namespace MapView
+{
+class IMVAppliedSource;
+class IMVBaseTesselator;
+
+class CMVLayerAppliedRegion : public CMVBaseLayer
+{
+public:
+    // Passes of the draw mask.
+    enum EDrawBits : unsigned
+    {
+        DeferredOutline = 0x01,
+        DeferredFilled = 0x02,
+        MainOutline = 0x04,
+        MainFilled = 0x08,
+        OverlapOutline = 0x10,
+        OverlapFilled = 0x20,
+        ShowTriangles = 0x40,
+        DefaultMask = 0x2A
+    };
+
+    static uint32_t LayerId();
+
+    CMVLayerAppliedRegion(unsigned drawMask, uint32_t layerId);
+    ~CMVLayerAppliedRegion() override;
+
+    // Not owned; null draws nothing.
+    void SetAppliedSource(const IMVAppliedSource* source) { m_pSource = source; }
+    const IMVAppliedSource* GetAppliedSource() const { return m_pSource; }
+    void SetDrawMask(unsigned mask);
+    unsigned GetDrawMask() const { return m_uiDrawMask; }
+    double GetOriginX() const { return m_adOrigin[0]; }
+    double GetOriginY() const { return m_adOrigin[1]; }
+
+    void Render(CMVBaseView* view, IMVBaseRenderer* renderer) override;
+    // For pages: the source rectangle (metres relative to the origin) centred and scaled so that
+    // its longer side spans a destination of dw x dh; the caller has loaded the projection.
+    void Render(IMVBaseRenderer* renderer, int dw, int dh, float sx, float sy, float sw, float sh);
+    void RenderWholeRegion(IMVBaseRenderer* renderer, int dw, int dh);
+    void Reset() override {}
+    void ClearJobData() override { Reset(); }
+    void SetOrigin(double x, double y) override;
+
+private:
+    // How finely the cut follows the coverage: from the metres per pixel of what is drawn.
+    struct SPixels
+    {
+        int type;
+        float width;
+        float height;
+        const CMVBaseView* view;
+    };
+
+    void renderRegions(IMVBaseRenderer* renderer, float x0, float y0, float x1, float y1, const SPixels& pixels);
+    std::unique_ptr<CompGeom::PolygonSetOps::PunctureHandle>
+    makePuncture(const CompGeom::Primitives::SBoundingBox& box, const SPixels& pixels) const;
+    void renderFilled(IMVBaseRenderer* renderer, unsigned index, const CompGeom::Primitives::SBoundingBox& box,
+                      const CompGeom::PolygonSetOps::PunctureHandle* puncture, const float* colour);
+    void renderFilledDeferred(IMVBaseRenderer* renderer, const CompGeom::Primitives::SBoundingBox& box);
+    void renderSubregion(IMVBaseRenderer* renderer, const CompGeom::PolygonSetOps::Subregion& subregion,
+                         const float* colour);
+    void renderOutline(IMVBaseRenderer* renderer, const CompGeom::PMQT::Tree* tree,
+                       const CompGeom::Primitives::SBoundingBox& box, const float* colour);
+
+    unsigned m_uiDrawMask;
+    std::unique_ptr<IMVBaseTesselator> m_pTesselator;
+    std::vector<float> m_outline;
+    double m_adOrigin[2] = {0, 0};
+    const IMVAppliedSource* m_pSource = nullptr; // not owned
+};
+} // namespace MapView

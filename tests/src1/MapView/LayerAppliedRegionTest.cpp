@@ -1,0 +1,436 @@
+// The applied-region layer: its passes by draw mask, what it cuts out of the store, and the same
+// coverage drawn through the GL renderer and the painter renderer.
+#include "AppliedStoreSource.h"
+#include "MapTestSupport.h"
+#include "RecordingRenderer.h"
+#include "MapView/CMVLayerAppliedRegion.h"
+#include "MapView/CMVRendererGL.h"
+#include "MapView/CMVRendererQt.h"
+#include "MapView/CMVSceneEx.h"
+#include "MapView/CMVViewFRP.h"
+#include "MapView/CMVViewRTP.h"
+#include "MapView/EglHelper.h"
+#include "AgData/AppliedPaths_DelayPolicy.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include <GLES2/gl2.h>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <unistd.h>
+
+using MapTest::CAppliedStoreSource;
+using MapTest::CRecordingRenderer;
+using MapView::CMVLayerAppliedRegion;
+using Store = AppliedRegions::AppliedRegions;
+
+namespace
+{
+const epsilonDoubleComparer kCmp(0.01);
+// Where the job lies: the map origin is this point truncated to whole 100 m.
+const double kFirstX = 653421.7;
+const double kFirstY = 5123987.2;
+const double kOriginX = 653400;
+const double kOriginY = 5123900;
+
+// A closed counter-clockwise rectangle, absolute metres.
+CompGeom::PMQT::Tree* rectangle(double x0, double y0, double x1, double y1)
+{
+    auto* t = new CompGeom::PMQT::Tree();
+    const xy p[4] = {xy(x0, y0), xy(x1, y0), xy(x1, y1), xy(x0, y1)};
+    for (int i = 0; i < 4; ++i)
+        t->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
+    return t;
+}
+
+CompGeom::PMQT::Tree* triangle(const xy& a, const xy& b, const xy& c)
+{
+    auto* t = new CompGeom::PMQT::Tree();
+    t->tryInsertLine(defaultDoubleComparer(), line(a, b));
+    t->tryInsertLine(defaultDoubleComparer(), line(b, c));
+    t->tryInsertLine(defaultDoubleComparer(), line(c, a));
+    return t;
+}
+
+void addEpoch(Store& store, CompGeom::PMQT::Tree* epoch)
+{
+    store.addEpoch(epoch);
+    delete epoch;
+}
+
+// Map coordinates of the job: two overlapping rectangles (40 x 30 and 30 x 30 m, 10 x 20 m in
+// common) from the first point on, and a triangle of 150 m² beside them: 2050 m² covered.
+const double kCovered = 1200 + 900 - 200 + 150;
+void sprayJob(Store& store)
+{
+    const double x = kFirstX, y = kFirstY;
+    addEpoch(store, rectangle(x, y, x + 40, y + 30));
+    addEpoch(store, rectangle(x + 30, y + 10, x + 60, y + 40));
+    addEpoch(store, triangle(xy(x + 3.3, y + 32.8), xy(x + 23.3, y + 32.8), xy(x + 3.3, y + 47.8)));
+}
+// The page rectangle round the job, relative to the origin: 80 x 60 m onto 320 x 240 pixels.
+const float kSx = static_cast<float>(kFirstX - kOriginX - 10);
+const float kSy = static_cast<float>(kFirstY - kOriginY - 10);
+const float kSw = 80, kSh = 60;
+const double kPixelsPerM2 = 16;
+
+const std::array<float, 3> kFill = {0.15f, 0.25f, 1.0f};
+const std::array<float, 3> kOverlap1 = {0.95f, 0.25f, 0.0f};
+const std::array<float, 3> kOverlap2 = {0.45f, 0.1f, 0.0f};
+const std::array<float, 3> kOutline = {0.0f, 0.0f, 0.5f};
+const std::array<float, 3> kOverlapOutline1 = {0.7f, 0.0f, 0.0f};
+
+QString shotDir()
+{
+    char exe[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
+    dir.cdUp();
+    dir.cdUp();
+    dir.mkpath("screenshots/MapView");
+    return dir.filePath("screenshots/MapView");
+}
+
+int coveredPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                ++n;
+    return n;
+}
+
+// The layer in a scene with the map origin set, reading a three-level store.
+class AppliedLayer : public ::testing::Test
+{
+protected:
+    AppliedLayer()
+    {
+        auto owned = std::make_unique<CMVLayerAppliedRegion>(CMVLayerAppliedRegion::DefaultMask,
+                                                             CMVLayerAppliedRegion::LayerId());
+        layer = owned.get();
+        scene.AddLayer(std::move(owned));
+        scene.SetOrigin(std::trunc(kFirstX / 100) * 100, std::trunc(kFirstY / 100) * 100);
+        layer->SetAppliedSource(&source);
+    }
+    // Pages for the recorder are large, so that the cut merges no points of the small test shapes.
+    void drawPage(MapView::IMVBaseRenderer* renderer, int dw = 3200, int dh = 2400)
+    {
+        layer->Render(renderer, dw, dh, kSx, kSy, kSw, kSh);
+    }
+    bool hasColour(const std::array<float, 3>& c, bool lines) const
+    {
+        if (lines)
+        {
+            for (const auto& l : recorder.lines)
+                if (l.colour == c)
+                    return true;
+            return false;
+        }
+        for (const auto& t : recorder.triangles)
+            if (t.colour == c)
+                return true;
+        return false;
+    }
+
+    MapTest::App app;
+    Store store{&kCmp, 3, false};
+    CAppliedStoreSource source{store};
+    MapView::CMVSceneEx scene;
+    CMVLayerAppliedRegion* layer = nullptr;
+    CRecordingRenderer recorder;
+};
+} // namespace
+
+TEST_F(AppliedLayer, OriginAndIdentity)
+{
+    EXPECT_EQ(layer->GetOriginX(), kOriginX);
+    EXPECT_EQ(layer->GetOriginY(), kOriginY);
+    EXPECT_STREQ(layer->GetName(), "AppliedRegion");
+    EXPECT_EQ(layer->GetId(), CMVLayerAppliedRegion::LayerId());
+    EXPECT_EQ(__builtin_popcount(layer->GetId()), 1);
+
+    // A new mask redraws the scene; the same one does not.
+    MapView::CMVViewFRP view;
+    scene.SetView(&view);
+    scene.SetRenderer(&recorder);
+    view.Update();
+    scene.Render();
+    EXPECT_FALSE(scene.IsDirty());
+    layer->SetDrawMask(CMVLayerAppliedRegion::DefaultMask);
+    EXPECT_FALSE(scene.IsDirty());
+    layer->SetDrawMask(0x15);
+    EXPECT_TRUE(scene.IsDirty());
+    EXPECT_EQ(layer->GetDrawMask(), 0x15U);
+    scene.SetView(nullptr);
+}
+
+TEST_F(AppliedLayer, FillsCoverTheStoreRelativeToTheOrigin)
+{
+    sprayJob(store);
+    ASSERT_NEAR(store.appliedArea(0), kCovered, 0.01);
+    drawPage(&recorder);
+    // Main fill over the whole union; the overlap drawn on top in its own colour.
+    double main = 0, overlap = 0;
+    for (const auto& t : recorder.triangles)
+    {
+        EXPECT_TRUE(t.filled);
+        (t.colour == kFill ? main : overlap) += t.Area();
+        // Every vertex is near the origin, not in absolute metres.
+        for (float v : t.v)
+            EXPECT_LT(std::fabs(v), 200.0f);
+    }
+    EXPECT_NEAR(main, kCovered, 0.1);
+    EXPECT_NEAR(overlap, 200, 0.1);
+    EXPECT_TRUE(hasColour(kOverlap1, false));
+    EXPECT_FALSE(hasColour(kOverlap2, false));
+    EXPECT_TRUE(recorder.lines.empty());
+    EXPECT_TRUE(recorder.filled);
+}
+
+TEST_F(AppliedLayer, DrawMaskSelectsThePasses)
+{
+    sprayJob(store);
+    struct SCase
+    {
+        unsigned mask;
+        bool fills, outlines, trianglesFilled;
+    } const cases[] = {
+        {0x00, false, false, true}, {0x15, false, true, true}, {0x3F, true, true, true},
+        {0x6A, true, false, false}, {0x08, true, false, true}, {0x04, false, true, true},
+    };
+    for (const SCase& c : cases)
+    {
+        recorder.Clear();
+        layer->SetDrawMask(c.mask);
+        drawPage(&recorder);
+        EXPECT_EQ(!recorder.triangles.empty(), c.fills) << std::hex << c.mask;
+        EXPECT_EQ(!recorder.lines.empty(), c.outlines) << std::hex << c.mask;
+        for (const auto& t : recorder.triangles)
+            EXPECT_EQ(t.filled, c.trianglesFilled) << std::hex << c.mask;
+        // The renderer is filled again for the following layers.
+        EXPECT_TRUE(recorder.filled) << std::hex << c.mask;
+        if (c.mask == 0x00)
+        {
+            EXPECT_TRUE(recorder.calls.empty());
+        }
+    }
+
+    // Outlines: every line of both levels in the box, in their colours; the overlap's outline
+    // comes after the main one.
+    recorder.Clear();
+    layer->SetDrawMask(0x15);
+    drawPage(&recorder);
+    EXPECT_TRUE(hasColour(kOutline, true));
+    EXPECT_TRUE(hasColour(kOverlapOutline1, true));
+    EXPECT_EQ(recorder.lines.back().colour, kOverlapOutline1);
+    double perimeter = 0;
+    for (const auto& l : recorder.lines)
+        if (l.colour == kOutline)
+            perimeter += std::hypot(l.v[2] - l.v[0], l.v[3] - l.v[1]);
+    EXPECT_NEAR(perimeter, 2 * (60 + 40) + 15 + 20 + 25, 0.01);
+}
+
+TEST_F(AppliedLayer, OneLevelStoreHasNoOverlapPasses)
+{
+    Store single(&kCmp, 1, false);
+    sprayJob(single);
+    CAppliedStoreSource one(single);
+    layer->SetAppliedSource(&one);
+    layer->SetDrawMask(0x3F);
+    drawPage(&recorder);
+    EXPECT_FALSE(recorder.triangles.empty());
+    for (const auto& t : recorder.triangles)
+        EXPECT_EQ(t.colour, kFill);
+    for (const auto& l : recorder.lines)
+        EXPECT_EQ(l.colour, kOutline);
+}
+
+TEST_F(AppliedLayer, NothingToDraw)
+{
+    // An empty store, no store at all, and a page without a source rectangle.
+    layer->SetDrawMask(0x3F);
+    drawPage(&recorder);
+    layer->SetAppliedSource(nullptr);
+    drawPage(&recorder);
+    layer->RenderWholeRegion(&recorder, 320, 240);
+    EXPECT_TRUE(recorder.triangles.empty());
+    EXPECT_TRUE(recorder.lines.empty());
+
+    layer->SetAppliedSource(&source);
+    sprayJob(store);
+    testing::internal::CaptureStdout();
+    layer->Render(&recorder, 320, 240, 0, 0, 0, 50);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "May not render as \"as applied\" region with an empty source rectangle.\n");
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(AppliedLayer, CoverageIsCutOneMetreOutsideTheBox)
+{
+    struct SCase
+    {
+        double gap;
+        double area;
+    } const cases[] = {{2.0, 0.0}, {0.5, 5.0}};
+    for (const SCase& c : cases)
+    {
+        store.clearAll();
+        // A 10 x 10 m patch starting the gap to the right of the page rectangle.
+        const double x = kOriginX + kSx + kSw + c.gap;
+        const double y = kOriginY + kSy + 20;
+        addEpoch(store, rectangle(x, y, x + 10, y + 10));
+        recorder.Clear();
+        drawPage(&recorder);
+        EXPECT_NEAR(recorder.Area(), c.area, 0.01) << c.gap;
+    }
+}
+
+TEST_F(AppliedLayer, DeferredTreesAreDrawnUnderTheMainArea)
+{
+    // A level with nothing yet and two held-back epochs, the first without lines.
+    class CSource : public MapView::IMVAppliedSource
+    {
+    public:
+        unsigned LevelCount() const override { return 1; }
+        const CompGeom::PolygonSetOps::UnionCollector& Level(unsigned) const override { return level; }
+        const CompGeom::PMQT::Forest* Deferred() const override { return &forest; }
+        CompGeom::PolygonSetOps::UnionCollector level{kCmp, 0, false};
+        CompGeom::PMQT::Forest forest;
+    } held;
+    held.forest.push_back(new CompGeom::PMQT::Tree());
+    held.forest.push_back(rectangle(kFirstX, kFirstY, kFirstX + 12, kFirstY + 5));
+    layer->SetAppliedSource(&held);
+    layer->SetDrawMask(0x03);
+    drawPage(&recorder);
+    EXPECT_NEAR(recorder.Area(), 60, 0.01);
+    ASSERT_FALSE(recorder.lines.empty());
+    EXPECT_EQ(recorder.lines.size(), 4U);
+    EXPECT_EQ(recorder.lines[0].colour, kOutline);
+
+    // Through the store: a count delay holds the newest epochs back.
+    AppliedPaths::CountBasedDelay delay(5);
+    Store delayed(&delay, nullptr, &kCmp, 2, false);
+    delayed.addDelayedEpoch(rectangle(kFirstX, kFirstY, kFirstX + 10, kFirstY + 10), xy(kFirstX, kFirstY));
+    CAppliedStoreSource viaStore(delayed);
+    ASSERT_TRUE(delayed.empty(0));
+    layer->SetAppliedSource(&viaStore);
+    layer->SetDrawMask(0x2A);
+    recorder.Clear();
+    drawPage(&recorder);
+    EXPECT_NEAR(recorder.Area(), 100, 0.01);
+}
+
+TEST_F(AppliedLayer, WholeRegionSpansThePage)
+{
+    sprayJob(store);
+    layer->RenderWholeRegion(&recorder, 3200, 2400);
+    // The union's box is 60 x 47.8 m: the longer side spans the page, centred.
+    ASSERT_EQ(recorder.world.size(), 16U);
+    const float xs = 1.0f / 30.0f;
+    EXPECT_NEAR(recorder.world[0], xs, 1e-6);
+    EXPECT_NEAR(recorder.world[5], xs * 3200 / 2400, 1e-6);
+    const double cx = kFirstX - kOriginX + 30;
+    EXPECT_NEAR(recorder.world[12], -cx * xs, 1e-4);
+    EXPECT_NEAR(recorder.Area(), kCovered + 200, 0.1);
+}
+
+TEST_F(AppliedLayer, PerspectiveViewCutsWithARadialPuncture)
+{
+    sprayJob(store);
+    MapView::CMVViewRTP view;
+    scene.SetView(&view);
+    view.SetSize(320, 240);
+    // Inside the job, heading north: the camera sees the ground from 15 m to 2 m behind the vehicle.
+    scene.SetPosition(static_cast<float>(kFirstX - kOriginX + 20), static_cast<float>(kFirstY - kOriginY + 25));
+    scene.SetVelocity(2, static_cast<float>(M_PI / 2));
+    view.Update();
+    layer->Render(&view, &recorder);
+    EXPECT_EQ(recorder.projection, std::vector<float>(view.GetProjectionMatrix(), view.GetProjectionMatrix() + 16));
+    // The visible ground lies inside the first rectangle: its fill is the visible box plus 1 m.
+    const MapView::MVBox2f& b = view.GetVisibleAABB();
+    double main = 0;
+    for (const auto& t : recorder.triangles)
+        main += t.colour == kFill ? t.Area() : 0.0;
+    EXPECT_NEAR(main, (b.maxX - b.minX + 2) * (b.maxY - b.minY + 2), 0.5);
+    scene.SetView(nullptr);
+}
+
+// The same page through GL ES 2 and through the painter: both cover the store's area at the
+// page's 4 pixels per metre, and each other, within a few per cent.
+TEST_F(AppliedLayer, GLAndPainterAgreeWithTheStore)
+{
+    sprayJob(store);
+    const double expected = kCovered * kPixelsPerM2;
+
+    ASSERT_TRUE(EglHelper::initPbuffer(EglHelper::R8G8B8A8D0, 320, 240));
+    glViewport(0, 0, 320, 240);
+    MapView::CMVRendererGL* gl = MapView::CMVRendererGL::Instance();
+    ASSERT_TRUE(gl->Initialize());
+    const float black[3] = {0, 0, 0};
+    gl->Clear(black);
+    drawPage(gl, 320, 240);
+    gl->Finish();
+    QImage glImage(320, 240, QImage::Format_RGBA8888);
+    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, glImage.bits());
+    glImage = glImage.mirrored().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(gl->CheckForErrors(__FILE__, __LINE__));
+
+    // Plan camera over the job, for people to look at.
+    MapView::CMVViewFRP view;
+    scene.SetView(&view);
+    view.SetSize(320, 240);
+    scene.SetExtents(kSx, kSy, kSx + kSw, kSy + kSh);
+    view.SetCentre(kSx + kSw / 2, kSy + kSh / 2);
+    // About 45 m either side of the centre: the whole job.
+    view.SetZoomLevel(0.42f);
+    view.Update();
+    gl->Clear(black);
+    layer->SetDrawMask(0x3F);
+    layer->Render(&view, gl);
+    gl->Finish();
+    QImage planImage(320, 240, QImage::Format_RGBA8888);
+    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, planImage.bits());
+    EXPECT_TRUE(planImage.mirrored().save(shotDir() + "/layer_applied_region.png"));
+    scene.SetView(nullptr);
+    layer->SetDrawMask(CMVLayerAppliedRegion::DefaultMask);
+    gl->Release();
+    EglHelper::releaseFrame();
+
+    QImage qtImage(320, 240, QImage::Format_RGB32);
+    qtImage.fill(Qt::black);
+    {
+        QPainter painter(&qtImage);
+        MapView::CMVRendererQt* qt = MapView::CMVRendererQt::Instance();
+        qt->PrepareForUpdate(&painter, 320, 240, 0, 0);
+        drawPage(qt, 320, 240);
+    }
+    EXPECT_TRUE(glImage.save(shotDir() + "/layer_applied_region_page_gl.png"));
+    EXPECT_TRUE(qtImage.save(shotDir() + "/layer_applied_region_page_qt.png"));
+
+    const int glCovered = coveredPixels(glImage);
+    const int qtCovered = coveredPixels(qtImage);
+    EXPECT_NEAR(glCovered, expected, 0.03 * expected);
+    EXPECT_NEAR(qtCovered, expected, 0.03 * expected);
+    EXPECT_NEAR(glCovered, qtCovered, 0.03 * expected);
+
+    // The first corner of the job lands at the same pixel in both: 10 m in from the page's
+    // bottom-left corner, at 4 pixels per metre.
+    const QRgb fill = qRgb(38, 64, 255);
+    auto near = [](QRgb a, QRgb b)
+    { return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2; };
+    EXPECT_TRUE(near(glImage.pixel(42, 197), fill));
+    EXPECT_TRUE(near(qtImage.pixel(42, 197), fill));
+    EXPECT_EQ(glImage.pixel(38, 201) & 0xFFFFFF, 0U);
+    EXPECT_EQ(qtImage.pixel(38, 201) & 0xFFFFFF, 0U);
+    // Inside the overlap: its colour in both.
+    const QRgb over = qRgb(242, 64, 0);
+    EXPECT_TRUE(near(glImage.pixel(40 + 35 * 4, 240 - (40 + 20 * 4)), over));
+    EXPECT_TRUE(near(qtImage.pixel(40 + 35 * 4, 240 - (40 + 20 * 4)), over));
+}
