@@ -14,13 +14,14 @@ namespace
 constexpr int iPrecision = 15;
 }
 
-DelayPolicy::DelayPolicy() : m_result(new CompGeom::PMQT::Forest()), m_deferred(new CompGeom::PMQT::Forest()) {}
+DelayPolicy::DelayPolicy()
+    : m_result(std::make_unique<CompGeom::PMQT::Forest>()), m_deferred(std::make_unique<CompGeom::PMQT::Forest>())
+{
+}
 
 DelayPolicy::~DelayPolicy()
 {
     clearForests();
-    delete m_result;
-    delete m_deferred;
 }
 
 void DelayPolicy::clearForests()
@@ -45,7 +46,7 @@ void DelayPolicy::releaseAll()
     CompGeom::PMQT::Forest due;
     m_deferred->moveTo(&due);
     clear();
-    due.moveTo(m_result);
+    due.moveTo(m_result.get());
 }
 
 void DelayPolicy::dumpSizes(const char* resultLabel, const char* deferredLabel) const

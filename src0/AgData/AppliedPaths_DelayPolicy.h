@@ -9,6 +9,7 @@
 #include "Tools/SvClock.h"
 
 #include <list>
+#include <memory>
 
 namespace AppliedPaths
 {
@@ -29,8 +30,8 @@ public:
     // Every deferred epoch comes out now, in push order.
     void releaseAll();
 
-    CompGeom::PMQT::Forest* result() const { return m_result; }
-    CompGeom::PMQT::Forest* deferred() const { return m_deferred; }
+    CompGeom::PMQT::Forest* result() const { return m_result.get(); }
+    CompGeom::PMQT::Forest* deferred() const { return m_deferred.get(); }
 
 protected:
     void clearForests();
@@ -41,8 +42,8 @@ protected:
         return const_cast<CompGeom::PMQT::Tree*>(epoch);
     }
 
-    CompGeom::PMQT::Forest* m_result;
-    CompGeom::PMQT::Forest* m_deferred;
+    std::unique_ptr<CompGeom::PMQT::Forest> m_result;
+    std::unique_ptr<CompGeom::PMQT::Forest> m_deferred;
 };
 
 class NoDelay : public DelayPolicy

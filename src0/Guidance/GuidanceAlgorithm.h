@@ -11,6 +11,7 @@
 #include "Geometry/Guide/GuideSegments.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 class CPosition;
@@ -21,8 +22,8 @@ namespace Guidance
 class Algorithm
 {
 public:
-    // Stands on one point of one guide and steps along it. Made by newBookmark, released by
-    // deleteBookmark; it must not outlive its owner.
+    // Stands on one point of one guide and steps along it. Made by newBookmark and owned by the
+    // algorithm that made it until deleteBookmark or the algorithm's end.
     class GuidePointBookMark
     {
     public:
@@ -45,7 +46,7 @@ public:
         virtual bool previous() = 0;
         virtual bool beforeStart() const = 0;
         virtual bool pastEnd() const = 0;
-        virtual GuidePointBookMark* clone() const = 0;
+        virtual std::unique_ptr<GuidePointBookMark> clone() const = 0;
         virtual bool sameLocation(const GuidePointBookMark* pclOther) const = 0;
 
         const Algorithm* owner() const { return m_pclOwner; }
@@ -163,7 +164,7 @@ public:
     virtual int firstGuideId() const = 0;
     virtual int nextGuideId(int iGuideId) const = 0;
     virtual int lastGuideId() const = 0;
-    // The caller owns the bookmark until deleteBookmark.
+    // The bookmark stays the algorithm's; the caller uses it until it hands it to deleteBookmark.
     virtual GuidePointBookMark* newBookmark(int iGuideId, GuidePointBookMark::StartLocation eWhere) const = 0;
     virtual void deleteBookmark(GuidePointBookMark* pclBookmark) const = 0;
 };

@@ -171,11 +171,8 @@ void CirclePattern::vSetMarkingTolerance(double v)
 void CirclePattern::vBuildTangent(std::vector<xy>& aLookAhead, CGuideCircle* pclCircle, const CVehicle& clVehicle,
                                   const CPosition& clPos)
 {
-    // The look-ahead code replaces the tangent guide through the pointer.
-    CGuideline* pclTangent = m_pclTangent.release();
-    vBuildCircleTangent(aLookAhead, &pclTangent, pclCircle, &clVehicle, clPos, m_rclSets.pclGuidelines(),
+    vBuildCircleTangent(aLookAhead, m_pclTangent, pclCircle, &clVehicle, clPos, m_rclSets.pclGuidelines(),
                         CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere(), m_rclSets.dGuidanceWidth());
-    m_pclTangent.reset(pclTangent);
 }
 
 void CirclePattern::vAppendGeometry(const CWindow& clWindow, int k, CPointList& points) const

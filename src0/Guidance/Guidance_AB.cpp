@@ -64,7 +64,7 @@ bool StraightAB::GuidePointBookMarkAb::previous()
     return m_iIndex == 0 || m_iIndex == 1;
 }
 
-Algorithm::GuidePointBookMark* StraightAB::GuidePointBookMarkAb::clone() const
+std::unique_ptr<Algorithm::GuidePointBookMark> StraightAB::GuidePointBookMarkAb::clone() const
 {
     SV_FAIL("Not Implemented Yet");
 }
@@ -415,8 +415,9 @@ Algorithm::GuidePointBookMark* StraightAB::newBookmark(int iGuideId, GuidePointB
             i = 0;
         else if (eWhere == BM::PastEnd)
             i = 2;
-        GuidePointBookMark* p = new GuidePointBookMarkAb(this, 0, i, m_stA, xy(0.0, 0.0));
-        m_liveBookmarks.insert(p);
+        auto pclNew = std::make_unique<GuidePointBookMarkAb>(this, 0, i, m_stA, xy(0.0, 0.0));
+        GuidePointBookMark* p = pclNew.get();
+        m_liveBookmarks.emplace(p, std::move(pclNew));
         return p;
     }
     SV_ASSERT(m_guides.find(iGuideId) != m_guides.end());
@@ -437,15 +438,16 @@ Algorithm::GuidePointBookMark* StraightAB::newBookmark(int iGuideId, GuidePointB
         i = 2;
         break;
     }
-    GuidePointBookMark* p = new GuidePointBookMarkAb(this, iGuideId, i, r.stBaseLine.stP1, r.stBaseLine.stP2);
-    m_liveBookmarks.insert(p);
+    auto pclNew = std::make_unique<GuidePointBookMarkAb>(this, iGuideId, i, r.stBaseLine.stP1, r.stBaseLine.stP2);
+    GuidePointBookMark* p = pclNew.get();
+    m_liveBookmarks.emplace(p, std::move(pclNew));
     return p;
 }
 
 void StraightAB::deleteBookmark(GuidePointBookMark* pclBookmark) const
 {
-    if (m_liveBookmarks.erase(pclBookmark) != 0)
-        delete pclBookmark;
+    // One not handed out here, or already released, is left alone.
+    m_liveBookmarks.erase(pclBookmark);
 }
 
 } // namespace Guidance

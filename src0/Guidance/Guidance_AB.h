@@ -6,8 +6,8 @@
 #include "Guidance/GuideSnapshot.h"
 
 #include <map>
+#include <memory>
 #include <numbers>
-#include <set>
 #include <string>
 
 namespace Guidance
@@ -52,7 +52,7 @@ public:
         bool previous() override;
         bool beforeStart() const override { return m_iIndex == -1; }
         bool pastEnd() const override { return m_iIndex == 2; }
-        GuidePointBookMark* clone() const override;
+        std::unique_ptr<GuidePointBookMark> clone() const override;
         bool sameLocation(const GuidePointBookMark* pclOther) const override;
         int iIndex() const { return m_iIndex; }
 
@@ -150,8 +150,8 @@ private:
     GuideSnapshot m_snapshot;
     double m_dWidth = 10.0;
     bool m_bActive = false;
-    // The bookmarks handed out and not yet released.
-    mutable std::set<const GuidePointBookMark*> m_liveBookmarks;
+    // The bookmarks handed out and not yet released, owned here; callers hold them by the key.
+    mutable std::map<const GuidePointBookMark*, std::unique_ptr<GuidePointBookMark>> m_liveBookmarks;
 };
 
 } // namespace Guidance

@@ -92,7 +92,7 @@ bool CurvedAB::GuidePointBookMarkCurvedAB::pastEnd() const
     SV_FAIL("Not Implemented Yet");
 }
 
-Algorithm::GuidePointBookMark* CurvedAB::GuidePointBookMarkCurvedAB::clone() const
+std::unique_ptr<Algorithm::GuidePointBookMark> CurvedAB::GuidePointBookMarkCurvedAB::clone() const
 {
     SV_FAIL("Not Implemented Yet");
 }
@@ -410,15 +410,16 @@ Algorithm::GuidePointBookMark* CurvedAB::newBookmark(int iGuideId, GuidePointBoo
 {
     const auto& guides = m_guides;
     SV_ASSERT(guides.find(iGuideId) != guides.end());
-    GuidePointBookMark* p = new GuidePointBookMarkCurvedAB(this, iGuideId, eWhere);
-    m_liveBookmarks.insert(p);
+    auto pclNew = std::make_unique<GuidePointBookMarkCurvedAB>(this, iGuideId, eWhere);
+    GuidePointBookMark* p = pclNew.get();
+    m_liveBookmarks.emplace(p, std::move(pclNew));
     return p;
 }
 
 void CurvedAB::deleteBookmark(GuidePointBookMark* pclBookmark) const
 {
-    if (m_liveBookmarks.erase(pclBookmark) != 0)
-        delete pclBookmark;
+    // One not handed out here, or already released, is left alone.
+    m_liveBookmarks.erase(pclBookmark);
 }
 
 } // namespace Guidance

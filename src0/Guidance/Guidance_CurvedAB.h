@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 
 namespace Guidance
 {
@@ -32,7 +31,7 @@ public:
         bool previous() override;
         bool beforeStart() const override;
         bool pastEnd() const override;
-        GuidePointBookMark* clone() const override;
+        std::unique_ptr<GuidePointBookMark> clone() const override;
         bool sameLocation(const GuidePointBookMark* pclOther) const override;
 
     private:
@@ -130,8 +129,8 @@ private:
     bool m_bActive = false;
     int m_iCurrentGuideId = -1;
     std::map<int, std::unique_ptr<CGuideCurvedAB>> m_guides;
-    // The bookmarks handed out and not yet released.
-    mutable std::set<const GuidePointBookMark*> m_liveBookmarks;
+    // The bookmarks handed out and not yet released, owned here; callers hold them by the key.
+    mutable std::map<const GuidePointBookMark*, std::unique_ptr<GuidePointBookMark>> m_liveBookmarks;
 };
 
 } // namespace Guidance

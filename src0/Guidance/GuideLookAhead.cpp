@@ -8,8 +8,8 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
 #include "AgData/CPolylineRecord.h"
-#include "Geodetic/SpeedAndAngles.h"
 #include "Geodetic/GuideGeometry.h"
+#include "Geodetic/SpeedAndAngles.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -68,13 +68,12 @@ double dChristmasTreeStep(int k)
     return s_adSteps[std::clamp(k, 0, 3)];
 }
 
-void vBuildCircleTangent(CPointList& tree, CGuideline** ppTangent, CGuideCircle* pclCircle,
+void vBuildCircleTangent(CPointList& tree, std::unique_ptr<CGuideline>& pclTangent, CGuideCircle* pclCircle,
                          const CVelocityProvider* pclVehicle, const CPosition& clPos, CGeoObjectSet* pclNotify,
                          int iZone, int iHemisphere, double dWidth)
 {
     tree.resize(4, xy(0.0, 0.0));
-    delete *ppTangent;
-    *ppTangent = nullptr;
+    pclTangent.reset();
     if (pclCircle == nullptr || !pclCircle->bIsActive() || !pclCircle->bIsDefined())
         return;
 
@@ -101,14 +100,13 @@ void vBuildCircleTangent(CPointList& tree, CGuideline** ppTangent, CGuideCircle*
     const double dTangentWidth = pclCircle->dGetSpacing() * 0.5 + dWidth * 0.5;
     if (dTangentWidth > 0.0)
     {
-        auto* pclTangent = new CGuideline(iZone, iHemisphere);
+        pclTangent = std::make_unique<CGuideline>(iZone, iHemisphere);
         pclTangent->vSetBoomWidth(dTangentWidth);
         pclTangent->vAddElement(clAt(bClockwise ? P1 : P2));
         pclTangent->vAddElement(clAt(bClockwise ? P2 : P1));
         pclTangent->vSetID(1);
         pclTangent->vSetCurrentLine(0);
         pclTangent->vUpdatePosition(clPos, dTravel, false);
-        *ppTangent = pclTangent;
     }
 
     double theta = m;
@@ -305,8 +303,8 @@ bool bNextPointObject(CGeoObjectSet::const_iterator& it, const CGeoObjectSet::co
     return false;
 }
 
-void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType,
-                       CGeoData** ppNearest, double* pdDistance)
+void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType, CGeoData** ppNearest,
+                       double* pdDistance)
 {
     *ppNearest = nullptr;
     *pdDistance = DBL_MAX;

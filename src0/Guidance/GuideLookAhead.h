@@ -5,9 +5,10 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/PolylineRecord.h"
 #include "Geodetic/CPosition.h"
-#include "Hardware/CVelocityProvider.h"
 #include "Geometry/Guide/CWindow.h"
+#include "Hardware/CVelocityProvider.h"
 
+#include <memory>
 #include <vector>
 
 class CGuideCircle;
@@ -20,12 +21,12 @@ namespace Guidance
 // 2, 2, 4, 8 for tree points 0 to 3; indices outside are held to the ends.
 double dChristmasTreeStep(int k);
 
-// Replaces *ppTangent (deleted first; the caller owns the new one) by the chord of the current ring
+// Replaces the tangent (the old one is deleted first) by the chord of the current ring
 // around the vehicle, ahead point first, and puts the tree on that ring at arcs of 2, 4, 8 and 16
 // times the speed (at most 3 m/s). Without an active, defined circle, or on a ring of no radius,
 // there is no tangent and the tree keeps its four points. The set's listeners hear 1 when the ring
 // changes.
-void vBuildCircleTangent(CPointList& tree, CGuideline** ppTangent, CGuideCircle* pclCircle,
+void vBuildCircleTangent(CPointList& tree, std::unique_ptr<CGuideline>& pclTangent, CGuideCircle* pclCircle,
                          const CVelocityProvider* pclVehicle, const CPosition& clPos, CGeoObjectSet* pclNotify,
                          int iZone, int iHemisphere, double dWidth);
 
@@ -62,7 +63,7 @@ void vRecordedCurveTree(double dLookAhead, double dTravelBearing, RecordIterator
 bool bNextPointObject(CGeoObjectSet::const_iterator& it, const CGeoObjectSet::const_iterator& end);
 // The point object of the set nearest stPoint among those whose class lies in [iMinType,
 // iMaxType]; none (and DBL_MAX) when the set holds no such point with a position.
-void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType,
-                       CGeoData** ppNearest, double* pdDistance);
+void vFindNearestPoint(const CGeoObjectSet* pclSet, const xy& stPoint, int iMinType, int iMaxType, CGeoData** ppNearest,
+                       double* pdDistance);
 
 } // namespace Guidance

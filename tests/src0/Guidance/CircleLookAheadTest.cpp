@@ -85,8 +85,8 @@ TEST(CircleLookAhead, TreeOnTheRingAheadAtCappedSpeed)
     {
         const FakeMotion::Velocity v = moving(cs.dBearing, cs.dSpeed);
         CPointList tree;
-        CGuideline* pclTangent = nullptr;
-        vBuildCircleTangent(tree, &pclTangent, c.get(), &v, at(50, 0), nullptr, 0, 0, 6.0);
+        std::unique_ptr<CGuideline> pclTangent;
+        vBuildCircleTangent(tree, pclTangent, c.get(), &v, at(50, 0), nullptr, 0, 0, 6.0);
         expectTreeAt(tree, cs.angles, 50, cs.what);
 
         // The tangent starts at the point ahead, so it points back against the travel; its passes
@@ -102,7 +102,6 @@ TEST(CircleLookAhead, TreeOnTheRingAheadAtCappedSpeed)
         CrossTrackDirection eDir = OnLine;
         pclTangent->vGetDirectionsToLine(&dDist, &eDir, nullptr, nullptr);
         EXPECT_LT(dDist, 0.1) << cs.what;
-        delete pclTangent;
     }
 }
 
@@ -114,18 +113,17 @@ TEST(CircleLookAhead, RingChangeIsAnnouncedAndUsed)
     set.vAddListener(&counter);
     const FakeMotion::Velocity v = moving(kPi, 3);
     CPointList tree;
-    CGuideline* pclTangent = nullptr;
-    vBuildCircleTangent(tree, &pclTangent, c.get(), &v, at(61, 0), &set, 0, 0, 6.0);
+    std::unique_ptr<CGuideline> pclTangent;
+    vBuildCircleTangent(tree, pclTangent, c.get(), &v, at(61, 0), &set, 0, 0, 6.0);
     EXPECT_EQ(c->iGetRingNumber(), 1);
     EXPECT_EQ(counter.count, 1);
     const double angles[4] = {-6.0 / 60, -12.0 / 60, -24.0 / 60, -48.0 / 60};
     expectTreeAt(tree, angles, 60, "ring 1");
 
     // The next call replaces the tangent it was given and stays on the ring quietly.
-    vBuildCircleTangent(tree, &pclTangent, c.get(), &v, at(60, 1), &set, 0, 0, 6.0);
+    vBuildCircleTangent(tree, pclTangent, c.get(), &v, at(60, 1), &set, 0, 0, 6.0);
     EXPECT_EQ(counter.count, 1);
     ASSERT_NE(pclTangent, nullptr);
-    delete pclTangent;
 }
 
 TEST(CircleLookAhead, NoTangentWithoutAUsableCircle)
@@ -143,16 +141,16 @@ TEST(CircleLookAhead, NoTangentWithoutAUsableCircle)
     for (CGuideCircle* c : circles)
     {
         CPointList tree = kept;
-        // The old tangent is deleted in every case (the sanitizer would see a leak).
-        CGuideline* pclTangent = new CGuideline(0, 0);
-        vBuildCircleTangent(tree, &pclTangent, c, &v, at(3, 0), nullptr, 0, 0, 6.0);
+        // The old tangent is dropped in every case.
+        auto pclTangent = std::make_unique<CGuideline>(0, 0);
+        vBuildCircleTangent(tree, pclTangent, c, &v, at(3, 0), nullptr, 0, 0, 6.0);
         EXPECT_EQ(pclTangent, nullptr);
         ASSERT_EQ(tree.size(), 4U);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(tree[k], kept[k]);
     }
     CPointList grown;
-    CGuideline* pclTangent = nullptr;
-    vBuildCircleTangent(grown, &pclTangent, nullptr, &v, at(3, 0), nullptr, 0, 0, 6.0);
+    std::unique_ptr<CGuideline> pclTangent;
+    vBuildCircleTangent(grown, pclTangent, nullptr, &v, at(3, 0), nullptr, 0, 0, 6.0);
     EXPECT_EQ(grown, CPointList(4, xy(0, 0)));
 }

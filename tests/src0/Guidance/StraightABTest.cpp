@@ -375,6 +375,8 @@ TEST_F(StraightFixture, BookmarksWalkAAndB)
     ab.deleteBookmark(b);
     ab.deleteBookmark(nullptr);
     ab.deleteBookmark(odd);
+    // One never released goes with the algorithm (the sanitizer would see a leak).
+    EXPECT_NE(ab.newBookmark(1, BM::AtEnd), nullptr);
 
     std::vector<xy> forward, backward;
     for (Algorithm::GuidePointIterator it = ab.guidePointsBegin(1); !(it == ab.guidePointsEnd(1)); ++it)
