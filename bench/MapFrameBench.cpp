@@ -153,6 +153,10 @@ void BM_MapFrame(benchmark::State& state, double hectares, EView kind)
     view->Update();
 
     const float background[3] = {0, 0, 0};
+    // The first frame after Initialize also compiles the program: leave it out.
+    gl->Clear(background);
+    layer->Render(view.get(), gl);
+    gl->Finish();
     for (auto _ : state)
     {
         gl->Clear(background);
@@ -204,7 +208,9 @@ int main(int argc, char** argv)
         for (double ha : sizes)
         {
             const std::string name = std::string("MapFrame/") + label + "/ha:" + std::to_string(static_cast<int>(ha));
-            benchmark::RegisterBenchmark(name.c_str(), BM_MapFrame, ha, kind)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name.c_str(), BM_MapFrame, ha, kind)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

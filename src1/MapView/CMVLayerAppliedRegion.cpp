@@ -94,8 +94,10 @@ void CMVLayerAppliedRegion::Render(IMVBaseRenderer* renderer, int dw, int dh, fl
         xs = 1 / h;
         ys = fw / (h * fh);
     }
+    // The painter renderer keeps the pointer: the matrix lives as long as the layer.
     const float world[16] = {xs, 0, 0, 0, 0, ys, 0, 0, 0, 0, 1, 0, -(sx + sw / 2) * xs, -(sy + sh / 2) * ys, 0, 1};
-    renderer->LoadWorldMatrix(world);
+    std::copy(world, world + 16, m_afPageWorld);
+    renderer->LoadWorldMatrix(m_afPageWorld);
     // A page's map has a report camera; drawn without one, the destination sets the scale.
     const CMVBaseView* view = GetScene() ? GetScene()->GetView() : nullptr;
     const SPixels pixels = view ? SPixels{static_cast<int>(view->GetType()), view->GetWidth(), view->GetHeight(), view}

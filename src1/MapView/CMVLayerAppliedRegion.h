@@ -91,6 +91,7 @@ private:
     std::unique_ptr<IMVBaseTesselator> m_pTesselator;
     std::vector<float> m_outline;
     double m_adOrigin[2] = {0, 0};
+    float m_afPageWorld[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const IMVAppliedSource* m_pSource = nullptr; // not owned
 };
 } // namespace MapView

@@ -424,7 +424,10 @@ TEST_F(AppliedLayer, GLAndPainterAgreeWithTheStore)
     // bottom-left corner, at 4 pixels per metre.
     const QRgb fill = qRgb(38, 64, 255);
     auto near = [](QRgb a, QRgb b)
-    { return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2; };
+    {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
     EXPECT_TRUE(near(glImage.pixel(42, 197), fill));
     EXPECT_TRUE(near(qtImage.pixel(42, 197), fill));
     EXPECT_EQ(glImage.pixel(38, 201) & 0xFFFFFF, 0U);
