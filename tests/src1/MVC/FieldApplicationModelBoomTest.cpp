@@ -240,6 +240,38 @@ TEST_F(ModelBoom, AutoSwitchesOffOverCoveredGroundAllOnDoesNot)
     }
 }
 
+// With a marked field, AllOn sprays wherever the GPS is usable; Auto only inside.
+TEST_F(ModelBoom, AllOnSpraysOutsideTheFieldAutoDoesNot)
+{
+    for (FieldApplicationModel::PvaMode mode : {FieldApplicationModel::Auto, FieldApplicationModel::AllOn})
+    {
+        Model& m = model();
+        m.clearBoundedRegionData();
+        m.setPvaMode(FieldApplicationModel::Manual);
+        ModelTest::vSetBoom({2.0, 2.0, 2.0});
+        // A 60 m square, driven clockwise.
+        StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
+        drive.vDrive(10);
+        m.startBoundary(FieldApplicationModel::External);
+        for (int side = 0; side < 4; ++side)
+        {
+            drive.vDrive(200);
+            drive.vTurn(std::numbers::pi / 2.0);
+        }
+        m.finishBoundary();
+        ASSERT_TRUE(m.haveValidBoundedRegion()) << mode;
+        // On out of the field, westward.
+        drive.vTurn(-std::numbers::pi / 2.0);
+        m.setPvaMode(mode);
+        drive.vDrive(150);
+        EXPECT_FALSE(m.insideBoundedRegion()) << mode;
+        EXPECT_TRUE(m.haveUsableGps());
+        EXPECT_EQ(m.desiredSectionStatus().isAll(true), mode == FieldApplicationModel::AllOn) << mode;
+        EXPECT_EQ(m.desiredSectionStatus().isAll(false), mode == FieldApplicationModel::Auto) << mode;
+        m.resetSections();
+    }
+}
+
 TEST_F(ModelBoom, ZeroWidthBoomMakesNoNaN)
 {
     Model& m = model();

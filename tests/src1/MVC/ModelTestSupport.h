@@ -120,6 +120,17 @@ public:
     double east() const { return m_east; }
     double north() const { return m_north; }
     void vSetSpeed(double s) { m_speed = s; }
+    // A turn by the given angle (radians, clockwise positive), 9 degrees a fix.
+    void vTurn(double angle)
+    {
+        const double step = 9.0 * std::numbers::pi / 180.0;
+        const int n = static_cast<int>(std::lround(std::fabs(angle) / step));
+        for (int i = 0; i < n; ++i)
+        {
+            m_bearing += angle > 0.0 ? step : -step;
+            vDrive(1);
+        }
+    }
 
 private:
     SvClock::FakeClock& m_clock;
