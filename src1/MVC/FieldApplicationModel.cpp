@@ -217,6 +217,7 @@ bool Model::bTestInside(const xy& point)
 
 // ---- location prediction ----
 
+// Displacements from where the vehicle is now, as the turn predictor gives them.
 xy Model::stFutureCenter(double seconds) const
 {
     if (!bKnowVelocity())
@@ -225,8 +226,7 @@ xy Model::stFutureCenter(double seconds) const
     {
         const double h = dGetHeading();
         const CompGeom::Primitives::SVector velocity(xy(std::cos(h) * dGetSpeed(), std::sin(h) * dGetSpeed()));
-        const xy d = Guidance::stTurnRateDisplacement(m_autoSteerAngularVelocity, velocity, seconds);
-        return xy(m_antennaPosition.dGetEasting() + d.x, m_antennaPosition.dGetNorthing() + d.y);
+        return Guidance::stTurnRateDisplacement(m_autoSteerAngularVelocity, velocity, seconds);
     }
     return m_turnPredictor->stFutureCenter(seconds);
 }
