@@ -418,6 +418,23 @@ void BaseNode::setReference(QString& field, const QString& value, const QString&
     field = value;
 }
 
+void BaseNode::setFixedFormFileName(QString& field, const QString& name, const QString& pattern,
+                                    const QString& emptyMessage) const
+{
+    if (name.isEmpty())
+    {
+        raiseNodeError(emptyMessage);
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    if (!re.match(name).hasMatch())
+    {
+        raiseNodeError(
+            QStringLiteral("May not set the external file reference path to \"%3\". It must be in the form \"%4\"."),
+            {name, pattern});
+    }
+    field = name;
+}
+
 void BaseNode::setIntInRange(Opt<int>& field, int value, const QString& label, int min, int max) const
 {
     checkRange(label, value, min, max);

@@ -89,6 +89,10 @@ protected:
     void setUIntInRange(Opt<unsigned>& field, unsigned value, const QString& label, unsigned min, unsigned max) const;
     void setDoubleInRange(Opt<double>& field, double value, const QString& label, double min, double max) const;
     void setEnumeration(int& field, int value, const QString& label, int count) const;
+    // A referenced file's name becomes part of a path, so only the fixed form (a regular
+    // expression matched whole) is let through; emptyMessage is raised for an empty name.
+    void setFixedFormFileName(QString& field, const QString& name, const QString& pattern,
+                              const QString& emptyMessage) const;
 
 private:
     int m_lineNumber = 0;

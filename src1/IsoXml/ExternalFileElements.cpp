@@ -2,8 +2,6 @@
 
 #include "IsoXml/AttributeTable.h"
 
-#include <QRegularExpression>
-
 namespace IsoXml
 {
 void ExternalFileContents::declareChildren(ChildrenMap& children) const
@@ -18,19 +16,9 @@ void ExternalFileContents::declareChildren(ChildrenMap& children) const
 
 void ExternalFileReference::setFileName(const QString& name)
 {
-    static const QString pattern = QStringLiteral("(CCG|CCT|CPC|CTP|CTR|DVC|FRM|OTQ|PDT|PFD|PGP|TSK|VPN|WKR)\\d{5}");
-    if (name.isEmpty())
-    {
-        raiseNodeError(QStringLiteral("May not specify an empty external file reference path."));
-    }
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    if (!re.match(name).hasMatch())
-    {
-        raiseNodeError(
-            QStringLiteral("May not set the external file reference path to \"%3\". It must be in the form \"%4\"."),
-            {name, pattern});
-    }
-    m_fileName = name;
+    setFixedFormFileName(m_fileName, name,
+                         QStringLiteral("(CCG|CCT|CPC|CTP|CTR|DVC|FRM|OTQ|PDT|PFD|PGP|TSK|VPN|WKR)\\d{5}"),
+                         QStringLiteral("May not specify an empty external file reference path."));
     m_referencedType = nodeTypeFromCode(name.left(3));
 }
 

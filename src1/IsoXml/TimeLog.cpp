@@ -2,26 +2,12 @@
 
 #include "IsoXml/AttributeTable.h"
 
-#include <QRegularExpression>
-
 namespace IsoXml
 {
 void TimeLog::setFileName(const QString& name)
 {
-    static const QString pattern = QStringLiteral("TLG\\d{5}");
-    if (name.isEmpty())
-    {
-        raiseNodeError(QStringLiteral("May not specify an empty log file reference path."));
-    }
-    // The name becomes part of a path, so only the fixed form is let through.
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    if (!re.match(name).hasMatch())
-    {
-        raiseNodeError(
-            QStringLiteral("May not set the external file reference path to \"%3\". It must be in the form \"%4\"."),
-            {name, pattern});
-    }
-    m_fileName = name;
+    setFixedFormFileName(m_fileName, name, QStringLiteral("TLG\\d{5}"),
+                         QStringLiteral("May not specify an empty log file reference path."));
 }
 
 void TimeLog::setLength(unsigned v)
