@@ -1,6 +1,7 @@
 // The enumerated setting classes, one per enumeration type that a setting holds.
 #pragma once
 
+#include "ConfigSettings/GuidanceBarInfoChoices.h"
 #include "ConfigSettings/SettingsValueSeries.h"
 
 #include "AgData/AppliedPathsTypes.h"
@@ -11,7 +12,6 @@
 #include "Hardware/QRLDeviceTypes.h"
 #include "Hardware/RateControlTypes.h"
 #include "Platform/LibPlatformGpsTypes.h"
-#include "QtGUI/GuidanceBarWidgets.h"
 #include "Reports/ReportPaperSize.h"
 
 SV_DECLARE_ENUM_SETTING(SettingsValueEnumEVehicleTypes, EVehicleTypes)
