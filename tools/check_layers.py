@@ -1,109 +1,203 @@
 #!/usr/bin/env python3
-"""Prints the include graph of the core's library groups and fails on an include that goes up.
+"""Prints the include graph of the library groups and fails on an include that goes up.
 
-Each group may include only itself and the groups listed before it in LAYERS. A file's group is
-the group whose folder prefix under src0/ is the longest match of its path. The libraries in
-src0/CMakeLists.txt must agree: each group's library links only lower groups' libraries, and
-every include of another group is reachable through those links.
+The groups are the folders of src0, src1 and src2, in the order of LAYERS, lowest first: every src0
+group, then src1's, then src2's. A group may include only itself and the groups before it, so src0
+never includes src1 or src2 and src1 never includes src2. An include resolves to the file it names
+under src0/, src1/ or src2/ (the same relative path under two of them is a fault: the include path
+order would pick one silently). A folder of src1 or src2 not yet listed is a group of its own at the
+top of its layer.
 
-    tools/check_layers.py            # graph and violations, exit 1 if any
+The libraries in the layers' CMakeLists.txt must agree: each group's library links only libraries of
+lower groups, names them (not an aggregate such as sv_src0, and not a rescanned link group, which
+hides cycles), and every include of another group's library is reachable through those links.
+
+    tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
-    tools/check_layers.py --quiet    # violations only (the build runs it so)
+    tools/check_layers.py --quiet    # faults only (the build runs it so)
 """
 import os
 import re
 import sys
 
-TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ROOT = os.path.join(TOP, "src0")
-CMAKE = os.path.join(ROOT, "CMakeLists.txt")
+TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-# Lowest first. (group, folder prefixes under src0/)
+# Lowest first: (layer folder, [(group, folder prefixes inside the layer)]).
 LAYERS = [
-    ("VoRev", ["VoRev/"]),
-    ("Tools", ["Tools/"]),
-    ("Geometry", ["Geometry/"]),
-    ("Define", ["Define/", "Series/", "Nozzle/"]),
-    ("Geodetic", ["Geodetic/"]),
-    ("Hardware", ["Hardware/"]),
-    ("AgData", ["AgFile/", "AgData/"]),
-    ("Guidance", ["Guidance/"]),
-    ("Convert", ["Convert/"]),
+    ("src0", [
+        ("VoRev", ["VoRev/"]),
+        ("Tools", ["Tools/"]),
+        ("Geometry", ["Geometry/"]),
+        ("Define", ["Define/", "Series/", "Nozzle/"]),
+        ("Geodetic", ["Geodetic/"]),
+        ("Hardware", ["Hardware/"]),
+        ("AgData", ["AgFile/", "AgData/"]),
+        ("Guidance", ["Guidance/"]),
+        ("Convert", ["Convert/"]),
+    ]),
+    ("src1", [
+        ("IsoXml", ["IsoXml/"]),
+        ("QtConfig", ["QtConfig/"]),
+        ("Platform", ["Platform/", "LibSVFamily/"]),
+        ("Hardware", ["Hardware/"]),
+        ("Capture", ["Capture/"]),
+        ("MapView", ["MapView/"]),
+        ("MVC", ["MVC/"]),
+    ]),
+    ("src2", [
+        ("Reports", ["Reports/"]),
+        ("ConfigSettings", ["ConfigSettings/"]),
+        ("App", ["App/"]),
+        ("QtGUI", ["QtGUI/"]),
+    ]),
 ]
+AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}
+SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-LIBRARY = re.compile(r"^\s*sv_library\((\w+)([^)]*)\)", re.M)
+CALL = re.compile(r"\b(sv_library|target_link_libraries)\s*\(([^)]*)\)")
 
 
-def group_of(rel):
-    # Longest matching prefix wins, so a sub-folder can be its own group.
-    best, best_len = None, -1
-    for name, prefixes in LAYERS:
-        for p in prefixes:
-            if rel.startswith(p) and len(p) > best_len:
-                best, best_len = name, len(p)
-    return best
+class Tree:
+    """The groups in rank order and every source file of each layer."""
+
+    def __init__(self):
+        self.groups = []  # (name, layer, prefixes), lowest first
+        self.files = {}  # layer -> set of paths relative to the layer folder
+        self.notes = []
+        self.clashes = set()
+        for layer, groups in LAYERS:
+            root = os.path.join(TOP, layer)
+            files = set()
+            for dirpath, dirs, names in os.walk(root):
+                dirs.sort()
+                rel_dir = os.path.relpath(dirpath, root).replace(os.sep, "/")
+                for f in names:
+                    if f.endswith(SOURCE_SUFFIXES):
+                        files.add(f if rel_dir == "." else f"{rel_dir}/{f}")
+            self.files[layer] = files
+            listed = [p for _, prefixes in groups for p in prefixes]
+            for name, prefixes in groups:
+                self.groups.append((f"{layer}/{name}", layer, prefixes))
+            if layer != "src0":
+                # A new folder can start without an entry here; it ranks top of its layer until listed.
+                for folder in sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d))):
+                    if f"{folder}/" not in listed:
+                        self.groups.append((f"{layer}/{folder}", layer, [f"{folder}/"]))
+                        self.notes.append(f"{layer}/{folder}: not listed in LAYERS, ranked top of {layer}")
+        self.rank = {name: i for i, (name, _, _) in enumerate(self.groups)}
+
+    def group_of(self, layer, rel):
+        # Longest matching prefix wins, so a sub-folder can be its own group.
+        best, best_len = None, -1
+        for name, g_layer, prefixes in self.groups:
+            if g_layer != layer:
+                continue
+            for p in prefixes:
+                if rel.startswith(p) and len(p) > best_len:
+                    best, best_len = name, len(p)
+        return best
+
+    def resolve(self, layer, rel, target, where, violations):
+        """The group of the file that `#include "target"` in layer/rel reads, or None outside the tree."""
+        beside = os.path.normpath(os.path.join(os.path.dirname(rel), target)).replace(os.sep, "/")
+        if beside in self.files[layer]:
+            return self.group_of(layer, beside)
+        owners = [l for l, _ in LAYERS if target in self.files[l]]
+        if len(owners) > 1 and target not in self.clashes:
+            self.clashes.add(target)
+            violations.append(f"{where}: {target} exists in {' and '.join(owners)}")
+        if owners:
+            return self.group_of(owners[0], target)
+        # Not in the tree (generated, or system): judge by its folder, own layer first.
+        for l in [layer] + [l for l, _ in LAYERS if l != layer]:
+            group = self.group_of(l, target)
+            if group is not None:
+                return group
+        return None
 
 
-def include_edges(violations):
-    rank = {name: i for i, (name, _) in enumerate(LAYERS)}
+def include_edges(tree, violations):
     edges = {}
-    for dirpath, dirs, files in os.walk(ROOT):
-        dirs.sort()
-        for f in sorted(files):
-            if not f.endswith((".h", ".cpp", ".c")):
-                continue
-            path = os.path.join(dirpath, f)
-            rel = os.path.relpath(path, ROOT).replace(os.sep, "/")
-            src = group_of(rel)
+    for layer, _ in LAYERS:
+        for rel in sorted(tree.files[layer]):
+            src = tree.group_of(layer, rel)
             if src is None:
-                violations.append(f"src0/{rel}: in no group")
+                violations.append(f"{layer}/{rel}: in no group")
                 continue
-            with open(path, encoding="utf-8", errors="replace") as fh:
+            with open(os.path.join(TOP, layer, rel), encoding="utf-8", errors="replace") as fh:
                 for lineno, line in enumerate(fh, 1):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    dst = group_of(m.group(1))
+                    where = f"{layer}/{rel}:{lineno}"
+                    dst = tree.resolve(layer, rel, m.group(1), where, violations)
                     if dst is None or dst == src:
                         continue
-                    edges.setdefault((src, dst), []).append(f"src0/{rel}:{lineno}")
-                    if rank[dst] > rank[src]:
-                        violations.append(f"src0/{rel}:{lineno}: {src} includes {m.group(1)} ({dst})")
+                    edges.setdefault((src, dst), []).append(where)
+                    if tree.rank[dst] > tree.rank[src]:
+                        violations.append(f"{where}: {src} includes {m.group(1)} ({dst})")
     return edges
 
 
-def library_links(violations):
-    """{group: set of groups its library links directly}, from the sv_library calls."""
-    rank = {name: i for i, (name, _) in enumerate(LAYERS)}
-    with open(CMAKE, encoding="utf-8") as fh:
-        text = re.sub(r"#[^\n]*", "", fh.read())
-    lib_group, lib_deps = {}, {}
-    for m in LIBRARY.finditer(text):
-        words = m.group(2).split()
-        section, dirs, deps = None, [], []
-        for w in words:
-            if w in ("ROOT", "DIRS", "DEPS"):
-                section = w
-            elif section == "DIRS":
-                dirs.append(w)
-            elif section == "DEPS":
-                deps.append(w)
-        groups = {group_of(d + "/") for d in dirs}
-        if len(groups) != 1 or None in groups:
-            violations.append(f"src0/CMakeLists.txt: {m.group(1)} is not one group's folders ({' '.join(dirs)})")
-            continue
-        lib_group[m.group(1)] = groups.pop()
-        lib_deps[m.group(1)] = deps
+def cmake_files(layer):
+    root = os.path.join(TOP, layer)
+    paths = [os.path.join(root, "CMakeLists.txt")]
+    for d in sorted(os.listdir(root)):
+        sub = os.path.join(root, d, "CMakeLists.txt")
+        if os.path.isfile(sub):
+            paths.append(sub)
+    return paths
+
+
+def library_links(tree, violations):
+    """{group: set of groups its library links directly} and {group: library}, from the CMake files."""
+    lib_group, lib_deps, where = {}, {}, {}
+    links_of = []  # (library, deps, where) of target_link_libraries calls
+    for layer, _ in LAYERS:
+        for path in cmake_files(layer):
+            rel = os.path.relpath(path, TOP).replace(os.sep, "/")
+            with open(path, encoding="utf-8") as fh:
+                text = re.sub(r"#[^\n]*", "", fh.read())
+            if "LINK_GROUP:RESCAN" in text:
+                violations.append(f"{rel}: a rescanned link group hides library cycles; link each library to what it uses")
+            for m in CALL.finditer(text):
+                words = [w.strip('"') for w in re.split(r"[\s,]+|\$<[^:>]*:|>", m.group(2)) if w.strip('"')]
+                if not words:
+                    continue
+                if m.group(1) == "target_link_libraries":
+                    links_of.append((words[0], words[1:], rel))
+                    continue
+                section, dirs, deps = None, [], []
+                for w in words[1:]:
+                    if w in ("ROOT", "DIRS", "DEPS"):
+                        section = w
+                    elif section == "DIRS":
+                        dirs.append(w)
+                    elif section == "DEPS":
+                        deps.append(w)
+                groups = {tree.group_of(layer, d + "/") for d in dirs}
+                if len(groups) != 1 or None in groups:
+                    violations.append(f"{rel}: {words[0]} is not one group's folders ({' '.join(dirs)})")
+                    continue
+                lib_group[words[0]] = groups.pop()
+                lib_deps[words[0]] = deps
+                where[words[0]] = rel
+    for lib, deps, rel in links_of:
+        if lib in lib_group:
+            lib_deps[lib] += deps
     links = {}
     for lib, group in lib_group.items():
         links.setdefault(group, set())
         for dep in lib_deps[lib]:
+            if dep in AGGREGATES:
+                violations.append(f"{where[lib]}: {lib} links {dep}; name the libraries it uses")
+                continue
             if dep not in lib_group:
-                continue  # a system library
+                continue  # a system or Qt library
             dst = lib_group[dep]
-            if rank[dst] >= rank[group]:
-                violations.append(f"src0/CMakeLists.txt: {lib} ({group}) links {dep} ({dst}), not below it")
+            if tree.rank[dst] >= tree.rank[group]:
+                violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}), not below it")
             links[group].add(dst)
     return links
 
@@ -121,17 +215,25 @@ def reachable(links, src):
 def main():
     graph_only = "--graph" in sys.argv[1:]
     quiet = "--quiet" in sys.argv[1:]
-    rank = {name: i for i, (name, _) in enumerate(LAYERS)}
+    tree = Tree()
     violations = []
-    edges = include_edges(violations)
-    links = library_links(violations)
+    edges = include_edges(tree, violations)
+    links = library_links(tree, violations)
     for (src, dst), where in sorted(edges.items()):
-        if rank[dst] < rank[src] and dst not in reachable(links, src):
+        # A group without a library (headers only) needs no link, nor does one include it through one.
+        if src not in links or dst not in links:
+            continue
+        if tree.rank[dst] < tree.rank[src] and dst not in reachable(links, src):
             violations.append(f"{where[0]}: {src} includes {dst}, but its library does not link {dst}")
     if not quiet:
-        for (src, dst), where in sorted(edges.items(), key=lambda e: (rank[e[0][0]], rank[e[0][1]])):
-            mark = "  UP" if rank[dst] > rank[src] else ""
-            print(f"{src} -> {dst} ({len(where)}){mark}")
+        # One line per group: what it includes, lowest first, with the number of include lines.
+        for name, _, _ in tree.groups:
+            outs = sorted((tree.rank[d], d, len(w)) for (s, d), w in edges.items() if s == name)
+            parts = [f"{d} ({n}){' UP' if r > tree.rank[name] else ''}" for r, d, n in outs]
+            lib = "" if name in links else " [headers only]"
+            print(f"{name}{lib} -> {', '.join(parts) if parts else '-'}")
+        for note in tree.notes:
+            print(f"note: {note}")
     if graph_only:
         return 0
     for v in violations:
