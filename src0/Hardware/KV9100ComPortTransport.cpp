@@ -1,8 +1,9 @@
 #include "Hardware/KV9100ComPortTransport.h"
 
 #include "Hardware/CComPort.h"
-#include "Tools/CStopwatch.h"
+#include "Tools/SvClock.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace
@@ -62,18 +63,29 @@ void KV9100ComPortTransport::sendPacket(const KV9100Protocol::Packet& packet)
 
 bool KV9100ComPortTransport::receivePacket(KV9100Protocol::Packet& packet, int timeoutMs)
 {
-    CStopwatch clWatch;
+    const SvClock::MonoTime deadline = SvClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;)
     {
         unsigned char b = 0;
-        if (m_port->iReadByte(&b) == 0)
+        if (m_port->iReadByte(&b) == I_RES_OK)
         {
             if (processByte(b, packet))
                 return true;
             continue;
         }
-        if (timeoutMs == 0 || clWatch.iElapsedMs() >= timeoutMs)
+        // Nothing waiting: sleep on the port until a byte comes or the time left is up.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SvClock::now()).count();
+        if (left <= 0)
             return false;
+        char c = 0;
+        const int iRes = m_port->iReadChar(&c, static_cast<long>(left));
+        if (iRes == I_RES_OK)
+        {
+            if (processByte(static_cast<unsigned char>(c), packet))
+                return true;
+        }
+        else if (iRes != CComPort::I_RES_BUFFER_EMPTY)
+            return false; // closed or hung up: no byte will come before the time is up
     }
 }
 

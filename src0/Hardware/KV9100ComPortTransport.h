@@ -1,5 +1,6 @@
 // The serial rate controller's framing over a serial port: frames are assembled byte by byte from
-// whatever the port has, so a receive with time-out 0 never blocks.
+// whatever the port has, so a receive with time-out 0 never blocks. A longer receive sleeps on the
+// port for the time left on the process clock.
 #pragma once
 
 #include "Hardware/KV9100Packet.h"

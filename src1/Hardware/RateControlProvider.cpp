@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
+
 namespace LibPlatformHardware
 {
 RateControlProvider::RateControlProvider() : QObject(nullptr)
@@ -45,14 +47,29 @@ void RateControlProvider::pollForDevice()
     }
     QCoreApplication::processEvents();
     Diagnostics::console() << Diagnostics::DBG << "Probe for rate control module" << std::endl;
-    // Listens a second without the event loop, as a module's answer would need no slot to land.
-    const SvClock::MonoTime start = SvClock::now();
-    while (SvClock::now() - start < std::chrono::milliseconds(kPollMs))
-    {
-    }
+    listen();
     if (!m_bFound)
         Diagnostics::console() << Diagnostics::DBG << "No compatible rate controller discovered" << std::endl;
     emit haveDeviceRxd(false, m_bFound);
+}
+
+void RateControlProvider::listen()
+{
+    // Sleeps in the event loop, so the console's events go on and the processor is free, until the
+    // second is up on the process clock. The timer only wakes the loop (a coarse one may fire up to
+    // 5 % early); the clock decides.
+    const SvClock::MonoTime deadline = SvClock::now() + std::chrono::milliseconds(kPollMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (;;)
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SvClock::now()).count();
+        if (left <= 0)
+            return;
+        wake.start(static_cast<int>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 RateControlProvider* rateControlProvider()

@@ -30,6 +30,9 @@ private slots:
     void pollForDevice();
 
 private:
+    // Waits kPollMs on the process clock, with the event loop running.
+    void listen();
+
     ModuleInfo m_info{"RC", "Rate Control Module"};
     ModuleInfo m_secondInfo{"RC", "Rate Control Module"};
     bool m_bFound = false;

@@ -5,12 +5,16 @@
 
 #include "TestEnv.h"
 #include "Tools/HostPaths.h"
+#include "Tools/SvClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/ioctl.h>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
@@ -178,4 +182,111 @@ TEST_F(KV9100Fixture, TalksToTheScriptedController)
     EXPECT_EQ(engine->tripTimeMinutes(), 125);
     EXPECT_EQ(engine->workWidth(), 18);
     EXPECT_EQ(sim.lastTargetRate, 12000u);
+}
+
+namespace
+{
+// The controller's port whose waits run on the fake clock: an empty wait takes its whole time on
+// the clock at once, and a test can have bytes arrive in the middle of one.
+class ClockedPort : public RCComPort
+{
+public:
+    ClockedPort(SvClock::FakeClock& clock, SimSerial::PtyPeer& peer)
+        : RCComPort(CComPort::SpiCom1), m_clock(clock), m_peer(peer)
+    {
+    }
+    int iReadChar(char* pcByte, long lTimeoutMs) override
+    {
+        waits.push_back(lTimeoutMs);
+        if (arrivals.empty())
+        {
+            const int iRes = RCComPort::iReadChar(pcByte, 0);
+            if (iRes == CComPort::I_RES_BUFFER_EMPTY)
+                m_clock.advance(std::chrono::milliseconds(lTimeoutMs));
+            return iRes;
+        }
+        // These bytes come `after` into the wait, which ends with the first of them.
+        const auto [after, bytes] = arrivals.front();
+        arrivals.erase(arrivals.begin());
+        m_clock.advance(after);
+        vSendLanded(bytes);
+        return RCComPort::iReadChar(pcByte, 0);
+    }
+    // Sends from the controller and returns once the bytes are readable here (a pty delivers a
+    // moment after the write), so an empty read means no byte is on its way.
+    void vSendLanded(const Bytes& bytes)
+    {
+        const int before = iUnread();
+        m_peer.vSend(bytes);
+        ASSERT_TRUE(TestEnv::bEventually([&] { return iUnread() >= before + static_cast<int>(bytes.size()); }));
+    }
+    std::vector<long> waits;
+    std::vector<std::pair<std::chrono::milliseconds, Bytes>> arrivals;
+
+private:
+    int iUnread() const
+    {
+        int n = 0;
+        return ioctl(fd(), FIONREAD, &n) == 0 ? n : -1;
+    }
+    SvClock::FakeClock& m_clock;
+    SimSerial::PtyPeer& m_peer;
+};
+
+struct KV9100ReceiveWait : ::testing::Test
+{
+    SvClock::ScopedFakeClock clock;
+    SimSerial::SimRateController sim{HostPaths::device("/dev/ttyspi0")};
+    std::unique_ptr<ClockedPort> port;
+    std::unique_ptr<KV9100ComPortTransport> transport;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.bOk());
+        sim.answering = false;
+        port = std::make_unique<ClockedPort>(clock, sim.peer());
+        transport = std::make_unique<KV9100ComPortTransport>(port.get());
+        ASSERT_TRUE(port->bIsOpen());
+    }
+};
+} // namespace
+
+TEST_F(KV9100ReceiveWait, ReplyArrivingDuringTheWaitIsTaken)
+{
+    // The first bytes are in before the call; the rest land while it sleeps on the port.
+    port->vSendLanded(Bytes{0x01, 0x1F});
+    port->arrivals = {{std::chrono::milliseconds(30), Bytes{0x04, 0x00, 0x00, 0x30, 0x3A, 0x8E}}};
+    KV9100Protocol::Packet p;
+    ASSERT_TRUE(transport->receivePacket(p, 100));
+    EXPECT_EQ(p.length, 4);
+    EXPECT_EQ(p.u32Msb(3), 12346u);
+    // One wait, for the whole time: the bytes already there were taken without one.
+    EXPECT_EQ(port->waits, (std::vector<long>{100}));
+}
+
+TEST_F(KV9100ReceiveWait, EachWaitHasTheTimeLeftAndTheLastEndsTheReceive)
+{
+    const SvClock::MonoTime start = SvClock::now();
+    // A reply that stops short: one byte 40 ms in, then nothing.
+    port->arrivals = {{std::chrono::milliseconds(40), Bytes{0x01}}};
+    KV9100Protocol::Packet p;
+    EXPECT_FALSE(transport->receivePacket(p, 100));
+    EXPECT_EQ(port->waits, (std::vector<long>{100, 60}));
+    EXPECT_EQ(SvClock::now() - start, std::chrono::milliseconds(100));
+
+    // The frame begun stays: its rest completes it on the next receive.
+    port->waits.clear();
+    port->vSendLanded(Bytes{0x1F, 0x04, 0x00, 0x00, 0x30, 0x39, 0x8D});
+    ASSERT_TRUE(transport->receivePacket(p, 0));
+    EXPECT_EQ(p.u32Msb(3), 12345u);
+    EXPECT_TRUE(port->waits.empty());
+}
+
+TEST_F(KV9100ReceiveWait, ClosedPortEndsTheReceiveWithoutWaitingOut)
+{
+    port->iClose();
+    KV9100Protocol::Packet p;
+    const SvClock::MonoTime start = SvClock::now();
+    EXPECT_FALSE(transport->receivePacket(p, 100));
+    EXPECT_EQ(SvClock::now(), start);
 }

@@ -2,9 +2,11 @@
 #include "Hardware/VaxmorModuleBase_Qt.h"
 #include "HardwareTestBus.h"
 #include "TestEnv.h"
+#include "Tools/SvClock.h"
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -65,6 +67,24 @@ protected:
             m_info.setNameAndDescription("FK Demo", "Fake Module");
         }
     }
+};
+
+// A fake process clock that moves a step on every pass of the event loop, so a wait on it ends
+// without real time passing.
+class ClockSteps
+{
+public:
+    explicit ClockSteps(std::chrono::milliseconds step)
+    {
+        m_tick.setInterval(0);
+        if (!QObject::connect(&m_tick, &QTimer::timeout, [this, step] { m_clock.advance(step); }))
+            ADD_FAILURE() << "no tick";
+        m_tick.start();
+    }
+
+private:
+    SvClock::ScopedFakeClock m_clock;
+    QTimer m_tick;
 };
 
 class ModuleFramework : public ::testing::Test
@@ -166,6 +186,7 @@ TEST_F(ModuleFramework, FoundLineNamesBothRecords)
 
 TEST_F(ModuleFramework, RateControlWithoutModuleOrDemo)
 {
+    ClockSteps steps(std::chrono::milliseconds(100));
     testing::internal::CaptureStdout();
     auto* rc = LibPlatformHardware::rateControlProvider();
     QSignalSpy spy(rc, &LibPlatformHardware::RateControlProvider::haveDeviceRxd);
@@ -174,10 +195,22 @@ TEST_F(ModuleFramework, RateControlWithoutModuleOrDemo)
     EXPECT_EQ(spy.first(), (QList<QVariant>{false, false}));
     EXPECT_EQ(log, "$DUDO,DBG,Probe for rate control module\n$DUDO,DBG,No compatible rate controller discovered\n");
     EXPECT_FALSE(rc->moduleInfo()->known());
+
+    // A reprobe listens its whole second on the process clock: not less, and not on the real one
+    // (the clock moves a step per pass of the event loop, so a real second would be many).
+    testing::internal::CaptureStdout();
+    const SvClock::MonoTime start = SvClock::now();
+    EXPECT_FALSE(rc->haveDevice(true));
+    const auto listened = SvClock::now() - start;
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(listened, std::chrono::milliseconds(1000));
+    EXPECT_LE(listened, std::chrono::milliseconds(1100));
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST_F(ModuleFramework, RateControlInDemoMode)
 {
+    ClockSteps steps(std::chrono::milliseconds(100));
     auto* rc = LibPlatformHardware::rateControlProvider();
     QSignalSpy spy(rc, &LibPlatformHardware::RateControlProvider::haveDeviceRxd);
     rc->setEnabled(true);
