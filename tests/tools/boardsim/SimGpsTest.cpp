@@ -3,6 +3,8 @@
 #include "Platform/SimBackend.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
+#include "Tools/CommandRunner.h"
+#include "Tools/HostPaths.h"
 #include "Tools/SvClock.h"
 #include "boardsim/Nmea.h"
 #include "boardsim/SimBoard.h"
@@ -38,6 +40,28 @@ double seconds(const SVFamily::STimeval32& t)
 {
     return t.tv_sec + t.tv_usec / 1e6;
 }
+
+// The board's commands, with the replay tool's device made as the real tool makes it once it has
+// started: the console's service start waits for that device.
+class CReplayToolRunner : public ICommandRunner
+{
+public:
+    int iRun(const std::vector<std::string>& argv) override
+    {
+        const int status = m_board.iRun(argv);
+        if (status == 0 && argv.size() == 3 && argv[0].ends_with("/bin/sarnet"))
+        {
+            const std::string device = HostPaths::device(argv[2]);
+            std::filesystem::create_directories(std::filesystem::path(device).parent_path());
+            std::filesystem::remove(device);
+            std::ofstream(device) << "";
+        }
+        return status;
+    }
+
+private:
+    LibPlatform::Device::CBoardCommandRunner m_board;
+};
 } // namespace
 
 TEST(SimGps, InjectedSentenceWakesThePollOnceAndReadsBack)
@@ -237,7 +261,7 @@ TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
 {
     CSharedFakeClock clock;
     BoardSim::CSimBoard board;
-    LibPlatform::Device::CBoardCommandRunner runner;
+    CReplayToolRunner runner;
     setCommandRunner(&runner);
     vWriteDrive(AppPaths::strRootDir() + "/share/gps/demo.raw", 10);
     ASSERT_NE(GPS::iGetFd(), -1);
