@@ -12,7 +12,8 @@
 // for all of them and each peer's median divided by the collector's.
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
-// the window; --collector_only leaves the peers out (for profiling).
+// the window; --collector_only leaves the peers out and --tenths=N stops after the first N tenths (both
+// for profiling).
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
@@ -58,6 +59,7 @@ constexpr double kTolerance = 0.1; // the coverage store's
 
 int g_window = 100;
 bool g_peers = true; // off for profiling the collector alone
+int g_tenths = 10;
 
 // Processor time of this thread in microseconds. Additions are timed by it rather than by the wall
 // clock: on a shared machine the wall clock counts the time the scheduler gave to others.
@@ -308,7 +310,7 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                     "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add",
                     "peer median / collector median, same window");
         int peerFailures = 0;
-        for (int tenth = 0; tenth < 10; ++tenth)
+        for (int tenth = 0; tenth < g_tenths; ++tenth)
         {
             const std::size_t from = n * static_cast<std::size_t>(tenth) / 10;
             const std::size_t to = n * static_cast<std::size_t>(tenth + 1) / 10;
@@ -412,12 +414,15 @@ int main(int argc, char** argv)
             g_peers = false;
         else if (std::strncmp(argv[i], "--window=", 9) == 0)
             g_window = std::atoi(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--tenths=", 9) == 0)
+            g_tenths = std::atoi(argv[i] + 9);
         else
             args.push_back(argv[i]);
     }
-    if (!(hectares >= 1.0 && hectares <= 10000.0) || g_window < 1)
+    if (!(hectares >= 1.0 && hectares <= 10000.0) || g_window < 1 || g_tenths < 1 || g_tenths > 10)
     {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 10000, --window must be positive\n");
+        std::fprintf(stderr, "--job_ha must lie between 1 and 10000, --window must be positive, --tenths between "
+                             "1 and 10\n");
         return 1;
     }
     int count = static_cast<int>(args.size());

@@ -29,7 +29,9 @@ protected:
     doubleComparer& operator=(const doubleComparer&) = delete;
 };
 
-class epsilonDoubleComparer : public doubleComparer
+// Final: the tree's clear-margin shortcuts recognise it by its exact type, and its own calls to
+// equal need no dispatch.
+class epsilonDoubleComparer final : public doubleComparer
 {
 public:
     explicit epsilonDoubleComparer(double dEpsilon) : epsilon(dEpsilon) {}

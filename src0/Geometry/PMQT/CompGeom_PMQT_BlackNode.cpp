@@ -14,7 +14,10 @@ namespace CompGeom::PMQT
 namespace CI = CompGeom::Intersections;
 using CompGeom::Primitives::ESide;
 
-BlackNode::BlackNode(const xy& southWest, double width, const xy& point) : DarkNode(southWest, width), m_point(point) {}
+BlackNode::BlackNode(const xy& southWest, double width, const xy& point)
+    : DarkNode(southWest, width, BlackNodeType), m_point(point)
+{
+}
 
 BlackNode::~BlackNode()
 {
@@ -385,7 +388,7 @@ bool BlackNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fo
         return false;
     for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
         for (LineInfo* ln : *list)
-            if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
+            if (isMeetingHitOnWalk(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
             {
                 found = ln;
                 return true;
@@ -401,7 +404,7 @@ bool BlackNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoS
     bool any = false;
     for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
         for (LineInfo* ln : *list)
-            if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
+            if (isMeetingHitOnWalk(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
                 any = true;
     return any;
 }

@@ -46,7 +46,6 @@ public:
     void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) override;
     void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering, LineInfoSet* crossing,
                                const LineInfoMatcher* matcher) override;
-    NodeType nodeType() const override { return BlackNodeType; }
     bool hasPoint() const override { return true; }
     bool hasLines() const override;
     bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) override;

@@ -12,7 +12,9 @@ namespace CompGeom::PMQT
 namespace CI = CompGeom::Intersections;
 using CompGeom::Primitives::bEqual;
 
-DarkNode::DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width) {}
+DarkNode::DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, DarkNodeType) {}
+
+DarkNode::DarkNode(const xy& southWest, double width, NodeType type) : NonWhiteNode(southWest, width, type) {}
 
 DarkNode::~DarkNode()
 {
@@ -69,6 +71,40 @@ void DarkNode::collectLinesAt(const LineInfoSet& lines, const doubleComparer& cm
         if (hit)
             out.insert(ln);
     }
+}
+
+namespace
+{
+thread_local DarkNode::MeetingMemo* t_meetingMemo = nullptr;
+} // namespace
+
+DarkNode::MeetingMemo::MeetingMemo() : m_outer(t_meetingMemo)
+{
+    t_meetingMemo = this;
+}
+
+DarkNode::MeetingMemo::~MeetingMemo()
+{
+    t_meetingMemo = m_outer;
+}
+
+bool DarkNode::isMeetingHitOnWalk(const doubleComparer& cmp, const line& s, const LineInfo* ln, bool skipSame,
+                                  bool skipReversed, bool skipSharedEnd)
+{
+    MeetingMemo* memo = t_meetingMemo;
+    if (memo == nullptr)
+        return isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd);
+    for (int i = 0; i < memo->m_count; ++i)
+        if (memo->m_lines[i] == ln)
+            return memo->m_hits[i];
+    const bool hit = isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd);
+    if (memo->m_count < MeetingMemo::kRoom)
+    {
+        memo->m_lines[memo->m_count] = ln;
+        memo->m_hits[memo->m_count] = hit;
+        ++memo->m_count;
+    }
+    return hit;
 }
 
 bool DarkNode::isMeetingHit(const doubleComparer& cmp, const line& s, const LineInfo* ln, bool skipSame,
@@ -267,7 +303,7 @@ bool DarkNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fou
     if (!crossesLine(cmp, s))
         return false;
     for (LineInfo* ln : m_passingLines)
-        if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
+        if (isMeetingHitOnWalk(cmp, s, ln, skipSame, skipReversed, skipSharedEnd))
         {
             found = ln;
             return true;
@@ -282,7 +318,7 @@ bool DarkNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSe
         return false;
     bool any = false;
     for (LineInfo* ln : m_passingLines)
-        if (isMeetingHit(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
+        if (isMeetingHitOnWalk(cmp, s, ln, skipSame, skipReversed, skipSharedEnd) && out.insert(ln).second)
             any = true;
     return any;
 }

@@ -33,7 +33,6 @@ public:
     void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) override;
     void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering, LineInfoSet* crossing,
                                const LineInfoMatcher* matcher) override;
-    NodeType nodeType() const override { return DarkNodeType; }
     bool hasPoint() const override { return false; }
     bool hasLines() const override { return true; }
     bool nearestPointTo(const xy&, BlackNode*&, double&) override { return false; }
@@ -67,6 +66,30 @@ public:
                                bool endsToo);
     static bool isMeetingHit(const doubleComparer& cmp, const line& s, const LineInfo* ln, bool skipSame,
                              bool skipReversed, bool skipSharedEnd);
+    // The same, answered from the memo of the walk under way on this thread when there is one.
+    static bool isMeetingHitOnWalk(const doubleComparer& cmp, const line& s, const LineInfo* ln, bool skipSame,
+                                   bool skipReversed, bool skipSharedEnd);
+
+    // While one lives on a thread, isMeetingHitOnWalk remembers its answers by line: a line lies in
+    // every leaf along it, and a segment walk would test it again in each. The tree makes one around
+    // a single walk, in which the segment, the comparer and the flags stay the same and nothing is
+    // added or removed. A line beyond the memo's room is simply tested again.
+    class MeetingMemo
+    {
+    public:
+        MeetingMemo();
+        ~MeetingMemo();
+        MeetingMemo(const MeetingMemo&) = delete;
+        MeetingMemo& operator=(const MeetingMemo&) = delete;
+
+    private:
+        friend class DarkNode;
+        static constexpr int kRoom = 48;
+        const LineInfo* m_lines[kRoom];
+        bool m_hits[kRoom];
+        int m_count = 0;
+        MeetingMemo* m_outer;
+    };
     static void classifyMigrating(const LineInfoSet& lines, const Region& region, LineInfoSet* leaving,
                                   LineInfoSet* entering, LineInfoSet* crossing, const LineInfoMatcher* matcher);
     // Region walks over one list: every line (all), or those meeting the window.
@@ -77,6 +100,8 @@ public:
                            const LineInfoDataPrinter* linePrinter);
 
 protected:
+    // For the black leaf, which keeps its own node type.
+    DarkNode(const xy& southWest, double width, NodeType type);
     bool validatePassing(std::ostream& os, const char* kind) const;
 
     LineInfoSet m_passingLines;

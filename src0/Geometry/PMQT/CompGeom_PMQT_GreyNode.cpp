@@ -29,6 +29,39 @@ NonWhiteNode* asNonWhite(Node* n)
     return static_cast<NonWhiteNode*>(n);
 }
 
+// The children a tolerant segment (or point) walk has to enter: the non-empty ones whose square is not clearly
+// apart from the segment's box. A child farther than the comparer's clear margin along an axis
+// fails its own square test first thing, and a black leaf's vertex, which lies within 1e-6 of its
+// square, is then out of the comparer's reach of the segment: such a walk finds nothing. With no
+// clear margin (other comparers) only the empty children are skipped.
+struct SegmentWalk
+{
+    SegmentWalk(const doubleComparer& cmp, const xy& p) : SegmentWalk(cmp, line(p, p)) {}
+    SegmentWalk(const doubleComparer& cmp, const line& s)
+    {
+        const double margin = dClearMargin(cmp);
+        pad = margin > 0.0 ? margin + 1e-5 : -1.0;
+        x1 = std::min(s.stP1.x, s.stP2.x);
+        x2 = std::max(s.stP1.x, s.stP2.x);
+        y1 = std::min(s.stP1.y, s.stP2.y);
+        y2 = std::max(s.stP1.y, s.stP2.y);
+    }
+
+    bool enters(const Node* c) const
+    {
+        if (c->nodeType() == WhiteNodeType)
+            return false;
+        if (!(pad > 0.0))
+            return true;
+        const auto* n = static_cast<const NonWhiteNode*>(c);
+        const double sx = n->southWest().x, sy = n->southWest().y, w = n->width();
+        return !(x2 < sx - pad || x1 > sx + w + pad || y2 < sy - pad || y1 > sy + w + pad);
+    }
+
+    double pad;
+    double x1, y1, x2, y2;
+};
+
 int iWeight(const Node* n)
 {
     switch (n->nodeType())
@@ -43,7 +76,7 @@ int iWeight(const Node* n)
 }
 } // namespace
 
-GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width)
+GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
     for (Node*& c : m_children)
         c = WhiteNode::instance();
@@ -638,9 +671,11 @@ LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eith
 {
     if (!crossesLine(cmp, s))
         return nullptr;
+    const SegmentWalk walk(cmp, s);
     for (Node* c : m_children)
-        if (LineInfo* ln = c->findLine(cmp, s, eitherDirection))
-            return ln;
+        if (walk.enters(c))
+            if (LineInfo* ln = c->findLine(cmp, s, eitherDirection))
+                return ln;
     return nullptr;
 }
 
@@ -648,9 +683,11 @@ BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
 {
     if (!containsPoint(cmp, p))
         return nullptr;
+    const SegmentWalk walk(cmp, p);
     for (Node* c : m_children)
-        if (BlackNode* b = c->findPoint(cmp, p))
-            return b;
+        if (walk.enters(c))
+            if (BlackNode* b = c->findPoint(cmp, p))
+                return b;
     return nullptr;
 }
 
@@ -658,16 +695,20 @@ void GreyNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSe
 {
     if (!containsPoint(cmp, p))
         return;
+    const SegmentWalk walk(cmp, p);
     for (Node* c : m_children)
-        c->collectPoints(cmp, p, out);
+        if (walk.enters(c))
+            c->collectPoints(cmp, p, out);
 }
 
 void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
 {
     if (!containsPoint(cmp, p))
         return;
+    const SegmentWalk walk(cmp, p);
     for (Node* c : m_children)
-        c->collectLines(cmp, p, out, endsToo);
+        if (walk.enters(c))
+            c->collectLines(cmp, p, out, endsToo);
 }
 
 bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
@@ -675,8 +716,9 @@ bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fou
 {
     if (!crossesLine(cmp, s))
         return false;
+    const SegmentWalk walk(cmp, s);
     for (Node* c : m_children)
-        if (c->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
+        if (walk.enters(c) && c->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
             return true;
     return false;
 }
@@ -686,9 +728,10 @@ bool GreyNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSe
 {
     if (!crossesLine(cmp, s))
         return false;
+    const SegmentWalk walk(cmp, s);
     bool any = false;
     for (Node* c : m_children)
-        if (c->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
+        if (walk.enters(c) && c->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
             any = true;
     return any;
 }
@@ -698,8 +741,9 @@ bool GreyNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& f
 {
     if (!crossesLine(cmp, s))
         return false;
+    const SegmentWalk walk(cmp, s);
     for (Node* c : m_children)
-        if (c->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
+        if (walk.enters(c) && c->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
             return true;
     return false;
 }
@@ -709,9 +753,10 @@ bool GreyNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNode
 {
     if (!crossesLine(cmp, s))
         return false;
+    const SegmentWalk walk(cmp, s);
     bool any = false;
     for (Node* c : m_children)
-        if (c->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
+        if (walk.enters(c) && c->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
             any = true;
     return any;
 }

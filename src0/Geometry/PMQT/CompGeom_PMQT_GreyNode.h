@@ -50,7 +50,6 @@ public:
     void collectLines(LineInfoSet& out, const Region& region, const LineInfoMatcher* matcher, bool startsOnly) override;
     void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering, LineInfoSet* crossing,
                                const LineInfoMatcher* matcher) override;
-    NodeType nodeType() const override { return GreyNodeType; }
     bool hasPoint() const override;
     bool hasLines() const override;
     bool nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2) override;

@@ -81,15 +81,24 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     return EClear::Undecided;
 }
 
-// The margin beyond which the comparer can no longer call a gap closed; 0 when unknown.
+// The tolerant box test's first step without the tolerance: an end inside the box, or a pass
+// straight through it. A comparer only clears outcode bits, so what this finds the tolerant test
+// finds too, and it costs no comparer calls.
+bool bPlainlyInside(const SBoundingBox& b, const line& s, IntervalType t)
+{
+    const int c1 = b.iOutcode(s.stP1, t);
+    const int c2 = b.iOutcode(s.stP2, t);
+    return c1 == 0 || c2 == 0 || (c1 | c2) == 3 || (c1 | c2) == 12;
+}
+
+} // namespace
+
 double dClearMargin(const doubleComparer& cmp)
 {
     if (typeid(cmp) != typeid(epsilonDoubleComparer))
         return 0.0;
     return 2.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
 }
-
-} // namespace
 
 void Node::print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
                  const LineInfoDataPrinter* linePrinter) const
@@ -112,14 +121,12 @@ Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 
 Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
 {
+    // Most empty quadrants an insertion passes miss the line: ask before making a leaf.
+    if (!NonWhiteNode::bSquareCrossesLine(southWest, width, ln->m_line))
+        return this;
     DarkNode* dark = new DarkNode(southWest, width);
-    if (dark->crossesLine(ln->m_line))
-    {
-        dark->passingLines().insert(ln);
-        return dark;
-    }
-    delete dark;
-    return this;
+    dark->passingLines().insert(ln);
+    return dark;
 }
 
 void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bool /*isLast*/,
@@ -128,8 +135,8 @@ void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bo
     os << prefix << (isChild ? " +-" : "") << "WhiteNode: " << static_cast<const void*>(this) << std::endl;
 }
 
-NonWhiteNode::NonWhiteNode(const xy& southWest, double width)
-    : m_southWest(southWest), m_width(width), m_serial(nextSerial())
+NonWhiteNode::NonWhiteNode(const xy& southWest, double width, NodeType type)
+    : Node(type), m_southWest(southWest), m_width(width), m_serial(nextSerial())
 {
     if (!(width > 0.0))
     {
@@ -309,19 +316,30 @@ bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
         if (e != EClear::Undecided)
             return e == EClear::Crosses;
     }
-    return CI::bBoxCrossesLine(box(), cmp, s, CI::SegmentOnly, IntervalType::Closed);
+    const SBoundingBox b = box();
+    if (bPlainlyInside(b, s, IntervalType::Closed))
+        return true;
+    return CI::bBoxCrossesLine(b, cmp, s, CI::SegmentOnly, IntervalType::Closed);
 }
 
 bool NonWhiteNode::crossesLine(const line& s) const
 {
+    return bSquareCrossesLine(m_southWest, m_width, s);
+}
+
+bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const line& s)
+{
     static const double s_margin = dClearMargin(sharedComparer());
     if (s_margin > 0.0)
     {
-        const EClear e = eClearly(m_southWest, m_width, s, s_margin);
+        const EClear e = eClearly(southWest, width, s, s_margin);
         if (e != EClear::Undecided)
             return e == EClear::Crosses;
     }
-    return CI::bBoxCrossesLine(box(), sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
+    const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
+    if (bPlainlyInside(b, s, IntervalType::LowerOpen))
+        return true;
+    return CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
 }
 
 void NonWhiteNode::printSquare(std::ostream& os) const

@@ -9,6 +9,10 @@
 namespace CompGeom::PMQT
 {
 
+// The margin beyond which the comparer can no longer call a gap closed; 0 when unknown. A node
+// square farther than this from a query is clearly apart from it and its walk finds nothing.
+double dClearMargin(const doubleComparer& cmp);
+
 class Node
 {
 public:
@@ -34,7 +38,8 @@ public:
                               bool startsOnly) = 0;
     virtual void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
                                        LineInfoSet* crossing, const LineInfoMatcher* matcher) = 0;
-    virtual NodeType nodeType() const = 0;
+    // Kept in the node, not asked of it virtually: every walk step and child update asks it.
+    NodeType nodeType() const { return m_type; }
     virtual bool hasPoint() const = 0;
     virtual bool hasLines() const = 0;
     virtual bool isNear(const xy& p, double dist2) const = 0;
@@ -63,9 +68,12 @@ public:
     virtual bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) = 0;
 
 protected:
-    Node() = default;
+    explicit Node(NodeType type) : m_type(type) {}
     Node(const Node&) = default;
     Node& operator=(const Node&) = default;
+
+private:
+    NodeType m_type;
 };
 
 // The empty leaf: one shared instance fills every empty quadrant and the root of an empty tree.
@@ -95,7 +103,6 @@ public:
     void collectMigratingLines(const Region&, LineInfoSet*, LineInfoSet*, LineInfoSet*, const LineInfoMatcher*) override
     {
     }
-    NodeType nodeType() const override { return WhiteNodeType; }
     bool hasPoint() const override { return false; }
     bool hasLines() const override { return false; }
     bool isNear(const xy&, double) const override { return false; }
@@ -119,7 +126,7 @@ public:
     bool nearestLeaf(const xy&, double&, NonWhiteNode*&) override { return false; }
 
 private:
-    WhiteNode() = default;
+    WhiteNode() : Node(WhiteNodeType) {}
 };
 
 // A node with a square: south-west corner and width. It owns the points x < p.x <= x + w and
@@ -127,7 +134,7 @@ private:
 class NonWhiteNode : public Node
 {
 public:
-    NonWhiteNode(const xy& southWest, double width);
+    NonWhiteNode(const xy& southWest, double width, NodeType type);
     ~NonWhiteNode() override;
 
     virtual Node* insertLine(LineInfo* ln) = 0;
@@ -161,6 +168,8 @@ public:
     bool touchesBorderOf(const Region& region) const;
     bool crossesLine(const doubleComparer& cmp, const line& s) const;
     bool crossesLine(const line& s) const;
+    // crossesLine of a square that has no node (yet).
+    static bool bSquareCrossesLine(const xy& southWest, double width, const line& s);
 
 protected:
     // The header shared by the printed forms: " for [{x, y}, {x + w, y + w}, w]".

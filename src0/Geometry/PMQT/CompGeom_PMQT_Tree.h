@@ -185,6 +185,10 @@ private:
     void updateRegionAfterRemoval(const xy& p);
     void recordClear();
     NonWhiteNode* nearestLeafFrom(const xy& p, double dist2) const;
+    // Where a lookup within the comparer's reach of the box starts (see the definition).
+    Node* lookupStart(const doubleComparer& cmp, double minX, double minY, double maxX, double maxY) const;
+    Node* lookupStart(const doubleComparer& cmp, const xy& p) const;
+    Node* lookupStart(const doubleComparer& cmp, const line& s) const;
 
     Node* m_root;
     CompGeom::Primitives::SBoundingBox m_region;

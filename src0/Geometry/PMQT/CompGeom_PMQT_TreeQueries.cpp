@@ -4,6 +4,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/Plot/Plotter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <iterator>
 
@@ -33,52 +34,99 @@ uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 }
 } // namespace
 
+// A lookup with an epsilon comparer finds only what lies within the comparer's reach of the query,
+// and every node square farther than the clear margin from the query is clearly apart from it: its
+// walk returns at once. So a lookup whose box, grown by twice that margin, lies strictly inside one
+// quadrant at every level can start at the deepest such node: the squares it skips on the way down
+// would all have answered nothing, and the ancestors would only have passed the walk on. The descent
+// is plain arithmetic, where the walk from the root tests four children at every level. Other
+// comparers, and boxes that leave the root's square, start at the root.
+Node* Tree::lookupStart(const doubleComparer& cmp, double minX, double minY, double maxX, double maxY) const
+{
+    const double margin = dClearMargin(cmp);
+    if (!(margin > 0.0) || m_root->nodeType() != GreyNodeType)
+        return m_root;
+    const double pad = 2.0 * margin + 1e-6;
+    const double x1 = minX - pad, y1 = minY - pad, x2 = maxX + pad, y2 = maxY + pad;
+    const auto* g = static_cast<const GreyNode*>(m_root);
+    const xy& sw = g->southWest();
+    if (!(x1 > sw.x && y1 > sw.y && x2 < sw.x + g->width() && y2 < sw.y + g->width()))
+        return m_root;
+    Node* n = m_root;
+    while (n->nodeType() == GreyNodeType)
+    {
+        g = static_cast<const GreyNode*>(n);
+        const double h = g->width() / 2.0;
+        const double mx = g->southWest().x + h, my = g->southWest().y + h;
+        const bool west = x2 < mx;
+        const bool south = y2 < my;
+        if ((!west && !(x1 > mx)) || (!south && !(y1 > my)))
+            break;
+        // Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
+        n = g->child(south ? (west ? 3 : 2) : (west ? 1 : 0));
+    }
+    return n;
+}
+
+Node* Tree::lookupStart(const doubleComparer& cmp, const xy& p) const
+{
+    return lookupStart(cmp, p.x, p.y, p.x, p.y);
+}
+
+Node* Tree::lookupStart(const doubleComparer& cmp, const line& s) const
+{
+    return lookupStart(cmp, std::min(s.stP1.x, s.stP2.x), std::min(s.stP1.y, s.stP2.y), std::max(s.stP1.x, s.stP2.x),
+                       std::max(s.stP1.y, s.stP2.y));
+}
+
 BlackNode* Tree::findPoint(const doubleComparer& cmp, const xy& p) const
 {
-    return m_pointCount == 0 ? nullptr : m_root->findPoint(cmp, p);
+    return m_pointCount == 0 ? nullptr : lookupStart(cmp, p)->findPoint(cmp, p);
 }
 
 LineInfo* Tree::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection) const
 {
-    return m_lineCount == 0 ? nullptr : m_root->findLine(cmp, s, eitherDirection);
+    return m_lineCount == 0 ? nullptr : lookupStart(cmp, s)->findLine(cmp, s, eitherDirection);
 }
 
 void Tree::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSet& out) const
 {
     if (m_pointCount != 0)
-        m_root->collectPoints(cmp, p, out);
+        lookupStart(cmp, p)->collectPoints(cmp, p, out);
 }
 
 void Tree::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo) const
 {
     if (m_lineCount != 0)
-        m_root->collectLines(cmp, p, out, endsToo);
+        lookupStart(cmp, p)->collectLines(cmp, p, out, endsToo);
 }
 
 bool Tree::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
                     bool skipSharedEnd) const
 {
     found = nullptr;
-    return m_lineCount != 0 && m_root->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd);
+    const DarkNode::MeetingMemo memo;
+    return m_lineCount != 0 && lookupStart(cmp, s)->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd);
 }
 
 bool Tree::collectLines(const doubleComparer& cmp, const line& s, LineInfoSet& out, bool skipSame, bool skipReversed,
                         bool skipSharedEnd) const
 {
-    return m_lineCount != 0 && m_root->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd);
+    const DarkNode::MeetingMemo memo;
+    return m_lineCount != 0 && lookupStart(cmp, s)->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd);
 }
 
 bool Tree::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& found, bool skipEnds, bool skipLone,
                      bool skipLinked) const
 {
     found = nullptr;
-    return m_pointCount != 0 && m_root->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked);
+    return m_pointCount != 0 && lookupStart(cmp, s)->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked);
 }
 
 bool Tree::collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet& out, bool skipEnds, bool skipLone,
                          bool skipLinked) const
 {
-    return m_pointCount != 0 && m_root->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked);
+    return m_pointCount != 0 && lookupStart(cmp, s)->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked);
 }
 
 bool Tree::foreachPoint(BlackNodeHandler* handler) const

@@ -261,3 +261,71 @@ TEST_P(RandomTree, QueriesAgreeWithPlainListsThroughInsertionsAndRemovals)
 INSTANTIATE_TEST_SUITE_P(NearOriginAndFarAway, RandomTree, ::testing::Values(xy(0.0, 0.0), xy(500000.0, 5000000.0)));
 
 } // namespace
+
+// Short lookups with the coverage store's coarse tolerance among many short segments, far from the
+// origin: the lookups start below the root and skip children clearly apart from the query, and a
+// segment walk remembers which lines met it, so each is checked against a plain list here.
+TEST(RandomTreeCoarse, ShortLookupsAgreeWithPlainLists)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    const xy base(500000.0, 5000000.0);
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> at(0.0, 40.0);
+    std::uniform_real_distribution<double> step(-2.0, 2.0);
+    Tree tree;
+    for (int i = 0; i < 600; ++i)
+    {
+        const xy a(base.x + at(rng), base.y + at(rng));
+        tree.tryInsertLine(cmp, line(a, xy(a.x + step(rng), a.y + step(rng))));
+    }
+    std::vector<xy> points;
+    for (auto it = tree.firstPoint(); it != tree.pointsEnd(); ++it)
+        points.push_back(*it);
+    std::vector<line> lines;
+    for (auto it = tree.linesBegin(); it != tree.linesEnd(); ++it)
+        lines.push_back(*it);
+    ASSERT_GT(lines.size(), 300u);
+
+    for (int q = 0; q < 800; ++q)
+    {
+        // Queries near a vertex half the time, so that they meet something.
+        const xy from = q % 2 == 0 ? points[rng() % points.size()] : xy(base.x + at(rng), base.y + at(rng));
+        const xy p(from.x + 0.1 * step(rng), from.y + 0.1 * step(rng));
+        const line s(p, xy(p.x + step(rng), p.y + step(rng)));
+
+        LineInfoSet along;
+        tree.collectLines(cmp, s, along, false, false, false);
+        CLineSet expectAlong;
+        for (const line& l : lines)
+            if (CI::bSegmentsIntersect(cmp, s, l, nullptr, nullptr, nullptr, nullptr))
+                expectAlong.insert(l);
+        ASSERT_EQ(coordsOf(along), expectAlong) << "query " << q;
+        LineInfo* first = nullptr;
+        ASSERT_EQ(tree.findLine(cmp, s, first, false, false, false), !expectAlong.empty());
+
+        BlackNodeSet onSegment;
+        tree.collectPoints(cmp, s, onSegment, false, false, false);
+        CPointSet expectOn;
+        for (const xy& v : points)
+            if (CI::bProjectOnSegment(cmp, s, v, nullptr, nullptr))
+                expectOn.insert(v);
+        CPointSet gotOn;
+        for (const BlackNode* v : onSegment)
+            gotOn.insert(v->point());
+        ASSERT_EQ(gotOn, expectOn) << "query " << q;
+        BlackNode* firstOn = nullptr;
+        ASSERT_EQ(tree.findPoint(cmp, s, firstOn, false, false, false), !expectOn.empty());
+
+        BlackNodeSet near;
+        tree.collectPoints(cmp, p, near);
+        CPointSet expectNear;
+        for (const xy& v : points)
+            if (cmp.equal(p, v))
+                expectNear.insert(v);
+        CPointSet gotNear;
+        for (const BlackNode* v : near)
+            gotNear.insert(v->point());
+        ASSERT_EQ(gotNear, expectNear) << "query " << q;
+        ASSERT_EQ(tree.findPoint(cmp, p) != nullptr, !expectNear.empty());
+    }
+}
