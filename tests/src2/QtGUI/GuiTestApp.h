@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 class GuiTestApp
@@ -15,9 +16,8 @@ public:
         : m_platform(screenConfig.empty() ? "offscreen" : "offscreen:configfile=" + screenConfig)
     {
         setenv("QT_QPA_PLATFORM", m_platform.c_str(), 1);
-        m_app = new QApplication(m_argc, m_argv);
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
     }
-    ~GuiTestApp() { delete m_app; }
     GuiTestApp(const GuiTestApp&) = delete;
     GuiTestApp& operator=(const GuiTestApp&) = delete;
 
@@ -28,5 +28,5 @@ private:
     int m_argc = 1;
     char m_arg0[16] = "test_QtGUI";
     char* m_argv[2] = {m_arg0, nullptr};
-    QApplication* m_app = nullptr;
+    std::unique_ptr<QApplication> m_app;
 };
