@@ -176,8 +176,11 @@ void Model::emitVelocityAndHeading()
 
 void Model::updateSectionLines()
 {
-    // A boom without width has no lines: its fractions would be 0/0.
-    if (m_boomSections >= 1 && haveVelocity() && m_boomLength > 0.0)
+    // A boom without width has no lines: its fractions would be 0/0. The last wide boom's lines
+    // go with it, or the section decision would run over fewer lines than sections.
+    if (!(m_boomLength > 0.0))
+        m_sectionLines.clear();
+    else if (m_boomSections >= 1 && haveVelocity())
     {
         const CPosition g = position(2);
         m_sectionLines = Guidance::stSectionLines(xy(g.dGetEasting(), g.dGetNorthing()), dGetHeading(), m_boomBackset,

@@ -290,4 +290,23 @@ TEST_F(ModelBoom, ZeroWidthBoomMakesNoNaN)
     EXPECT_TRUE(std::isfinite(m.totalAppliedArea()));
 }
 
+// The lines of the last boom with width must not outlive it: a boom of more sections that are
+// all 0 wide would otherwise be decided over too few lines.
+TEST_F(ModelBoom, BoomLosingItsWidthDropsItsSectionLines)
+{
+    Model& m = model();
+    ModelTest::vSetBoom({6.0});
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    QSignalSpy handled(&m, &Model::positionHandled);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
+    drive.vDrive(20);
+    ASSERT_EQ(m.sectionLines().size(), 1u);
+    ModelTest::vSetBoom({0.0, 0.0});
+    drive.vDrive(20);
+    EXPECT_EQ(handled.count(), 40);
+    EXPECT_EQ(m.boomSections(), 2);
+    EXPECT_TRUE(m.sectionLines().empty());
+    EXPECT_TRUE(m.desiredSectionStatus().isAll(false));
+}
+
 } // namespace
