@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# The core's libraries must stay a graph without cycles: fail before building on an upward include.
+# The libraries of src0, src1 and src2 must stay a graph without cycles: fail before building on an upward include.
 python3 tools/check_layers.py
 bash scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g1" \
   "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_SANITIZE=ON -DSV_TESTS_UNOPTIMISED=ON
