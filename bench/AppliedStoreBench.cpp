@@ -10,6 +10,8 @@
 #include "Geodetic/CPosition.h"
 #include "Tools/SvClock.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -262,22 +264,7 @@ void BM_StoreJob(benchmark::State& state, double hectares)
 int main(int argc, char** argv)
 {
     double hectares = 10.0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
-            hectares = std::atof(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    if (!(hectares >= 1.0 && hectares <= 10000.0))
-    {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
-        return 1;
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!BenchSupport::bInitialize(argc, argv, hectares, 10000.0))
         return 1;
     const std::string name = "StoreJob/ha:" + std::to_string(static_cast<int>(hectares));
     benchmark::RegisterBenchmark(name.c_str(), BM_StoreJob, hectares)->Iterations(1)->Unit(benchmark::kMillisecond);

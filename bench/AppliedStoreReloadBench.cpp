@@ -12,6 +12,8 @@
 #include "Geodetic/CPosition.h"
 #include "Tools/SvClock.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -270,28 +272,18 @@ void BM_ReloadJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
-            g_settings.hectares = std::atof(argv[i] + 9);
-        else if (std::strncmp(argv[i], "--min_kb=", 9) == 0)
-            g_settings.minBytes = static_cast<std::size_t>(std::atof(argv[i] + 9) * 1024.0);
-        else if (std::strncmp(argv[i], "--multiple=", 11) == 0)
-            g_settings.multiple = static_cast<std::size_t>(std::atoi(argv[i] + 11));
-        else if (std::strcmp(argv[i], "--never") == 0)
+    const auto settings = [](const char* arg) {
+        if (std::strncmp(arg, "--min_kb=", 9) == 0)
+            g_settings.minBytes = static_cast<std::size_t>(std::atof(arg + 9) * 1024.0);
+        else if (std::strncmp(arg, "--multiple=", 11) == 0)
+            g_settings.multiple = static_cast<std::size_t>(std::atoi(arg + 11));
+        else if (std::strcmp(arg, "--never") == 0)
             g_settings.never = true;
         else
-            args.push_back(argv[i]);
-    }
-    if (!(g_settings.hectares >= 1.0 && g_settings.hectares <= 10000.0))
-    {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
-        return 1;
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+            return false;
+        return true;
+    };
+    if (!BenchSupport::bInitialize(argc, argv, g_settings.hectares, 10000.0, settings))
         return 1;
     benchmark::RegisterBenchmark("ReloadJob", BM_ReloadJob)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include "MVC/FieldApplicationModel.h"
 #include "Tools/SvClock.h"
 
+#include "BenchSupport.h"
 #include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
@@ -29,42 +30,14 @@
 namespace
 {
 
+using BenchSupport::dPercentile;
+
 using FieldApplicationModel::Model;
 
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 constexpr double kDriveSpacing = 18.288;
 
 double g_hectares = 100.0;
-
-CPosition utm(double e, double n)
-{
-    return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
-}
-
-std::vector<CGPSPosition> synthetic(const FieldJob::Job& job)
-{
-    CPosition::iUTMZONE = 14;
-    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
-    std::vector<CGPSPosition> out;
-    out.reserve(job.fixes.size());
-    int i = 0;
-    for (const FieldJob::Fix& f : job.fixes)
-    {
-        CPosition p = utm(f.p.x, f.p.y);
-        p.vSetMsOfDay(36000000 + 100 * i++);
-        out.emplace_back(p, 2);
-    }
-    return out;
-}
-
-double dPercentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0.0;
-    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1)));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 // The model is one per process: each run starts from cleared job data and a rebuilt boom.
 void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& b)
@@ -81,7 +54,7 @@ void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& 
     }
     m.setGuidanceWidth(spacing);
     m.setPvaMode(FieldApplicationModel::Auto);
-    m.guidance().vMoveGuideline(utm(a.x, a.y), utm(b.x, b.y));
+    m.guidance().vMoveGuideline(FieldJob::utm(a.x, a.y), FieldJob::utm(b.x, b.y));
     m.setGuidancePattern(Guidance::I_PATTERN_AB);
 }
 
@@ -157,7 +130,7 @@ void BM_ModelFieldDrive(benchmark::State& state)
 void BM_ModelSyntheticJob(benchmark::State& state)
 {
     static const FieldJob::Job job = FieldJob::make(g_hectares);
-    static const std::vector<CGPSPosition> fixes = synthetic(job);
+    static const std::vector<CGPSPosition> fixes = FieldJob::receiverFixes(job);
     vRun(state, fixes, FieldJob::kBoom, FieldJob::kSections, job.passA, job.passB);
 }
 
@@ -165,22 +138,7 @@ void BM_ModelSyntheticJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
-            g_hectares = std::atof(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    if (!(g_hectares >= 1.0 && g_hectares <= 10000.0))
-    {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
-        return 1;
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     benchmark::RegisterBenchmark("ModelFieldDrive", BM_ModelFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
     const std::string name = "ModelSyntheticJob/ha:" + std::to_string(static_cast<int>(g_hectares));

@@ -5,6 +5,7 @@
 // carry a receiver's noise (a slow wander and a few centimetres of jitter), the same every run.
 #pragma once
 
+#include "Geodetic/CGPSPosition.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <algorithm>
@@ -261,6 +262,29 @@ inline Job make(double hectares)
                              l.heading + kRotation + headingJitter(rng), l.sections, l.phase});
     }
     return job;
+}
+
+// A grid position in the job's zone, as the vehicle model takes it.
+inline CPosition utm(double e, double n)
+{
+    return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+}
+
+// The job's fixes as the receiver hands them over, 10 a second; sets the job's zone.
+inline std::vector<CGPSPosition> receiverFixes(const Job& job)
+{
+    CPosition::iUTMZONE = 14;
+    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
+    std::vector<CGPSPosition> out;
+    out.reserve(job.fixes.size());
+    int i = 0;
+    for (const Fix& f : job.fixes)
+    {
+        CPosition p = utm(f.p.x, f.p.y);
+        p.vSetMsOfDay(36000000 + 100 * i++);
+        out.emplace_back(p, 2);
+    }
+    return out;
 }
 
 } // namespace FieldJob

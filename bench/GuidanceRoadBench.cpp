@@ -12,6 +12,7 @@
 #include "AgData/CGuideline.h"
 #include "Tools/SvClock.h"
 
+#include "BenchSupport.h"
 #include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
@@ -29,43 +30,14 @@
 namespace
 {
 
+using BenchSupport::dPercentile;
+
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 // The recorded drive's implement.
 constexpr double kDriveSpacing = 18.288;
 const std::vector<float> kDriveWidths{6.096F, 6.096F, 6.096F};
 
 double g_hectares = 100.0;
-
-CPosition utm(double e, double n)
-{
-    return CPosition(CDefine::UTM, xyz(e, n, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
-}
-
-// The synthetic job's fixes as the receiver hands them over, 10 a second.
-std::vector<CGPSPosition> synthetic(const FieldJob::Job& job)
-{
-    CPosition::iUTMZONE = 14;
-    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
-    std::vector<CGPSPosition> out;
-    out.reserve(job.fixes.size());
-    int i = 0;
-    for (const FieldJob::Fix& f : job.fixes)
-    {
-        CPosition p = utm(f.p.x, f.p.y);
-        p.vSetMsOfDay(36000000 + 100 * i++);
-        out.emplace_back(p, 2);
-    }
-    return out;
-}
-
-double dPercentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0.0;
-    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1)));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, double spacing,
           const std::vector<float>& widths, const xy& a, const xy& b)
@@ -76,7 +48,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
     {
         SvClock::ScopedFakeClock clock;
         GuidanceRoad::Road road(spacing, widths, 2.0);
-        road.engine().vMoveGuideline(utm(a.x, a.y), utm(b.x, b.y));
+        road.engine().vMoveGuideline(FieldJob::utm(a.x, a.y), FieldJob::utm(b.x, b.y));
         road.engine().vSetGuidancePattern(Guidance::I_PATTERN_AB);
         perFix.clear();
         perFix.reserve(fixes.size());
@@ -130,7 +102,7 @@ void BM_RoadFieldDrive(benchmark::State& state)
 void BM_RoadSyntheticJob(benchmark::State& state)
 {
     static const FieldJob::Job job = FieldJob::make(g_hectares);
-    static const std::vector<CGPSPosition> fixes = synthetic(job);
+    static const std::vector<CGPSPosition> fixes = FieldJob::receiverFixes(job);
     const std::vector<float> widths(FieldJob::kSections, static_cast<float>(FieldJob::kSectionWidth));
     vRun(state, fixes, FieldJob::kBoom - FieldJob::kOverlap, widths, job.passA, job.passB);
 }
@@ -139,22 +111,7 @@ void BM_RoadSyntheticJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
-            g_hectares = std::atof(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    if (!(g_hectares >= 1.0 && g_hectares <= 10000.0))
-    {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 10000\n");
-        return 1;
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     benchmark::RegisterBenchmark("RoadFieldDrive", BM_RoadFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
     const std::string name = "RoadSyntheticJob/ha:" + std::to_string(static_cast<int>(g_hectares));

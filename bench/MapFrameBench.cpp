@@ -10,6 +10,7 @@
 // Counters: the applied hectares, the fixes and the lines of the level-0 union.
 //
 // Jobs of 1, 3 and 10 ha by default; --job_ha=100 runs up to a 100 ha job (minutes to build).
+#include "BenchSupport.h"
 #include "FieldJob.h"
 
 #include "AgData/AppliedPaths_DelayPolicy.h"
@@ -179,22 +180,7 @@ int main(int argc, char** argv)
     for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     double hectares = 10.0;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--job_ha=", 9) == 0)
-            hectares = std::atof(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    if (!(hectares >= 1.0 && hectares <= 1000.0))
-    {
-        std::fprintf(stderr, "--job_ha must lie between 1 and 1000\n");
-        return 1;
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!BenchSupport::bInitialize(argc, argv, hectares, 1000.0))
         return 1;
     std::vector<double> sizes;
     for (double ha : {1.0, 3.0, 10.0, 30.0, 100.0, 300.0, 1000.0})
