@@ -13,10 +13,10 @@
 #include "Guidance/SimpleTurnLocationPredictor.h"
 #include "Hardware/CSimulatedValves.h"
 #include "Hardware/CVehicle.h"
+#include "SweepUnion.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"
 
-#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,11 +74,6 @@ private:
     CSimulatedValves* m_pValves;
 };
 
-double dCross(const xy& o, const xy& a, const xy& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 // Shoelace sum over a level's directed lines, worked about the field's corner.
 double dBorderArea(const Store& s, std::size_t level)
 {
@@ -118,82 +113,6 @@ void vExpectFileReloadsExactly(const Store& live, const AppliedRegionsFile& file
     EXPECT_DOUBLE_EQ(back.appliedArea(level), live.appliedArea(level)) << level;
     EXPECT_DOUBLE_EQ(back.appliedAreaTotal(level), live.appliedAreaTotal(level)) << level;
 }
-
-// The oracle's sweeps as GEOS polygons, in field-local metres.
-class Sweeps
-{
-public:
-    Sweeps() : m_ctx(GEOS_init_r()) {}
-    ~Sweeps()
-    {
-        for (GEOSGeometry* g : m_polys)
-            GEOSGeom_destroy_r(m_ctx, g);
-        GEOS_finish_r(m_ctx);
-    }
-    Sweeps(const Sweeps&) = delete;
-    Sweeps& operator=(const Sweeps&) = delete;
-
-    // The ground the boom edge swept from (a1, a2) at the last fix to (b1, b2) now: a quadrilateral,
-    // or the two triangles of a bow-tie when the boom turned about a point between its ends.
-    void vAddSweep(const xy& a1, const xy& a2, const xy& b1, const xy& b2)
-    {
-        const double d1 = dCross(a1, a2, b1);
-        const double d2 = dCross(a1, a2, b2);
-        const double d3 = dCross(b1, b2, a1);
-        const double d4 = dCross(b1, b2, a2);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
-        {
-            const double t = d3 / (d3 - d4);
-            const xy m(a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y));
-            vAddRing({a1, m, b1});
-            vAddRing({a2, m, b2});
-            return;
-        }
-        vAddRing({a1, a2, b2, b1});
-    }
-
-    // The sum of the sweeps' own areas.
-    double dSum() const { return m_sum; }
-
-    // The area of their union.
-    double dUnionArea()
-    {
-        GEOSGeometry* all =
-            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_polys.data(), static_cast<unsigned>(m_polys.size()));
-        m_polys.clear();
-        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
-        double area = -1.0;
-        if (u != nullptr)
-            GEOSArea_r(m_ctx, u, &area);
-        GEOSGeom_destroy_r(m_ctx, u);
-        GEOSGeom_destroy_r(m_ctx, all);
-        return area;
-    }
-
-private:
-    void vAddRing(std::initializer_list<xy> pts)
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
-        unsigned i = 0;
-        for (const xy& p : pts)
-            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - kE0, p.y - kN0);
-        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - kE0, pts.begin()->y - kN0);
-        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
-        double area = 0.0;
-        GEOSArea_r(m_ctx, poly, &area);
-        if (area < 1e-9)
-        {
-            GEOSGeom_destroy_r(m_ctx, poly);
-            return;
-        }
-        m_sum += area;
-        m_polys.push_back(poly);
-    }
-
-    GEOSContextHandle_t m_ctx;
-    std::vector<GEOSGeometry*> m_polys;
-    double m_sum = 0.0;
-};
 
 // Level 0's file cut at record boundaries (every hundredth, and its end): each cut loads into
 // exactly the border the Python reader finds in it, with no vertex without a line.
@@ -266,7 +185,7 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
     valves.vSetCommand(0);
 
     const std::vector<double> backsets(kSections, 0.0);
-    Sweeps sweeps;
+    SweepUnion::Sweeps sweeps(kE0, kN0);
     std::vector<line> prev;
     SwathManager::SectionsStatus desired;
     int iAppendFailures = 0;
@@ -334,7 +253,7 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
                 int e = s;
                 while (e < kSections && ((open >> e) & 1U) != 0)
                     ++e;
-                sweeps.vAddSweep(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
+                sweeps.vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
                 s = e;
             }
         }

@@ -6,8 +6,8 @@
 #include "../../src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
+#include "SweepUnion.h"
 
-#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,82 +23,6 @@ namespace
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 constexpr int kSections = 15;
 constexpr double kSpacing = 18.288;
-
-double dCross(const xy& o, const xy& a, const xy& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// The ground each run of open sections swept between two fixes, as GEOS polygons in metres from
-// the field's corner.
-class Sweeps
-{
-public:
-    Sweeps() : m_ctx(GEOS_init_r()) {}
-    ~Sweeps()
-    {
-        for (GEOSGeometry* g : m_polys)
-            GEOSGeom_destroy_r(m_ctx, g);
-        GEOS_finish_r(m_ctx);
-    }
-    Sweeps(const Sweeps&) = delete;
-    Sweeps& operator=(const Sweeps&) = delete;
-
-    // The edge went from (a1, a2) to (b1, b2): a quadrilateral, or two triangles where the edge
-    // turned about a point between its ends.
-    void vAdd(const xy& a1, const xy& a2, const xy& b1, const xy& b2)
-    {
-        const double d1 = dCross(a1, a2, b1);
-        const double d2 = dCross(a1, a2, b2);
-        const double d3 = dCross(b1, b2, a1);
-        const double d4 = dCross(b1, b2, a2);
-        if (d1 * d2 < 0.0 && d3 * d4 < 0.0)
-        {
-            const double t = d3 / (d3 - d4);
-            const xy m(a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y));
-            vRing({a1, m, b1});
-            vRing({a2, m, b2});
-            return;
-        }
-        vRing({a1, a2, b2, b1});
-    }
-
-    double dUnionArea()
-    {
-        GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_polys.data(),
-                                                        static_cast<unsigned>(m_polys.size()));
-        m_polys.clear();
-        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
-        double area = -1.0;
-        if (u != nullptr)
-            GEOSArea_r(m_ctx, u, &area);
-        GEOSGeom_destroy_r(m_ctx, u);
-        GEOSGeom_destroy_r(m_ctx, all);
-        return area;
-    }
-
-private:
-    void vRing(std::initializer_list<xy> pts)
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
-        unsigned i = 0;
-        for (const xy& p : pts)
-            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - ModelTest::kE0, p.y - ModelTest::kN0);
-        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - ModelTest::kE0, pts.begin()->y - ModelTest::kN0);
-        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
-        double area = 0.0;
-        GEOSArea_r(m_ctx, poly, &area);
-        if (area < 1e-9)
-        {
-            GEOSGeom_destroy_r(m_ctx, poly);
-            return;
-        }
-        m_polys.push_back(poly);
-    }
-
-    GEOSContextHandle_t m_ctx;
-    std::vector<GEOSGeometry*> m_polys;
-};
 
 // A field point by the drive's field coordinates (data/drives/README.md).
 xy fieldPoint(double along, double across)
@@ -142,7 +66,7 @@ TEST_F(ModelReplay, FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps)
     Model& m = model();
 
     // What the engine recorded on each fix: the section lines and the estimated open sections.
-    Sweeps sweeps;
+    SweepUnion::Sweeps sweeps(ModelTest::kE0, ModelTest::kN0);
     std::vector<line> prev;
     int openFixes = 0;
     QObject::connect(&m, &Model::positionHandled, [&] {

@@ -1,0 +1,99 @@
+// The ground a boom's open runs swept between fixes, as GEOS polygons, for tests that hold an
+// applied area against GEOS's union of the same sweeps.
+#pragma once
+
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+
+#include <geos_c.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace SweepUnion
+{
+
+inline double dCross(const xy& o, const xy& a, const xy& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Polygons are kept in metres from (e0, n0), so that GEOS works on small numbers.
+class Sweeps
+{
+public:
+    Sweeps(double e0, double n0) : m_ctx(GEOS_init_r()), m_e0(e0), m_n0(n0) {}
+    ~Sweeps()
+    {
+        for (GEOSGeometry* g : m_polys)
+            GEOSGeom_destroy_r(m_ctx, g);
+        GEOS_finish_r(m_ctx);
+    }
+    Sweeps(const Sweeps&) = delete;
+    Sweeps& operator=(const Sweeps&) = delete;
+
+    // The ground the edge swept from (a1, a2) at the last fix to (b1, b2) now: a quadrilateral,
+    // or the two triangles of a bow-tie when the edge turned about a point between its ends.
+    void vAdd(const xy& a1, const xy& a2, const xy& b1, const xy& b2)
+    {
+        const double d1 = dCross(a1, a2, b1);
+        const double d2 = dCross(a1, a2, b2);
+        const double d3 = dCross(b1, b2, a1);
+        const double d4 = dCross(b1, b2, a2);
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        {
+            const double t = d3 / (d3 - d4);
+            const xy m(a1.x + t * (a2.x - a1.x), a1.y + t * (a2.y - a1.y));
+            vAddRing({a1, m, b1});
+            vAddRing({a2, m, b2});
+            return;
+        }
+        vAddRing({a1, a2, b2, b1});
+    }
+
+    // The sum of the sweeps' own areas.
+    double dSum() const { return m_sum; }
+
+    // The area of their union; the sweeps are used up.
+    double dUnionArea()
+    {
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_polys.data(), static_cast<unsigned>(m_polys.size()));
+        m_polys.clear();
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        double area = -1.0;
+        if (u != nullptr)
+            GEOSArea_r(m_ctx, u, &area);
+        GEOSGeom_destroy_r(m_ctx, u);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return area;
+    }
+
+private:
+    void vAddRing(std::initializer_list<xy> pts)
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
+        unsigned i = 0;
+        for (const xy& p : pts)
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - m_e0, p.y - m_n0);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - m_e0, pts.begin()->y - m_n0);
+        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+        double area = 0.0;
+        GEOSArea_r(m_ctx, poly, &area);
+        // A standing boom sweeps nothing; leave it out of the union.
+        if (area < 1e-9)
+        {
+            GEOSGeom_destroy_r(m_ctx, poly);
+            return;
+        }
+        m_sum += area;
+        m_polys.push_back(poly);
+    }
+
+    GEOSContextHandle_t m_ctx;
+    double m_e0;
+    double m_n0;
+    std::vector<GEOSGeometry*> m_polys;
+    double m_sum = 0.0;
+};
+
+} // namespace SweepUnion
