@@ -40,6 +40,13 @@ void CMVRendererQt::requirePainter() const
     SV_ASSERT(m_pclPainter != __null);
 }
 
+// The caller's matrix, or identity for null; the combined one is rebuilt on the next draw.
+void CMVRendererQt::setMatrix(const float*& slot, const float* mat)
+{
+    slot = mat;
+    m_bCombinedValid = false;
+}
+
 void CMVRendererQt::LoadWorldMatrix(const float* mat)
 {
     requirePainter();
@@ -48,15 +55,13 @@ void CMVRendererQt::LoadWorldMatrix(const float* mat)
     SV_ASSERT(mat[ 7]==0.0f);
     SV_ASSERT(mat[11]==0.0f);
     SV_ASSERT(mat[15]==1.0f);
-    m_pWorld = mat;
-    m_bCombinedValid = false;
+    setMatrix(m_pWorld, mat);
 }
 
 void CMVRendererQt::LoadWorldIdentity()
 {
     requirePainter();
-    m_pWorld = nullptr;
-    m_bCombinedValid = false;
+    setMatrix(m_pWorld, nullptr);
 }
 
 void CMVRendererQt::LoadProjectionMatrix(const float* mat)
@@ -71,15 +76,13 @@ void CMVRendererQt::LoadProjectionMatrix(const float* mat)
     SV_ASSERT(mat[ 7]==0.0f);
     SV_ASSERT(mat[ 8]==0.0f);
     SV_ASSERT(mat[ 9]==0.0f);
-    m_pProjection = mat;
-    m_bCombinedValid = false;
+    setMatrix(m_pProjection, mat);
 }
 
 void CMVRendererQt::LoadProjectionIdentity()
 {
     requirePainter();
-    m_pProjection = nullptr;
-    m_bCombinedValid = false;
+    setMatrix(m_pProjection, nullptr);
 }
 
 void CMVRendererQt::SetColor(const float* clr)

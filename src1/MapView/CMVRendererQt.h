@@ -60,6 +60,7 @@ public:
 
 private:
     void requirePainter() const;
+    void setMatrix(const float*& slot, const float* mat);
     void ownWorldFrom(const float* m);
     void updateCombined();
     void selectPenOrBrush(bool triangles);
