@@ -6,6 +6,7 @@
 
 #include <geos_c.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -48,6 +49,25 @@ public:
             return;
         }
         vAddRing({a1, a2, b2, b1});
+    }
+
+    // Every run of open sections (bit i of open for section i), from its edge on the boom lines
+    // prev to its edge on now.
+    void vAddOpenRuns(const std::vector<line>& prev, const std::vector<line>& now, std::uint32_t open, int sections)
+    {
+        for (int s = 0; s < sections;)
+        {
+            if (((open >> s) & 1U) == 0)
+            {
+                ++s;
+                continue;
+            }
+            int e = s;
+            while (e < sections && ((open >> e) & 1U) != 0)
+                ++e;
+            vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
+            s = e;
+        }
     }
 
     // The sum of the sweeps' own areas.

@@ -243,19 +243,7 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
         // The oracle's sweeps: every run of open sections, from its edge at the last fix to its edge now.
         if (!prev.empty())
         {
-            for (int s = 0; s < kSections;)
-            {
-                if (((open >> s) & 1U) == 0)
-                {
-                    ++s;
-                    continue;
-                }
-                int e = s;
-                while (e < kSections && ((open >> e) & 1U) != 0)
-                    ++e;
-                sweeps.vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
-                s = e;
-            }
+            sweeps.vAddOpenRuns(prev, now, open, kSections);
         }
         prev = now;
     }

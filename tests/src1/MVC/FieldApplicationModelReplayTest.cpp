@@ -75,19 +75,7 @@ TEST_F(ModelReplay, FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps)
         if (!prev.empty() && prev.size() == now.size() && open != 0)
         {
             ++openFixes;
-            for (int s = 0; s < kSections;)
-            {
-                if (((open >> s) & 1U) == 0)
-                {
-                    ++s;
-                    continue;
-                }
-                int e = s;
-                while (e < kSections && ((open >> e) & 1U) != 0)
-                    ++e;
-                sweeps.vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
-                s = e;
-            }
+            sweeps.vAddOpenRuns(prev, now, open, kSections);
         }
         prev = now;
     });
