@@ -66,6 +66,13 @@ struct Job
 
     // The ground swept from fix i - 1 to fix i by each run of neighbouring spraying sections, each a
     // counter-clockwise quad.
+    // True when segments p1-p2 and p3-p4 cross at a point inside both.
+    static bool bCrosses(const xy& p1, const xy& p2, const xy& p3, const xy& p4)
+    {
+        auto side = [](const xy& o, const xy& p, const xy& r) { return (p.x - o.x) * (r.y - o.y) - (p.y - o.y) * (r.x - o.x); };
+        return side(p1, p2, p3) * side(p1, p2, p4) < 0.0 && side(p3, p4, p1) * side(p3, p4, p2) < 0.0;
+    }
+
     std::vector<std::array<xy, 4>> sweeps(std::size_t i) const
     {
         std::vector<std::array<xy, 4>> out;
@@ -87,6 +94,15 @@ struct Job
             while (k + 1 < kSections && (on & (1U << (k + 1))) != 0)
                 ++k;
             std::array<xy, 4> q{a[j], a[k + 1], b[k + 1], b[j]};
+            // A boom that turned round between the fixes gives side edges that cross: join its
+            // ends the other way. A quad that still crosses itself sweeps no sensible ground.
+            if (bCrosses(q[1], q[2], q[3], q[0]))
+                std::swap(q[2], q[3]);
+            if (bCrosses(q[1], q[2], q[3], q[0]) || bCrosses(q[0], q[1], q[2], q[3]))
+            {
+                j = k + 1;
+                continue;
+            }
             double s = 0.0;
             for (std::size_t m = 0; m < 4; ++m)
                 s += q[m].x * q[(m + 1) % 4].y - q[(m + 1) % 4].x * q[m].y;

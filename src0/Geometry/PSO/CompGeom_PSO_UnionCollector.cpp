@@ -4,11 +4,14 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 namespace CompGeom::PolygonSetOps
@@ -164,6 +167,46 @@ void UnionCollector::endStep()
     m_changed = nullptr;
 }
 
+namespace
+{
+
+// True when two lines of a small input cross at a point inside both (not at a shared end). The
+// collector tells covered from uncovered ground by the side of an input line, which only holds
+// for rings that do not cross themselves. Per-fix pieces are a few dozen lines at most; larger
+// inputs (whole regions) come from the collector's own borders and are taken as they are.
+bool bSmallInputCrossesItself(const Tree& input)
+{
+    constexpr unsigned int kMaxChecked = 64;
+    if (input.lineCount() > kMaxChecked)
+        return false;
+    std::vector<line> lines;
+    lines.reserve(input.lineCount());
+    for (auto it = input.linesBegin(); it != input.linesEnd(); ++it)
+        lines.push_back(it.lineInfo()->getLine());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const line& a = lines[i];
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+        {
+            const line& b = lines[j];
+            if (std::max(a.stP1.x, a.stP2.x) < std::min(b.stP1.x, b.stP2.x) ||
+                std::max(b.stP1.x, b.stP2.x) < std::min(a.stP1.x, a.stP2.x) ||
+                std::max(a.stP1.y, a.stP2.y) < std::min(b.stP1.y, b.stP2.y) ||
+                std::max(b.stP1.y, b.stP2.y) < std::min(a.stP1.y, a.stP2.y))
+                continue;
+            const double a1 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP1);
+            const double a2 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP2);
+            const double b1 = CompGeom::RobustPredicates::orient2d(b.stP1, b.stP2, a.stP1);
+            const double b2 = CompGeom::RobustPredicates::orient2d(b.stP1, b.stP2, a.stP2);
+            if (((a1 < 0.0 && a2 > 0.0) || (a1 > 0.0 && a2 < 0.0)) && ((b1 < 0.0 && b2 > 0.0) || (b1 > 0.0 && b2 < 0.0)))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void UnionCollector::addPolygons(Tree* input)
 {
     SV_ASSERT(input != __null);
@@ -179,6 +222,13 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
     m_areaCalc->m_area = 0.0;
     if (input->lineCount() == 0)
         return;
+    if (bSmallInputCrossesItself(*input))
+    {
+        if (std::ostream* con = Debug::consoleStream())
+            *con << "$DUDO,ERR,Union collector " << m_id << ": an input polygon crosses itself, not added\n"
+                 << std::flush;
+        return;
+    }
 
     // The areas are put back from here after a failure: the journal may no longer hold the
     // entries that would restore them.

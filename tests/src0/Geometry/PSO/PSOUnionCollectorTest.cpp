@@ -118,6 +118,33 @@ TEST_F(PSOUnionCollector, FirstAdditionJournalsLinesAreaTotalAndCheck)
     }
 }
 
+// A sweep whose boom flipped between two fixes crosses itself. Its two halves wind opposite
+// ways, so the collector cannot tell which side is covered: it must refuse it and say so, and
+// leave the union as it was (it used to keep a stray open chain and lose covered ground).
+TEST_F(PSOUnionCollector, CrossedInputIsRefusedAndTheUnionKept)
+{
+    const std::vector<xy> bowTie{xy(5, 5), xy(15, 15), xy(15, 5), xy(5, 15)};
+    for (bool rings : {false, true})
+    {
+        UnionCollector empty(m_cmp, 0, rings);
+        auto crossed = polygon(bowTie);
+        empty.addPolygons(crossed.get());
+        EXPECT_EQ(empty.tree()->lineCount(), 0u);
+        EXPECT_EQ(empty.area(), 0.0);
+
+        UnionCollector u(m_cmp, 1, rings);
+        auto sq = square(0, 0, 10);
+        u.addPolygons(sq.get());
+        m_console.str("");
+        auto again = polygon(bowTie);
+        u.addPolygons(again.get());
+        EXPECT_DOUBLE_EQ(u.area(), 100.0);
+        EXPECT_EQ(u.tree()->lineCount(), 4u);
+        EXPECT_TRUE(allOnClosedRings(*u.tree()));
+        EXPECT_NE(m_console.str().find("crosses itself"), std::string::npos) << m_console.str();
+    }
+}
+
 TEST_F(PSOUnionCollector, EmptyInputOnlyClearsTheOverlap)
 {
     UnionCollector u(m_cmp, 0, false);
