@@ -84,9 +84,17 @@ private:
     long m_lMax = 0;
 };
 
-CAlsaMixer g_alsaMixer;
-ST::IMixer* g_mixer = &g_alsaMixer;
-std::function<void(unsigned char)> g_observer;
+// The sound thread runs until the process ends and is never joined, so everything it reads is
+// made once and never destroyed: a static destructor at exit would pull it from under the thread.
+template <typename T>
+T& keptForever()
+{
+    static T* p = new T();
+    return *p;
+}
+
+ST::IMixer* g_mixer = &keptForever<CAlsaMixer>();
+std::function<void(unsigned char)>& g_observer = keptForever<std::function<void(unsigned char)>>();
 
 bool g_started = false;
 int g_pipe[2] = {-1, -1};
@@ -101,7 +109,7 @@ bool g_deviceReady = false;
 long g_volMin = 0;
 long g_volMax = 0;
 unsigned long g_bufferFrames = 0;
-std::vector<char> g_samples;
+std::vector<char>& g_samples = keptForever<std::vector<char>>();
 size_t g_usedBytes = 0;
 
 constexpr unsigned SAMPLE_RATE = 44100;
@@ -148,7 +156,7 @@ int writeCommand(unsigned char byte)
 
 void ST::vSetMixer(IMixer* mixer)
 {
-    g_mixer = mixer ? mixer : &g_alsaMixer;
+    g_mixer = mixer ? mixer : &keptForever<CAlsaMixer>();
 }
 
 void ST::vSetCommandObserver(std::function<void(unsigned char)> observer)
@@ -158,7 +166,9 @@ void ST::vSetCommandObserver(std::function<void(unsigned char)> observer)
 
 const short* ST::toneSamples(int tone, int& frames)
 {
-    static const std::vector<short> tones[3] = {makeTone(2200.0, 441), makeTone(3000.0, 440), makeTone(2500.0, 1778)};
+    // Kept forever for the same reason as the thread's other state.
+    static const std::vector<short>* const tones =
+        new std::vector<short>[3]{makeTone(2200.0, 441), makeTone(3000.0, 440), makeTone(2500.0, 1778)};
     if (tone < 0 || tone > 2)
     {
         frames = 0;
