@@ -31,9 +31,9 @@ AutoSteerProvider::AutoSteerProvider()
                  &AutoSteerProvider::handleNewCanMessage))
         SV_FAIL("okay");
     // Idle calibration states are what the pages show before any report: only a change is news.
-    m_sasCalStatus.bTake(0);
-    m_sasCalPerformed.bTake(false);
-    m_adjustStatus.bTake(0);
+    m_sasCalStatus.bUpdate(0);
+    m_sasCalPerformed.bUpdate(false);
+    m_adjustStatus.bUpdate(0);
 }
 
 AutoSteerProvider::~AutoSteerProvider() = default;
@@ -54,14 +54,14 @@ void AutoSteerProvider::handleNewCanMessage(uint32_t sourceAddress, LibPlatformH
     switch (id)
     {
     case 32:
-        if (m_status.bTake(m_engine.ulGetStatus()))
+        if (m_status.bUpdate(m_engine.ulGetStatus()))
             emit statusChanged(m_status.value);
         break;
     case 33:
     case 34:
     {
-        const bool east = m_tiltEast.bTake(m_engine.dGetTiltCorrEasting());
-        const bool north = m_tiltNorth.bTake(m_engine.dGetTiltCorrNorthing());
+        const bool east = m_tiltEast.bUpdate(m_engine.dGetTiltCorrEasting());
+        const bool north = m_tiltNorth.bUpdate(m_engine.dGetTiltCorrNorthing());
         if (east || north)
             emit tiltChanged(m_tiltEast.value, m_tiltNorth.value);
         break;
@@ -69,40 +69,40 @@ void AutoSteerProvider::handleNewCanMessage(uint32_t sourceAddress, LibPlatformH
     case 35:
     case 36:
     {
-        const bool roll = m_tiltRoll.bTake(m_engine.dGetTiltAngleX());
-        const bool pitch = m_tiltPitch.bTake(m_engine.dGetTiltAngleY());
+        const bool roll = m_tiltRoll.bUpdate(m_engine.dGetTiltAngleX());
+        const bool pitch = m_tiltPitch.bUpdate(m_engine.dGetTiltAngleY());
         if (roll || pitch)
             emit tiltAngleChanged(m_tiltRoll.value, m_tiltPitch.value);
         break;
     }
     case 39:
-        if (m_turnRate.bTake(m_engine.dGetTurnRate()))
+        if (m_turnRate.bUpdate(m_engine.dGetTurnRate()))
             emit turnRateChanged(m_turnRate.value * kDegToRad);
         break;
     case 57:
     {
         const CantrelProtocol::SDisengageInfo info = m_engine.stGetDisengageInfo();
-        const bool type = m_eventType.bTake(info.usEventType);
-        const bool cause = m_cause.bTake(info.ulCause);
-        const bool detail = m_detail.bTake(info.ucDetail);
+        const bool type = m_eventType.bUpdate(info.usEventType);
+        const bool cause = m_cause.bUpdate(info.ulCause);
+        const bool detail = m_detail.bUpdate(info.ucDetail);
         if (type || cause || detail)
             emit disengageInfoChanged(info);
         break;
     }
     case 60:
-        if (m_sasCalPerformed.bTake(m_engine.bGetSasCalPerformed()))
+        if (m_sasCalPerformed.bUpdate(m_engine.bGetSasCalPerformed()))
             emit sasCalPerformedChanged(m_sasCalPerformed.value);
         break;
     case 86:
-        if (m_adjustStatus.bTake(m_engine.uiGetSteerAngleAdjustStatus()))
+        if (m_adjustStatus.bUpdate(m_engine.uiGetSteerAngleAdjustStatus()))
             emit sasAdjustStatusChanged(static_cast<ESteerAngleAdjStatus_t>(m_adjustStatus.value));
         break;
     case 87:
-        if (m_adjustProgress.bTake(m_engine.usGetSteerAngleAdjustProgress()))
+        if (m_adjustProgress.bUpdate(m_engine.usGetSteerAngleAdjustProgress()))
             emit sasAdjustProgressChanged(m_adjustProgress.value);
         break;
     case 109:
-        if (m_sasCalStatus.bTake(m_engine.uiGetSasCalStatus()))
+        if (m_sasCalStatus.bUpdate(m_engine.uiGetSasCalStatus()))
             emit sasCalStatusChanged(static_cast<ESteerAngleCalStatus_t>(m_sasCalStatus.value));
         break;
     case 110:

@@ -5,7 +5,7 @@
 #include "Hardware/CCANNotifier.h"
 #include "Hardware/CCantrelCanDevice.h"
 #include "Hardware/CantrelProtocol.h"
-#include "Hardware/SEmitted.h"
+#include "Tools/ChangeRecord.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"
 
 #include <cstdint>
@@ -89,20 +89,20 @@ private:
     CCantrelCanDevice m_device;
     CantrelProtocol::CCantrel m_engine{&m_device};
     uint32_t m_uiModuleType = 0;
-    SEmitted<uint16_t> m_eventType;
-    SEmitted<uint32_t> m_cause;
-    SEmitted<uint8_t> m_detail;
-    SEmitted<CantrelProtocol::ULStatusMask> m_status;
-    SEmitted<double> m_tiltEast;
-    SEmitted<double> m_tiltNorth;
-    SEmitted<double> m_tiltRoll;
-    SEmitted<double> m_tiltPitch;
-    SEmitted<double> m_turnRate;
-    SEmitted<uint32_t> m_sasCalStatus;
+    ChangeRecord<uint16_t> m_eventType;
+    ChangeRecord<uint32_t> m_cause;
+    ChangeRecord<uint8_t> m_detail;
+    ChangeRecord<CantrelProtocol::ULStatusMask> m_status;
+    ChangeRecord<double> m_tiltEast;
+    ChangeRecord<double> m_tiltNorth;
+    ChangeRecord<double> m_tiltRoll;
+    ChangeRecord<double> m_tiltPitch;
+    ChangeRecord<double> m_turnRate;
+    ChangeRecord<uint32_t> m_sasCalStatus;
     CantrelProtocol::SSasCalProgressInfo m_sasCalProgress;
-    SEmitted<bool> m_sasCalPerformed;
-    SEmitted<uint32_t> m_adjustStatus;
-    SEmitted<uint16_t> m_adjustProgress;
+    ChangeRecord<bool> m_sasCalPerformed;
+    ChangeRecord<uint32_t> m_adjustStatus;
+    ChangeRecord<uint16_t> m_adjustProgress;
 
     friend class PreventEngage;
 };

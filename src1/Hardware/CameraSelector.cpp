@@ -55,11 +55,11 @@ void CameraSelector::handleNewCanMessage(uint32_t sourceAddress, LibPlatformHard
     m_selector.processAll();
     if (dataLength < 1 || data.aucData[0] != 3)
         return;
-    if (m_inputs.bTake(maxInputs()))
+    if (m_inputs.bUpdate(maxInputs()))
         emit maxInputsChanged(m_inputs.value);
-    if (m_active.bTake(m_selector.usGetActiveMask()))
+    if (m_active.bUpdate(m_selector.usGetActiveMask()))
         emit activeInputsChanged(m_active.value);
-    if (m_detected.bTake(m_selector.usGetDetectedMask()))
+    if (m_detected.bUpdate(m_selector.usGetDetectedMask()))
         emit detectedCamerasChanged(m_detected.value);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Hardware/CCANNotifier.h"
-#include "Hardware/SEmitted.h"
+#include "Tools/ChangeRecord.h"
 #include "Hardware/VaxmorModuleBase_Qt.h"
 #include "Hardware/VideoSelectorProtocol.h"
 
@@ -75,9 +75,9 @@ private slots:
 private:
     CVideoSelectorCanDevice m_device;
     CameraSelector_Qt m_selector{&m_device};
-    SEmitted<int> m_inputs;
-    SEmitted<uint16_t> m_active;
-    SEmitted<uint16_t> m_detected;
+    ChangeRecord<int> m_inputs;
+    ChangeRecord<uint16_t> m_active;
+    ChangeRecord<uint16_t> m_detected;
 };
 
 CameraSelector* cameraSelector();

@@ -16,6 +16,7 @@
 #include "Guidance/EGuidePattern.h"
 #include "Hardware/CVelocityProvider.h"
 #include "Hardware/SectionsStatus.h"
+#include "Tools/ChangeRecord.h"
 #include "Tools/SvClock.h"
 
 #include <QObject>
@@ -83,24 +84,6 @@ enum GuidelinePoint
 {
     PointA = 0,
     PointB = 1
-};
-
-// The last emitted value of a change signal; unset until the first emission unless given one.
-template <typename T> struct ChangeRecord
-{
-    ChangeRecord() = default;
-    explicit ChangeRecord(const T& v) : bSet(true), value(v) {}
-    // True (and the record takes v) when the record was unset or v differs from it.
-    bool bUpdate(const T& v)
-    {
-        if (bSet && value == v)
-            return false;
-        bSet = true;
-        value = v;
-        return true;
-    }
-    bool bSet = false;
-    T value{};
 };
 
 class Model : public QObject,
