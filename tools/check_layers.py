@@ -49,6 +49,7 @@ LAYERS = [
         ("ConfigSettings", ["ConfigSettings/"]),
         ("App", ["App/"]),
         ("QtGUI", ["QtGUI/"]),
+        ("MVC", ["MVC/"]),
     ]),
 ]
 AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}

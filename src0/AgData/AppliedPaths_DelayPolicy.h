@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
-#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Forest.h"
 #include "Tools/SvClock.h"
 
 #include <list>

@@ -5,7 +5,7 @@
 #include "MapView/CMVTesselatorGL.h"
 #include "MapView/IMVAppliedSource.h"
 #include "MapView/IMVBaseRenderer.h"
-#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Forest.h"
 #include "Geometry/PSO/CompGeom_PSO_Subregion.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"

@@ -208,46 +208,6 @@ public:
     virtual Tree* create(unsigned int /*hint*/) const { return new Tree(); }
 };
 
-// An owning, ordered list of trees; no tree is in it twice.
-class Forest
-{
-public:
-    using List = std::list<Tree*>;
-    using iterator = List::iterator;
-    using const_iterator = List::const_iterator;
-
-    Forest() = default;
-    virtual ~Forest();
-    Forest(const Forest&) = delete;
-    Forest& operator=(const Forest&) = delete;
-
-    virtual void print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
-                       const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
-                       const TreeDataPrinter* treePrinter) const;
-
-    void push_front(Tree* tree);
-    void push_back(Tree* tree);
-    iterator insert(iterator position, Tree* tree);
-    iterator erase(iterator position);
-    iterator find(const Tree* tree);
-    void pop_front();
-    void moveTo(Forest* other);
-    void clear();
-    bool validate(std::ostream& os) const;
-
-    iterator begin() { return m_trees.begin(); }
-    iterator end() { return m_trees.end(); }
-    const_iterator begin() const { return m_trees.begin(); }
-    const_iterator end() const { return m_trees.end(); }
-    Tree* front() const { return m_trees.empty() ? nullptr : m_trees.front(); }
-    unsigned int size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-
-private:
-    List m_trees;
-    unsigned int m_size = 0;
-};
-
 // A handle on one segment of a ring, stepped along it with the right-hand preference.
 class BorderLine
 {

@@ -1,4 +1,5 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Forest.h"
 
 #include <gtest/gtest.h>
 
