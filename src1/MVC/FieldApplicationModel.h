@@ -245,6 +245,7 @@ public:
     xy stFutureLeftOffset(double seconds) const override;
     xy stFutureRightOffset(double seconds) const override;
     std::uint32_t uiGetOpenMask() const override;
+    bool haveSimulatedValves() const { return m_simulatedValves != nullptr; }
     bool bIsOpen(int section) const override;
 
     virtual bool vehicleInReverse() const { return m_vehicleInReverse.value; }
