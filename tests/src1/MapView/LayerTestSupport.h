@@ -117,12 +117,13 @@ private:
     MapView::CMVRendererGL* m_gl;
 };
 
-// A view whose visible box the test sets.
+// A view whose visible box and horizon the test sets.
 class CBoxView : public MapView::CMVBaseView
 {
 public:
     explicit CBoxView(EViewType type = RTP) : CMVBaseView(type) {}
     void SetBox(float x0, float y0, float x1, float y1) { m_bVisible = MapView::MVBox2f(x0, y0, x1, y1); }
+    void SetHorizon(float h) { m_fHorizon = h; }
     void Update() override {}
 };
 
