@@ -32,7 +32,7 @@ void CMVLayerLookahead::Reset()
 void CMVLayerLookahead::SetLookahead(const std::vector<float>& polyline)
 {
     Reset();
-    if (polyline.size() > 4)
+    if (polyline.size() / 2 >= 3)
     {
         m_iCount = static_cast<int>(polyline.size() / 2);
         m_pfPoints = std::make_unique<float[]>(polyline.size());
