@@ -2,6 +2,8 @@
 
 #include "Tools/SvAssert.h"
 
+#include <array>
+
 CRC::CRC(const char* name, int order, std::uint32_t polynomial, std::uint32_t init, bool reflectInput,
          bool reflectOutput, std::uint32_t finalXOR)
     : m_name(name), m_order(order), m_highBit(0), m_mask(0), m_polynomial(polynomial), m_init(init),
@@ -99,4 +101,81 @@ std::uint32_t CRC::uiReflect(std::uint32_t value) const
             r |= 1U << (m_order - 1 - i);
     }
     return r;
+}
+
+namespace
+{
+// Built at compile time from the polynomial, so no table of magic numbers to mistype.
+constexpr std::array<std::uint32_t, 256> kCksumTable = []
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i)
+    {
+        std::uint32_t c = i << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 0x80000000U) ? (c << 1) ^ 0x04C11DB7U : c << 1;
+        table[i] = c;
+    }
+    return table;
+}();
+
+static_assert(kCksumTable[1] == 0x04C11DB7U && kCksumTable[2] == 0x09823B6EU);
+
+std::uint32_t update(std::uint8_t byte, std::uint32_t crc, const std::uint32_t* table)
+{
+    SV_ASSERT(table != nullptr);
+    return table[(byte ^ (crc >> 24)) & 0xFFU] ^ (crc << 8);
+}
+} // namespace
+
+const std::uint32_t* CCRC32::paulTable()
+{
+    return kCksumTable.data();
+}
+
+CCRC32::CCRC32(ETypeOfCRC eType) : eCRCType(eType)
+{
+    if (eType == I_POSIX_CKSUM || eType == I_POSIX_CRC32)
+        paulCRCTable = kCksumTable.data();
+    SV_ASSERT(paulCRCTable != nullptr);
+    vReset();
+}
+
+void CCRC32::vReset()
+{
+    SV_ASSERT(paulCRCTable != nullptr);
+    ulCRC = 0;
+    ulLength = 0;
+}
+
+void CCRC32::vAddByte(std::uint8_t byte)
+{
+    SV_ASSERT(paulCRCTable != nullptr);
+    ulCRC = update(byte, ulCRC, paulCRCTable);
+    ++ulLength;
+}
+
+void CCRC32::vAddBytes(const std::uint8_t* data, int count)
+{
+    for (int i = 0; i < count; ++i)
+        vAddByte(data[i]);
+}
+
+std::uint32_t CCRC32::ulGetCRC() const
+{
+    std::uint32_t c = ulCRC;
+    if (eCRCType == I_POSIX_CKSUM)
+    {
+        // The length in as few bytes as it needs, least significant first.
+        for (std::uint32_t n = ulLength; n != 0; n >>= 8)
+            c = update(static_cast<std::uint8_t>(n & 0xFFU), c, paulCRCTable);
+    }
+    return ~c;
+}
+
+std::uint32_t CCRC32::ulCompute(const std::uint8_t* data, int count, ETypeOfCRC eType)
+{
+    CCRC32 crc(eType);
+    crc.vAddBytes(data, count);
+    return crc.ulGetCRC();
 }

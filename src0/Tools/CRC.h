@@ -45,3 +45,36 @@ private:
     std::uint32_t m_finalXOR;
     std::uint32_t m_register;
 };
+
+// The 32-bit CRC of the POSIX cksum utility, table-driven and most significant bit first
+// (polynomial 0x04C11DB7, register starting at 0, result inverted). I_POSIX_CKSUM appends the byte
+// count as cksum does; I_POSIX_CRC32 leaves it out (the catalogue's CRC-32/POSIX).
+class CCRC32
+{
+public:
+    enum ETypeOfCRC
+    {
+        I_POSIX_CKSUM = 0,
+        I_POSIX_CRC32 = 1
+    };
+
+    explicit CCRC32(ETypeOfCRC eType);
+
+    void vReset();
+    void vAddByte(std::uint8_t byte);
+    // Nothing for a count at or below 0.
+    void vAddBytes(const std::uint8_t* data, int count);
+    // Everything added since the reset; the state is kept, so more bytes may follow.
+    std::uint32_t ulGetCRC() const;
+    std::uint32_t ulGetLength() const { return ulLength; }
+
+    static std::uint32_t ulCompute(const std::uint8_t* data, int count, ETypeOfCRC eType);
+    // The byte table shared by both types.
+    static const std::uint32_t* paulTable();
+
+private:
+    std::uint32_t ulCRC = 0;
+    std::uint32_t ulLength = 0;
+    ETypeOfCRC eCRCType;
+    const std::uint32_t* paulCRCTable = nullptr;
+};
