@@ -9,12 +9,15 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/AppliedRegionsFile.h"
 #include "AgData/CGeoObjectSet.h"
+#include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
+#include "AgFile/CGMFile.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Define/CKeyword.h"
 #include "MVC/BoundedRegion.h"
+#include "MVC/DataController.h"
 #include "MVC/QMDataController.h"
 #include "TestEnv.h"
 
@@ -475,4 +478,42 @@ TEST_F(JobData, BoundariesLoadFromTheirBackupAndAFailedSaveKeepsThePreviousFile)
     ASSERT_TRUE(startJob());
     EXPECT_EQ(model().boundedRegion()->fieldBoundaryCount(), 1U);
     EXPECT_TRUE(model().virtualBoundedRegion()->boundaries().empty());
+}
+
+TEST_F(JobData, GuideCirclesTakeTheGuidanceWidthAsTheirSpacing)
+{
+    ASSERT_TRUE(startJob());
+    Model& m = model();
+    m.setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    // Round a circle of 40 m radius at 4 m/s.
+    int ms = 36000000;
+    const double r = 40.0;
+    for (int i = 0; i < 700; ++i)
+    {
+        const double a = 0.01 * i;
+        clock.advance(std::chrono::milliseconds(100));
+        ms += 100;
+        m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + r * std::cos(a), ModelTest::kN0 + r * std::sin(a), ms), 2,
+                         138, 100, false);
+        if (i == 20)
+            m.startCircle();
+    }
+    ASSERT_TRUE(m.haveEnoughToDefineCircle());
+    m.finishCircle();
+    ASSERT_NE(m.guideCircles(), nullptr);
+    ASSERT_EQ(m.guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
+    ASSERT_TRUE(dataController()->saveGuideCircles());
+
+    ASSERT_TRUE(ConfigSettings::GenericGuidance::guidanceWidth()->setValue(7.5));
+    ASSERT_TRUE(startJob());
+    ASSERT_EQ(m.guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
+    // The file the load saved holds the setting's width (the guidance engine gives an active
+    // circle its own width, which the setting controller keeps equal to the setting).
+    CGeoObjectSet back(0, 0);
+    back.vSetFileType(CKeyword::I_FT_GLN);
+    CGMFile f(file("guidecircles.gln").c_str(), CKeyword::I_FT_GLN);
+    ASSERT_TRUE(DataController::readKeywordFile(f, back));
+    ASSERT_EQ(back.uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
+    EXPECT_DOUBLE_EQ(static_cast<const CGuideCircle&>(*back.begin(CGeoData::I_CLASS_GUIDECIRCLE)).dGetSpacing(), 7.5);
+    EXPECT_NE(log().find("$DUDO,DBG,Load guidecircles succeeded\n"), std::string::npos);
 }
