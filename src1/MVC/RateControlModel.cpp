@@ -29,9 +29,18 @@ Model::Channel& Model::channel(int chan)
     return const_cast<Channel&>(static_cast<const Model*>(this)->channel(chan));
 }
 
-double Model::activeRate(int chan) const { return channel(chan).active.value; }
-double Model::overrideTargetRate(int chan) const { return channel(chan).targetOverride.value; }
-double Model::targetRate(int chan) const { return channel(chan).target.value; }
+double Model::activeRate(int chan) const
+{
+    return channel(chan).active.value;
+}
+double Model::overrideTargetRate(int chan) const
+{
+    return channel(chan).targetOverride.value;
+}
+double Model::targetRate(int chan) const
+{
+    return channel(chan).target.value;
+}
 
 void Model::setActiveRate(int chan, double value)
 {
@@ -88,9 +97,9 @@ void Model::setTripHectares(double value)
 
 void Model::refreshDropSize()
 {
-    const TipInfoCommon::DropSize size = m_haveTip
-                                             ? TipInfoCommon::dropSize(m_tip.stTip, static_cast<float>(m_pressure.value))
-                                             : TipInfoCommon::NoDropSize;
+    const TipInfoCommon::DropSize size =
+        m_haveTip ? TipInfoCommon::dropSize(m_tip.stTip, static_cast<float>(m_pressure.value))
+                  : TipInfoCommon::NoDropSize;
     if (m_dropSize.bUpdate(size))
         emit dropSizeChanged(size);
 }

@@ -10,8 +10,8 @@ TiltController::TiltController() : QObject(nullptr), m_enabled(ConfigSettings::T
     bool okay = static_cast<bool>(connect(ConfigSettings::TiltCorrection::enable(), SIGNAL(changed(bool)), this,
                                           SLOT(handleTiltEnableChanged(bool))));
     SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(VaxmorModules::autoSteer(), SIGNAL(tiltChanged(double, double)), this, SLOT(handleTiltChanged(double, double))));
+    okay = static_cast<bool>(connect(VaxmorModules::autoSteer(), SIGNAL(tiltChanged(double, double)), this,
+                                     SLOT(handleTiltChanged(double, double))));
     SV_ASSERT(okay);
 }
 

@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-
 using RateControlModel::Model;
 using RateControlModel::model;
 

@@ -54,19 +54,23 @@ protected:
     // Lets the peer answer and the event loop run until done() holds.
     bool bExchange(const std::function<bool()>& done)
     {
-        return TestEnv::bEventually([&] {
-            const std::vector<unsigned> ids = sim.vService();
-            seen.insert(seen.end(), ids.begin(), ids.end());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            return done();
-        });
+        return TestEnv::bEventually(
+            [&]
+            {
+                const std::vector<unsigned> ids = sim.vService();
+                seen.insert(seen.end(), ids.begin(), ids.end());
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                return done();
+            });
     }
     // Nothing in flight or queued: what the next send does is visible in the engine at once.
     void vWaitIdle()
     {
-        ASSERT_TRUE(bExchange([&] {
-            return provider->protocol()->state() == KV9100Protocol::Idle && provider->protocol()->queuedCount() == 0;
-        }));
+        ASSERT_TRUE(bExchange(
+            [&] {
+                return provider->protocol()->state() == KV9100Protocol::Idle &&
+                       provider->protocol()->queuedCount() == 0;
+            }));
     }
     size_t targetFrames() const { return static_cast<size_t>(std::count(seen.begin(), seen.end(), 210u)); }
 
@@ -153,7 +157,8 @@ TEST_F(KV9100Link, LosingTheDeviceStopsBothDirectionsAndTheModelKeepsItsValues)
     // The provider still polls; the controller no longer copies.
     sim.activeRate = 30000;
     sim.tripHectares = 400;
-    ASSERT_TRUE(bExchange([&] { return provider->protocol()->activeRate() == 30.0 && provider->protocol()->tripHectares() == 4.0f; }));
+    ASSERT_TRUE(bExchange(
+        [&] { return provider->protocol()->activeRate() == 30.0 && provider->protocol()->tripHectares() == 4.0f; }));
     EXPECT_EQ(model().activeRate(0), 12.345);
     EXPECT_EQ(model().tripHectares(), 2.5);
 

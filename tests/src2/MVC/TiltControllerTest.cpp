@@ -61,10 +61,12 @@ TEST_F(Tilt, SensorReadingsShiftTheAntenna)
     QSignalSpy tilt(VaxmorModules::autoSteer(), &VaxmorModules::AutoSteerProvider::tiltChanged);
     module.vReport({33, 0x00, 0x3E, 0xC0, 0x80}); // east 1.0 m
     module.vReport({34, 0x00, 0x3E, 0xC1, 0x00}); // north 2.0 m
-    ASSERT_TRUE(TestEnv::bEventually([&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return !tilt.isEmpty() && tilt.last() == (QList<QVariant>{1.0, 2.0});
-    }));
+    ASSERT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return !tilt.isEmpty() && tilt.last() == (QList<QVariant>{1.0, 2.0});
+        }));
     const xy s = shiftAfterFix(drive);
     EXPECT_NEAR(s.x, 1.0, kEps);
     EXPECT_NEAR(s.y, 2.0, kEps);
