@@ -6,7 +6,20 @@
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundedRegion.h"
 #include "MapView/CMVBaseView.h"
+#include "MapView/CMVLayerABPoints.h"
 #include "MapView/CMVLayerAppliedRegion.h"
+#include "MapView/CMVLayerBoundary.h"
+#include "MapView/CMVLayerCompass.h"
+#include "MapView/CMVLayerFadingGrid.h"
+#include "MapView/CMVLayerGuideline.h"
+#include "MapView/CMVLayerHorizon.h"
+#include "MapView/CMVLayerLookahead.h"
+#include "MapView/CMVLayerR2P.h"
+#include "MapView/CMVLayerR2PShadow.h"
+#include "MapView/CMVLayerR2PVector.h"
+#include "MapView/CMVLayerScalingGrid.h"
+#include "MapView/CMVLayerSpreaderBoom.h"
+#include "MapView/CMVLayerVehicle.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -62,10 +75,24 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
 {
     SV_ASSERT(options().allowOpenGL);
 
+    // The drawing order, first underneath; each class takes its id on first use, so the ids follow it.
     auto applied = std::make_unique<CMVLayerAppliedRegion>(options().appliedDrawMask,
                                                            CMVLayerAppliedRegion::LayerId());
     applied->SetAppliedSource(m_appliedSource.get());
     AddLayer(std::move(applied));
+    AddLayer(std::make_unique<CMVLayerFadingGrid>(CMVLayerFadingGrid::LayerId()));
+    AddLayer(std::make_unique<CMVLayerScalingGrid>(CMVLayerScalingGrid::LayerId()));
+    AddLayer(std::make_unique<CMVLayerR2PShadow>(CMVLayerR2PShadow::LayerId()));
+    AddLayer(std::make_unique<CMVLayerBoundary>(CMVLayerBoundary::LayerId()));
+    AddLayer(std::make_unique<CMVLayerGuideline>(CMVLayerGuideline::LayerId()));
+    AddLayer(std::make_unique<CMVLayerR2PVector>(CMVLayerR2PVector::LayerId()));
+    AddLayer(std::make_unique<CMVLayerABPoints>(CMVLayerABPoints::LayerId()));
+    AddLayer(std::make_unique<CMVLayerLookahead>(CMVLayerLookahead::LayerId()));
+    AddLayer(std::make_unique<CMVLayerHorizon>(CMVLayerHorizon::LayerId()));
+    AddLayer(std::make_unique<CMVLayerCompass>(CMVLayerCompass::LayerId()));
+    AddLayer(std::make_unique<CMVLayerVehicle>(CMVLayerVehicle::LayerId()));
+    AddLayer(std::make_unique<CMVLayerR2P>(CMVLayerR2P::LayerId()));
+    AddLayer(std::make_unique<CMVLayerSpreaderBoom>(CMVLayerSpreaderBoom::LayerId()));
 
     using M = FieldApplicationModel::Model;
     M* m = &FieldApplicationModel::model();

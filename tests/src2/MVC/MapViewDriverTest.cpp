@@ -272,6 +272,21 @@ TEST_F(MapDriver, LookaheadStopsAtItsFirstGap)
     EXPECT_TRUE(rec->lookahead.empty());
 }
 
+TEST_F(MapDriver, LayersComeInTheDrawingOrderWithIdsInThatOrder)
+{
+    const Driver& d = Driver::instance();
+    const char* const names[] = {"AppliedRegion", "FadingGrid", "ScalingGrid", "R2PShadow", "Boundary",
+                                 "Guideline",     "R2PVector",  "ABPoints",    "Lookahead", "Horizon",
+                                 "Compass",       "Vehicle",    "R2P",         "SpreaderBoom"};
+    // The fourteen, then the test's recorder.
+    ASSERT_EQ(d.GetLayerCount(), 15);
+    for (int i = 0; i < 14; ++i)
+    {
+        EXPECT_STREQ(d.GetLayer(i)->GetName(), names[i]);
+        EXPECT_EQ(d.GetLayer(i)->GetId(), 1U << i) << names[i];
+    }
+}
+
 TEST_F(MapDriver, JobStopClearsEveryLayersJobData)
 {
     Driver::instance().jobStateChanged(false);
