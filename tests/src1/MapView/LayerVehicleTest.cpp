@@ -2,6 +2,8 @@
 // names, and which notifications redraw the scene.
 #include "MapTestSupport.h"
 #include "MovingLayersSupport.h"
+#include "MapView/CMVControlFRP.h"
+#include "MapView/CMVControlRTP.h"
 #include "MapView/CMVLayerLookahead.h"
 #include "MapView/CMVLayerR2P.h"
 #include "MapView/CMVLayerR2PShadow.h"
@@ -139,6 +141,28 @@ TEST(MovingLayers, NotificationsRedrawTheScene)
         EXPECT_EQ(scene.IsDirty(), c.redraws) << c.what;
     }
     scene.SetView(nullptr);
+}
+
+// The plan map hides the boom, the shadow and the arrow; the perspective map shows all six.
+TEST(MovingLayers, ControlsChooseWhichAreShown)
+{
+    MapTest::CCountingBuffer planBuffer, perspectiveBuffer;
+    CMVSceneEx scene;
+    scene.AddLayer(std::make_unique<CMVLayerVehicle>(CMVLayerVehicle::LayerId()));
+    scene.AddLayer(std::make_unique<CMVLayerSpreaderBoom>(CMVLayerSpreaderBoom::LayerId()));
+    scene.AddLayer(std::make_unique<CMVLayerLookahead>(CMVLayerLookahead::LayerId()));
+    scene.AddLayer(std::make_unique<CMVLayerR2P>(CMVLayerR2P::LayerId()));
+    scene.AddLayer(std::make_unique<CMVLayerR2PShadow>(CMVLayerR2PShadow::LayerId()));
+    scene.AddLayer(std::make_unique<CMVLayerR2PVector>(CMVLayerR2PVector::LayerId()));
+    CMVControlFRP plan(&scene, &planBuffer, false);
+    CMVControlRTP perspective(&scene, &perspectiveBuffer, false);
+    plan.Activate();
+    const bool planShows[6] = {true, false, true, true, false, false};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(scene.GetLayer(i)->IsVisible(), planShows[i]) << scene.GetLayer(i)->GetName();
+    perspective.Activate();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(scene.GetLayer(i)->IsVisible()) << scene.GetLayer(i)->GetName();
 }
 
 TEST(VehicleLayer, NotificationsSetPlaceAndHeading)
