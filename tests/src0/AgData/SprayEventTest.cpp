@@ -122,18 +122,18 @@ TEST_F(SprayEvent, RefusesMalformedLines)
         int result;
     };
     const Case cases[] = {
-        {"$EV___,14123101530.50,,,,0,mrk,\"START\"", 5001},           // ID 0
-        {"$EV___,14123101530.50,,,,7,xyz,\"START\"", 5001},           // method
-        {"$EV___,14123101530.50,,,,7mrk,\"START\"", 5001},            // comma
-        {"$EV___,14123101530.50,,,,7,mrk\"START\"", 5001},            // comma before the text
+        {"$EV___,14123101530.50,,,,0,mrk,\"START\"", 5001},             // ID 0
+        {"$EV___,14123101530.50,,,,7,xyz,\"START\"", 5001},             // method
+        {"$EV___,14123101530.50,,,,7mrk,\"START\"", 5001},              // comma
+        {"$EV___,14123101530.50,,,,7,mrk\"START\"", 5001},              // comma before the text
         {"$EV___,14123101530.50,47.1,6.1,300.0,7,mrk,\"START\"", 5001}, // a position
-        {"$EV___,14123101530.50,,,5,7,mrk,\"START\"", 5001},          // altitude field not empty
-        {"$EV___,141231", 5001},                                      // too short
+        {"$EV___,14123101530.50,,,5,7,mrk,\"START\"", 5001},            // altitude field not empty
+        {"$EV___,141231", 5001},                                        // too short
         {"$EV___,14123101530.50,,,,7,mrk,\"" + std::string(282, 'a') + "\"", 5001},
         {"$EV___,14123101530.50,,,,7,mrk,\"" + std::string(400, 'a') + "\"", 5001}, // too long a line
-        {"$PT___,14123101530.50,,,,7,mrk,\"START\"", 5001},           // not an event keyword
+        {"$PT___,14123101530.50,,,,7,mrk,\"START\"", 5001},                         // not an event keyword
         {"$EV___X,14123101530.50,,,,7,mrk,\"START\"", 5001},
-        {"$EV___,1412X101530.50,,,,7,mrk,\"START\"", 111},            // no record
+        {"$EV___,1412X101530.50,,,,7,mrk,\"START\"", 111}, // no record
         {"EV___,14123101530.50,,,,7,mrk,\"START\"", 111},
         {"$EV___,14123101530.50,,,,99999999999,mrk,\"START\"", 5001}, // ID beyond 32 bits
     };

@@ -66,11 +66,9 @@ TEST_F(DynamicPosition, RotatesAboutTheOrigin)
         double e, n, angle, e2, n2;
     };
     const Case cases[] = {
-        {10.0, 0.0, M_PI / 2, 0.0, 10.0},
-        {0.0, -5.0, M_PI / 2, 5.0, 0.0},
-        {0.0, 5.0, M_PI, 0.0, -5.0},
-        {3.0, 4.0, -M_PI / 2, 4.0, -3.0},
-        {0.005, 0.005, M_PI / 2, 0.005, 0.005}, // within 0.01 m of the origin: unchanged
+        {10.0, 0.0, M_PI / 2, 0.0, 10.0}, {0.0, -5.0, M_PI / 2, 5.0, 0.0},        {0.0, 5.0, M_PI, 0.0, -5.0},
+        {3.0, 4.0, -M_PI / 2, 4.0, -3.0}, {0.005, 0.005, M_PI / 2, 0.005, 0.005}, // within 0.01 m of the origin:
+                                                                                  // unchanged
     };
     for (const Case& c : cases)
     {
@@ -118,7 +116,7 @@ TEST_F(DynamicPosition, DaysAcrossYearEnds)
         int date, days, result;
     };
     const Case cases[] = {
-        {24001, -1, 23365}, {24366, 1, 25001}, {23365, 1, 24001}, {25001, -1, 24366},
+        {24001, -1, 23365}, {24366, 1, 25001},    {23365, 1, 24001}, {25001, -1, 24366},
         {24060, 0, 24060},  {24001, -366, 22365}, {24100, 3, 24103},
     };
     for (const Case& c : cases)

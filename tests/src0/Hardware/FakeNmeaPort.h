@@ -47,10 +47,7 @@ public:
     int iReadChar(char*, long) override { return I_RES_BUFFER_EMPTY; }
     int iReadBuffer(char*, unsigned long, unsigned long* pulRead, long) override { return *pulRead = 0, 0; }
     int iReadString(char*, unsigned long, unsigned long* pulRead, long) override { return *pulRead = 0, 0; }
-    int iReadTermString(char*, char, unsigned long, unsigned long* pulRead, long) override
-    {
-        return *pulRead = 0, 0;
-    }
+    int iReadTermString(char*, char, unsigned long, unsigned long* pulRead, long) override { return *pulRead = 0, 0; }
     int iWriteChar(char c, long) override { return written += c, 0; }
     int iWriteBuffer(const char* pc, unsigned long n, unsigned long* pulWritten, long) override
     {

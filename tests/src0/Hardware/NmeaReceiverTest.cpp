@@ -76,9 +76,9 @@ const char* const kGga = "GPGGA,150000.00,3824.0137978,N,09835.9868400,W,2,12,0.
 
 TEST(NmeaChecksum, OnlyUpperCaseDigitsAfterTheLastStar)
 {
-    const std::string good = withChecksum("GPVTG,20.31,T,,M,7.083,N,13.117,K,D"); // "*31"
+    const std::string good = withChecksum("GPVTG,20.31,T,,M,7.083,N,13.117,K,D");  // "*31"
     const std::string lettered = withChecksum("GPZDA,150000.00,12,06,2024,00,00"); // "*63"
-    const std::string withLetters = withChecksum("GPGGA,1"); // "*4A"-like: letters in the sum
+    const std::string withLetters = withChecksum("GPGGA,1");                       // "*4A"-like: letters in the sum
     std::string lower = withLetters;
     for (size_t i = lower.find('*'); i < lower.size(); ++i)
         lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
@@ -298,10 +298,25 @@ TEST_F(NmeaReceiver, DecodesEveryKind)
              EXPECT_EQ(r.iGetPvFlag(&b, 4), 1);
              EXPECT_EQ(r.iGetPvFlag(&b, 0), 1);
          }},
-        {withChecksum("PQTX,PV,0" + [] { std::string s; for (int i = 0; i < 33; ++i) s += ",1"; return s; }()), 301, 0,
-         [](const TestReceiver& r) { EXPECT_EQ(r.iGetPvCount(), 3); }},
+        {withChecksum("PQTX,PV,0" +
+                      []
+                      {
+                          std::string s;
+                          for (int i = 0; i < 33; ++i)
+                              s += ",1";
+                          return s;
+                      }()),
+         301, 0, [](const TestReceiver& r) { EXPECT_EQ(r.iGetPvCount(), 3); }},
         {withChecksum("PQTX,PV,0,1,2"), 301, 0, [](const TestReceiver& r) { EXPECT_TRUE(r.bGetPvMaster()); }},
-        {withChecksum("PQTX,PV,0" + [] { std::string s; for (int i = 0; i < 32; ++i) s += ",1"; return s; }()), 301, 7,
+        {withChecksum("PQTX,PV,0" +
+                      []
+                      {
+                          std::string s;
+                          for (int i = 0; i < 32; ++i)
+                              s += ",1";
+                          return s;
+                      }()),
+         301, 7,
          [](const TestReceiver& r)
          {
              EXPECT_FALSE(r.bGetPvMaster());
@@ -563,9 +578,9 @@ for path in sys.argv[1:]:
                     std::fabs(fix.dGetLong() - lon) > 1e-8 || fix.fGetAltitude() != static_cast<float>(alt))
                 {
                     if (++bad < 5)
-                        ADD_FAILURE() << "fix " << fixes << ": " << expected[fixes] << " read as "
-                                      << fix.iGetMsOfDay() << " " << fix.dGetLat() << " " << fix.dGetLong() << " "
-                                      << fix.fGetAltitude() << " " << fix.iGetDate();
+                        ADD_FAILURE() << "fix " << fixes << ": " << expected[fixes] << " read as " << fix.iGetMsOfDay()
+                                      << " " << fix.dGetLat() << " " << fix.dGetLong() << " " << fix.fGetAltitude()
+                                      << " " << fix.iGetDate();
                 }
                 lastFixMs = ms;
                 lastFixDate = fix.iGetDate();

@@ -32,8 +32,13 @@ std::string strHex(const std::string& s)
 // Lengths around the byte boundaries of the appended count, and bytes of every value.
 std::vector<std::string> messages()
 {
-    std::vector<std::string> m = {"", "123456789", "abc", std::string("\x00\xff\x80\x7f", 4), std::string(255, 'z'),
-                                  std::string(256, '\x01'), std::string(70000, 'k')};
+    std::vector<std::string> m = {"",
+                                  "123456789",
+                                  "abc",
+                                  std::string("\x00\xff\x80\x7f", 4),
+                                  std::string(255, 'z'),
+                                  std::string(256, '\x01'),
+                                  std::string(70000, 'k')};
     std::string all;
     for (int i = 0; i < 256; ++i)
         all += static_cast<char>(i);
@@ -104,12 +109,13 @@ TEST(CCRC32, AgreesWithCksumAndCrcmod)
         files.push_back(TestEnv::root() + "/crc" + std::to_string(i));
         std::ofstream(files.back(), std::ios::binary) << ms[i];
     }
-    std::string script = "import crcmod, subprocess, sys\n"
-                         "f = crcmod.mkCrcFun(0x104C11DB7, initCrc=0xFFFFFFFF, rev=False, xorOut=0xFFFFFFFF)\n"
-                         "for path in sys.argv[1:]:\n"
-                         "    data = open(path, 'rb').read()\n"
-                         "    out = subprocess.run(['cksum', path], capture_output=True, text=True, check=True).stdout\n"
-                         "    print(out.split()[0], out.split()[1], f(data))\n";
+    std::string script =
+        "import crcmod, subprocess, sys\n"
+        "f = crcmod.mkCrcFun(0x104C11DB7, initCrc=0xFFFFFFFF, rev=False, xorOut=0xFFFFFFFF)\n"
+        "for path in sys.argv[1:]:\n"
+        "    data = open(path, 'rb').read()\n"
+        "    out = subprocess.run(['cksum', path], capture_output=True, text=True, check=True).stdout\n"
+        "    print(out.split()[0], out.split()[1], f(data))\n";
     const PythonOracle::SResult r = PythonOracle::runScript(script, files);
     ASSERT_TRUE(r.bOk()) << r.text;
     const std::vector<std::string> lines = r.lines();
