@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace AppliedPaths
 {
@@ -14,20 +15,10 @@ namespace
 constexpr int iPrecision = 15;
 }
 
-DelayPolicy::DelayPolicy()
-    : m_result(std::make_unique<CompGeom::PMQT::Forest>()), m_deferred(std::make_unique<CompGeom::PMQT::Forest>())
-{
-}
-
-DelayPolicy::~DelayPolicy()
-{
-    clearForests();
-}
-
 void DelayPolicy::clearForests()
 {
-    m_result->clear();
-    m_deferred->clear();
+    m_result.clear();
+    m_deferred.clear();
 }
 
 void DelayPolicy::clear()
@@ -37,22 +28,21 @@ void DelayPolicy::clear()
 
 void DelayPolicy::moveFirstDeferredToResult()
 {
-    m_result->push_back(m_deferred->front());
-    m_deferred->pop_front();
+    m_result.push_back(m_deferred.pop_front());
 }
 
 void DelayPolicy::releaseAll()
 {
     CompGeom::PMQT::Forest due;
-    m_deferred->moveTo(&due);
+    m_deferred.moveTo(&due);
     clear();
-    due.moveTo(m_result.get());
+    due.moveTo(&m_result);
 }
 
 void DelayPolicy::dumpSizes(const char* resultLabel, const char* deferredLabel) const
 {
-    std::printf("%s%d\n", resultLabel, static_cast<int>(m_result->size()));
-    std::printf("%s%d\n", deferredLabel, static_cast<int>(m_deferred->size()));
+    std::printf("%s%d\n", resultLabel, static_cast<int>(m_result.size()));
+    std::printf("%s%d\n", deferredLabel, static_cast<int>(m_deferred.size()));
 }
 
 void DelayPolicy::dump() const
@@ -62,11 +52,11 @@ void DelayPolicy::dump() const
     std::fflush(stdout);
 }
 
-void NoDelay::push(const CompGeom::PMQT::Tree* epoch, const xy& /*position*/)
+void NoDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& /*position*/)
 {
-    m_result->clear();
+    m_result.clear();
     if (epoch != nullptr)
-        m_result->push_back(owned(epoch));
+        m_result.push_back(std::move(epoch));
 }
 
 void NoDelay::dump() const
@@ -78,12 +68,12 @@ void NoDelay::dump() const
 
 CountBasedDelay::CountBasedDelay(int count) : m_delayCount(std::max(count, 0)) {}
 
-void CountBasedDelay::push(const CompGeom::PMQT::Tree* epoch, const xy& /*position*/)
+void CountBasedDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& /*position*/)
 {
-    m_result->clear();
+    m_result.clear();
     // An empty placeholder keeps positions without area in the count.
-    m_deferred->push_back(epoch != nullptr ? owned(epoch) : new CompGeom::PMQT::Tree());
-    for (int excess = static_cast<int>(m_deferred->size()) - m_delayCount; excess > 0; --excess)
+    m_deferred.push_back(epoch != nullptr ? std::move(epoch) : std::make_unique<CompGeom::PMQT::Tree>());
+    for (int excess = static_cast<int>(m_deferred.size()) - m_delayCount; excess > 0; --excess)
         moveFirstDeferredToResult();
 }
 
@@ -97,17 +87,17 @@ void CountBasedDelay::dump() const
 
 TimeBasedDelay::TimeBasedDelay(double delaySeconds) : m_delay(delaySeconds) {}
 
-void TimeBasedDelay::push(const CompGeom::PMQT::Tree* epoch, const xy& /*position*/)
+void TimeBasedDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& /*position*/)
 {
     // One reading stamps the new epoch and serves as "now" for the release test.
     const SvClock::MonoTime now = SvClock::now();
-    m_result->clear();
+    m_result.clear();
     if (epoch != nullptr)
     {
         m_pushTimes.push_back(now);
-        m_deferred->push_back(owned(epoch));
+        m_deferred.push_back(std::move(epoch));
     }
-    while (!m_deferred->empty())
+    while (!m_deferred.empty())
     {
         const double elapsed = std::chrono::duration<double>(now - m_pushTimes.front()).count();
         if (!(elapsed > m_delay))
@@ -133,9 +123,9 @@ void TimeBasedDelay::dump() const
 
 DistanceBasedDelay::DistanceBasedDelay(double distance) : m_distance(distance) {}
 
-void DistanceBasedDelay::push(const CompGeom::PMQT::Tree* epoch, const xy& position)
+void DistanceBasedDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position)
 {
-    m_result->clear();
+    m_result.clear();
     if (m_haveLast)
         m_distanceTally += CompGeom::Primitives::dDistance(m_lastPosition, position);
     m_haveLast = true;
@@ -143,9 +133,9 @@ void DistanceBasedDelay::push(const CompGeom::PMQT::Tree* epoch, const xy& posit
     if (epoch != nullptr)
     {
         m_pushTallies.push_back(m_distanceTally);
-        m_deferred->push_back(owned(epoch));
+        m_deferred.push_back(std::move(epoch));
     }
-    while (!m_deferred->empty())
+    while (!m_deferred.empty())
     {
         if (!(m_distanceTally - m_pushTallies.front() > m_distance))
             break;

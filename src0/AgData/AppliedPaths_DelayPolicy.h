@@ -1,7 +1,7 @@
 // Delay policies: they hold the epochs of the path maker back until they are due (after a number of
 // positions, a time or a distance travelled) and then hand them on, oldest first, to be united
 // into the applied area. A policy owns every tree in its two forests; a released tree lives until
-// the next push, clear or releaseAll, so whoever reads result() takes what it needs at once.
+// the next push, clear or releaseAll, so whoever reads result() uses it at once.
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
@@ -17,39 +17,37 @@ namespace AppliedPaths
 class DelayPolicy
 {
 public:
-    DelayPolicy();
-    virtual ~DelayPolicy();
+    DelayPolicy() = default;
+    virtual ~DelayPolicy() = default;
     DelayPolicy(const DelayPolicy&) = delete;
     DelayPolicy& operator=(const DelayPolicy&) = delete;
 
-    // epoch may be null: the position produced no area. The policy takes the tree over.
-    virtual void push(const CompGeom::PMQT::Tree* epoch, const xy& position) = 0;
+    // epoch may be null: the position produced no area.
+    virtual void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) = 0;
     virtual void clear();
     virtual void dump() const;
 
     // Every deferred epoch comes out now, in push order.
     void releaseAll();
 
-    CompGeom::PMQT::Forest* result() const { return m_result.get(); }
-    CompGeom::PMQT::Forest* deferred() const { return m_deferred.get(); }
+    // Released by the last push or releaseAll, oldest first. The uniting changes the trees.
+    CompGeom::PMQT::Forest& result() { return m_result; }
+    const CompGeom::PMQT::Forest& result() const { return m_result; }
+    const CompGeom::PMQT::Forest& deferred() const { return m_deferred; }
 
 protected:
     void clearForests();
     void moveFirstDeferredToResult();
     void dumpSizes(const char* resultLabel, const char* deferredLabel) const;
-    static CompGeom::PMQT::Tree* owned(const CompGeom::PMQT::Tree* epoch)
-    {
-        return const_cast<CompGeom::PMQT::Tree*>(epoch);
-    }
 
-    std::unique_ptr<CompGeom::PMQT::Forest> m_result;
-    std::unique_ptr<CompGeom::PMQT::Forest> m_deferred;
+    CompGeom::PMQT::Forest m_result;
+    CompGeom::PMQT::Forest m_deferred;
 };
 
 class NoDelay : public DelayPolicy
 {
 public:
-    void push(const CompGeom::PMQT::Tree* epoch, const xy& position) override;
+    void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) override;
     void dump() const override;
 };
 
@@ -59,7 +57,7 @@ class CountBasedDelay : public DelayPolicy
 public:
     // A negative count is taken as 0.
     explicit CountBasedDelay(int count);
-    void push(const CompGeom::PMQT::Tree* epoch, const xy& position) override;
+    void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) override;
     void dump() const override;
 
     int delayCount() const { return m_delayCount; }
@@ -74,7 +72,7 @@ class TimeBasedDelay : public DelayPolicy
 {
 public:
     explicit TimeBasedDelay(double delaySeconds);
-    void push(const CompGeom::PMQT::Tree* epoch, const xy& position) override;
+    void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) override;
     void clear() override;
     void dump() const override;
 
@@ -92,7 +90,7 @@ class DistanceBasedDelay : public DelayPolicy
 {
 public:
     explicit DistanceBasedDelay(double distance);
-    void push(const CompGeom::PMQT::Tree* epoch, const xy& position) override;
+    void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) override;
     void clear() override;
     void dump() const override;
 

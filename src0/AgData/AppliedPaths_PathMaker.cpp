@@ -211,8 +211,9 @@ xy StraightBoom::sectionPoint(const line& boom, int k) const
     return boom.stP1 + (boom.stP2 - boom.stP1) * r;
 }
 
-CompGeom::PMQT::Tree* StraightBoom::newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                                const SwathManager::SectionsStatus& status)
+std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComparer& comparer, const xy& position,
+                                                                double heading,
+                                                                const SwathManager::SectionsStatus& status)
 {
     line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
@@ -244,7 +245,7 @@ CompGeom::PMQT::Tree* StraightBoom::newPosition(const doubleComparer& comparer, 
                             line(sectionPoint(current, b), sectionPoint(current, a)));
     m_prevStatus = status;
     m_prevBoom = current;
-    return builder.takeTree(nullptr);
+    return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
 }
 
 void StraightBoom::finishPath()
@@ -293,8 +294,9 @@ void StaggeredBoom::setup(const std::vector<double>& widths, const std::vector<d
     }
 }
 
-CompGeom::PMQT::Tree* StaggeredBoom::newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                                 const SwathManager::SectionsStatus& status)
+std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleComparer& comparer, const xy& position,
+                                                                 double heading,
+                                                                 const SwathManager::SectionsStatus& status)
 {
     line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
@@ -331,7 +333,7 @@ CompGeom::PMQT::Tree* StaggeredBoom::newPosition(const doubleComparer& comparer,
     m_prevStatus = status;
     m_prevBoom = current;
     m_prevSections = std::move(placed);
-    return builder.takeTree(nullptr);
+    return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
 }
 
 void StaggeredBoom::finishPath()

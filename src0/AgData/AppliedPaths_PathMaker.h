@@ -10,6 +10,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Hardware/SectionsStatus.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,10 @@ public:
     PathMaker(const PathMaker&) = delete;
     PathMaker& operator=(const PathMaker&) = delete;
 
-    // The epoch swept since the previous position, or null; the caller owns it.
-    virtual CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                              const SwathManager::SectionsStatus& status) = 0;
+    // The epoch swept since the previous position, or null.
+    virtual std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
+                                                              double heading,
+                                                              const SwathManager::SectionsStatus& status) = 0;
     // Forgets the carried section status; geometry and path stay.
     virtual void finishPath() = 0;
     // The next position starts a new path and sweeps nothing from the old one.
@@ -44,8 +46,8 @@ protected:
 class NoPathMaker : public PathMaker
 {
 public:
-    CompGeom::PMQT::Tree* newPosition(const doubleComparer&, const xy&, double,
-                                      const SwathManager::SectionsStatus&) override
+    std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer&, const xy&, double,
+                                                      const SwathManager::SectionsStatus&) override
     {
         return nullptr;
     }
@@ -95,8 +97,9 @@ public:
     StraightBoom(double backset, const std::vector<float>& widths, double impOffset);
     StraightBoom(double backset, double totalWidth, unsigned sectionCount, double impOffset);
 
-    CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                      const SwathManager::SectionsStatus& status) override;
+    std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
+                                                      double heading,
+                                                      const SwathManager::SectionsStatus& status) override;
     void finishPath() override;
     void restartPath() override { m_first = true; }
     void dump() const override;
@@ -128,8 +131,9 @@ public:
     StaggeredBoom(double backset, const std::vector<double>& widths, const std::vector<double>& backsets,
                   double impOffset);
 
-    CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                      const SwathManager::SectionsStatus& status) override;
+    std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
+                                                      double heading,
+                                                      const SwathManager::SectionsStatus& status) override;
     void finishPath() override;
     void restartPath() override { m_first = true; }
     void dump() const override;

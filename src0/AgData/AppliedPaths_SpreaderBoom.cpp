@@ -157,8 +157,9 @@ void SpreaderBoom::rememberOn(const std::vector<line>& aft, const std::vector<li
     }
 }
 
-CompGeom::PMQT::Tree* SpreaderBoom::newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                                const SwathManager::SectionsStatus& status)
+std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComparer& comparer, const xy& position,
+                                                                double heading,
+                                                                const SwathManager::SectionsStatus& status)
 {
     Ranges runs;
     if (m_first)
@@ -178,7 +179,7 @@ CompGeom::PMQT::Tree* SpreaderBoom::newPosition(const doubleComparer& comparer, 
         onRanges(sectionCount(), status, runs);
         for (const auto& [a, b] : runs)
             builder.appendRing(startRing(a, b));
-        return builder.takeTree(nullptr);
+        return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
     }
 
     line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
@@ -220,7 +221,7 @@ CompGeom::PMQT::Tree* SpreaderBoom::newPosition(const doubleComparer& comparer, 
     m_prevOnStatus = effective;
     m_prevAft = std::move(aft);
     m_prevFore = std::move(fore);
-    return builder.takeTree(nullptr);
+    return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
 }
 
 void SpreaderBoom::finishPath()

@@ -15,8 +15,9 @@ public:
     SpreaderBoom(double backset, const std::vector<double>& widths, const std::vector<double>& backsets,
                  const std::vector<double>& aftDists, double smoothing, double impOffset);
 
-    CompGeom::PMQT::Tree* newPosition(const doubleComparer& comparer, const xy& position, double heading,
-                                      const SwathManager::SectionsStatus& status) override;
+    std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
+                                                      double heading,
+                                                      const SwathManager::SectionsStatus& status) override;
     void finishPath() override;
     void restartPath() override { m_first = true; }
     void dump() const override;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace AppliedRegions
 {
@@ -18,21 +19,21 @@ constexpr double dMaxAddSeconds = 0.2;
 
 AppliedRegions::AppliedRegions(AppliedPaths::DelayPolicy* delayPolicy, AppliedPaths::PathMaker* pathMaker,
                                const doubleComparer* comparer, unsigned count, bool trackRings)
-    : m_comparer(comparer), m_appliedCount(count == 0 ? 1U : count),
-      m_applied(new CompGeom::PolygonSetOps::UnionCollector*[m_appliedCount]), m_delayPolicy(delayPolicy),
-      m_pathMaker(pathMaker)
+    : m_comparer(comparer), m_appliedCount(count == 0 ? 1U : count), m_delayPolicy(delayPolicy), m_pathMaker(pathMaker)
 {
     SV_ASSERT(comparer != nullptr);
+    m_applied.reserve(m_appliedCount);
     for (unsigned i = 0; i < m_appliedCount; ++i)
     {
-        auto* c = new CompGeom::PolygonSetOps::UnionCollector(*m_comparer, static_cast<int>(i), trackRings);
+        auto c =
+            std::make_unique<CompGeom::PolygonSetOps::UnionCollector>(*m_comparer, static_cast<int>(i), trackRings);
         c->journal()->setEnabled(true);
         // The last level keeps no overlap: nothing would read it.
         c->setTrackOverlaps(i + 1 < m_appliedCount);
         c->setSimplifyStraightLines(true);
         c->setRemoveSlivers(true);
         c->setDeltaLimitCheck(false);
-        m_applied[i] = c;
+        m_applied.push_back(std::move(c));
     }
 }
 
@@ -41,12 +42,7 @@ AppliedRegions::AppliedRegions(const doubleComparer* comparer, unsigned count, b
 {
 }
 
-AppliedRegions::~AppliedRegions()
-{
-    for (unsigned i = 0; i < m_appliedCount; ++i)
-        delete m_applied[i];
-    delete[] m_applied;
-}
+AppliedRegions::~AppliedRegions() = default;
 
 void AppliedRegions::checkIndex(std::size_t index) const
 {
@@ -56,13 +52,13 @@ void AppliedRegions::checkIndex(std::size_t index) const
 CompGeom::PolygonSetOps::UnionCollector* AppliedRegions::collector(std::size_t index) const
 {
     checkIndex(index);
-    return m_applied[index];
+    return m_applied[index].get();
 }
 
 void AppliedRegions::setDeltaLimitCheck(bool check)
 {
-    for (unsigned i = 0; i < m_appliedCount; ++i)
-        m_applied[i]->setDeltaLimitCheck(check);
+    for (const auto& c : m_applied)
+        c->setDeltaLimitCheck(check);
 }
 
 void AppliedRegions::newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status)
@@ -76,11 +72,10 @@ void AppliedRegions::newPosition(const xy& position, double value, const SwathMa
     SV_ASSERT(m_pathMaker != __null);
     m_havePosition = true;
     m_lastPosition = position;
-    const CompGeom::PMQT::Tree* epoch = m_pathMaker->newPosition(*m_comparer, position, value, status);
-    addDelayedEpoch(epoch, position);
+    addDelayedEpoch(m_pathMaker->newPosition(*m_comparer, position, value, status), position);
 }
 
-void AppliedRegions::addDelayedEpoch(const CompGeom::PMQT::Tree* epoch, const xy& position)
+void AppliedRegions::addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position)
 {
     if (m_delayPolicy == nullptr)
     {
@@ -89,18 +84,23 @@ void AppliedRegions::addDelayedEpoch(const CompGeom::PMQT::Tree* epoch, const xy
         std::fflush(stdout);
     }
     SV_ASSERT(m_delayPolicy != __null);
-    m_delayPolicy->push(epoch, position);
-    addEpochs(*m_delayPolicy->result());
+    m_delayPolicy->push(std::move(epoch), position);
+    addEpochs(m_delayPolicy->result());
 }
 
-void AppliedRegions::addEpoch(const CompGeom::PMQT::Tree* epoch)
+void AppliedRegions::addEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch)
 {
     SV_ASSERT(epoch != __null);
-    if (epoch->lineCount() == 0)
+    unite(*epoch);
+}
+
+void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
+{
+    if (epoch.lineCount() == 0)
         return;
     CCpuStopwatch watch;
-    // The collector snaps its input onto the union; the epoch is the policy's and dropped after.
-    m_applied[0]->addPolygons(const_cast<CompGeom::PMQT::Tree*>(epoch));
+    // The collector snaps its input onto the union, so the epoch changes.
+    m_applied[0]->addPolygons(&epoch);
     for (unsigned i = 1; i < m_appliedCount; ++i)
     {
         CompGeom::PMQT::Tree* overlap = m_applied[i - 1]->overlap();
@@ -124,10 +124,10 @@ void AppliedRegions::addEpoch(const CompGeom::PMQT::Tree* epoch)
     }
 }
 
-void AppliedRegions::addEpochs(const CompGeom::PMQT::Forest& forest)
+void AppliedRegions::addEpochs(CompGeom::PMQT::Forest& forest)
 {
-    for (const CompGeom::PMQT::Tree* t : forest)
-        addEpoch(t);
+    for (CompGeom::PMQT::Tree* t : forest)
+        unite(*t);
 }
 
 void AppliedRegions::vFlushPath()
@@ -143,7 +143,7 @@ void AppliedRegions::vReleaseDelayedEpochs()
     if (m_delayPolicy == nullptr)
         return;
     m_delayPolicy->releaseAll();
-    addEpochs(*m_delayPolicy->result());
+    addEpochs(m_delayPolicy->result());
 }
 
 void AppliedRegions::resetPath()
@@ -164,7 +164,7 @@ void AppliedRegions::clearAll()
 const CompGeom::PMQT::Forest& AppliedRegions::delayedEpochs() const
 {
     SV_ASSERT(m_delayPolicy != __null);
-    return *m_delayPolicy->deferred();
+    return m_delayPolicy->deferred();
 }
 
 const CompGeom::PolygonSetOps::UnionCollector& AppliedRegions::applied(std::size_t index) const
@@ -222,14 +222,15 @@ CompGeom::PMQT::LineIterator AppliedRegions::appliedLinesEnd(std::size_t index) 
     return collector(index)->linesEnd();
 }
 
-Contours::ContourList* AppliedRegions::contours(std::size_t index) const
+std::unique_ptr<Contours::ContourList> AppliedRegions::contours(std::size_t index) const
 {
-    return new Contours::ContourList(collector(index)->tree());
+    return std::make_unique<Contours::ContourList>(collector(index)->tree());
 }
 
-Contours::ContourList* AppliedRegions::contours(std::size_t index, const CompGeom::Primitives::SBoundingBox& box) const
+std::unique_ptr<Contours::ContourList> AppliedRegions::contours(std::size_t index,
+                                                                const CompGeom::Primitives::SBoundingBox& box) const
 {
-    return new Contours::ContourList(collector(index)->tree(), box);
+    return std::make_unique<Contours::ContourList>(collector(index)->tree(), box);
 }
 
 void AppliedRegions::clearApplied(std::size_t index)

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace AppliedRegions
 {
@@ -35,9 +37,13 @@ public:
 
     // Per-fix recording. value is the travel heading, handed to the path maker as it is.
     void newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status);
-    void addDelayedEpoch(const CompGeom::PMQT::Tree* epoch, const xy& position);
-    void addEpoch(const CompGeom::PMQT::Tree* epoch);
-    void addEpochs(const CompGeom::PMQT::Forest& forest);
+    // Hands the epoch to the delay policy (null: the position produced no area) and unites what
+    // the policy releases.
+    void addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position);
+    // Unites the epoch at once, past the delay policy, and drops it.
+    void addEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch);
+    // Unites every tree of the forest; the uniting snaps the trees onto the union, they stay the forest's.
+    void addEpochs(CompGeom::PMQT::Forest& forest);
     void vFlushPath();
     void vReleaseDelayedEpochs();
     void resetPath();
@@ -58,9 +64,9 @@ public:
     CompGeom::PMQT::BorderLine nearestLineTo(std::size_t index, const xy& point) const;
     CompGeom::PMQT::LineIterator appliedLinesBegin(std::size_t index) const;
     CompGeom::PMQT::LineIterator appliedLinesEnd(std::size_t index) const;
-    // The caller owns the list.
-    Contours::ContourList* contours(std::size_t index) const;
-    Contours::ContourList* contours(std::size_t index, const CompGeom::Primitives::SBoundingBox& box) const;
+    std::unique_ptr<Contours::ContourList> contours(std::size_t index) const;
+    std::unique_ptr<Contours::ContourList> contours(std::size_t index,
+                                                    const CompGeom::Primitives::SBoundingBox& box) const;
     // Empties the level and journals the clear as a complete step, so that it survives a reload.
     void clearApplied(std::size_t index);
     // Bytes of a file holding the version block, the header and the level's pending journal.
@@ -74,7 +80,7 @@ public:
     CompGeom::PolygonSetOps::UnionCollector* collector(std::size_t index) const;
 
     // The file form of a level: version block, header, journal. See AppliedRegionsSerial.h.
-    static std::uint8_t* versionToBuffer(const char* version);
+    static std::unique_ptr<std::uint8_t[]> versionToBuffer(const char* version);
     static bool versionFromBuffer(const std::uint8_t* buffer, char* version);
     static int validateVersionFormat();
     int versionSize() const;
@@ -88,10 +94,11 @@ public:
 
 private:
     void checkIndex(std::size_t index) const;
+    void unite(CompGeom::PMQT::Tree& epoch);
 
     const doubleComparer* m_comparer;
     unsigned m_appliedCount;
-    CompGeom::PolygonSetOps::UnionCollector** m_applied;
+    std::vector<std::unique_ptr<CompGeom::PolygonSetOps::UnionCollector>> m_applied;
     AppliedPaths::DelayPolicy* m_delayPolicy;
     AppliedPaths::PathMaker* m_pathMaker;
     bool m_havePosition = false;

@@ -47,13 +47,13 @@ bool bLineTooShort(const CompGeom::Deltas::DeltaEntry& e, const doubleComparer& 
 }
 } // namespace
 
-std::uint8_t* AppliedRegions::versionToBuffer(const char* version)
+std::unique_ptr<std::uint8_t[]> AppliedRegions::versionToBuffer(const char* version)
 {
     char text[21] = {};
     std::memcpy(text, kVersionTemplate, 20);
     std::memcpy(text + kMarkLength, version, 5);
-    auto* buffer = new std::uint8_t[20];
-    const bool success = Packing::bPack(buffer, kVersionFormat, text);
+    auto buffer = std::make_unique<std::uint8_t[]>(20);
+    const bool success = Packing::bPack(buffer.get(), kVersionFormat, text);
     SV_ASSERT(success);
     return buffer;
 }
@@ -98,7 +98,8 @@ int SerialFormat_01_00::headerSize()
     return size;
 }
 
-std::uint8_t* SerialFormat_01_00::headerToBuffer(const CompGeom::PolygonSetOps::UnionCollector* collector)
+std::unique_ptr<std::uint8_t[]>
+SerialFormat_01_00::headerToBuffer(const CompGeom::PolygonSetOps::UnionCollector* collector)
 {
     const CompGeom::Primitives::SBoundingBox& box = collector->tree()->region();
     double cx = 0.0;
@@ -113,10 +114,10 @@ std::uint8_t* SerialFormat_01_00::headerToBuffer(const CompGeom::PolygonSetOps::
         width = box.maxX - box.minX;
         height = box.maxY - box.minY;
     }
-    auto* buffer = new std::uint8_t[static_cast<std::size_t>(headerSize())];
+    auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(headerSize()));
     const auto zone = static_cast<int16_t>(CPosition::iGetUTMZone());
     const auto hemi = static_cast<int16_t>(CPosition::iGetUTMHemisphere());
-    const bool success = Packing::bPack(buffer, kHeaderFormat, zone, hemi, cx, cy, width, height);
+    const bool success = Packing::bPack(buffer.get(), kHeaderFormat, zone, hemi, cx, cy, width, height);
     SV_ASSERT(success);
     return buffer;
 }

@@ -24,8 +24,8 @@ class SerialFormat_01_00
 public:
     static int validateHeaderSize();
     static int headerSize();
-    // Working zone and hemisphere, then the collector's footprint; the caller deletes the buffer.
-    static std::uint8_t* headerToBuffer(const CompGeom::PolygonSetOps::UnionCollector* collector);
+    // Working zone and hemisphere, then the collector's footprint.
+    static std::unique_ptr<std::uint8_t[]> headerToBuffer(const CompGeom::PolygonSetOps::UnionCollector* collector);
     // Throws BadZone or BadHemisphere; north is (hemisphere != 1).
     static void unserializeHeaderData(const std::uint8_t* header, short* zone, bool* north, xy* centre, double* width,
                                       double* height);
@@ -67,10 +67,10 @@ template <class OutIt> void writeBytes(OutIt& out, const std::uint8_t* bytes, in
 template <class OutIt> void AppliedRegions::serializeKeyFrame(std::size_t index, OutIt out) const
 {
     checkIndex(index);
-    CompGeom::PolygonSetOps::UnionCollector* c = m_applied[index];
-    std::unique_ptr<std::uint8_t[]> version(versionToBuffer(kCurrentVersion));
+    CompGeom::PolygonSetOps::UnionCollector* c = m_applied[index].get();
+    const std::unique_ptr<std::uint8_t[]> version = versionToBuffer(kCurrentVersion);
     SerialDetail::writeBytes(out, version.get(), versionSize());
-    std::unique_ptr<std::uint8_t[]> header(SerialFormat_01_00::headerToBuffer(c));
+    const std::unique_ptr<std::uint8_t[]> header = SerialFormat_01_00::headerToBuffer(c);
     SerialDetail::writeBytes(out, header.get(), SerialFormat_01_00::headerSize());
     std::unique_ptr<CompGeom::Deltas::Deltas> frame(c->createKeyFrame());
     frame->serialize(out);
@@ -114,7 +114,7 @@ void AppliedRegions::unserialize(std::size_t index, InIt begin, InIt end, bool t
         if (!tolerant)
             throw;
     }
-    SerialFormat_01_00::applyUnserializedData(header.data(), m_applied[index], &journal, keepJournal);
+    SerialFormat_01_00::applyUnserializedData(header.data(), m_applied[index].get(), &journal, keepJournal);
     if (!keepJournal)
         m_applied[index]->journal()->clear();
 }

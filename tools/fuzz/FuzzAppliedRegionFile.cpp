@@ -71,8 +71,7 @@ int SvFuzz::appliedRegionFile(const std::uint8_t* data, std::size_t size)
     vQuery(store, 0, centre);
     vQuery(store, 1, centre);
 
-    const auto sweep = rectangle(centre.x - 6.0, centre.y - 3.0, centre.x + 6.0, centre.y + 3.0);
-    store.addEpoch(sweep.get());
+    store.addEpoch(rectangle(centre.x - 6.0, centre.y - 3.0, centre.x + 6.0, centre.y + 3.0));
     level0.bAppendPendingDeltas();
 
     AppliedRegions::AppliedRegions again(&kCmp, 2, false);

@@ -3,14 +3,10 @@
 #include "Tools/SvAssert.h"
 
 #include <string>
+#include <utility>
 
 namespace CompGeom::PMQT
 {
-
-Forest::~Forest()
-{
-    clear();
-}
 
 void Forest::print(std::ostream& os, const char* prefix, bool isChild, bool isLast,
                    const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter,
@@ -20,71 +16,63 @@ void Forest::print(std::ostream& os, const char* prefix, bool isChild, bool isLa
     std::string next = prefix;
     if (isChild)
         next += isLast ? "   " : " | ";
-    os << next << " +-Tree Count: " << m_size << std::endl;
+    os << next << " +-Tree Count: " << size() << std::endl;
     unsigned int i = 0;
-    for (const Tree* t : m_trees)
+    for (const Tree* t : *this)
     {
         ++i;
-        if (t == nullptr)
-            os << next << " +- Tree: Null" << std::endl;
-        else
-            t->print(os, next.c_str(), true, i == m_trees.size(), pointPrinter, linePrinter, treePrinter);
+        t->print(os, next.c_str(), true, i == m_trees.size(), pointPrinter, linePrinter, treePrinter);
     }
 }
 
 Forest::iterator Forest::find(const Tree* tree)
 {
-    if (tree == nullptr)
-        return m_trees.end();
     for (auto it = m_trees.begin(); it != m_trees.end(); ++it)
-        if (*it == tree)
-            return it;
-    return m_trees.end();
+        if (tree != nullptr && it->get() == tree)
+            return iterator(it);
+    return end();
 }
 
-void Forest::push_front(Tree* tree)
+Forest::const_iterator Forest::find(const Tree* tree) const
+{
+    for (auto it = m_trees.begin(); it != m_trees.end(); ++it)
+        if (tree != nullptr && it->get() == tree)
+            return const_iterator(it);
+    return end();
+}
+
+void Forest::push_front(std::unique_ptr<Tree> tree)
 {
     SV_ASSERT(tree != __null);
-    if (find(tree) != m_trees.end())
-        return;
-    m_trees.push_front(tree);
-    ++m_size;
+    m_trees.push_front(std::move(tree));
 }
 
-void Forest::push_back(Tree* tree)
+void Forest::push_back(std::unique_ptr<Tree> tree)
 {
     SV_ASSERT(tree != __null);
-    if (find(tree) != m_trees.end())
-        return;
-    m_trees.push_back(tree);
-    ++m_size;
+    m_trees.push_back(std::move(tree));
 }
 
-Forest::iterator Forest::insert(iterator position, Tree* tree)
+Forest::iterator Forest::insert(const_iterator position, std::unique_ptr<Tree> tree)
 {
     SV_ASSERT(tree != __null);
-    const iterator present = find(tree);
-    if (present != m_trees.end())
-        return present;
-    ++m_size;
-    return m_trees.insert(position, tree);
+    return iterator(m_trees.insert(position.base(), std::move(tree)));
 }
 
-Forest::iterator Forest::erase(iterator position)
+Forest::iterator Forest::erase(const_iterator position)
 {
-    if (position == m_trees.end())
-        return position;
-    SV_ASSERT(m_size > 0);
-    --m_size;
-    return m_trees.erase(position);
+    if (position == end())
+        return iterator(m_trees.erase(position.base(), position.base()));
+    return iterator(m_trees.erase(position.base()));
 }
 
-void Forest::pop_front()
+std::unique_ptr<Tree> Forest::pop_front()
 {
     if (m_trees.empty())
-        return;
+        return nullptr;
+    std::unique_ptr<Tree> first = std::move(m_trees.front());
     m_trees.pop_front();
-    --m_size;
+    return first;
 }
 
 void Forest::moveTo(Forest* other)
@@ -92,33 +80,15 @@ void Forest::moveTo(Forest* other)
     SV_ASSERT(other != __null);
     if (other == this)
         return;
-    for (Tree* t : m_trees)
-        other->push_back(t);
-    m_trees.clear();
-    m_size = 0;
-}
-
-void Forest::clear()
-{
-    for (Tree* t : m_trees)
-        delete t;
-    m_trees.clear();
-    m_size = 0;
+    other->m_trees.splice(other->m_trees.end(), m_trees);
 }
 
 bool Forest::validate(std::ostream& os) const
 {
     bool ok = true;
-    for (const Tree* t : m_trees)
-    {
-        if (t == nullptr)
-        {
-            os << "Error: A tree in a forest should not be null but it is." << std::endl;
+    for (const Tree* t : *this)
+        if (!t->validate(os))
             ok = false;
-        }
-        else if (!t->validate(os))
-            ok = false;
-    }
     return ok;
 }
 

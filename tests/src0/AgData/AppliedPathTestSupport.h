@@ -1,6 +1,7 @@
-// Helpers of the path maker and store tests: areas and vertices of epoch trees.
+// Helpers of the path maker and store tests: epochs to feed in, areas and vertices of epoch trees.
 #pragma once
 
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <memory>
@@ -38,5 +39,15 @@ inline bool hasVertexNear(const CompGeom::PMQT::Tree* tree, const xy& p, double 
 }
 
 using TreePtr = std::unique_ptr<CompGeom::PMQT::Tree>;
+
+// A closed counter-clockwise rectangle as an epoch.
+inline TreePtr rectangle(double x0, double y0, double x1, double y1)
+{
+    auto t = std::make_unique<CompGeom::PMQT::Tree>();
+    const xy p[4] = {xy(x0, y0), xy(x1, y0), xy(x1, y1), xy(x0, y1)};
+    for (int i = 0; i < 4; ++i)
+        t->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
+    return t;
+}
 
 } // namespace AppliedPathTest

@@ -1,5 +1,6 @@
 #include "AgData/AppliedRegionsFile.h"
 
+#include "AppliedPathTestSupport.h"
 #include "ArdDecoder.h"
 
 #include "Geodetic/CPosition.h"
@@ -19,6 +20,7 @@
 
 using namespace AppliedPaths;
 using AppliedRegions::AppliedRegionsFile;
+using AppliedPathTest::rectangle;
 using Store = AppliedRegions::AppliedRegions;
 using Bytes = std::vector<std::uint8_t>;
 using SwathManager::SectionsStatus;
@@ -35,15 +37,6 @@ void setWorkingZone(double lon, double lat)
 {
     const CPosition p(CDefine::LATLONG, xyz(lon, lat, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
     ASSERT_TRUE(CPosition::bUTMValid());
-}
-
-CompGeom::PMQT::Tree* rectangle(double x0, double y0, double x1, double y1)
-{
-    auto* t = new CompGeom::PMQT::Tree();
-    const xy p[4] = {xy(x0, y0), xy(x1, y0), xy(x1, y1), xy(x0, y1)};
-    for (int i = 0; i < 4; ++i)
-        t->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
-    return t;
 }
 
 Bytes readBytes(const std::string& path)
@@ -142,7 +135,7 @@ TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
     for (const Case& c : cases)
     {
         Store dst(&kCmp, 1, false);
-        dst.addEpoch(std::unique_ptr<CompGeom::PMQT::Tree>(rectangle(100, 100, 101, 101)).get());
+        dst.addEpoch(rectangle(100, 100, 101, 101));
         for (bool tolerant : {false, true})
         {
             try
@@ -512,7 +505,7 @@ TEST(AppliedRegionsFile, AFarCoordinateMarksTheFileDamaged)
         j.serialize(std::back_inserter(file));
 
         Store s(&kCmp, 1, false);
-        s.addEpoch(std::unique_ptr<CompGeom::PMQT::Tree>(rectangle(100, 100, 101, 101)).get());
+        s.addEpoch(rectangle(100, 100, 101, 101));
         for (bool tolerant : {false, true})
         {
             EXPECT_THROW(s.unserialize(0, file.begin(), file.end(), tolerant, false), SerializationErrors::BadData);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace AppliedPaths;
+using AppliedPathTest::rectangle;
 using Store = AppliedRegions::AppliedRegions;
 using SwathManager::SectionsStatus;
 
@@ -15,16 +16,6 @@ namespace
 
 const epsilonDoubleComparer kCmp(0.1);
 const SectionsStatus kAllOn(true);
-
-// A closed counter-clockwise rectangle as an epoch.
-CompGeom::PMQT::Tree* rectangle(double x0, double y0, double x1, double y1)
-{
-    auto* t = new CompGeom::PMQT::Tree();
-    const xy p[4] = {xy(x0, y0), xy(x1, y0), xy(x1, y1), xy(x0, y1)};
-    for (int i = 0; i < 4; ++i)
-        t->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
-    return t;
-}
 
 // Drives the strip [0, 100] x [-6, 6] east, then back west over the same ground, at 1 m steps.
 void driveStripTwice(Store& store)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace AppliedPaths;
@@ -16,10 +17,18 @@ using CompGeom::PMQT::Tree;
 namespace
 {
 
-std::vector<const Tree*> trees(const Forest* f)
+std::vector<const Tree*> trees(const Forest& f)
 {
-    return std::vector<const Tree*>(f->begin(), f->end());
+    return std::vector<const Tree*>(f.begin(), f.end());
 }
+
+// A tree that counts its own destruction, to see when the policy lets go of it.
+struct CountedTree : Tree
+{
+    explicit CountedTree(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountedTree() override { ++*m_destroyed; }
+    int* m_destroyed;
+};
 
 // One push of a scripted run: epoch number (0 = none), the position and the clock step before it.
 struct Step
@@ -47,13 +56,14 @@ void runCase(const PolicyCase& c)
     {
         ++stepNo;
         clock.advance(std::chrono::duration_cast<SvClock::Duration>(std::chrono::duration<double>(s.secondsBefore)));
-        const Tree* e = nullptr;
+        std::unique_ptr<Tree> e;
         if (s.epoch != 0)
         {
+            e = std::make_unique<Tree>();
             epochs.resize(static_cast<std::size_t>(s.epoch) + 1, nullptr);
-            e = epochs[static_cast<std::size_t>(s.epoch)] = new Tree();
+            epochs[static_cast<std::size_t>(s.epoch)] = e.get();
         }
-        policy->push(e, s.position);
+        policy->push(std::move(e), s.position);
         const std::vector<const Tree*> got = trees(policy->result());
         ASSERT_EQ(got.size(), s.released.size()) << c.name << " step " << stepNo;
         for (std::size_t i = 0; i < got.size(); ++i)
@@ -113,14 +123,15 @@ TEST(DelayPolicy, TimeDelayIgnoresStepsOfTheSystemClock)
 {
     SvClock::ScopedFakeClock clock;
     TimeBasedDelay policy(3.0);
-    auto* epoch = new Tree();
-    policy.push(epoch, xy());
+    auto owned = std::make_unique<Tree>();
+    const Tree* epoch = owned.get();
+    policy.push(std::move(owned), xy());
     clock.setWall(timeval{2000000000, 0}); // the clock set from GPS: years later
     policy.push(nullptr, xy());
-    EXPECT_TRUE(policy.result()->empty());
+    EXPECT_TRUE(policy.result().empty());
     clock.advance(std::chrono::milliseconds(3001));
     policy.push(nullptr, xy());
-    EXPECT_EQ(policy.result()->front(), epoch);
+    EXPECT_EQ(policy.result().front(), epoch);
 }
 
 TEST(DelayPolicy, ReleaseAllKeepsPushOrderAndResetsHistory)
@@ -135,12 +146,13 @@ TEST(DelayPolicy, ReleaseAllKeepsPushOrderAndResetsHistory)
         std::vector<const Tree*> pushed;
         for (int i = 0; i < 3; ++i)
         {
-            pushed.push_back(new Tree());
-            p->push(pushed.back(), xy(i, 0.0));
+            auto epoch = std::make_unique<Tree>();
+            pushed.push_back(epoch.get());
+            p->push(std::move(epoch), xy(i, 0.0));
         }
         p->releaseAll();
         EXPECT_EQ(trees(p->result()), pushed);
-        EXPECT_TRUE(p->deferred()->empty());
+        EXPECT_TRUE(p->deferred().empty());
         if (auto* t = dynamic_cast<TimeBasedDelay*>(p.get()))
         {
             EXPECT_EQ(t->pushTimeCount(), 0U);
@@ -152,20 +164,47 @@ TEST(DelayPolicy, ReleaseAllKeepsPushOrderAndResetsHistory)
         }
         // The next push drops the released trees.
         p->push(nullptr, xy());
-        EXPECT_LE(p->result()->size(), 1U);
+        EXPECT_LE(p->result().size(), 1U);
     }
 }
 
 TEST(DelayPolicy, DistanceCountsNothingForTheFirstPushAfterClear)
 {
     DistanceBasedDelay policy(4.0);
-    policy.push(new Tree(), xy(0.0, 0.0));
+    policy.push(std::make_unique<Tree>(), xy(0.0, 0.0));
     policy.push(nullptr, xy(3.0, 0.0));
     policy.clear();
-    EXPECT_TRUE(policy.deferred()->empty());
-    policy.push(new Tree(), xy(100.0, 0.0));
+    EXPECT_TRUE(policy.deferred().empty());
+    policy.push(std::make_unique<Tree>(), xy(100.0, 0.0));
     EXPECT_DOUBLE_EQ(policy.distanceTally(), 0.0);
-    EXPECT_TRUE(policy.result()->empty());
+    EXPECT_TRUE(policy.result().empty());
+}
+
+TEST(DelayPolicy, ReleasedEpochsLiveUntilTheNextPushAndHeldOnesUntilClear)
+{
+    // Readers of result() and of the deferred forest borrow the trees: a policy that dropped a tree
+    // early would leave them dangling, one that never dropped it would grow without end.
+    int destroyed = 0;
+    {
+        CountBasedDelay policy(1);
+        policy.push(std::make_unique<CountedTree>(&destroyed), xy());
+        policy.push(std::make_unique<CountedTree>(&destroyed), xy());
+        ASSERT_EQ(policy.result().size(), 1U);
+        EXPECT_EQ(destroyed, 0) << "a released tree is the reader's until the next push";
+        policy.push(nullptr, xy());
+        EXPECT_EQ(destroyed, 1) << "the next push drops the released tree";
+        ASSERT_EQ(policy.result().size(), 1U);
+        policy.releaseAll();
+        EXPECT_EQ(destroyed, 2) << "releaseAll drops what the last push released";
+        EXPECT_EQ(policy.result().size(), 1U);
+        policy.clear();
+        EXPECT_EQ(destroyed, 2) << "the placeholder is no counted tree";
+        policy.push(std::make_unique<CountedTree>(&destroyed), xy());
+        policy.clear();
+        EXPECT_EQ(destroyed, 3) << "clear drops the held tree";
+        policy.push(std::make_unique<CountedTree>(&destroyed), xy());
+    }
+    EXPECT_EQ(destroyed, 4) << "the policy's end drops what it holds";
 }
 
 TEST(DelayPolicy, DumpTexts)

@@ -606,10 +606,10 @@ void vApplyRing(CGuidance& g, const std::vector<xy>& ring)
     // One epoch of thousands of lines is no boom's sweep; the journal's guard against runaway
     // epochs would refuse it.
     store.setDeltaLimitCheck(false);
-    const auto tree = std::make_unique<CompGeom::PMQT::Tree>();
+    auto tree = std::make_unique<CompGeom::PMQT::Tree>();
     for (std::size_t i = 0; i < ring.size(); ++i)
         tree->tryInsertLine(store.applied(0).comparer(), line(ring[i], ring[(i + 1) % ring.size()]));
-    store.addEpoch(tree.get());
+    store.addEpoch(std::move(tree));
 }
 
 std::size_t uiAppliedLines(CGuidance& g)

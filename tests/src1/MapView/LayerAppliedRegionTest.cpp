@@ -39,28 +39,22 @@ const double kOriginX = 653400;
 const double kOriginY = 5123900;
 
 // A closed counter-clockwise rectangle, absolute metres.
-CompGeom::PMQT::Tree* rectangle(double x0, double y0, double x1, double y1)
+std::unique_ptr<CompGeom::PMQT::Tree> rectangle(double x0, double y0, double x1, double y1)
 {
-    auto* t = new CompGeom::PMQT::Tree();
+    auto t = std::make_unique<CompGeom::PMQT::Tree>();
     const xy p[4] = {xy(x0, y0), xy(x1, y0), xy(x1, y1), xy(x0, y1)};
     for (int i = 0; i < 4; ++i)
         t->tryInsertLine(defaultDoubleComparer(), line(p[i], p[(i + 1) % 4]));
     return t;
 }
 
-CompGeom::PMQT::Tree* triangle(const xy& a, const xy& b, const xy& c)
+std::unique_ptr<CompGeom::PMQT::Tree> triangle(const xy& a, const xy& b, const xy& c)
 {
-    auto* t = new CompGeom::PMQT::Tree();
+    auto t = std::make_unique<CompGeom::PMQT::Tree>();
     t->tryInsertLine(defaultDoubleComparer(), line(a, b));
     t->tryInsertLine(defaultDoubleComparer(), line(b, c));
     t->tryInsertLine(defaultDoubleComparer(), line(c, a));
     return t;
-}
-
-void addEpoch(Store& store, CompGeom::PMQT::Tree* epoch)
-{
-    store.addEpoch(epoch);
-    delete epoch;
 }
 
 // Map coordinates of the job: two overlapping rectangles (40 x 30 and 30 x 30 m, 10 x 20 m in
@@ -69,9 +63,9 @@ const double kCovered = 1200 + 900 - 200 + 150;
 void sprayJob(Store& store)
 {
     const double x = kFirstX, y = kFirstY;
-    addEpoch(store, rectangle(x, y, x + 40, y + 30));
-    addEpoch(store, rectangle(x + 30, y + 10, x + 60, y + 40));
-    addEpoch(store, triangle(xy(x + 3.3, y + 32.8), xy(x + 23.3, y + 32.8), xy(x + 3.3, y + 47.8)));
+    store.addEpoch(rectangle(x, y, x + 40, y + 30));
+    store.addEpoch(rectangle(x + 30, y + 10, x + 60, y + 40));
+    store.addEpoch(triangle(xy(x + 3.3, y + 32.8), xy(x + 23.3, y + 32.8), xy(x + 3.3, y + 47.8)));
 }
 // The page rectangle round the job, relative to the origin: 80 x 60 m onto 320 x 240 pixels.
 const float kSx = static_cast<float>(kFirstX - kOriginX - 10);
@@ -285,7 +279,7 @@ TEST_F(AppliedLayer, CoverageIsCutOneMetreOutsideTheBox)
         // A 10 x 10 m patch starting the gap to the right of the page rectangle.
         const double x = kOriginX + kSx + kSw + c.gap;
         const double y = kOriginY + kSy + 20;
-        addEpoch(store, rectangle(x, y, x + 10, y + 10));
+        store.addEpoch(rectangle(x, y, x + 10, y + 10));
         recorder.Clear();
         drawPage(&recorder);
         EXPECT_NEAR(recorder.Area(), c.area, 0.01) << c.gap;
@@ -304,7 +298,7 @@ TEST_F(AppliedLayer, DeferredTreesAreDrawnUnderTheMainArea)
         CompGeom::PolygonSetOps::UnionCollector level{kCmp, 0, false};
         CompGeom::PMQT::Forest forest;
     } held;
-    held.forest.push_back(new CompGeom::PMQT::Tree());
+    held.forest.push_back(std::make_unique<CompGeom::PMQT::Tree>());
     held.forest.push_back(rectangle(kFirstX, kFirstY, kFirstX + 12, kFirstY + 5));
     layer->SetAppliedSource(&held);
     layer->SetDrawMask(0x03);

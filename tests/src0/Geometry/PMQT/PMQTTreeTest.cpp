@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -378,28 +379,57 @@ TEST(PMQTTree, DumpWritesTheTreeShape)
     EXPECT_EQ(text.find("Deltas"), std::string::npos);
 }
 
-TEST(PMQTForest, KeepsEachTreeOnceAndMovesInOrder)
+// A tree that counts its own destruction, to see when a forest lets go of it.
+struct CountedTree : Tree
 {
-    Forest a, b;
-    Tree* t1 = new Tree();
-    Tree* t2 = new Tree();
-    Tree* t3 = new Tree();
-    a.push_back(t1);
-    a.push_back(t2);
-    a.push_back(t1);
-    EXPECT_EQ(a.size(), 2u);
-    b.push_back(t3);
-    b.push_back(t2);
-    a.moveTo(&b);
-    EXPECT_TRUE(a.empty());
-    EXPECT_EQ(b.size(), 3u);
-    const std::vector<Tree*> order(b.begin(), b.end());
-    EXPECT_EQ(order, (std::vector<Tree*>{t3, t2, t1}));
-    b.pop_front();
-    EXPECT_EQ(b.front(), t2);
-    delete t3;
-    std::ostringstream os;
-    EXPECT_TRUE(b.validate(os));
+    explicit CountedTree(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountedTree() override { ++*m_destroyed; }
+    int* m_destroyed;
+};
+
+TEST(PMQTForest, KeepsOrderAcrossMovesAndOwnsItsTrees)
+{
+    int destroyed = 0;
+    auto make = [&destroyed] { return std::make_unique<CountedTree>(&destroyed); };
+    std::unique_ptr<Tree> taken;
+    {
+        Forest a, b;
+        auto t1 = make(), t2 = make(), t3 = make(), t4 = make();
+        Tree *p1 = t1.get(), *p2 = t2.get(), *p3 = t3.get(), *p4 = t4.get();
+        a.push_back(std::move(t2));
+        a.push_front(std::move(t1));
+        b.push_back(std::move(t3));
+        EXPECT_EQ(*b.insert(b.begin(), std::move(t4)), p4);
+        a.moveTo(&b);
+        a.moveTo(&a);
+        EXPECT_TRUE(a.empty());
+        ASSERT_EQ(b.size(), 4u);
+        EXPECT_EQ(std::vector<Tree*>(b.begin(), b.end()), (std::vector<Tree*>{p4, p3, p1, p2}));
+        EXPECT_EQ(b.find(p1), std::next(b.begin(), 2));
+        EXPECT_EQ(b.find(nullptr), b.end());
+
+        taken = b.pop_front();
+        EXPECT_EQ(taken.get(), p4);
+        EXPECT_EQ(b.front(), p3);
+        EXPECT_EQ(*b.erase(b.find(p3)), p1);
+        EXPECT_EQ(destroyed, 1) << "erase destroys the tree";
+        EXPECT_EQ(b.erase(b.end()), b.end());
+        std::ostringstream os;
+        EXPECT_TRUE(b.validate(os)) << os.str();
+        a.push_back(make());
+        a.clear();
+        EXPECT_EQ(destroyed, 2) << "clear destroys the trees";
+        EXPECT_EQ(a.pop_front(), nullptr);
+    }
+    EXPECT_EQ(destroyed, 4) << "the forest's end destroys what it holds";
+    taken.reset();
+    EXPECT_EQ(destroyed, 5) << "a tree popped off is the caller's";
+}
+
+TEST(PMQTForestDeathTest, RefusesANullTree)
+{
+    Forest f;
+    EXPECT_DEATH(f.push_back(nullptr), "tree != __null");
 }
 
 } // namespace
