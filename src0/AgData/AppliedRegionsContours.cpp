@@ -100,30 +100,6 @@ Contour::Contour(Winding winding, State state, const CompGeom::Primitives::SBoun
 {
 }
 
-Contour::~Contour()
-{
-    std::set<Contour*> delSet;
-    std::vector<Contour*> work(m_children.begin(), m_children.end());
-    while (!work.empty())
-    {
-        Contour* c = work.back();
-        work.pop_back();
-        if (!delSet.insert(c).second)
-            continue;
-        work.insert(work.end(), c->m_children.begin(), c->m_children.end());
-    }
-    m_children.clear();
-    for (Contour* c : delSet)
-        c->m_children.clear();
-    for (Contour* c : delSet)
-        delete c;
-    delSet.clear();
-    m_data.clear();
-    SV_ASSERT(delSet.empty());
-    SV_ASSERT(m_data.empty());
-    SV_ASSERT(m_children.empty());
-}
-
 void Contour::appendPoint(const xy& p)
 {
     m_data.push_back(p);
@@ -137,7 +113,7 @@ int Contour::pointInside(double x, double y) const
     return insideContour(x, y, this);
 }
 
-Contour* createOneContour(const ContourPathNode* start, PathIterator end)
+std::unique_ptr<Contour> createOneContour(const ContourPathNode* start, PathIterator end)
 {
     std::list<xy> points;
     CompGeom::Primitives::SBoundingBox box;
@@ -178,7 +154,7 @@ Contour* createOneContour(const ContourPathNode* start, PathIterator end)
     }
     if (points.empty())
         return nullptr;
-    return new Contour(Undetermined, state, box, std::move(points));
+    return std::make_unique<Contour>(Undetermined, state, box, std::move(points));
 }
 
 void determineIncompleteWinding(Contour* contour)
@@ -283,10 +259,10 @@ int getSupplementPoints(double firstX, double firstY, double lastX, double lastY
 
 void fillParentSet(ContourList* list, ParentSet& set)
 {
-    for (Contour* c : list->contours())
+    for (const std::unique_ptr<Contour>& c : list->contours())
     {
         SV_ASSERT(!c->hasChildren() && "!contour->hasChildren()");
-        set.insert(ParentRecord{c, {}, nullptr, false});
+        set.insert(ParentRecord{c.get(), {}, nullptr, false});
     }
 }
 
@@ -304,15 +280,6 @@ ContourList::ContourList(const CompGeom::PMQT::Tree* tree, const CompGeom::Primi
     if (tree->lineCount() != 0)
         tree->collectLines(collected, CompGeom::PMQT::Region(box), false);
     build(std::vector<CompGeom::PMQT::LineInfo*>(collected.begin(), collected.end()));
-}
-
-ContourList::~ContourList()
-{
-    // Every contour is in the vector: undo the hierarchy so that each is deleted once.
-    for (Contour* c : m_contours)
-        c->children().clear();
-    for (Contour* c : m_contours)
-        delete c;
 }
 
 void ContourList::build(const std::vector<CompGeom::PMQT::LineInfo*>& lines)
@@ -347,8 +314,8 @@ void ContourList::build(const std::vector<CompGeom::PMQT::LineInfo*>& lines)
     {
         if (it->flagged)
             continue;
-        if (Contour* c = createOneContour(&*it, end))
-            m_contours.push_back(c);
+        if (std::unique_ptr<Contour> c = createOneContour(&*it, end))
+            m_contours.push_back(std::move(c));
     }
 }
 
@@ -356,12 +323,12 @@ bool ContourList::determineWindings()
 {
     if (m_windingsDetermined)
         return false;
-    for (Contour* c : m_contours)
+    for (const std::unique_ptr<Contour>& c : m_contours)
     {
         if (c->state() == Incomplete)
-            determineIncompleteWinding(c);
+            determineIncompleteWinding(c.get());
         else
-            determineClosedWinding(c);
+            determineClosedWinding(c.get());
     }
     m_windingsDetermined = true;
     return true;
@@ -411,14 +378,14 @@ bool ContourList::createHierarchy()
             changed = true;
         }
     }
-    for (Contour* c : m_contours)
+    for (const std::unique_ptr<Contour>& c : m_contours)
     {
-        ParentRecord probe{c, {}, nullptr, false};
+        ParentRecord probe{c.get(), {}, nullptr, false};
         const ParentRecord& r = *records.find(probe);
         if (r.parent != nullptr)
-            r.parent->contour->children().push_back(c);
+            r.parent->contour->children().push_back(c.get());
         else
-            m_roots.push_back(c);
+            m_roots.push_back(c.get());
     }
     m_hierarchyCreated = true;
     return true;
@@ -447,7 +414,7 @@ void ContourList::closeIncompleteContours(const CompGeom::Primitives::SBoundingB
 {
     if (!(box.maxX - box.minX > 0.0) && !(box.maxY - box.minY > 0.0))
         return;
-    for (Contour* c : m_contours)
+    for (const std::unique_ptr<Contour>& c : m_contours)
     {
         if (c->state() != Incomplete || c->points().empty())
             continue;
@@ -481,9 +448,9 @@ void ContourList::closeIncompleteContours(const CompGeom::Primitives::SBoundingB
 void ContourList::joinIncompleteContours(double maxGap2)
 {
     std::vector<Contour*> open;
-    for (Contour* c : m_contours)
+    for (const std::unique_ptr<Contour>& c : m_contours)
         if (c->state() == Incomplete && !c->points().empty())
-            open.push_back(c);
+            open.push_back(c.get());
     for (std::size_t ci = open.size(); ci-- > 0;)
     {
         Contour* c = open[ci];
@@ -519,13 +486,12 @@ void ContourList::joinIncompleteContours(double maxGap2)
         partner->box().vExpand(xy(c->box().maxX, c->box().maxY));
         for (auto it = m_contours.begin(); it != m_contours.end(); ++it)
         {
-            if (*it == c)
+            if (it->get() == c)
             {
                 m_contours.erase(it);
                 break;
             }
         }
-        delete c;
     }
 }
 
@@ -548,8 +514,16 @@ void ContourList::dump(const char* prefix) const
                 static_cast<int>(m_contours.size()), m_windingsDetermined ? ", Windings Determined" : "",
                 m_hierarchyCreated ? ", Hierarchy Created" : "", m_hierarchyFlattened ? ", Hierarchy Flattened" : "");
     const std::string inner = std::string(prefix) + "  ";
-    for (const Contour* c : m_hierarchyCreated ? m_roots : m_contours)
-        dumpContour(c, inner);
+    if (m_hierarchyCreated)
+    {
+        for (const Contour* c : m_roots)
+            dumpContour(c, inner);
+    }
+    else
+    {
+        for (const std::unique_ptr<Contour>& c : m_contours)
+            dumpContour(c.get(), inner);
+    }
     std::fflush(stdout);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,8 +33,6 @@ class Contour
 {
 public:
     Contour(Winding winding, State state, const CompGeom::Primitives::SBoundingBox& box, std::list<xy> points);
-    // Deletes the whole subtree of children, each once.
-    ~Contour();
     Contour(const Contour&) = delete;
     Contour& operator=(const Contour&) = delete;
 
@@ -45,6 +44,7 @@ public:
     std::list<xy>& points() { return m_data; }
     const CompGeom::Primitives::SBoundingBox& box() const { return m_box; }
     CompGeom::Primitives::SBoundingBox& box() { return m_box; }
+    // Links of the hierarchy; the list that made the contours owns them all.
     const std::vector<Contour*>& children() const { return m_children; }
     std::vector<Contour*>& children() { return m_children; }
     bool hasChildren() const { return !m_children.empty(); }
@@ -108,7 +108,6 @@ class ContourList
 public:
     explicit ContourList(const CompGeom::PMQT::Tree* tree);
     ContourList(const CompGeom::PMQT::Tree* tree, const CompGeom::Primitives::SBoundingBox& box);
-    ~ContourList();
     ContourList(const ContourList&) = delete;
     ContourList& operator=(const ContourList&) = delete;
 
@@ -122,7 +121,7 @@ public:
     void joinIncompleteContours(double maxGap2);
     void dump(const char* prefix) const;
 
-    const std::vector<Contour*>& contours() const { return m_contours; }
+    const std::vector<std::unique_ptr<Contour>>& contours() const { return m_contours; }
     const std::vector<Contour*>& roots() const { return m_roots; }
     const std::vector<Contour*>& flattened() const { return m_flattened; }
 
@@ -133,12 +132,13 @@ private:
     bool m_windingsDetermined = false;
     bool m_hierarchyCreated = false;
     bool m_hierarchyFlattened = false;
-    std::vector<Contour*> m_contours;
+    std::vector<std::unique_ptr<Contour>> m_contours;
+    // Views into m_contours.
     std::vector<Contour*> m_roots;
     std::vector<Contour*> m_flattened;
 };
 
-Contour* createOneContour(const ContourPathNode* start, PathIterator end);
+std::unique_ptr<Contour> createOneContour(const ContourPathNode* start, PathIterator end);
 void determineClosedWinding(Contour* contour);
 void determineIncompleteWinding(Contour* contour);
 // 1 inside, 0 outside, -1 on a vertex; the contour must be closed.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace AppliedRegions::Contours;
@@ -27,12 +28,12 @@ std::vector<xy> square(double x0, double y0, double x1, double y1, bool ccw)
     return p;
 }
 
-Contour* makeClosed(const std::vector<xy>& pts)
+std::unique_ptr<Contour> makeClosed(const std::vector<xy>& pts)
 {
     SBoundingBox box;
     for (const xy& p : pts)
         box.vExpand(p);
-    return new Contour(Undetermined, Closed, box, std::list<xy>(pts.begin(), pts.end()));
+    return std::make_unique<Contour>(Undetermined, Closed, box, std::list<xy>(pts.begin(), pts.end()));
 }
 
 } // namespace
@@ -43,7 +44,7 @@ TEST(AppliedRegionsContours, OneSquareRingIsOneClosedExteriorContour)
     addRing(tree, square(0.0, 0.0, 10.0, 10.0, true));
     ContourList list(&tree);
     ASSERT_EQ(list.contours().size(), 1U);
-    Contour* c = list.contours()[0];
+    Contour* c = list.contours()[0].get();
     EXPECT_EQ(c->state(), Closed);
     EXPECT_EQ(c->points().size(), 4U);
     EXPECT_EQ(c->winding(), Undetermined);
@@ -111,7 +112,7 @@ TEST(AppliedRegionsContours, CrossingCountAtVerticesAndOnTheTestLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(insideContour(c.x, c.y, diamond.get()), c.expected) << c.x << ", " << c.y;
-    std::unique_ptr<Contour> open(new Contour(Undetermined, Incomplete, diamond->box(), diamond->points()));
+    const auto open = std::make_unique<Contour>(Undetermined, Incomplete, diamond->box(), diamond->points());
     EXPECT_EQ(open->pointInside(0.0, 0.0), -2);
 }
 
@@ -154,7 +155,7 @@ TEST(AppliedRegionsContours, BoxCutContourClosesAlongTheBox)
     const SBoundingBox box(0.0, 0.0, 10.0, 10.0);
     ContourList list(&tree, box);
     ASSERT_EQ(list.contours().size(), 1U);
-    Contour* c = list.contours()[0];
+    Contour* c = list.contours()[0].get();
     EXPECT_EQ(c->state(), Incomplete);
     EXPECT_EQ(std::vector<xy>(c->points().begin(), c->points().end()),
               (std::vector<xy>{xy(-20.0, 5.0), xy(5.0, 5.0), xy(5.0, -20.0)}));
@@ -184,7 +185,7 @@ TEST(AppliedRegionsContours, JoinMergesNearEndsAndClosesNearlyClosedChains)
     list.joinIncompleteContours(0.01);
     ASSERT_EQ(list.contours().size(), 2U);
     std::size_t joined = 0;
-    for (const Contour* c : list.contours())
+    for (const std::unique_ptr<Contour>& c : list.contours())
     {
         if (c->box().minX < 50.0)
         {
