@@ -13,7 +13,9 @@
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
 // the window; --collector_only leaves the peers out and --tenths=N stops after the first N tenths (both
-// for profiling).
+// for profiling). The last line states the collector's union (line count, area, a hash of its sorted
+// lines, the overlaps summed over all additions) so that a change of the collector can be checked to
+// give the same union; --check prints it after every tenth as well.
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
@@ -32,6 +34,8 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -60,6 +64,7 @@ constexpr double kTolerance = 0.1; // the coverage store's
 int g_window = 100;
 bool g_peers = true; // off for profiling the collector alone
 int g_tenths = 10;
+bool g_check = false;
 
 // Processor time of this thread in microseconds. Additions are timed by it rather than by the wall
 // clock: on a shared machine the wall clock counts the time the scheduler gave to others.
@@ -101,16 +106,60 @@ struct Collector
 
     void add(const doubleComparer& cmp, const Quads& quads)
     {
+        // The corners first, then the edges between them: the same tree as inserting edge by edge,
+        // but a corner inserted before the edges splits empty squares, not squares holding lines.
         Tree input;
+        corners.clear();
         for (const auto& q : quads)
+            for (const xy& p : q)
+                corners.push_back(input.tryInsertPoint(cmp, p, nullptr).first);
+        for (std::size_t k = 0; k < corners.size(); k += 4)
             for (std::size_t i = 0; i < 4; ++i)
-                input.tryInsertLine(cmp, line(q[i], q[(i + 1) % 4]));
+                if (corners[k + i] != nullptr && corners[k + (i + 1) % 4] != nullptr)
+                    input.tryInsertLine(corners[k + i], corners[k + (i + 1) % 4]);
         union0.addPolygons(&input);
+        overlapSum += union0.totalArea();
+        journalEntries += union0.journal()->size();
         // The store writes the pending entries to its file and empties the journal per fix.
         union0.journal()->clear();
     }
 
+    // The union's lines sorted by their exact coordinates, hashed (FNV-1a over the bits).
+    std::uint64_t unionHash() const
+    {
+        std::vector<std::array<double, 4>> lines;
+        for (auto it = union0.linesBegin(); it != union0.linesEnd(); ++it)
+        {
+            const line l = *it;
+            lines.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+        }
+        std::sort(lines.begin(), lines.end());
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const auto& l : lines)
+            for (double d : l)
+            {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &d, sizeof bits);
+                for (int i = 0; i < 8; ++i)
+                {
+                    h ^= (bits >> (8 * i)) & 0xffU;
+                    h *= 1099511628211ULL;
+                }
+            }
+        return h;
+    }
+
+    void printCheck(const char* label) const
+    {
+        std::printf("%s: %u lines, area %.6f m2, lines hash %016llx, overlaps %.6f m2, %zu journal entries\n", label,
+                    union0.tree()->lineCount(), union0.area(), static_cast<unsigned long long>(unionHash()),
+                    overlapSum, journalEntries);
+    }
+
     UnionCollector union0;
+    std::vector<BlackNode*> corners;
+    double overlapSum = 0.0;
+    std::size_t journalEntries = 0;
 };
 
 // ---- GEOS, through its reentrant C interface. Peers get coordinates relative to the job's origin.
@@ -378,8 +427,15 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                         dPercentile(all, 0.99), cw, dMedian(gNaive.times), dMedian(gSimple.times),
                         dMedian(bNaive.times), dMedian(bSimple.times), ratio(gNaive), ratio(gSimple), ratio(bNaive),
                         ratio(bSimple));
+            if (g_check)
+            {
+                char label[32];
+                std::snprintf(label, sizeof label, "check %d", tenth + 1);
+                col.printCheck(label);
+            }
             std::fflush(stdout);
         }
+        col.printCheck("check");
         double geosArea = 0.0;
         GEOSArea_r(geos.h, before, &geosArea);
         const std::string log = console.str();
@@ -414,6 +470,8 @@ int main(int argc, char** argv)
             g_peers = false;
         else if (std::strncmp(argv[i], "--window=", 9) == 0)
             g_window = std::atoi(argv[i] + 9);
+        else if (std::strcmp(argv[i], "--check") == 0)
+            g_check = true;
         else if (std::strncmp(argv[i], "--tenths=", 9) == 0)
             g_tenths = std::atoi(argv[i] + 9);
         else

@@ -423,20 +423,14 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
     d->flush();
 }
 
-LineInfo* UnionCollector::lineBetween(const Tree* tree, const xy& from, const xy& to) const
-{
-    const BlackNode* a = tree->findPoint(m_comparer, from);
-    const BlackNode* b = a != nullptr ? tree->findPoint(m_comparer, to) : nullptr;
-    return b != nullptr && a != b ? a->lineTo(b) : nullptr;
-}
-
 bool UnionCollector::insideInput(const LineInfo* u) const
 {
     // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
     // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
     // query may answer with a neighbour of the shared line instead.
-    if (lineBetween(m_input, u->m_line.stP1, u->m_line.stP2) != nullptr ||
-        lineBetween(m_input, u->m_line.stP2, u->m_line.stP1) != nullptr)
+    const BlackNode* a = m_input->findPoint(m_comparer, u->m_line.stP1);
+    const BlackNode* b = a != nullptr ? m_input->findPoint(m_comparer, u->m_line.stP2) : nullptr;
+    if (b != nullptr && a != b && (a->lineTo(b) != nullptr || b->lineTo(a) != nullptr))
         return false;
     const xy m = midpointOf(u->m_line);
     const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
@@ -485,6 +479,18 @@ void UnionCollector::decideChangeSets(CLineSet& add, LineInfoSet& remove)
         removeInsideChain(u, remove, false);
     }
 
+    // The union's vertex at each input vertex, looked up once: every input vertex ends two lines,
+    // and the union does not change while the input lines are decided.
+    std::vector<std::pair<xy, const BlackNode*>> vertexAt;
+    const auto unionVertex = [&](const xy& p) -> const BlackNode*
+    {
+        for (const auto& [q, v] : vertexAt)
+            if (q.x == p.x && q.y == p.y)
+                return v;
+        const BlackNode* v = m_tree->findPoint(m_comparer, p);
+        vertexAt.emplace_back(p, v);
+        return v;
+    };
     for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
     {
         const line& in = it.lineInfo()->m_line;
@@ -494,12 +500,14 @@ void UnionCollector::decideChangeSets(CLineSet& add, LineInfoSet& remove)
             continue;
         }
         // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
-        if (lineBetween(m_tree, in.stP1, in.stP2) != nullptr)
+        const BlackNode* a = unionVertex(in.stP1);
+        const BlackNode* b = a != nullptr ? unionVertex(in.stP2) : nullptr;
+        if (b != nullptr && a != b && a->lineTo(b) != nullptr)
         {
             insertOverlapLine(in);
             continue;
         }
-        if (LineInfo* reverse = lineBetween(m_tree, in.stP2, in.stP1))
+        if (LineInfo* reverse = b != nullptr && a != b ? b->lineTo(a) : nullptr)
         {
             remove.insert(reverse);
             continue;

@@ -121,9 +121,11 @@ private:
     };
 
     PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree; }
+    bool gatherNearInput(PMQT::LineInfoSet& near) const;
+    bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
+    bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
     const PMQT::LineInfoFactory* lineFactory() const;
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
-    PMQT::LineInfo* lineBetween(const PMQT::Tree* tree, const xy& from, const xy& to) const;
     bool insideInput(const PMQT::LineInfo* u) const;
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);

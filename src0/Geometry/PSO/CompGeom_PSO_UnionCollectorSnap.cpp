@@ -3,6 +3,7 @@
 // overlaps that moving a vertex creates inside one tree repaired.
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -359,16 +360,36 @@ void UnionCollector::splitLineAt(const line& ln, const xy& p)
         mergePoints(q, nullptr, nullptr);
 }
 
+// The union lines that can come within the comparer's reach of the input: those meeting the input's
+// box grown by twice the clear margin (what the segment walks reach). One region walk for the whole
+// input costs less than two tolerant walks per input line through the union. False when the comparer
+// has no clear margin: the crossing pass then walks per line.
+bool UnionCollector::gatherNearInput(LineInfoSet& near) const
+{
+    near.clear();
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (!(margin > 0.0) || m_input->pointCount() == 0)
+        return false;
+    const double pad = 4.0 * margin + 1e-3;
+    const auto& box = m_input->region();
+    m_tree->collectLines(near, PMQT::Region(box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad),
+                         false);
+    return true;
+}
+
 void UnionCollector::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
+    LineInfoSet near;
     while (again)
     {
         again = false;
+        // A crossing found changes both trees: the lines near the input are gathered again.
+        const bool gathered = gatherNearInput(near);
         for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
         {
-            if (!intersectALine(it.lineInfo()))
+            if (!intersectALine(it.lineInfo(), gathered ? &near : nullptr))
                 continue;
             if (++restarts >= 100)
             {
@@ -388,7 +409,61 @@ void UnionCollector::intersectAllLines()
 
 bool UnionCollector::intersectALine(const LineInfo* inputLine)
 {
+    return intersectALine(inputLine, nullptr);
+}
+
+namespace
+{
+// What the tree's walk along a segment tests at a vertex: on the segment, not at its ends, not lone.
+bool bVertexOnLine(const doubleComparer& cmp, const BlackNode* v, const line& s)
+{
+    CGI::EIntersectionLocation loc = CGI::NoLocation;
+    if (!CGI::bProjectOnSegment(cmp, s, v->point(), &loc, nullptr))
+        return false;
+    if (loc != CGI::InSegment && (cmp.equal(v->point(), s.stP1) || cmp.equal(v->point(), s.stP2)))
+        return false;
+    return !v->isOrphan();
+}
+
+bool bBoxesApart(const line& a, const line& b, double pad)
+{
+    return std::max(a.stP1.x, a.stP2.x) + pad < std::min(b.stP1.x, b.stP2.x) ||
+           std::max(b.stP1.x, b.stP2.x) + pad < std::min(a.stP1.x, a.stP2.x) ||
+           std::max(a.stP1.y, a.stP2.y) + pad < std::min(b.stP1.y, b.stP2.y) ||
+           std::max(b.stP1.y, b.stP2.y) + pad < std::min(a.stP1.y, a.stP2.y);
+}
+} // namespace
+
+// True when the union may hold a line or vertex that the walks along the segment answer with: a
+// gathered line that meets it or an end of one on it. The walks reach no more than the gathered lines
+// (every line within the comparer's reach of the input meets the grown box), so false means the walks
+// would find nothing; true leaves the answer to them.
+bool UnionCollector::mayMeetNear(const line& a, const LineInfoSet& near) const
+{
+    const double pad = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
+    const double minX = std::min(a.stP1.x, a.stP2.x) - pad, maxX = std::max(a.stP1.x, a.stP2.x) + pad;
+    const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
+    const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
+    for (const LineInfo* l : near)
+    {
+        if (bBoxesApart(a, l->m_line, pad))
+            continue;
+        if (PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
+            return true;
+        for (const BlackNode* v : {l->m_node1, l->m_node2})
+            if (!outside(v->point()) && bVertexOnLine(m_comparer, v, a))
+                return true;
+    }
+    return false;
+}
+
+// With near (the union lines gathered near the input), a line that meets none of them is passed
+// without walking the union.
+bool UnionCollector::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
+{
     const line a = inputLine->m_line;
+    if (near != nullptr && !mayMeetNear(a, *near))
+        return false;
     LineInfoSet meeting;
     m_tree->collectLines(m_comparer, a, meeting, true, true, true);
     for (LineInfo* bInfo : meeting)
