@@ -291,7 +291,12 @@ int CReceiver::iDecodeGGA(const char* pcSentence)
             break;
         case 9:
             if (std::sscanf(f, "%lf", &d) == 1)
+            {
+                // Beyond a float's range the conversion is undefined; no receiver is that high.
+                if (!(std::fabs(d) < 1e6))
+                    return 1;
                 fAlt = static_cast<float>(d);
+            }
             break;
         case 13:
             if (std::sscanf(f, "%d", &i) == 1)

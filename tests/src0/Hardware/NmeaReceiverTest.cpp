@@ -176,6 +176,9 @@ TEST_F(NmeaReceiver, DecodesEveryKind)
          nullptr},
         {withChecksum("GPGGA,150000.00,9924.0137978,N,09835.9868400,W,2,12,0.8,574.96,M,-27.1,M,3.3,0138"), 300, 0,
          nullptr},
+        {withChecksum("GPGGA,150000.00,3824.0137978,N,09835.9868400,W,2,12,0.8,1e300,M,-27.1,M,3.3,0138"), 300, 0,
+         nullptr},
+        {withChecksum("GPGGA,nan,3824.0137978,N,09835.9868400,W,2,12,0.8,574.96,M,-27.1,M,3.3,0138"), 300, 0, nullptr},
         {withChecksum(std::string(kGga) + ",,,"), 300, 0, nullptr}, // 17 commas
         {withChecksum("GPGGA,150000.00,3824.0137978,N,09835.9868400,W,2,12,0.8,574.96,M,-27.1,M,3.3,ABCDEFGHI"), 301, 1,
          [](const TestReceiver& r)
