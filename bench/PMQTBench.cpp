@@ -7,14 +7,29 @@
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
 // each query examined.
+// UnionJob/ha runs the coverage union of the synthetic job (bench/FieldJob.h) on the tree, as the
+// console's applied level 0 does, and prints after each tenth the line count, the area and a hash
+// of the sorted lines: a change to the tree must leave all three as they were.
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <vector>
 
 using namespace CompGeom::PMQT;
@@ -149,6 +164,101 @@ void BM_NearestLineAlongPath(benchmark::State& state)
     state.counters["lines_per_query"] = linesPerQuery(t, queries);
 }
 
+double dThreadMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+double dMedian(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// FNV-1a over the bit patterns of the tree's lines in sorted order.
+uint64_t linesHash(const Tree& t)
+{
+    std::vector<std::array<double, 4>> all;
+    for (LineIterator it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const line l = *it;
+        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+    }
+    std::sort(all.begin(), all.end());
+    uint64_t h = 1469598103934665603ull;
+    for (const auto& a : all)
+        for (double d : a)
+        {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            for (int k = 0; k < 8; ++k)
+            {
+                h ^= (bits >> (8 * k)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    return h;
+}
+
+void BM_UnionJob(benchmark::State& state)
+{
+    using CompGeom::PolygonSetOps::UnionCollector;
+    using PsoDebug = CompGeom::PolygonSetOps::Debug;
+    const double hectares = static_cast<double>(state.range(0));
+    const FieldJob::Job job = FieldJob::make(hectares);
+    const std::size_t n = job.fixes.size();
+    const epsilonDoubleComparer cmp(0.1);
+    std::ostringstream console;
+    std::ostringstream debug;
+    PsoDebug::setConsoleStream(&console);
+    PsoDebug::setOutputStream(&debug);
+    for (auto _ : state)
+    {
+        UnionCollector u(cmp, 0, false);
+        u.journal()->setEnabled(true);
+        u.setTrackOverlaps(true);
+        u.setSimplifyStraightLines(true);
+        u.setRemoveSlivers(true);
+        u.setDeltaLimitCheck(false);
+        std::printf("\njob %.0f ha: tenth, lines, area, hash; median us per addition over the first 100 that "
+                    "sweep and over the tenth\n",
+                    hectares);
+        for (int tenth = 0; tenth < 10; ++tenth)
+        {
+            std::vector<double> window;
+            std::vector<double> all;
+            for (std::size_t i = n * static_cast<std::size_t>(tenth) / 10; i < n * static_cast<std::size_t>(tenth + 1) / 10;
+                 ++i)
+            {
+                const auto quads = job.sweeps(i);
+                if (quads.empty())
+                    continue;
+                const double t0 = dThreadMicros();
+                Tree input;
+                for (const auto& q : quads)
+                    for (std::size_t k = 0; k < 4; ++k)
+                        input.tryInsertLine(cmp, line(q[k], q[(k + 1) % 4]));
+                u.addPolygons(&input);
+                u.journal()->clear();
+                const double us = dThreadMicros() - t0;
+                all.push_back(us);
+                if (window.size() < 100)
+                    window.push_back(us);
+            }
+            std::printf("%d %u %.6f %016llx %8.1f %8.1f\n", tenth + 1, u.tree()->lineCount(), u.area(),
+                        static_cast<unsigned long long>(linesHash(*u.tree())), dMedian(window), dMedian(all));
+        }
+        std::fflush(stdout);
+    }
+    PsoDebug::setConsoleStream(nullptr);
+    PsoDebug::setOutputStream(&std::cout);
+    state.counters["fixes"] = static_cast<double>(n);
+}
+
 } // namespace
 
 // Complexity fits the time per iteration: n operations for insertion and removal (N lg N is
@@ -165,5 +275,6 @@ BENCHMARK(BM_Remove)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_UnionJob)->ArgName("ha")->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,38 +16,6 @@ int doubleComparer::compare(const xy& a, const xy& b) const
     return a.x < b.x ? -1 : 1;
 }
 
-bool epsilonDoubleComparer::equal(double a, double b) const
-{
-    // Written so that a NaN operand fails both branches.
-    const double d = a - b;
-    if (d >= 0)
-        return d <= epsilon;
-    if (d < 0)
-        return -d <= epsilon;
-    return false;
-}
-
-int epsilonDoubleComparer::compare(double a, double b) const
-{
-    if (equal(a, b))
-        return 0;
-    return a < b ? -1 : 1;
-}
-
-bool epsilonDoubleComparer::equal(const xy& a, const xy& b) const
-{
-    return equal(a.x, b.x) && equal(a.y, b.y);
-}
-
-int epsilonDoubleComparer::compare(const xy& a, const xy& b) const
-{
-    if (!equal(a.x, b.x))
-        return a.x < b.x ? -1 : 1;
-    if (equal(a.y, b.y))
-        return 0;
-    return a.y < b.y ? -1 : 1;
-}
-
 const doubleComparer& defaultDoubleComparer()
 {
     static const epsilonDoubleComparer s_cmp(1e-6);

@@ -412,6 +412,8 @@ bool BlackNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoS
 bool BlackNode::pointOnSegment(const doubleComparer& cmp, const line& s, bool skipEnds, bool skipLone,
                                bool skipLinked) const
 {
+    if (bApartFromBox(m_point, s, dClearMargin(cmp)))
+        return false;
     CI::EIntersectionLocation loc = CI::NoLocation;
     if (!CI::bProjectOnSegment(cmp, s, m_point, &loc, nullptr))
         return false;

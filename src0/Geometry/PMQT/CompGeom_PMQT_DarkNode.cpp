@@ -63,8 +63,11 @@ LineInfo* DarkNode::findEqualLine(const LineInfoSet& lines, const doubleComparer
 void DarkNode::collectLinesAt(const LineInfoSet& lines, const doubleComparer& cmp, const xy& p, LineInfoSet& out,
                               bool endsToo)
 {
+    const double margin = dClearMargin(cmp);
     for (LineInfo* ln : lines)
     {
+        if (bApartFromBox(p, ln->m_line, margin))
+            continue;
         bool hit = endsToo && (bEqual(cmp, ln->m_line.stP1, p) || bEqual(cmp, ln->m_line.stP2, p));
         if (!hit)
             hit = CI::bProjectOnSegment(cmp, ln->m_line, p, nullptr, nullptr);
@@ -111,6 +114,9 @@ bool DarkNode::isMeetingHit(const doubleComparer& cmp, const line& s, const Line
                             bool skipReversed, bool skipSharedEnd)
 {
     const line& l = ln->m_line;
+    // Whatever the flags, segments that do not intersect are no hit.
+    if (bApartFromBox(s, l, dClearMargin(cmp)))
+        return false;
     const bool ap = bEqual(cmp, s.stP1, l.stP1), bq = bEqual(cmp, s.stP2, l.stP2);
     const bool aq = bEqual(cmp, s.stP1, l.stP2), bp = bEqual(cmp, s.stP2, l.stP1);
     bool shares = false;

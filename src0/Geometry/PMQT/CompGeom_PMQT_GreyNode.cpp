@@ -62,6 +62,27 @@ struct SegmentWalk
     double x1, y1, x2, y2;
 };
 
+// The box of a line being filed or unfiled, grown by the split tolerance's clear margin: a child
+// square apart from it along an axis is clearly missed by the line (see bSquareCrossesLine), so
+// the child would hand itself back unchanged and need not be asked.
+struct LineBox
+{
+    explicit LineBox(const line& s)
+    {
+        static const double s_margin = dClearMargin(sharedComparer());
+        // Beyond the clear margin by far more than rounding.
+        const double pad = 2.0 * s_margin;
+        x1 = std::min(s.stP1.x, s.stP2.x) - pad;
+        x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+        y1 = std::min(s.stP1.y, s.stP2.y) - pad;
+        y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+    }
+
+    bool apartFrom(const xy& sw, double w) const { return x2 < sw.x || x1 > sw.x + w || y2 < sw.y || y1 > sw.y + w; }
+
+    double x1, y1, x2, y2;
+};
+
 int iWeight(const Node* n)
 {
     switch (n->nodeType())
@@ -685,9 +706,24 @@ BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
         return nullptr;
     const SegmentWalk walk(cmp, p);
     for (Node* c : m_children)
-        if (walk.enters(c))
-            if (BlackNode* b = c->findPoint(cmp, p))
+    {
+        if (!walk.enters(c))
+            continue;
+        // Every vertex lookup runs this; the leaves' answers are spelled out to spare the calls.
+        switch (c->nodeType())
+        {
+        case BlackNodeType:
+            if (cmp.equal(p, static_cast<BlackNode*>(c)->point()))
+                return static_cast<BlackNode*>(c);
+            break;
+        case GreyNodeType:
+            if (BlackNode* b = static_cast<GreyNode*>(c)->GreyNode::findPoint(cmp, p))
                 return b;
+            break;
+        default:
+            break;
+        }
+    }
     return nullptr;
 }
 
@@ -819,12 +855,15 @@ Node* GreyNode::insertLine(LineInfo* ln)
     if (!crossesLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
+    const LineBox box(ln->m_line);
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
+        const xy sw = childSouthWest(i);
+        if (box.apartFrom(sw, h))
+            continue;
         Node* c = m_children[i];
-        Node* r =
-            bIsWhite(c) ? WhiteNode::instance()->insertLine(childSouthWest(i), h, ln) : asNonWhite(c)->insertLine(ln);
+        Node* r = bIsWhite(c) ? WhiteNode::instance()->insertLine(sw, h, ln) : asNonWhite(c)->insertLine(ln);
         if (setChild(i, r))
             changed = true;
     }
@@ -844,11 +883,13 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
     if (!crossesLine(ln->m_line))
         return this;
+    const double h = m_width / 2.0;
+    const LineBox box(ln->m_line);
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
         Node* c = m_children[i];
-        if (bIsWhite(c))
+        if (bIsWhite(c) || box.apartFrom(childSouthWest(i), h))
             continue;
         if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
             changed = true;

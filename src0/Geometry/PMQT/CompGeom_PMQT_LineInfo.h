@@ -17,6 +17,9 @@ public:
     LineInfo(const LineInfo&) = delete;
     LineInfo& operator=(const LineInfo&) = delete;
 
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::release(p, size); }
+
     virtual void print(std::ostream& os, const char* prefix, int precision, const LineInfoDataPrinter* printer) const;
     virtual void printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
                            const LineInfoDataPrinter* printer) const;

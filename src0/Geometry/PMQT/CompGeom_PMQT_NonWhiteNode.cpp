@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <typeinfo>
 
 namespace CompGeom::PMQT
 {
@@ -92,13 +91,6 @@ bool bPlainlyInside(const SBoundingBox& b, const line& s, IntervalType t)
 }
 
 } // namespace
-
-double dClearMargin(const doubleComparer& cmp)
-{
-    if (typeid(cmp) != typeid(epsilonDoubleComparer))
-        return 0.0;
-    return 2.0 * static_cast<const epsilonDoubleComparer&>(cmp).epsilon;
-}
 
 void Node::print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
                  const LineInfoDataPrinter* linePrinter) const

@@ -11,7 +11,34 @@ namespace CompGeom::PMQT
 
 // The margin beyond which the comparer can no longer call a gap closed; 0 when unknown. A node
 // square farther than this from a query is clearly apart from it and its walk finds nothing.
-double dClearMargin(const doubleComparer& cmp);
+inline double dClearMargin(const doubleComparer& cmp)
+{
+    return cmp.clearMargin();
+}
+
+// Whether the point, or the second segment, lies farther than margin from the segment's box along
+// an axis: no tolerant test of a comparer with that clear margin then has them meet. Never with
+// margin 0 or a NaN coordinate.
+inline bool bApartFromBox(const xy& p, const line& s, double margin)
+{
+    if (!(margin > 0.0))
+        return false;
+    const double x1 = s.stP1.x < s.stP2.x ? s.stP1.x : s.stP2.x, x2 = s.stP1.x < s.stP2.x ? s.stP2.x : s.stP1.x;
+    const double y1 = s.stP1.y < s.stP2.y ? s.stP1.y : s.stP2.y, y2 = s.stP1.y < s.stP2.y ? s.stP2.y : s.stP1.y;
+    return p.x < x1 - margin || p.x > x2 + margin || p.y < y1 - margin || p.y > y2 + margin;
+}
+
+inline bool bApartFromBox(const line& a, const line& s, double margin)
+{
+    if (!(margin > 0.0))
+        return false;
+    const double x1 = s.stP1.x < s.stP2.x ? s.stP1.x : s.stP2.x, x2 = s.stP1.x < s.stP2.x ? s.stP2.x : s.stP1.x;
+    const double y1 = s.stP1.y < s.stP2.y ? s.stP1.y : s.stP2.y, y2 = s.stP1.y < s.stP2.y ? s.stP2.y : s.stP1.y;
+    const xy& p = a.stP1;
+    const xy& q = a.stP2;
+    return (p.x < x1 - margin && q.x < x1 - margin) || (p.x > x2 + margin && q.x > x2 + margin) ||
+           (p.y < y1 - margin && q.y < y1 - margin) || (p.y > y2 + margin && q.y > y2 + margin);
+}
 
 class Node
 {
@@ -136,6 +163,10 @@ class NonWhiteNode : public Node
 public:
     NonWhiteNode(const xy& southWest, double width, NodeType type);
     ~NonWhiteNode() override;
+
+    // Nodes come and go by the hundred per collector addition.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::release(p, size); }
 
     virtual Node* insertLine(LineInfo* ln) = 0;
     virtual Node* insertPoint(BlackNode* node) = 0;

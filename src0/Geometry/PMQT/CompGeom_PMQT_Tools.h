@@ -6,6 +6,7 @@
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
 #include "Tools/SvAssert.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ struct Region : CompGeom::Primitives::SBoundingBox
 template <class T, class Cmp> class CountedSet
 {
 public:
-    using Container = std::set<T*, Cmp>;
+    using Container = std::set<T*, Cmp, PoolAllocator<T*>>;
     using iterator = typename Container::iterator;
     using const_iterator = typename Container::const_iterator;
 

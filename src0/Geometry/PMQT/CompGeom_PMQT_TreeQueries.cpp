@@ -36,7 +36,8 @@ uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 
 // A lookup with an epsilon comparer finds only what lies within the comparer's reach of the query,
 // and every node square farther than the clear margin from the query is clearly apart from it: its
-// walk returns at once. So a lookup whose box, grown by twice that margin, lies strictly inside one
+// walk returns at once. So a lookup whose box, grown by a little more than that margin (as the
+// walks themselves grow it to skip a child), lies strictly inside one
 // quadrant at every level can start at the deepest such node: the squares it skips on the way down
 // would all have answered nothing, and the ancestors would only have passed the walk on. The descent
 // is plain arithmetic, where the walk from the root tests four children at every level. Other
@@ -46,7 +47,7 @@ Node* Tree::lookupStart(const doubleComparer& cmp, double minX, double minY, dou
     const double margin = dClearMargin(cmp);
     if (!(margin > 0.0) || m_root->nodeType() != GreyNodeType)
         return m_root;
-    const double pad = 2.0 * margin + 1e-6;
+    const double pad = margin + 1e-5;
     const double x1 = minX - pad, y1 = minY - pad, x2 = maxX + pad, y2 = maxY + pad;
     const auto* g = static_cast<const GreyNode*>(m_root);
     const xy& sw = g->southWest();
