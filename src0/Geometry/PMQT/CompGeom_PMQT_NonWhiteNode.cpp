@@ -80,6 +80,15 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     return EClear::Undecided;
 }
 
+// An end strictly inside the square: every test below then calls the square crossed (no corner can
+// be clear of a line through an inner point, and the box test takes an inner end at once). Walks
+// ask this of every square round their segment's ends, most of the squares they visit.
+bool bEndInside(const xy& sw, double w, const line& s)
+{
+    const auto in = [&](const xy& p) { return p.x > sw.x && p.x < sw.x + w && p.y > sw.y && p.y < sw.y + w; };
+    return in(s.stP1) || in(s.stP2);
+}
+
 // The tolerant box test's first step without the tolerance: an end inside the box, or a pass
 // straight through it. A comparer only clears outcode bits, so what this finds the tolerant test
 // finds too, and it costs no comparer calls.
@@ -301,6 +310,8 @@ bool NonWhiteNode::touchesBorderOf(const Region& region) const
 
 bool NonWhiteNode::crossesLine(const doubleComparer& cmp, const line& s) const
 {
+    if (bEndInside(m_southWest, m_width, s))
+        return true;
     const double margin = dClearMargin(cmp);
     if (margin > 0.0)
     {
@@ -322,6 +333,8 @@ bool NonWhiteNode::crossesLine(const line& s) const
 bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const line& s)
 {
     static const double s_margin = dClearMargin(sharedComparer());
+    if (bEndInside(southWest, width, s))
+        return true;
     if (s_margin > 0.0)
     {
         const EClear e = eClearly(southWest, width, s, s_margin);
