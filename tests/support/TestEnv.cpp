@@ -34,6 +34,9 @@ void TestEnv::vSetUp()
     setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
     setenv("TZ", "UTC", 1);
     tzset();
+    // Mesa's software rasteriser draws on the calling thread: its worker threads, still alive at
+    // exit, can crash the leak checker's stop-the-world tracer.
+    setenv("LP_NUM_THREADS", "0", 0);
 }
 
 void TestEnv::vTearDown()
