@@ -1,6 +1,7 @@
 #include "Geodetic/CPosition.h"
 
 #include "Geodetic/Geodetic.h"
+#include "Geodetic/PositionDays.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Tools/CTString.h"
 #include "Tools/SvAssert.h"
@@ -330,4 +331,12 @@ std::ostream& operator<<(std::ostream& os, const CPosition& p)
     CPosition::SUTMPos utm;
     p.iGetUTMPos(&utm);
     return os << utm;
+}
+
+void CPosition::vAddDays(int iDays)
+{
+    if (iDays == 0)
+        return;
+    const int iDate = PositionDays::iAddDays(m_iDate, iDays);
+    vSetTime(TimeUtil::tvFromYyDddHhMmSs(iDate, 0.0, true) + TimeUtil::tvFromMs(m_iMsOfDay));
 }

@@ -125,6 +125,8 @@ public:
     bool vSetLatLonPos(const SLatLonPos* pll);
     bool vSetLatLonPos(const SLatLonPos& ll) { return vSetLatLonPos(&ll); }
     void vSetTime(const timeval& t);
+    // The date moved by whole days (back for a negative count); the time of day stays.
+    void vAddDays(int iDays);
     void vSetMsOfDay(int ms);
     void vClear();
 

@@ -1,7 +1,5 @@
 #include "Geodetic/PositionDays.h"
 
-#include "Geodetic/CPosition.h"
-#include "Tools/TimeUtil.h"
 
 namespace
 {
@@ -33,12 +31,4 @@ int PositionDays::iAddDays(int iYyDdd, int iDays)
         }
     }
     return (iYear - 2000) * 1000 + iDay;
-}
-
-void PositionDays::vAddDays(CPosition& clPosition, int iDays)
-{
-    if (iDays == 0)
-        return;
-    const int iDate = iAddDays(clPosition.iGetDate(), iDays);
-    clPosition.vSetTime(TimeUtil::tvFromYyDddHhMmSs(iDate, 0.0, true) + TimeUtil::tvFromMs(clPosition.iGetMsOfDay()));
 }

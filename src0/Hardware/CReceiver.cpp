@@ -1,6 +1,5 @@
 #include "Hardware/CReceiver.h"
 
-#include "Geodetic/PositionDays.h"
 #include "Hardware/CComPort.h"
 #include "Tools/TimeUtil.h"
 #include "Tools/UnixShims.h"
@@ -332,7 +331,7 @@ int CReceiver::iDecodeGGA(const char* pcSentence)
     if (m_iMsOfDay < m_iLastMsOfDay && m_iDate <= m_iLastDate)
     {
         // Past midnight by the receiver, not yet by the system clock.
-        PositionDays::vAddDays(m_clCurrentFix, 1);
+        m_clCurrentFix.vAddDays(1);
     }
     else if (m_iLastDate == 0 || m_iMsOfDay <= m_iLastMsOfDay || m_iDate <= m_iLastDate)
     {
@@ -342,7 +341,7 @@ int CReceiver::iDecodeGGA(const char* pcSentence)
     else
     {
         // Past midnight by the system clock, not yet by the receiver.
-        PositionDays::vAddDays(m_clCurrentFix, -1);
+        m_clCurrentFix.vAddDays(-1);
     }
     return 0;
 }

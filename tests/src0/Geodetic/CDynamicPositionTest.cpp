@@ -124,10 +124,10 @@ TEST_F(DynamicPosition, DaysAcrossYearEnds)
 
     CPosition p = at(1.0, 2.0);
     const int ms = p.iGetMsOfDay();
-    PositionDays::vAddDays(p, -1);
+    p.vAddDays(-1);
     EXPECT_EQ(p.iGetDate(), 13365);
     EXPECT_EQ(p.iGetMsOfDay(), ms);
-    PositionDays::vAddDays(p, 2);
+    p.vAddDays(2);
     EXPECT_EQ(p.iGetDate(), 14002);
 }
 
