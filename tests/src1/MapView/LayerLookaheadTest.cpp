@@ -175,10 +175,10 @@ TEST(LookaheadLayer, DrawnThroughGLAndThePainter)
     }
     scene.SetView(nullptr);
     const QImage qtPage = MapTest::PaintImage(320, 240, [&](IMVBaseRenderer* r) { layer->Render(&page, r); });
-    EXPECT_TRUE(glView.save(MapTest::ShotDir() + "/layer_lookahead.png"));
-    EXPECT_TRUE(glNarrowView.save(MapTest::ShotDir() + "/layer_lookahead_triangles.png"));
-    EXPECT_TRUE(glPage.save(MapTest::ShotDir() + "/layer_lookahead_page_gl.png"));
-    EXPECT_TRUE(qtPage.save(MapTest::ShotDir() + "/layer_lookahead_page_qt.png"));
+    EXPECT_TRUE(glView.save(MapTest::layerShotDir() + "/layer_lookahead.png"));
+    EXPECT_TRUE(glNarrowView.save(MapTest::layerShotDir() + "/layer_lookahead_triangles.png"));
+    EXPECT_TRUE(glPage.save(MapTest::layerShotDir() + "/layer_lookahead_page_gl.png"));
+    EXPECT_TRUE(qtPage.save(MapTest::layerShotDir() + "/layer_lookahead_page_qt.png"));
 
     for (int x : {60, 160, 250})
     {

@@ -285,9 +285,9 @@ TEST(ReturnToPointLayers, DrawnThroughGLAndThePainter)
                                                   shadow->Render(&page, r);
                                                   arrow->Render(&page, r);
                                               });
-    EXPECT_TRUE(glView.save(MapTest::ShotDir() + "/layer_return_to_point.png"));
-    EXPECT_TRUE(glPage.save(MapTest::ShotDir() + "/layer_return_to_point_page_gl.png"));
-    EXPECT_TRUE(qtPage.save(MapTest::ShotDir() + "/layer_return_to_point_page_qt.png"));
+    EXPECT_TRUE(glView.save(MapTest::layerShotDir() + "/layer_return_to_point.png"));
+    EXPECT_TRUE(glPage.save(MapTest::layerShotDir() + "/layer_return_to_point_page_gl.png"));
+    EXPECT_TRUE(qtPage.save(MapTest::layerShotDir() + "/layer_return_to_point_page_qt.png"));
 
     // The marker stands above its shadow: its centre, 2 m up, is red; the shadow shows below it.
     int px = 0, py = 0;

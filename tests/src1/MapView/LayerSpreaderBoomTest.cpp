@@ -160,9 +160,9 @@ TEST(SpreaderBoomLayer, DrawnThroughGLAndThePainter)
     }
     scene.SetView(nullptr);
     const QImage qtPage = MapTest::PaintImage(320, 240, [&](IMVBaseRenderer* r) { layer->Render(&page, r); });
-    EXPECT_TRUE(glView.save(MapTest::ShotDir() + "/layer_spreader_boom.png"));
-    EXPECT_TRUE(glPage.save(MapTest::ShotDir() + "/layer_spreader_boom_page_gl.png"));
-    EXPECT_TRUE(qtPage.save(MapTest::ShotDir() + "/layer_spreader_boom_page_qt.png"));
+    EXPECT_TRUE(glView.save(MapTest::layerShotDir() + "/layer_spreader_boom.png"));
+    EXPECT_TRUE(glPage.save(MapTest::layerShotDir() + "/layer_spreader_boom_page_gl.png"));
+    EXPECT_TRUE(qtPage.save(MapTest::layerShotDir() + "/layer_spreader_boom_page_qt.png"));
 
     const float white[3] = {1, 1, 1};
     const float black[3] = {0, 0, 0};

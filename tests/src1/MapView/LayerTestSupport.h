@@ -86,11 +86,11 @@ public:
     std::vector<std::array<float, 2>> translations;
 };
 
-// The GL renderer on a driver whose widest line is 1 pixel.
+// A renderer (the GL one in the tests) on a driver whose widest line is 1 pixel.
 class CNarrowLineGL : public MapView::IMVBaseRenderer
 {
 public:
-    explicit CNarrowLineGL(MapView::CMVRendererGL* gl) : m_gl(gl) {}
+    explicit CNarrowLineGL(MapView::IMVBaseRenderer* gl) : m_gl(gl) {}
     void SetFilled(bool f) override { m_gl->SetFilled(f); }
     bool IsFilled() const override { return m_gl->IsFilled(); }
     void LoadWorldMatrix(const float* m) override { m_gl->LoadWorldMatrix(m); }
@@ -114,7 +114,7 @@ public:
     bool CheckForErrors(const char* file, int line) override { return m_gl->CheckForErrors(file, line); }
 
 private:
-    MapView::CMVRendererGL* m_gl;
+    MapView::IMVBaseRenderer* m_gl;
 };
 
 // A view whose visible box and horizon the test sets.

@@ -280,7 +280,7 @@ TEST(VehicleLayer, DrawnThroughGLAndThePainter)
         layer->Render(&page, frame.gl);
         glPage = frame.Read();
     }
-    EXPECT_TRUE(glView.save(MapTest::ShotDir() + "/layer_vehicle.png"));
+    EXPECT_TRUE(glView.save(MapTest::layerShotDir() + "/layer_vehicle.png"));
     int px = 0, py = 0;
     ASSERT_TRUE(MapTest::GLPixel(view, 30, 40, 0, px, py));
     const QRgb centre = glView.pixel(px, py);
@@ -289,8 +289,8 @@ TEST(VehicleLayer, DrawnThroughGLAndThePainter)
     EXPECT_GT(MapTest::CountColour(glView, kLeft) + MapTest::CountColour(glView, kRight), 100);
 
     const QImage qtPage = MapTest::PaintImage(320, 240, [&](IMVBaseRenderer* r) { layer->Render(&page, r); });
-    EXPECT_TRUE(glPage.save(MapTest::ShotDir() + "/layer_vehicle_page_gl.png"));
-    EXPECT_TRUE(qtPage.save(MapTest::ShotDir() + "/layer_vehicle_page_qt.png"));
+    EXPECT_TRUE(glPage.save(MapTest::layerShotDir() + "/layer_vehicle_page_gl.png"));
+    EXPECT_TRUE(qtPage.save(MapTest::layerShotDir() + "/layer_vehicle_page_qt.png"));
     struct SProbe
     {
         float dx, dy;

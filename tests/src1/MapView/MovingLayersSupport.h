@@ -9,6 +9,7 @@
 #include "MapView/CMVRendererQt.h"
 #include "MapView/EglHelper.h"
 #include "MapView/IMVBaseRenderer.h"
+#include "LayerTestSupport.h"
 
 #include <GLES2/gl2.h>
 #include <QDir>
@@ -213,18 +214,6 @@ public:
     void Update() override { m_bChanged = false; }
 };
 
-// Where the map tests leave their pictures: the build folder's screenshots/MapView.
-inline QString ShotDir()
-{
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MapView");
-    return dir.filePath("screenshots/MapView");
-}
-
 // A current pbuffer with the GL renderer, cleared to a field green; released on destruction.
 class CGLFrame
 {
@@ -308,35 +297,4 @@ inline bool GLPixel(const MapView::CMVBaseView& view, float x, float y, float z,
     py = static_cast<int>(std::floor((1 - ndc[1]) * 0.5f * view.GetHeight()));
     return true;
 }
-
-// The GL renderer on an implementation that draws no line wider than 1 px.
-class CNarrowLineGL : public MapView::IMVBaseRenderer
-{
-public:
-    explicit CNarrowLineGL(MapView::IMVBaseRenderer* target) : m_p(target) {}
-    void SetFilled(bool f) override { m_p->SetFilled(f); }
-    bool IsFilled() const override { return m_p->IsFilled(); }
-    void LoadWorldMatrix(const float* m) override { m_p->LoadWorldMatrix(m); }
-    void LoadWorldIdentity() override { m_p->LoadWorldIdentity(); }
-    void LoadProjectionMatrix(const float* m) override { m_p->LoadProjectionMatrix(m); }
-    void LoadProjectionIdentity() override { m_p->LoadProjectionIdentity(); }
-    void SetColor(const float* rgb) override { m_p->SetColor(rgb); }
-    bool SetLineWidth(float w) override { return w <= 1 && m_p->SetLineWidth(w); }
-    void TranslateWorld(float x, float y) override { m_p->TranslateWorld(x, y); }
-    void TranslateWorld(float x, float y, float z) override { m_p->TranslateWorld(x, y, z); }
-    void ZRotateWorld(float d) override { m_p->ZRotateWorld(d); }
-    void SetXYVertexPointer(const float* v) override { m_p->SetXYVertexPointer(v); }
-    void SetXYZVertexPointer(const float* v) override { m_p->SetXYZVertexPointer(v); }
-    void DrawTriangleFan(int f, int c) override { m_p->DrawTriangleFan(f, c); }
-    void DrawTriangleStrip(int f, int c) override { m_p->DrawTriangleStrip(f, c); }
-    void DrawTriangles(int f, int c) override { m_p->DrawTriangles(f, c); }
-    void DrawTriangles(const uint8_t* i, int c) override { m_p->DrawTriangles(i, c); }
-    void DrawLineLoop(int f, int c) override { m_p->DrawLineLoop(f, c); }
-    void DrawLineStrip(int f, int c) override { m_p->DrawLineStrip(f, c); }
-    void DrawLines(int f, int c) override { m_p->DrawLines(f, c); }
-    bool CheckForErrors(const char* file, int line) override { return m_p->CheckForErrors(file, line); }
-
-private:
-    MapView::IMVBaseRenderer* m_p;
-};
 } // namespace MapTest
