@@ -193,19 +193,12 @@ TEST_F(BoundaryLayer, DrawnThroughGLAndPainter)
 {
     scene.AddBoundary(kField, 10, 10, 50, 40);
     const auto page = [this](MapView::IMVBaseRenderer* r) { layer->Render(r, 320, 240, 0, 0, 80, 60); };
-    const QImage wide = MapTest::drawWithGL(320, 240, kWhite, page);
-    const QImage strips = MapTest::drawWithGL(320, 240, kWhite,
-                                              [&](MapView::CMVRendererGL* gl)
-                                              {
-                                                  MapTest::CNarrowLineGL narrow(gl);
-                                                  page(&narrow);
-                                              });
-    const QImage painted = MapTest::drawWithPainter(320, 240, Qt::white, page);
+    const MapTest::SPagePictures pictures = MapTest::drawPageThreeWays(page, "layer_boundary_page");
+    const QImage& wide = pictures.wide;
+    const QImage& strips = pictures.strips;
+    const QImage& painted = pictures.painted;
     ASSERT_FALSE(wide.isNull());
     ASSERT_FALSE(strips.isNull());
-    EXPECT_TRUE(wide.save(MapTest::layerShotDir() + "/layer_boundary_page_gl.png"));
-    EXPECT_TRUE(strips.save(MapTest::layerShotDir() + "/layer_boundary_page_gl_strips.png"));
-    EXPECT_TRUE(painted.save(MapTest::layerShotDir() + "/layer_boundary_page_qt.png"));
 
     // Sides at x = 40 and 200 pixels, y = 200 and 80 pixels (row 0 at the top).
     const QRgb black = MapTest::rgbOf(kRing);

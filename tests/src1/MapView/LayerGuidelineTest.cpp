@@ -193,19 +193,12 @@ TEST_F(LineLayers, DrawnThroughGLAndPainter)
         guides->Render(r, 320, 240, 0, 0, 80, 60);
         marks->Render(r, 320, 240, 0, 0, 80, 60);
     };
-    const QImage wide = MapTest::drawWithGL(320, 240, kWhite, page);
-    const QImage strips = MapTest::drawWithGL(320, 240, kWhite,
-                                              [&](MapView::CMVRendererGL* gl)
-                                              {
-                                                  MapTest::CNarrowLineGL narrow(gl);
-                                                  page(&narrow);
-                                              });
-    const QImage painted = MapTest::drawWithPainter(320, 240, Qt::white, page);
+    const MapTest::SPagePictures pictures = MapTest::drawPageThreeWays(page, "layer_guideline_page");
+    const QImage& wide = pictures.wide;
+    const QImage& strips = pictures.strips;
+    const QImage& painted = pictures.painted;
     ASSERT_FALSE(wide.isNull());
     ASSERT_FALSE(strips.isNull());
-    EXPECT_TRUE(wide.save(MapTest::layerShotDir() + "/layer_guideline_page_gl.png"));
-    EXPECT_TRUE(strips.save(MapTest::layerShotDir() + "/layer_guideline_page_gl_strips.png"));
-    EXPECT_TRUE(painted.save(MapTest::layerShotDir() + "/layer_guideline_page_qt.png"));
 
     struct SImage
     {

@@ -165,6 +165,36 @@ inline QImage drawWithPainter(int w, int h, QColor clear,
     return image;
 }
 
+// A white page drawn three ways: through GL with wide lines, through GL on a driver that refuses
+// them, and through the painter; each saved for people to look at as <name>_gl.png,
+// <name>_gl_strips.png and <name>_qt.png.
+struct SPagePictures
+{
+    QImage wide;
+    QImage strips;
+    QImage painted;
+};
+
+inline SPagePictures drawPageThreeWays(const std::function<void(MapView::IMVBaseRenderer*)>& page, const QString& name)
+{
+    static const float white[3] = {1, 1, 1};
+    SPagePictures p;
+    p.wide = drawWithGL(320, 240, white, page);
+    p.strips = drawWithGL(320, 240, white,
+                          [&](MapView::CMVRendererGL* gl)
+                          {
+                              CNarrowLineGL narrow(gl);
+                              page(&narrow);
+                          });
+    p.painted = drawWithPainter(320, 240, Qt::white, page);
+    if (!p.wide.isNull())
+        p.wide.save(layerShotDir() + "/" + name + "_gl.png");
+    if (!p.strips.isNull())
+        p.strips.save(layerShotDir() + "/" + name + "_gl_strips.png");
+    p.painted.save(layerShotDir() + "/" + name + "_qt.png");
+    return p;
+}
+
 inline bool nearColour(QRgb a, QRgb b, int tolerance = 3)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
