@@ -301,8 +301,8 @@ bool CPerspectiveCamera::bClipSegment(MVVec3d& a, MVVec3d& b)
     return true;
 }
 
-// Pixel x runs against normalised x, as vToScreen maps it, so a ground point projects back to the
-// pixel it came from.
+// Mirrors vToScreen's x mapping, so that a pixel taken back to the ground and projected again
+// lands where it started.
 bool CPerspectiveCamera::pixelToWorld(double px, double py, double depth, MVVec3d& out) const
 {
     const double v[4] = {1 - 2 * px / m_iWidth, 1 - 2 * py / m_iHeight, depth, 1};
@@ -318,8 +318,8 @@ bool CPerspectiveCamera::pixelToWorld(double px, double py, double depth, MVVec3
 
 bool CPerspectiveCamera::bGroundPoint(double px, double py, double& x, double& y) const
 {
-    // Any depth between the clipping planes lies on the pixel's ray in front of the camera; the
-    // near value is one while it stays within them.
+    // Every clip depth inside [-1, 1] sits on the ray ahead of the lens; keep the chosen depth
+    // inside that range.
     MVVec3d q;
     if (!pixelToWorld(px, py, std::clamp(m_dNear, -1.0, 1.0), q))
         return false;

@@ -1,9 +1,10 @@
-// A real camera on the vehicle, so guidance can be drawn over its video picture: place, height,
-// direction, lens and picture size in, the ground the picture shows and the projection of world
-// points into picture pixels out. Doubles throughout; it only computes and draws nothing.
+// Models the video camera mounted on the vehicle so that guide lines can be laid over its
+// picture. Given where the camera sits, where it points, its lens and its picture size, it works
+// out which patch of ground is in view and where a field point lands in the picture. Pure maths
+// in double precision; drawing is left to the caller.
 //
-// The camera looks along +B, with pitch 0 straight down, pi/2 level and pi straight up; yaw turns
-// it about the vertical. Points in front of it have w equal to their distance along B.
+// Viewing direction is +B. Pitch 0 looks at the ground below, pi/2 at the horizon, pi at the sky;
+// yaw rotates about the vertical. For points ahead of the camera w is their depth along B.
 #pragma once
 
 #include "MapView/MVMath.h"
@@ -11,7 +12,7 @@
 class CPerspectiveCamera
 {
 public:
-    // What each setter marks for the next update.
+    // Bits recording which inputs changed since the last update.
     enum EDirty : unsigned
     {
         DirtyYaw = 1,
@@ -22,12 +23,12 @@ public:
         DirtyViewport = 32,
         DirtyAll = 255
     };
-    // The horizon y when the horizon is not in view.
+    // Sentinel row returned while the skyline is out of the picture.
     static constexpr double kNoHorizon = -200000;
 
     CPerspectiveCamera();
 
-    // Each setter stores a changed value and marks it; refused or equal values change nothing.
+    // Setters keep a new value and flag it; an invalid or unchanged value leaves all as it was.
     bool bSetViewport(int width, int height);
     void vSetLocation(double x, double y);
     bool bSetHeight(double height);
@@ -36,29 +37,28 @@ public:
     void vSetYaw(double radians);
     void vSetPitch(double radians);
 
-    // Recomputes what the marks require; without a mark it only clears the changed flag.
+    // Rebuilds only what the flags call for; with no flag set it just resets IsChanged.
     void vUpdate();
     void vForceUpdate();
 
-    // Pixels from the top; kNoHorizon when the horizon is not in view.
+    // Row of the skyline counted from the top, or kNoHorizon.
     double dGetHorizon() const { return m_dHorizonY; }
-    // Corners on the ground under the picture's corners below the horizon (a corner whose ray
-    // does not reach the ground stays at zero).
+    // Field points seen at the picture's corners, clipped below the skyline; a corner that looks
+    // above the ground is left at (0, 0).
     const MapView::MVQuad2d* pGetVisibleQuad() const { return &m_visibleQuad; }
     const MapView::MVBox2d& GetVisibleBox() const { return m_visibleBox; }
     const MapView::MVQuad2d& GetScreenQuad() const { return m_screenQuad; }
 
-    // The 4-vector through projection x world.
+    // Applies the combined projection and world matrices to (x, y, z, 1).
     void vTransform(double& x, double& y, double& z, double& w) const;
     static bool bDivideByW(double& x, double& y, double& z, double w);
-    // Normalised device x, y to pixels.
+    // From the -1..1 clip square to picture pixels.
     void vToScreen(double& x, double& y) const;
-    // Clips a segment in normalised device coordinates to the cube [-1, 1] on every axis; false
-    // when it lies wholly beyond one face.
+    // Trims a clip-space segment to the unit box; returns false if nothing of it is inside.
     static bool bClipSegment(MapView::MVVec3d& a, MapView::MVVec3d& b);
-    // The ground point seen at a pixel; false when the pixel's ray does not descend.
+    // Where the ray through a pixel meets the ground; false for rays that never come down.
     bool bGroundPoint(double px, double py, double& x, double& y) const;
-    // The world point at a pixel and a normalised depth (-1 near, +1 far).
+    // Field point behind a pixel at a clip depth from -1 (near plane) to +1 (far plane).
     bool bUnproject(double px, double py, double depth, MapView::MVVec3d& out) const;
 
     unsigned GetDirty() const { return m_uiDirty; }
@@ -79,7 +79,7 @@ public:
     const MapView::MVMatrix4d& GetProjectionWorld() const { return m_projWorld; }
     const MapView::MVMatrix4d& GetInverseProjectionWorld() const { return m_inverseProjWorld; }
 
-    // v - trunc(v / period) * period, plus the period when negative: [0, period).
+    // Brings v into [0, period).
     static double dWrap(double v, double period);
 
 private:
@@ -110,7 +110,7 @@ private:
 
     double m_dTanPitch = 0;
     double m_dTanHalfFov = 0;
-    double m_dCosPitch = 0, m_dSinPitch = 0; // of pitch - pi
+    double m_dCosPitch = 0, m_dSinPitch = 0; // cos and sin of (pitch - pi)
     double m_dCosYaw = 1, m_dSinYaw = 0;
     MapView::MVVec3d m_eye, m_axisX, m_axisU, m_axisB;
     MapView::MVMatrix4d m_world;

@@ -1,5 +1,5 @@
-// The camera of guidance over video: its setters and marks, the horizon, the ground it sees, and
-// the projection and clipping of guide segments into picture pixels.
+// The video camera model: setters and change flags, skyline row, the ground in view, and guide
+// segments carried into picture pixels.
 #include "MapView/CPerspectiveCamera.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ CPerspectiveCamera updated(std::function<void(CPerspectiveCamera&)> setUp = {})
     return camera;
 }
 
-// A world point to picture pixels the way the guideline widget draws.
+// Takes a field point to picture pixels along the same path the overlay uses.
 void toPixel(const CPerspectiveCamera& camera, double x, double y, double z, double& px, double& py)
 {
     double w = 1;
@@ -57,7 +57,7 @@ TEST(PerspectiveCamera, DefaultsAndUpdateMarks)
     EXPECT_EQ(camera.GetDirty(), 0U);
 }
 
-// Each setter on an updated camera: whether it takes the value and which mark it leaves.
+// For each setter on a freshly updated camera: accepted or not, and the flag it raises.
 TEST(PerspectiveCamera, SettersTakeValidValuesAndMarkThem)
 {
     struct SCase
