@@ -1,16 +1,64 @@
-// What the benchmark programs share: their command line and the percentiles of per-fix times.
+// What the benchmark programs share: their command line, thread processor time, medians and
+// percentiles of per-fix times, and a fingerprint of a quadtree's lines.
 #pragma once
+
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace BenchSupport
 {
+
+// Processor time of this thread in microseconds: on a shared machine the wall clock also counts
+// the time the scheduler gave to others.
+inline double dThreadMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+inline double dMedian(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// FNV-1a over the bit patterns of the tree's lines in sorted order: equal only for the same lines.
+inline std::uint64_t linesHash(const CompGeom::PMQT::Tree& t)
+{
+    std::vector<std::array<double, 4>> all;
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const line l = *it;
+        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+    }
+    std::sort(all.begin(), all.end());
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const auto& a : all)
+        for (double d : a)
+        {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            for (int k = 0; k < 8; ++k)
+            {
+                h ^= (bits >> (8 * k)) & 0xffU;
+                h *= 1099511628211ULL;
+            }
+        }
+    return h;
+}
 
 // The q-th quantile (0 to 1) of v, the nearest lower rank: 1.0 gives the worst.
 inline double dPercentile(std::vector<double> v, double q)

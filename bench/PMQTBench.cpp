@@ -14,6 +14,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
+#include "BenchSupport.h"
 #include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
@@ -164,46 +165,6 @@ void BM_NearestLineAlongPath(benchmark::State& state)
     state.counters["lines_per_query"] = linesPerQuery(t, queries);
 }
 
-double dThreadMicros()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-double dMedian(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-// FNV-1a over the bit patterns of the tree's lines in sorted order.
-uint64_t linesHash(const Tree& t)
-{
-    std::vector<std::array<double, 4>> all;
-    for (LineIterator it = t.linesBegin(); it != t.linesEnd(); ++it)
-    {
-        const line l = *it;
-        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
-    }
-    std::sort(all.begin(), all.end());
-    uint64_t h = 1469598103934665603ull;
-    for (const auto& a : all)
-        for (double d : a)
-        {
-            uint64_t bits = 0;
-            std::memcpy(&bits, &d, sizeof bits);
-            for (int k = 0; k < 8; ++k)
-            {
-                h ^= (bits >> (8 * k)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
-}
-
 void BM_UnionJob(benchmark::State& state)
 {
     using CompGeom::PolygonSetOps::UnionCollector;
@@ -237,20 +198,20 @@ void BM_UnionJob(benchmark::State& state)
                 const auto quads = job.sweeps(i);
                 if (quads.empty())
                     continue;
-                const double t0 = dThreadMicros();
+                const double t0 = BenchSupport::dThreadMicros();
                 Tree input;
                 for (const auto& q : quads)
                     for (std::size_t k = 0; k < 4; ++k)
                         input.tryInsertLine(cmp, line(q[k], q[(k + 1) % 4]));
                 u.addPolygons(&input);
                 u.journal()->clear();
-                const double us = dThreadMicros() - t0;
+                const double us = BenchSupport::dThreadMicros() - t0;
                 all.push_back(us);
                 if (window.size() < 100)
                     window.push_back(us);
             }
             std::printf("%d %u %.6f %016llx %8.1f %8.1f\n", tenth + 1, u.tree()->lineCount(), u.area(),
-                        static_cast<unsigned long long>(linesHash(*u.tree())), dMedian(window), dMedian(all));
+                        static_cast<unsigned long long>(BenchSupport::linesHash(*u.tree())), BenchSupport::dMedian(window), BenchSupport::dMedian(all));
         }
         std::fflush(stdout);
     }

@@ -21,6 +21,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
+#include "BenchSupport.h"
 #include "FieldJob.h"
 
 #define GEOS_USE_ONLY_R_API
@@ -66,23 +67,6 @@ bool g_peers = true; // off for profiling the collector alone
 int g_tenths = 10;
 bool g_check = false;
 
-// Processor time of this thread in microseconds. Additions are timed by it rather than by the wall
-// clock: on a shared machine the wall clock counts the time the scheduler gave to others.
-double dThreadMicros()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-double dMedian(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 double dPercentile(std::vector<double> v, double q)
 {
     if (v.empty())
@@ -124,35 +108,10 @@ struct Collector
         union0.journal()->clear();
     }
 
-    // The union's lines sorted by their exact coordinates, hashed (FNV-1a over the bits).
-    std::uint64_t unionHash() const
-    {
-        std::vector<std::array<double, 4>> lines;
-        for (auto it = union0.linesBegin(); it != union0.linesEnd(); ++it)
-        {
-            const line l = *it;
-            lines.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
-        }
-        std::sort(lines.begin(), lines.end());
-        std::uint64_t h = 1469598103934665603ULL;
-        for (const auto& l : lines)
-            for (double d : l)
-            {
-                std::uint64_t bits = 0;
-                std::memcpy(&bits, &d, sizeof bits);
-                for (int i = 0; i < 8; ++i)
-                {
-                    h ^= (bits >> (8 * i)) & 0xffU;
-                    h *= 1099511628211ULL;
-                }
-            }
-        return h;
-    }
-
     void printCheck(const char* label) const
     {
         std::printf("%s: %u lines, area %.6f m2, lines hash %016llx, overlaps %.6f m2, %zu journal entries\n", label,
-                    union0.tree()->lineCount(), union0.area(), static_cast<unsigned long long>(unionHash()),
+                    union0.tree()->lineCount(), union0.area(), static_cast<unsigned long long>(BenchSupport::linesHash(*union0.tree())),
                     overlapSum, journalEntries);
     }
 
@@ -301,9 +260,9 @@ PeerWindow geosWindow(const Geos& g, const GEOSGeometry* start, const std::vecto
     w.startPoints = static_cast<std::size_t>(g.points(u));
     for (const Quads& q : window)
     {
-        const double t0 = dThreadMicros();
+        const double t0 = BenchSupport::dThreadMicros();
         const bool ok = g.add(u, q);
-        w.times.push_back(dThreadMicros() - t0);
+        w.times.push_back(BenchSupport::dThreadMicros() - t0);
         w.failures += ok ? 0 : 1;
     }
     GEOSGeom_destroy_r(g.h, u);
@@ -317,9 +276,9 @@ PeerWindow boostWindow(const BMulti& start, const std::vector<Quads>& window)
     w.startPoints = bg::num_points(u);
     for (const Quads& q : window)
     {
-        const double t0 = dThreadMicros();
+        const double t0 = BenchSupport::dThreadMicros();
         const bool ok = boostAdd(u, q);
-        w.times.push_back(dThreadMicros() - t0);
+        w.times.push_back(BenchSupport::dThreadMicros() - t0);
         w.failures += ok ? 0 : 1;
     }
     return w;
@@ -393,9 +352,9 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             {
                 if (sweeps[i].empty())
                     continue;
-                const double t0 = dThreadMicros();
+                const double t0 = BenchSupport::dThreadMicros();
                 col.add(cmp, sweeps[i]);
-                const double us = dThreadMicros() - t0;
+                const double us = BenchSupport::dThreadMicros() - t0;
                 all.push_back(us);
                 if (std::find(windowFixes.begin(), windowFixes.end(), i) != windowFixes.end())
                     inWindow.push_back(us);
@@ -419,13 +378,13 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                 before = next;
             }
 
-            const double cw = dMedian(inWindow);
-            const auto ratio = [&](const PeerWindow& p) { return cw > 0.0 ? dMedian(p.times) / cw : 0.0; };
+            const double cw = BenchSupport::dMedian(inWindow);
+            const auto ratio = [&](const PeerWindow& p) { return cw > 0.0 ? BenchSupport::dMedian(p.times) / cw : 0.0; };
             std::printf("%-5d %7zu %7u %7zu %7zu | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f "
                         "%6.1f\n",
-                        tenth + 1, to, linesAtStart, gNaive.startPoints, gSimple.startPoints, dMedian(all),
-                        dPercentile(all, 0.99), cw, dMedian(gNaive.times), dMedian(gSimple.times),
-                        dMedian(bNaive.times), dMedian(bSimple.times), ratio(gNaive), ratio(gSimple), ratio(bNaive),
+                        tenth + 1, to, linesAtStart, gNaive.startPoints, gSimple.startPoints, BenchSupport::dMedian(all),
+                        dPercentile(all, 0.99), cw, BenchSupport::dMedian(gNaive.times), BenchSupport::dMedian(gSimple.times),
+                        BenchSupport::dMedian(bNaive.times), BenchSupport::dMedian(bSimple.times), ratio(gNaive), ratio(gSimple), ratio(bNaive),
                         ratio(bSimple));
             if (g_check)
             {
