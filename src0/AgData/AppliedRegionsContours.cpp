@@ -447,6 +447,9 @@ void ContourList::closeIncompleteContours(const CompGeom::Primitives::SBoundingB
 
 void ContourList::joinIncompleteContours(double maxGap2)
 {
+    // A joined contour is destroyed; once the hierarchy exists it would stay behind among the roots
+    // or a parent's children.
+    SV_ASSERT(!m_hierarchyCreated);
     std::vector<Contour*> open;
     for (const std::unique_ptr<Contour>& c : m_contours)
         if (c->state() == Incomplete && !c->points().empty())

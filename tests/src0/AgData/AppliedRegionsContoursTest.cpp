@@ -201,6 +201,16 @@ TEST(AppliedRegionsContours, JoinMergesNearEndsAndClosesNearlyClosedChains)
     EXPECT_EQ(joined, 1U);
 }
 
+TEST(AppliedRegionsContours, JoiningAfterTheHierarchyIsRefused)
+{
+    Tree tree;
+    tree.tryInsertLine(defaultDoubleComparer(), line(0.0, 0.0, 10.0, 0.0));
+    tree.tryInsertLine(defaultDoubleComparer(), line(10.0, 0.05, 0.0, 0.05));
+    ContourList list(&tree);
+    list.createHierarchy();
+    EXPECT_DEATH(list.joinIncompleteContours(0.01), "!m_hierarchyCreated");
+}
+
 TEST(AppliedRegionsContours, DumpNamesFlagsAndContours)
 {
     Tree tree;
