@@ -1,0 +1,6 @@
+#include "Speedd.h"
+
+int main(int argc, char** argv)
+{
+    return Speedd::iRun(argc, argv);
+}
