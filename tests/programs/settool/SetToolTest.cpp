@@ -184,7 +184,13 @@ TEST(SetTool, RefusedOrUnchangedValuesExitWithTwo)
 
 TEST(SetTool, AnUnchangedValueIsStillCommitted)
 {
-    // No file yet: setting the default changes nothing, but the commit stores every default.
+    // Reading an empty install writes nothing.
+    EXPECT_EQ(settool({"AutoSteer/sensitivity"}).out, "9");
+    EXPECT_EQ(settool({"-c", "AutoSteer/sensitivity", "9"}).iExit, 0);
+    EXPECT_EQ(settool({}).iExit, 0);
+    EXPECT_FALSE(fs::exists(AppPaths::strDataDir()));
+
+    // Setting the default changes nothing, but the commit stores every default.
     const ProgramProcess::SResult r = settool({"AutoSteer/sensitivity=9"});
     EXPECT_EQ(r.iExit, 2);
     ASSERT_TRUE(fs::exists(settingsFile()));
