@@ -1,0 +1,6 @@
+#include "GpsConf.h"
+
+int main(int argc, char** argv)
+{
+    return GpsConf::iRun(argc, argv);
+}
