@@ -162,7 +162,8 @@ bool SVFamily::GPS::bIsCsiReceiver()
     vOpen();
     if (g_iGpsFd == -1)
         return false;
-    return Dev::iIoctlValue(g_iGpsFd, SVGPS_IOC_GETRECEIVERTYPE, 0) == 6;
+    // The configurator reports the CSI family as driver type 5.
+    return Dev::iIoctlValue(g_iGpsFd, SVGPS_IOC_GETRECEIVERTYPE, 0) == 5;
 }
 
 std::string SVFamily::GPS::strGetReceiverVersion()

@@ -117,8 +117,8 @@ TEST(SimGps, ReceiverTypeAndDriverTexts)
         int driver, type;
         bool csi;
     };
-    for (const Case& c : {Case{6, 5, true}, Case{9, 0, false}, Case{0, 0, false}, Case{-1, 0, false}, Case{1, 0, false},
-                          Case{8, 7, false}})
+    for (const Case& c : {Case{5, 4, true}, Case{6, 5, false}, Case{9, 0, false}, Case{0, 0, false},
+                          Case{-1, 0, false}, Case{1, 0, false}, Case{8, 7, false}})
     {
         {
             std::lock_guard<std::mutex> lock(board.mutex());
