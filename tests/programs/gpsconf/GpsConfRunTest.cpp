@@ -2,9 +2,11 @@
 // board, whose GPS device takes the driver calls.
 #include "GpsConf.h"
 
+#include "GpsConfPause.h"
 #include "LibSVFamily/SvGps.h"
 #include "TestEnv.h"
 #include "Tools/HostPaths.h"
+#include "Tools/UnixShims.h"
 #include "boardsim/SimBoard.h"
 #include "simgps/GpsControlModel.h"
 #include "simgps/SimGpsReceiver.h"
@@ -401,4 +403,41 @@ TEST(GpsConfCommandLine, SettingsSummaryAndUnknownPort)
         EXPECT_EQ(out[12], std::string("  GPS           ") + c.pcGps);
         EXPECT_EQ(out[11], "  fZDAFrequency 0.2");
     }
+}
+
+TEST_F(GpsConfRun, OemStarGChangesItsChannelsThenHearsNothingFor20s)
+{
+    SimGps::CSimReceiver rx(SimGps::EKind::OemStarG, HostPaths::device(kPort));
+    ASSERT_TRUE(rx.bOk());
+    // In-process, so the long pause can be skipped: what the receiver has heard when it starts is
+    // what it heard before the silence.
+    Strings heardAtPause;
+    GpsConf::vSetPauseHook(
+        [&](unsigned ms)
+        {
+            if (ms < 20000)
+            {
+                Shims::Sleep(ms);
+                return;
+            }
+            TestEnv::bEventually([&] { return !heardFrom(rx, "selectchanconfig 3").empty(); });
+            heardAtPause = rx.heardLines();
+        });
+    std::string program = GPSCONF_PROGRAM;
+    std::string gpsGlonass = "-S";
+    std::string port = kPort;
+    char* argv[] = {program.data(), gpsGlonass.data(), port.data(), nullptr};
+    testing::internal::CaptureStdout();
+    const int iExit = GpsConf::iRun(3, argv);
+    const std::string out = testing::internal::GetCapturedStdout();
+    GpsConf::vSetPauseHook(nullptr);
+    EXPECT_EQ(iExit, 0);
+    EXPECT_TRUE(has(out, "\nInitializing OEM-StarG receiver\n")) << out;
+    ASSERT_FALSE(heardAtPause.empty());
+    EXPECT_EQ(heardAtPause.back(), "selectchanconfig 3");
+    EXPECT_EQ(rx.iChanConfig(), 3);
+    const Strings after = heardFrom(rx, "selectchanconfig 3");
+    ASSERT_GE(after.size(), 2U);
+    EXPECT_EQ(after[1], "UNLOG GPGGA");
+    EXPECT_EQ(driverType(), 8);
 }
