@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
 #include "Tools/SerializationErrors.h"
 
 #include <array>
@@ -82,6 +83,10 @@ class DeltaEntry
 public:
     explicit DeltaEntry(EntryType t) : m_type(t) {}
     virtual ~DeltaEntry() = default;
+
+    // A union addition journals a dozen entries and the store drops them after writing them out.
+    static void* operator new(std::size_t size) { return PMQT::BlockPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PMQT::BlockPool::release(p, size); }
     EntryType type() const { return m_type; }
 
     virtual std::unique_ptr<DeltaEntry> clone() const = 0;
@@ -206,7 +211,7 @@ private:
 class Deltas
 {
 public:
-    using EntryList = std::list<std::unique_ptr<DeltaEntry>>;
+    using EntryList = std::list<std::unique_ptr<DeltaEntry>, PMQT::PoolAllocator<std::unique_ptr<DeltaEntry>>>;
     using iterator = EntryIterator<EntryList::iterator>;
     using const_iterator = EntryIterator<EntryList::const_iterator>;
 

@@ -480,14 +480,19 @@ Node* BlackNode::insertPoint(BlackNode* node)
     {
         if (i == q)
             continue;
-        DarkNode* dark = new DarkNode(grey->childSouthWest(i), half);
+        // A vertex splits its square about a dozen times when a neighbour lands close by; most of
+        // the side squares stay empty, so the node is made only once a line crosses it.
+        const xy sw = grey->childSouthWest(i);
+        DarkNode* dark = nullptr;
         for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
             for (LineInfo* ln : *list)
-                if (dark->crossesLine(ln->m_line))
+                if (bSquareCrossesLine(sw, half, ln->m_line))
+                {
+                    if (dark == nullptr)
+                        dark = new DarkNode(sw, half);
                     dark->passingLines().insert(ln);
-        if (dark->passingLines().empty())
-            delete dark;
-        else
+                }
+        if (dark != nullptr)
             grey->setChild(i, dark);
     }
     for (auto it = m_passingLines.begin(); it != m_passingLines.end();)

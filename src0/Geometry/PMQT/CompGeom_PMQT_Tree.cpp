@@ -212,14 +212,26 @@ bool Tree::canSeparate(const xy& p) const
 std::pair<BlackNode*, bool> Tree::tryInsertPoint(const doubleComparer& cmp, const xy& p,
                                                  const BlackNodeFactory* factory)
 {
+    return insertPoint(cmp, p, factory, true);
+}
+
+BlackNode* Tree::tryInsertAbsentPoint(const doubleComparer& cmp, const xy& p)
+{
+    return insertPoint(cmp, p, nullptr, false).first;
+}
+
+std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory,
+                                              bool lookUp)
+{
     if (!bUsable(p))
     {
         Diagnostics::console() << Diagnostics::ERR << "Quadtree refused a point with coordinates " << p.x << ", " << p.y
                                << std::endl;
         return {nullptr, false};
     }
-    if (BlackNode* existing = m_root->findPoint(cmp, p))
-        return {existing, false};
+    if (lookUp)
+        if (BlackNode* existing = m_root->findPoint(cmp, p))
+            return {existing, false};
 
     if (m_root->nodeType() != WhiteNodeType)
     {

@@ -48,6 +48,9 @@ public:
     // is refused: (null, false) and a line on the console stream.
     std::pair<BlackNode*, bool> tryInsertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory);
     BlackNode* tryInsertPoint(const doubleComparer& cmp, const xy& p);
+    // The same for a caller that has just found no vertex within the comparer's reach of p (and has
+    // not changed the tree since): the lookup is not repeated.
+    BlackNode* tryInsertAbsentPoint(const doubleComparer& cmp, const xy& p);
     std::pair<LineInfo*, bool> tryInsertLine(BlackNode* startPoint, BlackNode* endPoint,
                                              const LineInfoFactory* lineFactory);
     LineInfo* tryInsertLine(BlackNode* startPoint, BlackNode* endPoint);
@@ -177,6 +180,8 @@ public:
                      double errorRadius) const;
 
 private:
+    std::pair<BlackNode*, bool> insertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory,
+                                            bool lookUp);
     NonWhiteNode* expandFootprint(NonWhiteNode* node, const xy& p);
     // Installs replacement in old's place and coalesces upward.
     void replaceNode(Node* old, Node* replacement);

@@ -76,7 +76,8 @@ void UnionCollector::addInputPoints(CPointSet& added)
                 splitLineAt(ln, q);
             continue;
         }
-        if (m_tree->tryInsertPoint(m_comparer, p, nullptr).first == nullptr)
+        // Nothing above changed the union since its vertex lookup at p.
+        if (m_tree->tryInsertAbsentPoint(m_comparer, p) == nullptr)
         {
             fail(__FILE__, __LINE__, "Refused Point",
                  [&](Debug& d)
