@@ -30,7 +30,8 @@ uint64_t J1939::uiPackName(const SName& n)
            (static_cast<uint64_t>(n.ecuInstance & 7) << 32) | (static_cast<uint64_t>(n.functionInstance & 0x1F) << 35) |
            (static_cast<uint64_t>(n.function) << 40) | (static_cast<uint64_t>(n.deviceClass & 0x7F) << 49) |
            (static_cast<uint64_t>(n.deviceClassInstance & 0xF) << 56) |
-           (static_cast<uint64_t>(n.industryGroup & 7) << 60) | (static_cast<uint64_t>(n.selfConfigurable ? 1 : 0) << 63);
+           (static_cast<uint64_t>(n.industryGroup & 7) << 60) |
+           (static_cast<uint64_t>(n.selfConfigurable ? 1 : 0) << 63);
 }
 
 void J1939::vNameToBytes(uint64_t name, uint8_t* pOut8)

@@ -7,7 +7,7 @@
 
 namespace J1939
 {
-constexpr uint8_t kGlobal = 255;    // destination: every node
+constexpr uint8_t kGlobal = 255;      // destination: every node
 constexpr uint8_t kNullAddress = 254; // source of a node that holds no address
 constexpr uint32_t kPgnRequest = 0xEA00;
 constexpr uint32_t kPgnAddressClaimed = 0xEE00;
@@ -28,14 +28,14 @@ SId stSplitId(uint32_t id);
 // The fields of a NAME; every value is cut to its field's width.
 struct SName
 {
-    uint32_t identity = 0;         // 21 bits
-    uint16_t manufacturer = 0;     // 11 bits
-    uint8_t ecuInstance = 0;       // 3 bits
-    uint8_t functionInstance = 0;  // 5 bits
-    uint8_t function = 0;          // 8 bits
-    uint8_t deviceClass = 0;       // 7 bits
+    uint32_t identity = 0;           // 21 bits
+    uint16_t manufacturer = 0;       // 11 bits
+    uint8_t ecuInstance = 0;         // 3 bits
+    uint8_t functionInstance = 0;    // 5 bits
+    uint8_t function = 0;            // 8 bits
+    uint8_t deviceClass = 0;         // 7 bits
     uint8_t deviceClassInstance = 0; // 4 bits
-    uint8_t industryGroup = 0;     // 3 bits
+    uint8_t industryGroup = 0;       // 3 bits
     bool selfConfigurable = false;
 };
 

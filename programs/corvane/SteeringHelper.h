@@ -9,7 +9,7 @@
 class CSteeringHelper
 {
 public:
-    static constexpr double kMaxFixAge = 2.0;           // s
+    static constexpr double kMaxFixAge = 2.0;            // s
     static constexpr double kMaxVelocityInterval = 0.45; // s between velocity records
 
     // The commands go out through the transport (not owned).

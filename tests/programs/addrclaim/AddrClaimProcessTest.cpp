@@ -89,15 +89,19 @@ TEST(AddrClaimProcess, ClaimsAnswersDefendsAndGivesUpOnTheBus)
         EXPECT_TRUE(f.extended);
         seen.push_back({f.id, f.data});
     }
-    const std::vector<SSent> expected{claim0, claim1,
-                                      {0x18EAFFF9, kRequest}, claim0, claim1,
-                                      {0x18EAC0F9, kRequest}, claim0, claim1,
-                                      {0x18EAD0F9, kRequest}, claim0, claim1,
-                                      {0x18EA80F9, kRequest},
-                                      {0x18EEFFC0, kHigher0}, claim0,
-                                      {0x18EEFFC0, kName0}, lost0,
-                                      {0x18EEFFC0, kHigher0},
-                                      {0x18EAFFF9, kRequest}, lost0, claim1};
+    // One line per exchange.
+    // clang-format off
+    const std::vector<SSent> expected{
+        claim0, claim1,
+        {0x18EAFFF9, kRequest}, claim0, claim1,
+        {0x18EAC0F9, kRequest}, claim0, claim1,
+        {0x18EAD0F9, kRequest}, claim0, claim1,
+        {0x18EA80F9, kRequest},
+        {0x18EEFFC0, kHigher0}, claim0,
+        {0x18EEFFC0, kName0}, lost0,
+        {0x18EEFFC0, kHigher0},
+        {0x18EAFFF9, kRequest}, lost0, claim1};
+    // clang-format on
     EXPECT_EQ(seen, expected);
 }
 

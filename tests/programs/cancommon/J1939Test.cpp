@@ -39,7 +39,8 @@ TEST(J1939, NameFieldsLandInTheirBitsAndTravelLowWordFirst)
         J1939::SName name;
         uint64_t value;
     };
-    auto with = [](auto set) {
+    auto with = [](auto set)
+    {
         J1939::SName n;
         set(n);
         return n;
@@ -55,7 +56,13 @@ TEST(J1939, NameFieldsLandInTheirBitsAndTravelLowWordFirst)
         {with([](J1939::SName& n) { n.industryGroup = 7; }), 0x7000000000000000ULL},
         {with([](J1939::SName& n) { n.selfConfigurable = true; }), 0x8000000000000000ULL},
         // Values wider than their field are cut, never spill into the next.
-        {with([](J1939::SName& n) { n.manufacturer = 0xFFFF; n.ecuInstance = 0xFF; }), 0x00000007FFE00000ULL},
+        {with(
+             [](J1939::SName& n)
+             {
+                 n.manufacturer = 0xFFFF;
+                 n.ecuInstance = 0xFF;
+             }),
+         0x00000007FFE00000ULL},
     };
     std::vector<std::string> args;
     std::string ours;
@@ -72,11 +79,10 @@ TEST(J1939, NameFieldsLandInTheirBitsAndTravelLowWordFirst)
         args.push_back(std::to_string(c.value));
     }
     // The wire form is two little-endian 32-bit words, low word first: a little-endian 64-bit number.
-    const PythonOracle::SResult r = PythonOracle::runScript(
-        "import sys, struct\n"
-        "for a in sys.argv[1:]:\n"
-        "    print(struct.pack('<Q', int(a)).hex())\n",
-        args);
+    const PythonOracle::SResult r = PythonOracle::runScript("import sys, struct\n"
+                                                            "for a in sys.argv[1:]:\n"
+                                                            "    print(struct.pack('<Q', int(a)).hex())\n",
+                                                            args);
     ASSERT_TRUE(r.bOk());
     EXPECT_EQ(r.text, ours);
 }

@@ -37,7 +37,8 @@ struct SCommand
 // The controller's float: bytes 1..4 big-endian, value = code / 128 - 32128.
 SCommand decode(const CantrelProtocol::SRawPacket& p)
 {
-    const uint32_t c = (uint32_t{p.data[1]} << 24) | (uint32_t{p.data[2]} << 16) | (uint32_t{p.data[3]} << 8) | p.data[4];
+    const uint32_t c =
+        (uint32_t{p.data[1]} << 24) | (uint32_t{p.data[2]} << 16) | (uint32_t{p.data[3]} << 8) | p.data[4];
     return {p.data[0], c / 128.0 - 32128.0};
 }
 
@@ -110,12 +111,9 @@ TEST_F(SteeringHelperTest, RecordsThatMustNotReachTheControllerSendNothing)
     GPS::SGGA invalid = gga(0, 0);
     invalid.ucValid = 0;
     const Case cases[] = {
-        {"1.9 s old", gga(0, 0, 2, 1.9), true},
-        {"2.0 s old", gga(0, 0, 2, 2.0), false},
-        {"marked invalid", invalid, false},
-        {"without a fix", gga(0, 0, 0), false},
-        {"single point", gga(0, 0, 1), true},
-        {"RTK", gga(0, 0, 4), true},
+        {"1.9 s old", gga(0, 0, 2, 1.9), true}, {"2.0 s old", gga(0, 0, 2, 2.0), false},
+        {"marked invalid", invalid, false},     {"without a fix", gga(0, 0, 0), false},
+        {"single point", gga(0, 0, 1), true},   {"RTK", gga(0, 0, 4), true},
     };
     for (const Case& c : cases)
     {

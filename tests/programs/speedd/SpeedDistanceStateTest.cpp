@@ -80,10 +80,9 @@ TEST_F(SpeedDistanceStateTest, AFreshVelocityRecordGivesTheSpeedCutBelowTheCutof
     {
         double speed, cutoff, expected;
     };
-    for (const Case& c : {Case{1.0, CSpeedDistanceState::kDefaultMinSpeed, 1.0},
-                          Case{0.2, CSpeedDistanceState::kDefaultMinSpeed, 0.0},
-                          Case{0.22352, CSpeedDistanceState::kDefaultMinSpeed, 0.22352}, Case{0.4, 0.5, 0.0},
-                          Case{0.4, 0.0, 0.4}})
+    for (const Case& c :
+         {Case{1.0, CSpeedDistanceState::kDefaultMinSpeed, 1.0}, Case{0.2, CSpeedDistanceState::kDefaultMinSpeed, 0.0},
+          Case{0.22352, CSpeedDistanceState::kDefaultMinSpeed, 0.22352}, Case{0.4, 0.5, 0.0}, Case{0.4, 0.0, 0.4}})
     {
         SCOPED_TRACE(c.speed);
         CSpeedDistanceState s;
@@ -181,12 +180,11 @@ TEST(SpeeddFrame, FieldsInMillimetresWithTheirMarkers)
         ours += std::string(hex) + "\n";
         args.push_back(std::to_string(c.speedField) + ":" + std::to_string(c.distanceField));
     }
-    const PythonOracle::SResult r = PythonOracle::runScript(
-        "import sys, struct\n"
-        "for a in sys.argv[1:]:\n"
-        "    s, d = (int(x) for x in a.split(':'))\n"
-        "    print(struct.pack('<BHL', 10, s, d).hex())\n",
-        args);
+    const PythonOracle::SResult r = PythonOracle::runScript("import sys, struct\n"
+                                                            "for a in sys.argv[1:]:\n"
+                                                            "    s, d = (int(x) for x in a.split(':'))\n"
+                                                            "    print(struct.pack('<BHL', 10, s, d).hex())\n",
+                                                            args);
     ASSERT_TRUE(r.bOk());
     EXPECT_EQ(ours, r.text);
 }

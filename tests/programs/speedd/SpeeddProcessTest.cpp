@@ -34,8 +34,8 @@ std::vector<SSpeed> speedFrames(const std::string& trace)
             continue;
         }
         const unsigned speed = f.data[1] | (f.data[2] << 8u);
-        const unsigned long distance = f.data[3] | (f.data[4] << 8u) | (f.data[5] << 16u) |
-                                       (static_cast<unsigned long>(f.data[6]) << 24u);
+        const unsigned long distance =
+            f.data[3] | (f.data[4] << 8u) | (f.data[5] << 16u) | (static_cast<unsigned long>(f.data[6]) << 24u);
         out.push_back({f.t, speed, distance});
     }
     return out;

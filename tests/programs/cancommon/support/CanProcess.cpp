@@ -204,9 +204,11 @@ std::string strWriteDrive(const std::string& name, const std::vector<SLeg>& legs
             const double ss = std::fmod(t, 60);
             const double lonMinutes = (11.0 + east / metresPerDegreeLon) * 60.0;
             char gga[160], vtg[96];
-            std::snprintf(gga, sizeof(gga), "GPGGA,%02d%02d%05.2f,4800.0000000,N,%03d%010.7f,E,%d,12,0.8,500.00,M,46.9,M,1.0,0131",
-                          hh, mm, ss, static_cast<int>(lonMinutes / 60), std::fmod(lonMinutes, 60.0), leg.quality);
-            std::snprintf(vtg, sizeof(vtg), "GPVTG,90.00,T,,M,%.3f,N,%.3f,K,D", leg.speed * 3.6 / 1.852, leg.speed * 3.6);
+            std::snprintf(gga, sizeof(gga),
+                          "GPGGA,%02d%02d%05.2f,4800.0000000,N,%03d%010.7f,E,%d,12,0.8,500.00,M,46.9,M,1.0,0131", hh,
+                          mm, ss, static_cast<int>(lonMinutes / 60), std::fmod(lonMinutes, 60.0), leg.quality);
+            std::snprintf(vtg, sizeof(vtg), "GPVTG,90.00,T,,M,%.3f,N,%.3f,K,D", leg.speed * 3.6 / 1.852,
+                          leg.speed * 3.6);
             out << sentence(gga) << sentence(vtg);
             east += leg.speed * step;
         }
