@@ -9,10 +9,13 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
 #include "Tools/SvAssert.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace CompGeom::PMQT
 {
@@ -57,11 +60,14 @@ struct Region : CompGeom::Primitives::SBoundingBox
     bool meetsClosed(const line& l) const;
 };
 
-// A pointer set with the element count kept beside it.
+// A pointer set kept as a vector sorted by the comparer. The sets of the tree's leaves and of the
+// walks' answers hold a handful of elements, are filled and emptied many times per union addition
+// and are mostly iterated: a sorted vector does that with one block and no per-element nodes.
+// Inserting or erasing invalidates iterators, as for any vector.
 template <class T, class Cmp> class CountedSet
 {
 public:
-    using Container = std::set<T*, Cmp, PoolAllocator<T*>>;
+    using Container = std::vector<T*, PoolAllocator<T*>>;
     using iterator = typename Container::iterator;
     using const_iterator = typename Container::const_iterator;
 
@@ -69,44 +75,77 @@ public:
     {
         if (p == nullptr)
             svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
-        auto r = m_set.insert(p);
-        if (r.second)
-            ++m_size;
-        return r;
+        // Elements mostly arrive in creation order: try the end first.
+        if (m_set.empty() || m_less(m_set.back(), p))
+        {
+            m_set.push_back(p);
+            return {m_set.end() - 1, true};
+        }
+        const auto it = std::lower_bound(m_set.begin(), m_set.end(), p, m_less);
+        if (it != m_set.end() && !m_less(p, *it))
+            return {it, false};
+        return {m_set.insert(it, p), true};
     }
     void insert(const CountedSet& other)
     {
-        m_set.insert(other.m_set.begin(), other.m_set.end());
-        m_size = static_cast<uint32_t>(m_set.size());
+        if (other.m_set.empty())
+            return;
+        if (m_set.empty())
+        {
+            m_set = other.m_set;
+            return;
+        }
+        Container merged;
+        merged.reserve(m_set.size() + other.m_set.size());
+        std::set_union(m_set.begin(), m_set.end(), other.m_set.begin(), other.m_set.end(), std::back_inserter(merged),
+                       m_less);
+        m_set.swap(merged);
     }
     iterator erase(iterator it)
     {
         if (it == m_set.end())
             return it;
-        SV_ASSERT(m_size > 0);
-        --m_size;
         return m_set.erase(it);
     }
     std::size_t erase(const T* p)
     {
-        const std::size_t n = m_set.erase(const_cast<T*>(p));
-        m_size -= static_cast<uint32_t>(n);
-        return n;
+        const auto it = find(p);
+        if (it == m_set.end())
+            return 0;
+        m_set.erase(it);
+        return 1;
     }
     void erase(const CountedSet& other)
     {
-        for (T* p : other.m_set)
-            erase(p);
+        if (other.m_set.empty() || m_set.empty())
+            return;
+        auto out = m_set.begin();
+        auto o = other.m_set.begin();
+        for (auto it = m_set.begin(); it != m_set.end(); ++it)
+        {
+            while (o != other.m_set.end() && m_less(*o, *it))
+                ++o;
+            if (o != other.m_set.end() && !m_less(*it, *o))
+                continue;
+            *out++ = *it;
+        }
+        m_set.erase(out, m_set.end());
     }
-    void clear()
+    void clear() { m_set.clear(); }
+    iterator find(const T* p)
     {
-        m_set.clear();
-        m_size = 0;
+        T* key = const_cast<T*>(p);
+        const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
+        return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
     }
-    iterator find(const T* p) { return m_set.find(const_cast<T*>(p)); }
-    const_iterator find(const T* p) const { return m_set.find(const_cast<T*>(p)); }
-    bool contains(const T* p) const { return m_set.count(const_cast<T*>(p)) != 0; }
-    T* first() const { return m_set.empty() ? nullptr : *m_set.begin(); }
+    const_iterator find(const T* p) const
+    {
+        T* key = const_cast<T*>(p);
+        const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
+        return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
+    }
+    bool contains(const T* p) const { return find(p) != m_set.end(); }
+    T* first() const { return m_set.empty() ? nullptr : m_set.front(); }
 
     iterator begin() { return m_set.begin(); }
     iterator end() { return m_set.end(); }
@@ -114,8 +153,8 @@ public:
     const_iterator end() const { return m_set.end(); }
     std::reverse_iterator<const_iterator> rbegin() const { return m_set.rbegin(); }
     std::reverse_iterator<const_iterator> rend() const { return m_set.rend(); }
-    uint32_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    uint32_t size() const { return static_cast<uint32_t>(m_set.size()); }
+    bool empty() const { return m_set.empty(); }
 
     static void intersection(const CountedSet& a, const CountedSet& b, CountedSet& out)
     {
@@ -137,7 +176,7 @@ public:
 
 private:
     Container m_set;
-    uint32_t m_size = 0;
+    Cmp m_less;
 };
 
 // Comparers. The base ones order by creation serial (see nextSerial).

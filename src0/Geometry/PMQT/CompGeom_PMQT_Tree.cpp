@@ -230,7 +230,7 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
         return {nullptr, false};
     }
     if (lookUp)
-        if (BlackNode* existing = m_root->findPoint(cmp, p))
+        if (BlackNode* existing = findPoint(cmp, p))
             return {existing, false};
 
     if (m_root->nodeType() != WhiteNodeType)
