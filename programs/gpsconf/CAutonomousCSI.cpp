@@ -10,7 +10,7 @@ CAutonomousCSI::CAutonomousCSI(CComPort* pclPort) : m_pclPort(pclPort) {}
 
 float CAutonomousCSI::fQuantiseNavRate(float fHz)
 {
-    // 3 is compared in single precision, 0.6 and 0.1 in double, as the receiver's table was made.
+    // 3 is compared in single precision, 0.6 and 0.1 in double: 0.6F itself counts as 0.6 or more.
     if (fHz >= 3.0F)
         return 5.0F;
     if (static_cast<double>(fHz) >= 0.6)
@@ -112,7 +112,7 @@ void CAutonomousCSI::vSetSbas(const PrnFlags& abPrnEnabled, bool bCorrections, b
         line += ",,,AUTO";
     else
     {
-        // The receiver tracks two SBAS satellites: the lowest two chosen.
+        // The command names two satellites at most: the two lowest chosen.
         int iListed = 0;
         for (int p = I_FIRST_SBAS_PRN; p <= I_LAST_SBAS_PRN && iListed < 2; ++p)
             if (bGetPrnFlag(abPrnEnabled, p))

@@ -23,7 +23,7 @@ const char* pcFlag(bool b)
     return b ? "Yes" : "No";
 }
 
-// A usage line is padded to a fixed width with blanks, as the usage always looked.
+// Each usage line is padded with blanks to 52 characters.
 void vUsageLine(const char* pcText)
 {
     std::string line = pcText;
@@ -95,12 +95,11 @@ void GpsConf::vConfigureReceiver(const SGpsConfOptions& o, CGPSConfigurer& c)
     c.vSetGSVFrequency(o.fGSVFrequency);
     c.vOutputVTG(o.bOutputVTG);
     c.vSetVTGFrequency(o.fVTGFrequency);
-    // ZDA is switched twice: some receivers miss the first command after the VTG change.
     c.vOutputZDA(o.bOutputZDA);
     c.vOutputZDA(o.bOutputZDA);
     c.vSetZDAFrequency(o.fZDAFrequency);
     GpsConf::vPause(1000);
-    // The GPS + GLONASS channel layout leaves no channel for SBAS.
+    // SBAS and the PRN choice are for GPS-only runs.
     if (!o.bGpsGlonass)
         c.vSetSbas(abBuildPrnFlags(o.setPrns), !o.bUncorrectedOnly, o.bAllowType0);
 }
