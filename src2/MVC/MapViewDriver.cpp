@@ -5,6 +5,7 @@
 #include "Geometry/Guide/CWindow.h"
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundedRegion.h"
+#include "MVC/GuidanceArbitrator.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVLayerABPoints.h"
 #include "MapView/CMVLayerAppliedRegion.h"
@@ -118,6 +119,8 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     track(connect(m, &M::returnToPointSet, this, &Driver::returnToPointSet));
     track(connect(m, &M::returnToPointCleared, this, &Driver::returnToPointCleared));
     track(connect(m, &M::positionHandled, this, &Driver::positionHandled));
+    track(connect(QMGuidanceArbitrator::arbitrator(), &QMGuidanceArbitrator::GuidanceArbitrator::guidanceModeChanged,
+                  this, &Driver::guidanceModeChanged));
     track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
                   &Driver::updateVisualLookahead));
 
@@ -164,7 +167,7 @@ void Driver::antennaPositionChanged(CPosition pos)
 
 void Driver::guidanceModeChanged()
 {
-    SetReturnToPointMode(m_guidanceMode && m_guidanceMode() == 2);
+    SetReturnToPointMode(QMGuidanceArbitrator::arbitrator()->guidanceMode() == QMGuidanceArbitrator::GuidanceToPoint);
     restartWaitTimer();
 }
 

@@ -45,10 +45,6 @@ public:
     // The one driver, made on first use and never destroyed.
     static Driver& instance();
 
-    // Until the guidance arbitrator exists, whoever owns the guidance mode tells the driver (2 is
-    // the guide-to-point mode) and connects its change signal to guidanceModeChanged.
-    void SetGuidanceModeSource(std::function<int()> mode) { m_guidanceMode = std::move(mode); }
-
     double GetOriginX() const { return m_dOriginX; }
     double GetOriginY() const { return m_dOriginY; }
     bool IsOriginSet() const { return m_bOriginSet; }
@@ -102,7 +98,6 @@ private:
     // When the look-ahead path was last computed (monotonic: the wall clock follows GPS time).
     std::optional<SvClock::MonoTime> m_lookaheadTime;
     Guidance::CSegmentList m_lookaheadSegments;
-    std::function<int()> m_guidanceMode;
     std::unique_ptr<IMVAppliedSource> m_appliedSource;
 };
 

@@ -1,0 +1,2 @@
+// Gives the fixture's job manager stand-in its meta-object.
+#include "ArbiterFixture.h"
