@@ -202,6 +202,8 @@ public:
     bool insideBoundedRegion() const { return m_insideBoundedRegion.value; }
     bool deleteBoundary(int number);
     bool deleteLastBoundary();
+    // The number in the bounded region of the boundary added last (0: none).
+    int lastAddedBoundary() const { return m_lastAddedBoundary; }
     // Each region loads its set and deletes it.
     void switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
                                  std::unique_ptr<CGeoObjectSet> virtualRegionSet);
