@@ -34,6 +34,7 @@ public:
     bool setCalibration(const Calibration& calibration);
     void setAveragingWindow(uint32_t window) { m_uiWindow = window; }
     double pressure() const { return m_dLastPressure; }
+    bool isConnected() const { return m_bLastConnected; }
 
 signals:
     void probeFinished(bool haveDevice, bool compatibleDevice);

@@ -1,0 +1,145 @@
+// The system pressure path: the controller rounds each sensor reading into the rate-control
+// model, the provider hides the noise around zero, and the viewer raises one warning per alarm.
+#include "MVC/SystemPressureController.h"
+#include "MVC/SystemPressureProvider.h"
+#include "MVC/SystemPressureViewer.h"
+
+#include "../QtGUI/OverlayFixture.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/VorraPressureSensor.h"
+#include "MVC/RateControlModel.h"
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/CPopupMessage.h"
+#include "boardsim/SimBoard.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using RateControlModel::model;
+
+namespace
+{
+class Pressure : public OverlayTest::ClockedFixture
+{
+protected:
+    static VaxmorModules::VorraPressureSensor* sensor() { return VaxmorModules::vorraPressureSensor(); }
+    static void vProbe(bool have, bool compatible) { emit sensor()->probeFinished(have, compatible); }
+
+    // Texts of the pop-ups on screen or waiting for it.
+    static QStringList popups()
+    {
+        QStringList out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<CPopupMessage*>(w))
+                out << p->pclGetForm()->text();
+        return out;
+    }
+
+    BoardSim::CSimBoard board;
+};
+
+struct RoundCase
+{
+    const char* name;
+    double reading;
+    bool metric;
+    double expected;
+};
+
+class PressureRounding : public Pressure, public ::testing::WithParamInterface<RoundCase>
+{
+};
+
+TEST_P(PressureRounding, ReadingsReachTheModelAtTheDisplayResolution)
+{
+    const RoundCase& c = GetParam();
+    ConfigSettings::Culture::metric()->setValue(c.metric);
+    SystemPressureController controller;
+    vProbe(true, true);
+    ASSERT_TRUE(controller.haveSensor());
+    EXPECT_TRUE(model().haveSystemPressureSensor());
+    emit sensor()->pressureChanged(c.reading);
+    EXPECT_NEAR(model().systemPressure(), c.expected, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PressureRounding,
+    ::testing::Values(RoundCase{"metric", 2.345, true, 2.3}, RoundCase{"metricUp", 2.35, true, 2.4},
+                      RoundCase{"psi", 2.345, false, 34 * 0.06894757280343135},
+                      RoundCase{"negativeIsZero", -0.3, true, 0.0}, RoundCase{"negativePsi", -1.0, false, 0.0}),
+    [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Pressure, OnlyACompatibleModuleConnectsTheSensorAndRepeatedProbesConnectOnce)
+{
+    ConfigSettings::Culture::metric()->setValue(true);
+    SystemPressureController controller;
+    vProbe(true, false);
+    EXPECT_FALSE(controller.haveSensor());
+    emit sensor()->pressureChanged(5.0);
+    EXPECT_FALSE(model().systemPressureReceived());
+
+    vProbe(true, true);
+    vProbe(true, true);
+    QSignalSpy set(&model(), &RateControlModel::Model::systemPressureChanged);
+    emit sensor()->pressureChanged(5.0);
+    emit sensor()->sensorConnectedChanged(true);
+    EXPECT_EQ(set.count(), 1);
+    EXPECT_TRUE(model().isSystemPressureSensorConnected());
+
+    // Losing the module stops the readings but leaves the model's sensor state.
+    vProbe(false, false);
+    emit sensor()->pressureChanged(7.0);
+    EXPECT_DOUBLE_EQ(model().systemPressure(), 5.0);
+    EXPECT_TRUE(model().haveSystemPressureSensor());
+}
+
+TEST_F(Pressure, ProviderShowsNoiseAroundZeroAsZero)
+{
+    auto* provider = Quenmark::Common::systemPressureProvider();
+    QSignalSpy shown(provider, &Quenmark::Common::SystemPressureProvider::systemPressureChanged);
+    model().setSystemPressure(0.39);
+    EXPECT_TRUE(shown.isEmpty());
+    model().setSystemPressure(0.5);
+    model().setSystemPressure(0.2);
+    model().setSystemPressure(0.1);
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_DOUBLE_EQ(shown.at(0).at(0).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(shown.at(1).at(0).toDouble(), 0.0);
+}
+
+TEST_F(Pressure, AlarmWarnsOnceAndClearsOnlyInsideTheRange)
+{
+    ConfigSettings::VorraDevice::pressureAlarmHigh()->setValue(4.0);
+    ConfigSettings::VorraDevice::pressureAlarmLow()->setValue(1.0);
+    auto* viewer = SystemPressure::systemPressureViewer();
+    QSignalSpy alarm(viewer, &SystemPressure::SystemPressureViewer::alarmActiveChanged);
+    vProbe(true, true);
+    // Nothing before the model has any pressure, even though 0 is below the low limit.
+    EXPECT_FALSE(viewer->alarmActive());
+    EXPECT_TRUE(alarm.isEmpty());
+
+    model().setSystemPressure(4.0);
+    EXPECT_TRUE(viewer->alarmActive());
+    EXPECT_EQ(popups(), QStringList{"Pressure is above the allowed range!"});
+    model().setSystemPressure(5.0);
+    model().setSystemPressure(1.0); // the low limit itself does not clear it
+    EXPECT_TRUE(viewer->alarmActive());
+    EXPECT_EQ(popups().size(), 1);
+    model().setSystemPressure(2.0);
+    EXPECT_FALSE(viewer->alarmActive());
+
+    model().setSystemPressure(0.5);
+    EXPECT_TRUE(viewer->alarmActive());
+    EXPECT_TRUE(popups().contains("Pressure is below the allowed range!"));
+    ASSERT_EQ(alarm.count(), 3);
+    EXPECT_EQ(alarm.at(2).at(0).toBool(), true);
+
+    // Losing the module keeps the alarm on, and readings no longer change it.
+    vProbe(false, false);
+    model().setSystemPressure(2.0);
+    EXPECT_TRUE(viewer->alarmActive());
+}
+} // namespace
