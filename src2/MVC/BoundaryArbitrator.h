@@ -21,6 +21,11 @@ public:
     // The job manager whose aboutToStopJob() cancels a marking. Not owned; may be null.
     void setJobManager(QObject* jobManager);
 
+    // "Area bounded = 12.50 ha" and the like: the value in m², the units by the metric setting.
+    static QString strAreaBounded(double squareMetres, bool metric);
+
+public slots:
+    // The button panel's rules and actions.
     bool showMarkExtBoundary();
     bool disableMarkExtBoundary();
     bool showCancelExtBoundary();
@@ -43,9 +48,6 @@ public:
     void startIntBoundary();
     void cancelMarkIntBoundary();
     void finishIntBoundary();
-
-    // "Area bounded = 12.50 ha" and the like: value in m², units by the metric setting.
-    static QString strAreaBounded(double squareMetres, bool metric);
 
 private slots:
     void boundaryAdded();

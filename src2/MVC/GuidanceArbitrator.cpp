@@ -430,6 +430,10 @@ void GuidanceArbitrator::checkLowMemory()
     }
     else
         markB();
+    // Without usable GPS Mark B does nothing: tell no one of a finish that did not happen (the
+    // check runs again in a second).
+    if (m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB))
+        return;
     emit forcedMarkB();
     CPopupMessage::pclShowInformation(tr("Low memory detected, auto-finishing current AB guideline."), 9.0F, 3.0F,
                                       21.0F, 0);

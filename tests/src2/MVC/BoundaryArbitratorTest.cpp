@@ -296,6 +296,15 @@ TEST(BoundaryStatusShot, Svga)
     EXPECT_EQ(cell.label()->text(), "Working Area: 0.00 ha\nField Area: 0.00 ha\nInternal Area: 0.00 ha");
     const QImage shot = cell.grab().toImage();
     EXPECT_EQ(shot.width(), Geometry::scaleWidth(160));
+    // The text is drawn: the label's area holds more than its background colour.
+    const QRect area = cell.label()->geometry().translated(cell.label()->parentWidget()->mapTo(&cell, QPoint()));
+    const QImage label = shot.copy(area);
+    const QRgb background = label.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            inked += label.pixel(x, y) != background ? 1 : 0;
+    EXPECT_GT(inked, 50);
     EXPECT_TRUE(shot.save(shotDir() + "/BoundaryStatus_svga.png"));
 }
 

@@ -318,6 +318,18 @@ TEST_F(Guidance_, FailedHeapProbeFinishesTheCurveOnce)
     bool heapFull = true;
     arbitrator()->setHeapProbe([&heapFull] { return !heapFull; });
     model().setGuidancePattern(Guidance::I_PATTERN_AB); // the operator looks at another pattern
+
+    // Without GPS the line cannot be finished: nothing is claimed, the check comes again.
+    model().handleLostPosition();
+    QMetaObject::invokeMethod(arbitrator(), "checkLowMemory");
+    vPasses();
+    EXPECT_EQ(forced.count(), 0);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    EXPECT_TRUE(arbitrator()->lowMemoryTimerActive());
+    EXPECT_EQ(model().currentGuidancePattern(), Guidance::I_PATTERN_AB);
+
+    drive.vDrive(1);
     QMetaObject::invokeMethod(arbitrator(), "checkLowMemory");
     vPasses();
     EXPECT_EQ(forced.count(), 1);
