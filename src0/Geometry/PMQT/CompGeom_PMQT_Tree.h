@@ -9,6 +9,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <list>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -210,7 +211,7 @@ class TreeFactory
 {
 public:
     virtual ~TreeFactory() = default;
-    virtual Tree* create(unsigned int /*hint*/) const { return new Tree(); }
+    virtual std::unique_ptr<Tree> create(unsigned int /*hint*/) const { return std::make_unique<Tree>(); }
 };
 
 // A handle on one segment of a ring, stepped along it with the right-hand preference.

@@ -21,15 +21,12 @@ const int epochCollectorId = 101;
 } // namespace
 
 EpochBuilder::EpochBuilder(const doubleComparer& comparer, TreeFactory* factory)
-    : m_collector(new UnionCollector(comparer, epochCollectorId, false, factory, nullptr))
+    : m_collector(std::make_unique<UnionCollector>(comparer, epochCollectorId, false, factory, nullptr))
 {
     m_collector->setTrackOverlaps(false);
 }
 
-EpochBuilder::~EpochBuilder()
-{
-    delete m_collector;
-}
+EpochBuilder::~EpochBuilder() = default;
 
 // The points must run counter-clockwise round a simple ring and be distinct under the comparer.
 void EpochBuilder::merge(const std::vector<xy>& ccwRing, bool closingFirst)
@@ -211,7 +208,7 @@ void EpochBuilder::appendRing(const std::vector<xy>& points)
     }
 }
 
-Tree* EpochBuilder::takeTree(TreeFactory* factory)
+std::unique_ptr<Tree> EpochBuilder::takeTree(TreeFactory* factory)
 {
     return m_collector->takeTree(factory);
 }

@@ -6,6 +6,7 @@
 #include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
+#include <memory>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -31,14 +32,14 @@ public:
     // Any ring, cleaned into simple polygons first.
     void appendRing(const std::vector<xy>& points);
     // The caller owns the returned tree; the builder goes on with a fresh empty one.
-    CompGeom::PMQT::Tree* takeTree(CompGeom::PMQT::TreeFactory* factory);
+    std::unique_ptr<CompGeom::PMQT::Tree> takeTree(CompGeom::PMQT::TreeFactory* factory);
 
     const UnionCollector& collector() const { return *m_collector; }
 
 private:
     void merge(const std::vector<xy>& ccwRing, bool closingFirst);
 
-    UnionCollector* m_collector;
+    std::unique_ptr<UnionCollector> m_collector;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -55,17 +55,12 @@ public:
 } // namespace
 
 PolygonBuilder::PolygonBuilder(const doubleComparer& comparer, double thinningTolerance)
-    : m_comparer(comparer), m_thinner(new CPointThinner(thinningTolerance)), m_tree(new Tree()),
-      m_areaCalc(new AreaCalculator()), m_tolerance(thinningTolerance)
+    : m_comparer(comparer), m_thinner(std::make_unique<CPointThinner>(thinningTolerance)),
+      m_tree(std::make_unique<Tree>()), m_areaCalc(std::make_unique<AreaCalculator>()), m_tolerance(thinningTolerance)
 {
 }
 
-PolygonBuilder::~PolygonBuilder()
-{
-    delete m_tree;
-    delete m_thinner;
-    delete m_areaCalc;
-}
+PolygonBuilder::~PolygonBuilder() = default;
 
 void PolygonBuilder::clear()
 {
@@ -478,7 +473,7 @@ void PolygonBuilder::reportLoopLimit(const line& current, const Pending& pending
     d->print("Current Line: ", current);
     for (const LineInfo* ln : pending)
         d->print("Pending Line: ", ln);
-    d->dumpTree("Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 void PolygonBuilder::reportUnknownConfiguration(const line& a, const line& b, CGI::EIntersectionLocation locA,
@@ -497,7 +492,7 @@ void PolygonBuilder::reportUnknownConfiguration(const line& a, const line& b, CG
     d->print("Loc B:  ", locB);
     d->print("Loc B1: ", b1);
     d->print("Loc B2: ", b2);
-    d->dumpTree("Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 } // namespace CompGeom::PolygonSetOps

@@ -10,6 +10,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Handles.h"
 
 #include <list>
+#include <memory>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -18,7 +19,10 @@ namespace CompGeom::PolygonSetOps
 class TreePolygon
 {
 public:
-    TreePolygon(double a, CompGeom::PMQT::Tree* t, CompGeom::PMQT::BlackNode* f) : area(a), tree(t), first(f) {}
+    TreePolygon(double a, std::unique_ptr<CompGeom::PMQT::Tree> t, CompGeom::PMQT::BlackNode* f)
+        : area(a), tree(std::move(t)), first(f)
+    {
+    }
     ~TreePolygon();
     TreePolygon(const TreePolygon&) = delete;
     TreePolygon& operator=(const TreePolygon&) = delete;
@@ -28,7 +32,7 @@ public:
     CompGeom::PMQT::BorderLine firstBorderLine() const;
 
     double area;
-    CompGeom::PMQT::Tree* tree;
+    std::unique_ptr<CompGeom::PMQT::Tree> tree;
     CompGeom::PMQT::BlackNode* first;
 };
 
@@ -64,7 +68,7 @@ public:
     bool followPoints(CompGeom::PMQT::BlackNodeHandler* hndl, bool closing) const;
 
     const doubleComparer& comparer() const { return m_comparer; }
-    const CompGeom::PMQT::Tree* tree() const { return m_tree; }
+    const CompGeom::PMQT::Tree* tree() const { return m_tree.get(); }
     const std::list<CompGeom::PMQT::LineInfo*>& lines() const { return m_lines; }
     bool hasPending() const { return m_hasPending; }
     const xy& pendingPoint() const { return m_pendingPnt; }
@@ -91,15 +95,15 @@ private:
                                     CompGeom::Intersections::EIntersectionLocation b2) const;
 
     const doubleComparer& m_comparer;
-    CPointThinner* m_thinner;
+    std::unique_ptr<CPointThinner> m_thinner;
     bool m_closed = false;
-    CompGeom::PMQT::Tree* m_tree;
+    std::unique_ptr<CompGeom::PMQT::Tree> m_tree;
     std::list<CompGeom::PMQT::LineInfo*> m_lines;
     CompGeom::PMQT::BlackNode* m_firstPnt = nullptr;
     CompGeom::PMQT::BlackNode* m_lastPnt = nullptr;
     bool m_hasPending = false;
     xy m_pendingPnt;
-    CompGeom::PMQT::AreaCalculator* m_areaCalc;
+    std::unique_ptr<CompGeom::PMQT::AreaCalculator> m_areaCalc;
     // Kept so that an offset builder thins with the same tolerance, not its square.
     double m_tolerance;
 };

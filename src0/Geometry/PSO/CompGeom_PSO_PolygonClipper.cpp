@@ -41,12 +41,11 @@ int& pieceWeight(LineInfo* ln)
     return static_cast<LineInfoWithData<int>*>(ln)->data();
 }
 
-PolygonClipper::PolygonClipper(const doubleComparer& comparer) : m_comparer(&comparer), m_tree(new Tree()) {}
-
-PolygonClipper::~PolygonClipper()
+PolygonClipper::PolygonClipper(const doubleComparer& comparer) : m_comparer(&comparer), m_tree(std::make_unique<Tree>())
 {
-    delete m_tree;
 }
+
+PolygonClipper::~PolygonClipper() = default;
 
 BlackNode* PolygonClipper::insertPoint(const xy& p, bool* isNew)
 {
@@ -349,7 +348,7 @@ void PolygonClipper::reportDangling(const LineInfo* lic) const
     d->write("Error: Found dangling line.\n");
     d->print("Comparer: ", *m_comparer);
     d->print("Lic: ", lic);
-    d->dumpTree("Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 void PolygonClipper::reportBadIndex(std::size_t foundIndex, const LineInfo* lic, const LineInfo* next,
@@ -366,7 +365,7 @@ void PolygonClipper::reportBadIndex(std::size_t foundIndex, const LineInfo* lic,
     for (const BlackNode* v : points)
         path.push_back(v->point());
     d->print("Points: ", path);
-    d->dumpTree("Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 void PolygonClipper::print(const polygon& p, int precision)

@@ -7,6 +7,8 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Handles.h"
 
+#include <memory>
+
 namespace CompGeom::PolygonSetOps
 {
 
@@ -25,7 +27,7 @@ public:
     // Fills list with simple polygons and consumes the tree; false on an open or dangling input.
     bool clip(polygonList& list);
 
-    const CompGeom::PMQT::Tree* tree() const { return m_tree; }
+    const CompGeom::PMQT::Tree* tree() const { return m_tree.get(); }
     const doubleComparer& comparer() const { return *m_comparer; }
 
     static void print(const polygon& p, int precision);
@@ -41,7 +43,7 @@ private:
                         const std::vector<CompGeom::PMQT::BlackNode*>& points) const;
 
     const doubleComparer* m_comparer;
-    CompGeom::PMQT::Tree* m_tree;
+    std::unique_ptr<CompGeom::PMQT::Tree> m_tree;
 };
 
 // The weight of a clipper piece.

@@ -139,7 +139,7 @@ struct Factories
     // A tree holding the loop's points joined in list order (or against it) and closed.
     TreePolygon* build(const doubleComparer& cmp, double area, const std::list<xy>& loop, bool reversed) const
     {
-        Tree* tree = m_trees->create(static_cast<unsigned int>(loop.size()));
+        std::unique_ptr<Tree> tree = m_trees->create(static_cast<unsigned int>(loop.size()));
         std::vector<BlackNode*> vertices;
         for (const xy& p : loop)
             if (BlackNode* v = tree->tryInsertPoint(cmp, p, m_nodes).first)
@@ -154,7 +154,7 @@ struct Factories
             if (a != b)
                 tree->tryInsertLine(a, b, m_lines);
         }
-        return new TreePolygon(reversed ? -area : area, tree, first);
+        return new TreePolygon(reversed ? -area : area, std::move(tree), first);
     }
 
     const LineInfoFactory* m_lines;
@@ -196,10 +196,7 @@ private:
 
 } // namespace
 
-TreePolygon::~TreePolygon()
-{
-    delete tree;
-}
+TreePolygon::~TreePolygon() = default;
 
 bool TreePolygon::containsPoint(const xy& p) const
 {

@@ -41,12 +41,11 @@ void PolylineBuilder::removeOrphans()
         m_tree->removePoint(v);
 }
 
-PolylineBuilder::PolylineBuilder(const doubleComparer& comparer) : m_comparer(&comparer), m_tree(new Tree()) {}
-
-PolylineBuilder::~PolylineBuilder()
+PolylineBuilder::PolylineBuilder(const doubleComparer& comparer) : m_comparer(&comparer), m_tree(std::make_unique<Tree>())
 {
-    delete m_tree;
 }
+
+PolylineBuilder::~PolylineBuilder() = default;
 
 void PolylineBuilder::cutChain(LineInfo* ln, std::vector<std::pair<BlackNode*, BlackNode*>>* removed, LineInfoSet* set)
 {
@@ -209,7 +208,7 @@ void PolylineBuilder::reportLicSet(const char* label, const BlackNode* pnt) cons
         d->print("LicSet:   ", pnt->startingLines());
     d->print("Input:    ", m_input);
     d->write("\n");
-    d->dumpTree("Polyline Builder Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Polyline Builder Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 void PolylineBuilder::reportType(const xy& p, const line& a, const line& b, CGI::EIntersectionLocation locA,
@@ -227,7 +226,7 @@ void PolylineBuilder::reportType(const xy& p, const line& a, const line& b, CGI:
     d->print("IntPnt:   ", meet);
     d->print("Input:    ", m_input);
     d->write("\n");
-    d->dumpTree("Polyline Builder Tree", m_tree, false, false, m_tree->deltas(), true, false, true, false);
+    d->dumpTree("Polyline Builder Tree", m_tree.get(), false, false, m_tree->deltas(), true, false, true, false);
 }
 
 } // namespace CompGeom::PolygonSetOps

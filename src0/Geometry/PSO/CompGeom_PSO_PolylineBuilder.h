@@ -5,6 +5,7 @@
 #include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
+#include <memory>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -23,7 +24,7 @@ public:
     void append(const xy& p);
     void build(polyline& out) const;
 
-    const CompGeom::PMQT::Tree* tree() const { return m_tree; }
+    const CompGeom::PMQT::Tree* tree() const { return m_tree.get(); }
 
 private:
     // Removes ln and every line after it along the chain; the vertices stay until the orphans go.
@@ -38,7 +39,7 @@ private:
 
     const doubleComparer* m_comparer;
     std::vector<xy> m_input;
-    CompGeom::PMQT::Tree* m_tree;
+    std::unique_ptr<CompGeom::PMQT::Tree> m_tree;
     CompGeom::PMQT::BlackNode* m_firstPnt = nullptr;
     CompGeom::PMQT::BlackNode* m_lastPnt = nullptr;
 };

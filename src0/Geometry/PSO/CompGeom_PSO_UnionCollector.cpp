@@ -101,30 +101,24 @@ double lastValue(CD::Deltas* d, CD::EntryType t, bool& found)
 
 UnionCollector::UnionCollector(const doubleComparer& comparer, int id, bool trackRings, PMQT::TreeFactory* treeFactory,
                                PMQT::TreeFactory* overlapFactory)
-    : m_comparer(comparer), m_id(id)
+    : m_comparer(comparer), m_id(id), m_areaCalc(0.0), m_journal(std::make_unique<CD::Deltas>())
 {
     const PMQT::TreeFactory plain;
     m_tree = (treeFactory != nullptr ? treeFactory : &plain)->create(0);
     m_overlap = (overlapFactory != nullptr ? overlapFactory : &plain)->create(0);
-    m_areaCalc = new PMQT::AreaCalculator(0.0);
-    m_journal = new CD::Deltas();
     m_journal->setEnabled(false);
     m_journal->setMaxEntries(5000);
-    m_tree->setDeltas(m_journal);
+    m_tree->setDeltas(m_journal.get());
     m_tree->setPointDeltas(false);
     if (trackRings)
-        m_rings = new RingsInfo(m_tree);
+        m_rings = std::make_unique<RingsInfo>(m_tree.get());
 }
 
 UnionCollector::~UnionCollector()
 {
-    delete m_rings;
+    // The rings refer to the tree, and the tree to the journal.
+    m_rings.reset();
     m_tree->setDeltas(nullptr);
-    delete m_tree;
-    delete m_overlap;
-    delete m_areaCalc;
-    delete m_journal;
-    delete m_changed;
 }
 
 const PMQT::LineInfoFactory* UnionCollector::lineFactory() const
@@ -136,7 +130,7 @@ const PMQT::LineInfoFactory* UnionCollector::lineFactory() const
 
 double UnionCollector::totalArea() const
 {
-    return m_areaCalc->m_area;
+    return m_areaCalc.m_area;
 }
 
 ESide UnionCollector::sideOfFirstLeftLine(const xy& p) const
@@ -155,16 +149,14 @@ void UnionCollector::beginStep(Tree* input)
     SV_ASSERT(input != __null);
     m_journal->setLimitCheck(m_deltaLimitCheck);
     m_input = input;
-    delete m_changed;
-    m_changed = new LineInfoSet();
+    m_changed = std::make_unique<LineInfoSet>();
 }
 
 void UnionCollector::endStep()
 {
     m_journal->setLimitCheck(false);
     m_input = nullptr;
-    delete m_changed;
-    m_changed = nullptr;
+    m_changed.reset();
 }
 
 namespace
@@ -219,7 +211,7 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
 {
     SV_ASSERT(input != __null);
     m_overlap->clear();
-    m_areaCalc->m_area = 0.0;
+    m_areaCalc.m_area = 0.0;
     if (input->lineCount() == 0)
         return;
     if (bSmallInputCrossesItself(*input))
@@ -273,7 +265,7 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
             removeSlivers();
         if (inputArea > 0.0)
         {
-            const double overlap = m_areaCalc->m_area;
+            const double overlap = m_areaCalc.m_area;
             // Snapping and the clean-up passes move the border by up to the tolerance, which input
             // less overlap does not see; the journal of this addition says what the border did.
             const double delta = journalled ? borderAreaChange(*m_journal, m_journal->size() - journalStart)
@@ -416,7 +408,7 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
     }
     gp.write(*d->stream());
     if (validateUnion)
-        d->validate(m_tree, m_comparer, m_rings != nullptr ? Debug::RingIdData : Debug::MarkerData, false, false,
+        d->validate(m_tree.get(), m_comparer, m_rings != nullptr ? Debug::RingIdData : Debug::MarkerData, false, false,
                     "Union", __LINE__, __FILE__, 20);
     if (validateInput && m_input != nullptr)
         d->validate(m_input, m_comparer, Debug::AnyData, true, true, "Input", __LINE__, __FILE__, 20);
@@ -587,7 +579,7 @@ std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add
 
 void UnionCollector::insertOverlapLine(const line& l)
 {
-    m_areaCalc->add(l.stP1, l.stP2);
+    m_areaCalc.add(l.stP1, l.stP2);
     if (!m_trackOverlaps)
         return;
     const auto a = m_overlap->tryInsertPoint(m_comparer, l.stP1, nullptr);
@@ -655,7 +647,7 @@ void UnionCollector::clear()
     m_journal->clear();
     m_tree->clear();
     m_overlap->clear();
-    m_areaCalc->m_area = 0.0;
+    m_areaCalc.m_area = 0.0;
     if (m_rings != nullptr)
         m_rings->clear(true);
     m_area = 0.0;
@@ -668,26 +660,23 @@ void UnionCollector::reset(const xy& centre, double width)
     m_tree->setFootprint(centre, width);
 }
 
-Tree* UnionCollector::takeTree(PMQT::TreeFactory* factory)
+std::unique_ptr<Tree> UnionCollector::takeTree(PMQT::TreeFactory* factory)
 {
     const PMQT::TreeFactory plain;
-    Tree* old = m_tree;
+    std::unique_ptr<Tree> old = std::move(m_tree);
     old->setDeltas(nullptr);
     m_tree = (factory != nullptr ? factory : &plain)->create(0);
-    m_tree->setDeltas(m_journal);
+    m_tree->setDeltas(m_journal.get());
     m_tree->setPointDeltas(old->pointDeltas());
     if (m_rings != nullptr)
-    {
-        delete m_rings;
-        m_rings = new RingsInfo(m_tree);
-    }
+        m_rings = std::make_unique<RingsInfo>(m_tree.get());
     clear();
     return old;
 }
 
-CD::Deltas* UnionCollector::createKeyFrame() const
+std::unique_ptr<CD::Deltas> UnionCollector::createKeyFrame() const
 {
-    auto* frame = new CD::Deltas();
+    auto frame = std::make_unique<CD::Deltas>();
     for (auto it = m_tree->linesBegin(); it != m_tree->linesEnd(); ++it)
         frame->recordAddLine(*it);
     frame->recordAreaChange(m_area);
@@ -702,7 +691,7 @@ bool UnionCollector::loadWithDeltas(CD::Deltas* deltas)
     m_tree->clear();
     if (m_rings != nullptr)
         m_rings->clear(true);
-    clearJournal(m_journal);
+    clearJournal(m_journal.get());
     m_area = 0.0;
     m_total = 0.0;
 
@@ -741,7 +730,7 @@ bool UnionCollector::loadWithDeltas(CD::Deltas* deltas)
 bool UnionCollector::rewind()
 {
     m_overlap->clear();
-    m_areaCalc->m_area = 0.0;
+    m_areaCalc.m_area = 0.0;
 
     const auto check = m_journal->findLast(CD::Check);
     const auto stop = check == m_journal->end() ? m_journal->begin() : std::next(check);
@@ -782,10 +771,10 @@ bool UnionCollector::rewind()
         m_rings->rebuild();
 
     bool found = false;
-    const double area = lastValue(m_journal, CD::AreaChange, found);
+    const double area = lastValue(m_journal.get(), CD::AreaChange, found);
     if (found)
         m_area = area;
-    const double total = lastValue(m_journal, CD::Total1Change, found);
+    const double total = lastValue(m_journal.get(), CD::Total1Change, found);
     if (found)
         m_total = total;
     m_tree->removeOrphans();

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -47,10 +48,10 @@ public:
 
     int id() const { return m_id; }
     const doubleComparer& comparer() const { return m_comparer; }
-    PMQT::Tree* tree() const { return m_tree; }
-    PMQT::Tree* overlap() const { return m_overlap; }
-    RingsInfo* rings() const { return m_rings; }
-    CompGeom::Deltas::Deltas* journal() const { return m_journal; }
+    PMQT::Tree* tree() const { return m_tree.get(); }
+    PMQT::Tree* overlap() const { return m_overlap.get(); }
+    RingsInfo* rings() const { return m_rings.get(); }
+    CompGeom::Deltas::Deltas* journal() const { return m_journal.get(); }
     double area() const { return m_area; }
     double total() const { return m_total; }
     bool hasRings() const { return m_rings != nullptr; }
@@ -70,15 +71,16 @@ public:
     // State and persistence.
     void clear();
     void reset(const xy& centre, double width);
-    PMQT::Tree* takeTree(PMQT::TreeFactory* factory);
-    CompGeom::Deltas::Deltas* createKeyFrame() const;
+    // The caller owns the returned tree; the collector goes on, cleared, with a fresh one.
+    std::unique_ptr<PMQT::Tree> takeTree(PMQT::TreeFactory* factory);
+    std::unique_ptr<CompGeom::Deltas::Deltas> createKeyFrame() const;
     // False when the journal is damaged (a record the tree cannot hold): the union is then empty.
     bool loadWithDeltas(CompGeom::Deltas::Deltas* deltas);
     bool rewind();
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const
     {
-        return findSuitableFirst(lic, excluded, m_rings);
+        return findSuitableFirst(lic, excluded, m_rings.get());
     }
 
     // The steps of an addition. They work on the input and changed set of the addition under way;
@@ -106,7 +108,7 @@ public:
     void removeSlivers();
     void removeSliver(PMQT::LineInfo* lic, PMQT::LineInfoSet& work);
     bool removeSliver(PMQT::LineInfo* lic1, PMQT::LineInfo* lic2, PMQT::LineInfoSet& work);
-    PMQT::LineInfoSet* changed() const { return m_changed; }
+    PMQT::LineInfoSet* changed() const { return m_changed.get(); }
 
     void debugPlot(const char* title, bool validateUnion, bool validateInput, bool withPoints) const;
 
@@ -120,7 +122,7 @@ private:
         bool hasMark;
     };
 
-    PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree; }
+    PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree.get(); }
     bool gatherNearInput(PMQT::LineInfoSet& near) const;
     bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
     bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
@@ -145,17 +147,19 @@ private:
 
     const doubleComparer& m_comparer;
     int m_id;
-    PMQT::Tree* m_tree;
-    RingsInfo* m_rings = nullptr;
-    PMQT::LineInfoSet* m_changed = nullptr;
+    std::unique_ptr<PMQT::Tree> m_tree;
+    std::unique_ptr<RingsInfo> m_rings;
+    // Only while an addition runs.
+    std::unique_ptr<PMQT::LineInfoSet> m_changed;
+    // The addition's input, owned by the caller.
     PMQT::Tree* m_input = nullptr;
     bool m_trackOverlaps = true;
     bool m_simplifyStraightLines = true;
     bool m_removeSlivers = false;
     bool m_deltaLimitCheck = true;
-    PMQT::Tree* m_overlap;
-    PMQT::AreaCalculator* m_areaCalc;
-    CompGeom::Deltas::Deltas* m_journal;
+    std::unique_ptr<PMQT::Tree> m_overlap;
+    PMQT::AreaCalculator m_areaCalc;
+    std::unique_ptr<CompGeom::Deltas::Deltas> m_journal;
     double m_area = 0.0;
     double m_total = 0.0;
 };

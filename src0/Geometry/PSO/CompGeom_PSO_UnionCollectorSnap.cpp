@@ -103,7 +103,7 @@ void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* 
     // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
     // there; the union's lines at the vertex still count as touched.
     const bool inputMoves = unmovedVertex(t, sources, m_input) == nullptr;
-    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree);
+    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree.get());
     if (inputMoves)
         mergeToPoint(t, sources, m_input, nullptr, nullptr);
     if (unmoved != nullptr)
@@ -117,7 +117,7 @@ void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* 
             intersectLinesAt(t, true);
         return;
     }
-    mergeToPoint(t, sources, m_tree, m_rings, m_changed);
+    mergeToPoint(t, sources, m_tree.get(), m_rings.get(), m_changed.get());
     intersectLinesAt(t, true);
     intersectLinesAt(t, false);
 }

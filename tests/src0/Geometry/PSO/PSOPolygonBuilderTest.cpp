@@ -288,7 +288,7 @@ TEST(PSOPolygonTrim, ContainsPointWhateverTheOrientation)
         EXPECT_FALSE(tp->containsPoint(xy(-5, 5)));
         EXPECT_FALSE(tp->firstBorderLine().getLine().stP1 == tp->firstBorderLine().getLine().stP2);
     }
-    TreePolygon empty(0.0, new Tree(), nullptr);
+    TreePolygon empty(0.0, std::make_unique<Tree>(), nullptr);
     EXPECT_FALSE(empty.containsPoint(xy(0, 0)));
     EXPECT_EQ(empty.firstBorderLine().lineInfo(), nullptr);
 }
