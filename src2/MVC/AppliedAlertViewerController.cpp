@@ -9,8 +9,8 @@
 
 AppliedAlertViewerController::AppliedAlertViewerController(QObject* jobManager, std::function<bool()> jobRunning,
                                                            FieldModelTarget* model, std::function<void(int)> play)
-    : QObject(nullptr), m_jobRunning(std::move(jobRunning)),
-      m_model(model ? *model : FieldModelTarget::modelTarget()), m_play(std::move(play))
+    : QObject(nullptr), m_jobRunning(std::move(jobRunning)), m_model(model ? *model : FieldModelTarget::modelTarget()),
+      m_play(std::move(play))
 {
     if (!m_play)
         m_play = [](int id) { QMSoundManager::QuenmarkSoundManager::instance()->play(id); };
@@ -39,7 +39,8 @@ AppliedAlertViewerController::AppliedAlertViewerController(QObject* jobManager, 
         okay = static_cast<bool>(connect(jobManager, SIGNAL(jobStateChanged(bool)), this, SLOT(controlModel())));
         SV_ASSERT(okay);
     }
-    for (auto* time : {ConfigSettings::BoomCommon::appliedAlertOnTime(), ConfigSettings::BoomCommon::appliedAlertOffTime()})
+    for (auto* time :
+         {ConfigSettings::BoomCommon::appliedAlertOnTime(), ConfigSettings::BoomCommon::appliedAlertOffTime()})
     {
         okay = static_cast<bool>(connect(time, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed),
                                          this, &AppliedAlertViewerController::controlModel));

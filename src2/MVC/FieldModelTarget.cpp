@@ -21,23 +21,62 @@ void ConsoleModelTarget::endDeferUpdate()
     m_defers.pop_back();
 }
 
-void ConsoleModelTarget::setLateralGuidePointOffset(double offset) { model().setLateralGuidePointOffset(offset); }
-void ConsoleModelTarget::setBoomBackset(double backset) { model().setBoomBackset(backset); }
-void ConsoleModelTarget::setBoomSections(int count) { model().setBoomSections(count); }
-void ConsoleModelTarget::setNumZeroWidthSections(int count) { model().setNumZeroWidthSections(count); }
-void ConsoleModelTarget::setSectionWidth(int section, double width) { model().setSectionWidth(section, width); }
-void ConsoleModelTarget::setSectionBackset(int section, double backset) { model().setSectionBackset(section, backset); }
-void ConsoleModelTarget::setSectionLength(int section, double length) { model().setSectionLength(section, length); }
-void ConsoleModelTarget::setDelayOnTime(double seconds) { model().setDelayOnTime(seconds); }
-void ConsoleModelTarget::setDelayOffTime(double seconds) { model().setDelayOffTime(seconds); }
-void ConsoleModelTarget::setOverlapMode(CSwathManager::EOverlapMode mode) { model().setOverlapMode(mode); }
+void ConsoleModelTarget::setLateralGuidePointOffset(double offset)
+{
+    model().setLateralGuidePointOffset(offset);
+}
+void ConsoleModelTarget::setBoomBackset(double backset)
+{
+    model().setBoomBackset(backset);
+}
+void ConsoleModelTarget::setBoomSections(int count)
+{
+    model().setBoomSections(count);
+}
+void ConsoleModelTarget::setNumZeroWidthSections(int count)
+{
+    model().setNumZeroWidthSections(count);
+}
+void ConsoleModelTarget::setSectionWidth(int section, double width)
+{
+    model().setSectionWidth(section, width);
+}
+void ConsoleModelTarget::setSectionBackset(int section, double backset)
+{
+    model().setSectionBackset(section, backset);
+}
+void ConsoleModelTarget::setSectionLength(int section, double length)
+{
+    model().setSectionLength(section, length);
+}
+void ConsoleModelTarget::setDelayOnTime(double seconds)
+{
+    model().setDelayOnTime(seconds);
+}
+void ConsoleModelTarget::setDelayOffTime(double seconds)
+{
+    model().setDelayOffTime(seconds);
+}
+void ConsoleModelTarget::setOverlapMode(CSwathManager::EOverlapMode mode)
+{
+    model().setOverlapMode(mode);
+}
 void ConsoleModelTarget::setAbscTestPointMultiplier(double multiplier)
 {
     model().setAbscTestPointMultiplier(multiplier);
 }
-void ConsoleModelTarget::setValveProtectionDelay(float seconds) { model().setValveProtectionDelay(seconds); }
-void ConsoleModelTarget::setPvaMode(FieldApplicationModel::PvaMode mode) { model().setPvaMode(mode); }
-void ConsoleModelTarget::setLookAhead(double seconds) { model().setLookAhead(seconds); }
+void ConsoleModelTarget::setValveProtectionDelay(float seconds)
+{
+    model().setValveProtectionDelay(seconds);
+}
+void ConsoleModelTarget::setPvaMode(FieldApplicationModel::PvaMode mode)
+{
+    model().setPvaMode(mode);
+}
+void ConsoleModelTarget::setLookAhead(double seconds)
+{
+    model().setLookAhead(seconds);
+}
 void ConsoleModelTarget::setGpsRequirements(bool uncorrGpsRequired, bool diffGpsRequired)
 {
     model().setGpsRequirements(uncorrGpsRequired, diffGpsRequired);
@@ -46,6 +85,15 @@ void ConsoleModelTarget::setCurvedABContinuationStyle(CGuideCurvedAB::EContinuat
 {
     model().setCurvedABContinuationStyle(style);
 }
-void ConsoleModelTarget::setAppliedTolerance(double tolerance) { model().setAppliedTolerance(tolerance); }
-void ConsoleModelTarget::setGuidancePattern(Guidance::EGuidePattern pattern) { model().setGuidancePattern(pattern); }
-void ConsoleModelTarget::setGuidanceWidth(double width) { model().setGuidanceWidth(width); }
+void ConsoleModelTarget::setAppliedTolerance(double tolerance)
+{
+    model().setAppliedTolerance(tolerance);
+}
+void ConsoleModelTarget::setGuidancePattern(Guidance::EGuidePattern pattern)
+{
+    model().setGuidancePattern(pattern);
+}
+void ConsoleModelTarget::setGuidanceWidth(double width)
+{
+    model().setGuidanceWidth(width);
+}

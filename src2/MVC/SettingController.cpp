@@ -36,11 +36,13 @@ private:
     FieldModelTarget& m_model;
 };
 
-double width(int i) { return static_cast<double>(CS::BoomCommon::sectionWidth(i)->value()); }
+double width(int i)
+{
+    return static_cast<double>(CS::BoomCommon::sectionWidth(i)->value());
+}
 
 // Section k takes the settings of section i, from both ends towards the middle.
-template <class Copy>
-void mirror(int n, Copy copy)
+template <class Copy> void mirror(int n, Copy copy)
 {
     if (!CS::BoomCommon::symmetricBoom()->value() || n < 2)
         return;
@@ -48,7 +50,10 @@ void mirror(int n, Copy copy)
         copy(i, k);
 }
 
-void mirrorWidth(int i, int k) { CS::BoomCommon::sectionWidth(k)->setValue(CS::BoomCommon::sectionWidth(i)->value()); }
+void mirrorWidth(int i, int k)
+{
+    CS::BoomCommon::sectionWidth(k)->setValue(CS::BoomCommon::sectionWidth(i)->value());
+}
 
 // The settings the straight and the staggered boom share, by group.
 struct LinearBoom
@@ -66,18 +71,28 @@ struct LinearBoom
 
 LinearBoom straightBoom()
 {
-    return {"SettingController::setupStraightBoom", CS::StraightBoom::implementBehindAntenna(),
-            CS::StraightBoom::implementBackset(), CS::StraightBoom::delayOn(), CS::StraightBoom::delayOff(),
-            CS::StraightBoom::overlapMode(), CS::StraightBoom::protectValves(),
-            CS::StraightBoom::valveProtectionDelay(), false};
+    return {"SettingController::setupStraightBoom",
+            CS::StraightBoom::implementBehindAntenna(),
+            CS::StraightBoom::implementBackset(),
+            CS::StraightBoom::delayOn(),
+            CS::StraightBoom::delayOff(),
+            CS::StraightBoom::overlapMode(),
+            CS::StraightBoom::protectValves(),
+            CS::StraightBoom::valveProtectionDelay(),
+            false};
 }
 
 LinearBoom staggeredBoom()
 {
-    return {"SettingController::setupStaggeredBoom", CS::StaggeredBoom::implementBehindAntenna(),
-            CS::StaggeredBoom::implementBackset(), CS::StaggeredBoom::delayOn(), CS::StaggeredBoom::delayOff(),
-            CS::StaggeredBoom::overlapMode(), CS::StaggeredBoom::protectValves(),
-            CS::StaggeredBoom::valveProtectionDelay(), true};
+    return {"SettingController::setupStaggeredBoom",
+            CS::StaggeredBoom::implementBehindAntenna(),
+            CS::StaggeredBoom::implementBackset(),
+            CS::StaggeredBoom::delayOn(),
+            CS::StaggeredBoom::delayOff(),
+            CS::StaggeredBoom::overlapMode(),
+            CS::StaggeredBoom::protectValves(),
+            CS::StaggeredBoom::valveProtectionDelay(),
+            true};
 }
 
 void setupLinearBoom(FieldModelTarget& model, const LinearBoom& boom, bool deviceDetected, int n, int maxSections)
@@ -91,8 +106,8 @@ void setupLinearBoom(FieldModelTarget& model, const LinearBoom& boom, bool devic
                    CS::StaggeredBoom::sectionOffset(k)->setValue(CS::StaggeredBoom::sectionOffset(i)->value());
            });
     const auto [zeros, run] = SettingController::countLeadingSections(n);
-    model.setBoomBackset(SettingController::signedMagnitude(boom.behindAntenna->value(),
-                                                            static_cast<double>(boom.backset->value())));
+    model.setBoomBackset(
+        SettingController::signedMagnitude(boom.behindAntenna->value(), static_cast<double>(boom.backset->value())));
     model.setBoomSections(deviceDetected ? std::min(maxSections, run) : 1);
     model.setNumZeroWidthSections(zeros);
     // The whole run goes to the model, even past the sections it was given.
@@ -100,8 +115,8 @@ void setupLinearBoom(FieldModelTarget& model, const LinearBoom& boom, bool devic
     {
         const int j = i - zeros;
         model.setSectionWidth(j, width(i));
-        model.setSectionBackset(
-            j, boom.staggered ? static_cast<double>(CS::StaggeredBoom::sectionOffset(i)->value()) : 0.0);
+        model.setSectionBackset(j, boom.staggered ? static_cast<double>(CS::StaggeredBoom::sectionOffset(i)->value())
+                                                  : 0.0);
         model.setSectionLength(j, 0.0);
     }
     model.setDelayOffTime(deviceDetected ? boom.delayOff->value() : 0.0);
@@ -149,8 +164,9 @@ SettingController::SettingController(FieldModelTarget* model)
 
 void SettingController::connectBoomSettings()
 {
-    const bool okay = static_cast<bool>(connect(VaxmorModules::pvaProvider(), &VaxmorModules::PvaProvider::probeFinished,
-                                                this, &SettingController::setupBoom, Qt::DirectConnection));
+    const bool okay =
+        static_cast<bool>(connect(VaxmorModules::pvaProvider(), &VaxmorModules::PvaProvider::probeFinished, this,
+                                  &SettingController::setupBoom, Qt::DirectConnection));
     SV_ASSERT(okay);
     watch<AppliedPaths::BoomType>(CS::BoomCommon::boomType(), this, &SettingController::setupBoom);
     watch<bool>(CS::BoomCommon::symmetricBoom(), this, &SettingController::setupBoom);
@@ -228,8 +244,8 @@ void SettingController::connectSteeringSettings()
     watch<float>(CS::AutoSteer::minDutyLeft(), steer, &AutoSteerProvider::sendValveMinDutyLeft);
     watch<float>(CS::AutoSteer::minDutyRight(), steer, &AutoSteerProvider::sendValveMinDutyRight);
     watch<int>(CS::AutoSteer::valveFrequency(), steer, &AutoSteerProvider::sendValveFrequency);
-    const bool okay = static_cast<bool>(
-        connect(steer, &AutoSteerProvider::statusChanged, this, &SettingController::handleLookAhead));
+    const bool okay =
+        static_cast<bool>(connect(steer, &AutoSteerProvider::statusChanged, this, &SettingController::handleLookAhead));
     SV_ASSERT(okay);
 }
 
@@ -349,7 +365,10 @@ void SettingController::updateGpsRequirements()
 }
 
 // A satellite's enable setting is on disk as soon as it changes.
-void SettingController::updatePrnConfig(bool) { CS::commitAll(); }
+void SettingController::updatePrnConfig(bool)
+{
+    CS::commitAll();
+}
 
 void SettingController::restoreVideoSettings()
 {

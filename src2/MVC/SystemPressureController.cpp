@@ -59,10 +59,9 @@ void SystemPressureController::vorraProbeFinished(bool haveDevice, bool compatib
     VaxmorModules::VorraPressureSensor* sensor = VaxmorModules::vorraPressureSensor();
     RateControlModel::model().setHaveSystemPressureSensor(true);
     updateVorraCalibration();
-    m_calibrationConnection =
-        connect(ConfigSettings::VorraDevice::maxPressure(),
-                QOverload<double>::of(&ConfigSettings::SettingsValueRangeDouble::changed), this,
-                &SystemPressureController::updateVorraCalibration);
+    m_calibrationConnection = connect(ConfigSettings::VorraDevice::maxPressure(),
+                                      QOverload<double>::of(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                                      &SystemPressureController::updateVorraCalibration);
     SV_ASSERT(static_cast<bool>(m_calibrationConnection));
     sensor->setAveragingWindow(kAveragingWindow);
     m_pressureConnection = connect(sensor, &VaxmorModules::VorraPressureSensor::pressureChanged, this,

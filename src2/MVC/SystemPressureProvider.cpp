@@ -8,8 +8,9 @@ namespace Quenmark::Common
 {
 SystemPressureProvider::SystemPressureProvider() : QObject(nullptr)
 {
-    bool okay = static_cast<bool>(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed,
-                                          this, &SystemPressureProvider::useMetricChanged));
+    bool okay =
+        static_cast<bool>(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
+                                  &SystemPressureProvider::useMetricChanged));
     SV_ASSERT(okay);
     useMetricChanged(ConfigSettings::Culture::metric()->value());
     okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged, this,

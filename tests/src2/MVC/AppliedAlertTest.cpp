@@ -60,7 +60,10 @@ protected:
     {
         emit FieldApplicationModel::model().desiredSectionStatusChanged(status(bits));
     }
-    static void vProbe(bool have, bool compatible) { emit VaxmorModules::pvaProvider()->probeFinished(have, compatible); }
+    static void vProbe(bool have, bool compatible)
+    {
+        emit VaxmorModules::pvaProvider()->probeFinished(have, compatible);
+    }
 
     BoardSim::CSimBoard board;
     int m_argc = 1;

@@ -51,7 +51,10 @@ public:
 
 private:
     void log(const char* name) { calls << QString::fromLatin1(name); }
-    void log(const char* name, double v) { calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(v, 0, 'g', 10); }
+    void log(const char* name, double v)
+    {
+        calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(v, 0, 'g', 10);
+    }
     void log2(const char* name, int j, double v)
     {
         calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(j).arg(v, 0, 'g', 10);
@@ -59,4 +62,7 @@ private:
 };
 
 // Readable failures: each call on its own line.
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "\n  " << list.join("\n  ").toStdString(); }
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "\n  " << list.join("\n  ").toStdString();
+}

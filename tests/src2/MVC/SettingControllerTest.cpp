@@ -6,12 +6,14 @@
 #include "../QtGUI/OverlayFixture.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/AutoSteerProvider.h"
+#include "Hardware/CameraSelector.h"
+#include "Hardware/DynamicSdmProvider.h"
 #include "Hardware/PvaProvider.h"
 #include "Hardware/SdmProvider.h"
-#include "Hardware/DynamicSdmProvider.h"
 #include "MVC/RateControlModel.h"
 #include "Nozzle/VaxmorTipTable.h"
 #include "Platform/BoardDevices.h"
+#include "Platform/backlight_svbacklight.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CWaitMessage.h"
 #include "RecordingModelTarget.h"
@@ -19,20 +21,24 @@
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSectionModule.h"
 #include "simmodules/SimSteeringController.h"
+#include "simmodules/SimVideoSelector.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace CS = ConfigSettings;
 
 namespace
 {
-bool bLoopUntil(const std::function<bool()>& done) { return OverlayTest::bPassUntil(done); }
+bool bLoopUntil(const std::function<bool()>& done)
+{
+    return OverlayTest::bPassUntil(done);
+}
 
 void vWidths(const std::vector<double>& widths)
 {
@@ -128,7 +134,8 @@ TEST_F(Settings, StartUpPushesGuidanceAndGpsRequirementsButNotTheBoom)
     CS::appliedDataTolerance()->setValue(0.5);
     CS::GPS::requirement()->setValue(LibPlatform::GPS::GpsDiffOnly);
     vMake();
-    const QStringList expected{"continuation " + QString::number(CS::GenericGuidance::curvedABContinuationMode()->value()),
+    const QStringList expected{"continuation " +
+                                   QString::number(CS::GenericGuidance::curvedABContinuationMode()->value()),
                                "lookAhead 3.5",
                                "tolerance 0.5",
                                "pattern " + QString::number(CS::GenericGuidance::guidancePattern()->value()),
@@ -195,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GpsRequirements,
                                            GpsReqCase{LibPlatform::GPS::GpsPlusGlonass, "gpsReq 0 0"}));
 
 // Straight boom without a section module: one section, no delays.
-const QStringList kStraightNoModule{"lateral 0.25", "boomBackset -2.5", "sections 1",  "zeros 0",
-                                    "width 0 4",    "backset 0 0",      "length 0 0",  "delayOff 0",
+const QStringList kStraightNoModule{"lateral 0.25", "boomBackset -2.5", "sections 1", "zeros 0",
+                                    "width 0 4",    "backset 0 0",      "length 0 0", "delayOff 0",
                                     "delayOn 0",    "overlap 2",        "absc 0.125", "valve 0.5"};
 
 TEST_F(Settings, BoomIsBuiltWhenABoomSettingChanges)
@@ -251,51 +258,54 @@ TEST_P(BoomTypes, EachBoomTypeWithoutAModule)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, BoomTypes,
-    ::testing::Values(
-        BoomCase{"staggered", AppliedPaths::StaggeredType,
-                 []
-                 {
-                     vWidths({4});
-                     CS::StaggeredBoom::sectionOffset(0)->setValue(1.25f);
-                     CS::StaggeredBoom::implementBehindAntenna()->setValue(true);
-                     CS::StaggeredBoom::implementBackset()->setValue(1.5f);
-                     CS::StaggeredBoom::overlapMode()->setValue(CSwathManager::Overlap0);
-                     CS::StaggeredBoom::protectValves()->setValue(false);
-                 },
-                 {"lateral 0.25", "boomBackset 1.5", "sections 1", "zeros 0", "width 0 4", "backset 0 1.25",
-                  "length 0 0", "delayOff 0", "delayOn 0", "overlap 0", "absc 0.125", "valve 0"}},
-        // The spreader's own delays apply even without a module; the first section has no offsets.
-        BoomCase{"spreaderEntered", AppliedPaths::SpreaderType,
-                 []
-                 {
-                     vWidths({6});
-                     CS::SpreaderBoom::setupType()->setValue(AppliedPaths::DefaultSetup);
-                     CS::SpreaderBoom::antennaToDispersalMechanismDistance()->setValue(1.0f);
-                     CS::SpreaderBoom::spreadBackset()->setValue(0.5);
-                     CS::SpreaderBoom::sectionBackset(0)->setValue(9.0);
-                     CS::SpreaderBoom::sectionLength(0)->setValue(2.0);
-                     CS::SpreaderBoom::delayOn()->setValue(0.75);
-                     CS::SpreaderBoom::delayOff()->setValue(0.25);
-                     CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50);
-                     CS::SpreaderBoom::protectValves()->setValue(true);
-                     CS::SpreaderBoom::valveProtectionDelay()->setValue(1.0f);
-                 },
-                 {"lateral 0.25", "zeros 0", "overlap 1", "boomBackset 1.5", "sections 1", "width 0 6",
-                  "backset 0 0", "length 0 2", "delayOff 0.25", "delayOn 0.75", "valve 1", "absc 0.125"}},
-        // start = 1 + (2 - 3) = 0, stop = 1 + (3 - 3) = 1: the spread overlaps, 1 m long.
-        BoomCase{"spreaderComputed", AppliedPaths::SpreaderType,
-                 []
-                 {
-                     vWidths({6});
-                     CS::SpreaderBoom::setupType()->setValue(AppliedPaths::OEMSetup);
-                     CS::SpreaderBoom::antennaToDispersalMechanismDistance()->setValue(1.0f);
-                     CS::SpreaderBoom::startDistance()->setValue(2.0f);
-                     CS::SpreaderBoom::stopDistance()->setValue(3.0f);
-                     CS::SpreaderBoom::sectionStartOffset(0)->setValue(5.0f);
-                     CS::SpreaderBoom::delayOn()->setValue(0.75);
-                 },
-                 {"lateral 0.25", "zeros 0", "overlap 2", "boomBackset 0", "sections 1", "width 0 6",
-                  "backset 0 0", "length 0 1", "delayOff 0", "delayOn 0", "valve 0", "absc 0.125"}}),
+    ::testing::Values(BoomCase{"staggered",
+                               AppliedPaths::StaggeredType,
+                               []
+                               {
+                                   vWidths({4});
+                                   CS::StaggeredBoom::sectionOffset(0)->setValue(1.25f);
+                                   CS::StaggeredBoom::implementBehindAntenna()->setValue(true);
+                                   CS::StaggeredBoom::implementBackset()->setValue(1.5f);
+                                   CS::StaggeredBoom::overlapMode()->setValue(CSwathManager::Overlap0);
+                                   CS::StaggeredBoom::protectValves()->setValue(false);
+                               },
+                               {"lateral 0.25", "boomBackset 1.5", "sections 1", "zeros 0", "width 0 4",
+                                "backset 0 1.25", "length 0 0", "delayOff 0", "delayOn 0", "overlap 0", "absc 0.125",
+                                "valve 0"}},
+                      // The spreader's own delays apply even without a module; the first section has no offsets.
+                      BoomCase{"spreaderEntered",
+                               AppliedPaths::SpreaderType,
+                               []
+                               {
+                                   vWidths({6});
+                                   CS::SpreaderBoom::setupType()->setValue(AppliedPaths::DefaultSetup);
+                                   CS::SpreaderBoom::antennaToDispersalMechanismDistance()->setValue(1.0f);
+                                   CS::SpreaderBoom::spreadBackset()->setValue(0.5);
+                                   CS::SpreaderBoom::sectionBackset(0)->setValue(9.0);
+                                   CS::SpreaderBoom::sectionLength(0)->setValue(2.0);
+                                   CS::SpreaderBoom::delayOn()->setValue(0.75);
+                                   CS::SpreaderBoom::delayOff()->setValue(0.25);
+                                   CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50);
+                                   CS::SpreaderBoom::protectValves()->setValue(true);
+                                   CS::SpreaderBoom::valveProtectionDelay()->setValue(1.0f);
+                               },
+                               {"lateral 0.25", "zeros 0", "overlap 1", "boomBackset 1.5", "sections 1", "width 0 6",
+                                "backset 0 0", "length 0 2", "delayOff 0.25", "delayOn 0.75", "valve 1", "absc 0.125"}},
+                      // start = 1 + (2 - 3) = 0, stop = 1 + (3 - 3) = 1: the spread overlaps, 1 m long.
+                      BoomCase{"spreaderComputed",
+                               AppliedPaths::SpreaderType,
+                               []
+                               {
+                                   vWidths({6});
+                                   CS::SpreaderBoom::setupType()->setValue(AppliedPaths::OEMSetup);
+                                   CS::SpreaderBoom::antennaToDispersalMechanismDistance()->setValue(1.0f);
+                                   CS::SpreaderBoom::startDistance()->setValue(2.0f);
+                                   CS::SpreaderBoom::stopDistance()->setValue(3.0f);
+                                   CS::SpreaderBoom::sectionStartOffset(0)->setValue(5.0f);
+                                   CS::SpreaderBoom::delayOn()->setValue(0.75);
+                               },
+                               {"lateral 0.25", "zeros 0", "overlap 2", "boomBackset 0", "sections 1", "width 0 6",
+                                "backset 0 0", "length 0 1", "delayOff 0", "delayOn 0", "valve 0", "absc 0.125"}}),
     [](const ::testing::TestParamInfo<BoomCase>& info) { return std::string(info.param.name); });
 
 struct ModuleBoomCase
@@ -330,7 +340,8 @@ TEST_P(BoomWithModule, SectionsFromTheWidths)
     QStringList expected{"sections " + QString::number(c.modelWidths.size()), "zeros " + QString::number(c.zeros)};
     for (size_t j = 0; j < c.modelWidths.size(); ++j)
         expected << QStringLiteral("width %1 %2").arg(j).arg(c.modelWidths[j]);
-    expected << "delayOff 0.5" << "delayOn 1.5";
+    expected << "delayOff 0.5"
+             << "delayOn 1.5";
     RecordingModelTarget run;
     run.calls = outermostRun();
     EXPECT_EQ(run.only({"sections", "zeros", "width", "delayOn", "delayOff"}), expected);
@@ -341,13 +352,13 @@ TEST_P(BoomWithModule, SectionsFromTheWidths)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, BoomWithModule,
-    ::testing::Values(
-        ModuleBoomCase{"leadingZeros", 6, false, {0, 0, 3, 3, 0, 3}, 2, {3, 3}},
-        ModuleBoomCase{"symmetric", 5, true, {1, 2, 3, 4, 5}, 0, {1, 2, 3, 2, 1}},
-        ModuleBoomCase{"cappedAt15", 20, false, std::vector<double>(20, 1.0), 0, std::vector<double>(15, 1.0)}),
-    [](const ::testing::TestParamInfo<ModuleBoomCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widths, BoomWithModule,
+                         ::testing::Values(ModuleBoomCase{"leadingZeros", 6, false, {0, 0, 3, 3, 0, 3}, 2, {3, 3}},
+                                           ModuleBoomCase{"symmetric", 5, true, {1, 2, 3, 4, 5}, 0, {1, 2, 3, 2, 1}},
+                                           ModuleBoomCase{"cappedAt15", 20, false, std::vector<double>(20, 1.0), 0,
+                                                          std::vector<double>(15, 1.0)}),
+                         [](const ::testing::TestParamInfo<ModuleBoomCase>& info)
+                         { return std::string(info.param.name); });
 
 struct DispatchCase
 {
@@ -378,17 +389,18 @@ TEST_P(Dispatch, DelaysAndOverlapComeFromTheCurrentBoomType)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, Dispatch,
-    ::testing::Values(
-        DispatchCase{"staggeredDelayOnStraightBoom", AppliedPaths::StraightType,
-                     [] { CS::StaggeredBoom::delayOn()->setValue(5.0); }, "delayOn 1"},
-        DispatchCase{"straightDelayOnStaggeredBoom", AppliedPaths::StaggeredType,
-                     [] { CS::StraightBoom::delayOn()->setValue(5.0); }, "delayOn 3"},
-        DispatchCase{"delayOffSpreader", AppliedPaths::SpreaderType,
-                     [] { CS::StraightBoom::delayOff()->setValue(5.0); }, "delayOff 4"},
-        DispatchCase{"overlapStraight", AppliedPaths::StraightType,
-                     [] { CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50); }, "overlap 0"},
-        DispatchCase{"overlapSpreader", AppliedPaths::SpreaderType,
-                     [] { CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50); }, "overlap 1"}),
+    ::testing::Values(DispatchCase{"staggeredDelayOnStraightBoom", AppliedPaths::StraightType,
+                                   [] { CS::StaggeredBoom::delayOn()->setValue(5.0); }, "delayOn 1"},
+                      DispatchCase{"straightDelayOnStaggeredBoom", AppliedPaths::StaggeredType,
+                                   [] { CS::StraightBoom::delayOn()->setValue(5.0); }, "delayOn 3"},
+                      DispatchCase{"delayOffSpreader", AppliedPaths::SpreaderType,
+                                   [] { CS::StraightBoom::delayOff()->setValue(5.0); }, "delayOff 4"},
+                      DispatchCase{"overlapStraight", AppliedPaths::StraightType,
+                                   [] { CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50); },
+                                   "overlap 0"},
+                      DispatchCase{"overlapSpreader", AppliedPaths::SpreaderType,
+                                   [] { CS::SpreaderBoom::overlapMode()->setValue(CSwathManager::Overlap50); },
+                                   "overlap 1"}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, SteeringSettingsReachTheModuleOnlyWhenTheyChange)
@@ -455,6 +467,60 @@ TEST_F(Settings, TipNamesFromTheCatalogueReachTheRateModel)
     EXPECT_STREQ(RateControlModel::model().tipInfo().stTip.pacName, row.stTip.pacName);
 }
 
+TEST_F(Settings, CameraSettingsReachTheVideoSelector)
+{
+    SimModules::CSimVideoSelector module(board.folder());
+    auto* selector = VaxmorModules::cameraSelector();
+    QSignalSpy probes(selector, &VaxmorModuleInterface_Qt::probeFinished);
+    ASSERT_TRUE(bLoopUntil([&] { return probes.count() >= 1; }));
+    module.vStatus(4, 0x0F, 0x01);
+    ASSERT_TRUE(bLoopUntil([&] { return selector->maxInputs() == 4; }));
+    CS::Cameras::showVaxmorLogo()->setValue(true);
+    CS::Cameras::mirrored(0)->setValue(true);
+    vMake();
+    auto lastSettings = [&]
+    {
+        const auto commands = module.commands();
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it)
+            if (!it->empty() && (*it)[0] == 4)
+                return *it;
+        return std::vector<uint8_t>{};
+    };
+
+    // Settings: primary and secondary inputs, mirror mask, flip mask, flags (2 = logo).
+    CS::Cameras::activated(0)->setValue(false);
+    CS::Cameras::activated(1)->setValue(true);
+    CS::Cameras::flipped(2)->setValue(true);
+    CS::Cameras::flipped(6)->setValue(true); // beyond the module's inputs
+    ASSERT_TRUE(bLoopUntil([&] { return lastSettings() == std::vector<uint8_t>{4, 0x02, 0, 0x01, 0x04, 2}; }));
+
+    // No camera activated: the selector is given input 0 alone.
+    CS::Cameras::activated(1)->setValue(false);
+    ASSERT_TRUE(bLoopUntil([&] { return lastSettings() == std::vector<uint8_t>{4, 0, 0, 0x01, 0x04, 2}; }));
+    // The logo setting is read, not watched.
+    CS::Cameras::showVaxmorLogo()->setValue(false);
+    OverlayTest::vPasses(10);
+    EXPECT_EQ(lastSettings(), (std::vector<uint8_t>{4, 0, 0, 0x01, 0x04, 2}));
+}
+
+TEST_F(Settings, BrightnessFollowsTheSettingAboveTheBoardMinimum)
+{
+    using LibPlatform::Backlight::SVBKLT_IOCT_SET;
+    auto last = [&]
+    {
+        std::lock_guard<std::mutex> lock(board.mutex());
+        return board.backlight.llLast(SVBKLT_IOCT_SET);
+    };
+    CS::Console::lcdBrightness()->setValue(60);
+    vMake();
+    EXPECT_EQ(last(), LibPlatform::Backlight::iDriverValue(60));
+    // The K27 board with a QVGA display goes no lower than 10.
+    CS::Console::lcdBrightness()->setValue(5);
+    EXPECT_EQ(last(), LibPlatform::Backlight::iDriverValue(10));
+    CS::Console::lcdBrightness()->setValue(30);
+    EXPECT_EQ(last(), LibPlatform::Backlight::iDriverValue(30));
+}
+
 TEST(SettingControllerBrightness, LowestLevelByBoardAndDisplay)
 {
     using LibPlatform::Board::BoardType;
@@ -464,12 +530,10 @@ TEST(SettingControllerBrightness, LowestLevelByBoardAndDisplay)
         int display;
         int minimum;
     };
-    const Case cases[] = {{LibPlatform::Board::K27Board, Geometry::QVGA, 10},
-                          {LibPlatform::Board::K27Board, Geometry::SVGA, 1},
-                          {LibPlatform::Board::K27Board, Geometry::HSVGA, 50},
-                          {LibPlatform::Board::TalvikBoard, Geometry::SVGA, 25},
-                          {LibPlatform::Board::LurBoard, Geometry::QVGA, 25},
-                          {LibPlatform::Board::Desktop, Geometry::QVGA, 100}};
+    const Case cases[] = {
+        {LibPlatform::Board::K27Board, Geometry::QVGA, 10},  {LibPlatform::Board::K27Board, Geometry::SVGA, 1},
+        {LibPlatform::Board::K27Board, Geometry::HSVGA, 50}, {LibPlatform::Board::TalvikBoard, Geometry::SVGA, 25},
+        {LibPlatform::Board::LurBoard, Geometry::QVGA, 25},  {LibPlatform::Board::Desktop, Geometry::QVGA, 100}};
     for (const Case& c : cases)
         EXPECT_EQ(SettingController::minimumBrightness(c.board, c.display), c.minimum) << c.board << " " << c.display;
 }

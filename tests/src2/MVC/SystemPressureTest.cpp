@@ -65,12 +65,13 @@ TEST_P(PressureRounding, ReadingsReachTheModelAtTheDisplayResolution)
     EXPECT_NEAR(model().systemPressure(), c.expected, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, PressureRounding,
-    ::testing::Values(RoundCase{"metric", 2.345, true, 2.3}, RoundCase{"metricUp", 2.35, true, 2.4},
-                      RoundCase{"psi", 2.345, false, 34 * 0.06894757280343135},
-                      RoundCase{"negativeIsZero", -0.3, true, 0.0}, RoundCase{"negativePsi", -1.0, false, 0.0}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readings, PressureRounding,
+                         ::testing::Values(RoundCase{"metric", 2.345, true, 2.3},
+                                           RoundCase{"metricUp", 2.35, true, 2.4},
+                                           RoundCase{"psi", 2.345, false, 34 * 0.06894757280343135},
+                                           RoundCase{"negativeIsZero", -0.3, true, 0.0},
+                                           RoundCase{"negativePsi", -1.0, false, 0.0}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Pressure, OnlyACompatibleModuleConnectsTheSensorAndRepeatedProbesConnectOnce)
 {
