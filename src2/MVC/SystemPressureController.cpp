@@ -63,6 +63,7 @@ void SystemPressureController::vorraProbeFinished(bool haveDevice, bool compatib
                                       QOverload<double>::of(&ConfigSettings::SettingsValueRangeDouble::changed), this,
                                       &SystemPressureController::updateVorraCalibration);
     SV_ASSERT(static_cast<bool>(m_calibrationConnection));
+    sensor->setReportInterval(kReportIntervalMs);
     sensor->setAveragingWindow(kAveragingWindow);
     m_pressureConnection = connect(sensor, &VaxmorModules::VorraPressureSensor::pressureChanged, this,
                                    &SystemPressureController::vorraPressureChanged);

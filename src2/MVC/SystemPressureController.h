@@ -14,6 +14,7 @@ public:
     static constexpr unsigned kRawAtZero = 735;
     static constexpr unsigned kRawAtMax = 3674;
     static constexpr unsigned kAveragingWindow = 10;
+    static constexpr int kReportIntervalMs = 100;
 
     SystemPressureController();
 

@@ -11,12 +11,15 @@
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"
 #include "boardsim/SimBoard.h"
+#include "simmodules/SimIoModule.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using RateControlModel::model;
 
@@ -72,6 +75,34 @@ INSTANTIATE_TEST_SUITE_P(Readings, PressureRounding,
                                            RoundCase{"negativeIsZero", -0.3, true, 0.0},
                                            RoundCase{"negativePsi", -1.0, false, 0.0}),
                          [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Pressure, ModuleReadingsAreCalibratedAveragedAndRounded)
+{
+    SimModules::CSimIoModule module(board.folder());
+    ConfigSettings::Culture::metric()->setValue(true);
+    ConfigSettings::VorraDevice::maxPressure()->setValue(10.0);
+    QSignalSpy probes(sensor(), &VaxmorModules::VorraPressureSensor::probeFinished);
+    SystemPressureController controller;
+    ASSERT_TRUE(OverlayTest::bPassUntil([&] { return probes.count() >= 1; }));
+    ASSERT_TRUE(controller.haveSensor());
+    // Reports every 100 ms (period in 10 ms units).
+    ASSERT_TRUE(OverlayTest::bPassUntil(
+        [&]
+        {
+            const auto c = module.commands();
+            return std::find(c.begin(), c.end(), std::vector<uint8_t>{0x00, 0, 10}) != c.end();
+        }));
+
+    // Raw 2204 lies at 49.98 % between 735 (0 bar) and 3674 (full scale); ten readings fill the
+    // averaging window.
+    for (int i = 0; i < 10; ++i)
+        module.vReport(0, 2204);
+    ASSERT_TRUE(OverlayTest::bPassUntil([&] { return model().systemPressure() == 5.0; }));
+    EXPECT_TRUE(model().isSystemPressureSensorConnected());
+    // A new full scale recalibrates at once.
+    ConfigSettings::VorraDevice::maxPressure()->setValue(20.0);
+    EXPECT_DOUBLE_EQ(model().systemPressure(), 10.0);
+}
 
 TEST_F(Pressure, OnlyACompatibleModuleConnectsTheSensorAndRepeatedProbesConnectOnce)
 {
