@@ -6,6 +6,7 @@
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/GpsNotifier.h"
 #include "MVC/PopupListener.h"
+#include "QtGUI/COverlayTimer.h"
 #include "QtGUI/ImageCache.h"
 #include "QtGUI/QuenmarkCommon.h"
 
@@ -85,6 +86,36 @@ TEST_F(Popups, GpsQualityChangesNameBothQualities)
     vQuality(6);
     EXPECT_FALSE(bShown(m)) << "the same quality again tells nothing";
     EXPECT_EQ(listener->gpsMessage(), m) << "kept, not deleted on close";
+}
+
+TEST_F(Popups, KeptMessagesCloseByTheirOwnTimes)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> event;
+        std::function<CPopupMessage*(PopupListener&)> message;
+        int seconds;
+    };
+    const SCase cases[] = {
+        {"gps", [] { vQuality(2); }, [](PopupListener& l) { return l.gpsMessage(); }, 3},
+        {"steering", [] { vSteer(2, 0); }, [](PopupListener& l) { return l.steeringMessage(); }, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.event();
+        CPopupMessage* m = c.message(*listener);
+        ASSERT_TRUE(bShown(m));
+        clock.advance(std::chrono::milliseconds(c.seconds * 1000 - 100));
+        COverlayTimer::iFireDue();
+        vPasses();
+        EXPECT_TRUE(bShown(m));
+        clock.advance(std::chrono::milliseconds(200));
+        COverlayTimer::iFireDue();
+        vPasses();
+        EXPECT_FALSE(bShown(m));
+    }
 }
 
 TEST_F(Popups, SteeringReasonsByKindAndLowestCause)
