@@ -11,11 +11,6 @@
 
 namespace
 {
-void vUsage(const char* pcProgram)
-{
-    std::fprintf(stderr, "Usage: %s [-n]\n   -n  Don't detach \n", pcProgram);
-}
-
 // Up to a second for the GPS device's next notification; true when one came.
 bool bWaitForGps()
 {
@@ -38,34 +33,15 @@ bool bWaitForGps()
 
 int Corvane::iRun(int argc, char** argv)
 {
-    bool bQuiet = false;
-    bool bDetach = true;
-    opterr = 0;
-    int c;
-    while ((c = getopt(argc, argv, "qnh")) != -1)
-    {
-        switch (c)
-        {
-        case 'q':
-            bQuiet = true;
-            break;
-        case 'n':
-            bDetach = false;
-            break;
-        case 'h':
-            vUsage(argv[0]);
-            return 0;
-        default:
-            vUsage(argv[0]);
-            return 1;
-        }
-    }
-    if (!bQuiet)
+    DaemonStart::SOptions options;
+    if (const auto exitCode = DaemonStart::oiParseOptions(argc, argv, "[-n]\n   -n  Don't detach \n", options))
+        return *exitCode;
+    if (!options.bQuiet)
     {
         std::printf("Starting corvane\n");
         std::fflush(stdout);
     }
-    if (bDetach && !DaemonStart::bDetach(!bQuiet))
+    if (options.bDetach && !DaemonStart::bDetach(!options.bQuiet))
         return 1;
 
     CCantrelCanDevice device;
