@@ -65,36 +65,6 @@ void CAutonomousCSI::vOutputGSV(bool bOn)
     m_bOutputGSV = bOn;
 }
 
-void CAutonomousCSI::vSetGGAFrequency(float fHz)
-{
-    m_fGGAFrequency = fQuantiseNavRate(fHz);
-    vOutputGGA(m_bOutputGGA);
-}
-
-void CAutonomousCSI::vSetVTGFrequency(float fHz)
-{
-    m_fVTGFrequency = fQuantiseNavRate(fHz);
-    vOutputVTG(m_bOutputVTG);
-}
-
-void CAutonomousCSI::vSetZDAFrequency(float fHz)
-{
-    m_fZDAFrequency = fQuantiseNavRate(fHz);
-    vOutputZDA(m_bOutputZDA);
-}
-
-void CAutonomousCSI::vSetGSAFrequency(float fHz)
-{
-    m_fGSAFrequency = fQuantiseSatRate(fHz);
-    vOutputGSA(m_bOutputGSA);
-}
-
-void CAutonomousCSI::vSetGSVFrequency(float fHz)
-{
-    m_fGSVFrequency = fQuantiseSatRate(fHz);
-    vOutputGSV(m_bOutputGSV);
-}
-
 void CAutonomousCSI::vSetDiffSource(int iSource)
 {
     static const char* const apcSources[] = {"NONE", "WAAS", "BEACON"};

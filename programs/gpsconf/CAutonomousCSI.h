@@ -11,15 +11,10 @@ public:
 
     std::string strGetVersion() override;
     void vOutputGGA(bool bOn) override;
-    void vSetGGAFrequency(float fHz) override;
     void vOutputGSA(bool bOn) override;
-    void vSetGSAFrequency(float fHz) override;
     void vOutputGSV(bool bOn) override;
-    void vSetGSVFrequency(float fHz) override;
     void vOutputVTG(bool bOn) override;
-    void vSetVTGFrequency(float fHz) override;
     void vOutputZDA(bool bOn) override;
-    void vSetZDAFrequency(float fHz) override;
     void vSetSbas(const PrnFlags& abPrnEnabled, bool bCorrections, bool bAllowType0) override;
     // 0 none, 1 SBAS, 2 beacon; other codes send nothing.
     virtual void vSetDiffSource(int iSource);
@@ -29,6 +24,10 @@ public:
     // The rates these receivers know.
     static float fQuantiseNavRate(float fHz);
     static float fQuantiseSatRate(float fHz);
+
+protected:
+    float fUsableNavRate(float fHz) const override { return fQuantiseNavRate(fHz); }
+    float fUsableSatRate(float fHz) const override { return fQuantiseSatRate(fHz); }
 
 private:
     void vSendRate(const char* pcMessage, float fRate, bool bOn, bool bAllowFifth);

@@ -112,36 +112,6 @@ void CAutonomousNovatel::vOutputZDA(bool bOn)
     vSendOutputRates();
 }
 
-void CAutonomousNovatel::vSetGGAFrequency(float fHz)
-{
-    m_fGGAFrequency = fHz;
-    vOutputGGA(m_bOutputGGA);
-}
-
-void CAutonomousNovatel::vSetGSAFrequency(float fHz)
-{
-    m_fGSAFrequency = fHz;
-    vOutputGSA(m_bOutputGSA);
-}
-
-void CAutonomousNovatel::vSetGSVFrequency(float fHz)
-{
-    m_fGSVFrequency = fHz;
-    vOutputGSV(m_bOutputGSV);
-}
-
-void CAutonomousNovatel::vSetVTGFrequency(float fHz)
-{
-    m_fVTGFrequency = fHz;
-    vOutputVTG(m_bOutputVTG);
-}
-
-void CAutonomousNovatel::vSetZDAFrequency(float fHz)
-{
-    m_fZDAFrequency = fHz;
-    vOutputZDA(m_bOutputZDA);
-}
-
 void CAutonomousNovatel::vSendText(const std::string& strText)
 {
     unsigned long ulWritten = 0;

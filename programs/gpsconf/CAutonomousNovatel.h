@@ -13,15 +13,10 @@ public:
     explicit CAutonomousNovatel(CComPort* pclPort);
 
     void vOutputGGA(bool bOn) override;
-    void vSetGGAFrequency(float fHz) override;
     void vOutputGSA(bool bOn) override;
-    void vSetGSAFrequency(float fHz) override;
     void vOutputGSV(bool bOn) override;
-    void vSetGSVFrequency(float fHz) override;
     void vOutputVTG(bool bOn) override;
-    void vSetVTGFrequency(float fHz) override;
     void vOutputZDA(bool bOn) override;
-    void vSetZDAFrequency(float fHz) override;
     void vSetSbas(const PrnFlags& abPrnEnabled, bool bCorrections, bool bAllowType0) override;
     virtual void vSetCorrections(bool bCorrections, bool bAllowType0);
 

@@ -83,36 +83,6 @@ void CAutonomousV1::vOutputZDA(bool bOn)
     m_bOutputZDA = bOn;
 }
 
-void CAutonomousV1::vSetGGAFrequency(float fHz)
-{
-    m_fGGAFrequency = fHz;
-    vOutputGGA(m_bOutputGGA);
-}
-
-void CAutonomousV1::vSetGSAFrequency(float fHz)
-{
-    m_fGSAFrequency = fHz;
-    vOutputGSA(m_bOutputGSA);
-}
-
-void CAutonomousV1::vSetGSVFrequency(float fHz)
-{
-    m_fGSVFrequency = fHz;
-    vOutputGSV(m_bOutputGSV);
-}
-
-void CAutonomousV1::vSetVTGFrequency(float fHz)
-{
-    m_fVTGFrequency = fHz;
-    vOutputVTG(m_bOutputVTG);
-}
-
-void CAutonomousV1::vSetZDAFrequency(float fHz)
-{
-    m_fZDAFrequency = fHz;
-    vOutputZDA(m_bOutputZDA);
-}
-
 void CAutonomousV1::vAssignSbas(const PrnFlags& abPrnEnabled, bool bCorrections, bool bAllowType0, int iFirstChannel)
 {
     const int iSet = iCountPrnFlags(abPrnEnabled);

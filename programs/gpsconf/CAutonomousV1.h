@@ -11,15 +11,10 @@ public:
     explicit CAutonomousV1(CComPort* pclPort);
 
     void vOutputGGA(bool bOn) override;
-    void vSetGGAFrequency(float fHz) override;
     void vOutputGSA(bool bOn) override;
-    void vSetGSAFrequency(float fHz) override;
     void vOutputGSV(bool bOn) override;
-    void vSetGSVFrequency(float fHz) override;
     void vOutputVTG(bool bOn) override;
-    void vSetVTGFrequency(float fHz) override;
     void vOutputZDA(bool bOn) override;
-    void vSetZDAFrequency(float fHz) override;
     void vSetSbas(const PrnFlags& abPrnEnabled, bool bCorrections, bool bAllowType0) override;
 
     // "LOG <name> ONTIME <period>" or "UNLOG <name>", then the pause and drain every command gets.

@@ -37,6 +37,36 @@ std::string CGPSConfigurer::strGetVersion()
     return std::string();
 }
 
+void CGPSConfigurer::vSetGGAFrequency(float fHz)
+{
+    m_fGGAFrequency = fUsableNavRate(fHz);
+    vOutputGGA(m_bOutputGGA);
+}
+
+void CGPSConfigurer::vSetGSAFrequency(float fHz)
+{
+    m_fGSAFrequency = fUsableSatRate(fHz);
+    vOutputGSA(m_bOutputGSA);
+}
+
+void CGPSConfigurer::vSetGSVFrequency(float fHz)
+{
+    m_fGSVFrequency = fUsableSatRate(fHz);
+    vOutputGSV(m_bOutputGSV);
+}
+
+void CGPSConfigurer::vSetVTGFrequency(float fHz)
+{
+    m_fVTGFrequency = fUsableNavRate(fHz);
+    vOutputVTG(m_bOutputVTG);
+}
+
+void CGPSConfigurer::vSetZDAFrequency(float fHz)
+{
+    m_fZDAFrequency = fUsableNavRate(fHz);
+    vOutputZDA(m_bOutputZDA);
+}
+
 CGPSConfigurer::EReceiverKind CGPSConfigurer::eDetect(SDetection& stDetection, bool bForce)
 {
     if (stDetection.eKind != Uninitialized && !bForce)

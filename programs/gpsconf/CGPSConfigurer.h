@@ -52,15 +52,17 @@ public:
     virtual void vSetGpsGlonass(bool bGpsGlonass);
     virtual std::string strGetVersion();
     virtual void vOutputGGA(bool bOn) = 0;
-    virtual void vSetGGAFrequency(float fHz) = 0;
     virtual void vOutputGSA(bool bOn) = 0;
-    virtual void vSetGSAFrequency(float fHz) = 0;
     virtual void vOutputGSV(bool bOn) = 0;
-    virtual void vSetGSVFrequency(float fHz) = 0;
     virtual void vOutputVTG(bool bOn) = 0;
-    virtual void vSetVTGFrequency(float fHz) = 0;
     virtual void vOutputZDA(bool bOn) = 0;
-    virtual void vSetZDAFrequency(float fHz) = 0;
+    // Each keeps the rate (as far as the receiver can give it) and sends the message again in its
+    // current on/off state.
+    virtual void vSetGGAFrequency(float fHz);
+    virtual void vSetGSAFrequency(float fHz);
+    virtual void vSetGSVFrequency(float fHz);
+    virtual void vSetVTGFrequency(float fHz);
+    virtual void vSetZDAFrequency(float fHz);
     virtual void vSetSbas(const PrnFlags& abPrnEnabled, bool bCorrections, bool bAllowType0) = 0;
 
     // The cached kind unless there is none or bForce; else probes the port and caches the result.
@@ -77,6 +79,11 @@ public:
     float fGSAFrequency() const { return m_fGSAFrequency; }
 
 protected:
+    // The rate the receiver can give for a navigation message (GGA, VTG, ZDA) or a satellite
+    // message (GSA, GSV) when asked for fHz; any rate unless a family says otherwise.
+    virtual float fUsableNavRate(float fHz) const { return fHz; }
+    virtual float fUsableSatRate(float fHz) const { return fHz; }
+
     float m_fGGAFrequency = 5.0F;
     float m_fVTGFrequency = 5.0F;
     float m_fZDAFrequency = 0.2F;
