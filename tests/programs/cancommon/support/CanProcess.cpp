@@ -1,5 +1,6 @@
 #include "CanProcess.h"
 
+#include "ProgramProcess.h"
 #include "PythonOracle.h"
 #include "TestEnv.h"
 #include "boardsim/Nmea.h"
@@ -12,39 +13,29 @@
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace CanTest
 {
 CChild::CChild(const std::vector<std::string>& argv)
 {
+    // Close-on-exec, so a later child never holds this one's pipe ends open.
     int out[2], err[2];
-    if (pipe(out) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0)
         return;
-    if (pipe(err) != 0)
+    if (pipe2(err, O_CLOEXEC) != 0)
     {
         close(out[0]);
         close(out[1]);
         return;
     }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    posix_spawn_file_actions_addclose(&fa, err[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&m_pid, args[0], &fa, nullptr, args.data(), environ) != 0)
-        m_pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
+    ProgramProcess::SSpawn spawn;
+    spawn.argv = argv;
+    spawn.iOut = out[1];
+    spawn.iErr = err[1];
+    m_pid = ProgramProcess::pidSpawn(spawn);
     close(out[1]);
     close(err[1]);
     m_out = out[0];
@@ -84,7 +75,7 @@ int CChild::iWait()
         {
         }
         m_bEnded = true;
-        m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_iStatus = ProgramProcess::iExitCode(status);
     }
     return m_iStatus;
 }

@@ -14,6 +14,25 @@ namespace ProgramProcess
 // Environment changes: a value sets the variable, nullopt removes it.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
+// How to start a child: argv[0] is the program's path. Each stream names the descriptor the child
+// gets as its standard input, output or error; -1 leaves the test's own.
+struct SSpawn
+{
+    std::vector<std::string> argv;
+    EnvChanges env;
+    int iIn = -1;
+    int iOut = -1;
+    int iErr = -1;
+    bool bOwnGroup = false; // in a process group of its own, so the group can be killed
+};
+
+// Starts the child with the test's current environment plus the changes; -1 when it could not be
+// started. The caller still owns the descriptors it passed.
+pid_t pidSpawn(const SSpawn& spawn);
+
+// The exit code of a wait status; -1 when the child was ended by a signal.
+int iExitCode(int status);
+
 struct SResult
 {
     bool bExited = false; // ended by itself (false: killed, or still running at the bound)

@@ -42,46 +42,78 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     return p;
 }
 
+// Opened close-on-exec, so only the standard streams reach a child.
+int iOpen(const std::string& path, int flags)
+{
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+}
+
 // Starts the program with its output into two files; -1 when it could not be started.
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, const ProgramProcess::EnvChanges& changes,
-            bool ownGroup, std::string& outFile, std::string& errFile)
+pid_t spawnToFiles(const std::string& program, const std::vector<std::string>& args,
+                   const ProgramProcess::EnvChanges& changes, bool ownGroup, std::string& outFile,
+                   std::string& errFile)
 {
     const std::string stem = TestEnv::root() + "/proc" + std::to_string(::getpid()) + "-" + std::to_string(++g_serial);
     outFile = stem + ".out";
     errFile = stem + ".err";
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envv = environment(changes);
+    ProgramProcess::SSpawn s;
+    s.argv.push_back(program);
+    s.argv.insert(s.argv.end(), args.begin(), args.end());
+    s.env = changes;
+    s.bOwnGroup = ownGroup;
+    s.iIn = iOpen("/dev/null", O_RDONLY);
+    s.iOut = iOpen(outFile, O_WRONLY | O_CREAT | O_TRUNC);
+    s.iErr = iOpen(errFile, O_WRONLY | O_CREAT | O_TRUNC);
+    const pid_t pid = s.iIn >= 0 && s.iOut >= 0 && s.iErr >= 0 ? ProgramProcess::pidSpawn(s) : -1;
+    for (const int fd : {s.iIn, s.iOut, s.iErr})
+        if (fd >= 0)
+            ::close(fd);
+    return pid;
+}
+} // namespace
+
+pid_t ProgramProcess::pidSpawn(const SSpawn& spawn)
+{
+    if (spawn.argv.empty())
+        return -1;
+    std::vector<std::string> argv = spawn.argv;
+    std::vector<std::string> envv = environment(spawn.env);
     std::vector<char*> argp = pointers(argv);
     std::vector<char*> envp = pointers(envv);
 
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // dup2 clears close-on-exec on the copy, so the child keeps exactly these three.
+    const int streams[] = {spawn.iIn, spawn.iOut, spawn.iErr};
+    for (int target = 0; target < 3; ++target)
+        if (streams[target] >= 0)
+            posix_spawn_file_actions_adddup2(&fa, streams[target], target);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    if (ownGroup)
+    if (spawn.bOwnGroup)
     {
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, 0);
     }
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &fa, &attr, argp.data(), envp.data()) != 0)
+    if (posix_spawn(&pid, argp[0], &fa, &attr, argp.data(), envp.data()) != 0)
         pid = -1;
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     return pid;
 }
-} // namespace
+
+int ProgramProcess::iExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 ProgramProcess::SResult ProgramProcess::run(const std::string& program, const std::vector<std::string>& args,
                                             const EnvChanges& env, std::chrono::milliseconds bound)
 {
     SResult r;
     std::string outFile, errFile;
-    const pid_t pid = spawn(program, args, env, false, outFile, errFile);
+    const pid_t pid = spawnToFiles(program, args, env, false, outFile, errFile);
     if (pid <= 0)
         return r;
     int status = 0;
@@ -103,7 +135,7 @@ ProgramProcess::SResult ProgramProcess::run(const std::string& program, const st
 ProgramProcess::CBackground::CBackground(const std::string& program, const std::vector<std::string>& args,
                                          const EnvChanges& env)
 {
-    m_pid = spawn(program, args, env, true, m_outFile, m_errFile);
+    m_pid = spawnToFiles(program, args, env, true, m_outFile, m_errFile);
 }
 
 ProgramProcess::CBackground::~CBackground()
