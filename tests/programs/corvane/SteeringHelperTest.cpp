@@ -1,5 +1,7 @@
 #include "SteeringHelper.h"
 
+#include "GpsFixes.h"
+
 #include "Tools/SvClock.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +16,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr double kMetresPerDegreeLon = 111320.0 * 0.66913060635885824; // cos 48 degrees
-
 class RecordingTransport : public CantrelProtocol::CTransport
 {
 public:
@@ -48,18 +48,10 @@ protected:
     // A fix east of the start at fix time t (seconds after 12:00 UTC), arrived age seconds ago.
     GPS::SGGA gga(double east, double t, int quality = 2, double age = 0.0) const
     {
-        GPS::SGGA g{};
-        g.ucValid = 1;
-        timeval arrival = m_clock.wall();
-        const long long us = arrival.tv_sec * 1000000LL + arrival.tv_usec - std::llround(age * 1e6);
-        g.stArrival = {static_cast<int32_t>(us / 1000000), static_cast<int32_t>(us % 1000000)};
-        const double fix = 1718193600.0 + t;
-        g.stFixTime = {static_cast<int32_t>(fix), static_cast<int32_t>(std::lround((fix - std::floor(fix)) * 1e6))};
-        g.dLatitude = 48.0;
-        g.dLongitude = 11.0 + east / kMetresPerDegreeLon;
-        g.dAltitude = 500.0;
-        g.iQuality = quality;
-        return g;
+        const timeval now = m_clock.wall();
+        const long long us = now.tv_sec * 1000000LL + now.tv_usec - std::llround(age * 1e6);
+        const timeval arrival{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+        return GpsFixes::stFixEast(arrival, east, t, quality);
     }
 
     // Two metres a second east, ten fixes a second, each a cycle.

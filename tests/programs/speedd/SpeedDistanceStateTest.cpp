@@ -1,6 +1,7 @@
 #include "SpeedDistanceState.h"
 #include "Speedd.h"
 
+#include "GpsFixes.h"
 #include "PythonOracle.h"
 #include "Tools/SvClock.h"
 
@@ -17,8 +18,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-constexpr double kMetresPerDegreeLon = 111320.0 * 0.66913060635885824; // cos 48 degrees
-
 // The GPS device's records as the driver stamps them: arrival on the (fake) wall clock.
 class Records
 {
@@ -28,16 +27,7 @@ public:
     // A fix east of the start, at the fix time t (seconds after 12:00 UTC).
     GPS::SGGA gga(double east, double t, int quality = 2) const
     {
-        GPS::SGGA g{};
-        g.ucValid = 1;
-        g.stArrival = SVFamily::stToTimeval32(m_clock.wall());
-        const double fix = 1718193600.0 + t; // 2024-06-12 12:00 UTC
-        g.stFixTime = {static_cast<int32_t>(fix), static_cast<int32_t>(std::lround((fix - std::floor(fix)) * 1e6))};
-        g.dLatitude = 48.0;
-        g.dLongitude = 11.0 + east / kMetresPerDegreeLon;
-        g.dAltitude = 500.0;
-        g.iQuality = quality;
-        return g;
+        return GpsFixes::stFixEast(m_clock.wall(), east, t, quality);
     }
     GPS::SVTG vtg(double speed, bool valid = true) const
     {
