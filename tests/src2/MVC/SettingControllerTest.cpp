@@ -17,6 +17,7 @@
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CWaitMessage.h"
 #include "RecordingModelTarget.h"
+#include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSectionModule.h"
@@ -26,9 +27,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace CS = ConfigSettings;
@@ -46,19 +50,38 @@ void vWidths(const std::vector<double>& widths)
         CS::BoomCommon::sectionWidth(static_cast<int>(i))->setValue(static_cast<float>(widths[i]));
 }
 
-// Records each command with the text of the wait message on screen while it runs.
+// Records each command with the text of the wait message on screen while it runs, and the GPS
+// group of the settings file at that moment.
 class WatchingRunner : public ICommandRunner
 {
 public:
+    struct Call
+    {
+        std::vector<std::string> argv;
+        QString shown;
+        std::string gpsOnDisk;
+    };
+
     int iRun(const std::vector<std::string>& argv) override
     {
         QString shown;
         if (auto* wait = qobject_cast<CWaitMessage*>(COverlayManager::pclGetInstance()->pclGetCurrent()))
             shown = wait->pclGetForm()->text();
-        calls.push_back({argv, shown});
+        calls.push_back({argv, shown, gpsGroup()});
         return 0;
     }
-    std::vector<std::pair<std::vector<std::string>, QString>> calls;
+    std::vector<Call> calls;
+
+private:
+    static std::string gpsGroup()
+    {
+        std::ifstream in(AppPaths::strDataDir() + "/settings.conf");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::smatch m;
+        const std::string all = text.str();
+        return std::regex_search(all, m, std::regex(R"(\[GPS\][^\[]*)")) ? m.str() : std::string();
+    }
 };
 
 class Settings : public OverlayTest::Fixture
@@ -154,8 +177,8 @@ TEST_F(Settings, StartUpSwitchesAMismatchedGpsPortWithoutAWaitMessage)
     }
     vMake();
     ASSERT_EQ(runner.calls.size(), 1U);
-    EXPECT_EQ(runner.calls[0].first, (std::vector<std::string>{"/etc/init.d/S96-tovrin", "restart"}));
-    EXPECT_TRUE(runner.calls[0].second.isEmpty());
+    EXPECT_EQ(runner.calls[0].argv, (std::vector<std::string>{"/etc/init.d/S96-tovrin", "restart"}));
+    EXPECT_TRUE(runner.calls[0].shown.isEmpty());
 }
 
 TEST_F(Settings, GpsChangesRestartTheServiceUnderAWaitMessage)
@@ -168,9 +191,14 @@ TEST_F(Settings, GpsChangesRestartTheServiceUnderAWaitMessage)
     ASSERT_EQ(runner.calls.size(), 2U);
     for (const auto& call : runner.calls)
     {
-        EXPECT_EQ(call.first, restart);
-        EXPECT_EQ(call.second, "Initializing GPS receiver, please wait...");
+        EXPECT_EQ(call.argv, restart);
+        EXPECT_EQ(call.shown, "Initializing GPS receiver, please wait...");
     }
+    // The settings are on disk before the receiver restarts.
+    EXPECT_NE(runner.calls[0].gpsOnDisk.find("\nport=LibPlatform::GPS::External"), std::string::npos)
+        << runner.calls[0].gpsOnDisk;
+    EXPECT_NE(runner.calls[1].gpsOnDisk.find("\nrequirement=LibPlatform::GPS::GpsPlusGlonass"), std::string::npos)
+        << runner.calls[1].gpsOnDisk;
     EXPECT_EQ(LibPlatform::GPS::getMountingLocation(), LibPlatform::GPS::External);
     EXPECT_EQ(target.calls, QStringList{"gpsReq 0 0"});
     // The message goes with the restart.
