@@ -160,12 +160,12 @@ void BoundaryCollector::setThinningTolerance(double tolerance)
 std::unique_ptr<TreePolygon> BoundaryCollector::pathPolygon(int path, double minimumArea, bool orient,
                                                             bool field) const
 {
-    return std::unique_ptr<TreePolygon>(builder(path).trim(minimumArea, orient, field));
+    return builder(path).trim(minimumArea, orient, field);
 }
 
 std::unique_ptr<TreePolygon> BoundaryCollector::offsetPathPolygon(int path, double offset, double minimumArea,
                                                                   bool orient, bool field) const
 {
-    const std::unique_ptr<PolygonBuilder> moved(builder(path).offset(offset));
-    return std::unique_ptr<TreePolygon>(moved->trim(minimumArea, orient, field));
+    const std::unique_ptr<PolygonBuilder> moved = builder(path).offset(offset);
+    return moved->trim(minimumArea, orient, field);
 }

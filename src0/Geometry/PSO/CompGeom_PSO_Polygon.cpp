@@ -417,9 +417,9 @@ bool PolygonBuilder::followPoints(BlackNodeHandler* hndl, bool closing) const
     return true;
 }
 
-PolygonBuilder* PolygonBuilder::copy() const
+std::unique_ptr<PolygonBuilder> PolygonBuilder::copy() const
 {
-    auto* other = new PolygonBuilder(m_comparer, m_tolerance);
+    auto other = std::make_unique<PolygonBuilder>(m_comparer, m_tolerance);
     *other->m_thinner = *m_thinner;
     other->m_closed = m_closed;
     other->m_hasPending = m_hasPending;
@@ -449,9 +449,9 @@ PolygonBuilder* PolygonBuilder::copy() const
     return other;
 }
 
-PolygonBuilder* PolygonBuilder::release()
+std::unique_ptr<PolygonBuilder> PolygonBuilder::release()
 {
-    auto* other = new PolygonBuilder(m_comparer, m_tolerance);
+    auto other = std::make_unique<PolygonBuilder>(m_comparer, m_tolerance);
     std::swap(other->m_tree, m_tree);
     other->m_lines.swap(m_lines);
     other->m_firstPnt = m_firstPnt;

@@ -52,17 +52,19 @@ public:
     double area() const;
     bool closed() const { return m_closed; }
 
-    PolygonBuilder* offset(double distance) const;
-    TreePolygon* trim(double minimumArea, bool orient, bool positive,
+    std::unique_ptr<PolygonBuilder> offset(double distance) const;
+    std::unique_ptr<TreePolygon> trim(double minimumArea, bool orient, bool positive,
                       const CompGeom::PMQT::LineInfoFactory* lineFactory = nullptr,
                       const CompGeom::PMQT::BlackNodeFactory* nodeFactory = nullptr,
                       const CompGeom::PMQT::TreeFactory* treeFactory = nullptr) const;
-    std::list<TreePolygon*> split(double minimumArea, const CompGeom::PMQT::LineInfoFactory* lineFactory = nullptr,
-                                  const CompGeom::PMQT::BlackNodeFactory* nodeFactory = nullptr,
-                                  const CompGeom::PMQT::TreeFactory* treeFactory = nullptr) const;
+    std::list<std::unique_ptr<TreePolygon>> split(double minimumArea,
+                                                  const CompGeom::PMQT::LineInfoFactory* lineFactory = nullptr,
+                                                  const CompGeom::PMQT::BlackNodeFactory* nodeFactory = nullptr,
+                                                  const CompGeom::PMQT::TreeFactory* treeFactory = nullptr) const;
 
-    PolygonBuilder* copy() const;
-    PolygonBuilder* release();
+    std::unique_ptr<PolygonBuilder> copy() const;
+    // Moves this builder's polygon into a new builder and leaves this one empty.
+    std::unique_ptr<PolygonBuilder> release();
 
     bool followLines(CompGeom::PMQT::LineInfoHandler* hndl) const;
     bool followPoints(CompGeom::PMQT::BlackNodeHandler* hndl, bool closing) const;

@@ -137,7 +137,8 @@ struct Factories
     }
 
     // A tree holding the loop's points joined in list order (or against it) and closed.
-    TreePolygon* build(const doubleComparer& cmp, double area, const std::list<xy>& loop, bool reversed) const
+    std::unique_ptr<TreePolygon> build(const doubleComparer& cmp, double area, const std::list<xy>& loop,
+                                       bool reversed) const
     {
         std::unique_ptr<Tree> tree = m_trees->create(static_cast<unsigned int>(loop.size()));
         std::vector<BlackNode*> vertices;
@@ -154,7 +155,7 @@ struct Factories
             if (a != b)
                 tree->tryInsertLine(a, b, m_lines);
         }
-        return new TreePolygon(reversed ? -area : area, std::move(tree), first);
+        return std::make_unique<TreePolygon>(reversed ? -area : area, std::move(tree), first);
     }
 
     const LineInfoFactory* m_lines;
@@ -174,7 +175,7 @@ class PolygonSplitterHandler : public LoopFinder
 {
 public:
     PolygonSplitterHandler(const PolygonBuilder* source, double minimumArea, const Factories& factories,
-                           std::list<TreePolygon*>& out)
+                           std::list<std::unique_ptr<TreePolygon>>& out)
         : LoopFinder(source), m_comparer(source->comparer()), m_minimumArea(minimumArea), m_factories(factories),
           m_out(out)
     {
@@ -191,7 +192,7 @@ private:
     const doubleComparer& m_comparer;
     double m_minimumArea;
     const Factories& m_factories;
-    std::list<TreePolygon*>& m_out;
+    std::list<std::unique_ptr<TreePolygon>>& m_out;
 };
 
 } // namespace
@@ -211,10 +212,10 @@ BorderLine TreePolygon::firstBorderLine() const
     return BorderLine(first->startingLines().first());
 }
 
-PolygonBuilder* PolygonBuilder::offset(double distance) const
+std::unique_ptr<PolygonBuilder> PolygonBuilder::offset(double distance) const
 {
-    auto* other = new PolygonBuilder(m_comparer, m_tolerance);
-    PolygonOffsetLineHandler handler(other, distance);
+    auto other = std::make_unique<PolygonBuilder>(m_comparer, m_tolerance);
+    PolygonOffsetLineHandler handler(other.get(), distance);
     followLines(&handler);
     if (m_hasPending && m_lastPnt != nullptr)
         handler.append(m_lastPnt->point(), m_pendingPnt);
@@ -223,7 +224,7 @@ PolygonBuilder* PolygonBuilder::offset(double distance) const
     return other;
 }
 
-TreePolygon* PolygonBuilder::trim(double minimumArea, bool orient, bool positive, const LineInfoFactory* lineFactory,
+std::unique_ptr<TreePolygon> PolygonBuilder::trim(double minimumArea, bool orient, bool positive, const LineInfoFactory* lineFactory,
                                   const BlackNodeFactory* nodeFactory, const TreeFactory* treeFactory) const
 {
     if (!m_closed)
@@ -239,10 +240,11 @@ TreePolygon* PolygonBuilder::trim(double minimumArea, bool orient, bool positive
     return Factories(lineFactory, nodeFactory, treeFactory).build(m_comparer, a, handler.m_best, reversed);
 }
 
-std::list<TreePolygon*> PolygonBuilder::split(double minimumArea, const LineInfoFactory* lineFactory,
-                                              const BlackNodeFactory* nodeFactory, const TreeFactory* treeFactory) const
+std::list<std::unique_ptr<TreePolygon>> PolygonBuilder::split(double minimumArea, const LineInfoFactory* lineFactory,
+                                                              const BlackNodeFactory* nodeFactory,
+                                                              const TreeFactory* treeFactory) const
 {
-    std::list<TreePolygon*> out;
+    std::list<std::unique_ptr<TreePolygon>> out;
     if (!m_closed)
         return out;
     BlackNodeDataSetterHandle<bool> unmark(false);

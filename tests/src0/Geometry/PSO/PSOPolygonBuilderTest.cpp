@@ -252,20 +252,16 @@ TEST(PSOPolygonTrim, FigureEightTrimsToTheLargerLobeAndSplitsIntoBoth)
     EXPECT_NE(exact, nullptr);
     EXPECT_EQ(b.trim(134.0, false, true), nullptr);
 
-    std::list<TreePolygon*> parts = b.split(1.0);
+    std::list<std::unique_ptr<TreePolygon>> parts = b.split(1.0);
     ASSERT_EQ(parts.size(), 2u);
     std::vector<double> areas;
-    for (TreePolygon* p : parts)
-    {
+    for (const std::unique_ptr<TreePolygon>& p : parts)
         areas.push_back(p->area);
-        delete p;
-    }
     std::sort(areas.begin(), areas.end());
     EXPECT_NEAR(areas[0], -400.0 / 3.0, 1e-6);
     EXPECT_NEAR(areas[1], 100.0 / 3.0, 1e-6);
     parts = b.split(50.0);
     ASSERT_EQ(parts.size(), 1u);
-    delete parts.front();
 }
 
 TEST(PSOPolygonTrim, ContainsPointWhateverTheOrientation)
