@@ -136,45 +136,45 @@ Debug::~Debug()
     close();
 }
 
-Debug* Debug::create(std::ostream* stream, bool ownsStream, int precision)
+std::unique_ptr<Debug> Debug::create(std::ostream* stream, bool ownsStream, int precision)
 {
-    return new Debug(ownsStream, stream, precision);
+    return std::make_unique<Debug>(ownsStream, stream, precision);
 }
 
-Debug* Debug::create(std::ostream* stream, bool ownsStream, int precision, const char* file, int line)
+std::unique_ptr<Debug> Debug::create(std::ostream* stream, bool ownsStream, int precision, const char* file, int line)
 {
-    Debug* d = new Debug(ownsStream, stream, precision);
+    auto d = std::make_unique<Debug>(ownsStream, stream, precision);
     d->writeHeader(true, file, line);
     return d;
 }
 
-Debug* Debug::createOnDebugStream(int precision)
+std::unique_ptr<Debug> Debug::createOnDebugStream(int precision)
 {
-    return new Debug(false, s_outputStream, precision);
+    return std::make_unique<Debug>(false, s_outputStream, precision);
 }
 
-Debug* Debug::createOnDebugStream(int precision, const char* file, int line)
+std::unique_ptr<Debug> Debug::createOnDebugStream(int precision, const char* file, int line)
 {
-    Debug* d = new Debug(false, s_outputStream, precision);
+    auto d = std::make_unique<Debug>(false, s_outputStream, precision);
     d->writeHeader(true, file, line);
     return d;
 }
 
-Debug* Debug::createOnConsoleStream(int precision)
+std::unique_ptr<Debug> Debug::createOnConsoleStream(int precision)
 {
-    return new Debug(false, s_consoleStream, precision);
+    return std::make_unique<Debug>(false, s_consoleStream, precision);
 }
 
-Debug* Debug::openFile(const char* name, bool append, int precision)
+std::unique_ptr<Debug> Debug::openFile(const char* name, bool append, int precision)
 {
     // A file that cannot be opened leaves a failed stream: the writes are lost, nothing throws.
     auto* fs = new std::ofstream(name, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    return new Debug(true, fs, precision);
+    return std::make_unique<Debug>(true, fs, precision);
 }
 
-Debug* Debug::openFile(const char* name, bool append, int precision, const char* file, int line)
+std::unique_ptr<Debug> Debug::openFile(const char* name, bool append, int precision, const char* file, int line)
 {
-    Debug* d = openFile(name, append, precision);
+    std::unique_ptr<Debug> d = openFile(name, append, precision);
     d->writeHeader(append, file, line);
     return d;
 }
@@ -191,7 +191,7 @@ const char* Debug::debugFileName()
     return s_path.c_str();
 }
 
-Debug* Debug::openDebugFile(const char* file, int line, int precision)
+std::unique_ptr<Debug> Debug::openDebugFile(const char* file, int line, int precision)
 {
     bool append = !s_firstOpen;
     noteFirstOpen();

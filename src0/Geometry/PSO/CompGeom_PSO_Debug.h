@@ -10,6 +10,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <list>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -41,15 +42,15 @@ public:
     Debug(const Debug&) = delete;
     Debug& operator=(const Debug&) = delete;
 
-    // Factories: the caller owns the writer. A negative precision means 15.
-    static Debug* create(std::ostream* stream, bool ownsStream, int precision);
-    static Debug* create(std::ostream* stream, bool ownsStream, int precision, const char* file, int line);
-    static Debug* createOnDebugStream(int precision);
-    static Debug* createOnDebugStream(int precision, const char* file, int line);
-    static Debug* createOnConsoleStream(int precision);
-    static Debug* openFile(const char* name, bool append, int precision);
-    static Debug* openFile(const char* name, bool append, int precision, const char* file, int line);
-    static Debug* openDebugFile(const char* file, int line, int precision);
+    // Factories. A negative precision means 15.
+    static std::unique_ptr<Debug> create(std::ostream* stream, bool ownsStream, int precision);
+    static std::unique_ptr<Debug> create(std::ostream* stream, bool ownsStream, int precision, const char* file, int line);
+    static std::unique_ptr<Debug> createOnDebugStream(int precision);
+    static std::unique_ptr<Debug> createOnDebugStream(int precision, const char* file, int line);
+    static std::unique_ptr<Debug> createOnConsoleStream(int precision);
+    static std::unique_ptr<Debug> openFile(const char* name, bool append, int precision);
+    static std::unique_ptr<Debug> openFile(const char* name, bool append, int precision, const char* file, int line);
+    static std::unique_ptr<Debug> openDebugFile(const char* file, int line, int precision);
     static void clearDebugFile();
 
     // Process-wide streams, set once at start-up. Not owned.
