@@ -10,6 +10,7 @@
 #include "MVC/RateControlModel.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"
+#include "QtGUI/InfoFormat.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
 
@@ -50,6 +51,16 @@ struct RoundCase
     double reading;
     bool metric;
     double expected;
+    const char* shown; // the display's value and unit
+};
+
+// The display's formatters read the pressure the provider shows.
+class ProvidedPressure : public InfoFormat::Sources
+{
+public:
+    bool haveSystemPressureSensor() const override { return true; }
+    bool systemPressureSensorConnected() const override { return true; }
+    double systemPressure() const override { return Quenmark::Common::systemPressureProvider()->last(); }
 };
 
 class PressureRounding : public Pressure, public ::testing::WithParamInterface<RoundCase>
@@ -66,14 +77,19 @@ TEST_P(PressureRounding, ReadingsReachTheModelAtTheDisplayResolution)
     EXPECT_TRUE(model().haveSystemPressureSensor());
     emit sensor()->pressureChanged(c.reading);
     EXPECT_NEAR(model().systemPressure(), c.expected, 1e-12);
+
+    const ProvidedPressure sources;
+    InfoFormat::setSources(&sources);
+    EXPECT_EQ((InfoFormat::pressureText() + " " + InfoFormat::pressureUnitText()).toStdString(), c.shown);
+    InfoFormat::setSources(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, PressureRounding,
-                         ::testing::Values(RoundCase{"metric", 2.345, true, 2.3},
-                                           RoundCase{"metricUp", 2.35, true, 2.4},
-                                           RoundCase{"psi", 2.345, false, 34 * 0.06894757280343135},
-                                           RoundCase{"negativeIsZero", -0.3, true, 0.0},
-                                           RoundCase{"negativePsi", -1.0, false, 0.0}),
+                         ::testing::Values(RoundCase{"metric", 2.345, true, 2.3, "2.3 bar"},
+                                           RoundCase{"metricUp", 2.35, true, 2.4, "2.4 bar"},
+                                           RoundCase{"psi", 2.345, false, 34 * 0.06894757280343135, "34 psi"},
+                                           RoundCase{"negativeIsZero", -0.3, true, 0.0, "0.0 bar"},
+                                           RoundCase{"negativePsi", -1.0, false, 0.0, "0 psi"}),
                          [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Pressure, ModuleReadingsAreCalibratedAveragedAndRounded)
