@@ -300,6 +300,11 @@ bool DataController::writeEmptyKeywordFile(const std::string& path, int fileType
 
 bool DataController::saveGuidePolygonFile(const std::string& path, CGuidePolygonSet* set)
 {
+    // A headland set may carry no file type (the model's first one has none, and each marking
+    // keeps the type of the set it replaces); written by class without the guideline registry it
+    // would stop the program.
+    if (set != nullptr && set->iGetFileType() != CKeyword::I_FT_GLN)
+        set->vSetFileType(CKeyword::I_FT_GLN);
     return saveKeywordFile(path, CKeyword::I_FT_GLN, [set](CGMFile& file) { return bWriteSet(file, set); });
 }
 
@@ -307,6 +312,9 @@ bool DataController::loadAppliedRecordsFile(const std::string& path, CRecordObje
 {
     if (set == nullptr)
         return false;
+    // A fresh record set has no registry to read records with.
+    if (set->iGetFileType() != CKeyword::I_FT_RCD)
+        set->vSetFileType(CKeyword::I_FT_RCD);
     CGMFile file(path.c_str(), CKeyword::I_FT_RCD);
     return readKeywordFile(file, *set);
 }
