@@ -1,5 +1,6 @@
 // The OpenGL output buffer off the board: pbuffer frames read back into the map widget, the
 // render delay on a fake timer, frame timing on a fake clock.
+#include "ShotDir.h"
 #include "MapTestSupport.h"
 
 #include "MapView/CMVBufferQGL.h"
@@ -43,13 +44,7 @@ protected:
 // Screenshots go beside the test program's build folder, for people to look at.
 QString shotDir()
 {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MapView");
-    return dir.filePath("screenshots/MapView");
+    return TestShots::dir("MapView");
 }
 
 using Rgb = std::array<int, 3>;

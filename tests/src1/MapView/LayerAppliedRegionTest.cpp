@@ -1,5 +1,6 @@
 // The applied-region layer: its passes by draw mask, what it cuts out of the store, and the same
 // coverage drawn through the GL renderer and the painter renderer.
+#include "ShotDir.h"
 #include "AppliedStoreSource.h"
 #include "MapTestSupport.h"
 #include "RecordingRenderer.h"
@@ -81,13 +82,7 @@ const std::array<float, 3> kOverlapOutline1 = {0.7f, 0.0f, 0.0f};
 
 QString shotDir()
 {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MapView");
-    return dir.filePath("screenshots/MapView");
+    return TestShots::dir("MapView");
 }
 
 int coveredPixels(const QImage& image)

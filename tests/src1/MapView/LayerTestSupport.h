@@ -3,6 +3,7 @@
 // view with a chosen visible box, and pictures read back from a GL pbuffer or painted by QPainter.
 #pragma once
 
+#include "ShotDir.h"
 #include "RecordingRenderer.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVRendererGL.h"
@@ -25,13 +26,7 @@ namespace MapTest
 {
 inline QString layerShotDir()
 {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MapView");
-    return dir.filePath("screenshots/MapView");
+    return TestShots::dir("MapView");
 }
 
 inline std::string num(float v)

@@ -1,6 +1,7 @@
 // The boundary arbitrator and the boundary status cell: the buttons' rules, the keep-or-delete
 // question with the bounded area, the file rewrite after every answer, the rejected region, the
 // job stop, and the three area lines.
+#include "ShotDir.h"
 #include "ArbiterFixture.h"
 
 #include "AgData/CGeoObjectSet.h"
@@ -238,13 +239,7 @@ TEST_F(Boundary, JobStopCancelsWithoutAQuestion)
 // screenshots/ in the build folder, beside tests/.
 QString shotDir()
 {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MVCApp");
-    return dir.filePath("screenshots/MVCApp");
+    return TestShots::dir("MVCApp");
 }
 
 TEST_F(Boundary, StatusCellShowsTheThreeAreas)

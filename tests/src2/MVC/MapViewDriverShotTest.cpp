@@ -1,6 +1,7 @@
 // The recorded field drive replayed into the model with the map drawn offscreen through the
 // driver: plan and perspective pictures at the middle and the end of the drive, written into the
 // build folder for people to look at, and checked on what they must show.
+#include "ShotDir.h"
 #include "../../src0/Guidance/DriveReplay.h"
 #include "../../src1/MVC/ModelTestSupport.h"
 
@@ -68,13 +69,7 @@ private:
 
 QString shotDir()
 {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    QDir dir(QString::fromLocal8Bit(exe, n > 0 ? static_cast<int>(n) : 0));
-    dir.cdUp();
-    dir.cdUp();
-    dir.mkpath("screenshots/MapDriver");
-    return dir.filePath("screenshots/MapDriver");
+    return TestShots::dir("MapDriver");
 }
 
 // Share of pixels close to the colour (0-255 per channel).
