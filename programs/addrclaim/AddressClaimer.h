@@ -12,9 +12,9 @@
 class CAddressClaimer
 {
 public:
-    // Not one of the registered makers' codes: 2047 is the highest the field holds, so against a
-    // device whose NAME matches ours in every other field (the steering controller at 208, say)
-    // our NAME has the lower priority and the real device keeps its address.
+    // 2047 is the highest the field holds, so against a device whose NAME matches ours in every
+    // other field (the steering controller at 208, say) our NAME has the lower priority and the
+    // real device keeps its address. Check it against the registered codes before shipping.
     static constexpr uint16_t kManufacturerCode = 2047;
     static constexpr uint8_t kFunction = 23;
     static constexpr int kEntries = 2;
