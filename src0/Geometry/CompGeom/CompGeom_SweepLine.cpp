@@ -2,7 +2,6 @@
 
 #include "Geometry/CompGeom/CompGeom_Helpers.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
-#include "Tools/SvAssert.h"
 
 #include <cmath>
 
@@ -13,49 +12,9 @@ using CompGeom::Helpers::bSweepPointLess;
 using CompGeom::Primitives::stLowerEnd;
 using CompGeom::Primitives::stUpperEnd;
 
-CStatusStructureComparer::CSharedCompare* CStatusStructureComparer::CSharedCompare::pclCopy()
+CStatusStructureComparer::CStatusStructureComparer(const xy& p)
+    : m_pShared(std::make_shared<SSharedCompare>(SSharedCompare{p}))
 {
-    SV_ASSERT(m_iRefCount > 0);
-    ++m_iRefCount;
-    return this;
-}
-
-int CStatusStructureComparer::CSharedCompare::iUncopy()
-{
-    SV_ASSERT(m_iRefCount > 0);
-    return --m_iRefCount;
-}
-
-CStatusStructureComparer::CStatusStructureComparer(const xy& p) : m_pShared(new CSharedCompare(p))
-{
-}
-
-CStatusStructureComparer::CStatusStructureComparer(const CStatusStructureComparer& o)
-    : m_pShared(o.m_pShared->pclCopy())
-{
-}
-
-CStatusStructureComparer& CStatusStructureComparer::operator=(const CStatusStructureComparer& o)
-{
-    if (m_pShared != o.m_pShared)
-    {
-        CSharedCompare* shared = o.m_pShared->pclCopy();
-        vRelease();
-        m_pShared = shared;
-    }
-    return *this;
-}
-
-CStatusStructureComparer::~CStatusStructureComparer()
-{
-    vRelease();
-}
-
-void CStatusStructureComparer::vRelease()
-{
-    if (m_pShared->iUncopy() == 0)
-        delete m_pShared;
-    m_pShared = nullptr;
 }
 
 void CStatusStructureComparer::vSetPoint(const xy& p)

@@ -7,6 +7,7 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -50,26 +51,12 @@ struct SSegmentIntersection
     std::vector<line> vLines;
 };
 
-// Left-to-right order of the segments crossing the sweep line at the shared sweep point.
+// Left-to-right order of the segments crossing the sweep line at the shared sweep point. Copies
+// share one state: the comparer copied into a std::set must see the point the owner moves.
 class CStatusStructureComparer
 {
 public:
-    class CSharedCompare
-    {
-    public:
-        explicit CSharedCompare(const xy& p) : m_point(p) {}
-        CSharedCompare* pclCopy();
-        int iUncopy();
-
-        xy m_point;
-        int m_iRefCount = 1;
-        double m_dTolerance = 1e-10;
-    };
-
     explicit CStatusStructureComparer(const xy& p);
-    CStatusStructureComparer(const CStatusStructureComparer& o);
-    CStatusStructureComparer& operator=(const CStatusStructureComparer& o);
-    ~CStatusStructureComparer();
 
     void vSetPoint(const xy& p);
     const xy& stPoint() const { return m_pShared->m_point; }
@@ -78,9 +65,13 @@ public:
     int iCompare(const line& a, const line& b) const;
 
 private:
-    void vRelease();
+    struct SSharedCompare
+    {
+        xy m_point;
+        double m_dTolerance = 1e-10;
+    };
 
-    CSharedCompare* m_pShared;
+    std::shared_ptr<SSharedCompare> m_pShared;
 };
 
 // Exact order of segments by upper end point, then lower end point, in the sweep order.
