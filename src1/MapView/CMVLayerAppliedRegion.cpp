@@ -204,7 +204,7 @@ void CMVLayerAppliedRegion::renderSubregion(IMVBaseRenderer* renderer, const Sub
     if (!m_pTesselator->BeginShape())
         return;
     renderer->SetColor(colour);
-    for (const Subregion::Ring* ring : subregion)
+    for (const auto& ring : subregion)
     {
         if (!m_pTesselator->BeginContour())
             continue;

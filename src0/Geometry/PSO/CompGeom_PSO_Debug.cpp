@@ -915,7 +915,7 @@ bool Debug::validateRings(const RingsInfo* rings, const doubleComparer& cmp, boo
     for (auto it = rings->begin(); it != rings->end(); ++it)
     {
         const RingId key = it->first;
-        const Ring* ring = it->second;
+        const Ring* ring = it->second.get();
         if (ring->id() != key)
         {
             snprintf(msg, sizeof msg, "The ring, %u, was mapped with the wrong key, %u.", ring->id(), key);

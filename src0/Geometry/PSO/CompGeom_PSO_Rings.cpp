@@ -63,11 +63,6 @@ void Ring::setFirst(LineInfo* lic)
 
 RingsInfo::RingsInfo(PMQT::Tree* tree) : m_tree(tree) {}
 
-RingsInfo::~RingsInfo()
-{
-    clear(true);
-}
-
 LineInfo* RingsInfo::first(RingId id) const
 {
     const auto it = m_rings.find(id);
@@ -87,7 +82,7 @@ RingsInfo::const_iterator RingsInfo::addRing(RingId id, LineInfo* first)
 {
     if (id == 0 || m_rings.count(id) != 0)
         return m_rings.end();
-    const auto r = m_rings.emplace(id, new Ring(id, first));
+    const auto r = m_rings.emplace(id, std::make_unique<Ring>(id, first));
     if (id > m_maxId)
         m_maxId = id;
     return r.first;
@@ -98,15 +93,12 @@ bool RingsInfo::removeRing(RingId id)
     const auto it = m_rings.find(id);
     if (it == m_rings.end())
         return false;
-    delete it->second;
     m_rings.erase(it);
     return true;
 }
 
 void RingsInfo::clear(bool resetMaxId)
 {
-    for (auto& r : m_rings)
-        delete r.second;
     m_rings.clear();
     if (resetMaxId)
         m_maxId = 0;

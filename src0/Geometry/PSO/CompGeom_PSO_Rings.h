@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace Plotter
@@ -48,11 +49,11 @@ private:
 class RingsInfo
 {
 public:
-    using Map = std::map<RingId, Ring*>;
+    using Map = std::map<RingId, std::unique_ptr<Ring>>;
     using const_iterator = Map::const_iterator;
 
     explicit RingsInfo(PMQT::Tree* tree);
-    ~RingsInfo();
+    ~RingsInfo() = default;
     RingsInfo(const RingsInfo&) = delete;
     RingsInfo& operator=(const RingsInfo&) = delete;
 

@@ -163,15 +163,8 @@ bool Subregion::Ring::windsCCW() const
 
 Subregion::Subregion() : m_box(0.0, 0.0, 0.0, 0.0) {}
 
-Subregion::~Subregion()
-{
-    clear();
-}
-
 void Subregion::clear()
 {
-    for (Ring* r : m_rings)
-        delete r;
     m_rings.clear();
     m_box = SBoundingBox(0.0, 0.0, 0.0, 0.0);
     m_centre = xy(0.0, 0.0);
@@ -342,11 +335,11 @@ bool Subregion::collectBorderPieces(Pieces& closed, Pieces& open, const Tree* tr
         crossing.erase(c);
         const xy in = clipToBox(c->m_line.stP2, c->m_line.stP1);
         const xy out = clipToBox(in, c->m_line.stP2);
-        auto* piece = new Ring();
+        auto piece = std::make_unique<Ring>();
         piece->push_back(in);
         piece->push_back(out);
         piece->updateXmin(c);
-        open.push_back(piece);
+        open.push_back(std::move(piece));
         eraseFrom(remaining, c);
         if (ids != nullptr && hasRingId(c))
             ids->insert(ringIdOf(c));
@@ -381,7 +374,7 @@ bool Subregion::getPolyline(LineInfo* first, Pieces& open, Pieces& closed, LineI
             piece->setLast(clipToBox(ln->m_line.stP1, ln->m_line.stP2), puncture);
             if (piece->size() < 2)
                 return false;
-            open.push_back(piece.release());
+            open.push_back(std::move(piece));
             return true;
         }
         piece->addPoint(ln->m_line.stP2, puncture);
@@ -390,7 +383,7 @@ bool Subregion::getPolyline(LineInfo* first, Pieces& open, Pieces& closed, LineI
         {
             piece->dropClosingDuplicate(puncture);
             if (piece->size() >= 3)
-                closed.push_back(piece.release());
+                closed.push_back(std::move(piece));
             return false;
         }
     }
@@ -402,43 +395,40 @@ bool Subregion::joinPolylines(Pieces& closed, Pieces& open, const PunctureHandle
     bool closedAny = false;
     while (!open.empty())
     {
-        Ring* p = open.front();
+        Ring* p = open.front().get();
         const xy& last = p->points().back();
         const line exitSegment(*std::prev(p->points().end(), 2), last);
         const double exitPos = perimeterPosition(last);
-        Ring* chosen = nullptr;
+        auto chosen = open.end();
         double chosenEntry = 0.0;
-        for (Ring* q : open)
+        for (auto it = open.begin(); it != open.end(); ++it)
         {
+            const Ring* q = it->get();
             const xy& start = q->points().front();
             double entry = perimeterPosition(start);
             if (entry > exitPos)
                 entry -= m_perimeter;
             else if (entry == exitPos && eSideOfLine(start, exitSegment) == ESide::Left)
                 entry -= m_perimeter;
-            if (chosen == nullptr || entry <= chosenEntry)
+            if (chosen == open.end() || entry <= chosenEntry)
             {
-                chosen = q;
+                chosen = it;
                 chosenEntry = entry;
             }
         }
-        joinAlongBorder(p, chosen, puncture);
-        if (chosen == p)
+        joinAlongBorder(p, chosen->get(), puncture);
+        if (chosen->get() == p)
         {
-            open.pop_front();
-            closed.push_back(p);
+            closed.splice(closed.end(), open, open.begin());
             closedAny = true;
         }
         else
-        {
-            open.remove(chosen);
-            delete chosen;
-        }
+            open.erase(chosen);
     }
     return closedAny;
 }
 
-void Subregion::joinAlongBorder(Ring* p, Ring* n, const PunctureHandle* puncture) const
+void Subregion::joinAlongBorder(Ring* p, const Ring* n, const PunctureHandle* puncture) const
 {
     const xy& last = p->points().back();
     const line exitSegment(*std::prev(p->points().end(), 2), last);
@@ -484,7 +474,7 @@ bool Subregion::appendRing(Pieces& closed, LineInfo* first, const Tree* tree, co
         if (ln == first)
         {
             ring->dropClosingDuplicate(puncture);
-            closed.push_back(ring.release());
+            closed.push_back(std::move(ring));
             return true;
         }
         ring->updateXmin(ln);
@@ -532,8 +522,9 @@ void Subregion::addBoxIfCovered(const Pieces& closed, bool hadBorderPieces, cons
     {
         Ring leftmost;
         const Ring* decider = nullptr;
-        for (const Ring* r : closed)
+        for (const auto& owned : closed)
         {
+            const Ring* r = owned.get();
             if (r->xmin() == nullptr)
                 continue;
             const LineInfo* before = leftmost.xmin();
@@ -546,23 +537,20 @@ void Subregion::addBoxIfCovered(const Pieces& closed, bool hadBorderPieces, cons
     }
     if (!covered)
         return;
-    auto* box = new Ring();
+    auto box = std::make_unique<Ring>();
     box->push_back(xy(m_box.minX, m_box.minY));
     box->push_back(xy(m_box.maxX, m_box.minY));
     box->push_back(xy(m_box.maxX, m_box.maxY));
     box->push_back(xy(m_box.minX, m_box.maxY));
-    m_rings.push_back(box);
+    m_rings.push_back(std::move(box));
 }
 
 void Subregion::takeRings(Pieces& pieces)
 {
-    for (Ring* r : pieces)
-    {
-        if (r->size() < 3)
-            delete r;
-        else
-            m_rings.push_back(r);
-    }
+    // Pieces too short to enclose anything are dropped with the list.
+    for (auto& r : pieces)
+        if (r->size() >= 3)
+            m_rings.push_back(std::move(r));
     pieces.clear();
 }
 
@@ -582,7 +570,7 @@ void Subregion::debugOutput(const UnionCollector* collector, const PunctureHandl
             d->write("Puncture is null.\n");
         d->dumpTree("Tree", collector->tree(), true, true, collector->tree()->deltas(), true, false, true, false);
         int index = 0;
-        for (const Ring* r : m_rings)
+        for (const auto& r : m_rings)
         {
             char label[32];
             std::snprintf(label, sizeof label, "Ring %d:", index++);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -49,11 +50,11 @@ public:
         const CompGeom::PMQT::LineInfo* m_xmin = nullptr;
     };
 
-    using RingList = std::list<Ring*>;
+    // The subregion owns its rings; a plain Ring pointer anywhere here only borrows one.
+    using RingList = std::list<std::unique_ptr<Ring>>;
     using const_iterator = RingList::const_iterator;
 
     Subregion();
-    ~Subregion();
     Subregion(const Subregion&) = delete;
     Subregion& operator=(const Subregion&) = delete;
 
@@ -82,7 +83,7 @@ public:
     xy clipToBox(const xy& from, const xy& to) const;
 
 private:
-    using Pieces = std::list<Ring*>;
+    using Pieces = std::list<std::unique_ptr<Ring>>;
 
     void setBox(const CompGeom::Primitives::SBoundingBox& box);
     bool collectBorderPieces(Pieces& closed, Pieces& open, const CompGeom::PMQT::Tree* tree,
@@ -93,7 +94,7 @@ private:
                      const CompGeom::PMQT::Tree* tree, const PunctureHandle* puncture,
                      CompGeom::PMQT::LineInfoSet* remaining, bool useMarks) const;
     bool joinPolylines(Pieces& closed, Pieces& open, const PunctureHandle* puncture) const;
-    void joinAlongBorder(Ring* p, Ring* n, const PunctureHandle* puncture) const;
+    void joinAlongBorder(Ring* p, const Ring* n, const PunctureHandle* puncture) const;
     bool appendRing(Pieces& closed, CompGeom::PMQT::LineInfo* first, const CompGeom::PMQT::Tree* tree,
                     const PunctureHandle* puncture, CompGeom::PMQT::LineInfoSet* remaining, bool useMarks) const;
     bool collectRings(Pieces& closed, const doubleComparer& comparer, const RingsInfo* rings,

@@ -131,7 +131,7 @@ TEST_P(PSOSubregionCases, RingsInsideTheBoxMatchBoostIntersections)
             sub.assign(&uc, box, nullptr);
         EXPECT_EQ(sub.rings().size(), c.rings) << c.name;
         double area = 0.0;
-        for (const Subregion::Ring* r : sub)
+        for (const auto& r : sub)
         {
             EXPECT_GE(r->size(), 3u) << c.name;
             EXPECT_EQ(r->size(), r->points().size()) << c.name;
@@ -158,7 +158,7 @@ TEST(PSOSubregion, CoverWithAHoleGivesTheBoxAndTheHole)
     Subregion sub;
     sub.assign(&uc, SBoundingBox(0, 0, 100, 100), nullptr);
     ASSERT_EQ(sub.rings().size(), 2u);
-    const Subregion::Ring* boxRing = sub.rings().front();
+    const Subregion::Ring* boxRing = sub.rings().front().get();
     EXPECT_EQ(std::vector<xy>(boxRing->points().begin(), boxRing->points().end()),
               (std::vector<xy>{xy(0, 0), xy(100, 0), xy(100, 100), xy(0, 100)}));
     EXPECT_NEAR(signedArea(sub.rings().back()->points()), -400.0, 1e-9);
