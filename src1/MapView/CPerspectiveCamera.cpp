@@ -318,8 +318,7 @@ bool CPerspectiveCamera::pixelToWorld(double px, double py, double depth, MVVec3
 
 bool CPerspectiveCamera::bGroundPoint(double px, double py, double& x, double& y) const
 {
-    // Every clip depth inside [-1, 1] sits on the ray ahead of the lens; keep the chosen depth
-    // inside that range.
+    // The point only fixes the ray's direction, so any in-range depth will do.
     MVVec3d q;
     if (!pixelToWorld(px, py, std::clamp(m_dNear, -1.0, 1.0), q))
         return false;

@@ -1,10 +1,6 @@
-// Models the video camera mounted on the vehicle so that guide lines can be laid over its
-// picture. Given where the camera sits, where it points, its lens and its picture size, it works
-// out which patch of ground is in view and where a field point lands in the picture. Pure maths
-// in double precision; drawing is left to the caller.
-//
-// Viewing direction is +B. Pitch 0 looks at the ground below, pi/2 at the horizon, pi at the sky;
-// yaw rotates about the vertical. For points ahead of the camera w is their depth along B.
+// Guide lines over the live video need the camera's geometry: from its pose and lens this class
+// finds the stretch of field the picture covers and takes field points to pixels. The caller draws.
+// Pitch counts up from straight down; yaw turns the camera about the vertical.
 #pragma once
 
 #include "MapView/MVMath.h"
@@ -12,7 +8,7 @@
 class CPerspectiveCamera
 {
 public:
-    // Bits recording which inputs changed since the last update.
+    // What vUpdate has to recompute.
     enum EDirty : unsigned
     {
         DirtyYaw = 1,
@@ -23,12 +19,12 @@ public:
         DirtyViewport = 32,
         DirtyAll = 255
     };
-    // Sentinel row returned while the skyline is out of the picture.
+    // dGetHorizon's value when the skyline is off the picture.
     static constexpr double kNoHorizon = -200000;
 
     CPerspectiveCamera();
 
-    // Setters keep a new value and flag it; an invalid or unchanged value leaves all as it was.
+    // An out-of-range value is refused (false, nothing touched); an equal one raises no flag.
     bool bSetViewport(int width, int height);
     void vSetLocation(double x, double y);
     bool bSetHeight(double height);
@@ -37,28 +33,27 @@ public:
     void vSetYaw(double radians);
     void vSetPitch(double radians);
 
-    // Rebuilds only what the flags call for; with no flag set it just resets IsChanged.
+    // Lazy: IsChanged afterwards says whether anything was redone.
     void vUpdate();
     void vForceUpdate();
 
-    // Row of the skyline counted from the top, or kNoHorizon.
+    // Skyline row, from the top, or kNoHorizon.
     double dGetHorizon() const { return m_dHorizonY; }
-    // Field points seen at the picture's corners, clipped below the skyline; a corner that looks
-    // above the ground is left at (0, 0).
+    // Ground under the corners of the picture's lower band; (0, 0) for a corner that sees sky.
     const MapView::MVQuad2d* pGetVisibleQuad() const { return &m_visibleQuad; }
     const MapView::MVBox2d& GetVisibleBox() const { return m_visibleBox; }
     const MapView::MVQuad2d& GetScreenQuad() const { return m_screenQuad; }
 
-    // Applies the combined projection and world matrices to (x, y, z, 1).
+    // Field point (w = 1) into clip space.
     void vTransform(double& x, double& y, double& z, double& w) const;
     static bool bDivideByW(double& x, double& y, double& z, double w);
-    // From the -1..1 clip square to picture pixels.
+    // Clip-space x, y to pixels.
     void vToScreen(double& x, double& y) const;
-    // Trims a clip-space segment to the unit box; returns false if nothing of it is inside.
+    // Cuts a clip-space segment down to the visible cube; false when it lies beyond one face.
     static bool bClipSegment(MapView::MVVec3d& a, MapView::MVVec3d& b);
-    // Where the ray through a pixel meets the ground; false for rays that never come down.
+    // Field point under a pixel; false when the pixel looks at the sky.
     bool bGroundPoint(double px, double py, double& x, double& y) const;
-    // Field point behind a pixel at a clip depth from -1 (near plane) to +1 (far plane).
+    // World point under a pixel at clip depth -1 (near) .. 1 (far).
     bool bUnproject(double px, double py, double depth, MapView::MVVec3d& out) const;
 
     unsigned GetDirty() const { return m_uiDirty; }
@@ -110,7 +105,7 @@ private:
 
     double m_dTanPitch = 0;
     double m_dTanHalfFov = 0;
-    double m_dCosPitch = 0, m_dSinPitch = 0; // cos and sin of (pitch - pi)
+    double m_dCosPitch = 0, m_dSinPitch = 0; // of pitch - pi, which the axes are built from
     double m_dCosYaw = 1, m_dSinYaw = 0;
     MapView::MVVec3d m_eye, m_axisX, m_axisU, m_axisB;
     MapView::MVMatrix4d m_world;

@@ -130,20 +130,20 @@ TEST(PerspectiveCamera, SettersTakeValidValuesAndMarkThem)
     EXPECT_DOUBLE_EQ(CPerspectiveCamera::dWrap(5, 2), 1);
 }
 
-// The horizon, and the picture rows below it (less a 10 pixel margin) that see the ground.
+// Skyline row, and the band of rows under it that the ground quad is taken from.
 TEST(PerspectiveCamera, HorizonByPitchAndFieldOfView)
 {
     struct SCase
     {
         double pitch, fov;
-        double horizon; // pixels from the top of a 480 row picture
+        double horizon; // row, 480-row picture
         double top;
     } const cases[] = {
         {PI / 2, 45, 240, 250},
         {PI / 3, 60, 0, 10},
         {PI / 4, 60, 480 * (0.5 - 1 / (2 * std::tan(PI / 6))), 0},
         {0, 60, -200000, 0},
-        {2 * PI / 3, 60, 480, 479}, // looking up: the horizon at the bottom edge
+        {2 * PI / 3, 60, 480, 479}, // tilted up: skyline on the last row
     };
     for (const SCase& c : cases)
     {
@@ -165,8 +165,8 @@ TEST(PerspectiveCamera, HorizonByPitchAndFieldOfView)
     EXPECT_LT(above.dGetHorizon(), 0);
 }
 
-// A level camera sees no ground at the top of the picture; the middle of a tilted one sees the
-// ground height x tan(pitch) ahead, along (-sin yaw, -cos yaw).
+// Level, the top row looks at sky; tilted, the centre pixel meets the ground height x tan(pitch)
+// away in the direction the yaw points.
 TEST(PerspectiveCamera, GroundPoints)
 {
     CPerspectiveCamera level = updated(
@@ -247,7 +247,7 @@ TEST(PerspectiveCamera, GroundPointsProjectBackToTheirPixels)
             EXPECT_NEAR(px, pixel[0], 1e-6) << nearValue;
             EXPECT_NEAR(py, pixel[1], 1e-6) << nearValue;
         }
-        // The visible quad's corners are ground points of the screen quad's corners.
+        // Ground quad corners come from the picture band's corners.
         const MapView::MVQuad2d* v = c.pGetVisibleQuad();
         for (int i = 0; i < 4; ++i)
         {
@@ -256,7 +256,7 @@ TEST(PerspectiveCamera, GroundPointsProjectBackToTheirPixels)
             EXPECT_NEAR(px, c.GetScreenQuad().p[i][0], 1e-6) << i;
             EXPECT_NEAR(py, c.GetScreenQuad().p[i][1], 1e-6) << i;
         }
-        // Unprojected depths -1 and 1 lie on the near and far planes.
+        // Depth -1 comes back on the near plane, +1 on the far one.
         MVVec3d p;
         ASSERT_TRUE(c.bUnproject(100, 50, -1, p));
         double w = 1, px = p.x, py = p.y, pz = p.z;
@@ -286,7 +286,7 @@ TEST(PerspectiveCamera, ClipSegmentsToTheCube)
         {{-2, -2, 0}, {-1.5, 2, 0}, false, {}, {}},
         {{0, 0, 2}, {0.5, 0.5, 1.5}, false, {}, {}},
         {{0, 3, 0}, {0, 0, 0}, true, {0, 1, 0}, {0, 0, 0}},
-        // Outside the corner without crossing a face: kept, both ends at the corner.
+        // Passes the cube's corner on the outside, crossing no face: this clipper keeps it.
         {{0, 2, 0}, {2, 0, 0}, true, {1, 1, 0}, {1, 1, 0}},
     };
     for (const SCase& c : cases)
