@@ -50,6 +50,8 @@ LAYERS = [
         ("App", ["App/"]),
         ("QtGUI", ["QtGUI/"]),
         ("MVC", ["MVC/"]),
+        ("Data", ["Data/"]),
+        ("Screens", ["Screens/"]),
     ]),
 ]
 AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}

@@ -1,0 +1,8 @@
+#include "RunHarness.h"
+
+namespace RunHarness
+{
+void vArm(QWidget*)
+{
+}
+} // namespace RunHarness
