@@ -1,0 +1,87 @@
+// The record behind an item's info file (Job.info, Vehicle.info): an ordered multi-map from key to
+// item that always holds one "ID", and the XML reader and writer of those files.
+#pragma once
+
+#include <QMap>
+#include <QMultiMap>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+namespace VaxmorInfo
+{
+struct DataItem;
+
+// Keys sort by UTF-16 code unit; among items of one key the most recently added comes first
+// (QMultiMap::insert puts a new item before its equals, replace takes the first one).
+using DataList = QMultiMap<QString, DataItem>;
+
+struct DataItem
+{
+    QString value;
+    QMap<QString, QString> attributes;
+    DataList children;
+
+    DataItem() = default;
+    // Implicit on purpose: a plain value is the common case.
+    DataItem(const QString& text) : value(text) {} // NOLINT(google-explicit-constructor)
+};
+
+class VaxmorInfo
+{
+public:
+    VaxmorInfo();
+    // Copies share the list until one of them changes it.
+    VaxmorInfo(const VaxmorInfo& other) = default;
+    VaxmorInfo& operator=(const VaxmorInfo& other) = default;
+    virtual ~VaxmorInfo();
+
+    // The base has no file of its own; the XML record classes read and write theirs.
+    virtual bool read(QIODevice* device);
+    virtual bool write(QIODevice* device);
+    virtual QString name() const;
+
+    QString id() const;
+    // A fresh identity, for a copy that must not share its original's.
+    void createNewId();
+    // Every item goes; the identity stays.
+    void clear();
+
+    // True after a read that met damaged XML past the root's start tag: the items read so far are
+    // kept, but the file holds more than the record, so the record must not be written over it.
+    bool isPartial() const { return m_partial; }
+
+    const DataList& dataList() const { return m_data; }
+
+protected:
+    // The patterns the typed accessors of the derived records are built from.
+    void setValue(const QString& key, const QString& text);
+    // The first item of the key, or null.
+    const DataItem* item(const QString& key) const;
+    // Positions 1..n in the attribute named attributeName, values with six decimals.
+    void setNumberList(const QString& key, const QString& attributeName, const QList<double>& numbers);
+    QList<double> numberList(const QString& key, const QString& attributeName) const;
+
+    void setPartial(bool partial) { m_partial = partial; }
+
+    DataList m_data;
+
+private:
+    bool m_partial = false;
+};
+} // namespace VaxmorInfo
+
+namespace VaxmorInfoXML
+{
+// Writes the list under a root named docType with the format version. A QFile that is not open
+// yet is replaced as a whole through a temporary file beside it (synced, then renamed), so a power
+// cut leaves either the old file or the new one. The device is closed afterwards. False when the
+// device cannot be opened or a write fails.
+bool write(QIODevice* device, const VaxmorInfo::DataList& list, const QString& docType, const QString& formatVersion);
+
+// Adds the file's items to *list (the file's "ID" replaces the list's). False, list unchanged, for
+// another root element or format version. Damaged XML after the root's start tag keeps what was
+// read, gives true and sets *partial when given.
+bool read(QIODevice* device, VaxmorInfo::DataList* list, const QString& baseElement, bool* partial = nullptr);
+} // namespace VaxmorInfoXML
