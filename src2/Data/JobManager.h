@@ -1,0 +1,130 @@
+// The console's jobs: the job store over internal storage, the USB drive and the WiFi staging
+// area, the current job, and the recording of the running job (its times, its saves at stop,
+// power-down and hang-up, and the report offered after a stop).
+#pragma once
+
+#include "Data/DataManager.h"
+#include "Data/JobInfo.h"
+#include "Geodetic/CPosition.h"
+#include "Tools/SvClock.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <list>
+#include <memory>
+#include <optional>
+
+class CPopupQuery;
+class CWaitMessage;
+
+namespace QMJobManager
+{
+
+class ReportRun;
+
+class JobManager : public DataManagement::DataManager<JobInfoXml>
+{
+    Q_OBJECT
+
+public:
+    JobManager();
+    ~JobManager() override;
+    JobManager(const JobManager&) = delete;
+    JobManager& operator=(const JobManager&) = delete;
+
+    // ---- the current job, addressed by its internal folder number ----
+    void setCurrentJob(int id);
+    // -1 when there is none.
+    int currentJobIndex() const { return m_currentJobIndex; }
+    // Made when missing; callers use it only while there is a current job.
+    QString currentJobDirectory() const;
+    QString currentJobName() const;
+    QString currentFieldName() const;
+    QString currentFarmName() const;
+    QString currentClientName() const;
+    CPosition currentJobPointOfInterest() const;
+    CPosition currentJobReturnToPoint() const;
+    unsigned int currentAccumAppliedTime() const;
+    bool distanceToCurrentJob(double& metres) const;
+
+    // ---- the internal jobs ----
+    int jobNameIndex(const QString& name) const;
+    bool jobNameExists(const QString& name) const;
+    bool newJob(const QString& name);
+    bool copyJob(const QString& id, const QString& newName, bool copyGuidelines, bool copyGuideCircles,
+                 bool copyBoundaries, bool copyAppliedData);
+    bool deleteAllInternalJobs();
+    bool moveJobToWifi(const QString& id);
+    bool moveJobToExternal(const QString& id);
+
+    // ---- recording ----
+    bool jobActive() const { return m_jobActive; }
+    // The guidance arbitrator calls it by name when the operator marks or clears the return point.
+    Q_INVOKABLE void setReturnToPoint(const CPosition& position);
+    void saveCurrentJob();
+
+    QString itemDirectoryId() const override;
+    QString itemFileName() const override;
+    QString externalDirectory() const override;
+    QString wifiDirectory() const override;
+    bool internalItemInUse(int folderNumber) const override;
+
+signals:
+    void currentJobChanged(int id);
+    void jobStateChanged(bool active);
+    void aboutToStopJob();
+
+public slots:
+    void startJob();
+    void stopJob();
+
+private slots:
+    void initializeData() override;
+    void loadInternalItems() override;
+    bool tryLoadInternalJob(const QString& jobDirPath, bool deferSignal);
+    bool tryLoadInternalJob(const QString& jobDirPath);
+    void reloadInternalItems() override;
+    void loadExternalItems() override;
+    void loadWifiItems() override;
+    bool tryLoadExternalJob(const QString& jobDirPath, bool deferSignal);
+    bool tryLoadExternalJob(const QString& jobDirPath);
+    bool tryLoadWifiJob(const QString& jobDirPath, bool deferSignal);
+    bool tryLoadWifiJob(const QString& jobDirPath);
+    void reloadExternalItems() override;
+    void reloadWifiItems() override;
+    void handlePowerDown(int stage) override;
+    void handleShutDown() override;
+    bool saveCurrentJobInfo(const QString& jobDir);
+    void handleCreateReportResponse(CPopupQuery* sender, int response);
+    void handleCreateReportTypeResponse(CPopupQuery* sender, int response);
+    void handleJobStatistics();
+
+private:
+    DataManagement::DataNode<JobInfoXml>* currentNode();
+    const DataManagement::DataNode<JobInfoXml>* currentNode() const;
+    QString internalFolderOf(int id) const;
+    // One numbered folder of the USB or WiFi store into its list.
+    bool tryLoadStoreJob(const QString& storeFolder, const QString& name, ItemList& list);
+    void deriveInternalPointOfInterest(const QString& folder, JobInfoXml& record) const;
+    void reportFinished(ReportRun* run);
+
+    int m_currentJobIndex = -1;
+    bool m_jobActive = false;
+    int m_reportJobIndex = -1;
+    // Whether an applied-region level of the running job failed to load: its old coverage is not
+    // in the model, so the stop must not replace the record of it.
+    bool m_appliedLoadFailed = false;
+    QTimer m_statisticsTimer;
+    std::optional<SvClock::MonoTime> m_lastJobInfoSave;
+    std::list<std::unique_ptr<ReportRun>> m_reports;
+};
+
+} // namespace QMJobManager
+
+namespace QMJM
+{
+// The one job manager, made on the first call.
+QMJobManager::JobManager& manager();
+} // namespace QMJM
