@@ -1,8 +1,114 @@
 #include "RunHarness.h"
 
+#include "Tools/Diagnostics.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ostream>
+#include <unistd.h>
+
 namespace RunHarness
 {
-void vArm(QWidget*)
+namespace
 {
+// Longer than any drive; also keeps the milliseconds well inside a timer's range.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+
+// Reports the first paint of the window once it has returned, then stays out of the way.
+class CFirstFrameMark : public QObject
+{
+public:
+    explicit CFirstFrameMark(QWidget* pWindow) : QObject(pWindow) { pWindow->installEventFilter(this); }
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+        {
+            pWatched->removeEventFilter(this);
+            // The filter runs before the paint: log on the next turn of the loop, after it.
+            QTimer::singleShot(0, this, [] {
+                Diagnostics::console() << Diagnostics::INF << "RunHarness,First frame" << std::endl;
+            });
+        }
+        return false;
+    }
+};
+
+void vArmShots(QWidget* pWindow, const QString& folder)
+{
+    std::ostream& log = Diagnostics::console();
+    if (!QDir().mkpath(folder))
+    {
+        log << Diagnostics::ERR << "RunHarness,cannot create the screenshot folder " << folder.toStdString()
+            << std::endl;
+        return;
+    }
+    const QString absolute = QDir(folder).absolutePath();
+    log << Diagnostics::INF << "RunHarness,screenshots every " << I_SHOT_INTERVAL_MS / 1000 << " s into "
+        << absolute.toStdString() << std::endl;
+    auto* timer = new QTimer(pWindow);
+    timer->setInterval(I_SHOT_INTERVAL_MS);
+    QPointer<QWidget> window(pWindow);
+    QObject::connect(timer, &QTimer::timeout, timer, [window, absolute, next = 1]() mutable {
+        if (!window)
+            return;
+        const QString file = QStringLiteral("%1/mainview_%2.png").arg(absolute).arg(next++, 3, 10, QLatin1Char('0'));
+        if (!window->grab().save(file, "PNG"))
+            Diagnostics::console() << Diagnostics::ERR << "RunHarness,cannot write " << file.toStdString()
+                                   << std::endl;
+    });
+    timer->start();
+}
+
+void vArmHangUp(QWidget* pWindow, const QString& text)
+{
+    std::ostream& log = Diagnostics::console();
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > kMaxSeconds)
+    {
+        log << Diagnostics::ERR << "RunHarness," << ENV_SECONDS << " is not a number of seconds from 0 to "
+            << kMaxSeconds << ": " << text.toStdString() << std::endl;
+        return;
+    }
+    log << Diagnostics::INF << "RunHarness,hang-up after " << seconds << " s" << std::endl;
+    const auto ms = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+    QTimer::singleShot(ms, pWindow, [] {
+        Diagnostics::console() << Diagnostics::INF << "RunHarness,time is up, hanging up" << std::endl;
+        // Through the signal, so the console ends exactly as it would on a real hang-up.
+        if (::kill(::getpid(), SIGHUP) != 0)
+            Diagnostics::console() << Diagnostics::ERR << "RunHarness,cannot send SIGHUP" << std::endl;
+    });
+}
+
+QString strEnv(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? QString::fromLocal8Bit(v) : QString();
+}
+} // namespace
+
+void vArm(QWidget* pMainWindow)
+{
+    if (pMainWindow == nullptr)
+        return;
+    const QString shotDir = strEnv(ENV_SHOT_DIR);
+    const QString seconds = strEnv(ENV_SECONDS);
+    if (shotDir.isEmpty() && seconds.isEmpty())
+        return;
+    new CFirstFrameMark(pMainWindow);
+    if (!shotDir.isEmpty())
+        vArmShots(pMainWindow, shotDir);
+    if (!seconds.isEmpty())
+        vArmHangUp(pMainWindow, seconds);
 }
 } // namespace RunHarness

@@ -1,11 +1,23 @@
 // Unattended runs of the console on the simulated board: timed screenshots and a timed hang-up,
 // switched on only through the environment the run command sets.
+//
+//   SV_RUN_SHOT_DIR  folder for a picture of the main window every 10 s (mainview_001.png, ...)
+//   SV_RUN_SECONDS   after this many seconds the console hangs itself up (SIGHUP) and so ends
+//                    through its own shutdown
+//
+// With either set, the line "$DUDO,INF,RunHarness,First frame" marks the end of the first paint
+// of the main window, for whoever measures the start-up from outside.
 #pragma once
 
 class QWidget;
 
 namespace RunHarness
 {
-// Arms the timers when the run command asked for them; does nothing otherwise.
+inline constexpr const char* ENV_SHOT_DIR = "SV_RUN_SHOT_DIR";
+inline constexpr const char* ENV_SECONDS = "SV_RUN_SECONDS";
+inline constexpr int I_SHOT_INTERVAL_MS = 10000;
+
+// Arms the timers when the run command asked for them; does nothing otherwise. Call once, after
+// the window is shown.
 void vArm(QWidget* pMainWindow);
 } // namespace RunHarness
