@@ -1,0 +1,150 @@
+#include "ConsoleStack.h"
+
+#include "App/GpsController.h"
+#include "App/ImplementStatusController.h"
+#include "App/QuenmarkArgumentParser.h"
+#include "App/SpeedOutputViewer.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Geodetic/SpeedAndAngles.h"
+#include "Hardware/AutoSteerProvider.h"
+#include "Hardware/BacklightArbitrator.h"
+#include "Hardware/CameraSelector.h"
+#include "Hardware/GpsNotifier.h"
+#include "Hardware/ImpStatusProvider.h"
+#include "Hardware/OrmskerryHandler.h"
+#include "Hardware/PvaProvider.h"
+#include "Hardware/RateControlProvider.h"
+#include "Hardware/TemperatureMonitor.h"
+#include "Hardware/VorraProvider.h"
+#include "MVC/AppliedAlertViewerController.h"
+#include "MVC/FieldApplicationModel.h"
+#include "MVC/KV9100Controller.h"
+#include "MVC/KV9100Viewer.h"
+#include "MVC/MapViewDriver.h"
+#include "MVC/ModelAreaCounter.h"
+#include "MVC/SettingController.h"
+#include "MVC/SystemPressureController.h"
+#include "MVC/TiltController.h"
+#include "QtGUI/QuenmarkSoundManager.h"
+#include "Tools/Diagnostics.h"
+#include "Tools/SvAssert.h"
+
+namespace Startup
+{
+
+// The GPS controller's and the work switch's way into the console's model.
+class CPositionSink : public IPositionSink
+{
+public:
+    void updatePosition(const CGPSPosition& pos, int quality, int a, int b, bool noJobRunning) override
+    {
+        FieldApplicationModel::model().updatePosition(pos, quality, a, b, noJobRunning);
+    }
+    void handleLostPosition() override { FieldApplicationModel::model().handleLostPosition(); }
+};
+
+class CSectionsSink : public IReportedSectionsSink
+{
+public:
+    void setReportedSectionStatus(const SwathManager::SectionsStatus& status) override
+    {
+        FieldApplicationModel::model().setReportedSectionStatus(status);
+    }
+    void resetSections() override { FieldApplicationModel::model().resetSections(); }
+};
+
+CConsoleControllers::CConsoleControllers()
+    : m_positionSink(std::make_unique<CPositionSink>()), m_sectionsSink(std::make_unique<CSectionsSink>())
+{
+    Diagnostics::console() << Diagnostics::INF << "Initializing controllers" << std::endl;
+    // No auto-steer controller and viewer yet.
+    m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), *m_positionSink);
+    // No boom-section viewer and controller yet.
+    m_implementStatus = std::make_unique<ImplementStatusController>(
+        *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), *m_sectionsSink, nullptr);
+    m_tilt = std::make_unique<TiltController>();
+    m_setting = std::make_unique<SettingController>();
+    m_systemPressure = std::make_unique<SystemPressureController>();
+    m_appliedAlert = std::make_unique<AppliedAlertViewerController>(nullptr, std::function<bool()>());
+    m_kv9100Viewer = std::make_unique<KV9100Viewer>();
+    m_kv9100Controller = std::make_unique<KV9100Controller>();
+}
+
+CConsoleControllers::~CConsoleControllers()
+{
+    m_kv9100Controller.reset();
+    m_kv9100Viewer.reset();
+    m_appliedAlert.reset();
+    m_systemPressure.reset();
+    m_setting.reset();
+    m_tilt.reset();
+    m_implementStatus.reset();
+    m_gps.reset();
+}
+
+void createHardwareSingletons()
+{
+    Diagnostics::console() << Diagnostics::INF << "Create hardware singletons" << std::endl;
+    LibPlatformHardware::temperatureMonitor();
+    LibPlatformHardware::backlightArbitrator();
+    // No light-bar viewer yet: nothing reads the model's guidance state for it.
+}
+
+namespace
+{
+// The speed pulse output follows the model's speed for the rest of the process.
+void createSpeedOutput()
+{
+    static LibPlatformHardware::SpeedOutputViewer s_viewer([]
+                                                           { return FieldApplicationModel::model().haveUsableGps(); });
+    const bool okay = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
+                                                         &FieldApplicationModel::Model::velocityChanged, &s_viewer,
+                                                         &LibPlatformHardware::SpeedOutputViewer::handleVelocity));
+    SV_ASSERT(okay);
+}
+} // namespace
+
+void createProviders()
+{
+    Diagnostics::console() << Diagnostics::INF << "Instantiate hardware providers." << std::endl;
+    VaxmorModules::autoSteer();
+    VaxmorModules::ormskerryHandler();
+    VaxmorModules::pvaProvider();
+    VaxmorModules::vorraProvider();
+    VaxmorModules::cameraSelector();
+    TalvikAreaCounter::areaCounter();
+    createSpeedOutput();
+    QMSoundManager::QuenmarkSoundManager::instance();
+    // No job manager and no machine-profile manager yet.
+}
+
+void enableDemoMode()
+{
+    if (!ConfigSettings::Misc::demoModeEnabled()->value())
+        return;
+    LibPlatformHardware::rateControlProvider()->setEnabled(true);
+    VaxmorModules::cameraSelector()->setDemoModeEnabled(true);
+    VaxmorModules::pvaProvider()->setDemoModeEnabled(true);
+    VaxmorModules::autoSteer()->setDemoModeEnabled(true);
+    VaxmorModules::vorraProvider()->setDemoModeEnabled(true);
+}
+
+void applySpeedThresholds()
+{
+    vSetDisplaySpeedMin(ConfigSettings::Console::displaySpeedMin()->value());
+    vSetRadarSpeedMin(ConfigSettings::Speeds::radarSpeedMin()->value());
+    vSetCanBusSpeedMin(ConfigSettings::Speeds::canBusSpeedMin()->value());
+    vSetAbscSpeedMin(ConfigSettings::Speeds::abscSpeedMin()->value());
+    FieldApplicationModel::model().setMinOpSpeed(ConfigSettings::Speeds::vehicleMinOpSpeed()->value());
+}
+
+void applyMapOptions()
+{
+    const QMArgumentParser::QuenmarkArgumentParser* p = QMArgumentParser::parser();
+    MapView::Driver::SOptions options;
+    options.allowOpenGL = p->AllowOpenGL();
+    options.appliedDrawMask = static_cast<unsigned>(p->appliedGraphicsMode());
+    MapView::Driver::SetOptions(options);
+}
+
+} // namespace Startup

@@ -1,0 +1,219 @@
+#include "Screens/MainWindow.h"
+
+#include "Capture/Snapshots.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/CThumbDriveWatcher.h"
+#include "Hardware/HupNotifier.h"
+#include "Hardware/PowerNotifier.h"
+#include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceArbitrator.h"
+#include "Platform/BoardDevices.h"
+#include "Platform/PowerDown.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/CStopwatch.h"
+#include "Tools/CommandRunner.h"
+#include "Tools/Diagnostics.h"
+#include "Tools/SvAssert.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <unistd.h>
+
+namespace QC = Quenmark::Common;
+
+MainWindow::MainWindow(QWidget* parent) : MainWindow(parent, LibPlatform::Board::isTarget()) {}
+
+MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
+    : QWidget(parent, Qt::FramelessWindowHint), m_bTarget(onConsoleHardware)
+{
+    m_pContent = new QWidget(this);
+    m_pContent->setContentsMargins(0, 0, 0, 0);
+    m_pContent->move(0, 0);
+    m_pContent->resize(QC::screenWidth(), QC::screenHeight());
+    m_pContent->setProperty("hasBackground", true);
+    auto* layout = new QVBoxLayout(m_pContent);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    QPoint offset(0, 0);
+    if (m_bTarget)
+    {
+        setCursor(QCursor(Qt::BlankCursor));
+        QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        setWindowState(Qt::WindowFullScreen);
+    }
+    else
+    {
+        setCursor(QCursor(Qt::PointingHandCursor));
+        if (Geometry::displayType() != Geometry::Custom)
+        {
+            loadSkin();
+            offset = QPoint((width() - QC::screenWidth()) / 2, (height() - QC::screenHeight()) / 2);
+            // The skin's glass has a thin black rim; the screen starts inside it.
+            m_pContent->move(offset + QPoint(2, 2));
+        }
+    }
+    m_bDragging = false;
+
+    const QSize icon = QC::iconSize();
+    m_pScreenShot = new QuenmarkPushButton(this);
+    m_pScreenShot->setIconFromString(":/images/snap_shot_camera.svg", icon);
+    m_pScreenShot->setProperty("transparent", true);
+    m_pScreenShot->resize(icon);
+    m_pScreenShot->setVisible(ConfigSettings::Console::screenShotEnabled()->value());
+    bool okay = static_cast<bool>(
+        connect(m_pScreenShot, qOverload<int>(&QuenmarkPushButton::takeAction), this, &MainWindow::takeScreenShot));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(connect(ConfigSettings::Console::screenShotEnabled(),
+                                     &ConfigSettings::SettingsValueBool::changed, m_pScreenShot, &QWidget::setVisible));
+    SV_ASSERT(okay);
+
+    m_pThumbDrive = std::make_unique<CThumbDriveWatcher>(QC::usbPath().toLocal8Bit().toStdString());
+    if (m_bTarget)
+    {
+        // On the console a screenshot needs the drive; a desktop run writes to its stand-in folder.
+        m_pScreenShot->setEnabled(m_pThumbDrive->bIsPresent());
+        okay = static_cast<bool>(
+            connect(m_pThumbDrive.get(), &CThumbDriveWatcher::Changed, m_pScreenShot, &QWidget::setEnabled));
+        SV_ASSERT(okay);
+    }
+    m_pScreenShot->move(offset.x() + QC::screenWidth() - icon.width() - Geometry::scale(3), offset.y());
+
+    okay = static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
+                                     qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                                     &MainWindow::handlePowerDown));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught,
+                                     this, &MainWindow::handleHup));
+    SV_ASSERT(okay);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::loadSkin()
+{
+    const int w = QC::screenWidth();
+    const Geometry::DisplayTypes type = w > 720   ? Geometry::SVGA
+                                        : w > 520 ? Geometry::VGA
+                                        : w > 360 ? Geometry::HSVGA
+                                                  : Geometry::QVGA;
+    m_skin = QPixmap(QString(":/images/device_skin_%1.png").arg(Geometry::displayTypeName(type).toLower()));
+    if (m_skin.isNull())
+        return;
+    setFixedSize(m_skin.size());
+    setMask(m_skin.createHeuristicMask(true));
+    update();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (m_bTarget)
+        return;
+    if (event->button() == Qt::LeftButton)
+    {
+        m_bDragging = true;
+        m_lastPos = event->globalPosition().toPoint();
+        event->accept();
+    }
+    else
+        m_bDragging = false;
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bTarget || !m_bDragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint pos = event->globalPosition().toPoint();
+    move(this->pos() + pos - m_lastPos);
+    m_lastPos = pos;
+    event->accept();
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    m_bDragging = false;
+}
+
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    if (m_skin.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_skin, event->rect());
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_bTarget)
+        return;
+    QMenu menu(this);
+    menu.setProperty("hasBackground", true);
+    const QAction* powerOff = menu.addAction(tr("Power Off Device"));
+    if (menu.exec(event->globalPos()) == powerOff)
+        powerOffDevice();
+}
+
+void MainWindow::powerOffDevice()
+{
+    if (::kill(::getpid(), SIGPWR) != 0)
+    {
+        std::cerr << "kill(pid,SIGPWR): " << std::strerror(errno) << std::endl;
+        commandRunner().iRun({"killall", "-PWR", "quenmark"});
+    }
+    m_pContent->hide();
+    emit powerDevice(false);
+}
+
+void MainWindow::handlePowerDown(int stage)
+{
+    if (stage == 10)
+    {
+        QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarCleared);
+        // All eleven LEDs dark in one write, whatever the light bar showed.
+        LibPlatform::Leds::clearAll(1);
+        FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Manual);
+        ConfigSettings::commitAll();
+    }
+    else if (stage == 0)
+    {
+        std::ostream& log = Diagnostics::console();
+        log << Diagnostics::INF << "MainWindow,Stage0" << std::endl;
+        CStopwatch commit;
+        ConfigSettings::commitAll();
+        log << Diagnostics::INF << "MainWindow,Stage0,committed settings in " << commit.iElapsedMs() << "ms"
+            << std::endl;
+        log << Diagnostics::INF << "MainWindow,Stage0,About to sync and sleep" << std::endl;
+        // Through the power-down's system, so tests neither flush the host's disks nor wait.
+        LibPlatform::PowerDown::ISystem& system = LibPlatform::PowerDown::system();
+        system.vSync();
+        system.vSleepMs(1000);
+        log << Diagnostics::INF << "MainWindow,Stage0,About to exit QApplication" << std::endl;
+        QCoreApplication::exit(kExitPowerOff);
+    }
+}
+
+void MainWindow::handleHup()
+{
+    ConfigSettings::commitAll();
+    QCoreApplication::exit(kExitHangUp);
+}
+
+void MainWindow::takeScreenShot()
+{
+    m_pScreenShot->hide();
+    repaint();
+    saveScreenShot(m_pContent);
+    m_pScreenShot->show();
+}

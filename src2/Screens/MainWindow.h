@@ -1,0 +1,61 @@
+// The console's one top-level window: the screen-sized content widget that the pages live in, the
+// screenshot button in the top-right corner, and the window's part of a power-down or hang-up,
+// which end the event loop with the codes main acts on. On a desktop the window shows the
+// console's front (the device skin) around the screen and can be dragged about.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+class CThumbDriveWatcher;
+class QuenmarkPushButton;
+
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Event-loop exit codes: power the console off, and a hang-up was caught.
+    static constexpr int kExitPowerOff = 567;
+    static constexpr int kExitHangUp = 568;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    // onConsoleHardware: the board's own answer normally; tests choose the desktop form.
+    MainWindow(QWidget* parent, bool onConsoleHardware);
+    ~MainWindow() override;
+
+    QWidget* getContentWidget() const { return m_pContent; }
+    QuenmarkPushButton* screenShotButton() const { return m_pScreenShot; }
+    bool dragging() const { return m_bDragging; }
+    bool hasSkin() const { return !m_skin.isNull(); }
+
+signals:
+    void powerDevice(bool bPowerOn);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private slots:
+    void powerOffDevice();
+    void handlePowerDown(int stage);
+    void handleHup();
+    void takeScreenShot();
+
+private:
+    void loadSkin();
+
+    const bool m_bTarget;
+    bool m_bDragging = false;
+    QPixmap m_skin;
+    QPoint m_lastPos;
+    QWidget* m_pContent = nullptr;
+    QuenmarkPushButton* m_pScreenShot = nullptr;
+    std::unique_ptr<CThumbDriveWatcher> m_pThumbDrive;
+};

@@ -1,0 +1,378 @@
+#include "Screens/MainWindow.h"
+
+#include "Capture/Snapshots.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/PowerNotifier.h"
+#include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceArbitrator.h"
+#include "Platform/BoardDevices.h"
+#include "Platform/PowerDown.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "ShotDir.h"
+#include "TestEnv.h"
+#include "boardsim/SimBoard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QC = Quenmark::Common;
+namespace PD = LibPlatform::PowerDown;
+
+namespace
+{
+// Stands in for the machine at stage 0: records the flush and the pause instead of doing them.
+class CFakeSystem : public PD::ISystem
+{
+public:
+    int iDaemon() override { return 0; }
+    bool bSetDirtyExpire() override { return true; }
+    void vSync() override { calls.push_back("sync"); }
+    int iKill(pid_t, int) override { return 0; }
+    int iUmount2(const std::string&, int) override { return 0; }
+    int iMount(const std::string&, const std::string&, const std::string&, unsigned long) override { return 0; }
+    int iStatvfs(const std::string&, unsigned long&) override { return 0; }
+    void vSleepMs(int ms) override { calls.push_back("sleep " + std::to_string(ms)); }
+    int iOpenPowerDevice() override { return -1; }
+    int iPowerOffRequest(int) override { return 0; }
+    void vClosePowerDevice(int) override {}
+    std::vector<std::string> calls;
+};
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    explicit MainWindowTest(const char* display = "qvga")
+    {
+        setenv("SV_DISPLAY", display, 1);
+        Geometry::resetForTest();
+        PD::setSystem(&system);
+        initScreenShots();
+    }
+    ~MainWindowTest() override { PD::setSystem(nullptr); }
+
+    // Runs fn from inside an event loop and returns the loop's exit code (-1: it did not end).
+    static int iExitCodeOf(const std::function<void()>& fn)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, fn);
+        QTimer::singleShot(20000, &loop, [&] { loop.exit(-1); });
+        return loop.exec();
+    }
+
+    static std::string strSettingsFile()
+    {
+        return TestEnv::readFile(ConfigSettings::manager()->fileName().toStdString());
+    }
+
+    static void vMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint global)
+    {
+        QMouseEvent e(type, w->mapFromGlobal(QPointF(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    BoardSim::CSimBoard board;
+    CFakeSystem system;
+    int m_argc = 1;
+    char m_arg0[16] = "test_Screens";
+    char* m_argv[2] = {m_arg0, nullptr};
+    QApplication app{m_argc, m_argv};
+};
+
+QImage imgRender(QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    w->render(&image);
+    return image;
+}
+} // namespace
+
+TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
+{
+    struct Case
+    {
+        const char* display;
+        QSize skin;
+    };
+    // Skins are the screen plus an eighth of its width on each side (at least 24 pixels).
+    const Case cases[] = {{"qvga", {400, 320}}, {"hsvga", {500, 400}}, {"vga", {800, 640}}, {"svga", {1000, 800}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.display);
+        setenv("SV_DISPLAY", c.display, 1);
+        Geometry::resetForTest();
+        MainWindow w(nullptr, false);
+        const QSize screen(QC::screenWidth(), QC::screenHeight());
+        ASSERT_TRUE(w.hasSkin());
+        EXPECT_EQ(w.size(), c.skin);
+        EXPECT_EQ(w.minimumSize(), c.skin);
+        EXPECT_EQ(w.maximumSize(), c.skin);
+        EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
+
+        const QPoint offset((c.skin.width() - screen.width()) / 2, (c.skin.height() - screen.height()) / 2);
+        QWidget* content = w.getContentWidget();
+        EXPECT_EQ(content->size(), screen);
+        EXPECT_EQ(content->pos(), offset + QPoint(2, 2));
+        EXPECT_EQ(content->property("hasBackground"), QVariant(true));
+
+        QuenmarkPushButton* shot = w.screenShotButton();
+        EXPECT_EQ(shot->pos(),
+                  QPoint(offset.x() + screen.width() - QC::iconSize().width() - Geometry::scale(3), offset.y()));
+        EXPECT_EQ(shot->property("transparent"), QVariant(true));
+
+        // The corners outside the console's outline are cut away; the middle is drawn.
+        const QRegion mask = w.mask();
+        EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+        EXPECT_FALSE(mask.contains(QPoint(c.skin.width() - 1, c.skin.height() - 1)));
+        EXPECT_TRUE(mask.contains(QPoint(c.skin.width() / 2, 2)));
+        EXPECT_TRUE(mask.contains(QPoint(c.skin.width() / 2, c.skin.height() / 2)));
+
+        ConfigSettings::Console::screenShotEnabled()->setValue(true);
+        const QImage image = imgRender(&w);
+        if (std::string(c.display) == "qvga" || std::string(c.display) == "svga")
+            image.save(TestShots::dir("Screens") + QString("/main_window_%1.png").arg(c.display));
+        // The housing is painted from the skin around the screen.
+        EXPECT_EQ(image.pixelColor(offset.x() / 2, c.skin.height() / 2), QColor(52, 56, 60));
+        ConfigSettings::Console::screenShotEnabled()->setValue(false);
+    }
+}
+
+TEST_F(MainWindowTest, ConsoleHardwareFillsTheScreenWithoutSkinOrPointer)
+{
+    MainWindow w(nullptr, true);
+    EXPECT_FALSE(w.hasSkin());
+    EXPECT_TRUE(w.windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(w.cursor().shape(), Qt::BlankCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_EQ(w.getContentWidget()->pos(), QPoint(0, 0));
+    EXPECT_EQ(w.getContentWidget()->size(), QSize(QC::screenWidth(), QC::screenHeight()));
+    EXPECT_EQ(w.screenShotButton()->pos(), QPoint(QC::screenWidth() - QC::iconSize().width() - Geometry::scale(3), 0));
+}
+
+TEST_F(MainWindowTest, CustomDisplayOnADesktopHasNoSkinAndTheScreenAtTheCorner)
+{
+    Geometry::setScreenSize(500, 350, Geometry::Standard);
+    ASSERT_EQ(Geometry::displayType(), Geometry::Custom);
+    MainWindow w(nullptr, false);
+    EXPECT_FALSE(w.hasSkin());
+    EXPECT_EQ(w.getContentWidget()->pos(), QPoint(0, 0));
+    EXPECT_EQ(w.screenShotButton()->pos(), QPoint(QC::screenWidth() - QC::iconSize().width() - Geometry::scale(3), 0));
+    EXPECT_TRUE(w.mask().isEmpty());
+}
+
+TEST_F(MainWindowTest, ScreenshotButtonFollowsTheSettingAtOnce)
+{
+    ConfigSettings::Console::screenShotEnabled()->setValue(false);
+    MainWindow w(nullptr, false);
+    w.show();
+    EXPECT_FALSE(w.screenShotButton()->isVisible());
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    EXPECT_TRUE(w.screenShotButton()->isVisible());
+    ConfigSettings::Console::screenShotEnabled()->setValue(false);
+    EXPECT_FALSE(w.screenShotButton()->isVisible());
+}
+
+TEST_F(MainWindowTest, OnTheConsoleTheButtonNeedsTheDrive)
+{
+    const QString usb = QC::usbPath();
+    ASSERT_TRUE(QDir(usb).exists());
+    MainWindow console(nullptr, true);
+    EXPECT_TRUE(console.screenShotButton()->isEnabled());
+
+    // The drive leaves: the console's button greys out; a desktop window's never does.
+    ASSERT_TRUE(QDir(usb).removeRecursively());
+    MainWindow desktop(nullptr, false);
+    EXPECT_TRUE(desktop.screenShotButton()->isEnabled());
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            return !console.screenShotButton()->isEnabled();
+        }));
+    ASSERT_TRUE(QDir().mkpath(usb));
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            return console.screenShotButton()->isEnabled();
+        }));
+    EXPECT_TRUE(desktop.screenShotButton()->isEnabled());
+}
+
+TEST_F(MainWindowTest, ScreenshotGoesToTheDriveWithoutTheButtonInIt)
+{
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    MainWindow w(nullptr, false);
+    w.getContentWidget()->setStyleSheet("background: rgb(0, 90, 0);");
+    w.getContentWidget()->setAutoFillBackground(true);
+    w.show();
+    QFile::copy(":/images/keyboard.svg", QC::usbPath() + "/shot001.png"); // an earlier shot
+    w.screenShotButton()->click();
+    const QString file = QC::usbPath() + "/shot002.png";
+    ASSERT_TRUE(QFile::exists(file));
+    const QImage image(file);
+    EXPECT_EQ(image.size(), QSize(QC::screenWidth(), QC::screenHeight()));
+    // The button's corner shows the content's own colour, not the camera icon.
+    const QPoint corner(QC::screenWidth() - QC::iconSize().width() / 2 - Geometry::scale(3),
+                        QC::iconSize().height() / 2);
+    EXPECT_EQ(image.pixelColor(corner), QColor(0, 90, 0));
+    EXPECT_TRUE(w.screenShotButton()->isVisible());
+}
+
+TEST_F(MainWindowTest, DraggingTheDesktopWindow)
+{
+    MainWindow w(nullptr, false);
+    w.move(100, 100);
+    struct Step
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+        QPoint global;
+        bool dragging;
+        QPoint windowPos;
+    };
+    const Step steps[] = {
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {150, 150}, true, {100, 100}},
+        {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {160, 145}, true, {110, 95}},
+        {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {170, 165}, true, {120, 115}},
+        // A move without the left button held does not drag.
+        {QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {200, 200}, true, {120, 115}},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {200, 200}, false, {120, 115}},
+        {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {210, 210}, false, {120, 115}},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {130, 130}, true, {120, 115}},
+        // Another button during a drag ends it.
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {130, 130}, false, {120, 115}},
+        {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {180, 180}, false, {120, 115}},
+    };
+    int i = 0;
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(i++);
+        vMouse(&w, s.type, s.button, s.held, s.global);
+        EXPECT_EQ(w.dragging(), s.dragging);
+        EXPECT_EQ(w.pos(), s.windowPos);
+    }
+
+    // On the console the pointer never moves the window.
+    MainWindow console(nullptr, true);
+    const QPoint before = console.pos();
+    vMouse(&console, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
+    vMouse(&console, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {60, 60});
+    EXPECT_FALSE(console.dragging());
+    EXPECT_EQ(console.pos(), before);
+}
+
+TEST_F(MainWindowTest, StageTenDarkensAndSettlesBeforeTheLaterStages)
+{
+    MainWindow w(nullptr, true);
+    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarAllOn);
+    for (int i = 0; i < LibPlatform::Leds::LED_COUNT; ++i)
+        LibPlatform::Leds::setLed(i, true, 0);
+    LibPlatform::Leds::update();
+    ConfigSettings::Console::lcdBrightness()->setValue(77);
+    ASSERT_EQ(strSettingsFile().find("lcdBrightness=77"), std::string::npos);
+
+    // A receiver connected after the window sees each stage after the window has handled it.
+    std::vector<std::string> seen;
+    auto* notifier = LibPlatformHardware::powerNotifier();
+    QObject::connect(
+        notifier, qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown),
+        [&](int stage)
+        {
+            if (stage != 9)
+                return;
+            seen.push_back("pva " + std::to_string(FieldApplicationModel::model().pvaMode()));
+            seen.push_back("lightbar mode " + std::to_string(QMGuidanceArbitrator::arbitrator()->lightbarMode()));
+            seen.push_back("leds " + std::to_string(LibPlatform::Leds::uiMask()));
+            seen.push_back(strSettingsFile().find("lcdBrightness=77") != std::string::npos ? "committed" : "pending");
+        });
+    testing::internal::CaptureStdout();
+    const int code = iExitCodeOf(
+        [&]
+        {
+            for (int stage = 10; stage >= 0; --stage)
+                emit notifier->powerDown(stage);
+        });
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, MainWindow::kExitPowerOff);
+    EXPECT_EQ(seen, (std::vector<std::string>{"pva 0", "lightbar mode 0", "leds 0", "committed"}));
+    {
+        std::lock_guard<std::mutex> lock(board.mutex());
+        EXPECT_EQ(board.leds.llLast(LibPlatform::Leds::SVLED_IOCT_SETLEDS), 0);
+    }
+    // Stage 0: its lines in order, the flush and a second's pause through the machine's seam.
+    const std::vector<std::string> lines = {"$DUDO,INF,MainWindow,Stage0\n",
+                                            "$DUDO,INF,MainWindow,Stage0,committed settings in ",
+                                            "$DUDO,INF,MainWindow,Stage0,About to sync and sleep\n",
+                                            "$DUDO,INF,MainWindow,Stage0,About to exit QApplication\n"};
+    size_t at = 0;
+    for (const std::string& l : lines)
+    {
+        const size_t found = log.find(l, at);
+        ASSERT_NE(found, std::string::npos) << l << " in\n" << log;
+        at = found + l.size();
+    }
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"sync", "sleep 1000"}));
+}
+
+TEST_F(MainWindowTest, StagesNineToOneChangeNothingHere)
+{
+    MainWindow w(nullptr, true);
+    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    LibPlatform::Leds::setLed(3, true, 1);
+    auto* notifier = LibPlatformHardware::powerNotifier();
+    for (int stage = 9; stage >= 1; --stage)
+        emit notifier->powerDown(stage);
+    EXPECT_EQ(FieldApplicationModel::model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_NE(LibPlatform::Leds::uiMask(), 0u);
+    EXPECT_TRUE(system.calls.empty());
+}
+
+TEST_F(MainWindowTest, HangUpCommitsAndEndsTheLoop)
+{
+    MainWindow w(nullptr, true);
+    ConfigSettings::Console::lcdBrightness()->setValue(33);
+    const int code = iExitCodeOf([] { ::raise(SIGHUP); });
+    EXPECT_EQ(code, MainWindow::kExitHangUp);
+    EXPECT_NE(strSettingsFile().find("lcdBrightness=33"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, PowerOffFromTheMenuRunsTheStagedPowerDown)
+{
+    MainWindow w(nullptr, false);
+    w.show();
+    auto* notifier = LibPlatformHardware::powerNotifier();
+    notifier->enable(true);
+    QSignalSpy stages(notifier, qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown));
+    QSignalSpy power(&w, &MainWindow::powerDevice);
+    testing::internal::CaptureStdout();
+    const int code = iExitCodeOf([&] { QMetaObject::invokeMethod(&w, "powerOffDevice"); });
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, MainWindow::kExitPowerOff);
+    ASSERT_EQ(power.count(), 1);
+    EXPECT_EQ(power.at(0).at(0), QVariant(false));
+    EXPECT_TRUE(w.getContentWidget()->isHidden());
+    ASSERT_EQ(stages.count(), 11);
+    EXPECT_EQ(stages.first().at(0).toInt(), 10);
+    EXPECT_EQ(stages.last().at(0).toInt(), 0);
+    EXPECT_NE(log.find("$DUDO,INF,PowerDown10\n"), std::string::npos);
+    EXPECT_NE(log.find("$DUDO,INF,MainWindow,Stage0,About to exit QApplication\n"), std::string::npos);
+}
