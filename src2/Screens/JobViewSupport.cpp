@@ -1,0 +1,27 @@
+#include "Screens/JobViewSupport.h"
+
+#include "Data/JobManager.h"
+#include "Geodetic/CPosition.h"
+#include "MVC/QMDataController.h"
+
+namespace JobViewSupport
+{
+
+bool currentJobHasPositionData()
+{
+    const QMJobManager::JobManager& jobs = QMJM::manager();
+    // Asking for the folder of no job would make a stray folder on disk.
+    if (jobs.currentJobIndex() == -1)
+        return false;
+    if (jobs.currentJobPointOfInterest().bTestFlag(CPosition::BIT_HAVE_DATA))
+        return true;
+    return QuenmarkDataController::dataController()->readAppliedArea(jobs.currentJobDirectory());
+}
+
+bool currentJobStartable()
+{
+    double metres = 0.0;
+    return !currentJobHasPositionData() || QMJM::manager().distanceToCurrentJob(metres);
+}
+
+} // namespace JobViewSupport

@@ -1,0 +1,11 @@
+// What both job pages ask of the current job before they let it start.
+#pragma once
+
+namespace JobViewSupport
+{
+// The job has a place on the map: a point of interest, or applied data in its folder.
+bool currentJobHasPositionData();
+// A job with a place may start only when the vehicle is within reach of it; one without any
+// may always start.
+bool currentJobStartable();
+} // namespace JobViewSupport

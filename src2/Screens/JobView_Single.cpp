@@ -1,0 +1,169 @@
+#include "Screens/JobView_Single.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
+#include "MVC/FieldApplicationModel.h"
+#include "QtGUI/CPopupQuery.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/HomeView.h"
+#include "Screens/JobViewSupport.h"
+#include "Tools/SvAssert.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+JobView_Single::JobView_Single(QWidget* parent)
+    : QWidget(parent),
+      m_clock(new HomeViewWidgets::HomeViewClockWidget),
+      m_waitingLabel(new QLabel),
+      m_questionLabel(new QLabel),
+      m_newJobButton(new QuenmarkPushButton),
+      m_continueButton(new QuenmarkPushButton)
+{
+    m_waitingLabel->setAlignment(Qt::AlignHCenter);
+    m_waitingLabel->setWordWrap(true);
+    m_waitingLabel->setMinimumWidth(Geometry::scale(250));
+    m_questionLabel->setAlignment(Qt::AlignHCenter);
+    m_questionLabel->setWordWrap(true);
+    m_questionLabel->setMinimumWidth(Geometry::scale(300));
+    m_newJobButton->setMinimumSize(Quenmark::Common::scaledSize60x35());
+    m_continueButton->setMinimumSize(Quenmark::Common::scaledSize60x35());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_newJobButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_continueButton);
+    buttons->addStretch(1);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_clock);
+    column->addStretch();
+    column->addWidget(m_waitingLabel, 0, Qt::AlignHCenter);
+    column->addWidget(m_questionLabel, 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+    auto* box = new QGroupBox;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setLayout(column);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(Quenmark::Common::defaultMargins());
+    page->addWidget(box);
+    page->addSpacing(Quenmark::Common::scaled34());
+
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    bool okay = static_cast<bool>(connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                          &JobView_Single::newJobPressed));
+    okay = okay && connect(m_continueButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                           &JobView_Single::continueJob);
+    okay = okay && connect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::antennaPositionChanged, this,
+                           &JobView_Single::antennaPositionChanged);
+    okay = okay && connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &JobView_Single::jobStatusChanged);
+    okay = okay && connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
+                           &JobView_Single::jobStatusChanged);
+    SV_ASSERT(okay);
+
+    retranslate();
+    updateVisibility();
+}
+
+void JobView_Single::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void JobView_Single::retranslate()
+{
+    m_waitingLabel->setText(tr("Must have valid GPS signal before starting job.\nPlease wait."));
+    m_questionLabel->setText(tr("Do you want to start a new job data or continue last job?\n\n"
+                                "Starting a new job will clear the previous job data."));
+    m_newJobButton->setText(tr("New Job", "button"));
+    m_continueButton->setText(tr("Continue", "button"));
+}
+
+void JobView_Single::updateVisibility()
+{
+    m_waitingLabel->setVisible(!m_havePosition);
+    m_questionLabel->setVisible(m_havePosition);
+    updateButtons();
+}
+
+void JobView_Single::antennaPositionChanged()
+{
+    m_havePosition = true;
+    updateVisibility();
+    disconnect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::antennaPositionChanged, this,
+               &JobView_Single::antennaPositionChanged);
+}
+
+void JobView_Single::jobStatusChanged()
+{
+    updateButtons();
+}
+
+void JobView_Single::updateButtons()
+{
+    const QMJobManager::JobManager& jobs = QMJM::manager();
+    if (!m_havePosition || jobs.jobActive())
+    {
+        m_newJobButton->setEnabled(false);
+        m_continueButton->setEnabled(false);
+        return;
+    }
+    m_newJobButton->setEnabled(true);
+    m_continueButton->setEnabled(!jobs.internalItemList().isEmpty() && JobViewSupport::currentJobStartable());
+}
+
+void JobView_Single::newJobPressed()
+{
+    if (!m_continueButton->isEnabled())
+    {
+        startNewJob();
+        return;
+    }
+    CPopupQuery* query =
+        CPopupQuery::pclAskYesNo(tr("Starting a new job will delete the previous job."), 1, 0, CPopupQuery::SOUND_NONE, 0);
+    query->vSetButtonText(0, tr("OK"));
+    query->vSetButtonText(1, tr("Cancel"));
+    const bool okay =
+        static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this, &JobView_Single::clearQueryResponceJob));
+    SV_ASSERT(okay);
+}
+
+void JobView_Single::clearQueryResponceJob(CPopupQuery* /*sender*/, int response)
+{
+    if (response == 1)
+        startNewJob();
+}
+
+void JobView_Single::startNewJob()
+{
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    const int previous = jobs.jobNameIndex(QString());
+    // A second unnamed job beside one that would not go would be found first and continued.
+    if (previous != -1 && !jobs.deleteInternalItem(previous))
+        return;
+    jobs.newJob(QString());
+    jobs.setCurrentJob(jobs.jobNameIndex(QString()));
+    jobs.startJob();
+}
+
+void JobView_Single::continueJob()
+{
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    const auto& list = jobs.internalItemList();
+    if (list.isEmpty())
+        return;
+    jobs.setCurrentJob(list.firstKey());
+    jobs.startJob();
+}
