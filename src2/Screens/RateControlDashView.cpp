@@ -1,0 +1,225 @@
+#include "Screens/RateControlDashView.h"
+
+#include "MVC/RateControlModel.h"
+#include "MVC/SystemPressureProvider.h"
+#include "QtGUI/ActualTargetRateDialGauge.h"
+#include "QtGUI/BackgroundWidget.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/InfoFormat.h"
+#include "QtGUI/QtBasicDialGauge.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+#include "Tools/UnitConversion.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+constexpr int kRefreshMs = 500;
+constexpr int kRateGaugeMax = 10000;
+constexpr int kVolumeGaugeMax = 357;
+constexpr int kFontPixels = 19;
+// Shown where the console has no reading.
+const char* const kNoValue = "--";
+
+RateControlModel::Model& rates()
+{
+    return RateControlModel::model();
+}
+
+// The same notation the other pages give a rate.
+QString rateText(double rate)
+{
+    return QString("%L1").arg(rate, 0, 'g', 6);
+}
+
+// The pressure as the display shows it everywhere (noise near zero held at 0); nothing without a
+// connected sensor.
+QString pressureText()
+{
+    if (!rates().haveSystemPressureSensor() || !rates().isSystemPressureSensorConnected())
+        return kNoValue;
+    const bool metric = InfoFormat::isMetric();
+    const double factor = UnitConversion::Pressure::cvtFactor(
+        UnitConversion::Pressure::Bars, metric ? UnitConversion::Pressure::Bars : UnitConversion::Pressure::Psi);
+    const double shown = std::fabs(Quenmark::Common::systemPressureProvider()->last() * factor);
+    return QString("%L1 %2").arg(shown, 0, 'f', metric ? 1 : 0).arg(InfoFormat::pressureUnitText());
+}
+
+// A dial takes only values on it; anything else (including a reading too large for an int) is
+// handed over as -1, which the dial ignores.
+int dialValue(double value)
+{
+    return value >= 0 && value <= kRateGaugeMax ? static_cast<int>(value) : -1;
+}
+
+QWidget* gaugePanel(const QString& caption, QWidget* gauge, QLabel* bottom, const QFont& font)
+{
+    auto* panel = new BackgroundWidget;
+    panel->setProperty("hasBorder", true);
+    auto* grid = new QGridLayout(panel);
+    auto* title = new QLabel(caption);
+    title->setFont(font);
+    gauge->setFixedSize(Geometry::scaleSize(40, 40));
+    grid->addWidget(title, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(gauge, 1, 0, Qt::AlignCenter);
+    grid->addWidget(bottom, 2, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    return panel;
+}
+
+QuenmarkPushButton* displayButton(QWidget* parent, QButtonGroup* group, const QFont& font)
+{
+    auto* button = new QuenmarkPushButton(parent);
+    button->setStyleSheet("background: none;");
+    button->setFont(font);
+    group->addButton(button);
+    return button;
+}
+} // namespace
+
+RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(Quenmark::Common::baseScreenSize());
+    move(0, 0);
+
+    QFont font;
+    font.setPixelSize(kFontPixels);
+
+    auto* frame = new QFrame(this);
+    frame->setFixedSize(Quenmark::Common::screenWidth() - Geometry::scaleWidth(25),
+                        Quenmark::Common::screenHeight() - Geometry::scaleHeight(50) - Geometry::scaleHeight(34));
+    frame->move(Geometry::scaleWidth(25), Geometry::scaleHeight(50));
+    auto* rows = new QVBoxLayout(frame);
+
+    auto* displays = new QButtonGroup(this);
+    auto* row1 = new QHBoxLayout;
+    m_actualButton = displayButton(frame, displays, font);
+    m_targetButton = displayButton(frame, displays, font);
+    row1->addWidget(m_actualButton);
+    row1->addWidget(m_targetButton);
+    auto* row2 = new QHBoxLayout;
+    m_pressureButton = displayButton(frame, displays, font);
+    m_areaButton = displayButton(frame, displays, font);
+    row2->addWidget(m_pressureButton);
+    row2->addWidget(m_areaButton);
+
+    m_rateGauge = new ActualTargetRateDialGauge;
+    m_rateGauge->setRange(0, kRateGaugeMax);
+    m_rateLabel = new QLabel;
+    m_rateLabel->setFont(font);
+    QWidget* ratePanel = gaugePanel("Actual/Target Rate", m_rateGauge, m_rateLabel, font);
+
+    // Nothing measures the tank, so the panel shows no reading rather than a made-up one.
+    m_volumeGauge = new QtBasicDialGauge;
+    m_volumeGauge->setRange(0, kVolumeGaugeMax);
+    QSizePolicy keepSpace = m_volumeGauge->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    m_volumeGauge->setSizePolicy(keepSpace);
+    m_volumeGauge->hide();
+    m_volumeLabel = new QLabel(kNoValue);
+    m_volumeLabel->setFont(font);
+    QWidget* volumePanel = gaugePanel("Remaining Volume", m_volumeGauge, m_volumeLabel, font);
+
+    auto* presetBox = new QGroupBox;
+    presetBox->setFixedSize(112, 172);
+    presetBox->setFont(font);
+    auto* presetColumn = new QVBoxLayout(presetBox);
+    m_presetGroup = new QButtonGroup(this);
+    m_presetGroup->setExclusive(true);
+    for (int i = 0; i < 4; ++i)
+    {
+        m_radios[i] = new QRadioButton(presetBox);
+        m_radios[i]->setFont(font);
+        m_presetGroup->addButton(m_radios[i], i);
+        presetColumn->addWidget(m_radios[i]);
+    }
+    setRadioTexts();
+    m_radios[0]->setChecked(true);
+
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(ratePanel, 5);
+    row3->addWidget(volumePanel, 5, Qt::AlignCenter);
+    row3->addWidget(presetBox);
+
+    rows->addLayout(row1);
+    rows->addLayout(row2);
+    rows->addLayout(row3);
+
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(kRefreshMs);
+
+    bool okay = static_cast<bool>(
+        connect(m_presetGroup, &QButtonGroup::idClicked, this, &RateControlDashView::presetChanged));
+    SV_ASSERT(okay);
+    okay = static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &RateControlDashView::refreshInfo));
+    SV_ASSERT(okay);
+}
+
+void RateControlDashView::setRadioTexts()
+{
+    m_radios[0]->setText(tr("Off"));
+    for (int i = 0; i < 3; ++i)
+        m_radios[i + 1]->setText(tr("%L1").arg(kPresets[i]));
+}
+
+void RateControlDashView::refreshInfo()
+{
+    const QString actual = rateText(rates().activeRate(0));
+    const QString target = rateText(rates().targetRate(0));
+    m_actualButton->setText(QString("Actual Rate\n%1").arg(actual));
+    m_targetButton->setText(QString("Target Rate\n%1").arg(target));
+    m_pressureButton->setText(QString("Pressure\n%1").arg(pressureText()));
+
+    const float area = static_cast<float>(rates().tripHectares());
+    const int decimals = area > 1000 ? 0 : (area > 100 ? 1 : 2);
+    m_areaButton->setText(
+        QString("Applied Area\n%L1 %L2").arg(static_cast<double>(area), 0, 'f', decimals).arg(InfoFormat::areaUnitText()));
+
+    setRadioTexts();
+    int checked = 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_presetValue == kPresets[i])
+            checked = i + 1;
+    m_radios[checked]->setChecked(true);
+
+    // The needles show the model, whoever set its target; a value off the dial leaves a needle put.
+    m_rateGauge->setActualValue(dialValue(rates().activeRate(0)));
+    m_rateGauge->setTargetValue(dialValue(rates().targetRate(0)));
+    m_rateLabel->setText(QString("%1/%2").arg(actual, target));
+}
+
+void RateControlDashView::presetChanged(int preset)
+{
+    SV_ASSERT(0 <= preset && preset <= 3);
+    m_presetValue = preset == 0 ? 0 : kPresets[preset - 1];
+    rates().setTargetRate(0, m_presetValue);
+    refreshInfo();
+}
+
+void RateControlDashView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    refreshInfo();
+    m_refreshTimer->start();
+}
+
+void RateControlDashView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_refreshTimer->stop();
+}

@@ -1,0 +1,49 @@
+// The rate-control dashboard: channel 0 of the rate-control model at a glance (actual and target
+// rate, trip area, system pressure) and three fixed target rates or off. It writes the target only
+// when the operator picks a preset.
+#pragma once
+
+#include <QWidget>
+
+class ActualTargetRateDialGauge;
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+class QTimer;
+class QtBasicDialGauge;
+class QuenmarkPushButton;
+
+class RateControlDashView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RateControlDashView(QWidget* parent);
+
+    // The target rates of the preset buttons after "Off", in button order.
+    static constexpr int kPresets[3] = {8000, 4000, 2000};
+
+private slots:
+    void refreshInfo();
+    void presetChanged(int preset);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setRadioTexts();
+
+    QuenmarkPushButton* m_actualButton;
+    QuenmarkPushButton* m_targetButton;
+    QuenmarkPushButton* m_pressureButton;
+    QuenmarkPushButton* m_areaButton;
+    ActualTargetRateDialGauge* m_rateGauge;
+    QLabel* m_rateLabel;
+    QtBasicDialGauge* m_volumeGauge;
+    QLabel* m_volumeLabel;
+    QButtonGroup* m_presetGroup;
+    QRadioButton* m_radios[4];
+    QTimer* m_refreshTimer;
+    int m_presetValue = 0;
+};

@@ -1,0 +1,291 @@
+// The rate-control dashboard: what it shows of channel 0 and the system pressure, that only the
+// preset buttons write the target rate, its refresh timer, its layout and its pictures.
+#include "../QtGUI/SoundTestRig.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "MVC/RateControlModel.h"
+#include "MVC/SystemPressureProvider.h"
+#include "QtGUI/ActualTargetRateDialGauge.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QtBasicDialGauge.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/RateControlDashView.h"
+#include "ShotDir.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using RateControlModel::model;
+
+namespace
+{
+
+class Dashboard : public ::testing::Test
+{
+protected:
+    void start(const char* display = "qvga")
+    {
+        setenv("SV_DISPLAY", display, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        Geometry::resetForTest();
+        app = std::make_unique<QApplication>(m_argc, m_argv);
+        QLocale::setDefault(QLocale::c());
+    }
+    void makePage() { page = std::make_unique<RateControlDashView>(nullptr); }
+
+    QString text(int index) const
+    {
+        const auto buttons = page->findChildren<QuenmarkPushButton*>();
+        return buttons.value(index) ? buttons.value(index)->text() : QString("(no button)");
+    }
+    QString actualText() const { return text(0); }
+    QString targetText() const { return text(1); }
+    QString pressureText() const { return text(2); }
+    QString areaText() const { return text(3); }
+    QRadioButton* radio(int id) const { return page->findChildren<QRadioButton*>().value(id); }
+    ActualTargetRateDialGauge* rateGauge() const { return page->findChild<ActualTargetRateDialGauge*>(); }
+    QTimer* timer() const { return page->findChild<QTimer*>(); }
+    QStringList labels() const
+    {
+        QStringList out;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    }
+    QString rateLabel() const { return labels().value(1); }
+    // What the refresh timer runs.
+    void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(timer(), "timeout")); }
+
+    SoundTestRig rig;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<RateControlDashView> page;
+
+private:
+    int m_argc = 1;
+    char m_arg0[16] = "test_Screens";
+    char* m_argv[2] = {m_arg0, nullptr};
+};
+
+TEST_F(Dashboard, OnlyThePresetButtonsWriteTheTargetRate)
+{
+    start();
+    model().setTargetRate(0, 1234);
+    QSignalSpy writes(&model(), &RateControlModel::Model::targetRateChanged);
+    makePage();
+    page->show();
+    ASSERT_NE(timer(), nullptr);
+    EXPECT_TRUE(timer()->isActive());
+    EXPECT_EQ(timer()->interval(), 500);
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(model().targetRate(0), 1234.0);
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(targetText(), "Target Rate\n1234");
+    EXPECT_TRUE(radio(0)->isChecked());
+
+    const struct
+    {
+        int id;
+        const char* caption;
+        double target;
+    } presets[] = {{2, "4000", 4000}, {0, "Off", 0}, {1, "8000", 8000}, {3, "2000", 2000}};
+    for (const auto& p : presets)
+    {
+        ASSERT_EQ(radio(p.id)->text(), p.caption);
+        radio(p.id)->click();
+        EXPECT_EQ(model().targetRate(0), p.target) << p.caption;
+        EXPECT_EQ(targetText(), QString("Target Rate\n%1").arg(p.target)) << p.caption;
+        EXPECT_EQ(rateGauge()->targetValue(), static_cast<int>(p.target)) << p.caption;
+        tick();
+        EXPECT_TRUE(radio(p.id)->isChecked()) << p.caption;
+    }
+    EXPECT_EQ(writes.count(), 4);
+
+    // Something else moves the target: the page shows it and leaves it alone.
+    model().setTargetRate(0, 3000);
+    writes.clear();
+    tick();
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(targetText(), "Target Rate\n3000");
+    EXPECT_EQ(rateGauge()->targetValue(), 3000);
+    EXPECT_TRUE(radio(3)->isChecked());
+
+    // Hidden, the page stops refreshing.
+    page->hide();
+    EXPECT_FALSE(timer()->isActive());
+}
+
+TEST_F(Dashboard, RatesAndTheDialFollowChannelZero)
+{
+    start();
+    makePage();
+    model().setActiveRate(0, 512.5);
+    model().setTargetRate(0, 600);
+    model().setActiveRate(1, 77);
+    page->show();
+    EXPECT_EQ(actualText(), "Actual Rate\n512.5");
+    EXPECT_EQ(rateLabel(), "512.5/600");
+    EXPECT_EQ(rateGauge()->actualValue(), 512);
+
+    // Off the dial: the needle stays put while the texts tell the reading.
+    model().setActiveRate(0, 12000);
+    tick();
+    EXPECT_EQ(actualText(), "Actual Rate\n12000");
+    EXPECT_EQ(rateLabel(), "12000/600");
+    EXPECT_EQ(rateGauge()->actualValue(), 512);
+    model().setActiveRate(0, 1e30);
+    tick();
+    EXPECT_EQ(rateGauge()->actualValue(), 512);
+}
+
+struct AreaCase
+{
+    double hectares;
+    bool metric;
+    const char* shown;
+};
+
+class DashboardArea : public Dashboard, public ::testing::WithParamInterface<AreaCase>
+{
+};
+
+TEST_P(DashboardArea, TripAreaDecimalsFollowItsSize)
+{
+    const AreaCase& c = GetParam();
+    start();
+    ConfigSettings::Culture::metric()->setValue(c.metric);
+    model().setTripHectares(c.hectares);
+    makePage();
+    page->show();
+    EXPECT_EQ(areaText(), QString("Applied Area\n") + c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, DashboardArea,
+                         ::testing::Values(AreaCase{1234.4, true, "1234 ha"}, AreaCase{123.42, true, "123.4 ha"},
+                                           AreaCase{12.34, false, "12.34 ac"}, AreaCase{0, false, "0.00 ac"}));
+
+struct PressureCase
+{
+    const char* name;
+    bool sensor;
+    bool connected;
+    double bar;
+    bool metric;
+    const char* shown;
+};
+
+class DashboardPressure : public Dashboard, public ::testing::WithParamInterface<PressureCase>
+{
+};
+
+TEST_P(DashboardPressure, ShowsTheMeasuredPressureOrNothing)
+{
+    const PressureCase& c = GetParam();
+    start();
+    ConfigSettings::Culture::metric()->setValue(c.metric);
+    model().setHaveSystemPressureSensor(c.sensor);
+    model().setSystemPressureSensorConnected(c.connected);
+    model().setSystemPressure(c.bar);
+    Quenmark::Common::systemPressureProvider();
+    makePage();
+    page->show();
+    EXPECT_EQ(pressureText(), QString("Pressure\n") + c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, DashboardPressure,
+    ::testing::Values(PressureCase{"metric", true, true, 2.345, true, "2.3 bar"},
+                      PressureCase{"psi", true, true, 2.345, false, "34 psi"},
+                      PressureCase{"noiseNearZero", true, true, 0.3, true, "0.0 bar"},
+                      PressureCase{"noSensor", false, false, 2.345, true, "--"},
+                      PressureCase{"disconnected", true, false, 2.345, false, "--"}),
+    [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Dashboard, PressureFollowsTheModelWhileShown)
+{
+    start();
+    ConfigSettings::Culture::metric()->setValue(true);
+    model().setHaveSystemPressureSensor(true);
+    model().setSystemPressureSensorConnected(true);
+    makePage();
+    page->show();
+    model().setSystemPressure(4.0);
+    tick();
+    EXPECT_EQ(pressureText(), "Pressure\n4.0 bar");
+    model().setSystemPressure(1.5);
+    tick();
+    EXPECT_EQ(pressureText(), "Pressure\n1.5 bar");
+}
+
+class DashboardShots : public Dashboard, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DashboardShots, LayoutWithoutInventedReadings)
+{
+    const QString display = GetParam();
+    start(GetParam());
+    model().setActiveRate(0, 3950);
+    model().setTripHectares(12.5);
+    makePage();
+    page->show();
+    radio(2)->click();
+
+    EXPECT_EQ(page->size(), Quenmark::Common::baseScreenSize());
+    auto* frame = page->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(),
+              QRect(Geometry::scaleWidth(25), Geometry::scaleHeight(50),
+                    Geometry::screenWidth() - Geometry::scaleWidth(25),
+                    Geometry::screenHeight() - Geometry::scaleHeight(50) - Geometry::scaleHeight(34)));
+    EXPECT_EQ(rateGauge()->size(), Geometry::scaleSize(40, 40));
+    EXPECT_EQ(rateGauge()->minimum(), 0);
+    EXPECT_EQ(rateGauge()->maximum(), 10000);
+    auto* box = page->findChild<QGroupBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size(), QSize(112, 172));
+
+    // No tank level is measured: no volume, no gauge reading, no made-up pressure.
+    auto* volume = page->findChild<QtBasicDialGauge*>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_FALSE(volume->isVisible());
+    EXPECT_TRUE(labels().contains("Remaining Volume"));
+    EXPECT_TRUE(labels().contains("--"));
+    for (const QString& t : labels() + QStringList{actualText(), targetText(), pressureText(), areaText()})
+    {
+        EXPECT_FALSE(t.contains("gal")) << t.toStdString();
+        EXPECT_FALSE(t.contains("85")) << t.toStdString();
+    }
+    EXPECT_EQ(pressureText(), "Pressure\n--");
+
+    QImage image(page->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    page->render(&image);
+    EXPECT_TRUE(image.save(TestShots::dir("Screens") + "/rate_control_dashboard_" + display + ".png"));
+    // The target needle (red) is drawn inside the dial.
+    const QRect dial(rateGauge()->mapTo(page.get(), QPoint(0, 0)), rateGauge()->size());
+    bool red = false;
+    for (int y = dial.top(); y <= dial.bottom() && !red; ++y)
+        for (int x = dial.left(); x <= dial.right() && !red; ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            red = c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DashboardShots, ::testing::Values("qvga", "svga"));
+
+} // namespace
