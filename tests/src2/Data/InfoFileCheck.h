@@ -52,4 +52,12 @@ inline std::string dtdProblems(const QString& path, const char* dtd = "JobInfo.d
         return {};
     return p.readAll().toStdString() + "\n--- the file:\n" + bytesOf(path).toStdString();
 }
+
+// The same for a document written to memory.
+inline std::string dtdProblemsOf(const QByteArray& document, const char* dtd = "JobInfo.dtd")
+{
+    const QString path = sandboxFile("written-in-memory.info");
+    putBytes(path, document);
+    return dtdProblems(path, dtd);
+}
 } // namespace InfoFileCheck

@@ -307,6 +307,7 @@ TEST(JobRecord, TargetRatesKeepTheirPositionsWhateverTheElementOrder)
         return b.data();
     }();
     EXPECT_TRUE(doc.contains("<TargetRate Rate=\"1\">150.000000</TargetRate>")) << doc.toStdString();
+    EXPECT_EQ(dtdProblemsOf(doc), "");
     EXPECT_EQ(throughFile(job).targetRates(), (QList<double>{150.0, 200.0, 0.5}));
 
     // Written in any order by another tool, and after a second load-and-save cycle.

@@ -21,8 +21,10 @@ using VaxmorInfo::DataList;
 namespace
 {
 const QString kJob = QStringLiteral("JobInfo");
+// Lists of made-up keys go under a document type of their own: they are no job's file.
+const QString kSample = QStringLiteral("SampleInfo");
 
-QByteArray written(const DataList& list, const QString& docType = kJob, const QString& version = QStringLiteral("1.0"))
+QByteArray written(const DataList& list, const QString& docType = kSample, const QString& version = QStringLiteral("1.0"))
 {
     QBuffer buffer;
     EXPECT_TRUE(VaxmorInfoXML::write(&buffer, list, docType, version));
@@ -30,16 +32,21 @@ QByteArray written(const DataList& list, const QString& docType = kJob, const QS
 }
 
 // Reads a document into a list that starts empty.
-bool readInto(const QByteArray& doc, DataList* list, bool* partial = nullptr, const QString& root = kJob)
+bool readInto(const QByteArray& doc, DataList* list, const QString& root = kSample)
 {
     QBuffer buffer;
     buffer.setData(doc);
-    return VaxmorInfoXML::read(&buffer, list, root, partial);
+    return VaxmorInfoXML::read(&buffer, list, root);
 }
 
 QByteArray jobDoc(const QByteArray& body, const QByteArray& version = "1.0")
 {
     return "<?xml version=\"1.0\"?>\n<JobInfo formatVersion=\"" + version + "\">" + body + "</JobInfo>\n";
+}
+
+QByteArray sampleDoc(const QByteArray& body)
+{
+    return "<SampleInfo formatVersion=\"1.0\">" + body + "</SampleInfo>";
 }
 
 QStringList valuesOf(const DataList& list, const QString& key)
@@ -183,7 +190,7 @@ TEST(InfoFile, ValueBesideChildrenIsWrittenLastAndReadsBackAsChildrenOnly)
 TEST(InfoFile, ReaderSkipsWhitespaceCdataAndCommentsAndKeepsCase)
 {
     DataList list;
-    ASSERT_TRUE(readInto(jobDoc("<!-- note --><Blank>   </Blank><Quoted><![CDATA[hidden]]></Quoted>"
+    ASSERT_TRUE(readInto(sampleDoc("<!-- note --><Blank>   </Blank><Quoted><![CDATA[hidden]]></Quoted>"
                                 "<Commented><!-- c -->seen</Commented><jobname>lower</jobname>"
                                 "<Spaced>  kept as is  </Spaced><Amp>a &amp; b</Amp>"),
                          &list));
@@ -220,7 +227,7 @@ TEST(InfoFile, LastIdOfTheFileReplacesTheRecordsOwn)
 TEST(InfoFile, TextBeforeANestedElementEndsTheLevelAtTheEnclosingTag)
 {
     DataList list;
-    ASSERT_TRUE(readInto(jobDoc("<A>text<B>inner</B></A><C>never</C>"), &list));
+    ASSERT_TRUE(readInto(sampleDoc("<A>text<B>inner</B></A><C>never</C>"), &list));
     EXPECT_EQ(list.value(QStringLiteral("A")).value, QStringLiteral("text"));
     EXPECT_EQ(list.value(QStringLiteral("B")).value, QStringLiteral("inner"));
     EXPECT_FALSE(list.contains(QStringLiteral("C")));
@@ -294,6 +301,7 @@ TEST(InfoFile, DamagedFileKeepsWhatWasReadAndIsNeverWrittenOver)
     // A whole file read afterwards clears the mark.
     JobInfoXml whole;
     ASSERT_TRUE(whole.write(&again));
+    EXPECT_EQ(dtdProblems(path), "");
     ASSERT_TRUE(job.read(&again));
     EXPECT_FALSE(job.isPartial());
 }
@@ -306,6 +314,7 @@ TEST(InfoFile, FileIsReplacedThroughANewFileNotRewrittenInPlace)
     first.setJobName(QStringLiteral("Before"));
     QFile file(path);
     ASSERT_TRUE(first.write(&file));
+    EXPECT_EQ(dtdProblems(path), "");
     const QByteArray old = bytesOf(path);
     // A second name for the old file: an in-place rewrite would change what it shows.
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
@@ -335,6 +344,7 @@ TEST(InfoFile, DeviceOpenedByTheCallerIsWrittenAndClosed)
     ASSERT_TRUE(job.write(&buffer));
     EXPECT_FALSE(buffer.isOpen());
     EXPECT_TRUE(buffer.data().contains("<Product>   </Product>"));
+    EXPECT_EQ(dtdProblemsOf(buffer.data()), "");
 
     // Whitespace alone is written but does not read back.
     JobInfoXml back;
