@@ -1,0 +1,471 @@
+#include "Screens/GuiArbitrator.h"
+
+#include "App/KV9100Settings.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/PowerNotifier.h"
+#include "Hardware/RateControlProvider.h"
+#include "MVC/PopupListener.h"
+#include "Platform/BoardDevices.h"
+#include "Platform/ImageHub.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/ImageCache.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/QuenmarkSoundManager.h"
+#include "Screens/PanButtonPanel.h"
+#include "Tools/SvAssert.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace
+{
+constexpr uint bit(GuiArbitrator::TabPages page)
+{
+    return 1U << page;
+}
+
+// What the job tab set always holds: home, tools and the two map pages.
+constexpr uint kJobPages = bit(GuiArbitrator::HomePage) | bit(GuiArbitrator::ToolsPage) |
+                           bit(GuiArbitrator::PerspectivePage) | bit(GuiArbitrator::FieldReviewPage);
+
+constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
+    ":/images/home.svg",
+    ":/images/home.svg",
+    ":/images/home.svg",
+    ":/images/tools.svg",
+    ":/images/perspective_view.svg",
+    ":/images/field_review.svg",
+    ":/images/video_camera.svg",
+    ":/images/video_camera.svg",
+    ":/images/rate_control.svg",
+    ":/images/field_rx_view.svg",
+};
+
+// The pages and bars of later work stand in as empty widgets, so the tab sets, the keys and the
+// side panels behave as they will once the real ones arrive.
+QWidget* standIn(QWidget* parent, const char* name)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QuenmarkPushButton* sideButton(QWidget* parent, const char* icon)
+{
+    auto* button = new QuenmarkPushButton(parent);
+    button->setIconFromFile(icon, Geometry::scaleSize(25, 25));
+    button->setObjectName(QStringLiteral("m_btnShowHideButtonPanel"));
+    button->setFixedSize(Geometry::scaleSize(30, 25));
+    return button;
+}
+
+GuiArbitrator::DevicePresence& presence()
+{
+    static GuiArbitrator::DevicePresence p;
+    return p;
+}
+
+bool bMultiJobMode()
+{
+    return ConfigSettings::Console::multiJobMode()->value();
+}
+} // namespace
+
+void GuiArbitrator::setDevicePresence(DevicePresence p)
+{
+    presence() = std::move(p);
+}
+
+bool GuiArbitrator::bVideoSignal()
+{
+    return presence().videoSignal ? presence().videoSignal() : LibPlatform::ImageHub::hasVideoSignal();
+}
+
+bool GuiArbitrator::bSerialRateProtocol()
+{
+    if (presence().serialRateProtocol)
+        return presence().serialRateProtocol();
+    // The provider polls for its controller exactly while the protocol is switched on.
+    return LibPlatformHardware::kv9100Provider()->pollTimer()->isActive();
+}
+
+bool GuiArbitrator::bCanRateModule()
+{
+    if (presence().canRateModule)
+        return presence().canRateModule();
+    return LibPlatformHardware::rateControlProvider()->haveDevice(false);
+}
+
+GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
+{
+    QWidget* parent = contentWidget;
+    SV_ASSERT(parent != __null);
+    SV_ASSERT(parent->layout() != nullptr);
+    setContentsMargins(0, 0, 0, 0);
+    setProperty("hasBackground", true);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setProperty("hasBackground", true);
+    parent->layout()->addWidget(m_tabs);
+    m_tabs->move(0, 0);
+    m_tabs->resize(parent->size());
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->setTabPosition(QTabWidget::South);
+    m_tabs->setIconSize(Geometry::scaleSize(25, 25));
+    m_tabs->setContentsMargins(0, 0, 0, 0);
+
+    // Pages outside the current set wait here, below the screen.
+    m_parking = new QTabWidget(this);
+    m_parking->move(0, Geometry::screenHeight() + 1);
+    m_parking->resize(0, 0);
+    m_parking->hide();
+
+    buildPages();
+    bool okay = static_cast<bool>(connect(m_tabs, &QTabWidget::currentChanged, this, &GuiArbitrator::viewChanged));
+    SV_ASSERT(okay);
+
+    buildSidePanels(parent);
+    buildBars(parent);
+
+    COverlayManager::vInitialize(parent);
+    COverlayManager::pclGetInstance()->vSetGeometry(parent->width(), parent->height());
+    QMPopupListener::popupListener();
+
+    okay = static_cast<bool>(
+        connect(m_btnHide, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuiArbitrator::hideButtonPanels));
+    okay = okay && static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
+                                             qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                                             &GuiArbitrator::handlePowerDown));
+    okay = okay && static_cast<bool>(connect(ConfigSettings::Console::multiJobMode(),
+                                             &ConfigSettings::SettingsValueBool::changed, this,
+                                             &GuiArbitrator::handleJobModeChanged));
+    jobStateChanged(false);
+    SV_ASSERT(okay);
+
+    auto* grabTimer = new QTimer(this);
+    grabTimer->setObjectName(QStringLiteral("grabKeyboardTimer"));
+    okay = static_cast<bool>(connect(grabTimer, &QTimer::timeout, this, &GuiArbitrator::handleGrabKeyboard));
+    SV_ASSERT(okay);
+    grabTimer->start(1000);
+
+    m_lastArrowKey = SvClock::now();
+}
+
+GuiArbitrator::~GuiArbitrator() = default;
+
+void GuiArbitrator::buildPages()
+{
+    m_pages[HomePage] = standIn(this, "homePage");
+    m_pages[ToolsPage] = standIn(this, "toolsPage");
+    m_pages[JobMultiPage] = standIn(this, "multiJobPage");
+    m_pages[JobSinglePage] = standIn(this, "singleJobPage");
+    m_pages[PerspectivePage] = standIn(this, "perspectivePage");
+    m_pages[FieldReviewPage] = standIn(this, "fieldReviewPage");
+    m_pages[GuidanceVideoPage] = standIn(this, "guidanceVideoPage");
+    m_pages[NormalVideoPage] = standIn(this, "normalVideoPage");
+    m_pages[RateControlDashPage] = standIn(this, "rateControlDashPage");
+    m_pages[RateControlRxPage] = standIn(this, "rateControlRxPage");
+}
+
+void GuiArbitrator::buildSidePanels(QWidget* content)
+{
+    const int width = Geometry::screenWidth();
+    const int top = Geometry::scaleHeight(45);
+
+    m_btnShowGuidance = sideButton(content, ":/images/guidance_controls.svg");
+    m_guidancePanel = standIn(content, "guidancePanel");
+    m_guidancePanel->resize(Geometry::scaleSize(150, 140));
+    m_guidancePanel->move(width - Geometry::scaleWidth(150), top);
+    m_guidancePanel->hide();
+    bool okay = static_cast<bool>(connect(m_btnShowGuidance, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                          &GuiArbitrator::showGuidanceButtonPanel));
+    SV_ASSERT(okay);
+
+    m_btnShowCamera = sideButton(content, ":/images/video_camera.svg");
+    m_btnShowCamera->hide();
+    m_cameraPanel = standIn(content, "cameraPanel");
+    m_cameraPanel->resize(Geometry::scaleSize(113, 140));
+    m_cameraPanel->move(width - Geometry::scaleWidth(113), top);
+    m_cameraPanel->hide();
+    okay = static_cast<bool>(connect(m_btnShowCamera, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                     &GuiArbitrator::showCameraButtonPanel));
+    SV_ASSERT(okay);
+
+    m_btnShowPan = sideButton(content, ":/images/pan_controls.svg");
+    m_btnShowPan->hide();
+    m_panPanel = new PanButtonPanel(content);
+    m_panPanel->resize(Geometry::scaleSize(113, 140));
+    m_panPanel->move(m_cameraPanel->pos());
+    m_panPanel->hide();
+    okay = static_cast<bool>(connect(m_btnShowPan, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                     &GuiArbitrator::showPanButtonPanel));
+    SV_ASSERT(okay);
+
+    m_panelMemory.fill(NoPanel);
+
+    m_sideFrame = new QFrame(content);
+    m_sideFrame->resize(Geometry::scaleSize(50, 165));
+    m_sideFrame->move(width - Geometry::scaleWidth(50), top);
+    m_sideFrame->hide();
+    m_sideFrame->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(m_sideFrame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch();
+    column->addWidget(m_btnShowGuidance);
+    column->addWidget(m_btnShowCamera);
+    column->addWidget(m_btnShowPan);
+    column->addStretch();
+    column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_btnHide = sideButton(content, ":/images/arrow_right_green.svg");
+    m_btnHide->move(width - Geometry::scaleWidth(30), top + Geometry::scaleHeight(140));
+    m_btnHide->hide();
+}
+
+void GuiArbitrator::buildBars(QWidget* content)
+{
+    m_statusBar = standIn(content, "statusBar");
+    m_statusBar->resize(Geometry::scaleSize(25, 120));
+    m_statusBar->move(0, (Geometry::screenHeight() - Geometry::scaleHeight(120)) / 2);
+    m_statusBar->hide();
+
+    m_guidanceBar = standIn(content, "guidanceBar");
+    m_guidanceBar->resize(Geometry::screenWidth(), Geometry::scale(50));
+    m_guidanceBar->move(0, 0);
+    m_guidanceBar->hide();
+
+    m_boomView = standIn(content, "m_boomView");
+    const int boomWidth = static_cast<int>(Geometry::screenWidth() / 2.2);
+    m_boomView->resize(boomWidth, Geometry::scale(12));
+    m_boomView->move((Geometry::screenWidth() - boomWidth) / 2, Geometry::scale(37));
+    m_boomView->hide();
+}
+
+GuiArbitrator::TabPages GuiArbitrator::lookupCurrentTabPage() const
+{
+    QWidget* current = m_tabs->currentWidget();
+    for (int i = 0; i < PageCount; ++i)
+        if (current != nullptr && m_pages.at(i) == current)
+            return static_cast<TabPages>(i);
+    SV_FAIL("1==0");
+}
+
+void GuiArbitrator::rebuildTabs(uint mask)
+{
+    m_bRebuilding = true;
+    m_tabs->clear();
+    m_parking->clear();
+    for (int i = 0; i < PageCount; ++i)
+    {
+        if (mask & (1U << i))
+            m_tabs->addTab(m_pages.at(i), QIcon(ImageCache::pixmap(kTabIcons.at(i), Geometry::scaleSize(25, 25))),
+                           QString());
+        else
+            m_parking->addTab(m_pages.at(i), QString());
+    }
+    m_bRebuilding = false;
+}
+
+void GuiArbitrator::selectPage(TabPages which)
+{
+    const int before = m_tabs->currentIndex();
+    m_tabs->setCurrentWidget(m_pages.at(which));
+    // A rebuild can leave the chosen page at the index the old page had; the page still changed,
+    // so its bars and panels must follow even though no change signal comes.
+    if (m_tabs->currentIndex() == before)
+        applyPageLayout();
+}
+
+void GuiArbitrator::handleGrabKeyboard()
+{
+    // A pop-up that holds the grab keeps it; the keys come back here once it lets go.
+    if (QWidget::keyboardGrabber() == nullptr && LibPlatform::Board::isTarget())
+        grabKeyboard();
+}
+
+void GuiArbitrator::handlePowerDown(int) {}
+
+void GuiArbitrator::jobStateChanged(bool active)
+{
+    m_bJobActive = active;
+    if (active)
+        handleJobStarted();
+    else
+        handleJobStopped();
+}
+
+void GuiArbitrator::handleJobStarted()
+{
+    uint mask = kJobPages;
+    if (bSerialRateProtocol())
+        mask |= bit(RateControlDashPage);
+    if (bCanRateModule())
+        mask |= bit(RateControlDashPage) | bit(RateControlRxPage);
+    if (bVideoSignal())
+        mask |= bit(GuidanceVideoPage);
+    rebuildTabs(mask);
+    selectPage(PerspectivePage);
+}
+
+void GuiArbitrator::handleJobStopped()
+{
+    const TabPages jobPage = bMultiJobMode() ? JobMultiPage : JobSinglePage;
+    uint mask = bit(jobPage) | bit(ToolsPage);
+    if (bVideoSignal())
+        mask |= bit(NormalVideoPage);
+    rebuildTabs(mask);
+    selectPage(jobPage);
+}
+
+void GuiArbitrator::handleJobModeChanged(bool)
+{
+    // The job tab follows the mode only between jobs; the setting is read afresh there.
+    if (!m_bJobActive)
+        handleJobStopped();
+}
+
+void GuiArbitrator::viewChanged(int)
+{
+    if (m_bRebuilding)
+        return;
+    QMSoundManager::QuenmarkSoundManager::instance()->play(QMSoundManager::ButtonClick);
+    applyPageLayout();
+}
+
+void GuiArbitrator::applyPageLayout()
+{
+    const TabPages page = lookupCurrentTabPage();
+    const bool mapOrVideo = page >= PerspectivePage;
+    const bool bars = m_bJobActive && mapOrVideo;
+    m_guidanceBar->setVisible(bars);
+    m_statusBar->setVisible(bars);
+    m_boomView->setVisible(bars);
+
+    m_guidancePanel->hide();
+    m_cameraPanel->hide();
+    m_panPanel->hide();
+    m_btnHide->hide();
+    m_sideFrame->show();
+    switch (page)
+    {
+    case PerspectivePage:
+    case FieldReviewPage:
+    case GuidanceVideoPage:
+    case NormalVideoPage:
+    case RateControlRxPage:
+        if (m_panelMemory.at(page) != NoPanel)
+            showPanel(m_panelMemory.at(page));
+        break;
+    default:
+        m_sideFrame->hide();
+        break;
+    }
+
+    uint show = 0;
+    if (page == PerspectivePage || page == FieldReviewPage || page == GuidanceVideoPage || page == RateControlRxPage)
+        show |= 1U;
+    if ((page == GuidanceVideoPage || page == NormalVideoPage) && bVideoSignal())
+        show |= 2U;
+    if (page == FieldReviewPage || page == RateControlRxPage)
+        show |= 4U;
+    if (show != m_uiShowButtons)
+    {
+        m_uiShowButtons = show;
+        m_btnShowGuidance->setVisible(show & 1U);
+        m_btnShowCamera->setVisible(show & 2U);
+        m_btnShowPan->setVisible(show & 4U);
+    }
+}
+
+void GuiArbitrator::showPanel(Panels which)
+{
+    m_panelMemory.at(lookupCurrentTabPage()) = which;
+    m_guidancePanel->setVisible(which == GuidancePanel);
+    m_cameraPanel->setVisible(which == CameraPanel);
+    m_panPanel->setVisible(which == PanPanel);
+    m_btnHide->show();
+    m_sideFrame->hide();
+}
+
+void GuiArbitrator::showGuidanceButtonPanel()
+{
+    showPanel(GuidancePanel);
+}
+
+void GuiArbitrator::showCameraButtonPanel()
+{
+    showPanel(CameraPanel);
+}
+
+void GuiArbitrator::showPanButtonPanel()
+{
+    showPanel(PanPanel);
+}
+
+void GuiArbitrator::hideButtonPanels()
+{
+    m_guidancePanel->hide();
+    m_cameraPanel->hide();
+    m_panPanel->hide();
+    m_btnHide->hide();
+    m_sideFrame->show();
+    m_panelMemory.at(lookupCurrentTabPage()) = NoPanel;
+}
+
+bool GuiArbitrator::bArrowKey(bool up, bool autoRepeat)
+{
+    const SvClock::MonoTime now = SvClock::now();
+    const auto interval = std::chrono::milliseconds(Quenmark::Common::hardKeyRepeatInterval());
+    // A held key repeats faster than the maps redraw; plain presses always count.
+    if (autoRepeat && now - m_lastArrowKey <= interval)
+        return false;
+    switch (lookupCurrentTabPage())
+    {
+    case JobMultiPage:
+    case PerspectivePage:
+    case FieldReviewPage:
+    case GuidanceVideoPage:
+    case RateControlRxPage:
+        break;
+    default:
+        return false;
+    }
+    (void)up;
+    if (autoRepeat)
+        m_lastArrowKey = now;
+    return true;
+}
+
+void GuiArbitrator::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key())
+    {
+    case Qt::Key_Home:
+        if (m_bJobActive)
+            m_tabs->setCurrentWidget(m_pages.at(HomePage));
+        else
+            m_tabs->setCurrentWidget(m_pages.at(bMultiJobMode() ? JobMultiPage : JobSinglePage));
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (bArrowKey(event->key() == Qt::Key_Up, event->isAutoRepeat()))
+        {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    event->ignore();
+    QWidget::keyPressEvent(event);
+}

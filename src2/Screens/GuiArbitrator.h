@@ -1,0 +1,144 @@
+// The console's main view: the tab pages, the bars around the map and video pages, the side panels
+// on the right edge and the hardware Up, Down and Home keys. Everything here is built once, with the
+// main window, and lives as long as it does.
+#pragma once
+
+#include "Tools/SvClock.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QTabWidget;
+class QuenmarkPushButton;
+class PanButtonPanel;
+class HomeView;
+class JobView_Single;
+class JobView_MultiJob;
+class PerspectiveView;
+class FieldReviewView;
+class RateControlDashView;
+class RateControlRxView;
+
+class GuiArbitrator : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Bit n of a tab mask selects page n; the tabs always appear in this order.
+    enum TabPages
+    {
+        JobSinglePage = 0,
+        JobMultiPage = 1,
+        HomePage = 2,
+        ToolsPage = 3,
+        PerspectivePage = 4,
+        FieldReviewPage = 5,
+        GuidanceVideoPage = 6,
+        NormalVideoPage = 7,
+        RateControlDashPage = 8,
+        RateControlRxPage = 9,
+        PageCount = 10
+    };
+
+    // Side panel remembered per page.
+    enum Panels
+    {
+        NoPanel = 0,
+        GuidancePanel = 1,
+        CameraPanel = 2,
+        PanPanel = 3
+    };
+
+    // The devices the tab sets depend on. An empty member asks the real device; tests set their own.
+    struct DevicePresence
+    {
+        std::function<bool()> videoSignal;
+        std::function<bool()> serialRateProtocol;
+        std::function<bool()> canRateModule;
+    };
+    static void setDevicePresence(DevicePresence presence);
+
+    // contentWidget must exist and already have a layout; it parents the bars and panels.
+    explicit GuiArbitrator(QWidget* contentWidget);
+    ~GuiArbitrator() override;
+
+    TabPages lookupCurrentTabPage() const;
+    void rebuildTabs(uint mask);
+
+    QTabWidget* tabWidget() const { return m_tabs; }
+    QTabWidget* parkingTabWidget() const { return m_parking; }
+    QWidget* page(TabPages which) const { return m_pages.at(which); }
+    QWidget* guidanceBar() const { return m_guidanceBar; }
+    QWidget* statusBar() const { return m_statusBar; }
+    QWidget* boomView() const { return m_boomView; }
+    QWidget* guidancePanel() const { return m_guidancePanel; }
+    QWidget* cameraPanel() const { return m_cameraPanel; }
+    PanButtonPanel* panPanel() const { return m_panPanel; }
+    QFrame* sideButtonFrame() const { return m_sideFrame; }
+    QuenmarkPushButton* showGuidanceButton() const { return m_btnShowGuidance; }
+    QuenmarkPushButton* showCameraButton() const { return m_btnShowCamera; }
+    QuenmarkPushButton* showPanButton() const { return m_btnShowPan; }
+    QuenmarkPushButton* hideButton() const { return m_btnHide; }
+    Panels rememberedPanel(TabPages which) const { return m_panelMemory.at(which); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    void handleGrabKeyboard();
+    void handlePowerDown(int stage);
+    void jobStateChanged(bool active);
+    void handleJobStarted();
+    void handleJobStopped();
+    void handleJobModeChanged(bool jobMode);
+    void viewChanged(int index);
+    void showGuidanceButtonPanel();
+    void showCameraButtonPanel();
+    void showPanButtonPanel();
+    void hideButtonPanels();
+
+private:
+    void buildPages();
+    void buildSidePanels(QWidget* content);
+    void buildBars(QWidget* content);
+    // Bars, side frame and panels for the current page; a page change adds the click sound.
+    void applyPageLayout();
+    // Makes the page current; when the index stays, the layout is applied without a page change.
+    void selectPage(TabPages which);
+    void showPanel(Panels which);
+    bool bArrowKey(bool up, bool autoRepeat);
+
+    static bool bVideoSignal();
+    static bool bSerialRateProtocol();
+    static bool bCanRateModule();
+
+    QTabWidget* m_tabs = nullptr;
+    QTabWidget* m_parking = nullptr;
+    std::array<QWidget*, PageCount> m_pages{};
+    JobView_MultiJob* m_multiJobPage = nullptr;
+    JobView_Single* m_singleJobPage = nullptr;
+    HomeView* m_homePage = nullptr;
+    PerspectiveView* m_perspectivePage = nullptr;
+    FieldReviewView* m_fieldReviewPage = nullptr;
+    RateControlDashView* m_rateDashPage = nullptr;
+    RateControlRxView* m_rateRxPage = nullptr;
+    QWidget* m_guidanceBar = nullptr;
+    QuenmarkPushButton* m_btnShowGuidance = nullptr;
+    QuenmarkPushButton* m_btnShowCamera = nullptr;
+    QuenmarkPushButton* m_btnShowPan = nullptr;
+    QWidget* m_guidancePanel = nullptr;
+    QWidget* m_cameraPanel = nullptr;
+    PanButtonPanel* m_panPanel = nullptr;
+    QWidget* m_statusBar = nullptr;
+    QWidget* m_boomView = nullptr;
+    SvClock::MonoTime m_lastArrowKey;
+    bool m_bRebuilding = false;
+    bool m_bJobActive = false;
+    uint m_uiShowButtons = 1; // which show buttons are visible: guidance, camera, pan
+    QFrame* m_sideFrame = nullptr;
+    QuenmarkPushButton* m_btnHide = nullptr;
+    std::array<Panels, PageCount> m_panelMemory{};
+};

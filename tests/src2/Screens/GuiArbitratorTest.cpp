@@ -1,0 +1,533 @@
+// The main view: which tabs each job state and device set gives and in what order, what a page
+// shows around it, the side panel each page remembers, the hard keys, and its pictures.
+#include "../QtGUI/SoundTestRig.h"
+
+#include "App/KV9100Settings.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/KV9100Provider.h"
+#include "Hardware/RateControlProvider.h"
+#include "Platform/DeviceIo.h"
+#include "Platform/SoundThread.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/GuiArbitrator.h"
+#include "Screens/PanButtonPanel.h"
+#include "ShotDir.h"
+#include "TestEnv.h"
+#include "Tools/SvClock.h"
+#include "boardsim/SimBoard.h"
+#include "simservices/SimDisplay.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using GA = GuiArbitrator;
+using namespace std::chrono_literals;
+
+namespace
+{
+// The main window's content widget: a layout for the tabs, and a record of the keys that the main
+// view handed on.
+class Content : public QWidget
+{
+public:
+    Content()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+struct Devices
+{
+    bool video = false;
+    bool serialRate = false;
+    bool canRate = false;
+};
+
+class MainView : public testing::Test
+{
+protected:
+    void start(const char* display = "qvga", bool multiJob = false)
+    {
+        setenv("SV_DISPLAY", display, 1);
+        Geometry::resetForTest();
+        app = std::make_unique<QApplication>(m_argc, m_argv);
+        ConfigSettings::Console::multiJobMode()->setValue(multiJob);
+        GA::setDevicePresence({[this] { return devices.video; }, [this] { return devices.serialRate; },
+                               [this] { return devices.canRate; }});
+        content = std::make_unique<Content>();
+        content->resize(Geometry::screenWidth(), Geometry::screenHeight());
+        view = new GuiArbitrator(content.get());
+        content->show();
+    }
+    void TearDown() override
+    {
+        content.reset();
+        GA::setDevicePresence({});
+        app.reset();
+    }
+
+    void job(bool running) const
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view, "jobStateChanged", Q_ARG(bool, running)));
+    }
+
+    std::vector<int> tabs() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < view->tabWidget()->count(); ++i)
+            for (int p = 0; p < GA::PageCount; ++p)
+                if (view->tabWidget()->widget(i) == view->page(static_cast<GA::TabPages>(p)))
+                    out.push_back(p);
+        return out;
+    }
+    void go(GA::TabPages page) { view->tabWidget()->setCurrentWidget(view->page(page)); }
+
+    // The key went through the main view when it is consumed; else the content widget saw it.
+    bool consumed(int key, bool autoRepeat = false)
+    {
+        const size_t before = content->keys.size();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(view, &press);
+        return content->keys.size() == before;
+    }
+
+    // The tones played since the last call: a marker tone is queued behind them, and the sound
+    // thread reads its commands in order.
+    std::vector<int> tonesSinceLastLook()
+    {
+        LibPlatform::SoundThread::playTone(2);
+        ++m_markers;
+        EXPECT_TRUE(TestEnv::bEventually(
+            [&]
+            {
+                const std::vector<int> all = rig.tones();
+                return std::count(all.begin(), all.end(), 2) >= m_markers;
+            }));
+        const std::vector<int> all = rig.tones();
+        std::vector<int> since(all.begin() + static_cast<long>(m_seen), all.end() - 1);
+        m_seen = all.size();
+        return since;
+    }
+
+    SoundTestRig rig;
+    BoardSim::CSimBoard board;
+    Devices devices;
+    int m_argc = 1;
+    char m_arg0[8] = "test";
+    char* m_argv[2] = {m_arg0, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<Content> content;
+    GuiArbitrator* view = nullptr;
+    long m_markers = 0;
+    size_t m_seen = 0;
+};
+
+struct TabSetCase
+{
+    const char* name;
+    bool jobRunning;
+    bool multiJob;
+    Devices devices;
+    std::vector<int> tabs;
+    GA::TabPages current;
+};
+
+class TabSets : public MainView, public testing::WithParamInterface<TabSetCase>
+{
+};
+
+TEST_P(TabSets, PagesInOrderAndTheCurrentPage)
+{
+    const TabSetCase& c = GetParam();
+    devices = c.devices;
+    start("qvga", c.multiJob);
+    if (c.jobRunning)
+        job(true);
+    EXPECT_EQ(tabs(), c.tabs);
+    EXPECT_EQ(view->lookupCurrentTabPage(), c.current);
+    // Every page lives in one of the two holders, and the visible tabs carry a picture.
+    EXPECT_EQ(view->tabWidget()->count() + view->parkingTabWidget()->count(), GA::PageCount);
+    for (int i = 0; i < view->tabWidget()->count(); ++i)
+        EXPECT_FALSE(view->tabWidget()->tabIcon(i).isNull()) << "tab " << i;
+}
+
+const Devices kNone{};
+const Devices kVideo{true, false, false};
+const Devices kSerial{false, true, false};
+const Devices kCan{false, false, true};
+const Devices kAll{true, true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    MainView, TabSets,
+    testing::Values(TabSetCase{"IdleSingle", false, false, kNone, {0, 3}, GA::JobSinglePage},
+                    TabSetCase{"IdleMulti", false, true, kNone, {1, 3}, GA::JobMultiPage},
+                    TabSetCase{"IdleSingleVideo", false, false, kVideo, {0, 3, 7}, GA::JobSinglePage},
+                    // Rate controllers matter only while a job runs.
+                    TabSetCase{"IdleMultiAll", false, true, kAll, {1, 3, 7}, GA::JobMultiPage},
+                    TabSetCase{"JobBare", true, false, kNone, {2, 3, 4, 5}, GA::PerspectivePage},
+                    TabSetCase{"JobSerialRate", true, false, kSerial, {2, 3, 4, 5, 8}, GA::PerspectivePage},
+                    TabSetCase{"JobCanRate", true, false, kCan, {2, 3, 4, 5, 8, 9}, GA::PerspectivePage},
+                    TabSetCase{"JobVideo", true, true, kVideo, {2, 3, 4, 5, 6}, GA::PerspectivePage},
+                    TabSetCase{"JobAll", true, true, kAll, {2, 3, 4, 5, 6, 8, 9}, GA::PerspectivePage}),
+    [](const testing::TestParamInfo<TabSetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainView, JobModeSwapsTheJobPageOnlyBetweenJobs)
+{
+    start();
+    ASSERT_EQ(tabs(), (std::vector<int>{0, 3}));
+    ConfigSettings::Console::multiJobMode()->setValue(true);
+    EXPECT_EQ(tabs(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::JobMultiPage);
+
+    job(true);
+    go(GA::FieldReviewPage);
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::FieldReviewPage);
+
+    job(false);
+    EXPECT_EQ(tabs(), (std::vector<int>{0, 3}));
+}
+
+struct LayoutCase
+{
+    const char* name;
+    bool jobRunning;
+    bool videoWhenShown; // the signal may go after the tab set was built
+    GA::TabPages page;
+    bool bars, frame, showGuidance, showCamera, showPan;
+};
+
+class PageLayout : public MainView, public testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(PageLayout, BarsFrameAndShowButtons)
+{
+    const LayoutCase& c = GetParam();
+    devices = kAll;
+    start();
+    job(c.jobRunning);
+    go(c.page == GA::ToolsPage ? (c.jobRunning ? GA::HomePage : GA::JobSinglePage) : GA::ToolsPage);
+    devices.video = c.videoWhenShown;
+    go(c.page);
+    ASSERT_EQ(view->lookupCurrentTabPage(), c.page);
+
+    EXPECT_EQ(view->guidanceBar()->isVisible(), c.bars);
+    EXPECT_EQ(view->statusBar()->isVisible(), c.bars);
+    EXPECT_EQ(view->boomView()->isVisible(), c.bars);
+    EXPECT_EQ(view->sideButtonFrame()->isVisible(), c.frame);
+    EXPECT_EQ(!view->showGuidanceButton()->isHidden(), c.showGuidance);
+    EXPECT_EQ(!view->showCameraButton()->isHidden(), c.showCamera);
+    EXPECT_EQ(!view->showPanButton()->isHidden(), c.showPan);
+    EXPECT_FALSE(view->hideButton()->isVisible());
+    EXPECT_FALSE(view->panPanel()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainView, PageLayout,
+    testing::Values(LayoutCase{"Home", true, true, GA::HomePage, false, false, false, false, false},
+                    LayoutCase{"Tools", true, true, GA::ToolsPage, false, false, false, false, false},
+                    LayoutCase{"Perspective", true, true, GA::PerspectivePage, true, true, true, false, false},
+                    LayoutCase{"FieldReview", true, true, GA::FieldReviewPage, true, true, true, false, true},
+                    LayoutCase{"GuidanceVideo", true, true, GA::GuidanceVideoPage, true, true, true, true, false},
+                    LayoutCase{"GuidanceVideoLost", true, false, GA::GuidanceVideoPage, true, true, true, false, false},
+                    LayoutCase{"RateDash", true, true, GA::RateControlDashPage, true, false, false, false, false},
+                    LayoutCase{"RateMap", true, true, GA::RateControlRxPage, true, true, true, false, true},
+                    LayoutCase{"IdleJobPage", false, true, GA::JobSinglePage, false, false, false, false, false},
+                    LayoutCase{"IdleTools", false, true, GA::ToolsPage, false, false, false, false, false},
+                    LayoutCase{"IdleVideo", false, true, GA::NormalVideoPage, false, true, false, true, false},
+                    LayoutCase{"IdleVideoLost", false, false, GA::NormalVideoPage, false, true, false, false, false}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainView, EachPageRemembersItsPanelAcrossPageChangesAndRebuilds)
+{
+    devices = kAll;
+    start();
+    job(true);
+    go(GA::FieldReviewPage);
+    view->showPanButton()->click();
+    EXPECT_TRUE(view->panPanel()->isVisible());
+    EXPECT_TRUE(view->hideButton()->isVisible());
+    EXPECT_FALSE(view->sideButtonFrame()->isVisible());
+
+    go(GA::RateControlRxPage);
+    view->showGuidanceButton()->click();
+    EXPECT_TRUE(view->guidancePanel()->isVisible());
+    EXPECT_FALSE(view->panPanel()->isVisible());
+
+    go(GA::ToolsPage);
+    EXPECT_FALSE(view->panPanel()->isVisible());
+    EXPECT_FALSE(view->guidancePanel()->isVisible());
+    EXPECT_FALSE(view->hideButton()->isVisible());
+    EXPECT_FALSE(view->sideButtonFrame()->isVisible());
+
+    go(GA::FieldReviewPage);
+    EXPECT_TRUE(view->panPanel()->isVisible());
+    EXPECT_FALSE(view->guidancePanel()->isVisible());
+
+    // A page that remembers nothing shows the frame, and the memory outlives a new job.
+    go(GA::PerspectivePage);
+    EXPECT_FALSE(view->panPanel()->isVisible());
+    EXPECT_TRUE(view->sideButtonFrame()->isVisible());
+    job(false);
+    job(true);
+    go(GA::RateControlRxPage);
+    EXPECT_TRUE(view->guidancePanel()->isVisible());
+    go(GA::FieldReviewPage);
+    EXPECT_TRUE(view->panPanel()->isVisible());
+
+    // Only the hide button forgets, and only for its page.
+    view->hideButton()->click();
+    EXPECT_FALSE(view->panPanel()->isVisible());
+    EXPECT_TRUE(view->sideButtonFrame()->isVisible());
+    EXPECT_EQ(view->rememberedPanel(GA::FieldReviewPage), GA::NoPanel);
+    EXPECT_EQ(view->rememberedPanel(GA::RateControlRxPage), GA::GuidancePanel);
+    go(GA::HomePage);
+    go(GA::FieldReviewPage);
+    EXPECT_FALSE(view->panPanel()->isVisible());
+}
+
+TEST_F(MainView, StoppingTheJobClearsTheMapBarsEvenWhenTheTabIndexStays)
+{
+    start();
+    job(true);
+    go(GA::HomePage);
+    go(GA::PerspectivePage);
+    ASSERT_TRUE(view->guidanceBar()->isVisible());
+    ASSERT_TRUE(view->sideButtonFrame()->isVisible());
+    job(false); // the rebuild leaves the job page at the old index: no change signal follows
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::JobSinglePage);
+    EXPECT_FALSE(view->guidanceBar()->isVisible());
+    EXPECT_FALSE(view->statusBar()->isVisible());
+    EXPECT_FALSE(view->boomView()->isVisible());
+    EXPECT_FALSE(view->sideButtonFrame()->isVisible());
+}
+
+TEST_F(MainView, PageChangesClickButRebuildsStaySilentAndLeaveTheBars)
+{
+    devices = kAll;
+    start();
+    job(true);
+    go(GA::FieldReviewPage);
+    tonesSinceLastLook();
+    go(GA::PerspectivePage);
+    EXPECT_EQ(tonesSinceLastLook(), std::vector<int>{0});
+
+    // The rebuild moves the tab widget through other pages; none of them counts as a page change.
+    view->rebuildTabs((1U << GA::ToolsPage) | (1U << GA::PerspectivePage));
+    EXPECT_EQ(tonesSinceLastLook(), std::vector<int>{});
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::ToolsPage);
+    EXPECT_TRUE(view->guidanceBar()->isVisible());
+    EXPECT_TRUE(view->sideButtonFrame()->isVisible());
+}
+
+TEST_F(MainView, HomeKeyGoesToTheHomeOrJobPage)
+{
+    start("qvga", true);
+    go(GA::ToolsPage);
+    EXPECT_TRUE(consumed(Qt::Key_Home));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::JobMultiPage);
+    job(true);
+    go(GA::FieldReviewPage);
+    EXPECT_TRUE(consumed(Qt::Key_Home));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::HomePage);
+    EXPECT_FALSE(consumed(Qt::Key_Escape));
+}
+
+struct ArrowCase
+{
+    const char* name;
+    bool jobRunning;
+    GA::TabPages page;
+    bool consumed;
+};
+
+class ArrowKeys : public MainView, public testing::WithParamInterface<ArrowCase>
+{
+};
+
+TEST_P(ArrowKeys, ConsumedOnlyWhereAPageZoomsOrSteps)
+{
+    const ArrowCase& c = GetParam();
+    devices = kAll;
+    start("qvga", true);
+    job(c.jobRunning);
+    go(c.page);
+    ASSERT_EQ(view->lookupCurrentTabPage(), c.page);
+    EXPECT_EQ(consumed(Qt::Key_Up), c.consumed);
+    EXPECT_EQ(consumed(Qt::Key_Down), c.consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainView, ArrowKeys,
+                         testing::Values(ArrowCase{"MultiJob", false, GA::JobMultiPage, true},
+                                         ArrowCase{"IdleTools", false, GA::ToolsPage, false},
+                                         ArrowCase{"NormalVideo", false, GA::NormalVideoPage, false},
+                                         ArrowCase{"Home", true, GA::HomePage, false},
+                                         ArrowCase{"Tools", true, GA::ToolsPage, false},
+                                         ArrowCase{"Perspective", true, GA::PerspectivePage, true},
+                                         ArrowCase{"FieldReview", true, GA::FieldReviewPage, true},
+                                         ArrowCase{"GuidanceVideo", true, GA::GuidanceVideoPage, true},
+                                         ArrowCase{"RateDash", true, GA::RateControlDashPage, false},
+                                         ArrowCase{"RateMap", true, GA::RateControlRxPage, true}),
+                         [](const testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainView, HeldArrowActsAtMostOncePerHundredMilliseconds)
+{
+    SvClock::ScopedFakeClock clock;
+    start();
+    job(true);
+    go(GA::FieldReviewPage);
+    const auto step = [&](SvClock::Duration d, bool autoRepeat)
+    {
+        clock.advance(d);
+        return consumed(Qt::Key_Down, autoRepeat);
+    };
+    EXPECT_FALSE(step(100ms, true)); // the window starts when the view was made
+    EXPECT_TRUE(step(1ms, true));
+    EXPECT_FALSE(step(60ms, true));
+    EXPECT_FALSE(step(40ms, true)); // exactly 100 ms later is still too soon
+    EXPECT_TRUE(step(1ms, true));
+    // A fresh press always counts and does not restart the window.
+    EXPECT_TRUE(step(50ms, false));
+    EXPECT_TRUE(step(51ms, true));
+    EXPECT_FALSE(step(0ms, true));
+}
+
+TEST_F(MainView, TakesTheKeyboardBackOnlyWhenNobodyHoldsIt)
+{
+    start();
+    auto* timer = view->findChild<QTimer*>(QStringLiteral("grabKeyboardTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1000);
+    QWidget popup(content.get());
+    popup.show();
+    popup.grabKeyboard();
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(3000));
+    EXPECT_EQ(QWidget::keyboardGrabber(), &popup);
+    popup.releaseKeyboard();
+    ASSERT_TRUE(ticks.wait(3000));
+    EXPECT_EQ(QWidget::keyboardGrabber(), view);
+}
+
+TEST_F(MainView, PanelsSitAtTheRightEdgeBelowTheGuidanceBar)
+{
+    start("svga"); // factors 2.5
+    EXPECT_EQ(view->sideButtonFrame()->geometry(), QRect(675, 113, 125, 413));
+    EXPECT_EQ(view->guidancePanel()->geometry(), QRect(425, 113, 375, 350));
+    EXPECT_EQ(view->panPanel()->geometry(), QRect(517, 113, 283, 350));
+    EXPECT_EQ(view->cameraPanel()->pos(), view->panPanel()->pos());
+    EXPECT_EQ(view->hideButton()->geometry(), QRect(725, 463, 75, 63));
+    EXPECT_EQ(view->statusBar()->geometry(), QRect(0, 150, 63, 300));
+    EXPECT_EQ(view->boomView()->geometry(), QRect(218, 93, 363, 30));
+    EXPECT_EQ(view->tabWidget()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(view->parkingTabWidget()->isVisible(), false);
+}
+
+// The map and video pages' inputs: the real video device, the serial protocol switched on, and
+// the CAN module in demo.
+TEST_F(MainView, TabSetFollowsTheRealDevices)
+{
+    SimServices::CSimDisplay display(800, 600, 32, &LibPlatform::Device::simBackend());
+    LibPlatform::Device::vSetBackend(&display);
+    setenv("SV_DISPLAY", "qvga", 1);
+    Geometry::resetForTest();
+    app = std::make_unique<QApplication>(m_argc, m_argv);
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    content = std::make_unique<Content>();
+    content->resize(Geometry::screenWidth(), Geometry::screenHeight());
+    view = new GuiArbitrator(content.get());
+    EXPECT_EQ(tabs(), (std::vector<int>{0, 3, 7}));
+
+    LibPlatformHardware::rateControlProvider()->setEnabled(true);
+    LibPlatformHardware::kv9100Provider()->enableProtocol(true);
+    display.inputStatus = V4L2_IN_ST_NO_SIGNAL;
+    job(true);
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 8, 9}));
+    job(false);
+    display.inputStatus = 0;
+    job(true);
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 6, 8, 9}));
+    LibPlatformHardware::kv9100Provider()->enableProtocol(false);
+    content.reset();
+    LibPlatform::Device::vSetBackend(nullptr);
+}
+
+bool hasPixel(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && test(image.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+class MainViewShots : public MainView, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(MainViewShots, IdleAndRunning)
+{
+    devices = kVideo;
+    start(GetParam());
+    const auto orange = [](QColor c) { return c.red() > 150 && c.green() > 80 && c.green() < 140 && c.blue() < 80; };
+    const auto green = [](QColor c) { return c.green() > 110 && c.red() < 90 && c.blue() < 90; };
+
+    QImage idle = content->grab().toImage();
+    idle.save(TestShots::dir("Screens") + QString("/MainView_idle_%1.png").arg(GetParam()));
+    const QRect firstTab(
+        view->tabWidget()->tabBar()->mapTo(content.get(), view->tabWidget()->tabBar()->tabRect(0).topLeft()),
+        view->tabWidget()->tabBar()->tabRect(0).size());
+    EXPECT_TRUE(hasPixel(idle, firstTab, orange)) << "the home icon on the job tab";
+    EXPECT_GT(firstTab.top(), Geometry::screenHeight() / 2) << "tabs along the bottom";
+
+    job(true);
+    go(GA::FieldReviewPage);
+    QImage running = content->grab().toImage();
+    running.save(TestShots::dir("Screens") + QString("/MainView_job_%1.png").arg(GetParam()));
+    const QRect frame = view->sideButtonFrame()->geometry();
+    EXPECT_TRUE(hasPixel(running, frame, green)) << "the show buttons on the right edge";
+    EXPECT_FALSE(hasPixel(running, QRect(0, frame.top(), frame.width(), frame.height()), green));
+
+    view->showPanButton()->click();
+    QImage panel = content->grab().toImage();
+    panel.save(TestShots::dir("Screens") + QString("/MainView_panpanel_%1.png").arg(GetParam()));
+    EXPECT_TRUE(hasPixel(panel, view->panPanel()->geometry(), green));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MainViewShots, testing::Values("qvga", "svga"));
+
+void vBuildWithoutParent()
+{
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    GuiArbitrator view(nullptr);
+}
+
+TEST(MainViewDeathTest, NeedsItsContentWidget)
+{
+    EXPECT_DEATH(vBuildWithoutParent(), "parent != __null");
+}
+} // namespace
