@@ -285,7 +285,7 @@ bool copyContents(const QString& source, const QString& target)
         }
         else if (S_ISDIR(st.st_mode))
         {
-            if (::mkdir(nativePath(to).constData(), st.st_mode & 0777) != 0 || !copyContents(from, to))
+            if (::mkdir(nativePath(to).constData(), 0777) != 0 || !copyContents(from, to))
                 return false;
         }
         else if (S_ISREG(st.st_mode))
@@ -368,9 +368,9 @@ bool moveItemFolder(const QString& source, const QString& destination, const std
     if (entryExists(temp) && !removeItemFolder(temp))
         return false;
 
-    struct stat st{};
-    if (::lstat(nativePath(source).constData(), &st) != 0 ||
-        ::mkdir(nativePath(temp).constData(), st.st_mode & 0777) != 0)
+    // Folders are made with the usual modes: a write-protected source folder must not make its
+    // copy impossible to fill or, later, to delete.
+    if (::mkdir(nativePath(temp).constData(), 0777) != 0)
         return false;
     const auto abandon = [&temp]()
     {

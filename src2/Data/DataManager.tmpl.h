@@ -62,11 +62,8 @@ template <class T> bool DataManager<T>::deleteInternalItem(int folderNumber)
     const QString path = QDir(internalDirectory()).absoluteFilePath(itemDirectoryId() + QString::number(folderNumber));
     if (!ItemFolders::isItemFolder(path) || internalItemInUse(folderNumber))
         return false;
-    bool removed = false;
-    {
-        ItemFolders::WaitNotice wait(ItemFolders::deletingText());
-        removed = ItemFolders::removeItemFolder(path);
-    }
+    ItemFolders::WaitNotice wait(ItemFolders::deletingText());
+    const bool removed = ItemFolders::removeItemFolder(path);
     // Refilled also after a failed removal, so the list shows what is left.
     loadInternalItems();
     return removed;

@@ -4,10 +4,15 @@
 #include "Data/DataManager.h"
 #include "Data/JobInfo.h"
 #include "Hardware/CThumbDriveWatcher.h"
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CWaitMessage.h"
+#include "QtGUI/Geometry.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 #include "boardsim/SimBoard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -146,6 +151,14 @@ QString makeJob(const std::string& folder, const QString& name, std::size_t data
     return record.id();
 }
 
+// Long contents by size and hash, so a failure message stays readable.
+std::string shortened(const std::string& contents)
+{
+    if (contents.size() <= 200)
+        return contents;
+    return std::to_string(contents.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(contents));
+}
+
 // Every entry below a folder, relative path to contents ("dir" for folders, "-> target" for links).
 std::map<std::string, std::string> snapshot(const std::string& folder)
 {
@@ -160,7 +173,7 @@ std::map<std::string, std::string> snapshot(const std::string& folder)
         else if (it->is_directory())
             out[rel] = "dir";
         else
-            out[rel] = TestEnv::readFile(it->path().string());
+            out[rel] = shortened(TestEnv::readFile(it->path().string()));
     }
     return out;
 }
@@ -263,6 +276,11 @@ TEST_F(ItemStore, LinkedAndHiddenFoldersAreNoItemsAndOddNamesNeverPointElsewhere
 TEST_F(ItemStore, JobMovesToTheDriveAndBackWholeAndByteForByte)
 {
     const QString id = makeJob(internalJob(0), "Top field");
+    // Links travel as links: what they point at is neither copied nor moved.
+    const std::string outside = TestEnv::root() + "/outside";
+    vWrite(outside + "/big.bin", std::string(5000, 'x'));
+    fs::create_directory_symlink(outside, internalJob(0) + "/linked");
+    fs::create_symlink("applied0.ard", internalJob(0) + "/latest.ard");
     const auto original = snapshot(internalJob(0));
     JobStore store;
     store.loadAll();
@@ -287,6 +305,7 @@ TEST_F(ItemStore, JobMovesToTheDriveAndBackWholeAndByteForByte)
     EXPECT_EQ(store.internalItemIndex(id), 0);
     EXPECT_TRUE(store.externalItemList().isEmpty());
     EXPECT_TRUE(fs::exists(TestEnv::usbRoot() + "/VaxmorData/qm.vx2"));
+    EXPECT_EQ(TestEnv::readFile(outside + "/big.bin"), std::string(5000, 'x'));
 }
 
 TEST_F(ItemStore, JobMovesThroughTheWifiStagingAreaAndTheMarkerIsLeftAlone)
@@ -548,6 +567,27 @@ TEST_F(MoveFailure, NothingStoredIsLostWhenAMoveCannotComplete)
     }
 }
 
+TEST_F(MoveFailure, ASourceThatCannotBeEmptiedIsReportedAndBothCopiesStayWhole)
+{
+    const QString id = makeJob(usbJob(0), "Write-protected stick", 20000);
+    const auto original = snapshot(usbJob(0));
+    JobStore store;
+    store.loadAll();
+    fs::permissions(usbJob(0), fs::perms::owner_read | fs::perms::owner_exec);
+    handOverSandbox();
+
+    bool moved = true;
+    {
+        AsUser user(true);
+        moved = store.moveExternalItemToInternal(id);
+    }
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(snapshot(usbJob(0)), original);
+    EXPECT_EQ(snapshot(internalJob(0)), original);
+    EXPECT_EQ(store.internalItemIndex(id), 0);
+    EXPECT_EQ(store.externalItemIndex(id), 0);
+}
+
 TEST_F(ItemStore, DeletingRemovesOnlyTheItemsOwnFolder)
 {
     const QString id = makeJob(internalJob(0), "Doomed");
@@ -665,5 +705,45 @@ TEST_F(ItemStore, TheDriveListIsLoadedASecondAfterEachChange)
     advanceTo(1400);
     EXPECT_EQ(store.m_externalLoads, 2);
     EXPECT_TRUE(store.externalItemList().isEmpty());
+}
+
+// On the console the store puts its own notice up while it deletes or moves, and keeps it there
+// until the lists are brought up to date.
+TEST(ItemStoreOnScreen, DeletingAndMovingShowTheirWaitMessages)
+{
+    BoardSim::CSimBoard board;
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    Geometry::resetForTest();
+    Geometry::setDisplayType(Geometry::QVGA);
+    QWidget window;
+    window.resize(Geometry::screenWidth(), Geometry::screenHeight());
+    COverlayManager::vInitialize(&window);
+    COverlayManager::pclGetInstance()->vSetGeometry(window.width(), window.height());
+    window.show();
+
+    const std::string data = AppPaths::strDataDir();
+    const QString doomed = makeJob(data + "/Job0", "Doomed");
+    const QString moving = makeJob(data + "/Job1", "Moving");
+    {
+        JobStore store;
+        store.loadAll();
+        std::vector<std::string> shown;
+        QObject::connect(&store, &DataManagerObject::internalItemListChanged,
+                         [&]()
+                         {
+                             auto* wait = qobject_cast<CWaitMessage*>(COverlayManager::pclGetInstance()->pclGetCurrent());
+                             shown.push_back(wait != nullptr ? wait->pclGetForm()->text().toStdString() : "<none>");
+                         });
+        ASSERT_TRUE(store.deleteInternalItem(doomed));
+        ASSERT_TRUE(store.moveInternalItemToWifi(moving));
+        EXPECT_EQ(shown, (std::vector<std::string>{"Deleting data, please wait.", "Moving data, please wait."}));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(COverlayManager::pclGetInstance()->pclGetCurrent(), nullptr);
+    }
+    COverlayManager::vDestroy();
 }
 } // namespace
