@@ -13,6 +13,7 @@
 #include "Tools/UnitConversion.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -84,6 +85,8 @@ QuenmarkPushButton* displayButton(QWidget* parent, QButtonGroup* group, const QF
     auto* button = new QuenmarkPushButton(parent);
     button->setStyleSheet("background: none;");
     button->setFont(font);
+    // Room for the caption and the value; the gauges' row takes what is left.
+    button->setMinimumHeight(2 * QFontMetrics(font).lineSpacing() + Geometry::scale(6));
     group->addButton(button);
     return button;
 }
@@ -102,6 +105,8 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
                         Quenmark::Common::screenHeight() - Geometry::scaleHeight(50) - Geometry::scaleHeight(34));
     frame->move(Geometry::scaleWidth(25), Geometry::scaleHeight(50));
     auto* rows = new QVBoxLayout(frame);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(Geometry::scale(2));
 
     auto* displays = new QButtonGroup(this);
     auto* row1 = new QHBoxLayout;
@@ -155,7 +160,7 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
 
     rows->addLayout(row1);
     rows->addLayout(row2);
-    rows->addLayout(row3);
+    rows->addLayout(row3, 1);
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kRefreshMs);

@@ -270,6 +270,7 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
     }
     EXPECT_EQ(pressureText(), "Pressure\n--");
 
+    QCoreApplication::processEvents(); // the layout follows the new texts
     QImage image(page->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     page->render(&image);
