@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -107,6 +108,8 @@ public:
         loadWifiItems();
     }
     void useDelayedCall(const FakeDelayedCall& fake) { setDelayedCall(std::make_unique<FakeDelayedCall>(fake)); }
+    // A manager that loses count of its guards.
+    void dropHeldSignals() { m_deferInternalListChangedLevel = 0; }
 
     int m_running = -1;
     int m_internalLoads = 0;
@@ -705,6 +708,32 @@ TEST_F(ItemStore, TheDriveListIsLoadedASecondAfterEachChange)
     advanceTo(1400);
     EXPECT_EQ(store.m_externalLoads, 2);
     EXPECT_TRUE(store.externalItemList().isEmpty());
+}
+
+TEST_F(ItemStore, WithoutAStandInTimerTheDriveListLoadsASecondAfterTheChange)
+{
+    makeJob(usbJob(3), "Inserted");
+    JobStore store;
+    QSignalSpy loaded(&store, &DataManagerObject::externalItemListChanged);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    emit store.thumbDriveWatcher()->Changed(true);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_GE(elapsed.elapsed(), 990);
+    EXPECT_EQ(store.m_externalLoads, 1);
+    EXPECT_EQ(keysOf(store.externalItemList()), std::vector<int>{3});
+}
+
+TEST_F(ItemStore, AGuardEndingWithItsLevelAlreadyDownStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    JobStore store;
+    EXPECT_DEATH(
+        {
+            DataManagerObject::DeferInternalListChangedSignal guard(&store);
+            store.dropHeldSignals();
+        },
+        "m_deferInternalListChangedLevel > 0");
 }
 
 // On the console the store puts its own notice up while it deletes or moves, and keeps it there
