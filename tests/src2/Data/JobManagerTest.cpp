@@ -1,0 +1,354 @@
+// The job manager's lists and whole-job operations: which folders are jobs in each store, load
+// against reload, the current job and its signals, new, copied, deleted and moved jobs, the point
+// of interest a job gets from its applied-region file, and the distance to the current job.
+#include "JobDataFixture.h"
+
+#include "AgData/AppliedRegionsFile.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using namespace JobTest;
+using FieldApplicationModel::model;
+
+namespace
+{
+
+class JobLists : public Fixture
+{
+};
+
+std::vector<int> keysOf(const QMJobManager::JobManager::ItemList& list)
+{
+    std::vector<int> out;
+    for (auto it = list.constBegin(); it != list.constEnd(); ++it)
+        out.push_back(it.key());
+    return out;
+}
+
+// A header-only applied-region file: the version block and the header, big-endian.
+void vWriteAppliedHeader(const std::string& path, int zone, bool north, double cx, double cy,
+                         const char* version = "01_00")
+{
+    std::string bytes = std::string("APPLY_REGIONS_") + version + "\n";
+    const auto putShort = [&](int v) {
+        bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+        bytes.push_back(static_cast<char>(v & 0xFF));
+    };
+    const auto putDouble = [&](double d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof d);
+        for (int i = 7; i >= 0; --i)
+            bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    };
+    putShort(zone);
+    putShort(north ? 2 : 1);
+    putDouble(cx);
+    putDouble(cy);
+    putDouble(10.0);
+    putDouble(10.0);
+    vWriteFile(path, bytes);
+}
+
+// The model learns the field's zone from its first fix.
+void vFirstFix(double east = ModelTest::kE0, double north = ModelTest::kN0)
+{
+    model().updatePosition(ModelTest::fixAt(east, north, 36000000), 2, 138, 100, true);
+}
+
+} // namespace
+
+TEST_F(JobLists, OnlyExactlyNamedFoldersWithAJobRecordAreInternalJobs)
+{
+    for (const char* name : {"Job3", "Job12", "Job007", "JobJob5", "job4", "Jobs", "Vehicle0", "12"})
+        vWriteJob(dataDir() + "/" + name, fixedId(std::atoi(name + std::strcspn(name, "0123456789"))));
+    fs::create_directories(jobFolder(8)); // no record
+    vWriteFile(jobFolder(9) + "/Job.info", jobInfoText(fixedId(9), "", "VehicleInfo"));
+    vWriteFile(dataDir() + "/Job10", "a file, not a folder");
+
+    auto& jobs = make();
+    EXPECT_EQ(keysOf(jobs.internalItemList()), (std::vector<int>{3, 12}));
+    EXPECT_EQ(jobs.internalItemList().value(12).id().toStdString(), fixedId(12));
+    EXPECT_EQ(jobs.currentJobIndex(), -1);
+}
+
+TEST_F(JobLists, UsbAndWifiStoresListBareNumbersAndFollowTheDrive)
+{
+    const std::string usb = TestEnv::usbRoot() + "/VaxmorData/qmj/";
+    for (const char* name : {"0", "007", "Job3", "4"})
+        vWriteJob(usb + name, fixedId(1));
+    const std::string wifi = AppPaths::strWifiDir() + "/VaxmorData/qmj/";
+    vWriteJob(wifi + "2", fixedId(2));
+
+    auto& jobs = make();
+    EXPECT_EQ(keysOf(jobs.externalItemList()), (std::vector<int>{0, 4}));
+    EXPECT_EQ(keysOf(jobs.wifiItemList()), (std::vector<int>{2}));
+
+    // A new folder comes in by reload; the drive's removal empties the list at the next load.
+    vWriteJob(usb + "5", fixedId(5));
+    vWriteJob(wifi + "6", fixedId(6));
+    QSignalSpy external(&jobs, &QMJobManager::JobManager::externalItemListChanged);
+    QMetaObject::invokeMethod(&jobs, "reloadExternalItems");
+    QMetaObject::invokeMethod(&jobs, "reloadWifiItems");
+    EXPECT_EQ(keysOf(jobs.externalItemList()), (std::vector<int>{0, 4, 5}));
+    EXPECT_EQ(keysOf(jobs.wifiItemList()), (std::vector<int>{2, 6}));
+    EXPECT_EQ(external.count(), 1);
+
+    fs::remove_all(TestEnv::usbRoot());
+    QMetaObject::invokeMethod(&jobs, "reloadExternalItems");
+    EXPECT_EQ(external.count(), 1) << "no drive: a reload does nothing";
+    QMetaObject::invokeMethod(&jobs, "loadExternalItems");
+    EXPECT_TRUE(jobs.externalItemList().isEmpty());
+    EXPECT_EQ(external.count(), 2);
+}
+
+TEST_F(JobLists, ReloadAddsNewFoldersOnlyWhileLoadRereadsEverything)
+{
+    vWriteJob(jobFolder(1), fixedId(1), "    <JobName>North</JobName>\n");
+    auto& jobs = make();
+    jobs.setCurrentJob(1);
+
+    vWriteJob(jobFolder(1), fixedId(1), "    <JobName>Renamed</JobName>\n");
+    vWriteJob(jobFolder(2), fixedId(2), "    <JobName>South</JobName>\n");
+    QSignalSpy changed(&jobs, &QMJobManager::JobManager::internalItemListChanged);
+    QMetaObject::invokeMethod(&jobs, "reloadInternalItems");
+    EXPECT_EQ(keysOf(jobs.internalItemList()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(jobs.internalItemList().value(1).jobName(), "North");
+    EXPECT_EQ(jobs.currentJobIndex(), 1) << "a reload keeps the current job";
+    EXPECT_EQ(changed.count(), 1);
+
+    QMetaObject::invokeMethod(&jobs, "loadInternalItems");
+    EXPECT_EQ(jobs.internalItemList().value(1).jobName(), "Renamed");
+    EXPECT_EQ(jobs.currentJobIndex(), -1) << "a load drops the current job";
+}
+
+TEST_F(JobLists, CurrentJobSignalsAndPointsTheDataControllerAtItsFolder)
+{
+    vWriteJob(jobFolder(5), fixedId(5),
+              "    <ClientName>Ann</ClientName>\n    <FarmName>Hill</FarmName>\n    <FieldName>East</FieldName>\n"
+              "    <JobName>Oats</JobName>\n    <AccumAppliedTime>7000</AccumAppliedTime>\n");
+    auto& jobs = make();
+    QSignalSpy current(&jobs, &QMJobManager::JobManager::currentJobChanged);
+
+    jobs.setCurrentJob(-1);
+    jobs.setCurrentJob(-1);
+    EXPECT_EQ(current.count(), 2) << "no current job is announced every time";
+    EXPECT_EQ(jobs.currentJobName(), "");
+    EXPECT_EQ(jobs.currentAccumAppliedTime(), 0U);
+
+    jobs.setCurrentJob(5);
+    jobs.setCurrentJob(5);
+    ASSERT_EQ(current.count(), 3);
+    EXPECT_EQ(current.last().at(0).toInt(), 5);
+    EXPECT_EQ(QuenmarkDataController::dataController()->dataDirectory(), jobFolder(5));
+    EXPECT_EQ(jobs.currentClientName(), "Ann");
+    EXPECT_EQ(jobs.currentFarmName(), "Hill");
+    EXPECT_EQ(jobs.currentFieldName(), "East");
+    EXPECT_EQ(jobs.currentJobName(), "Oats");
+    EXPECT_EQ(jobs.currentAccumAppliedTime(), 7000U);
+
+    jobs.setCurrentJob(6);
+    EXPECT_EQ(current.last().at(0).toInt(), -1) << "a number not in the list means none";
+    EXPECT_EQ(jobs.currentJobName(), "");
+}
+
+TEST_F(JobLists, NewJobWritesARecordOfItsOwnAndJoinsTheList)
+{
+    vWriteJob(jobFolder(0), fixedId(0), "    <JobName>First</JobName>\n");
+    auto& jobs = make();
+    QSignalSpy changed(&jobs, &QMJobManager::JobManager::internalItemListChanged);
+    QSignalSpy current(&jobs, &QMJobManager::JobManager::currentJobChanged);
+
+    ASSERT_TRUE(jobs.newJob("North field"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(current.count(), 0) << "the caller makes it current";
+    EXPECT_EQ(jobs.jobNameIndex("North field"), 1);
+    EXPECT_TRUE(jobs.jobNameExists("North field"));
+    EXPECT_EQ(jobs.jobNameIndex("north field"), -1);
+
+    const std::string text = TestEnv::readFile(jobFolder(1) + "/Job.info");
+    EXPECT_NE(text.find("<!DOCTYPE JobInfo>"), std::string::npos) << text;
+    const JobDataReader::SJobInfo info = JobDataReader::readJobInfo(QString::fromStdString(jobFolder(1) + "/Job.info"));
+    ASSERT_TRUE(info.ok) << text;
+    EXPECT_EQ(info.root, "JobInfo");
+    EXPECT_EQ(info.formatVersion, "1.0");
+    EXPECT_EQ(info.values.keys(), (QStringList{"ID", "JobName"}));
+    EXPECT_EQ(info.values.value("JobName"), "North field");
+    const QRegularExpression uuid(QRegularExpression::anchoredPattern("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    EXPECT_TRUE(uuid.match(info.values.value("ID")).hasMatch()) << info.values.value("ID").toStdString();
+    EXPECT_NE(info.values.value("ID").toStdString(), fixedId(0));
+}
+
+TEST_F(JobLists, CopyJobGivesANewIdentityAndFailsWhenAnyWantedPartIsMissing)
+{
+    vWriteJob(jobFolder(0), fixedId(0),
+              "    <FieldName>East</FieldName>\n    <JobName>Oats</JobName>\n    <AppliedArea>12.500000</AppliedArea>\n");
+    vWriteFile(jobFolder(0) + "/guidelines.gln", "lines");
+    vWriteFile(jobFolder(0) + "/guidecircles.gln", "circles");
+    // The field boundary without its virtual partner: that copy cannot be whole.
+    vWriteFile(jobFolder(0) + "/boundaries.bnd", "boundary");
+    auto& jobs = make();
+
+    // Guidelines copy, the boundary fails: a later success must not hide it.
+    EXPECT_FALSE(jobs.copyJob(QString::fromStdString(fixedId(0)), "Copy", true, true, true, false));
+    EXPECT_EQ(TestEnv::readFile(jobFolder(1) + "/guidelines.gln"), "lines");
+    EXPECT_EQ(TestEnv::readFile(jobFolder(1) + "/guidecircles.gln"), "circles");
+    ASSERT_TRUE(jobs.internalItemList().contains(1));
+    const JobInfoXml& copy = jobs.internalItemList().value(1);
+    EXPECT_EQ(copy.jobName(), "Copy");
+    EXPECT_EQ(copy.fieldName(), "East");
+    EXPECT_DOUBLE_EQ(copy.appliedArea(), 12.5);
+    EXPECT_NE(copy.id().toStdString(), fixedId(0));
+    EXPECT_EQ(copy.id().size(), 36);
+
+    // Nothing asked for: only the record.
+    EXPECT_TRUE(jobs.copyJob(QString::fromStdString(fixedId(0)), "Bare", false, false, false, false));
+    EXPECT_EQ(fs::directory_iterator(jobFolder(2))->path().filename(), "Job.info");
+    EXPECT_EQ(std::distance(fs::directory_iterator(jobFolder(2)), fs::directory_iterator()), 1);
+
+    // Parts the source does not hold are nothing to copy.
+    fs::remove(jobFolder(0) + "/boundaries.bnd");
+    EXPECT_TRUE(jobs.copyJob(QString::fromStdString(fixedId(0)), "Lines", true, true, true, true));
+
+    EXPECT_FALSE(jobs.copyJob("no-such-job", "X", true, true, true, true));
+}
+
+TEST_F(JobLists, DeleteAllRemovesEveryInternalJobButNotWhileOneRuns)
+{
+    auto& jobs = make();
+    EXPECT_TRUE(jobs.deleteAllInternalJobs()) << "nothing to remove";
+    for (int n : {0, 1, 4})
+        vWriteJob(jobFolder(n), fixedId(n));
+    vWriteFile(dataDir() + "/settings.conf", "kept");
+    QMetaObject::invokeMethod(&jobs, "loadInternalItems");
+    vFirstFix();
+    jobs.setCurrentJob(1);
+    jobs.startJob();
+    ASSERT_TRUE(jobs.jobActive());
+    EXPECT_FALSE(jobs.deleteAllInternalJobs());
+    EXPECT_TRUE(fs::exists(jobFolder(0)));
+    jobs.stopJob();
+
+    QSignalSpy current(&jobs, &QMJobManager::JobManager::currentJobChanged);
+    EXPECT_TRUE(jobs.deleteAllInternalJobs());
+    EXPECT_TRUE(jobs.internalItemList().isEmpty());
+    for (int n : {0, 1, 4})
+        EXPECT_FALSE(fs::exists(jobFolder(n))) << n;
+    EXPECT_EQ(TestEnv::readFile(dataDir() + "/settings.conf"), "kept");
+    ASSERT_GE(current.count(), 1);
+    EXPECT_EQ(current.last().at(0).toInt(), -1);
+}
+
+TEST_F(JobLists, MovingTheCurrentJobOutLeavesNoCurrentJob)
+{
+    vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n");
+    vWriteJob(jobFolder(1), fixedId(1), "    <JobName>Rye</JobName>\n");
+    auto& jobs = make();
+    jobs.setCurrentJob(0);
+    QSignalSpy current(&jobs, &QMJobManager::JobManager::currentJobChanged);
+
+    ASSERT_TRUE(jobs.moveJobToWifi(QString::fromStdString(fixedId(0))));
+    EXPECT_EQ(jobs.currentJobName(), "");
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current.last().at(0).toInt(), -1);
+    EXPECT_TRUE(fs::exists(AppPaths::strWifiDir() + "/VaxmorData/qm.vx2"));
+    EXPECT_TRUE(fs::exists(AppPaths::strWifiDir() + "/VaxmorData/qmj/0/Job.info"));
+    EXPECT_EQ(keysOf(jobs.wifiItemList()), (std::vector<int>{0}));
+
+    // A failed move keeps the current job.
+    jobs.setCurrentJob(1);
+    fs::remove_all(TestEnv::usbRoot());
+    EXPECT_FALSE(jobs.moveJobToExternal(QString::fromStdString(fixedId(1))));
+    EXPECT_EQ(jobs.currentJobIndex(), 1);
+}
+
+TEST_F(JobLists, DistanceNeedsTheFieldZoneAndAPointInOrBesideIt)
+{
+    // A point of interest 300 m east and 400 m north of where the first fix will be.
+    CPosition point(CDefine::UTM, xyz(ModelTest::kE0 + 300.0, ModelTest::kN0 + 400.0, 0.0), timeval{},
+                    CDefine::NOZONE, CDefine::NOQUADRANT);
+    char text[96];
+    std::snprintf(text, sizeof text, "    <PointOfInterest>%.10g,%.10g,0</PointOfInterest>\n", point.dGetLat(),
+                  point.dGetLong());
+    vWriteJob(jobFolder(0), fixedId(0), text);
+    // Far away in zone 20.
+    vWriteJob(jobFolder(1), fixedId(1), "    <PointOfInterest>38.4,-62.5,0</PointOfInterest>\n");
+    vWriteJob(jobFolder(2), fixedId(2));
+    auto& jobs = make();
+    jobs.setCurrentJob(0);
+    double metres = -1.0;
+    EXPECT_FALSE(jobs.distanceToCurrentJob(metres)) << "no fix yet";
+
+    // The first fix loads the lists again, which leaves no job current.
+    vFirstFix();
+    jobs.setCurrentJob(0);
+    ASSERT_TRUE(jobs.distanceToCurrentJob(metres));
+    EXPECT_NEAR(metres, 500.0, 0.01);
+    jobs.setCurrentJob(1);
+    EXPECT_FALSE(jobs.distanceToCurrentJob(metres));
+    jobs.setCurrentJob(2);
+    EXPECT_FALSE(jobs.distanceToCurrentJob(metres)) << "no point of interest";
+}
+
+struct SPointCase
+{
+    const char* name;
+    int workingZone;
+    int fileZone;
+    double cx;
+    double cy;
+    const char* version;
+    bool derived;
+};
+
+class JobPointOfInterest : public Fixture, public ::testing::WithParamInterface<SPointCase>
+{
+};
+
+TEST_P(JobPointOfInterest, ComesFromTheAppliedFileHeaderOnceTheFieldZoneIsKnown)
+{
+    const SPointCase& c = GetParam();
+    CPosition::iUTMZONE = c.workingZone;
+    const std::string info = jobFolder(0) + "/Job.info";
+    vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n");
+    vWriteFile(jobFolder(0) + "/boundaries.bnd", "");
+    vWriteAppliedHeader(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0), c.fileZone, true, c.cx, c.cy,
+                        c.version);
+    const std::string before = TestEnv::readFile(info);
+
+    auto& jobs = make();
+    EXPECT_FALSE(jobs.internalItemList().value(0).pointOfInterest().bTestFlag(CPosition::BIT_HAVE_DATA))
+        << "not before the field's zone is known";
+    // The first position of the run loads the lists again.
+    model().updatePosition(ModelTest::fixAt(500000.0, 4250000.0, 36000000), 2, 138, 100, true);
+    ASSERT_EQ(FieldApplicationModel::Model::workingZone(), c.workingZone);
+
+    const CPosition poi = jobs.internalItemList().value(0).pointOfInterest();
+    EXPECT_EQ(poi.bTestFlag(CPosition::BIT_HAVE_DATA), c.derived);
+    if (c.derived)
+    {
+        const CPosition expected(CDefine::UTM, xyz(c.cx, c.cy, 0.0), timeval{}, c.fileZone, CDefine::NORTH);
+        EXPECT_NEAR(poi.dGetLat(), expected.dGetLat(), 1e-6);
+        EXPECT_NEAR(poi.dGetLong(), expected.dGetLong(), 1e-6);
+        const JobDataReader::SJobInfo saved = JobDataReader::readJobInfo(QString::fromStdString(info));
+        EXPECT_TRUE(saved.values.contains("PointOfInterest")) << "written back";
+    }
+    else
+    {
+        EXPECT_EQ(TestEnv::readFile(info), before) << "not rewritten";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, JobPointOfInterest,
+    ::testing::Values(SPointCase{"sameZone", 14, 14, 534900.0, 4250000.0, "01_00", true},
+                      SPointCase{"zeroCentre", 14, 14, 0.0, 0.0, "01_00", false},
+                      SPointCase{"zone60BesideZone1", 1, 60, 758000.0, 4250000.0, "01_00", true},
+                      // Further from the antimeridian its longitude cannot be stored from zone 1.
+                      SPointCase{"zone60BeyondStorable", 1, 60, 700000.0, 4250000.0, "01_00", false},
+                      SPointCase{"zone13BesideZone14", 14, 13, 700000.0, 4250000.0, "01_00", true},
+                      SPointCase{"zone58NotBeside60", 60, 58, 500000.0, 4250000.0, "01_00", false},
+                      SPointCase{"otherVersion", 14, 14, 534900.0, 4250000.0, "01_01", false}),
+    [](const ::testing::TestParamInfo<SPointCase>& info) { return std::string(info.param.name); });
