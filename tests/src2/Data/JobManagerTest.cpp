@@ -352,3 +352,47 @@ INSTANTIATE_TEST_SUITE_P(
                       SPointCase{"zone58NotBeside60", 60, 58, 500000.0, 4250000.0, "01_00", false},
                       SPointCase{"otherVersion", 14, 14, 534900.0, 4250000.0, "01_01", false}),
     [](const ::testing::TestParamInfo<SPointCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JobLists, ANewSingleJobReplacesTheOldOneAndItsCoverage)
+{
+    // The single-job page's new job: the unnamed job goes, a fresh one takes its place.
+    vWriteJob(jobFolder(0), fixedId(0), "    <JobName></JobName>\n    <AppliedArea>99.000000</AppliedArea>\n");
+    vWriteAppliedHeader(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0), 14, true, 534900.0, 4250000.0);
+    auto& jobs = make();
+    jobs.setCurrentJob(jobs.jobNameIndex(""));
+    ASSERT_EQ(jobs.currentJobIndex(), 0);
+
+    ASSERT_TRUE(jobs.deleteInternalItem(jobs.jobNameIndex("")));
+    ASSERT_TRUE(jobs.newJob(""));
+    jobs.setCurrentJob(jobs.jobNameIndex(""));
+    jobs.startJob();
+    ASSERT_TRUE(jobs.jobActive());
+    EXPECT_EQ(jobs.currentJobIndex(), 0) << "the freed number is taken again";
+    EXPECT_NE(jobs.internalItemList().value(0).id().toStdString(), fixedId(0));
+    EXPECT_DOUBLE_EQ(jobs.internalItemList().value(0).appliedArea(), 0.0);
+    EXPECT_DOUBLE_EQ(model().totalAppliedArea(), 0.0);
+    const JobDataReader::SApplied applied =
+        JobDataReader::readApplied(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0));
+    EXPECT_EQ(applied.error, "");
+    EXPECT_TRUE(applied.lines.empty());
+}
+
+TEST_F(JobLists, TheRunningJobStaysCurrentWhenTheListIsLoadedAgain)
+{
+    vWriteJob(jobFolder(0), fixedId(0));
+    vWriteJob(jobFolder(1), fixedId(1));
+    auto& jobs = make();
+    jobs.setCurrentJob(1);
+    jobs.startJob();
+    ASSERT_TRUE(jobs.jobActive());
+
+    // Deleting another job loads the list again.
+    ASSERT_TRUE(jobs.deleteInternalItem(0));
+    EXPECT_EQ(keysOf(jobs.internalItemList()), (std::vector<int>{1}));
+    EXPECT_EQ(jobs.currentJobIndex(), 1);
+    EXPECT_FALSE(jobs.deleteInternalItem(1)) << "the running job is in use";
+    fs::remove_all(TestEnv::usbRoot());
+    QSignalSpy state(&jobs, &QMJobManager::JobManager::jobStateChanged);
+    jobs.stopJob();
+    EXPECT_EQ(state.count(), 1) << "and can still be stopped";
+}
