@@ -4,6 +4,9 @@
 #include "JobDataFixture.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "AgData/CGeoObjectSet.h"
+#include "AgData/CPolygon.h"
+#include "Define/CKeyword.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -395,4 +398,35 @@ TEST_F(JobLists, TheRunningJobStaysCurrentWhenTheListIsLoadedAgain)
     QSignalSpy state(&jobs, &QMJobManager::JobManager::jobStateChanged);
     jobs.stopJob();
     EXPECT_EQ(state.count(), 1) << "and can still be stopped";
+}
+
+TEST_F(JobLists, TheBoundaryGivesThePointOfInterestBeforeTheAppliedFile)
+{
+    vFirstFix();
+    // A 100 m square field boundary saved by the data controller into the job's folder.
+    auto set = std::make_unique<CGeoObjectSet>(0, 0);
+    set->vSetFileType(CKeyword::I_FT_BND);
+    auto polygon = std::make_unique<CPolygon>(0, 0);
+    polygon->vSetID(1);
+    polygon->vSetSide(CPolygon::I_SIDE_EXTERIOR);
+    const double e = ModelTest::kE0;
+    const double n = ModelTest::kN0;
+    for (const xy& q : {xy(e, n), xy(e + 100.0, n), xy(e + 100.0, n + 100.0), xy(e, n + 100.0)})
+        polygon->vAddElement(
+            CPosition(CDefine::UTM, xyz(q.x, q.y, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
+    polygon->vClose();
+    set->vAppendElement(std::move(polygon));
+    model().switchBoundedRegionData(std::move(set), nullptr);
+    vWriteJob(jobFolder(0), fixedId(0));
+    QuenmarkDataController::dataController()->setDataDirectory(QString::fromStdString(jobFolder(0)));
+    ASSERT_TRUE(QuenmarkDataController::dataController()->saveBoundaryData());
+    model().clearBoundedRegionData();
+    // An applied area elsewhere, which must not win.
+    vWriteAppliedHeader(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0), 14, true, e + 5000.0, n);
+
+    auto& jobs = make();
+    const CPosition poi = jobs.internalItemList().value(0).pointOfInterest();
+    ASSERT_TRUE(poi.bTestFlag(CPosition::BIT_HAVE_DATA));
+    EXPECT_NEAR(poi.dGetEasting(), e + 50.0, 1.0);
+    EXPECT_NEAR(poi.dGetNorthing(), n + 50.0, 1.0);
 }
