@@ -4,7 +4,9 @@
 #include "App/ImplementStatusController.h"
 #include "App/QuenmarkArgumentParser.h"
 #include "App/SpeedOutputViewer.h"
+#include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/BacklightArbitrator.h"
@@ -17,7 +19,9 @@
 #include "Hardware/TemperatureMonitor.h"
 #include "Hardware/VorraProvider.h"
 #include "MVC/AppliedAlertViewerController.h"
+#include "MVC/BoundaryArbitrator.h"
 #include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceArbitrator.h"
 #include "MVC/KV9100Controller.h"
 #include "MVC/KV9100Viewer.h"
 #include "MVC/MapViewDriver.h"
@@ -43,6 +47,14 @@ public:
     void handleLostPosition() override { FieldApplicationModel::model().handleLostPosition(); }
 };
 
+// The running job's folder for the camera pictures.
+class CSnapshotJobs : public ISnapshotJobSource
+{
+public:
+    bool bJobStarted() const override { return QMJM::manager().jobActive(); }
+    QString currentJobDirectory() const override { return QMJM::manager().currentJobDirectory(); }
+};
+
 class CSectionsSink : public IReportedSectionsSink
 {
 public:
@@ -57,15 +69,18 @@ CConsoleControllers::CConsoleControllers()
     : m_positionSink(std::make_unique<CPositionSink>()), m_sectionsSink(std::make_unique<CSectionsSink>())
 {
     Diagnostics::console() << Diagnostics::INF << "Initializing controllers" << std::endl;
+    // The controllers follow the job from their start, so the job manager is made before them.
+    QMJobManager::JobManager* jobs = &QMJM::manager();
+    auto jobRunning = [jobs] { return jobs->jobActive(); };
     // No auto-steer controller and viewer yet.
-    m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), *m_positionSink);
+    m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), *m_positionSink, jobRunning);
     // No boom-section viewer and controller yet.
     m_implementStatus = std::make_unique<ImplementStatusController>(
-        *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), *m_sectionsSink, nullptr);
+        *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), *m_sectionsSink, jobs);
     m_tilt = std::make_unique<TiltController>();
     m_setting = std::make_unique<SettingController>();
     m_systemPressure = std::make_unique<SystemPressureController>();
-    m_appliedAlert = std::make_unique<AppliedAlertViewerController>(nullptr, std::function<bool()>());
+    m_appliedAlert = std::make_unique<AppliedAlertViewerController>(jobs, jobRunning);
     m_kv9100Viewer = std::make_unique<KV9100Viewer>();
     m_kv9100Controller = std::make_unique<KV9100Controller>();
 }
@@ -102,6 +117,23 @@ void createSpeedOutput()
                                                          &LibPlatformHardware::SpeedOutputViewer::handleVelocity));
     SV_ASSERT(okay);
 }
+
+// The parts made before the job manager existed learn of it here.
+void connectJobManager(QMJobManager::JobManager& jobs)
+{
+    QMGuidanceArbitrator::arbitrator()->setJobManager(&jobs);
+    QMBoundaryArbitrator::arbitrator()->setJobManager(&jobs);
+    static CSnapshotJobs s_snapshotJobs;
+    setSnapshotJobSource(&s_snapshotJobs);
+    // Without OpenGL no map exists, and the driver is never made.
+    if (QMArgumentParser::parser()->AllowOpenGL())
+    {
+        const bool okay =
+            static_cast<bool>(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
+                                               &MapView::Driver::instance(), &MapView::Driver::jobStateChanged));
+        SV_ASSERT(okay);
+    }
+}
 } // namespace
 
 void createProviders()
@@ -115,7 +147,8 @@ void createProviders()
     TalvikAreaCounter::areaCounter();
     createSpeedOutput();
     QMSoundManager::QuenmarkSoundManager::instance();
-    // No job manager and no machine-profile manager yet.
+    connectJobManager(QMJM::manager());
+    // No machine-profile manager yet.
 }
 
 void enableDemoMode()

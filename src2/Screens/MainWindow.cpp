@@ -12,6 +12,7 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/GuiArbitrator.h"
 #include "Tools/CStopwatch.h"
 #include "Tools/CommandRunner.h"
 #include "Tools/Diagnostics.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     m_pContent->setProperty("hasBackground", true);
     auto* layout = new QVBoxLayout(m_pContent);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_pMainView = new GuiArbitrator(m_pContent);
 
     QPoint offset(0, 0);
     if (m_bTarget)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CThumbDriveWatcher;
+class GuiArbitrator;
 class QuenmarkPushButton;
 
 class MainWindow : public QWidget
@@ -28,6 +29,7 @@ public:
     ~MainWindow() override;
 
     QWidget* getContentWidget() const { return m_pContent; }
+    GuiArbitrator* mainView() const { return m_pMainView; }
     QuenmarkPushButton* screenShotButton() const { return m_pScreenShot; }
     bool dragging() const { return m_bDragging; }
     bool hasSkin() const { return !m_skin.isNull(); }
@@ -55,6 +57,7 @@ private:
     bool m_bDragging = false;
     QPixmap m_skin;
     QPoint m_lastPos;
+    GuiArbitrator* m_pMainView = nullptr;
     QWidget* m_pContent = nullptr;
     QuenmarkPushButton* m_pScreenShot = nullptr;
     std::unique_ptr<CThumbDriveWatcher> m_pThumbDrive;

@@ -1,5 +1,6 @@
 #include "Screens/MainWindow.h"
 
+#include "App/QuenmarkArgumentParser.h"
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/PowerNotifier.h"
@@ -10,6 +11,7 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/GuiArbitrator.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
@@ -61,6 +63,8 @@ protected:
         Geometry::resetForTest();
         PD::setSystem(&system);
         initScreenShots();
+        // The window's own behaviour needs no map drawn.
+        QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
     }
     ~MainWindowTest() override { PD::setSystem(nullptr); }
 
@@ -162,6 +166,10 @@ TEST_F(MainWindowTest, ConsoleHardwareFillsTheScreenWithoutSkinOrPointer)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
     EXPECT_EQ(w.getContentWidget()->pos(), QPoint(0, 0));
     EXPECT_EQ(w.getContentWidget()->size(), QSize(QC::screenWidth(), QC::screenHeight()));
+    // The main view lives on the content widget; the window itself holds only it and the button.
+    ASSERT_NE(w.mainView(), nullptr);
+    EXPECT_EQ(w.mainView()->parentWidget(), w.getContentWidget());
+    EXPECT_EQ(w.screenShotButton()->parentWidget(), &w);
     EXPECT_EQ(w.screenShotButton()->pos(), QPoint(QC::screenWidth() - QC::iconSize().width() - Geometry::scale(3), 0));
 }
 
@@ -195,10 +203,8 @@ TEST_F(MainWindowTest, OnTheConsoleTheButtonNeedsTheDrive)
     MainWindow console(nullptr, true);
     EXPECT_TRUE(console.screenShotButton()->isEnabled());
 
-    // The drive leaves: the console's button greys out; a desktop window's never does.
+    // The drive leaves and the button greys out; it comes back and so does the button.
     ASSERT_TRUE(QDir(usb).removeRecursively());
-    MainWindow desktop(nullptr, false);
-    EXPECT_TRUE(desktop.screenShotButton()->isEnabled());
     EXPECT_TRUE(TestEnv::bEventually(
         [&]
         {
@@ -212,26 +218,50 @@ TEST_F(MainWindowTest, OnTheConsoleTheButtonNeedsTheDrive)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             return console.screenShotButton()->isEnabled();
         }));
+}
+
+TEST_F(MainWindowTest, OnADesktopTheButtonWorksWithoutADrive)
+{
+    ASSERT_TRUE(QDir(QC::usbPath()).removeRecursively());
+    MainWindow desktop(nullptr, false);
     EXPECT_TRUE(desktop.screenShotButton()->isEnabled());
 }
+
+namespace
+{
+// Notes, at each hide and show of the button, whether the picture is on the drive yet.
+class CShotWitness : public QObject
+{
+public:
+    explicit CShotWitness(QString file) : m_file(std::move(file)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            seen.push_back(QFile::exists(m_file) ? "hidden after the shot" : "hidden before the shot");
+        else if (e->type() == QEvent::Show)
+            seen.push_back(QFile::exists(m_file) ? "shown after the shot" : "shown before the shot");
+        return false;
+    }
+    std::vector<std::string> seen;
+
+private:
+    QString m_file;
+};
+} // namespace
 
 TEST_F(MainWindowTest, ScreenshotGoesToTheDriveWithoutTheButtonInIt)
 {
     ConfigSettings::Console::screenShotEnabled()->setValue(true);
     MainWindow w(nullptr, false);
-    w.getContentWidget()->setStyleSheet("background: rgb(0, 90, 0);");
-    w.getContentWidget()->setAutoFillBackground(true);
     w.show();
-    QFile::copy(":/images/keyboard.svg", QC::usbPath() + "/shot001.png"); // an earlier shot
-    w.screenShotButton()->click();
+    ASSERT_TRUE(QFile::copy(":/images/device_skin_qvga.png", QC::usbPath() + "/shot001.png")); // an earlier shot
     const QString file = QC::usbPath() + "/shot002.png";
+    CShotWitness witness(file);
+    w.screenShotButton()->installEventFilter(&witness);
+    w.screenShotButton()->click();
     ASSERT_TRUE(QFile::exists(file));
-    const QImage image(file);
-    EXPECT_EQ(image.size(), QSize(QC::screenWidth(), QC::screenHeight()));
-    // The button's corner shows the content's own colour, not the camera icon.
-    const QPoint corner(QC::screenWidth() - QC::iconSize().width() / 2 - Geometry::scale(3),
-                        QC::iconSize().height() / 2);
-    EXPECT_EQ(image.pixelColor(corner), QColor(0, 90, 0));
+    EXPECT_EQ(QImage(file).size(), QSize(QC::screenWidth(), QC::screenHeight()));
+    EXPECT_EQ(witness.seen, (std::vector<std::string>{"hidden before the shot", "shown after the shot"}));
     EXPECT_TRUE(w.screenShotButton()->isVisible());
 }
 
@@ -269,8 +299,10 @@ TEST_F(MainWindowTest, DraggingTheDesktopWindow)
         EXPECT_EQ(w.dragging(), s.dragging);
         EXPECT_EQ(w.pos(), s.windowPos);
     }
+}
 
-    // On the console the pointer never moves the window.
+TEST_F(MainWindowTest, OnTheConsoleThePointerNeverMovesTheWindow)
+{
     MainWindow console(nullptr, true);
     const QPoint before = console.pos();
     vMouse(&console, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10});
