@@ -2,6 +2,7 @@
 
 #include "App/KV9100Settings.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
 #include "Hardware/PowerNotifier.h"
 #include "Hardware/RateControlProvider.h"
 #include "MVC/PopupListener.h"
@@ -13,7 +14,14 @@
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "Screens/FieldReviewView.h"
+#include "Screens/HomeView.h"
+#include "Screens/JobView_MultiJob.h"
+#include "Screens/JobView_Single.h"
 #include "Screens/PanButtonPanel.h"
+#include "Screens/PerspectiveView.h"
+#include "Screens/RateControlDashView.h"
+#include "Screens/RateControlRxView.h"
 #include "Tools/SvAssert.h"
 
 #include <QFrame>
@@ -144,10 +152,12 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     okay = okay && static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
                                              qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
                                              &GuiArbitrator::handlePowerDown));
+    okay = okay && static_cast<bool>(connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
+                                             &GuiArbitrator::jobStateChanged));
     okay = okay && static_cast<bool>(connect(ConfigSettings::Console::multiJobMode(),
                                              &ConfigSettings::SettingsValueBool::changed, this,
                                              &GuiArbitrator::handleJobModeChanged));
-    jobStateChanged(false);
+    jobStateChanged(QMJM::manager().jobActive());
     SV_ASSERT(okay);
 
     auto* grabTimer = new QTimer(this);
@@ -163,16 +173,23 @@ GuiArbitrator::~GuiArbitrator() = default;
 
 void GuiArbitrator::buildPages()
 {
-    m_pages[HomePage] = standIn(this, "homePage");
+    m_homePage = new HomeView(this);
+    m_pages[HomePage] = m_homePage;
     m_pages[ToolsPage] = standIn(this, "toolsPage");
-    m_pages[JobMultiPage] = standIn(this, "multiJobPage");
-    m_pages[JobSinglePage] = standIn(this, "singleJobPage");
-    m_pages[PerspectivePage] = standIn(this, "perspectivePage");
-    m_pages[FieldReviewPage] = standIn(this, "fieldReviewPage");
+    m_multiJobPage = new JobView_MultiJob(this);
+    m_pages[JobMultiPage] = m_multiJobPage;
+    m_singleJobPage = new JobView_Single(this);
+    m_pages[JobSinglePage] = m_singleJobPage;
+    m_perspectivePage = new PerspectiveView(this);
+    m_pages[PerspectivePage] = m_perspectivePage;
+    m_fieldReviewPage = new FieldReviewView(this);
+    m_pages[FieldReviewPage] = m_fieldReviewPage;
     m_pages[GuidanceVideoPage] = standIn(this, "guidanceVideoPage");
     m_pages[NormalVideoPage] = standIn(this, "normalVideoPage");
-    m_pages[RateControlDashPage] = standIn(this, "rateControlDashPage");
-    m_pages[RateControlRxPage] = standIn(this, "rateControlRxPage");
+    m_rateDashPage = new RateControlDashView(this);
+    m_pages[RateControlDashPage] = m_rateDashPage;
+    m_rateRxPage = new RateControlRxView(this);
+    m_pages[RateControlRxPage] = m_rateRxPage;
 }
 
 void GuiArbitrator::buildSidePanels(QWidget* content)
@@ -207,6 +224,13 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
     m_panPanel->hide();
     okay = static_cast<bool>(connect(m_btnShowPan, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                      &GuiArbitrator::showPanButtonPanel));
+    okay = okay && connect(m_panPanel, &PanButtonPanel::panUp, m_fieldReviewPage, &FieldReviewView::panUp);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::panDown, m_fieldReviewPage, &FieldReviewView::panDown);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::panLeft, m_fieldReviewPage, &FieldReviewView::panLeft);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::panRight, m_fieldReviewPage, &FieldReviewView::panRight);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomExtents, m_fieldReviewPage, &FieldReviewView::zoomExtents);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomIn, m_fieldReviewPage, &FieldReviewView::zoomIn);
+    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomOut, m_fieldReviewPage, &FieldReviewView::zoomOut);
     SV_ASSERT(okay);
 
     m_panelMemory.fill(NoPanel);
@@ -430,15 +454,23 @@ bool GuiArbitrator::bArrowKey(bool up, bool autoRepeat)
     switch (lookupCurrentTabPage())
     {
     case JobMultiPage:
+        m_multiJobPage->stepJobSelection(up);
+        break;
     case PerspectivePage:
+        up ? m_perspectivePage->zoomIn() : m_perspectivePage->zoomOut();
+        break;
     case FieldReviewPage:
+        up ? m_fieldReviewPage->zoomIn() : m_fieldReviewPage->zoomOut();
+        break;
     case GuidanceVideoPage:
+        // Zooms the guideline over the video once that page exists; the key is the page's anyway.
+        break;
     case RateControlRxPage:
+        up ? m_rateRxPage->zoomIn() : m_rateRxPage->zoomOut();
         break;
     default:
         return false;
     }
-    (void)up;
     if (autoRepeat)
         m_lastArrowKey = now;
     return true;

@@ -3,13 +3,17 @@
 #include "../QtGUI/SoundTestRig.h"
 
 #include "App/KV9100Settings.h"
+#include "App/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
 #include "Hardware/KV9100Provider.h"
 #include "Hardware/RateControlProvider.h"
+#include "MVC/MapViewDriver.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/SoundThread.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/FieldReviewView.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/PanButtonPanel.h"
 #include "ShotDir.h"
@@ -39,8 +43,8 @@ using namespace std::chrono_literals;
 
 namespace
 {
-// The main window's content widget: a layout for the tabs, and a record of the keys that the main
-// view handed on.
+// The main window's content widget, held at the screen size as on the console: a layout for the
+// tabs, and a record of the keys that the main view handed on.
 class Content : public QWidget
 {
 public:
@@ -65,16 +69,23 @@ struct Devices
 class MainView : public testing::Test
 {
 protected:
-    void start(const char* display = "qvga", bool multiJob = false)
+    // The map pages draw only where a test looks at the map.
+    void start(const char* display = "qvga", bool multiJob = false, bool openGL = false)
     {
         setenv("SV_DISPLAY", display, 1);
         Geometry::resetForTest();
         app = std::make_unique<QApplication>(m_argc, m_argv);
+        QStringList args{"quenmark"};
+        if (!openGL)
+            args << "--no-ogl";
+        ASSERT_TRUE(QMArgumentParser::parser()->parse(args));
+        if (openGL)
+            MapView::Driver::SetOptions({true, 0x2A});
         ConfigSettings::Console::multiJobMode()->setValue(multiJob);
         GA::setDevicePresence({[this] { return devices.video; }, [this] { return devices.serialRate; },
                                [this] { return devices.canRate; }});
         content = std::make_unique<Content>();
-        content->resize(Geometry::screenWidth(), Geometry::screenHeight());
+        content->setFixedSize(Geometry::screenWidth(), Geometry::screenHeight());
         view = new GuiArbitrator(content.get());
         content->show();
     }
@@ -85,10 +96,8 @@ protected:
         app.reset();
     }
 
-    void job(bool running) const
-    {
-        ASSERT_TRUE(QMetaObject::invokeMethod(view, "jobStateChanged", Q_ARG(bool, running)));
-    }
+    // The job manager's word on the job state, as a start or stop ends.
+    static void job(bool running) { emit QMJM::manager().jobStateChanged(running); }
 
     std::vector<int> tabs() const
     {
@@ -394,13 +403,19 @@ INSTANTIATE_TEST_SUITE_P(MainView, ArrowKeys,
 TEST_F(MainView, HeldArrowActsAtMostOncePerHundredMilliseconds)
 {
     SvClock::ScopedFakeClock clock;
-    start();
+    start("qvga", false, true);
     job(true);
     go(GA::FieldReviewPage);
+    auto* map = static_cast<FieldReviewView*>(view->page(GA::FieldReviewPage));
+    QSignalSpy zooms(map, &FieldReviewView::zoomLevelChanged);
+    // Each step says whether the key was taken; a taken key zoomed the map out once.
     const auto step = [&](SvClock::Duration d, bool autoRepeat)
     {
         clock.advance(d);
-        return consumed(Qt::Key_Down, autoRepeat);
+        const qsizetype before = zooms.count();
+        const bool taken = consumed(Qt::Key_Down, autoRepeat);
+        EXPECT_EQ(zooms.count() - before, taken ? 1 : 0);
+        return taken;
     };
     EXPECT_FALSE(step(100ms, true)); // the window starts when the view was made
     EXPECT_TRUE(step(1ms, true));
@@ -453,9 +468,10 @@ TEST_F(MainView, TabSetFollowsTheRealDevices)
     setenv("SV_DISPLAY", "qvga", 1);
     Geometry::resetForTest();
     app = std::make_unique<QApplication>(m_argc, m_argv);
+    ASSERT_TRUE(QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"}));
     ConfigSettings::Console::multiJobMode()->setValue(false);
     content = std::make_unique<Content>();
-    content->resize(Geometry::screenWidth(), Geometry::screenHeight());
+    content->setFixedSize(Geometry::screenWidth(), Geometry::screenHeight());
     view = new GuiArbitrator(content.get());
     EXPECT_EQ(tabs(), (std::vector<int>{0, 3, 7}));
 
