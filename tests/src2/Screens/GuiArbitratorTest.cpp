@@ -428,6 +428,30 @@ TEST_F(MainView, HeldArrowActsAtMostOncePerHundredMilliseconds)
     EXPECT_FALSE(step(0ms, true));
 }
 
+TEST_F(MainView, PanPanelDrivesTheFieldReviewMap)
+{
+    start("qvga", false, true); // no hard keys: the panel has its zoom buttons
+    job(true);
+    go(GA::FieldReviewPage);
+    view->showPanButton()->click();
+    ASSERT_TRUE(view->panPanel()->isVisible());
+    auto* map = static_cast<FieldReviewView*>(view->page(GA::FieldReviewPage));
+    QSignalSpy zooms(map, &FieldReviewView::zoomLevelChanged);
+    const auto press = [&](const char* name)
+    {
+        auto* button = view->panPanel()->findChild<QuenmarkPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    };
+    press("btnZoomIn");
+    press("btnZoomIn");
+    ASSERT_EQ(zooms.count(), 2);
+    EXPECT_LT(zooms.at(1).at(0).toFloat(), zooms.at(0).at(0).toFloat());
+    press("btnZoomExtents");
+    ASSERT_EQ(zooms.count(), 3);
+    EXPECT_EQ(zooms.at(2).at(0).toFloat(), 1.0F);
+}
+
 TEST_F(MainView, TakesTheKeyboardBackOnlyWhenNobodyHoldsIt)
 {
     start();
