@@ -1,6 +1,8 @@
 #include "Hardware/GpsNotifier.h"
 
 #include "Platform/BoardDevices.h"
+#include "Platform/DeviceIo.h"
+#include "Tools/HostPaths.h"
 #include "LibSVFamily/SvFamily.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
@@ -8,6 +10,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <sys/time.h>
@@ -42,13 +45,27 @@ QString strUtc(const timeval& t)
     return QDateTime::fromSecsSinceEpoch(t.tv_sec, Qt::UTC).toString("ddd MMM d hh:mm:ss yyyy");
 }
 
-// Only the board's clock is ever set; on a desktop or the simulated board the request is kept.
+} // namespace
+
+// The simulated board reports itself as console hardware, so it is recognised by its device
+// stand-ins, as the power-off path does: setting the clock there would move the host's clock to
+// the recorded drive's date.
+bool bSetsRealClock()
+{
+    if (!LibPlatform::Board::isTarget() || LibPlatform::Device::bIsSimulated())
+        return false;
+    const char* root = std::getenv(HostPaths::ENV_DEVICE_ROOT);
+    return !(root && *root);
+}
+
+namespace
+{
 class BoardClockSetter : public ISystemClockSetter
 {
 public:
     bool bSetSystemTime(const timeval& tv) override
     {
-        if (!LibPlatform::Board::isTarget())
+        if (!bSetsRealClock())
             return m_recorder.bSetSystemTime(tv);
         return ::settimeofday(&tv, nullptr) == 0;
     }

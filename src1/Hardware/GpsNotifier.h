@@ -25,6 +25,9 @@ public:
     virtual bool bSetSystemTime(const timeval& tv) = 0;
 };
 
+// True only on a real board; the default setter records instead when this is false.
+bool bSetsRealClock();
+
 class RecordingClockSetter : public ISystemClockSetter
 {
 public:

@@ -1,4 +1,5 @@
 #include "Hardware/GpsNotifier.h"
+#include "Platform/BoardDevices.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 
@@ -263,4 +264,12 @@ TEST(GpsNotifierClock, AGgaTimeTakesTheDateNearestTheClock)
         timeval fix{static_cast<time_t>(day - 5 * 86400 + c.fixSecondOfDay), 250000};
         EXPECT_EQ(GpsNotifier::tGgaToSystemTime(fix, c.clock), c.expected) << c.what;
     }
+}
+
+// The simulated board says it is console hardware; the host clock must still never be set.
+TEST(GpsClockSetter, SimulatedBoardNeverSetsTheHostClock)
+{
+    EXPECT_TRUE(LibPlatform::Board::isTarget());
+    BoardSim::CSimBoard board;
+    EXPECT_FALSE(LibPlatformHardware::bSetsRealClock());
 }
