@@ -1,6 +1,6 @@
-// The job tab in multi-job mode: every internal job by name, the two nearest the vehicle first;
-// the operator starts the chosen job or makes a named one. The page holds no job data: it reads
-// and drives the job manager.
+// Job tab for consoles that keep many named jobs: a chooser with the closest jobs on top, the
+// chosen job's names and distance, and buttons to start it or to make another. Every job fact is
+// asked of the job manager when it is shown, so nothing here goes stale.
 #pragma once
 
 #include <QWidget>

@@ -1,5 +1,5 @@
-// The job tab in single-job mode: the internal store keeps one unnamed job, which the operator
-// either continues or replaces by a fresh one.
+// Job tab for consoles that keep a single, unnamed job: carry on with it, or throw it away and
+// begin again.
 #pragma once
 
 #include <QWidget>
