@@ -45,8 +45,9 @@ JobView_Single::JobView_Single(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_clock);
     column->addStretch();
-    column->addWidget(m_waitingLabel, 0, Qt::AlignHCenter);
-    column->addWidget(m_questionLabel, 0, Qt::AlignHCenter);
+    // Added without an alignment of their own: an aligned label gets no room for its wrapped lines.
+    column->addWidget(m_waitingLabel);
+    column->addWidget(m_questionLabel);
     column->addStretch();
     column->addLayout(buttons);
     column->addStretch();

@@ -494,17 +494,20 @@ TEST_F(JobPages, SingleModeNewJobDeletesThePreviousOneOnlyAfterOk)
 class JobPageShots : public JobPages, public ::testing::WithParamInterface<Geometry::DisplayTypes>
 {
 protected:
-    // Every label fits its text and lies inside the page.
+    // Every label lies inside the page with room for its whole text, wrapped or not.
     static void expectTextsFit(QWidget* page)
     {
         for (QLabel* label : page->findChildren<QLabel*>())
         {
-            if (!label->isVisibleTo(page) || label->wordWrap())
+            if (!label->isVisibleTo(page))
                 continue;
             const QRect r(label->mapTo(page, QPoint(0, 0)), label->size());
             EXPECT_TRUE(page->rect().contains(r)) << label->text().toStdString();
-            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
-                << label->text().toStdString();
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            else
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << label->text().toStdString();
         }
     }
     static QString shotName(const char* page)
