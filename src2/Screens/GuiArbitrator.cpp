@@ -57,8 +57,8 @@ constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
     ":/images/field_rx_view.svg",
 };
 
-// The pages and bars of later work stand in as empty widgets, so the tab sets, the keys and the
-// side panels behave as they will once the real ones arrive.
+// Pages, bars and panels the console does not have yet are empty widgets in their place, so the
+// tab sets, the keys and the side panels already behave as they will with the real ones.
 QWidget* standIn(QWidget* parent, const char* name)
 {
     auto* widget = new QWidget(parent);

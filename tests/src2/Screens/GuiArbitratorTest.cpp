@@ -557,6 +557,10 @@ TEST_P(MainViewShots, IdleAndRunning)
 
 INSTANTIATE_TEST_SUITE_P(Displays, MainViewShots, testing::Values("qvga", "svga"));
 
+class MainViewDeathTest : public MainView
+{
+};
+
 void vBuildWithoutParent()
 {
     int argc = 1;
@@ -566,8 +570,17 @@ void vBuildWithoutParent()
     GuiArbitrator view(nullptr);
 }
 
-TEST(MainViewDeathTest, NeedsItsContentWidget)
+TEST_F(MainViewDeathTest, NeedsItsContentWidget)
 {
     EXPECT_DEATH(vBuildWithoutParent(), "parent != __null");
+}
+TEST_F(MainViewDeathTest, ForeignCurrentPageIsAProgrammingError)
+{
+    start();
+    QWidget stranger;
+    view->tabWidget()->blockSignals(true);
+    view->tabWidget()->setCurrentIndex(view->tabWidget()->addTab(&stranger, QString()));
+    EXPECT_DEATH(view->lookupCurrentTabPage(), "1==0");
+    view->tabWidget()->removeTab(view->tabWidget()->indexOf(&stranger));
 }
 } // namespace
