@@ -175,7 +175,8 @@ void JobManager::stopJob()
     setCurrentJob(stopped);
     emit jobStateChanged(false);
 
-    if (!thumbDrivePresent())
+    // Without a screen for the question (a run without the main window) no report is offered.
+    if (!thumbDrivePresent() || !COverlayManager::bIsInitialized())
         return;
     m_reportJobIndex = stopped;
     CPopupQuery* query = CPopupQuery::pclAskYesNo(tr("Do you want to create a report?"), kAnswerYes, kAnswerNo,
