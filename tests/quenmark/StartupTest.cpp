@@ -57,15 +57,31 @@ const std::vector<std::string> kStartup = {
 TEST_F(StartupTest, RefusedCommandLinePrintsTheUsageAndBuildsNothing)
 {
     ASSERT_TRUE(board.bReady());
-    CConsole console(board, {"-platform", "offscreen", "--bogus"});
-    ASSERT_TRUE(console.bStarted());
-    EXPECT_EQ(console.iWaitForExit(), 0);
-    const std::string out = console.out();
-    vExpectInOrder(out, {"$DUDO,INF,Restored tty sanity", "Unknown argument: --bogus", "Found Invalid Arg",
-                         "Usage-  ./quenmark [--no-ogl] [--gfx-applied mode] [Options]...    ",
-                         "                If not set, the default is /dev/ttyspi0."});
-    EXPECT_EQ(out.find("Initializing controllers"), std::string::npos);
-    EXPECT_EQ(out.find("Bye bye!"), std::string::npos);
+    struct Case
+    {
+        QStringList args;
+        std::vector<std::string> said; // the parser's lines before the usage text
+    };
+    const Case cases[] = {
+        // Qt takes its own options first; what is left is the console's.
+        {{"-platform", "offscreen", "--bogus"}, {"Unknown argument: --bogus", "Found Invalid Arg"}},
+        {{"--help"}, {"Found Invalid Arg"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        CConsole console(board, c.args);
+        ASSERT_TRUE(console.bStarted());
+        EXPECT_EQ(console.iWaitForExit(), 0);
+        const std::string out = console.out();
+        std::vector<std::string> expected{"$DUDO,INF,Restored tty sanity"};
+        expected.insert(expected.end(), c.said.begin(), c.said.end());
+        expected.push_back("Usage-  ./quenmark [--no-ogl] [--gfx-applied mode] [Options]...    ");
+        expected.push_back("                If not set, the default is /dev/ttyspi0.");
+        vExpectInOrder(out, expected);
+        EXPECT_EQ(out.find("Initializing controllers"), std::string::npos);
+        EXPECT_EQ(out.find("Bye bye!"), std::string::npos);
+    }
 }
 
 TEST_F(StartupTest, HangUpAfterAFullStartEndsQuietly)
