@@ -1,5 +1,5 @@
-// The console program: brings the console up in a fixed order, runs the event loop, and on leaving
-// it saves the settings, takes the stack down and powers off, ends after a hang-up, or just ends.
+// quenmark. The order of start-up matters: everything a power-down stage reaches must exist before
+// the power notifier is armed, so it is armed last.
 #include "ConsoleStack.h"
 #include "RunHarness.h"
 #include "Startup.h"

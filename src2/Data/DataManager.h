@@ -1,7 +1,6 @@
-// The item stores behind jobs and machine profiles: one folder per item, each holding one info
-// file, kept in the console's data folder, on the USB drive and in the WiFi staging area. The
-// QObject part carries the signals, the virtual list slots the managers fill in and the USB
-// watcher; the template holds the three lists and the operations on item folders.
+// Jobs and machine profiles share one store design, so the folder handling lives here once. Moves
+// never delete a copy before the other one is synced and compared: these folders hold a day's work.
+// Signals and slots need a non-template QObject, hence the split into object and template.
 #pragma once
 
 #include <QMap>

@@ -1,6 +1,5 @@
-// The console's jobs: the job store over internal storage, the USB drive and the WiFi staging
-// area, the current job, and the recording of the running job (its times, its saves at stop,
-// power-down and hang-up, and the report offered after a stop).
+// The one owner of jobs in the program. Recording code sits in JobManagerRecording.cpp so each
+// file stays readable.
 #pragma once
 
 #include "Data/DataManager.h"
@@ -38,7 +37,7 @@ public:
     void setCurrentJob(int id);
     // -1 when there is none.
     int currentJobIndex() const { return m_currentJobIndex; }
-    // Made when missing; callers use it only while there is a current job.
+    // Creates the folder if needed, so ask only while a job is current.
     QString currentJobDirectory() const;
     QString currentJobName() const;
     QString currentFieldName() const;

@@ -1,5 +1,4 @@
-// A small XML document model: element, text and comment nodes with parent links and source line
-// numbers, a top-down generator, a reader from an XML stream and a writer of whole documents.
+// A tree over Qt's stream reader and writer, for code that wants the whole document in memory.
 //
 // An element owns its children. Nodes change hands as std::unique_ptr: a detached node goes in as
 // one and comes out of removeChild/takeChild as one. A node that already sits in a tree can also be

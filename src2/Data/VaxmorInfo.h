@@ -1,5 +1,5 @@
-// The record behind an item's info file (Job.info, Vehicle.info): an ordered multi-map from key to
-// item that always holds one "ID", and the XML reader and writer of those files.
+// Job.info and Vehicle.info. Keys the code does not know are kept, so files written by a newer
+// console survive a round trip here.
 #pragma once
 
 #include <QMap>
@@ -32,7 +32,7 @@ class VaxmorInfo
 {
 public:
     VaxmorInfo();
-    // Copies share the list until one of them changes it.
+    // Cheap to copy: the list is implicitly shared.
     VaxmorInfo(const VaxmorInfo& other) = default;
     VaxmorInfo& operator=(const VaxmorInfo& other) = default;
     virtual ~VaxmorInfo();

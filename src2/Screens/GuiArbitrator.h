@@ -1,6 +1,5 @@
-// The console's main view: the tab pages, the bars around the map and video pages, the side panels
-// on the right edge and the hardware Up, Down and Home keys. Everything here is built once, with the
-// main window, and lives as long as it does.
+// Main view. Pages are built once and parked in a hidden tab widget when out of the tab set, so
+// their state survives a job start or stop.
 #pragma once
 
 #include "Tools/SvClock.h"
@@ -27,7 +26,7 @@ class GuiArbitrator : public QWidget
     Q_OBJECT
 
 public:
-    // Bit n of a tab mask selects page n; the tabs always appear in this order.
+    // Also the bit numbers of the tab masks and the fixed tab order.
     enum TabPages
     {
         JobSinglePage = 0,

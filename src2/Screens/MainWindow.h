@@ -1,7 +1,5 @@
-// The console's one top-level window: the screen-sized content widget that the pages live in, the
-// screenshot button in the top-right corner, and the window's part of a power-down or hang-up,
-// which end the event loop with the codes main acts on. On a desktop the window shows the
-// console's front (the device skin) around the screen and can be dragged about.
+// Top-level window. Pop-up keypads place themselves on the content widget rather than the window,
+// because on a desktop the window is larger than the screen (the skin surrounds it).
 #pragma once
 
 #include <QPixmap>

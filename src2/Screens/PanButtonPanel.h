@@ -1,6 +1,4 @@
-// The side panel that moves and zooms the field map: four arrows around a zoom-to-field button and,
-// where the console has no hardware Up and Down keys, zoom in and out below them. It only emits;
-// the main view wires the signals to the map page.
+// Pan and zoom buttons. Signals only: which map they move is the main view's choice.
 #pragma once
 
 #include <QWidget>

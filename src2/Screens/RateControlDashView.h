@@ -1,6 +1,5 @@
-// The rate-control dashboard: channel 0 of the rate-control model at a glance (actual and target
-// rate, trip area, system pressure) and three fixed target rates or off. It writes the target only
-// when the operator picks a preset.
+// Rate-control dashboard. It writes the target rate only on a preset press: anything else would
+// override what the operator or the prescription set.
 #pragma once
 
 #include <QWidget>

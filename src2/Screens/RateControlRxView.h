@@ -1,5 +1,4 @@
-// The rate-control map page: the field in plan view for rate-control work, zoomed with the hard
-// keys. Its zoom level lives only in the map control.
+// Plan map for rate-control work. Its zoom is not stored: only the driving maps keep theirs.
 #pragma once
 
 #include <QWidget>

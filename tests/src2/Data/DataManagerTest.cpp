@@ -1,6 +1,5 @@
-// The item stores over job records: next free folders, which folder names are items, moving jobs
-// between the data folder, the USB drive and the WiFi staging area with nothing lost on a failure,
-// deleting, the held-back signals and the USB reload after a drive change.
+// Item stores over job records. Failures are made to happen for real (modes, limits, removed
+// folders) and every one must leave the sandbox as it was.
 #include "Data/DataManager.h"
 #include "Data/JobInfo.h"
 #include "Hardware/CThumbDriveWatcher.h"
