@@ -1,8 +1,6 @@
 #include "Screens/FieldReviewGraphicsWidget.h"
 
-#include "App/QuenmarkArgumentParser.h"
 #include "MVC/MapViewDriver.h"
-#include "MapView/CMVBufferQGL.h"
 #include "MapView/CMVControlFRP.h"
 #include "MapView/CMVViewFRP.h"
 
@@ -23,42 +21,35 @@ float halfViewHeight(const MapView::CMVViewFRP& view)
 }
 } // namespace
 
-FieldReviewGraphicsWidget::FieldReviewGraphicsWidget(QWidget* parent) : QWidget(parent)
+FieldReviewGraphicsWidget::FieldReviewGraphicsWidget(QWidget* parent)
+    : MapSurfaceWidget(parent, "FRP", [](MapView::IMVBaseBuffer* buffer) -> std::unique_ptr<MapView::CMVBaseControl> {
+          return std::make_unique<MapView::CMVControlFRP>(&MapView::Driver::instance(), buffer, false);
+      })
 {
-    setObjectName("FRP");
-    if (!QMArgumentParser::parser()->AllowOpenGL())
-        return;
-    MapView::IMVBaseBuffer* buffer = MapView::CMVBufferQGL::Create(this);
-    m_control = std::make_unique<MapView::CMVControlFRP>(&MapView::Driver::instance(), buffer, false);
-    m_control->Deactivate();
 }
 
-// The control goes before the buffer, which is a child of this widget.
-FieldReviewGraphicsWidget::~FieldReviewGraphicsWidget() = default;
+MapView::CMVControlFRP* FieldReviewGraphicsWidget::control() const
+{
+    return static_cast<MapView::CMVControlFRP*>(baseControl());
+}
 
 void FieldReviewGraphicsWidget::setVisible(bool visible)
 {
-    QWidget::setVisible(visible);
     m_dragging = false;
-    if (!m_control)
-        return;
-    if (visible)
-        m_control->Activate();
-    else
-        m_control->Deactivate();
+    MapSurfaceWidget::setVisible(visible);
 }
 
 void FieldReviewGraphicsWidget::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (m_dragging || !m_control)
+    if (m_dragging || !control())
         return;
     m_dragging = true;
     const QPoint at = event->position().toPoint();
     m_pressX = at.x();
     m_pressY = at.y();
-    m_startX = m_control->GetCentreX();
-    m_startY = m_control->GetCentreY();
+    m_startX = control()->GetCentreX();
+    m_startY = control()->GetCentreY();
 }
 
 void FieldReviewGraphicsWidget::mouseMoveEvent(QMouseEvent* event)
@@ -86,23 +77,14 @@ void FieldReviewGraphicsWidget::panToPointer(const QPoint& at)
     const int dy = at.y() - m_pressY;
     if (dx == 0 && dy == 0)
         return;
-    const MapView::CMVViewFRP& view = *m_control->GetFrpView();
+    const MapView::CMVViewFRP& view = *control()->GetFrpView();
     const float x = m_startX + (4.0f * static_cast<float>(dx) / static_cast<float>(width())) * halfViewWidth(view);
     const float y = m_startY + (4.0f * static_cast<float>(dy) / static_cast<float>(height())) * halfViewHeight(view);
-    m_control->SetCentre(x, y);
-}
-
-void FieldReviewGraphicsWidget::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    if (m_control)
-        m_control->Paint();
+    control()->SetCentre(x, y);
 }
 
 void FieldReviewGraphicsWidget::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
     m_dragging = false;
-    if (m_control)
-        m_control->Resize();
+    MapSurfaceWidget::resizeEvent(event);
 }

@@ -2,25 +2,22 @@
 // only while the surface is visible, and moved by dragging a finger across it.
 #pragma once
 
-#include <QWidget>
-
-#include <memory>
+#include "Screens/MapSurfaceWidget.h"
 
 namespace MapView
 {
 class CMVControlFRP;
 }
 
-class FieldReviewGraphicsWidget : public QWidget
+class FieldReviewGraphicsWidget : public MapSurfaceWidget
 {
     Q_OBJECT
 
 public:
     explicit FieldReviewGraphicsWidget(QWidget* parent);
-    ~FieldReviewGraphicsWidget() override;
 
     // Null when the console runs without OpenGL.
-    MapView::CMVControlFRP* control() const { return m_control.get(); }
+    MapView::CMVControlFRP* control() const;
     bool isDragging() const { return m_dragging; }
 
 public slots:
@@ -30,7 +27,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -41,5 +37,4 @@ private:
     int m_pressY = 0;
     float m_startX = 0;
     float m_startY = 0;
-    std::unique_ptr<MapView::CMVControlFRP> m_control;
 };
