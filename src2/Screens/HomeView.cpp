@@ -83,6 +83,18 @@ void HomeViewClockWidget::hideEvent(QHideEvent* event)
         m_timer->stop();
 }
 
+
+void framePage(QWidget* page, QLayout* content)
+{
+    auto* box = new QGroupBox;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setLayout(content);
+
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(Quenmark::Common::defaultMargins());
+    outer->addWidget(box);
+    outer->addSpacing(Quenmark::Common::scaled34());
+}
 } // namespace HomeViewWidgets
 
 namespace
@@ -140,14 +152,7 @@ HomeView::HomeView(QWidget* parent)
     column->addStretch();
     column->addLayout(buttonRow);
     column->addStretch();
-    auto* box = new QGroupBox;
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setLayout(column);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(Quenmark::Common::defaultMargins());
-    page->addWidget(box);
-    page->addSpacing(Quenmark::Common::scaled34());
+    HomeViewWidgets::framePage(this, column);
 
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
     using FieldApplicationModel::Model;

@@ -8,6 +8,8 @@ class QLabel;
 class QTimer;
 class QuenmarkPushButton;
 
+class QLayout;
+
 namespace HomeViewWidgets
 {
 // Date and time on one line between two thin rules; the job pages use it as their header too.
@@ -33,6 +35,9 @@ private:
     QLabel* m_timeLabel;
     QTimer* m_timer;
 };
+
+// The frame the home and job pages share around their content: one look for all three.
+void framePage(QWidget* page, QLayout* content);
 } // namespace HomeViewWidgets
 
 class HomeView : public QWidget

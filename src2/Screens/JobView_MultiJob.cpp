@@ -82,14 +82,7 @@ JobView_MultiJob::JobView_MultiJob(QWidget* parent)
     column->addWidget(m_waitingLabel);
     column->addLayout(grid);
     column->addLayout(buttons);
-    auto* box = new QGroupBox;
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setLayout(column);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(Quenmark::Common::defaultMargins());
-    page->addWidget(box);
-    page->addSpacing(Quenmark::Common::scaled34());
+    HomeViewWidgets::framePage(this, column);
 
     QMJobManager::JobManager& jobs = QMJM::manager();
     FieldApplicationModel::Model& model = FieldApplicationModel::model();

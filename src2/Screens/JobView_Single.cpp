@@ -51,14 +51,7 @@ JobView_Single::JobView_Single(QWidget* parent)
     column->addStretch();
     column->addLayout(buttons);
     column->addStretch();
-    auto* box = new QGroupBox;
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setLayout(column);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(Quenmark::Common::defaultMargins());
-    page->addWidget(box);
-    page->addSpacing(Quenmark::Common::scaled34());
+    HomeViewWidgets::framePage(this, column);
 
     QMJobManager::JobManager& jobs = QMJM::manager();
     bool okay = static_cast<bool>(connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
