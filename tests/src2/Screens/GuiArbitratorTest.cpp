@@ -557,8 +557,15 @@ TEST_P(MainViewShots, IdleAndRunning)
 
 INSTANTIATE_TEST_SUITE_P(Displays, MainViewShots, testing::Values("qvga", "svga"));
 
+// Re-run in a fresh process: a forked child can hang on a lock one of the fixture's threads held.
 class MainViewDeathTest : public MainView
 {
+protected:
+    void SetUp() override
+    {
+        MainView::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
 };
 
 void vBuildWithoutParent()
