@@ -51,7 +51,7 @@ QString jobFolder(int folder)
 
 // A job folder on disk, written before the job manager first reads the data folder. The point of
 // interest is given as an offset in metres from the drives' origin, or as latitude and longitude.
-struct JobSpec
+struct JobOnDisk
 {
     int folder;
     QString name;
@@ -59,24 +59,24 @@ struct JobSpec
     std::optional<xy> latLon;
 };
 
-void writeJob(const JobSpec& spec)
+void writeJob(const JobOnDisk& job)
 {
-    ASSERT_TRUE(QDir().mkpath(jobFolder(spec.folder)));
+    ASSERT_TRUE(QDir().mkpath(jobFolder(job.folder)));
     JobInfoXml record;
-    record.setJobName(spec.name);
-    record.setClientName("Client " + spec.name);
-    record.setFarmName("Farm " + spec.name);
-    record.setFieldName("Field " + spec.name);
-    if (spec.offset)
-        record.setPointOfInterest(CPosition(CDefine::UTM, xyz(kE0 + spec.offset->x, kN0 + spec.offset->y, 0.0),
+    record.setJobName(job.name);
+    record.setClientName("Client " + job.name);
+    record.setFarmName("Farm " + job.name);
+    record.setFieldName("Field " + job.name);
+    if (job.offset)
+        record.setPointOfInterest(CPosition(CDefine::UTM, xyz(kE0 + job.offset->x, kN0 + job.offset->y, 0.0),
                                             timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
-    if (spec.latLon)
+    if (job.latLon)
     {
         CPosition p;
-        ASSERT_TRUE(p.vSetLatLonPos(CPosition::SLatLonPos(spec.latLon->x, spec.latLon->y, 0.0F, timeval{})));
+        ASSERT_TRUE(p.vSetLatLonPos(CPosition::SLatLonPos(job.latLon->x, job.latLon->y, 0.0F, timeval{})));
         record.setPointOfInterest(p);
     }
-    QFile file(jobFolder(spec.folder) + "/Job.info");
+    QFile file(jobFolder(job.folder) + "/Job.info");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(record.write(&file));
 }
