@@ -12,6 +12,7 @@ packages=(
   proj-bin
   libboost-dev libgeos-dev
   sox
+  poppler-utils gdal-bin python3-gdal python3-shapely
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -45,12 +45,13 @@ LAYERS = [
         ("MVC", ["MVC/"]),
     ]),
     ("src2", [
-        ("Reports", ["Reports/"]),
         ("ConfigSettings", ["ConfigSettings/"]),
         ("App", ["App/"]),
         ("QtGUI", ["QtGUI/"]),
         ("MVC", ["MVC/"]),
         ("Data", ["Data/"]),
+        ("Reports", ["Reports/"]),
+        ("ToolsPages", ["ToolsPages/"]),
         ("Screens", ["Screens/"]),
     ]),
 ]

@@ -12,7 +12,7 @@
 #include "Hardware/QRLDeviceTypes.h"
 #include "Hardware/RateControlTypes.h"
 #include "Platform/LibPlatformGpsTypes.h"
-#include "Reports/ReportPaperSize.h"
+#include "ConfigSettings/ReportPaperSize.h"
 
 SV_DECLARE_ENUM_SETTING(SettingsValueEnumEVehicleTypes, EVehicleTypes)
 SV_DECLARE_ENUM_SETTING(SettingsValueEnumESteeringWheelSensorType_t, ESteeringWheelSensorType_t)

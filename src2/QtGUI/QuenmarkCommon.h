@@ -3,7 +3,7 @@
 // starts the report generator.
 #pragma once
 
-#include "Reports/ReportPaperSize.h"
+#include "ConfigSettings/ReportPaperSize.h"
 
 #include <QDir>
 #include <QMargins>
