@@ -72,10 +72,13 @@ int Reader::eNext()
 {
     if (!m_input)
         return FAILED;
+    if (m_bEnded)
+        return END;
     while (m_lBlocksLeft != 0 && m_input->eReadBlock() == OK)
         --m_lBlocksLeft;
 
     int result;
+    bool bZeroBlock = false;
     for (;;)
     {
         result = m_input->eReadBlock();
@@ -86,10 +89,16 @@ int Reader::eNext()
         const uint8_t* b = m_input->m_block;
         if (!std::all_of(b, b + blockSize, [](uint8_t x) { return x == 0; }))
             break;
+        bZeroBlock = true;
     }
-    if (m_header.name.empty())
-        return END;
-    return result;
+    // Only the zero blocks of a real end make the end of the input the end of the archive: input
+    // that stops inside a header or a member, or a header without a name, is a broken archive.
+    if (result != OK)
+    {
+        m_bEnded = bZeroBlock;
+        return bZeroBlock ? END : result;
+    }
+    return m_header.name.empty() ? FAILED : OK;
 }
 
 Reader::DataIterator::DataIterator(Reader& reader)

@@ -104,7 +104,8 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     void vSetInput(std::unique_ptr<InputBase> input) { m_input = std::move(input); }
-    // Makes the next member current: OK, END at the end of the archive, or the input's failure.
+    // Makes the next member current: OK, END after the zero blocks that close the archive, or the
+    // input's failure (also for an archive that stops early).
     int eNext();
     const SHeader& header() const { return m_header; }
     DataIterator begin() { return DataIterator(*this); }
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<InputBase> m_input;
     SHeader m_header;
     long m_lBlocksLeft = 0;
+    bool m_bEnded = false;
 };
 
 std::string getStringField(const uint8_t* block, int offset, int length);
