@@ -1,5 +1,5 @@
 // The page header: the context elided at its start, and the back button that is there or not.
-#include "Screens/PageHeader.h"
+#include "ToolsPages/PageHeader.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QtElidedLabel.h"
 #include "QtGUI/QuenmarkPushButton.h"
@@ -84,7 +84,7 @@ TEST_P(Header, LongContextKeepsItsEnd)
     EXPECT_EQ(header->contextLabel()->text(), "Tools->GPS");
 
     QImage image = header->grab().toImage();
-    image.save(TestShots::dir("Screens") + QString("/PageHeader_%1.png").arg(GetParam()));
+    image.save(TestShots::dir("ToolsPages") + QString("/PageHeader_%1.png").arg(GetParam()));
     // The back arrow is green, at the right end.
     QuenmarkPushButton* back = backButton(header.get());
     const QColor arrow = image.pixelColor(back->geometry().center());

@@ -1,4 +1,4 @@
-#include "Screens/PageHeader.h"
+#include "ToolsPages/PageHeader.h"
 
 #include "QtGUI/QtElidedLabel.h"
 #include "QtGUI/QuenmarkCommon.h"

@@ -1,0 +1,51 @@
+// What the tools pages ask of the rest of the console: module probe results, the job state, the
+// confirmation tone and the pop-ups. The console uses the real providers; a test installs its own.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace ToolsViewWidgets
+{
+class ToolsServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The installed services, else the console's own (made on first use).
+    static ToolsServices& instance();
+    // Not owned; null returns to the console's own. Pages connect at construction, so install
+    // before building them.
+    static void install(ToolsServices* services);
+
+    // Probe results as last reported, without bus traffic.
+    virtual bool autoSteerCompatible() const = 0;
+    virtual int autoSteerModuleType() const = 0;
+    virtual bool cameraSelectorFound() const = 0;
+    virtual bool cameraSelectorCompatible() const = 0;
+    virtual int cameraSelectorInputs() const = 0;
+    virtual bool consoleVideoSignal() const = 0;
+    virtual bool ioModuleCompatible() const = 0;
+    virtual bool haveSystemPressureSensor() const = 0;
+    virtual bool wlanPresent() const = 0;
+    virtual bool standardVariant() const = 0;
+    // The serial rate controller: whether it answers and the version it reported.
+    virtual bool rateControllerAnswers() const = 0;
+    virtual QString rateControllerVersion() const = 0;
+
+    virtual bool jobActive() const = 0;
+
+    // The short confirmation tone after a choice has been written.
+    virtual void playConfirmation() = 0;
+    virtual void showInformation(const QString& title, const QString& text) = 0;
+    virtual void showError(const QString& text) = 0;
+    virtual void askOk(const QString& title, const QString& text) = 0;
+
+signals:
+    void autoSteerProbeFinished(bool haveDevice, bool compatible);
+    void cameraSelectorProbeFinished(bool haveDevice, bool compatible);
+    void ioModuleProbeFinished(bool haveDevice, bool compatible);
+    void systemPressureSensorChanged(bool haveSensor);
+    void jobStateChanged(bool jobActive);
+};
+} // namespace ToolsViewWidgets

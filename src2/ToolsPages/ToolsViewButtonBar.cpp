@@ -1,0 +1,54 @@
+#include "ToolsPages/ToolsViewButtonBar.h"
+
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ToolsViewWidgets
+{
+namespace
+{
+const char* const kIcons[] = {":/images/settings.svg", ":/images/data_management.svg", ":/images/console.svg",
+                              ":/images/extras.svg"};
+}
+
+ToolsViewButtonBar::ToolsViewButtonBar(QWidget* parent) : QWidget(parent), m_buttonGroup(new QButtonGroup(this))
+{
+    setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Geometry::scale(4));
+    layout->addStretch(1);
+    bool okay = true;
+    for (int id = 0; id < 4; ++id)
+    {
+        auto* button = new QuenmarkPushButton(id, nullptr);
+        button->setIconFromFile(kIcons[id], Geometry::scaleSize(25, 25));
+        m_buttonGroup->addButton(button, id);
+        layout->addWidget(button);
+        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                               &ToolsViewButtonBar::handleButtonTouched);
+    }
+    layout->addStretch(1);
+    SV_ASSERT(okay);
+    handleButtonTouched(0);
+}
+
+void ToolsViewButtonBar::handleButtonTouched(int id)
+{
+    for (QAbstractButton* button : m_buttonGroup->buttons())
+    {
+        button->setProperty("highlighted", m_buttonGroup->id(button) == id);
+        // The style sheet reads the property only when the button is polished again.
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
+    emit buttonTouched(id);
+}
+
+} // namespace ToolsViewWidgets
