@@ -1,0 +1,245 @@
+#include "Screens/AutoSteerViewer.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
+#include "Hardware/AutoSteerProvider.h"
+#include "Hardware/GpsNotifier.h"
+#include "Hardware/PowerNotifier.h"
+#include "MVC/FieldApplicationModel.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupMessage.h"
+#include "QtGUI/QuenmarkSoundManager.h"
+#include "Tools/SvAssert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+namespace CS = ConfigSettings;
+using FieldApplicationModel::model;
+
+namespace
+{
+constexpr CantrelProtocol::ULStatusMask kEngaged = 0x001;
+// Beyond this cross-track error the vehicle turns as hard as it may.
+constexpr double kFullTurnError = 3.0;
+constexpr double kFullTurnPerKm = 100.0;
+// What the controller's 16-bit curvature field carries (0.25 1/km steps from -8032).
+constexpr double kMinPerKm = -8032.0;
+constexpr double kMaxPerKm = 8351.75;
+constexpr double kTinyError = 1e-11;
+
+VaxmorModules::AutoSteerProvider* steer()
+{
+    return VaxmorModules::autoSteer();
+}
+
+// The controller takes one setting at a time.
+void vPause()
+{
+    ::usleep(1000);
+}
+} // namespace
+
+AutoSteerViewer::AutoSteerViewer() : QObject(nullptr), m_enabled(CS::AutoSteer::enable()->value())
+{
+    if (!connect(steer(), &VaxmorModuleInterface_Qt::probeFinished, this, &AutoSteerViewer::handleHaveDeviceRxd))
+        SV_FAIL("okay");
+}
+
+double AutoSteerViewer::dCurvature(double e0, double lookAhead, double e)
+{
+    if (std::fabs(e0) > kFullTurnError)
+        return e0 > 0.0 ? kFullTurnPerKm : -kFullTurnPerKm;
+    if (std::fabs(e) < kTinyError)
+        e = kTinyError;
+    const double radius = (e * e + lookAhead * lookAhead) / (2.0 * e);
+    // Near the line at a standstill 2000/e grows without bound; a wrapped field would steer the
+    // other way.
+    return std::clamp(1.0 / (radius / 1000.0), kMinPerKm, kMaxPerKm);
+}
+
+double AutoSteerViewer::calculateCurvature() const
+{
+    FieldApplicationModel::Model& m = model();
+    const CPosition reference = m.position(2);
+    const double e0 = m.crossTrack(reference);
+    if (std::fabs(e0) > kFullTurnError)
+        return dCurvature(e0, 0.0, e0);
+    const double lookAhead = static_cast<double>(CS::AutoSteer::lookAhead()->value()) * m.dGetSpeed();
+    CPosition ahead = reference;
+    ahead.vMovePolar(m.dGetBearing(), lookAhead);
+    return dCurvature(e0, lookAhead, m.crossTrack(ahead));
+}
+
+void AutoSteerViewer::handleEnableChanged(bool enabled)
+{
+    m_enabled = enabled;
+}
+
+void AutoSteerViewer::handleGuidancePatternChanged()
+{
+    disengageAutoSteer();
+}
+
+void AutoSteerViewer::positionHandled()
+{
+    sendPeriodicInfo();
+}
+
+void AutoSteerViewer::statusChanged(CantrelProtocol::ULStatusMask mask)
+{
+    if (m_statusKnown && mask == m_lastStatus)
+        return;
+    const CantrelProtocol::ULStatusMask previous = m_lastStatus;
+    m_lastStatus = mask;
+    m_statusKnown = true;
+    if (!(previous & kEngaged) && (mask & kEngaged))
+        QMSoundManager::QuenmarkSoundManager::instance()->play(QMSoundManager::Sound3);
+}
+
+void AutoSteerViewer::handleGpsQualityChanged(int quality)
+{
+    const bool rtkOnly = (m_lastGpsQuality == 4 && quality == 5) || (m_lastGpsQuality == 5 && quality == 4);
+    if (!rtkOnly)
+    {
+        steer()->sendEngageOkay(false);
+        m_disengagePending = true;
+    }
+    m_lastGpsQuality = quality;
+}
+
+void AutoSteerViewer::sendPeriodicInfo()
+{
+    if (!steer()->deviceCompatible(false, -1))
+        return;
+    if (!m_enabled)
+    {
+        steer()->sendEngageOkay(false);
+        return;
+    }
+    FieldApplicationModel::Model& m = model();
+    const bool permitted = [&] {
+        if (!QMJM::manager().jobActive() || !m.haveUsableGps() || !m.haveGuidance())
+            return false;
+        if (CS::GenericGuidance::curvedABContinuationMode()->value() != CGuideCurvedAB::ExtendHeading &&
+            !m.onGuideline(m.position(2)))
+            return false;
+        return !steer()->engagePrevented();
+    }();
+    if (m_disengagePending)
+    {
+        m_disengagePending = false;
+        steer()->sendEngageOkay(false);
+        steer()->sendCurvature(0.0f);
+        return;
+    }
+    steer()->sendEngageOkay(permitted);
+    steer()->sendCurvature(permitted ? static_cast<float>(calculateCurvature()) : 0.0f);
+}
+
+void AutoSteerViewer::disengageAutoSteer()
+{
+    if ((steer()->engine().ulGetStatus() & kEngaged) && COverlayManager::bIsInitialized())
+        CPopupMessage::pclShowWarning(tr("Warning"), tr("Auto Steering Disengaged"), 1.0f, 1.0f, 8.0f, 0);
+    steer()->sendEngageOkay(false);
+    m_disengagePending = true;
+}
+
+void AutoSteerViewer::handlePowerDown(int stage)
+{
+    if (stage != 10)
+        return;
+    steer()->sendEngageOkay(false);
+    m_disengagePending = true;
+}
+
+void AutoSteerViewer::handleHaveDeviceRxd(bool haveDevice, bool compatibleDevice)
+{
+    // Armed once: a later probe must not double every reaction.
+    if (!(haveDevice && compatibleDevice) || m_armed)
+        return;
+    m_armed = true;
+    FieldApplicationModel::Model* m = &model();
+    VaxmorModules::AutoSteerProvider* p = steer();
+    using FieldApplicationModel::Model;
+    bool okay = true;
+    auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
+    track(connect(m, &Model::guidancePatternChanged, this, &AutoSteerViewer::handleGuidancePatternChanged));
+    track(connect(m, &Model::positionHandled, this, &AutoSteerViewer::positionHandled));
+    track(connect(m, &Model::gpsQualityChanged, this, &AutoSteerViewer::handleGpsQualityChanged));
+    track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
+                  &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::guidanceWidthChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::straightABGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::curvedABGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::circleGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::straightABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(m, &Model::curvedABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(CS::AutoSteer::enable(), &CS::SettingsValueBool::changed, this,
+                  &AutoSteerViewer::handleEnableChanged));
+
+    // The minimum duties go out only with the whole configuration.
+    using Float = CS::SettingsValueRangeFloat;
+    using Int = CS::SettingsValueRangeInt;
+    using Provider = VaxmorModules::AutoSteerProvider;
+    track(connect(CS::AutoSteer::lookAhead(), QOverload<float>::of(&Float::changed), p, &Provider::sendLookahead));
+    track(connect(CS::AutoSteer::aggressiveness(), QOverload<float>::of(&Float::changed), p,
+                  &Provider::sendAggressiveness));
+    track(connect(CS::AutoSteer::sensitivity(), QOverload<int>::of(&Int::changed), p, &Provider::sendSensitivity));
+    track(connect(CS::AutoSteer::valveGain(), QOverload<float>::of(&Float::changed), p,
+                  &Provider::sendProportionalGain));
+    track(connect(CS::AutoSteer::steerType(),
+                  QOverload<EVehicleTypes>::of(&CS::SettingsValueEnumEVehicleTypes::changed), p,
+                  &Provider::sendVehicleType));
+    track(connect(CS::Vehicle::antennaHeight(), QOverload<float>::of(&Float::changed), p,
+                  &Provider::sendAntennaHeight));
+    track(connect(CS::AutoSteer::valveFrequency(), QOverload<int>::of(&Int::changed), p,
+                  &Provider::sendValveFrequency));
+    track(connect(CS::AutoSteer::maxDuty(), QOverload<float>::of(&Float::changed), p, &Provider::sendValveMaxDuty));
+    track(connect(CS::AutoSteer::valveType(),
+                  QOverload<EScmValveTypes_t>::of(&CS::SettingsValueEnumEScmValveTypes_t::changed), p,
+                  &Provider::sendValveType));
+    track(connect(CS::AutoSteer::steerWheelSensorType(),
+                  QOverload<ESteeringWheelSensorType_t>::of(
+                      &CS::SettingsValueEnumESteeringWheelSensorType_t::changed),
+                  p, &Provider::sendSteerWheelSensorType));
+    track(connect(CS::AutoSteer::useAngleSensor(), &CS::SettingsValueBool::changed, p, &Provider::sendUseAngleSensor));
+
+    track(connect(LibPlatformHardware::powerNotifier(), QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                  &AutoSteerViewer::handlePowerDown));
+    track(connect(p, &Provider::statusChanged, this, &AutoSteerViewer::statusChanged));
+    sendConfig();
+    if (!okay)
+        SV_FAIL("okay");
+}
+
+void AutoSteerViewer::sendConfig()
+{
+    VaxmorModules::AutoSteerProvider* p = steer();
+    p->sendAggressiveness(CS::AutoSteer::aggressiveness()->value());
+    vPause();
+    p->sendLookahead(CS::AutoSteer::lookAhead()->value());
+    vPause();
+    p->sendProportionalGain(CS::AutoSteer::valveGain()->value());
+    vPause();
+    p->sendSensitivity(CS::AutoSteer::sensitivity()->value());
+    vPause();
+    p->sendVehicleType(CS::AutoSteer::steerType()->value());
+    vPause();
+    p->sendAntennaHeight(CS::Vehicle::antennaHeight()->value());
+    vPause();
+    p->sendValveFrequency(CS::AutoSteer::valveFrequency()->value());
+    vPause();
+    p->sendValveMaxDuty(CS::AutoSteer::maxDuty()->value());
+    vPause();
+    p->sendValveMinDutyLeft(CS::AutoSteer::minDutyLeft()->value());
+    vPause();
+    p->sendValveMinDutyRight(CS::AutoSteer::minDutyRight()->value());
+    vPause();
+    p->sendValveType(CS::AutoSteer::valveType()->value());
+    vPause();
+    p->sendSteerWheelSensorType(CS::AutoSteer::steerWheelSensorType()->value());
+    vPause();
+    p->sendUseAngleSensor(CS::AutoSteer::useAngleSensor()->value());
+}

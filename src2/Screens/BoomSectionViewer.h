@@ -1,0 +1,25 @@
+// Carries the model's section decisions to the section modules: the desired status once per
+// handled fix (all off below the section-control minimum speed), and the modules' automatic mode
+// in step with the model's section-automation mode.
+#pragma once
+
+#include "Hardware/SectionsStatus.h"
+#include "MVC/FieldApplicationModel.h"
+
+#include <QObject>
+
+class BoomSectionViewer : public QObject
+{
+    Q_OBJECT
+
+public:
+    BoomSectionViewer();
+
+public slots:
+    void positionHandled();
+    void pvaProbeFinished(bool haveDevice, bool compatibleDevice);
+    void pvaModeChanged(FieldApplicationModel::PvaMode mode);
+
+private:
+    const SwathManager::SectionsStatus m_allOff;
+};
