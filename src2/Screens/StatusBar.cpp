@@ -1,0 +1,289 @@
+#include "Screens/StatusBar.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "Hardware/AutoSteerProvider.h"
+#include "Hardware/PvaProvider.h"
+#include "LibSVFamily/SvGps.h"
+#include "MVC/BoundaryStatusInfoWidget.h"
+#include "MVC/RateControlModel.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/StatusBarWidgets.h"
+#include "Screens/StatusBarWidgetsDropSize.h"
+#include "Tools/SvAssert.h"
+
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace
+{
+// A failed connection is a programming error.
+void check(const QMetaObject::Connection& connection)
+{
+    if (!connection)
+        SV_FAIL("okay");
+}
+
+QString gpsIcon(int quality)
+{
+    const bool uncorrectedCsi = SVFamily::GPS::bIsCsiReceiver() &&
+                                ConfigSettings::GPS::requirement()->value() == LibPlatform::GPS::GpsUncorrOnly;
+    if (quality == 0)
+        return QStringLiteral(":/images/status_gps_red.svg");
+    if (uncorrectedCsi)
+        return QStringLiteral(":/images/status_gps_orange.svg");
+    return quality == 1 ? QStringLiteral(":/images/status_gps_yellow.svg")
+                        : QStringLiteral(":/images/status_gps_green.svg");
+}
+
+QString patternIcon(Guidance::EGuidePattern pattern)
+{
+    switch (pattern)
+    {
+    case Guidance::I_PATTERN_AB: return QStringLiteral(":/images/status_straight_ab.svg");
+    case Guidance::I_PATTERN_FREEFORM: return QStringLiteral(":/images/status_freeform.svg");
+    case Guidance::I_PATTERN_CIRCLE: return QStringLiteral(":/images/status_circle_pivot.svg");
+    case Guidance::I_PATTERN_CURVE_AB: return QStringLiteral(":/images/status_curved_ab.svg");
+    case Guidance::I_PATTERN_NEXTROW: return QStringLiteral(":/images/status_next_row.svg");
+    default: return QString();
+    }
+}
+
+QString steeringIcon(CantrelProtocol::ULStatusMask status)
+{
+    if ((status & 0x001U) != 0)
+        return QStringLiteral(":/images/status_autosteer_engaged.svg");
+    if ((status & 0x400U) != 0)
+        return QStringLiteral(":/images/status_autosteer_enabled.svg");
+    return QStringLiteral(":/images/status_autosteer_disabled.svg");
+}
+
+QString pvaIcon(FieldApplicationModel::PvaMode mode)
+{
+    switch (mode)
+    {
+    case FieldApplicationModel::Manual: return QStringLiteral(":/images/status_pva_red.svg");
+    case FieldApplicationModel::Auto: return QStringLiteral(":/images/status_pva_green.svg");
+    case FieldApplicationModel::AllOn: return QStringLiteral(":/images/status_pva_yellow.svg");
+    default: return QString();
+    }
+}
+
+QString dropSizeIcon(TipInfoCommon::DropSize dropSize)
+{
+    if (!ConfigSettings::TipInfo::dsmEulaAccepted()->value())
+        return QStringLiteral(":/images/drop_size_red_X.svg");
+    static const char* const icons[] = {
+        ":/images/drop_size_inactive.svg",        ":/images/drop_size_extremelyfine.svg",
+        ":/images/drop_size_veryfine.svg",        ":/images/drop_size_fine.svg",
+        ":/images/drop_size_medium.svg",          ":/images/drop_size_coarse.svg",
+        ":/images/drop_size_verycoarse.svg",      ":/images/drop_size_extremelycoarse.svg",
+        ":/images/drop_size_ultracoarse.svg",
+    };
+    const int index = static_cast<int>(dropSize);
+    return index >= 0 && index <= 8 ? QString::fromLatin1(icons[index]) : QString();
+}
+} // namespace
+
+StatusBar::StatusBar(QWidget* parent)
+    : BackgroundWidget(parent), m_panel(std::make_unique<QStackedWidget>()), m_refreshTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("statusBar"));
+
+    auto* grid = new QGridLayout(this);
+    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int row = 0; row < ButtonCount; ++row)
+    {
+        auto* button = new QuenmarkPushButton(this);
+        button->setStyleSheet(QStringLiteral("background-color: none; border: none;"));
+        grid->addWidget(button, row, 0);
+        grid->setRowMinimumHeight(row, Geometry::scale(25));
+        m_buttons[row] = button;
+    }
+    m_buttons[GpsButton]->setObjectName(QStringLiteral("gpsButton"));
+    m_buttons[PatternButton]->setObjectName(QStringLiteral("guidePatternButton"));
+    m_buttons[BoundaryButton]->setObjectName(QStringLiteral("boundaryButton"));
+    m_buttons[SteeringButton]->setObjectName(QStringLiteral("autoSteerButton"));
+    m_buttons[TiltButton]->setObjectName(QStringLiteral("tiltButton"));
+    m_buttons[PvaButton]->setObjectName(QStringLiteral("pvaButton"));
+    m_buttons[DropSizeButton]->setObjectName(QStringLiteral("dropSizeButton"));
+
+    m_panel->setWindowFlags(windowFlags() | Qt::Popup);
+    m_panel->setProperty("hasBackground", true);
+    m_panel->setProperty("hasBorder", true);
+    m_panel->setStyleSheet(QStringLiteral("border-radius: 0px;"));
+    m_gpsCell = new StatusBarWidgets::GpsStatusInfoWidget;
+    m_patternCell = new StatusBarWidgets::GuidePatternStatusInfoWidget;
+    m_boundaryCell = new StatusBarWidgets::BoundaryStatusInfoWidget;
+    m_steeringCell = new StatusBarWidgets::AutoSteerStatusInfoWidget;
+    m_pvaCell = new StatusBarWidgets::PvaStatusInfoWidget;
+    m_dropSizeCell = new StatusBarWidgets::DropSizeInfoWidget;
+    m_panel->addWidget(m_gpsCell);
+    m_panel->addWidget(m_patternCell);
+    m_panel->addWidget(m_boundaryCell);
+    m_panel->addWidget(m_steeringCell);
+    m_panel->addWidget(m_pvaCell);
+    m_panel->addWidget(m_dropSizeCell);
+
+    m_refreshTimer->setInterval(500);
+
+    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    check(connect(&model, &FieldApplicationModel::Model::gpsQualityChanged, this, &StatusBar::gpsQualityChanged));
+    check(connect(&model, &FieldApplicationModel::Model::guidancePatternChanged, this,
+                  &StatusBar::guidancePatternChanged));
+    check(connect(&model, &FieldApplicationModel::Model::insideBoundedRegionChanged, this,
+                  &StatusBar::insideBoundedRegionChanged));
+    check(connect(&model, &FieldApplicationModel::Model::validBoundedRegionChanged, this,
+                  &StatusBar::validBoundedRegionChanged));
+    check(connect(&model, &FieldApplicationModel::Model::pvaModeChanged, this, &StatusBar::pvaModeChanged));
+
+    VaxmorModules::AutoSteerProvider* steer = VaxmorModules::autoSteer();
+    check(connect(steer, &VaxmorModules::AutoSteerProvider::statusChanged, this, &StatusBar::autoSteerStatusChanged));
+    check(connect(steer, &VaxmorModuleInterface_Qt::probeFinished, this, &StatusBar::autoSteerProbeFinished));
+
+    RateControlModel::Model& rates = RateControlModel::model();
+    check(connect(&rates, &RateControlModel::Model::dropSizeChanged, this, &StatusBar::dropSizeChanged));
+    check(connect(&rates, &RateControlModel::Model::haveSystemPressureSensorChanged, this,
+                  &StatusBar::updateDropSizeIcon));
+    check(connect(ConfigSettings::TipInfo::dsmEulaAccepted(), &ConfigSettings::SettingsValueBool::changed, this,
+                  &StatusBar::updateDropSizeIcon));
+
+    check(connect(m_buttons[GpsButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::gpsButtonPressed));
+    check(connect(m_buttons[PatternButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::guidePatternButtonPressed));
+    check(connect(m_buttons[BoundaryButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::boundaryButtonPressed));
+    check(connect(m_buttons[SteeringButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::autoSteerButtonPressed));
+    check(connect(m_buttons[TiltButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::tiltButtonPressed));
+    check(connect(m_buttons[PvaButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::pvaButtonPressed));
+    check(connect(m_buttons[DropSizeButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                  &StatusBar::dropSizeButtonPressed));
+    check(connect(m_refreshTimer, &QTimer::timeout, this, &StatusBar::refreshInfoWidget));
+
+    VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
+    check(connect(pva, &VaxmorModuleInterface_Qt::probeFinished, this, &StatusBar::pvaProbeFinished));
+    check(connect(ConfigSettings::TiltCorrection::enable(), &ConfigSettings::SettingsValueBool::changed, this,
+                  &StatusBar::updateTiltIcon));
+
+    gpsQualityChanged(model.gpsQuality());
+    guidancePatternChanged(model.currentGuidancePattern());
+    insideBoundedRegionChanged(model.insideBoundedRegion());
+    validBoundedRegionChanged(model.haveValidBoundedRegion());
+    autoSteerStatusChanged(steer->engine().ulGetStatus());
+    pvaModeChanged(model.pvaMode());
+    dropSizeChanged(rates.dropSize());
+    updateDropSizeIcon();
+    pvaProbeFinished(pva->haveDevice(false, 1000), pva->deviceCompatible(false, 1000));
+    autoSteerProbeFinished(steer->haveDevice(false, 1000), steer->deviceCompatible(false, -1));
+    updateTiltIcon();
+}
+
+StatusBar::~StatusBar() = default;
+
+void StatusBar::setSize(const QSize& size) { resize(size); }
+
+void StatusBar::setIcon(Buttons which, const QString& path)
+{
+    m_iconPaths[which] = path;
+    m_buttons[which]->setIconFromString(path, Geometry::scaleSize(18, 18));
+}
+
+void StatusBar::gpsQualityChanged(int quality) { setIcon(GpsButton, gpsIcon(quality)); }
+
+void StatusBar::guidancePatternChanged(Guidance::EGuidePattern pattern) { setIcon(PatternButton, patternIcon(pattern)); }
+
+void StatusBar::insideBoundedRegionChanged(bool inside)
+{
+    setIcon(BoundaryButton, inside ? QStringLiteral(":/images/status_in_bounds.svg")
+                                   : QStringLiteral(":/images/status_out_of_bounds.svg"));
+}
+
+void StatusBar::validBoundedRegionChanged(bool validRegion)
+{
+    m_buttons[BoundaryButton]->setVisible(validRegion);
+    insideBoundedRegionChanged(FieldApplicationModel::model().insideBoundedRegion());
+}
+
+void StatusBar::autoSteerStatusChanged(CantrelProtocol::ULStatusMask status)
+{
+    setIcon(SteeringButton, steeringIcon(status));
+}
+
+void StatusBar::pvaModeChanged(FieldApplicationModel::PvaMode mode) { setIcon(PvaButton, pvaIcon(mode)); }
+
+void StatusBar::dropSizeChanged(TipInfoCommon::DropSize dropSize) { setIcon(DropSizeButton, dropSizeIcon(dropSize)); }
+
+void StatusBar::updateDropSizeIcon()
+{
+    const RateControlModel::Model& rates = RateControlModel::model();
+    m_buttons[DropSizeButton]->setVisible(rates.haveSystemPressureSensor());
+    dropSizeChanged(rates.dropSize());
+}
+
+void StatusBar::gpsButtonPressed() { openCell(m_gpsCell); }
+void StatusBar::guidePatternButtonPressed() { openCell(m_patternCell); }
+void StatusBar::boundaryButtonPressed() { openCell(m_boundaryCell); }
+void StatusBar::autoSteerButtonPressed() { openCell(m_steeringCell); }
+void StatusBar::tiltButtonPressed() { openCell(m_steeringCell); }
+void StatusBar::pvaButtonPressed() { openCell(m_pvaCell); }
+void StatusBar::dropSizeButtonPressed() { openCell(m_dropSizeCell); }
+
+void StatusBar::openCell(QWidget* cell)
+{
+    m_panel->setCurrentWidget(cell);
+    const int h = height();
+    const int w = width();
+    m_panel->resize(Geometry::scale(262), h + h / 4);
+    // Just right of the bar, reaching a little above its top.
+    m_panel->move(mapToGlobal(QPoint(w + Geometry::scale(2), -(h / 8))));
+    m_panel->show();
+    refreshInfoWidget();
+    m_refreshTimer->start();
+}
+
+void StatusBar::refreshInfoWidget()
+{
+    m_gpsCell->refresh();
+    m_patternCell->refresh();
+    m_boundaryCell->refresh();
+    m_steeringCell->refresh();
+    m_pvaCell->refresh();
+    m_dropSizeCell->refresh();
+    // The operator closed the pop-up by touching elsewhere.
+    if (!m_panel->isVisible())
+        m_refreshTimer->stop();
+}
+
+void StatusBar::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
+{
+    m_buttons[PvaButton]->setVisible(haveDevice && compatibleDevice);
+}
+
+void StatusBar::autoSteerProbeFinished(bool haveDevice, bool compatibleDevice)
+{
+    const uint32_t kind = VaxmorModules::autoSteer()->moduleType();
+    const bool present = haveDevice && compatibleDevice;
+    m_buttons[SteeringButton]->setVisible(present && kind == 1);
+    m_buttons[TiltButton]->setVisible(present && kind == 2);
+    updateTiltIcon();
+}
+
+void StatusBar::updateTiltIcon()
+{
+    setIcon(TiltButton, ConfigSettings::TiltCorrection::enable()->value() ? QStringLiteral(":/images/status_tilt.svg")
+                                                                           : QStringLiteral(":/images/status_tilt_red.svg"));
+}
+
+void StatusBar::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_panel->hide();
+    BackgroundWidget::hideEvent(event);
+}
