@@ -33,6 +33,18 @@ std::vector<std::string> COfficeServer::requests() const
     return m_requests;
 }
 
+std::map<std::string, std::string> COfficeServer::digests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_digests;
+}
+
+int COfficeServer::iConnections() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_iConnections;
+}
+
 int COfficeServer::iErrors() const
 {
     std::lock_guard lock(m_mutex);
@@ -56,7 +68,11 @@ void COfficeServer::vPollOnce(int iWaitMs)
     {
         const int s = accept4(listenSocket(), nullptr, nullptr, SOCK_CLOEXEC);
         if (s >= 0)
+        {
             m_open.push_back(s);
+            std::lock_guard lock(m_mutex);
+            ++m_iConnections;
+        }
     }
     for (size_t i = 1; i < fds.size(); ++i)
     {
@@ -79,10 +95,12 @@ void COfficeServer::vReceiveError(int)
 
 TransList::EResult COfficeServer::eFileAction(const std::string& name, const CMD5& digest)
 {
+    CMD5 wanted = digest;
     EMode mode;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(name);
+        m_digests[name] = wanted.strHex();
         mode = m_mode;
     }
     if (mode == EMode::SkipAll)
@@ -93,7 +111,6 @@ TransList::EResult COfficeServer::eFileAction(const std::string& name, const CMD
     if (have)
     {
         CMD5 stored{std::istreambuf_iterator<char>(have), std::istreambuf_iterator<char>()};
-        CMD5 wanted = digest;
         if (stored == wanted)
             return TransList::Delete;
     }

@@ -35,6 +35,9 @@ public:
 
     // What the peer asked for, in order (safe from another thread).
     std::vector<std::string> requests() const;
+    // The digest each request announced, by name, as hexadecimal text.
+    std::map<std::string, std::string> digests() const;
+    int iConnections() const;
     int iErrors() const;
 
 protected:
@@ -53,5 +56,7 @@ private:
     mutable std::mutex m_mutex;
     EMode m_mode = EMode::Store;
     std::vector<std::string> m_requests;
+    std::map<std::string, std::string> m_digests;
+    int m_iConnections = 0;
     int m_iErrors = 0;
 };
