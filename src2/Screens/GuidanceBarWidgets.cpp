@@ -1,0 +1,188 @@
+#include "Screens/GuidanceBarWidgets.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "MVC/RateControlModel.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/InfoFormat.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/SettingWidgets.h"
+#include "Tools/SvAssert.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace GuidanceBarWidgets
+{
+
+QString rateUnitText()
+{
+    const bool mass =
+        ConfigSettings::RateCtrl::applicationUnits(0)->value() == QRLDevice::DCM::Units::Mass;
+    if (InfoFormat::isMetric())
+        return mass ? GuidanceBarInfoChoiceWidget::tr("kg/ha", "Abbr for kilograms/hectare")
+                    : GuidanceBarInfoChoiceWidget::tr("L/ha", "Abbr for liters/hectare");
+    return mass ? GuidanceBarInfoChoiceWidget::tr("lb/ac", "Abbr for pounds/acre")
+                : GuidanceBarInfoChoiceWidget::tr("gal/ac", "Abbr for gallons/acre");
+}
+
+InfoTexts infoTexts(InfoChoices choice)
+{
+    switch (choice)
+    {
+    case Speed:
+        return {InfoFormat::speedText(), InfoFormat::speedUnitText()};
+    case AppliedArea:
+        return {InfoFormat::appliedAreaText(), InfoFormat::areaUnitText()};
+    case ApplicationTime:
+        return {InfoFormat::durationText(), QString()};
+    case Time:
+        return {InfoFormat::currentTimeText(), QString()};
+    case SwathNumber:
+        return {InfoFormat::swathText(), QString()};
+    case Heading:
+        return {InfoFormat::headingText(), InfoFormat::headingUnitText()};
+    case ActualRate:
+        return {QString("A:%L1").arg(InfoFormat::activeRateText()), rateUnitText()};
+    case TargetRate:
+        return {QString("T:%L1").arg(InfoFormat::targetRateText()), rateUnitText()};
+    case SystemPressure:
+        return {InfoFormat::pressureText(), InfoFormat::pressureUnitText()};
+    case DropSize:
+        return {InfoFormat::dropSizeText(), QString()};
+    }
+    return {};
+}
+
+namespace
+{
+// List order; the rates have no button of their own.
+constexpr InfoChoices kListed[] = {Speed, Heading, AppliedArea, ApplicationTime, Time, SwathNumber, SystemPressure,
+                                   DropSize};
+} // namespace
+
+GuidanceBarInfoChoiceWidget::GuidanceBarInfoChoiceWidget(QWidget* parent) : BackgroundWidget(parent)
+{
+    setContentsMargins(Quenmark::Common::defaultMargins());
+    // A pop-up closes when a touch lands outside it.
+    setWindowFlags(Qt::Popup);
+    setProperty("hasBackground", true);
+    setProperty("hasHighlightedBorder", true);
+    setStyleSheet("border-radius: 0px;");
+    setMaximumSize(Geometry::screenWidth() - Geometry::scaleWidth(10),
+                   Geometry::screenHeight() - Geometry::scaleHeight(10));
+
+    const bool pressure = RateControlModel::model().haveSystemPressureSensor();
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Geometry::scale(5));
+    for (InfoChoices choice : kListed)
+    {
+        auto* button = new QuenmarkPushButton(choice, nullptr);
+        button->setMinimumSize(Quenmark::Common::iconSize());
+        if (choice == SystemPressure || choice == DropSize)
+            button->setVisible(pressure);
+        column->addWidget(button);
+        m_buttons.append(button);
+    }
+
+    m_inner = new QWidget;
+    m_inner->setContentsMargins(Quenmark::Common::defaultMargins());
+    m_inner->setLayout(column);
+    m_scrollArea = new SettingScrollArea;
+    m_scrollArea->setContentsMargins(0, 0, 0, 0);
+    m_scrollArea->setWidget(m_inner);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(Quenmark::Common::defaultMargins());
+    row->addWidget(m_scrollArea);
+
+    bool okay = true;
+    for (QuenmarkPushButton* button : m_buttons)
+        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                               &GuidanceBarInfoChoiceWidget::buttonPressed);
+    okay = okay && connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged, this,
+                           &GuidanceBarInfoChoiceWidget::haveSystemPressureSensorChanged);
+    SV_ASSERT(okay);
+
+    retranslate();
+    updateScrollbar();
+}
+
+QuenmarkPushButton* GuidanceBarInfoChoiceWidget::button(InfoChoices choice) const
+{
+    for (QuenmarkPushButton* b : m_buttons)
+        if (b->iId() == choice)
+            return b;
+    return nullptr;
+}
+
+void GuidanceBarInfoChoiceWidget::retranslate()
+{
+    button(Speed)->setText(tr("Speed", "button"));
+    button(AppliedArea)->setText(tr("Total Applied Area", "button"));
+    button(ApplicationTime)->setText(tr("Application Time", "button"));
+    button(Time)->setText(tr("Time", "button"));
+    button(SwathNumber)->setText(tr("Swath Number", "button"));
+    button(Heading)->setText(tr("Heading", "button"));
+    button(SystemPressure)->setText(tr("System Pressure", "button"));
+    button(DropSize)->setText(tr("Droplet Size", "button"));
+    m_inner->adjustSize();
+    adjustSize();
+}
+
+QSize GuidanceBarInfoChoiceWidget::sizeHint() const
+{
+    QSize hint = BackgroundWidget::sizeHint();
+    const QMargins m = Quenmark::Common::defaultMargins();
+    int width = m_inner->sizeHint().width() + 4 * (m.left() + m.right());
+    if (m_scrollArea->verticalScrollBar()->minimum() != m_scrollArea->verticalScrollBar()->maximum())
+        width += m_scrollArea->verticalScrollBar()->sizeHint().width();
+    hint.setWidth(width);
+    return hint;
+}
+
+void GuidanceBarInfoChoiceWidget::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void GuidanceBarInfoChoiceWidget::showEvent(QShowEvent* event)
+{
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    // Only a list longer than the pop-up needs the bar.
+    m_scrollArea->setVerticalScrollBarPolicy(bar->minimum() != bar->maximum() ? Qt::ScrollBarAlwaysOn
+                                                                              : Qt::ScrollBarAlwaysOff);
+    retranslate();
+    resize(sizeHint());
+    BackgroundWidget::showEvent(event);
+}
+
+void GuidanceBarInfoChoiceWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    BackgroundWidget::changeEvent(event);
+}
+
+void GuidanceBarInfoChoiceWidget::haveSystemPressureSensorChanged(bool haveSensor)
+{
+    button(SystemPressure)->setVisible(haveSensor);
+    button(DropSize)->setVisible(haveSensor);
+    updateScrollbar();
+}
+
+void GuidanceBarInfoChoiceWidget::updateScrollbar()
+{
+    // Showing lays the list out, so the scroll range is measured afresh.
+    show();
+    hide();
+}
+
+} // namespace GuidanceBarWidgets

@@ -1,0 +1,62 @@
+// The guidance bar's information boxes: the pop-up list the operator picks a value from, and the
+// value and caption texts of each choice.
+#pragma once
+
+#include "ConfigSettings/GuidanceBarInfoChoices.h"
+#include "QtGUI/BackgroundWidget.h"
+
+#include <QList>
+#include <QString>
+
+class QuenmarkPushButton;
+class SettingScrollArea;
+
+namespace GuidanceBarWidgets
+{
+
+// The two texts of one box: the value on top, its unit or caption below.
+struct InfoTexts
+{
+    QString value;
+    QString caption;
+};
+InfoTexts infoTexts(InfoChoices choice);
+
+// The unit of channel 0's rates: mass or volume by the product's application unit, per hectare
+// or per acre by the culture.
+QString rateUnitText();
+
+class GuidanceBarInfoChoiceWidget : public BackgroundWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GuidanceBarInfoChoiceWidget(QWidget* parent = nullptr);
+
+    void retranslate();
+    QSize sizeHint() const override;
+
+    // The choice buttons in list order; each carries its InfoChoices value as id.
+    const QList<QuenmarkPushButton*>& buttons() const { return m_buttons; }
+    QuenmarkPushButton* button(InfoChoices choice) const;
+    SettingScrollArea* scrollArea() const { return m_scrollArea; }
+
+signals:
+    void buttonPressed(int choice);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void haveSystemPressureSensorChanged(bool haveSensor);
+    void updateScrollbar();
+
+private:
+    QList<QuenmarkPushButton*> m_buttons;
+    QWidget* m_inner = nullptr;
+    SettingScrollArea* m_scrollArea = nullptr;
+};
+
+} // namespace GuidanceBarWidgets
