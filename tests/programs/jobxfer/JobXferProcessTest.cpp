@@ -1,6 +1,7 @@
 // jobxfer as a process: triggered over UDP from loopback, sending to the office server of
 // tools/officeserver over TCP, in the test's sandbox.
 #include "CSemLock.h"
+#include "NetworkInterfaces.h"
 #include "OfficeServer.h"
 #include "ProgramProcess.h"
 #include "TestEnv.h"
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <netinet/in.h>
-#include <regex>
 #include <sstream>
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -34,6 +34,20 @@ std::vector<std::string> filesIn(const std::string& dir)
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// "qm_<mac>_<9 or more digits><5 digits>.tar"; the counter is the last five digits.
+bool bArchiveName(const std::string& name, const std::string& mac, int* counter = nullptr)
+{
+    const std::string head = "qm_" + mac + "_";
+    if (name.rfind(head, 0) != 0 || name.size() < head.size() + 14 + 4 || name.substr(name.size() - 4) != ".tar")
+        return false;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - 4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (counter)
+        *counter = std::stoi(digits.substr(digits.size() - 5));
+    return true;
 }
 
 void write(const std::string& path, const std::string& text)
@@ -182,11 +196,13 @@ TEST_F(Daemon, StagedJobsReachTheOfficeAndLeaveOnlyWhenConfirmed)
     // Skipped: both archives stay, named and packed as the office expects.
     const auto kept = filesIn(tarballs());
     ASSERT_EQ(kept.size(), 2u);
-    const std::regex form("qm_[0-9a-f]{0,12}_[0-9]{9,}0000[12]\\.tar");
+    const std::string mac = NetworkInterfaces::strMacAddress("eth0", false);
     std::map<std::string, std::string> bytes;
     for (const auto& name : kept)
     {
-        EXPECT_TRUE(std::regex_match(name, form)) << name;
+        int counter = 0;
+        EXPECT_TRUE(bArchiveName(name, mac, &counter)) << name;
+        EXPECT_TRUE(counter == 1 || counter == 2) << name;
         const std::string path = tarballs() + "/" + name;
         EXPECT_EQ(m_office->digests().at(name), md5sum(path));
         bytes[name] = TestEnv::readFile(path);

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -55,6 +54,20 @@ std::vector<std::string> tarList(const std::string& archive)
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
     return lines;
+}
+
+// "qm_<mac>_<9 or more digits><5 digits>.tar"; the counter is the last five digits.
+bool bArchiveName(const std::string& name, const std::string& mac, int* counter = nullptr)
+{
+    const std::string head = "qm_" + mac + "_";
+    if (name.rfind(head, 0) != 0 || name.size() < head.size() + 14 + 4 || name.substr(name.size() - 4) != ".tar")
+        return false;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - 4);
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (counter)
+        *counter = std::stoi(digits.substr(digits.size() - 5));
+    return true;
 }
 
 void write(const std::string& path, const std::string& text)
@@ -240,14 +253,13 @@ TEST_F(Packing, EachItemFolderGetsAnArchiveWithTheMarker)
     const auto names = archives();
     ASSERT_EQ(names.size(), 3u);
     const std::string mac = NetworkInterfaces::strMacAddress("eth0", false);
-    const std::regex form("qm_" + mac + "_([0-9]{9,})([0-9]{5})\\.tar");
     std::vector<std::vector<std::string>> contents;
     std::vector<int> counters;
     for (const auto& n : names)
     {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(n, m, form)) << n;
-        counters.push_back(std::stoi(m[2]));
+        int counter = 0;
+        ASSERT_TRUE(bArchiveName(n, mac, &counter)) << n;
+        counters.push_back(counter);
         struct stat st{};
         ASSERT_EQ(stat((tarballs() + "/" + n).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << n;

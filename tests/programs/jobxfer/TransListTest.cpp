@@ -357,3 +357,35 @@ TEST(TransListClient, ARefusedConnectionIsReported)
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("connect: ", 0), 0u);
     EXPECT_FALSE(client.bConnected());
 }
+
+TEST(TransListServer, ListensOnAChosenPortAndRefusesATakenOne)
+{
+    RecordingServer first;
+    ASSERT_TRUE(first.createServer());
+    EXPECT_NE(first.port(), 0);
+    EXPECT_NE(first.listenSocket(), INVALID_SOCKET);
+
+    class OnPort : public RecordingServer
+    {
+    public:
+        explicit OnPort(uint16_t port) { m_usPort = port; }
+    } second(first.port());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(second.createServer());
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("bind: ", 0), 0u);
+
+    first.closeServer();
+    EXPECT_EQ(first.port(), 0);
+    EXPECT_EQ(first.listenSocket(), INVALID_SOCKET);
+}
+
+TEST(TransListServerDeathTest, CreatingTwiceStops)
+{
+    EXPECT_DEATH(
+        {
+            RecordingServer s;
+            s.createServer();
+            s.createServer();
+        },
+        "m_sock == INVALID_SOCKET");
+}
