@@ -15,8 +15,7 @@ public:
     CMD5(const void* pData, long lLength);
     explicit CMD5(const std::string& text);
     // Every byte of the range, such as two istreambuf_iterators over a file opened as binary.
-    template <class InputIt>
-    CMD5(InputIt first, InputIt last) : CMD5()
+    template <class InputIt> CMD5(InputIt first, InputIt last) : CMD5()
     {
         for (; first != last; ++first)
             vAddByte(static_cast<uint8_t>(*first));

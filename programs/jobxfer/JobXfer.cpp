@@ -3,11 +3,11 @@
 #include "CMD5.h"
 #include "CSemLock.h"
 #include "JobPackaging.h"
-#include "TransListProtocol.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ToolsMisc.h"
 #include "Tools/UnixShims.h"
+#include "TransListProtocol.h"
 #include "VoRev/SuiteVersions.h"
 
 #include <arpa/inet.h>
@@ -25,23 +25,20 @@ namespace
 {
 std::ostream* g_log = nullptr;
 
-// Nanoseconds too: the console may stage again within the second of the last pass.
-timespec tsModified(const std::string& path)
+// In nanoseconds: the console may stage again within the second of the last pass. 0 when missing.
+int64_t iModifiedNs(const std::string& path)
 {
     struct stat st{};
     if (stat(path.c_str(), &st) != 0)
-        return timespec{0, 0};
-    return st.st_mtim;
-}
-
-bool operator==(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 int64_t iSize(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(path.c_str(), &st) != 0)
         return -1;
     return st.st_size;
@@ -211,7 +208,7 @@ bool JobXfer::CTransferDaemon::bSenderAllowed(uint32_t ulSender)
 bool JobXfer::CTransferDaemon::bHandleTrigger(uint32_t ulSender)
 {
     const std::string wifi = AppPaths::strWifiDir();
-    if (tsModified(wifi) == m_tLast)
+    if (iModifiedNs(wifi) == m_iLastModifiedNs)
         return false;
 
     CSemLock lock(wifi);
@@ -231,7 +228,7 @@ bool JobXfer::CTransferDaemon::bHandleTrigger(uint32_t ulSender)
     }
 
     JobPackaging::vCollectStagedItems();
-    m_tLast = tsModified(wifi);
+    m_iLastModifiedNs = iModifiedNs(wifi);
     logStream() << "Creating tarballs" << std::endl;
     JobPackaging::vMakeTarballs();
     logStream() << "Moving files to server " << NetworkInterfaces::strDottedQuad(ulSender) << std::endl;

@@ -29,7 +29,7 @@ void vSetLogStream(std::ostream* stream);
 
 struct SCommandLine
 {
-    bool bUsage = false;  // print the usage and end with EXIT_USAGE
+    bool bUsage = false; // print the usage and end with EXIT_USAGE
     bool bDetach = true;
 };
 SCommandLine parseCommandLine(int argc, const char* const* argv);
@@ -78,7 +78,7 @@ public:
 private:
     SConfig m_config;
     NetworkInterfaces::IInterfaceLister& m_lister;
-    timespec m_tLast{0, 0};
+    int64_t m_iLastModifiedNs = 0;
 };
 
 int iRun(int argc, char** argv);

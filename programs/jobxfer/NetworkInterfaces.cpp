@@ -47,8 +47,8 @@ std::vector<NetworkInterfaces::SNetwork> NetworkInterfaces::SystemInterfaceListe
             continue;
         SNetwork n;
         n.address = reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr.s_addr;
-        n.netmask = p->ifa_netmask ? reinterpret_cast<const sockaddr_in*>(p->ifa_netmask)->sin_addr.s_addr
-                                   : 0xffffffffu;
+        n.netmask =
+            p->ifa_netmask ? reinterpret_cast<const sockaddr_in*>(p->ifa_netmask)->sin_addr.s_addr : 0xffffffffu;
         networks.push_back(n);
     }
     freeifaddrs(list);

@@ -76,8 +76,8 @@ TEST(CMD5, ReadsTwiceComparesAndCopiesRawDigests)
 
     // Comparing finalizes an open digest; order is by unsigned bytes, first byte first.
     CMD5 empty;
-    CMD5 a("a"); // 0c...
-    EXPECT_TRUE(a < abc);  // 0x0c < 0x90
+    CMD5 a("a");          // 0c...
+    EXPECT_TRUE(a < abc); // 0x0c < 0x90
     EXPECT_FALSE(abc < a);
     EXPECT_TRUE(abc < empty); // 0x90 < 0xd4
     EXPECT_FALSE(empty < a);

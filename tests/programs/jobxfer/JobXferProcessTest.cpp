@@ -142,23 +142,27 @@ protected:
     {
         m_office = std::make_unique<COfficeServer>(office(), officeAddress);
         ASSERT_TRUE(m_office->bStart());
-        m_thread = std::thread([this] {
-            while (!m_stop)
-                m_office->vPollOnce(20);
-        });
+        m_thread = std::thread(
+            [this]
+            {
+                while (!m_stop)
+                    m_office->vPollOnce(20);
+            });
         std::ostringstream cfg;
-        cfg << "trigger_port = " << m_triggerPort << "\noffice_port = " << m_office->usPort()
-            << "\ntimeout_ms = 400\n" << extraConfig;
+        cfg << "trigger_port = " << m_triggerPort << "\noffice_port = " << m_office->usPort() << "\ntimeout_ms = 400\n"
+            << extraConfig;
         write(AppPaths::strDataDir() + "/jobxfer.conf", cfg.str());
         m_daemon = std::make_unique<ProgramProcess::CBackground>(SV_JOBXFER, std::vector<std::string>{"-n"});
         ASSERT_TRUE(m_daemon->bStarted());
         // Listening once its port can no longer be taken.
-        ASSERT_TRUE(TestEnv::bEventually([this] {
-            const int s = udpSocket(INADDR_ANY, m_triggerPort);
-            if (s >= 0)
-                close(s);
-            return s < 0;
-        }));
+        ASSERT_TRUE(TestEnv::bEventually(
+            [this]
+            {
+                const int s = udpSocket(INADDR_ANY, m_triggerPort);
+                if (s >= 0)
+                    close(s);
+                return s < 0;
+            }));
     }
 
     void trigger(uint32_t from = INADDR_LOOPBACK, const std::string& bytes = "x")
@@ -284,11 +288,11 @@ TEST(JobXferProcess, CommandLineAndExitCodes)
         std::string errStart; // what standard error begins with
     };
     const SCase cases[] = {
-        {{"-x"}, 1, usage},        // a single argument other than -n
+        {{"-x"}, 1, usage}, // a single argument other than -n
         {{"--help"}, 1, usage},
-        {{"-n"}, 2, "bind: "},     // stays in the foreground
-        {{}, 0, ""},               // detaches: the foreground process ends at once
-        {{"-x", "-y"}, 0, ""},     // two arguments are ignored and it detaches
+        {{"-n"}, 2, "bind: "}, // stays in the foreground
+        {{}, 0, ""},           // detaches: the foreground process ends at once
+        {{"-x", "-y"}, 0, ""}, // two arguments are ignored and it detaches
     };
     for (const SCase& c : cases)
     {

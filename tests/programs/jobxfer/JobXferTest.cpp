@@ -1,7 +1,7 @@
 // The daemon's pieces in one process: command line, configuration, who may trigger a pass,
 // packing the staged tree, and offering archives to the loopback office.
-#include "JobPackaging.h"
 #include "JobXfer.h"
+#include "JobPackaging.h"
 #include "OfficeServer.h"
 #include "ProgramProcess.h"
 #include "TestEnv.h"
@@ -94,9 +94,12 @@ TEST(JobXferCommandLine, OneArgumentIsReadTheRestIgnored)
         bool detach;
     };
     const SCase cases[] = {
-        {{"jobxfer"}, false, true},          {{"jobxfer", "-n"}, false, false},
-        {{"jobxfer", "-x"}, true, true},     {{"jobxfer", "n"}, true, true},
-        {{"jobxfer", "-n", "-n"}, false, true}, {{"jobxfer", "a", "b", "c"}, false, true},
+        {{"jobxfer"}, false, true},
+        {{"jobxfer", "-n"}, false, false},
+        {{"jobxfer", "-x"}, true, true},
+        {{"jobxfer", "n"}, true, true},
+        {{"jobxfer", "-n", "-n"}, false, true},
+        {{"jobxfer", "a", "b", "c"}, false, true},
     };
     for (const SCase& c : cases)
     {
@@ -104,7 +107,8 @@ TEST(JobXferCommandLine, OneArgumentIsReadTheRestIgnored)
         EXPECT_EQ(cmd.bUsage, c.usage) << c.argv.size();
         EXPECT_EQ(cmd.bDetach, c.detach) << c.argv.size();
     }
-    EXPECT_EQ(JobXfer::strUsage("/bin/jobxfer"), "Usage: /bin/jobxfer [-n]       \n   -n  Don't detach              \n");
+    EXPECT_EQ(JobXfer::strUsage("/bin/jobxfer"),
+              "Usage: /bin/jobxfer [-n]       \n   -n  Don't detach              \n");
 }
 
 TEST(JobXferConfig, KeysValuesAndMistakes)
@@ -260,7 +264,9 @@ TEST_F(Packing, EachItemFolderGetsAnArchiveWithTheMarker)
         int counter = 0;
         ASSERT_TRUE(bArchiveName(n, mac, &counter)) << n;
         counters.push_back(counter);
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(stat((tarballs() + "/" + n).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << n;
         contents.push_back(tarList(tarballs() + "/" + n));
@@ -354,10 +360,12 @@ protected:
         fs::create_directories(TestEnv::root() + "/office");
         m_office = std::make_unique<COfficeServer>(TestEnv::root() + "/office");
         ASSERT_TRUE(m_office->bStart());
-        m_thread = std::thread([this] {
-            while (!m_stop)
-                m_office->vPollOnce(20);
-        });
+        m_thread = std::thread(
+            [this]
+            {
+                while (!m_stop)
+                    m_office->vPollOnce(20);
+            });
         m_config.usOfficePort = m_office->usPort();
         m_config.timeout = std::chrono::milliseconds(300);
         JobXfer::vSetLogStream(&m_log);

@@ -128,7 +128,8 @@ TEST_F(GnuTarArchives, ReadBackWithNamesSizesAndContents)
             {
                 folders.push_back(h.name);
                 EXPECT_EQ(h.size, 0);
-                EXPECT_EQ(h.mode & 0777, static_cast<long>(std::filesystem::status(m_dir + "/" + h.name).permissions()) & 0777);
+                EXPECT_EQ(h.mode & 0777,
+                          static_cast<long>(std::filesystem::status(m_dir + "/" + h.name).permissions()) & 0777);
                 continue;
             }
             EXPECT_EQ(h.size, static_cast<int32_t>(data.size())) << h.name;
@@ -202,7 +203,8 @@ TEST(SimpleTar, FieldsAsTheHeaderHoldsThem)
     for (const SCase& c : {SCase{"ustar", 6, true}, SCase{"ustar ", 6, false}, SCase{"ustar  ", 8, false},
                            SCase{"USTAR", 6, false}, SCase{"", 0, false}})
     {
-        EXPECT_EQ(SimpleTar::parseHeader(header("x", 1, c.magic, c.len).data()).bUstar, c.ustar) << '"' << c.magic << '"';
+        EXPECT_EQ(SimpleTar::parseHeader(header("x", 1, c.magic, c.len).data()).bUstar, c.ustar)
+            << '"' << c.magic << '"';
     }
 
     // The name field is read as it stands: 100 bytes without a terminator, no prefix field.

@@ -137,9 +137,9 @@ TEST(TransList, RequestLayoutMatchesPythonStruct)
 
 TEST(TransList, ResultNames)
 {
-    const std::vector<std::pair<int, const char*>> names{{1, "Skip"},     {2, "Send"},    {3, "Delete"},
-                                                         {4, "Success"},  {5, "TimedOut"}, {6, "Failed"},
-                                                         {0, "Unk."},     {7, "Unk."},    {255, "Unk."}};
+    const std::vector<std::pair<int, const char*>> names{{1, "Skip"},    {2, "Send"},     {3, "Delete"},
+                                                         {4, "Success"}, {5, "TimedOut"}, {6, "Failed"},
+                                                         {0, "Unk."},    {7, "Unk."},     {255, "Unk."}};
     for (const auto& [code, name] : names)
         EXPECT_STREQ(pcResultName(code), name) << code;
 }
@@ -232,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SRefused{"name too long", rawRequest(24 + 256, std::string(256, 'n'))},
                       SRefused{"huge length", be32(0xffffffffu)},
                       SRefused{"separator", rawRequest(24 + 9, "../up.tar")},
-                      SRefused{"folder", rawRequest(24 + 7, "a/b.tar")},
-                      SRefused{"dots", rawRequest(24 + 2, "..")},
+                      SRefused{"folder", rawRequest(24 + 7, "a/b.tar")}, SRefused{"dots", rawRequest(24 + 2, "..")},
                       SRefused{"short data header", cat({rawRequest(24 + 5, "a.tar"), be32(3)})}),
-    [](const auto& info) {
+    [](const auto& info)
+    {
         std::string n = info.param.what;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c)))
