@@ -32,6 +32,8 @@ public:
 
     // The main view calls this on every tab change: true exactly on the guidance video tab.
     void setOnGuidanceVideoPage(bool onPage);
+    // Bearing of travel in radians to the whole degrees a snapshot is tagged with, 0 to 359.
+    static int snapshotHeading(double bearing);
 
     QStackedLayout* pages() const { return m_stack; }
     QButtonGroup* buttons(Pages page) const { return m_groups[page]; }

@@ -1,0 +1,50 @@
+#include "Screens/NormalVideoView.h"
+
+#include "Platform/ImageHub.h"
+#include "QtGUI/QuenmarkCommon.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+
+NormalVideoView::NormalVideoView(QWidget* parent) : QWidget(parent)
+{
+    m_background = new QLabel(this);
+    m_background->setContentsMargins(0, 0, 0, 0);
+    m_background->setFixedSize(Quenmark::Common::screenWidth(), Quenmark::Common::screenHeight());
+    m_background->move(0, 0);
+    QPalette palette = m_background->palette();
+    palette.setBrush(QPalette::All, QPalette::Window,
+                     QBrush(QColor::fromRgb(LibPlatform::ImageHub::getChromaKeyColor())));
+    m_background->setPalette(palette);
+    m_background->setAutoFillBackground(true);
+}
+
+void NormalVideoView::setVisible(bool visible)
+{
+    if (visible)
+        enableVideoOverlay(true);
+    else
+        // Later, so that the other video page, shown in the same pass, keeps the video on.
+        QTimer::singleShot(0, this, qOverload<>(&NormalVideoView::disableVideoOverlay));
+    QWidget::setVisible(visible);
+}
+
+void NormalVideoView::enableVideoOverlay(bool visible)
+{
+    LibPlatform::ImageHub::setOverlayAlpha(LibPlatform::ImageHub::FULL_ALPHA);
+    if (visible)
+        LibPlatform::ImageHub::turnOnVideo();
+    else
+        LibPlatform::ImageHub::turnOffVideo();
+}
+
+void NormalVideoView::enableVideoOverlay()
+{
+    enableVideoOverlay(true);
+}
+
+void NormalVideoView::disableVideoOverlay()
+{
+    enableVideoOverlay(false);
+}
