@@ -1,6 +1,10 @@
 #include "Data/VehicleInfo.h"
 
+#include "Tools/Diagnostics.h"
+
 #include <QLatin1String>
+
+#include <ostream>
 
 #include <utility>
 
@@ -153,6 +157,23 @@ bool VehicleInfo::holds(const QString& key) const
     return item(key) != nullptr;
 }
 
+QList<double> VehicleInfo::positionedList(const QString& key, const QString& attribute) const
+{
+    const qsizetype count = m_data.count(key);
+    qsizetype unplaced = 0;
+    for (auto it = m_data.constFind(key); it != m_data.constEnd() && it.key() == key; ++it)
+    {
+        bool ok = false;
+        const qlonglong position = it.value().attributes.value(attribute).toLongLong(&ok);
+        if (!ok || position < 1 || position > count)
+            ++unplaced;
+    }
+    if (unplaced > 0)
+        Diagnostics::console() << Diagnostics::ERR << "Machine profile: " << unplaced << ' ' << key.toStdString()
+                               << " items without a usable " << attribute.toStdString() << " skipped" << std::endl;
+    return numberList(key, attribute);
+}
+
 #define SV_VEHICLE_TEXT(getter, setter, key)                                                                           \
     QString VehicleInfo::getter() const { return text(key); }                                                          \
     void VehicleInfo::setter(const QString& value) { setValue(key, value); }
@@ -187,7 +208,7 @@ SV_VEHICLE_DOUBLE(defaultGroundSpeedOverride, setDefaultGroundSpeedOverride, kDe
 #undef SV_VEHICLE_DOUBLE
 
 #define SV_VEHICLE_LIST(getter, setter, key, attribute)                                                                \
-    QList<double> VehicleInfo::getter() const { return numberList(key, attribute); }                                   \
+    QList<double> VehicleInfo::getter() const { return positionedList(key, attribute); }                                   \
     void VehicleInfo::setter(const QList<double>& values) { setNumberList(key, attribute, values); }
 
 SV_VEHICLE_LIST(sectionWidths, setSectionWidths, kSectionWidth, kSection)

@@ -158,6 +158,8 @@ private:
     void setFlag(const QString& key, bool on);
     QString text(const QString& key) const;
     bool holds(const QString& key) const;
+    // The list of key; items whose position does not fit it are left out with a log line.
+    QList<double> positionedList(const QString& key, const QString& attribute) const;
 };
 
 // A profile tied to its file: root element "VehicleInfo", format version "1.0".
