@@ -1,0 +1,41 @@
+#include "DravelCommandLine.h"
+#include "Reports/MainWindow.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    DravelCommandLine::vStripWindowServerOptions(argc, argv);
+    // The program never shows a window: without a platform named, it needs no display.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    std::vector<QString> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(QString::fromLocal8Bit(argv[i]));
+    const DravelCommandLine::SParsed parsed = DravelCommandLine::parse(argv[0], args, std::cout, std::cerr);
+    if (!std::cout)
+    {
+        std::cerr << argv[0] << ": cannot write to standard output" << std::endl;
+        return 1;
+    }
+    if (!parsed.run)
+        return parsed.status;
+
+    const DravelCommandLine::SOptions& o = parsed.options;
+    const auto driver = std::make_unique<TalvikReports::MainWindow>(o.jobDir, o.outputDir, o.paper, o.metric, o.pdf,
+                                                                    o.kml, o.shp);
+    const int status = QApplication::exec();
+    if (!std::cout)
+    {
+        std::cerr << argv[0] << ": cannot write to standard output" << std::endl;
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,34 @@
+// One job as both reports show it: names, areas, times and position from its Job.info, the field
+// boundary's areas from the loaded model. The record's times are UTC clock values.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class JobInfo;
+
+struct JobSummary
+{
+    // The record may be null (a folder without Job.info): then only the boundary is filled in.
+    explicit JobSummary(const JobInfo* job);
+    ~JobSummary();
+
+    double appliedArea = 0.0; // m²
+    double sprayWidth = 0.0;  // m
+    bool haveTimes = false;
+    QDateTime startTime;
+    QDateTime stopTime;
+    unsigned int appliedSeconds = 0;
+    unsigned int activeSeconds = 0;
+    bool havePosition = false;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    QString clientName;
+    QString farmName;
+    QString fieldName;
+    QString jobName;
+    bool haveBoundary = false;
+    double boundedArea = 0.0;       // m², net
+    double outerBoundaryArea = 0.0; // m²
+    double innerBoundaryArea = 0.0; // m², holes as a positive number
+};

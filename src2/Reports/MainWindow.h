@@ -1,0 +1,64 @@
+// The report program's driver: installs the console's language and locale, then, on the first
+// turn of the event loop, loads the job folder read-only into the field application model and
+// writes the requested reports in a fixed order (PDF, KML, shape files), each whatever the others'
+// results. The loop ends with 0 only when every requested report was written.
+#pragma once
+
+#include "ConfigSettings/ReportPaperSize.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class JobInfo;
+struct JobSummary;
+
+namespace TalvikReports
+{
+
+// The report kinds the driver can write, one call each once the job is loaded.
+struct SReportSteps
+{
+    std::function<bool(const QString& outputDir, const JobSummary& summary, EPaperSize paper, bool metric)> pdf;
+    std::function<bool(const QString& outputDir, bool metric, const JobInfo* job)> kml;
+    std::function<bool(const QString& outputDir)> shp;
+};
+
+// The PDF report; KML and shape files say they are not available and fail.
+SReportSteps defaultReportSteps();
+
+// False when the job folder is missing, its Job.info cannot be read, the output folder cannot be
+// made, or a requested report failed. Missing job data files only leave their part out.
+bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
+                 bool kml, bool shp, const SReportSteps& steps = defaultReportSteps());
+
+// The file in the output folder; without a folder, in the working folder.
+QString reportFilePath(const QString& outputDir, const QString& name);
+// The base name the shape-file sets add their suffixes to.
+QString reportBasePath(const QString& outputDir);
+
+// Never shown: the widget base only gives it the place of a window the program does not need.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
+               bool shp, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void generateReports();
+
+private:
+    QString m_jobDir;
+    QString m_outputDir;
+    EPaperSize m_paperSize;
+    bool m_metric;
+    bool m_pdf;
+    bool m_shp;
+    bool m_kml;
+};
+
+} // namespace TalvikReports

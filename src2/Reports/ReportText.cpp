@@ -1,0 +1,82 @@
+#include "Reports/ReportText.h"
+
+#include <QLocale>
+#include <QObject>
+
+namespace ReportText
+{
+
+namespace
+{
+constexpr double kAcresPerM2 = 0.000247105381465;
+constexpr double kHectaresPerM2 = 0.0001;
+constexpr double kFeetPerMetre = 3.280839895;
+
+QString areaPattern()
+{
+    return QObject::tr("%1 %2", "%1 is number of acres or hectares, %2 is the area units.  Both values are supplied by "
+                                "program\nIn English the final string could be something like '45 acres'.  \nPlease "
+                                "rearrange %1 and %2 if the your language places the units before the value");
+}
+
+QString areaUnit(bool usUnits)
+{
+    return usUnits ? QObject::tr("(ac)", "abbreviation for acre") : QObject::tr("(ha)", "abbreviation for hectare");
+}
+
+double areaFactor(bool usUnits)
+{
+    return usUnits ? kAcresPerM2 : kHectaresPerM2;
+}
+
+QString filled(const QString& pattern, double number, int precision, const QString& unit)
+{
+    return pattern.arg(number, 0, 'f', precision).arg(unit);
+}
+
+QDateTime local(const QDateTime& when)
+{
+    return when.toTimeSpec(Qt::LocalTime);
+}
+} // namespace
+
+QString strTime(const QDateTime& when)
+{
+    return QLocale().toString(local(when).time(), QLocale::ShortFormat);
+}
+
+QString strDate(const QDateTime& when)
+{
+    return QLocale().toString(local(when).date(), QLocale::ShortFormat);
+}
+
+QString strArea(double areaM2, bool usUnits)
+{
+    return filled(areaPattern(), areaFactor(usUnits) * areaM2, 1, areaUnit(usUnits));
+}
+
+QString strAreaPerHour(double seconds, double areaM2, bool usUnits)
+{
+    const double perHour = (areaM2 == 0.0 || seconds == 0.0) ? 0.0 : areaFactor(usUnits) * areaM2 / (seconds / 3600.0);
+    return filled(areaPattern(), perHour, 2, areaUnit(usUnits));
+}
+
+QString strAreaPerHour(const QDateTime& start, const QDateTime& end, double areaM2, bool usUnits)
+{
+    return strAreaPerHour(static_cast<double>(start.secsTo(end)), areaM2, usUnits);
+}
+
+QString strLength(double metres, bool usUnits)
+{
+    const QString unit = usUnits ? QObject::tr("ft", "abbreviation for feet") : QObject::tr("m", "abbreviation for meters");
+    return filled(QObject::tr("%1 %2"), (usUnits ? kFeetPerMetre : 1.0) * metres, 2, unit);
+}
+
+QString strDuration(int seconds)
+{
+    if (seconds > 1799)
+        return filled(QObject::tr("%1 %2"), seconds / 3600.0, 1, QObject::tr("(hours)"));
+    return filled(QObject::tr("%1 %2"), seconds / 60.0, 0, QObject::tr("(minutes)"));
+}
+
+} // namespace ReportText

@@ -1,0 +1,175 @@
+// The report program run as a process, as the console runs it, on a job recorded over the field
+// drive through the job manager: the PDF it writes (as poppler reads it), the folders it makes and
+// leaves alone, the console's locale and local time, and the statuses it ends with.
+#include "../../src0/Guidance/DriveReplay.h"
+#include "../../src2/Data/JobDataFixture.h"
+#include "../../src2/Reports/PdfProbe.h"
+#include "ProgramProcess.h"
+
+#include "AgData/AppliedRegionsFile.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobInfo.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+
+using namespace JobTest;
+
+constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
+
+ProgramProcess::SResult dravel(const std::vector<std::string>& args, const ProgramProcess::EnvChanges& env = {})
+{
+    return ProgramProcess::run(SV_DRAVEL, args, env);
+}
+
+std::map<std::string, std::string> folderBytes(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        out[entry.path().filename().string()] = TestEnv::readFile(entry.path().string());
+    return out;
+}
+
+class DravelRun : public Fixture
+{
+public:
+    // Two passes of the field drive with a 15 m boom, started at 09:00 and stopped at 09:30 UTC.
+    void vRecordFieldJob()
+    {
+        FieldApplicationModel::Model& m = FieldApplicationModel::model();
+        ModelTest::vSetBoom(std::vector<double>(15, 1.0));
+        m.setGuidanceWidth(15.0);
+        m.setPvaMode(FieldApplicationModel::AllOn);
+        fs::remove_all(TestEnv::usbRoot()); // no report question after the stop
+        vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n    <ClientName>Jones</ClientName>\n");
+        auto& jobs = make();
+        jobs.setCurrentJob(0);
+        clock.setWall(timeval{kJune12 + 9 * 3600, 0});
+        jobs.startJob();
+        const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
+        ASSERT_GT(fixes.size(), 2100U);
+        for (std::size_t i = 0; i < 2100; ++i)
+        {
+            clock.advance(std::chrono::milliseconds(100));
+            m.updatePosition(fixes[i], 2, 138, 100, false);
+            m.setReportedSectionStatus(m.desiredSectionStatus());
+            if (i % 10 == 0)
+            {
+                ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
+            }
+        }
+        clock.setWall(timeval{kJune12 + 9 * 3600 + 1800, 0});
+        jobs.stopJob();
+        vPasses();
+        ASSERT_FALSE(jobs.jobActive());
+        JobInfoXml record;
+        QFile file(QString::fromStdString(job() + "/Job.info"));
+        ASSERT_TRUE(record.read(&file));
+        appliedArea = record.appliedArea();
+        ASSERT_GT(appliedArea, 10000.0);
+    }
+
+    static std::string job() { return jobFolder(0); }
+    static std::string out() { return TestEnv::root() + "/usb-out/Reports/2024_Jun_12"; }
+
+    double appliedArea = 0.0;
+};
+
+TEST_F(DravelRun, ThePdfOfAFieldJobOnA4InMetricUnits)
+{
+    vRecordFieldJob();
+    const auto before = folderBytes(job());
+    // The console's command line.
+    const auto r = dravel({"-o", out(), job(), "-p", "a4", "-m", "-qws", "-r", "pdf"});
+    ASSERT_TRUE(r.bExited);
+    EXPECT_EQ(r.iExit, 0) << r.out << r.err;
+    const std::string pdf = out() + "/report.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << "the output folder made with its parents";
+    EXPECT_EQ(folderBytes(job()), before) << "the job folder is only read";
+    EXPECT_FALSE(fs::exists(out() + "/report.kml"));
+
+    const PdfProbe::SInfo info = PdfProbe::info(pdf);
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_NEAR(info.width, 595.28, 0.5);
+    EXPECT_NEAR(info.height, 841.89, 0.5);
+
+    const std::string text = PdfProbe::text(pdf, 1);
+    char area[32];
+    std::snprintf(area, sizeof area, "%.1f (ha)", appliedArea / 10000.0);
+    for (const std::string& caption :
+         {std::string("Application"), std::string("Report Created:"), std::string("Customer"),
+          std::string("Client: Jones"), std::string("Job: Oats"), std::string("Application Statistics"),
+          std::string("Applied Area / Hr:"), std::string("Start Time: 9:00"), std::string("End Time: 9:30"),
+          std::string("Total Run Time:"), std::string(area), std::string("Implement Width: 15.00 m"),
+          std::string("Latitude: 38.")})
+        EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+}
+
+TEST_F(DravelRun, DatesAndTimesAreLocalInTheConsolesLocale)
+{
+    vRecordFieldJob();
+    // The console's own settings, committed as the console commits them.
+    ASSERT_TRUE(ConfigSettings::Culture::language()->setStrValue("de"));
+    ASSERT_TRUE(ConfigSettings::Culture::country()->setStrValue("DE"));
+    ConfigSettings::commitAll();
+    const auto r = dravel({"-r", "pdf", "-o", out(), job()}, {{"TZ", "Europe/Berlin"}});
+    ASSERT_EQ(r.iExit, 0) << r.out << r.err;
+    const std::string text = PdfProbe::text(out() + "/report.pdf", 1);
+    // 09:00 UTC is 11:00 in Berlin in June; German short dates.
+    for (const char* value : {"Start Date: 12.06.24", "Start Time: 11:00", "End Time: 11:30"})
+        EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+    EXPECT_NE(r.out.find("dravel: failed to load language file!"), std::string::npos) << "no German texts built";
+}
+
+TEST_F(DravelRun, FailuresEndWithANonZeroStatusAndNoReport)
+{
+    fs::create_directories(job());
+    struct SCase
+    {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    std::ofstream(TestEnv::root() + "/file") << "x";
+    const SCase cases[] = {
+        {"no job folder", {"-r", "pdf", "-o", out(), TestEnv::root() + "/nothing"}, 1, "no job folder"},
+        {"output folder under a file", {"-r", "pdf", "-o", TestEnv::root() + "/file/out", job()}, 1, "output folder"},
+        {"KML not built yet", {"-r", "kml", "-o", out(), job()}, 1, "KML reports are not available"},
+        {"shape files not built yet", {"-r", "SHP", "-o", out(), job()}, 1, "Shape file reports are not available"},
+        {"bad paper", {"-p", "a5", job()}, 1, ""},
+        {"unknown option", {"-x", job()}, 1, "invalid option -- 'x'"},
+        {"two folders", {job(), job()}, 3, "Error: Too many input folders"},
+        {"no folder", {"-qws"}, 1, "Error: No input folder specified"},
+    };
+    for (const SCase& c : cases)
+    {
+        const auto r = dravel(c.args);
+        EXPECT_TRUE(r.bExited) << c.what;
+        EXPECT_EQ(r.iExit, c.status) << c.what << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(out() + "/report.pdf")) << c.what;
+    }
+
+    // A Job.info that does not read: no report at all.
+    vWriteFile(job() + "/Job.info", "<?xml version=\"1.0\"?>\n<JobInfo formatVersion=\"1.0\">\n  <JobName>Oa");
+    const auto damaged = dravel({"-r", "pdf", "-o", out(), job()});
+    EXPECT_EQ(damaged.iExit, 1) << damaged.err;
+    EXPECT_NE(damaged.err.find("Job.info"), std::string::npos) << damaged.err;
+    EXPECT_FALSE(fs::exists(out() + "/report.pdf"));
+
+    // All three asked for: the PDF is still written, the run still fails.
+    fs::remove(job() + "/Job.info");
+    const auto all = dravel({"-o", out(), job()});
+    EXPECT_EQ(all.iExit, 1);
+    EXPECT_TRUE(fs::exists(out() + "/report.pdf"));
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The value texts both reports print: units, rounding, the cut between minutes and hours, no
+// division by zero, a point as decimal mark whatever the locale, and dates in local time.
+#include "Reports/ReportText.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+struct SCase
+{
+    const char* what;
+    std::function<QString()> text;
+    const char* expected;
+};
+
+TEST(ReportText, ValuesInMetricAndUsUnits)
+{
+    using namespace ReportText;
+    const SCase cases[] = {
+        {"1 ha metric", [] { return strArea(10000.0, false); }, "1.0 (ha)"},
+        {"1 ha in acres", [] { return strArea(10000.0, true); }, "2.5 (ac)"},
+        {"no area", [] { return strArea(0.0, false); }, "0.0 (ha)"},
+        {"ha per hour", [] { return strAreaPerHour(3600.0, 10000.0, false); }, "1.00 (ha)"},
+        {"ac per half hour", [] { return strAreaPerHour(1800.0, 10000.0, true); }, "4.94 (ac)"},
+        {"no time", [] { return strAreaPerHour(0.0, 10000.0, false); }, "0.00 (ha)"},
+        {"no area per hour", [] { return strAreaPerHour(3600.0, 0.0, true); }, "0.00 (ac)"},
+        {"area per hour from two times",
+         [] {
+             const QDateTime start(QDate(2024, 6, 12), QTime(9, 0), Qt::UTC);
+             return strAreaPerHour(start, start.addSecs(7200), 30000.0, false);
+         },
+         "1.50 (ha)"},
+        {"metres", [] { return strLength(10.0, false); }, "10.00 m"},
+        {"feet", [] { return strLength(10.0, true); }, "32.81 ft"},
+        {"just under half an hour", [] { return strDuration(1799); }, "30 (minutes)"},
+        {"half an hour", [] { return strDuration(1800); }, "0.5 (hours)"},
+        {"an hour and a half", [] { return strDuration(5400); }, "1.5 (hours)"},
+        {"nothing", [] { return strDuration(0); }, "0 (minutes)"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.text().toStdString(), c.expected) << c.what;
+}
+
+TEST(ReportText, NumbersKeepThePointInAGermanLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ReportText::strArea(10000.0, false).toStdString(), "1.0 (ha)");
+    EXPECT_EQ(ReportText::strLength(1.5, false).toStdString(), "1.50 m");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(ReportText, DatesAndTimesAreShownInLocalTimeInTheDefaultLocale)
+{
+    // Two hours east of UTC all year (POSIX counts the offset the other way round).
+    ::setenv("TZ", "XXX-2", 1);
+    ::tzset();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime noon(QDate(2024, 6, 12), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(ReportText::strTime(noon).toStdString(), "14:00");
+    EXPECT_EQ(ReportText::strDate(noon).toStdString(), "12.06.24");
+    const QDateTime late(QDate(2024, 6, 12), QTime(23, 30), Qt::UTC);
+    EXPECT_EQ(ReportText::strDate(late).toStdString(), "13.06.24") << "the local date, not the UTC one";
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(ReportText::strTime(noon).toStdString(), QLocale().toString(QTime(14, 0), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(ReportText::strDate(noon).toStdString(), "6/12/24");
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace
