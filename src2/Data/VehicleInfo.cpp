@@ -106,8 +106,9 @@ const Texts<EVehicleTypes> kSteeringTypes = {
     {Articulated, "Articulated"},
 };
 const Texts<EScmValveTypes_t> kValveTypes = {
-    {StandardValve, "Standard"},         {AnalogValve, "Analog"},          {OneSignalPulsed, "OneSignalPulsed"},
-    {AnalogValveReversed, "AnalogReversed"}, {OxenValeValve, "Oxenvale"},
+    {StandardValve, "Standard"},          {AnalogValve, "Analog"},
+    {OneSignalPulsed, "OneSignalPulsed"}, {AnalogValveReversed, "AnalogReversed"},
+    {OxenValeValve, "Oxenvale"},
 };
 const Texts<ESteeringWheelSensorType_t> kWheelSensors = {
     {PulsedSensor, "Pulsed"},
@@ -175,16 +176,28 @@ QList<double> VehicleInfo::positionedList(const QString& key, const QString& att
 }
 
 #define SV_VEHICLE_TEXT(getter, setter, key)                                                                           \
-    QString VehicleInfo::getter() const { return text(key); }                                                          \
-    void VehicleInfo::setter(const QString& value) { setValue(key, value); }
+    QString VehicleInfo::getter() const                                                                                \
+    {                                                                                                                  \
+        return text(key);                                                                                              \
+    }                                                                                                                  \
+    void VehicleInfo::setter(const QString& value)                                                                     \
+    {                                                                                                                  \
+        setValue(key, value);                                                                                          \
+    }
 
 SV_VEHICLE_TEXT(vehicleName, setVehicleName, kVehicleName)
 SV_VEHICLE_TEXT(defaultProduct, setDefaultProduct, kDefaultProduct)
 #undef SV_VEHICLE_TEXT
 
 #define SV_VEHICLE_DOUBLE(getter, setter, key)                                                                         \
-    double VehicleInfo::getter() const { return number(key); }                                                         \
-    void VehicleInfo::setter(double value) { setNumber(key, value); }
+    double VehicleInfo::getter() const                                                                                 \
+    {                                                                                                                  \
+        return number(key);                                                                                            \
+    }                                                                                                                  \
+    void VehicleInfo::setter(double value)                                                                             \
+    {                                                                                                                  \
+        setNumber(key, value);                                                                                         \
+    }
 
 SV_VEHICLE_DOUBLE(antennaHeight, setAntennaHeight, kAntennaHeight)
 SV_VEHICLE_DOUBLE(implementOffset, setImplementOffset, kImplementOffset)
@@ -208,8 +221,14 @@ SV_VEHICLE_DOUBLE(defaultGroundSpeedOverride, setDefaultGroundSpeedOverride, kDe
 #undef SV_VEHICLE_DOUBLE
 
 #define SV_VEHICLE_LIST(getter, setter, key, attribute)                                                                \
-    QList<double> VehicleInfo::getter() const { return positionedList(key, attribute); }                                   \
-    void VehicleInfo::setter(const QList<double>& values) { setNumberList(key, attribute, values); }
+    QList<double> VehicleInfo::getter() const                                                                          \
+    {                                                                                                                  \
+        return positionedList(key, attribute);                                                                         \
+    }                                                                                                                  \
+    void VehicleInfo::setter(const QList<double>& values)                                                              \
+    {                                                                                                                  \
+        setNumberList(key, attribute, values);                                                                         \
+    }
 
 SV_VEHICLE_LIST(sectionWidths, setSectionWidths, kSectionWidth, kSection)
 SV_VEHICLE_LIST(startOffsets, setStartOffsets, kStartOffset, kSection)
@@ -269,11 +288,20 @@ SV_VEHICLE_OVERLAP(defaultStaggeredOverlap, setDefaultStaggeredOverlap, kDefault
 #undef SV_VEHICLE_OVERLAP
 
 #define SV_VEHICLE_PRESENCE(presence, key)                                                                             \
-    bool VehicleInfo::presence() const { return holds(key); }
+    bool VehicleInfo::presence() const                                                                                 \
+    {                                                                                                                  \
+        return holds(key);                                                                                             \
+    }
 
 #define SV_VEHICLE_FLAG(getter, setter, presence, key)                                                                 \
-    bool VehicleInfo::getter() const { return flag(key); }                                                             \
-    void VehicleInfo::setter(bool on) { setFlag(key, on); }                                                            \
+    bool VehicleInfo::getter() const                                                                                   \
+    {                                                                                                                  \
+        return flag(key);                                                                                              \
+    }                                                                                                                  \
+    void VehicleInfo::setter(bool on)                                                                                  \
+    {                                                                                                                  \
+        setFlag(key, on);                                                                                              \
+    }                                                                                                                  \
     SV_VEHICLE_PRESENCE(presence, key)
 
 SV_VEHICLE_FLAG(autosteerEnabled, setAutosteerEnabled, hasAutosteerEnabled, kAutosteerEnabled)
@@ -288,7 +316,10 @@ SV_VEHICLE_FLAG(tiltEnabled, setTiltEnabled, hasTiltEnabled, kTiltEnabled)
         const auto* found = item(key);                                                                                 \
         return found ? found->value.toFloat() : 0.0F;                                                                  \
     }                                                                                                                  \
-    void VehicleInfo::setter(float value) { setNumber(key, static_cast<double>(value)); }                              \
+    void VehicleInfo::setter(float value)                                                                              \
+    {                                                                                                                  \
+        setNumber(key, static_cast<double>(value));                                                                    \
+    }                                                                                                                  \
     SV_VEHICLE_PRESENCE(presence, key)
 
 SV_VEHICLE_FLOAT(lookahead, setLookahead, hasLookahead, kLookahead)
@@ -298,8 +329,8 @@ SV_VEHICLE_FLOAT(autosteerMaximumDutyCycle, setAutosteerMaximumDutyCycle, hasAut
                  kAutosteerMaximumDutyCycle)
 SV_VEHICLE_FLOAT(autosteerMinimumDutyCycleLeft, setAutosteerMinimumDutyCycleLeft, hasAutosteerMinimumDutyCycleLeft,
                  kAutosteerMinimumDutyCycleLeft)
-SV_VEHICLE_FLOAT(autosteerMinimumDutyCycleRight, setAutosteerMinimumDutyCycleRight,
-                 hasAutosteerMinimumDutyCycleRight, kAutosteerMinimumDutyCycleRight)
+SV_VEHICLE_FLOAT(autosteerMinimumDutyCycleRight, setAutosteerMinimumDutyCycleRight, hasAutosteerMinimumDutyCycleRight,
+                 kAutosteerMinimumDutyCycleRight)
 #undef SV_VEHICLE_FLOAT
 
 #define SV_VEHICLE_INT(getter, setter, presence, key)                                                                  \
@@ -308,7 +339,10 @@ SV_VEHICLE_FLOAT(autosteerMinimumDutyCycleRight, setAutosteerMinimumDutyCycleRig
         const auto* found = item(key);                                                                                 \
         return found ? found->value.toInt() : 0;                                                                       \
     }                                                                                                                  \
-    void VehicleInfo::setter(int value) { setValue(key, QString::number(value)); }                                     \
+    void VehicleInfo::setter(int value)                                                                                \
+    {                                                                                                                  \
+        setValue(key, QString::number(value));                                                                         \
+    }                                                                                                                  \
     SV_VEHICLE_PRESENCE(presence, key)
 
 SV_VEHICLE_INT(sensitivity, setSensitivity, hasSensitivity, kSensitivity)

@@ -211,8 +211,8 @@ RateControl::Valve valveOf(const DataItem& entry)
         }
         return servo;
     }
-    Diagnostics::console() << Diagnostics::ERR << "Machine profile: unknown valve type \""
-                           << type->value.toStdString() << "\" skipped" << std::endl;
+    Diagnostics::console() << Diagnostics::ERR << "Machine profile: unknown valve type \"" << type->value.toStdString()
+                           << "\" skipped" << std::endl;
     return {};
 }
 
@@ -282,8 +282,8 @@ RateControl::Channel channelOf(const DataItem& entry)
             continue;
         const Sensor sensor = sensorOf(it.value(), id);
         if (!channel.addSensor(sensor))
-            Diagnostics::console() << Diagnostics::ERR << "Machine profile: sensor " << id << " on input " << sensor.Input
-                                   << " repeats an input or role of its channel, skipped" << std::endl;
+            Diagnostics::console() << Diagnostics::ERR << "Machine profile: sensor " << id << " on input "
+                                   << sensor.Input << " repeats an input or role of its channel, skipped" << std::endl;
     }
     return channel;
 }

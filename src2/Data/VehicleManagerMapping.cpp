@@ -66,8 +66,8 @@ void applyList(const QList<double>& values, Setting* (*setting)(int), int settin
     for (qsizetype i = 0; i < values.size() && i < settings; ++i)
         apply(setting(static_cast<int>(i)), values[i]);
     if (values.size() > settings)
-        Diagnostics::console() << Diagnostics::ERR << "Machine profile: " << key << " items " << settings + 1
-                               << " to " << values.size() << " skipped" << std::endl;
+        Diagnostics::console() << Diagnostics::ERR << "Machine profile: " << key << " items " << settings + 1 << " to "
+                               << values.size() << " skipped" << std::endl;
 }
 
 // The settings of one sensor role of rate-control channel 0.
@@ -293,8 +293,8 @@ bool VehicleManager::loadVehicle(const QString& id)
     if (!channels.isEmpty())
         loadChannel(channels.first());
     if (channels.size() > 1)
-        Diagnostics::console() << Diagnostics::ERR << "Machine profile: channels 2 to " << channels.size()
-                               << " skipped" << std::endl;
+        Diagnostics::console() << Diagnostics::ERR << "Machine profile: channels 2 to " << channels.size() << " skipped"
+                               << std::endl;
 
     if (profile.hasAutosteerEnabled())
         AutoSteer::enable()->setValue(profile.autosteerEnabled());
@@ -365,8 +365,8 @@ bool VehicleManager::saveVehicle(const QString& id)
 
     profile.setStaggeredDelayOn(StaggeredBoom::delayOn()->value());
     profile.setStaggeredDelayOff(StaggeredBoom::delayOff()->value());
-    profile.setStaggeredBackset(signedBackset(StaggeredBoom::implementBackset()->value(),
-                                              StaggeredBoom::implementBehindAntenna()->value()));
+    profile.setStaggeredBackset(
+        signedBackset(StaggeredBoom::implementBackset()->value(), StaggeredBoom::implementBehindAntenna()->value()));
     profile.setSectionOffsets(sectionValues(sections, [](int i) { return StaggeredBoom::sectionOffset(i)->value(); }));
     profile.setDefaultStaggeredOverlap(StaggeredBoom::overlapMode()->value());
 

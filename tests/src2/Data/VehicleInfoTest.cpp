@@ -80,11 +80,11 @@ TEST(VehicleInfoRecord, AFreshRecordGivesEveryKeysDefaultAndHoldsOnlyItsId)
     EXPECT_EQ(p.id().size(), 36);
     EXPECT_EQ(p.vehicleName(), QString());
     EXPECT_EQ(p.name(), QString());
-    for (double v : {p.antennaHeight(), p.implementOffset(), p.guidanceWidth(), p.delayOn(), p.delayOff(),
-                     p.implementBackset(), p.distanceToDisks(), p.startDistance(), p.stopDistance(),
-                     p.spreaderDelayOn(), p.spreaderDelayOff(), p.distanceToSpread(), p.staggeredDelayOn(),
-                     p.staggeredDelayOff(), p.staggeredBackset(), p.tankCapacity(), p.defaultProductDensity(),
-                     p.defaultNozzleConstant(), p.defaultGroundSpeedOverride()})
+    for (double v :
+         {p.antennaHeight(), p.implementOffset(), p.guidanceWidth(), p.delayOn(), p.delayOff(), p.implementBackset(),
+          p.distanceToDisks(), p.startDistance(), p.stopDistance(), p.spreaderDelayOn(), p.spreaderDelayOff(),
+          p.distanceToSpread(), p.staggeredDelayOn(), p.staggeredDelayOff(), p.staggeredBackset(), p.tankCapacity(),
+          p.defaultProductDensity(), p.defaultNozzleConstant(), p.defaultGroundSpeedOverride()})
         EXPECT_EQ(v, 0.0);
     for (float v : {p.lookahead(), p.aggressiveness(), p.autosteerValveGain(), p.autosteerMaximumDutyCycle(),
                     p.autosteerMinimumDutyCycleLeft(), p.autosteerMinimumDutyCycleRight()})
@@ -105,11 +105,11 @@ TEST(VehicleInfoRecord, AFreshRecordGivesEveryKeysDefaultAndHoldsOnlyItsId)
                                       p.sectionLengths(), p.sectionOffsets(), p.defaultTargetRates()})
         EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(p.channels().isEmpty());
-    for (bool present : {p.hasAutosteerEnabled(), p.hasSteeringType(), p.hasAutosteerValveType(),
-                         p.hasSteeringWheelSensorType(), p.hasLookahead(), p.hasAggressiveness(), p.hasSensitivity(),
-                         p.hasAutosteerValveGain(), p.hasAutosteerValveFrequency(), p.hasAutosteerMaximumDutyCycle(),
-                         p.hasAutosteerMinimumDutyCycleLeft(), p.hasAutosteerMinimumDutyCycleRight(),
-                         p.hasUseAngleSensor(), p.hasTiltEnabled()})
+    for (bool present :
+         {p.hasAutosteerEnabled(), p.hasSteeringType(), p.hasAutosteerValveType(), p.hasSteeringWheelSensorType(),
+          p.hasLookahead(), p.hasAggressiveness(), p.hasSensitivity(), p.hasAutosteerValveGain(),
+          p.hasAutosteerValveFrequency(), p.hasAutosteerMaximumDutyCycle(), p.hasAutosteerMinimumDutyCycleLeft(),
+          p.hasAutosteerMinimumDutyCycleRight(), p.hasUseAngleSensor(), p.hasTiltEnabled()})
         EXPECT_FALSE(present);
 }
 
@@ -175,7 +175,7 @@ TEST(VehicleInfoRecord, StoredTextsReadByTheKeysRules)
     EXPECT_EQ(withText("DefaultApplicationUnit", "Area").defaultApplicationUnit(), QRLDevice::DCM::Units::Volume);
 
     const std::pair<const char*, CSwathManager::EOverlapMode> overlaps[] = {
-        {"10", CSwathManager::Overlap0},  {"20", CSwathManager::Overlap50},   {"80", CSwathManager::Overlap50},
+        {"10", CSwathManager::Overlap0},   {"20", CSwathManager::Overlap50}, {"80", CSwathManager::Overlap50},
         {"81", CSwathManager::Overlap100}, {"abc", CSwathManager::Overlap0}, {"-5", CSwathManager::Overlap0},
     };
     for (const auto& [text, mode] : overlaps)

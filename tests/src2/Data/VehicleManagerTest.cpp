@@ -141,11 +141,13 @@ TEST_F(ProfileStore, OnlyExactlyNamedFoldersWithAProfileAreListed)
 TEST_F(ProfileStore, NewAndCopiedProfilesTakeTheFirstFreeFolder)
 {
     makeProfile(internal("Vehicle0"), "Zero");
-    const QString two = makeProfile(internal("Vehicle2"), "Two", [](VehicleInfoXml& p) {
-        p.setTankCapacity(1200);
-        p.setDefaultProduct("Water");
-        p.setSectionWidths({3, 3});
-    });
+    const QString two = makeProfile(internal("Vehicle2"), "Two",
+                                    [](VehicleInfoXml& p)
+                                    {
+                                        p.setTankCapacity(1200);
+                                        p.setDefaultProduct("Water");
+                                        p.setSectionWidths({3, 3});
+                                    });
     VehicleManager::VehicleManager manager;
     QSignalSpy internalChanged(&manager, &DataManagerObject::internalItemListChanged);
 
