@@ -15,6 +15,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <map>
 
 namespace
@@ -170,6 +172,43 @@ TEST_F(DravelRun, FailuresEndWithANonZeroStatusAndNoReport)
     const auto all = dravel({"-o", out(), job()});
     EXPECT_EQ(all.iExit, 1);
     EXPECT_TRUE(fs::exists(out() + "/report.pdf"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Output that cannot be written is a failure, not a success.
+TEST_F(DravelRun, AUsageTextThatCannotBeWrittenEndsWithStatusOne)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const std::string errPath = TestEnv::root() + "/err.txt";
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ProgramProcess::SSpawn spawn;
+    spawn.argv = {SV_DRAVEL, "-h"};
+    spawn.iOut = full;
+    spawn.iErr = err;
+    const pid_t pid = ProgramProcess::pidSpawn(spawn);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(full);
+    ::close(err);
+    EXPECT_EQ(ProgramProcess::iExitCode(status), 1);
+    EXPECT_NE(TestEnv::readFile(errPath).find("cannot write to standard output"), std::string::npos);
+}
+
+// Folder names reach the program as UTF-8 bytes, the local encoding.
+TEST_F(DravelRun, FolderNamesAreReadInTheLocalEncoding)
+{
+    const std::string folder = TestEnv::root() + "/Tâche é";
+    const std::string output = TestEnv::root() + "/Rapports/Août";
+    fs::create_directories(folder);
+    const auto r = dravel({"-r", "pdf", "-o", output, folder});
+    EXPECT_EQ(r.iExit, 0) << r.err;
+    EXPECT_TRUE(fs::exists(output + "/report.pdf"));
 }
 
 } // namespace
