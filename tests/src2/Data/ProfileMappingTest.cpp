@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -454,4 +455,34 @@ TEST_F(ProfileMapping, CraftedProfilesLoadWhatTheyCanAndLogWhatTheySkip)
         EXPECT_EQ(CS::Vehicle::antennaHeight()->value(), 2.0F);
         c.check();
     }
+}
+
+TEST_F(ProfileMapping, ListenersSeeTheValuesArriveOneAfterAnother)
+{
+    ASSERT_TRUE(manager().newVehicle("Order"));
+    const QString id = listed(0).id();
+    rewrite(0,
+            [](RawProfile& p)
+            {
+                p.setAntennaHeight(2.0);
+                p.setImplementOffset(1.0);
+                p.setAutosteerEnabled(false);
+                p.setTiltEnabled(true);
+            });
+    QSignalSpy listChanged(&manager(), &DataManagement::DataManagerObject::internalItemListChanged);
+    const std::string before = TestEnv::readFile(vehicleFolder(0) + "/Vehicle.info");
+    // Seen from inside each change: the earlier rows are in, the later ones not yet.
+    float offsetSeenByAntenna = -99.0F;
+    bool autosteerSeenByTilt = true;
+    QObject::connect(CS::Vehicle::antennaHeight(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
+                     [&](float) { offsetSeenByAntenna = CS::BoomCommon::lateralImplementOffset()->value(); });
+    QObject::connect(CS::TiltCorrection::enable(), &CS::SettingsValueBool::changed,
+                     [&](bool) { autosteerSeenByTilt = CS::AutoSteer::enable()->value(); });
+    ASSERT_TRUE(manager().loadVehicle(id));
+    EXPECT_EQ(offsetSeenByAntenna, 0.0F);
+    EXPECT_FALSE(autosteerSeenByTilt);
+    EXPECT_EQ(CS::BoomCommon::lateralImplementOffset()->value(), 1.0F);
+    // Loading neither writes the profile nor touches the lists.
+    EXPECT_EQ(TestEnv::readFile(vehicleFolder(0) + "/Vehicle.info"), before);
+    EXPECT_EQ(listChanged.count(), 0);
 }
