@@ -33,6 +33,7 @@ PageHeader::PageHeader(bool showBackButton, QWidget* parent)
 
 void PageHeader::setContext(QString context)
 {
+    m_context = context;
     m_contextLabel->setElidedText(context);
 }
 

@@ -16,6 +16,8 @@ public:
     PageHeader(bool showBackButton, QWidget* parent = nullptr);
 
     QtElidedLabel* contextLabel() const { return m_contextLabel; }
+    // The whole context, before the label shortens it.
+    const QString& context() const { return m_context; }
 
 signals:
     void goBack();
@@ -28,4 +30,5 @@ private slots:
 
 private:
     QtElidedLabel* m_contextLabel;
+    QString m_context;
 };

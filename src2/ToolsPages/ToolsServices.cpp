@@ -56,21 +56,30 @@ public:
         return QString::fromLatin1(LibPlatformHardware::kv9100Provider()->versionText().c_str());
     }
     bool jobActive() const override { return QMJM::manager().jobActive(); }
-
-    void playConfirmation() override { QMSoundManager::QuenmarkSoundManager::instance()->play(2); }
-    void showInformation(const QString& title, const QString& text) override
-    {
-        CPopupMessage::pclShowInformation(title, text);
-    }
-    void showError(const QString& text) override { CPopupMessage::pclShowError(text, 9, 3, 21, 0); }
-    void askOk(const QString& title, const QString& text) override
-    {
-        CPopupQuery::pclAskOk(title, text, 0, CPopupQuery::SOUND_NONE, 0);
-    }
 };
 
 ToolsServices* s_installed = nullptr;
 } // namespace
+
+void ToolsServices::playConfirmation()
+{
+    QMSoundManager::QuenmarkSoundManager::instance()->play(2);
+}
+
+void ToolsServices::showInformation(const QString& title, const QString& text)
+{
+    CPopupMessage::pclShowInformation(title, text);
+}
+
+void ToolsServices::showError(const QString& text)
+{
+    CPopupMessage::pclShowError(text, 9, 3, 21, 0);
+}
+
+void ToolsServices::askOk(const QString& title, const QString& text)
+{
+    CPopupQuery::pclAskOk(title, text, 0, CPopupQuery::SOUND_NONE, 0);
+}
 
 ToolsServices& ToolsServices::instance()
 {

@@ -35,11 +35,15 @@ public:
 
     virtual bool jobActive() const = 0;
 
+    // The console's sound and overlays unless a test listens instead.
     // The short confirmation tone after a choice has been written.
-    virtual void playConfirmation() = 0;
-    virtual void showInformation(const QString& title, const QString& text) = 0;
-    virtual void showError(const QString& text) = 0;
-    virtual void askOk(const QString& title, const QString& text) = 0;
+    virtual void playConfirmation();
+    // Timed information pop-up: title and text.
+    virtual void showInformation(const QString& title, const QString& text);
+    // Timed error pop-up titled "Error".
+    virtual void showError(const QString& text);
+    // A one-button question; nobody waits for the answer. Texts show as plain text.
+    virtual void askOk(const QString& title, const QString& text);
 
 signals:
     void autoSteerProbeFinished(bool haveDevice, bool compatible);

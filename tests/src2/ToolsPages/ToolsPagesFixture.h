@@ -1,0 +1,116 @@
+// The tools pages on the offscreen platform at a chosen screen class, with the module states,
+// job state, tone and pop-ups in the test's hands.
+#pragma once
+
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/NumericKeypadWidget.h"
+#include "ToolsPages/ToolsServices.h"
+
+#include "../QtGUI/SoundTestRig.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace ToolsTest
+{
+class FakeServices : public ToolsViewWidgets::ToolsServices
+{
+public:
+    bool autoSteerCompatible() const override { return autoSteerOk; }
+    int autoSteerModuleType() const override { return autoSteerKind; }
+    bool cameraSelectorFound() const override { return selectorFound; }
+    bool cameraSelectorCompatible() const override { return selectorOk; }
+    int cameraSelectorInputs() const override { return selectorInputs; }
+    bool consoleVideoSignal() const override { return videoSignal; }
+    bool ioModuleCompatible() const override { return ioModuleOk; }
+    bool haveSystemPressureSensor() const override { return pressureSensor; }
+    bool wlanPresent() const override { return wlan; }
+    bool standardVariant() const override { return standard; }
+    bool rateControllerAnswers() const override { return controllerAnswers; }
+    QString rateControllerVersion() const override { return controllerVersion; }
+    bool jobActive() const override { return job; }
+
+    void playConfirmation() override { ++tones; }
+    void showInformation(const QString& title, const QString& text) override
+    {
+        shown << QStringLiteral("info|%1|%2").arg(title, text);
+    }
+    void showError(const QString& text) override { shown << QStringLiteral("error|%1").arg(text); }
+    void askOk(const QString& title, const QString& text) override
+    {
+        if (realOverlays)
+            ToolsServices::askOk(title, text);
+        shown << QStringLiteral("ask|%1|%2").arg(title, text);
+    }
+
+    bool autoSteerOk = false;
+    int autoSteerKind = 0;
+    bool selectorFound = false;
+    bool selectorOk = false;
+    int selectorInputs = 0;
+    bool videoSignal = false;
+    bool ioModuleOk = false;
+    bool pressureSensor = false;
+    bool wlan = true;
+    bool standard = true;
+    bool controllerAnswers = false;
+    QString controllerVersion;
+    bool job = false;
+    bool realOverlays = false;
+
+    int tones = 0;
+    QStringList shown;
+};
+
+class Fixture : public ::testing::Test
+{
+protected:
+    void start(Geometry::DisplayTypes type = Geometry::QVGA)
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        Geometry::resetForTest();
+        Geometry::setDisplayType(type);
+        app = std::make_unique<QApplication>(m_argc, m_argv);
+        QLocale::setDefault(QLocale::c());
+        ToolsViewWidgets::ToolsServices::install(&services);
+        // The keypad's refusal is a pop-up: it needs the overlay manager over a main window.
+        window = std::make_unique<QWidget>();
+        window->resize(Geometry::screenWidth(), Geometry::screenHeight());
+        COverlayManager::vInitialize(window.get());
+        COverlayManager::pclGetInstance()->vSetGeometry(window->width(), window->height());
+    }
+    void TearDown() override
+    {
+        if (COverlayManager::bIsInitialized())
+            COverlayManager::vDestroy();
+        window.reset();
+        ToolsViewWidgets::ToolsServices::install(nullptr);
+    }
+
+    // Types an entry into a keypad and accepts it as the Enter key does.
+    static void enter(NumericKeypadWidget* keypad, const QString& text)
+    {
+        keypad->lineEdit()->setText(text);
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(keypad, &event);
+    }
+
+    SoundTestRig rig; // the pop-ups' sounds play into the sandbox
+    FakeServices services;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QWidget> window;
+
+private:
+    int m_argc = 1;
+    char m_arg0[16] = "test_ToolsPages";
+    char* m_argv[2] = {m_arg0, nullptr};
+};
+} // namespace ToolsTest
