@@ -5,6 +5,7 @@
 #include "QtGUI/QuenmarkCommon.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
+#include "Screens/NormalVideoView.h"
 #include "Tools/SvAssert.h"
 
 #include <QLabel>
@@ -80,7 +81,8 @@ void GuidanceVideoView::enableVideoOverlay()
 
 void GuidanceVideoView::disableVideoOverlay()
 {
-    enableVideoOverlay(false);
+    if (!NormalVideoView::anyVideoPageVisible())
+        enableVideoOverlay(false);
 }
 
 void GuidanceVideoView::toggleGovGuidelineVisibility()

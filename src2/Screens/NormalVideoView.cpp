@@ -2,7 +2,9 @@
 
 #include "Platform/ImageHub.h"
 #include "QtGUI/QuenmarkCommon.h"
+#include "Screens/GuidanceVideoView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QTimer>
@@ -46,5 +48,17 @@ void NormalVideoView::enableVideoOverlay()
 
 void NormalVideoView::disableVideoOverlay()
 {
-    enableVideoOverlay(false);
+    if (!anyVideoPageVisible())
+        enableVideoOverlay(false);
+}
+
+bool NormalVideoView::anyVideoPageVisible()
+{
+    // A tab change hides the old page before it shows the new one, so by the time the queued
+    // switch-off runs the other video page may already be up.
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets)
+        if ((qobject_cast<NormalVideoView*>(w) || qobject_cast<GuidanceVideoView*>(w)) && w->isVisible())
+            return true;
+    return false;
 }

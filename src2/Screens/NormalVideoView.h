@@ -14,6 +14,10 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Whether a video page of either kind shows now: a switch-off queued by one that hid stands
+    // down for it.
+    static bool anyVideoPageVisible();
+
     QLabel* background() const { return m_background; }
 
 private slots:
