@@ -1,0 +1,253 @@
+// The boom-section viewer and controller against the simulated section driver module: the desired
+// status on every fix (shifted past the zero-width sections, all off below the minimum speed), the
+// modules' report back into the model only while a job runs, the remote mode button, the lost fix,
+// and the end of a job and the power-down.
+#include "BoomSectionTestRig.h"
+
+#include "Hardware/PowerNotifier.h"
+#include "Hardware/PvaProvider.h"
+#include "Screens/BoomSectionController.h"
+#include "Screens/BoomSectionViewer.h"
+#include "TestEnv.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using FieldApplicationModel::model;
+using FieldApplicationModel::PvaMode;
+using SectionRig::first;
+
+namespace
+{
+
+class BoomSection : public SectionRig::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        SectionRig::Fixture::SetUp();
+        SectionRig::vQuietGpsNotifier();
+        ModelTest::vSetBoom({3.0, 3.0});
+        viewer = std::make_unique<BoomSectionViewer>();
+        controller = std::make_unique<BoomSectionController>();
+        ASSERT_TRUE(SectionRig::bLoopUntil([&] { return controller->armed(); }));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        viewer.reset();
+        SectionRig::Fixture::TearDown();
+    }
+
+    // n fixes north at 3 m/s; the model is told whether a job runs, as the GPS controller does.
+    void vDrive(int n, bool noJob = false)
+    {
+        ModelTest::StraightDrive::SOptions o;
+        o.noJob = noJob;
+        drive.vDrive(n, o, false);
+    }
+
+    // The section command frames the listener has seen (first byte 0: the desired states).
+    int iStateFrames() const
+    {
+        int n = 0;
+        for (const auto& c : listener.commands())
+            n += !c.empty() && c[0] == 0 ? 1 : 0;
+        return n;
+    }
+    bool bModuleShows(const std::vector<bool>& want)
+    {
+        return SectionRig::bLoopUntil([&] { return first(sections.desiredSections(), want.size()) == want; });
+    }
+    bool bModelReports(std::uint32_t bits)
+    {
+        return SectionRig::bLoopUntil([&] { return model().reportedSectionStatus().getBits(0, 32) == bits; });
+    }
+
+    SvClock::ScopedFakeClock clock;
+    ModelTest::StraightDrive drive{clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0};
+    std::unique_ptr<BoomSectionViewer> viewer;
+    std::unique_ptr<BoomSectionController> controller;
+};
+
+const QRegularExpression kStamp(",t=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
+
+TEST_F(BoomSection, DesiredStatusGoesOutPastTheZeroWidthSectionsAndComesBackShifted)
+{
+    SectionRig::vStartJob();
+    model().setNumZeroWidthSections(2);
+    model().setPvaMode(FieldApplicationModel::Auto);
+    vDrive(30);
+    ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), 0x3U);
+    // Model sections 0 and 1 are module outputs 2 and 3; outputs 0 to 3 on come back as 0 and 1.
+    EXPECT_TRUE(bModuleShows({false, false, true, true, false, false}));
+    EXPECT_TRUE(bModelReports(0x3U));
+    EXPECT_TRUE(sections.autoMode());
+}
+
+TEST_F(BoomSection, EachHandledFixSendsExactlyOneStatus)
+{
+    const int before = iStateFrames();
+    // Without a turn of the event loop the module's own refresh cannot add frames.
+    for (int i = 0; i < 7; ++i)
+        emit model().positionHandled();
+    EXPECT_TRUE(TestEnv::bEventually([&] { return iStateFrames() >= before + 7; }));
+    EXPECT_EQ(iStateFrames(), before + 7);
+}
+
+TEST_F(BoomSection, BelowTheMinimumSpeedEverySectionIsSentOffEvenInAllOn)
+{
+    SectionRig::vStartJob();
+    model().setPvaMode(FieldApplicationModel::AllOn);
+    vDrive(30);
+    const double speed = model().dGetSpeed();
+    ASSERT_GT(speed, 2.5);
+    struct SCase
+    {
+        double minimum;
+        bool sent;
+    } cases[] = {{std::nextafter(speed, 100.0), false}, {speed, true}, {speed + 0.5, false}, {0.66, true}};
+    for (const SCase& c : cases)
+    {
+        vSetAbscSpeedMin(c.minimum);
+        viewer->positionHandled();
+        EXPECT_TRUE(bModuleShows({c.sent, c.sent, c.sent})) << c.minimum;
+    }
+}
+
+TEST_F(BoomSection, ReportedStatusReachesTheModelOnlyWhileAJobRuns)
+{
+    model().setPvaMode(FieldApplicationModel::Auto);
+    // The model is told a job runs, but the job manager knows none: the modules switch on...
+    vDrive(30);
+    ASSERT_TRUE(bModuleShows({true, true}));
+    // ...their report is in, and the model still sees every section reported off.
+    ASSERT_TRUE(SectionRig::bLoopUntil(
+        [] { return VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2) == 0x3U; }));
+    EXPECT_EQ(model().reportedSectionStatus().getBits(0, 32), 0U);
+    // Starting the job hands the modules' real status over at once.
+    SectionRig::vStartJob();
+    EXPECT_EQ(VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2), 0x3U);
+    EXPECT_EQ(model().reportedSectionStatus().getBits(0, 32), 0x3U);
+}
+
+TEST_F(BoomSection, ShortPressOfTheRemoteButtonSwapsManualAndAutoAndKeepsAllOn)
+{
+    struct SCase
+    {
+        PvaMode before;
+        PvaMode after;
+        const char* word;
+    } cases[] = {{FieldApplicationModel::Manual, FieldApplicationModel::Auto, "Auto"},
+                 {FieldApplicationModel::Auto, FieldApplicationModel::Manual, "Manual"},
+                 {FieldApplicationModel::AllOn, FieldApplicationModel::AllOn, "AllOn"}};
+    VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
+    for (const SCase& c : cases)
+    {
+        model().setPvaMode(c.before);
+        log();
+        emit pva->remoteModeSwitchStatusChanged(true);
+        EXPECT_EQ(model().pvaMode(), c.before);
+        emit pva->remoteModeSwitchStatusChanged(false);
+        EXPECT_EQ(model().pvaMode(), c.after) << c.word;
+        const std::string text = log();
+        const std::string line = std::string("$DUDO,Remote button changed PVA mode to ") + c.word + ",t=";
+        EXPECT_EQ(iCount(text, "$DUDO,Remote button"), 1) << text;
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_TRUE(kStamp.match(QString::fromStdString(text)).hasMatch()) << text;
+    }
+}
+
+TEST_F(BoomSection, HeldRemoteButtonGivesAllOnUntilItIsReleased)
+{
+    model().setPvaMode(FieldApplicationModel::Auto);
+    QSignalSpy modes(&model(), &FieldApplicationModel::Model::pvaModeChanged);
+    log();
+    sections.vPressSwitches(1);
+    ASSERT_TRUE(modes.wait(5000));
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::AllOn);
+    EXPECT_EQ(iCount(log(), "$DUDO,Remote button"), 0);
+    // While AllOn the modules are kept in automatic mode.
+    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
+
+    sections.vPressSwitches(0);
+    ASSERT_TRUE(modes.wait(5000));
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    const std::string text = log();
+    EXPECT_EQ(iCount(text, "$DUDO,Remote button changed PVA mode to Auto,t="), 1) << text;
+}
+
+TEST_F(BoomSection, LostFixForcesManualWithAllOffEachTimeAndTheModeStays)
+{
+    SectionRig::vStartJob();
+    model().setPvaMode(FieldApplicationModel::Auto);
+    vDrive(30);
+    ASSERT_TRUE(bModuleShows({true, true}));
+    ASSERT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
+    log();
+
+    // The notifier repeats the loss once a second while it lasts.
+    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_TRUE(bModuleShows({false, false}));
+    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return !sections.autoMode(); }));
+    const std::string text = log();
+    EXPECT_EQ(iCount(text, "$DUDO,Lost GGA,changing PVA mode to Manual,t="), 2) << text;
+
+    // The fix is back: the operator has to choose Auto again.
+    vDrive(20);
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_TRUE(bModuleShows({false, false}));
+}
+
+TEST_F(BoomSection, EndOfJobAndPowerDownSwitchEverythingOffOnlyAtStageTen)
+{
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> event;
+        bool off;
+    } cases[] = {
+        {"job stop", [] { emit QMJM::manager().aboutToStopJob(); }, true},
+        {"stage 5", [] { emit LibPlatformHardware::powerNotifier()->powerDown(5); }, false},
+        {"stage 10", [] { emit LibPlatformHardware::powerNotifier()->powerDown(10); }, true},
+    };
+    SectionRig::vStartJob();
+    for (const SCase& c : cases)
+    {
+        model().setPvaMode(FieldApplicationModel::Auto);
+        vDrive(10);
+        ASSERT_TRUE(bModuleShows({true, true})) << c.what;
+        ASSERT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
+        log();
+        c.event();
+        EXPECT_EQ(model().pvaMode(), c.off ? FieldApplicationModel::Manual : FieldApplicationModel::Auto) << c.what;
+        EXPECT_EQ(model().desiredSectionStatus().getBits(0, 32), c.off ? 0U : 0x3U) << c.what;
+        EXPECT_TRUE(bModuleShows({!c.off, !c.off})) << c.what;
+        EXPECT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode() == !c.off; })) << c.what;
+        EXPECT_EQ(log().find("$DUDO,Remote"), std::string::npos);
+    }
+}
+
+// No section module answers: the controller stays out of the way of the model.
+TEST(BoomSectionAlone, WithoutASectionModuleTheControllerIsNeverArmed)
+{
+    BoardSim::CSimBoard board;
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+    SectionRig::vQuietGpsNotifier();
+    BoomSectionController controller;
+    QSignalSpy probes(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished);
+    ASSERT_TRUE(probes.wait(10000));
+    EXPECT_FALSE(controller.armed());
+    model().setPvaMode(FieldApplicationModel::Auto);
+    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+}
+
+} // namespace
