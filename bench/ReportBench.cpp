@@ -166,7 +166,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("JobFolderToPdf" + suffix).c_str(), BM_JobFolderToPdf)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark(("WritePdf" + suffix).c_str(), BM_WritePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark(("WritePdf" + suffix).c_str(), BM_WritePdf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::remove_all(g_root);

@@ -332,8 +332,7 @@ double CPDFReport::dDrawProducts(double y)
     table.vSetWidthRatio(0, 2.04);
     table.vSetWidthRatio(1, 1.76);
     table.vSetText(0, 0, QObject::tr("Product Name", "Name of fertilizer/herbicide/pesticide/product"));
-    table.vSetText(0, 1,
-                   QObject::tr("EPA Reg#", "chemical registration number given by local regulatory agencies"));
+    table.vSetText(0, 1, QObject::tr("EPA Reg#", "chemical registration number given by local regulatory agencies"));
     table.vSetText(0, 2,
                    QObject::tr("Target Rate", "Amount per unit of time or distance that should have been applied"));
     table.vSetText(0, 3, QObject::tr("Area Applied", "Area (acres/hectares) where product was applied"));

@@ -138,8 +138,8 @@ bool bLoadJobReadOnly(const QString& jobDir)
 
     const double width = ConfigSettings::GenericGuidance::guidanceWidth()->value();
     bool guidelines = true;
-    if (std::unique_ptr<CGeoObjectSet> set = readKeywordSet(ToolsMisc::strJoinPath(folder, "guidelines.gln"),
-                                                            CKeyword::I_FT_GLN))
+    if (std::unique_ptr<CGeoObjectSet> set =
+            readKeywordSet(ToolsMisc::strJoinPath(folder, "guidelines.gln"), CKeyword::I_FT_GLN))
     {
         for (auto it = set->begin(CGeoData::I_CLASS_GUIDELINE); it != set->end(); ++it)
             static_cast<CGuidelineBase*>(it.pclGet())->vSetBoomWidth(width);
@@ -153,8 +153,8 @@ bool bLoadJobReadOnly(const QString& jobDir)
     }
 
     bool circles = true;
-    if (std::unique_ptr<CGeoObjectSet> set = readKeywordSet(ToolsMisc::strJoinPath(folder, "guidecircles.gln"),
-                                                            CKeyword::I_FT_GLN))
+    if (std::unique_ptr<CGeoObjectSet> set =
+            readKeywordSet(ToolsMisc::strJoinPath(folder, "guidecircles.gln"), CKeyword::I_FT_GLN))
     {
         for (auto it = set->begin(CGeoData::I_CLASS_GUIDECIRCLE); it != set->end(); ++it)
             static_cast<CGuideCircle*>(it.pclGet())->vSetSpacing(width);
@@ -166,8 +166,8 @@ bool bLoadJobReadOnly(const QString& jobDir)
     }
 
     bool boundaries = true;
-    if (std::unique_ptr<CGeoObjectSet> field = readKeywordSet(ToolsMisc::strJoinPath(folder, "boundaries.bnd"),
-                                                              CKeyword::I_FT_BND))
+    if (std::unique_ptr<CGeoObjectSet> field =
+            readKeywordSet(ToolsMisc::strJoinPath(folder, "boundaries.bnd"), CKeyword::I_FT_BND))
     {
         std::unique_ptr<CGeoObjectSet> offset =
             readKeywordSet(ToolsMisc::strJoinPath(folder, "virtualboundary.bnd"), CKeyword::I_FT_BND);
@@ -221,8 +221,8 @@ SReportSteps defaultReportSteps()
     return steps;
 }
 
-bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
-                 bool kml, bool shp, const SReportSteps& steps)
+bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
+                 bool shp, const SReportSteps& steps)
 {
     if (!QFileInfo(jobDir).isDir())
     {

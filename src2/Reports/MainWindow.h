@@ -30,8 +30,8 @@ SReportSteps defaultReportSteps();
 
 // False when the job folder is missing, its Job.info cannot be read, the output folder cannot be
 // made, or a requested report failed. Missing job data files only leave their part out.
-bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
-                 bool kml, bool shp, const SReportSteps& steps = defaultReportSteps());
+bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
+                 bool shp, const SReportSteps& steps = defaultReportSteps());
 
 // The file in the output folder; without a folder, in the working folder.
 QString reportFilePath(const QString& outputDir, const QString& name);

@@ -68,7 +68,8 @@ QString strAreaPerHour(const QDateTime& start, const QDateTime& end, double area
 
 QString strLength(double metres, bool usUnits)
 {
-    const QString unit = usUnits ? QObject::tr("ft", "abbreviation for feet") : QObject::tr("m", "abbreviation for meters");
+    const QString unit =
+        usUnits ? QObject::tr("ft", "abbreviation for feet") : QObject::tr("m", "abbreviation for meters");
     return filled(QObject::tr("%1 %2"), (usUnits ? kFeetPerMetre : 1.0) * metres, 2, unit);
 }
 

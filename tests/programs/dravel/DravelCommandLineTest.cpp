@@ -123,7 +123,8 @@ TEST(DravelCommandLine, UsageLinesArePaddedTo74Characters)
 // as -q -w -s.
 TEST(DravelCommandLine, WindowServerOptionsAreTakenOut)
 {
-    std::vector<std::string> storage{"dravel", "-o", "/out", "-qws", "/job", "-nograb", "-p", "a4", "-dograb", "--", "-qws"};
+    std::vector<std::string> storage{"dravel", "-o", "/out",    "-qws", "/job", "-nograb",
+                                     "-p",     "a4", "-dograb", "--",   "-qws"};
     std::vector<char*> argv;
     for (std::string& s : storage)
         argv.push_back(s.data());

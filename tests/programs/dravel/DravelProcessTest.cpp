@@ -16,8 +16,8 @@
 
 #include <cmath>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <map>
+#include <sys/wait.h>
 
 namespace
 {

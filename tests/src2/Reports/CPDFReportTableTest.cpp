@@ -32,7 +32,10 @@ public:
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     Type type() const override { return User; }
-    void drawRects(const QRectF* rects, int count) override { rectangles.insert(rectangles.end(), rects, rects + count); }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        rectangles.insert(rectangles.end(), rects, rects + count);
+    }
     void drawRects(const QRect* rects, int count) override
     {
         for (int i = 0; i < count; ++i)

@@ -1,8 +1,8 @@
 // The PDF document as poppler reads it back: page count and paper, the form's captions and the
 // values it fills in, the rules that leave a value out, the coverage page's frame, the logo's fit
 // and a file that cannot be written.
-#include "PdfProbe.h"
 #include "Reports/CPDFReport.h"
+#include "PdfProbe.h"
 #include "Reports/IPDFReportPainter.h"
 #include "TestEnv.h"
 
@@ -40,10 +40,7 @@ public:
 class PdfReport : public ::testing::Test
 {
 public:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     std::string path(const char* name = "report.pdf") const { return TestEnv::root() + "/" + name; }
 
     int m_argc = 1;
@@ -69,12 +66,35 @@ TEST_F(PdfReport, OnePageOnLetterWithTheFormsCaptions)
     EXPECT_EQ(info.creator, "Acme Sprayers");
 
     const std::string text = PdfProbe::text(path());
-    for (const char* caption :
-         {"Application", "Report", "Report Created:", "Customer", "Applicator", "Supervisor", "Client: Jones",
-          "Farm: North Farm", "Field: Field 7", "Job: Oats", "Application Statistics", "Product Name", "EPA Reg#",
-          "Target Rate", "Area Applied", "Total Amount", "Acc. Distance", "Weather", "Crop", "Soil Conditions",
-          "Wind Speed:", "Temp/Humidity:", "Growth:", "Tillage:", "Condition:", "Additional Notes", "Num. Products:",
-          "www.acme.example", "Velkanor Development version"})
+    for (const char* caption : {"Application",
+                                "Report",
+                                "Report Created:",
+                                "Customer",
+                                "Applicator",
+                                "Supervisor",
+                                "Client: Jones",
+                                "Farm: North Farm",
+                                "Field: Field 7",
+                                "Job: Oats",
+                                "Application Statistics",
+                                "Product Name",
+                                "EPA Reg#",
+                                "Target Rate",
+                                "Area Applied",
+                                "Total Amount",
+                                "Acc. Distance",
+                                "Weather",
+                                "Crop",
+                                "Soil Conditions",
+                                "Wind Speed:",
+                                "Temp/Humidity:",
+                                "Growth:",
+                                "Tillage:",
+                                "Condition:",
+                                "Additional Notes",
+                                "Num. Products:",
+                                "www.acme.example",
+                                "Velkanor Development version"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
 }
 
@@ -174,8 +194,8 @@ TEST_F(PdfReport, AWideLogoIsFittedByWidthAndCentredInTheLeftBox)
 TEST_F(PdfReport, AFileThatCannotBeWrittenIsAFailure)
 {
     CPDFReport report(false);
-    EXPECT_FALSE(report.bOutput(QString::fromStdString(TestEnv::root() + "/no/such/folder/report.pdf"),
-                                TalvikReports::A4));
+    EXPECT_FALSE(
+        report.bOutput(QString::fromStdString(TestEnv::root() + "/no/such/folder/report.pdf"), TalvikReports::A4));
 }
 
 } // namespace

@@ -52,8 +52,10 @@ TEST(PdfMapFit, TheDataExtentIsPaddedScaledAndCentredInWholePixels)
     }
     QRectF source;
     QRectF destination;
-    EXPECT_FALSE(PdfReportGenerator::bFitMap(QRectF(0, 0, 0, 50), QRectF(0, 0, 2000, 2800), 10.0, &source, &destination));
-    EXPECT_FALSE(PdfReportGenerator::bFitMap(QRectF(0, 0, 50, 0), QRectF(0, 0, 2000, 2800), 10.0, &source, &destination));
+    EXPECT_FALSE(
+        PdfReportGenerator::bFitMap(QRectF(0, 0, 0, 50), QRectF(0, 0, 2000, 2800), 10.0, &source, &destination));
+    EXPECT_FALSE(
+        PdfReportGenerator::bFitMap(QRectF(0, 0, 50, 0), QRectF(0, 0, 2000, 2800), 10.0, &source, &destination));
 }
 
 class PdfGenerator : public ::testing::Test

@@ -211,9 +211,9 @@ TEST_F(ReportDriver, WithoutBothTimesThereAreNoTimesAndThePositionComesFromTheMo
     EXPECT_EQ(without.activeSeconds, 0U);
     EXPECT_FALSE(without.havePosition) << "neither the record nor the model has a point";
 
-    FieldApplicationModel::model().setPointOfInterest(
-        CPosition(CDefine::UTM, xyz(ModelTest::kE0 + 1000.0, ModelTest::kN0, 0.0), timeval{}, CDefine::NOZONE,
-                  CDefine::NOQUADRANT));
+    FieldApplicationModel::model().setPointOfInterest(CPosition(CDefine::UTM,
+                                                                xyz(ModelTest::kE0 + 1000.0, ModelTest::kN0, 0.0),
+                                                                timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
     const JobSummary fromModel(&record);
     ASSERT_TRUE(fromModel.havePosition);
     EXPECT_NEAR(fromModel.latitude, 38.4, 0.1);

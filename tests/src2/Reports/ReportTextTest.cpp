@@ -32,7 +32,8 @@ TEST(ReportText, ValuesInMetricAndUsUnits)
         {"no time", [] { return strAreaPerHour(0.0, 10000.0, false); }, "0.00 (ha)"},
         {"no area per hour", [] { return strAreaPerHour(3600.0, 0.0, true); }, "0.00 (ac)"},
         {"area per hour from two times",
-         [] {
+         []
+         {
              const QDateTime start(QDate(2024, 6, 12), QTime(9, 0), Qt::UTC);
              return strAreaPerHour(start, start.addSecs(7200), 30000.0, false);
          },
@@ -69,7 +70,8 @@ TEST(ReportText, DatesAndTimesAreShownInLocalTimeInTheDefaultLocale)
     EXPECT_EQ(ReportText::strDate(late).toStdString(), "13.06.24") << "the local date, not the UTC one";
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(ReportText::strTime(noon).toStdString(), QLocale().toString(QTime(14, 0), QLocale::ShortFormat).toStdString());
+    EXPECT_EQ(ReportText::strTime(noon).toStdString(),
+              QLocale().toString(QTime(14, 0), QLocale::ShortFormat).toStdString());
     EXPECT_EQ(ReportText::strDate(noon).toStdString(), "6/12/24");
     QLocale::setDefault(QLocale::c());
 }
