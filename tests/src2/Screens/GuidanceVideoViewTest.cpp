@@ -491,6 +491,26 @@ TEST_P(GuidanceVideoPicture, KeyColourUnderTheOverlays)
     // The scale of the arrow sits on the base line.
     EXPECT_NE(image.pixelColor(top + arrow()->pivot() + QPoint(-view.width() / 8, 0)), key);
 
+    // Laid over the stand-in camera's picture as the display does it: the picture wherever the
+    // page shows the key colour, the lines and the arrow everywhere else.
+    sim.evenPixel = sim.oddPixel = 0x00505a70; // bytes Y, Cr, Cb: a dull green field
+    std::vector<uint8_t> buffer(static_cast<size_t>(LibPlatform::ImageHub::getBufferSize()));
+    ASSERT_TRUE(LibPlatform::ImageHub::captureVideoFrame(buffer.data()));
+    const QImage frame = QImage(buffer.data(), LibPlatform::ImageHub::getScreenWidth(),
+                                LibPlatform::ImageHub::getScreenHeight(), QImage::Format_RGB32)
+                             .scaled(image.size());
+    QImage composite = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = top.y(); y < composite.height(); ++y)
+        for (int x = 0; x < composite.width(); ++x)
+            if (composite.pixelColor(x, y) == key)
+                composite.setPixelColor(x, y, frame.pixelColor(x, y));
+    composite.save(TestShots::dir("Screens") + QString("/GuidanceVideoView_over_camera_%1.png").arg(GetParam()));
+    const QColor field = frame.pixelColor(top + QPoint(1, 1));
+    EXPECT_NE(field, key);
+    EXPECT_GT(field.green(), field.blue());
+    EXPECT_EQ(composite.pixelColor(top + QPoint(1, 1)), field);
+    EXPECT_EQ(composite.pixelColor(top + (low + (high - low) * 0.1).toPoint()), orange);
+
     page->hide();
     EXPECT_TRUE(LibPlatform::ImageHub::isVideoShown()); // one event later
     QCoreApplication::processEvents();
