@@ -200,3 +200,26 @@ TEST_F(Container, TheUnitSystemRewritesTheHeader)
     ConfigSettings::Culture::metric()->setValue(true);
     EXPECT_EQ(path(), "Config->A (m)->B (m)");
 }
+
+namespace
+{
+class JobPage : public ToolsViewWidgets::ToolsViewPageSettingGrid
+{
+public:
+    JobPage() : ToolsViewPageSettingGrid(nullptr) {}
+    QString title() const override { return "Job"; }
+    QList<bool> seen;
+
+protected:
+    void jobStateChanged(bool jobActive) override { seen << jobActive; }
+};
+} // namespace
+
+TEST_F(Container, EveryPageHearsTheJobState)
+{
+    start();
+    JobPage page;
+    emit services.jobStateChanged(true);
+    emit services.jobStateChanged(false);
+    EXPECT_EQ(page.seen, (QList<bool>{true, false}));
+}
