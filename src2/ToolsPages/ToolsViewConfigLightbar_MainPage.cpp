@@ -7,6 +7,7 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/NumericSettingRow.h"
+#include "ToolsPages/SpinSetting.h"
 #include "ToolsPages/ToolsServices.h"
 
 #include <QGridLayout>
@@ -28,14 +29,8 @@ ToolsViewConfigLightbar_MainPage::ToolsViewConfigLightbar_MainPage(QWidget* pare
       m_keypad(std::make_unique<NumericKeypadWidget>(QString(), true, nullptr))
 {
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
-    auto* brightness = ConfigSettings::LightBar::ledBrightness();
-
     m_brightnessHelp = new SettingHelpButton(BrightnessHelp, QString(), nullptr);
-    m_brightness = new SettingSpinBox(nullptr);
-    m_brightness->setMaximum(brightness->maximum());
-    m_brightness->setMinimum(brightness->minimum());
-    m_brightness->setValue(brightness->value());
-    m_brightness->setSuffix(QStringLiteral("%"));
+    m_brightness = makeSpinBox(ConfigSettings::LightBar::ledBrightness(), QStringLiteral("%"));
     bool okay = static_cast<bool>(connect(m_brightness, &QSpinBox::valueChanged, this,
                                           &ToolsViewConfigLightbar_MainPage::brightnessChanged));
 
