@@ -33,9 +33,9 @@ constexpr int kQuadBit = 2;
 constexpr int kControlsBit = 4;
 constexpr int kNoUsbState = 8;
 
-const char* const kCameraIcons[kCameras] = {
-    ":/images/camera_a.svg", ":/images/camera_b.svg", ":/images/camera_c.svg", ":/images/camera_d.svg",
-    ":/images/camera_e.svg", ":/images/camera_f.svg", ":/images/camera_g.svg", ":/images/camera_h.svg"};
+const char* const kCameraIcons[kCameras] = {":/images/camera_a.svg", ":/images/camera_b.svg", ":/images/camera_c.svg",
+                                            ":/images/camera_d.svg", ":/images/camera_e.svg", ":/images/camera_f.svg",
+                                            ":/images/camera_g.svg", ":/images/camera_h.svg"};
 } // namespace
 
 CameraButtonPanel::CameraButtonPanel(QWidget* parent) : QWidget(parent)
@@ -302,9 +302,9 @@ void CameraButtonPanel::snapVideoStill()
     std::unique_ptr<CWaitMessage> wait;
     if (COverlayManager::bIsInitialized())
     {
-        wait = std::make_unique<CWaitMessage>(
-            QString(), tr("Please wait, saving data to USB drive.\nDo not remove USB drive."), false,
-            CWaitMessage::SOUND_NONE);
+        wait = std::make_unique<CWaitMessage>(QString(),
+                                              tr("Please wait, saving data to USB drive.\nDo not remove USB drive."),
+                                              false, CWaitMessage::SOUND_NONE);
         wait->bShow(COverlayManager::PRIORITY_AT_ONCE);
     }
 

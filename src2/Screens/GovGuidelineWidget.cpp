@@ -29,9 +29,7 @@ xy midpoint(const MapView::MVQuad2d& q, int a, int b)
 } // namespace
 
 GovGuidelineWidget::GovGuidelineWidget(QWidget* parent)
-    : QWidget(parent),
-      m_horizonPen(linePen(Qt::black, 1)),
-      m_currentOutlinePen(linePen(Qt::white, 5)),
+    : QWidget(parent), m_horizonPen(linePen(Qt::black, 1)), m_currentOutlinePen(linePen(Qt::white, 5)),
       m_neighbourOutlinePen(linePen(Qt::white, 4)),
       m_currentCorePen(linePen(QColor::fromRgbF(0.97F, 0.58F, 0.12F, 1.0F), 3)),
       m_neighbourCorePen(linePen(Qt::black, 2))
@@ -168,8 +166,8 @@ void GovGuidelineWidget::AddSegmentList(QVector<QLineF>& list, int offset)
             continue;
         m_camera.vToScreen(a.x, a.y);
         m_camera.vToScreen(b.x, b.y);
-        list.append(QLineF(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
-                           static_cast<float>(b.y)));
+        list.append(
+            QLineF(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y)));
     }
 }
 

@@ -29,18 +29,17 @@ GovTurnIndicatorWidget::GovTurnIndicatorWidget(QWidget* parent) : QWidget(parent
     m_baseLineY = static_cast<int>(0.75 * page.height());
     const int arrowWidth = static_cast<int>(0.4 * w);
     const int scaleWidth = static_cast<int>(0.3 * w);
-    m_arrow = ImageCache::pixmap(":/images/turn_indicator_top.svg",
-                                 QSize(arrowWidth, static_cast<int>(0.4 * w / 6)));
-    m_scale = ImageCache::pixmap(":/images/turn_indicator_bottom.svg",
-                                 QSize(scaleWidth, static_cast<int>(0.3 * w / 6)));
+    m_arrow = ImageCache::pixmap(":/images/turn_indicator_top.svg", QSize(arrowWidth, static_cast<int>(0.4 * w / 6)));
+    m_scale =
+        ImageCache::pixmap(":/images/turn_indicator_bottom.svg", QSize(scaleWidth, static_cast<int>(0.3 * w / 6)));
     m_arrowWidth = m_arrow.width();
     m_arrowHeight = m_arrow.height();
     m_scaleWidth = m_scale.width();
     m_scaleHeight = m_scale.height();
 
-    const bool okay = static_cast<bool>(connect(&FieldApplicationModel::model(),
-                                                &FieldApplicationModel::Model::positionHandled, this,
-                                                &GovTurnIndicatorWidget::positionHandled));
+    const bool okay =
+        static_cast<bool>(connect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::positionHandled, this,
+                                  &GovTurnIndicatorWidget::positionHandled));
     SV_ASSERT(okay);
 }
 

@@ -251,14 +251,21 @@ TEST_F(CameraPanel, CameraChoiceIsWrittenToTheSettings)
     } cases[] = {
         {"C while E is on", {4}, CBP::SingleCameraPage, 3, {{4, false}, {2, true}}, {2}},
         {"C again", {2}, CBP::SingleCameraPage, 3, {}, {2}},
-        {"H after a quad", {0, 1, 2, 3}, CBP::SingleCameraPage, 8,
-         {{0, false}, {1, false}, {2, false}, {3, false}, {7, true}}, {7}},
+        {"H after a quad",
+         {0, 1, 2, 3},
+         CBP::SingleCameraPage,
+         8,
+         {{0, false}, {1, false}, {2, false}, {3, false}, {7, true}},
+         {7}},
         {"A with none on", {}, CBP::SingleCameraPage, 1, {{0, true}}, {0}},
         {"ABCD with none on", {}, CBP::QuadPage, 1, {{0, true}, {1, true}, {2, true}, {3, true}}, {0, 1, 2, 3}},
-        {"EFGH with A and F on", {0, 5}, CBP::QuadPage, 2, {{0, false}, {4, true}, {6, true}, {7, true}},
-         {4, 5, 6, 7}},
-        {"ABCD with EFGH on", {4, 5, 6, 7}, CBP::QuadPage, 1,
-         {{4, false}, {5, false}, {6, false}, {7, false}, {0, true}, {1, true}, {2, true}, {3, true}}, {0, 1, 2, 3}},
+        {"EFGH with A and F on", {0, 5}, CBP::QuadPage, 2, {{0, false}, {4, true}, {6, true}, {7, true}}, {4, 5, 6, 7}},
+        {"ABCD with EFGH on",
+         {4, 5, 6, 7},
+         CBP::QuadPage,
+         1,
+         {{4, false}, {5, false}, {6, false}, {7, false}, {0, true}, {1, true}, {2, true}, {3, true}},
+         {0, 1, 2, 3}},
     };
     for (const auto& c : cases)
     {
@@ -371,8 +378,8 @@ TEST_F(CameraPanel, PulledDriveGreysTheSnapshotButton)
 
 TEST_F(CameraPanel, HeadingOfASnapshotInWholeDegrees)
 {
-    const std::pair<double, int> cases[] = {{6.2831, 0}, {0.0087, 0}, {0.0088, 1}, {3.14159, 180}, {6.2745, 0},
-                                            {6.27, 359}, {1.5708, 90}};
+    const std::pair<double, int> cases[] = {{6.2831, 0}, {0.0087, 0}, {0.0088, 1}, {3.14159, 180},
+                                            {6.2745, 0}, {6.27, 359}, {1.5708, 90}};
     for (const auto& [bearing, degrees] : cases)
         EXPECT_EQ(CBP::snapshotHeading(bearing), degrees) << bearing;
 }
@@ -423,7 +430,7 @@ TEST_F(CameraPanel, SnapshotsGoToTheDriveAsTheNextNumber)
     EXPECT_TRUE(QFile::exists(usb() + "/camera004.jpg"));
     EXPECT_TRUE(QFile::exists(jobs.dir + "/camera001.jpg"));
     ASSERT_EQ(runner.m_calls.size(), 1u);
-    const auto expected = geoTagArguments((usb() + "/camera004.jpg").toStdString(), 0, "", 
+    const auto expected = geoTagArguments((usb() + "/camera004.jpg").toStdString(), 0, "",
                                           CBP::snapshotHeading(m.dGetBearing()), 0, 0, 0);
     EXPECT_EQ(runner.m_calls[0][6], expected[6]); // the heading
     EXPECT_EQ(runner.m_calls[0][6], std::to_string(CBP::snapshotHeading(1.0)));

@@ -261,8 +261,8 @@ TEST_F(GuidanceVideo, ZoomTiltsTheViewAndIsKept)
         bool signalled;
         double horizon; // picture row of the skyline
     } const cases[] = {
-        {0.5F, 0.5F, true, H / 2}, {0.0F, 0.0F, true, 0}, {1.0F, 1.0F, true, H}, {1.3F, 1.0F, false, H},
-        {-0.2F, 0.0F, true, 0},    {0.0F, 0.0F, false, 0},
+        {0.5F, 0.5F, true, H / 2}, {0.0F, 0.0F, true, 0},  {1.0F, 1.0F, true, H},
+        {1.3F, 1.0F, false, H},    {-0.2F, 0.0F, true, 0}, {0.0F, 0.0F, false, 0},
     };
     page->setGovGuidelineVisibility(true);
     page->show();
@@ -390,8 +390,8 @@ TEST_F(GuidanceVideo, ArrowEasesTowardsTheSteeringAngle)
         EXPECT_NEAR(arrow()->rate(), 0.65 * target, 1e-9);
         drive.vDrive(40);
         ASSERT_TRUE(m.guidanceState(first, crossTrack, side, onApplied));
-        const double later = std::clamp(
-            std::atan2(side == 0 ? -crossTrack : crossTrack, m.dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
+        const double later =
+            std::clamp(std::atan2(side == 0 ? -crossTrack : crossTrack, m.dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
         EXPECT_NEAR(arrow()->angle(), later, 0.2);
     }
 }

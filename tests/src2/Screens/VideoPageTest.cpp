@@ -93,8 +93,20 @@ TEST_F(VideoPages, VideoFollowsThePagesAcrossAHandOver)
         {"plain shown", [&] { plain->show(); }, true, true},
         {"plain hidden", [&] { plain->hide(); }, true, false},
         {"guidance shown", [&] { guidance->show(); }, true, true},
-        {"guidance to plain", [&] { guidance->hide(); plain->show(); }, true, true},
-        {"plain to guidance", [&] { plain->hide(); guidance->show(); }, true, true},
+        {"guidance to plain",
+         [&]
+         {
+             guidance->hide();
+             plain->show();
+         },
+         true, true},
+        {"plain to guidance",
+         [&]
+         {
+             plain->hide();
+             guidance->show();
+         },
+         true, true},
         {"guidance hidden", [&] { guidance->hide(); }, true, false},
     };
     EXPECT_FALSE(IH::isVideoShown());
