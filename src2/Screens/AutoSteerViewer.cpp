@@ -119,7 +119,8 @@ void AutoSteerViewer::sendPeriodicInfo()
         return;
     }
     FieldApplicationModel::Model& m = model();
-    const bool permitted = [&] {
+    const bool permitted = [&]
+    {
         if (!QMJM::manager().jobActive() || !m.haveUsableGps() || !m.haveGuidance())
             return false;
         if (CS::GenericGuidance::curvedABContinuationMode()->value() != CGuideCurvedAB::ExtendHeading &&
@@ -176,8 +177,8 @@ void AutoSteerViewer::handleHaveDeviceRxd(bool haveDevice, bool compatibleDevice
     track(connect(m, &Model::circleGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
     track(connect(m, &Model::straightABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
     track(connect(m, &Model::curvedABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(CS::AutoSteer::enable(), &CS::SettingsValueBool::changed, this,
-                  &AutoSteerViewer::handleEnableChanged));
+    track(
+        connect(CS::AutoSteer::enable(), &CS::SettingsValueBool::changed, this, &AutoSteerViewer::handleEnableChanged));
 
     // The minimum duties go out only with the whole configuration.
     using Float = CS::SettingsValueRangeFloat;
@@ -187,26 +188,26 @@ void AutoSteerViewer::handleHaveDeviceRxd(bool haveDevice, bool compatibleDevice
     track(connect(CS::AutoSteer::aggressiveness(), QOverload<float>::of(&Float::changed), p,
                   &Provider::sendAggressiveness));
     track(connect(CS::AutoSteer::sensitivity(), QOverload<int>::of(&Int::changed), p, &Provider::sendSensitivity));
-    track(connect(CS::AutoSteer::valveGain(), QOverload<float>::of(&Float::changed), p,
-                  &Provider::sendProportionalGain));
+    track(
+        connect(CS::AutoSteer::valveGain(), QOverload<float>::of(&Float::changed), p, &Provider::sendProportionalGain));
     track(connect(CS::AutoSteer::steerType(),
                   QOverload<EVehicleTypes>::of(&CS::SettingsValueEnumEVehicleTypes::changed), p,
                   &Provider::sendVehicleType));
-    track(connect(CS::Vehicle::antennaHeight(), QOverload<float>::of(&Float::changed), p,
-                  &Provider::sendAntennaHeight));
-    track(connect(CS::AutoSteer::valveFrequency(), QOverload<int>::of(&Int::changed), p,
-                  &Provider::sendValveFrequency));
+    track(
+        connect(CS::Vehicle::antennaHeight(), QOverload<float>::of(&Float::changed), p, &Provider::sendAntennaHeight));
+    track(
+        connect(CS::AutoSteer::valveFrequency(), QOverload<int>::of(&Int::changed), p, &Provider::sendValveFrequency));
     track(connect(CS::AutoSteer::maxDuty(), QOverload<float>::of(&Float::changed), p, &Provider::sendValveMaxDuty));
     track(connect(CS::AutoSteer::valveType(),
                   QOverload<EScmValveTypes_t>::of(&CS::SettingsValueEnumEScmValveTypes_t::changed), p,
                   &Provider::sendValveType));
     track(connect(CS::AutoSteer::steerWheelSensorType(),
-                  QOverload<ESteeringWheelSensorType_t>::of(
-                      &CS::SettingsValueEnumESteeringWheelSensorType_t::changed),
+                  QOverload<ESteeringWheelSensorType_t>::of(&CS::SettingsValueEnumESteeringWheelSensorType_t::changed),
                   p, &Provider::sendSteerWheelSensorType));
     track(connect(CS::AutoSteer::useAngleSensor(), &CS::SettingsValueBool::changed, p, &Provider::sendUseAngleSensor));
 
-    track(connect(LibPlatformHardware::powerNotifier(), QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
+    track(connect(LibPlatformHardware::powerNotifier(),
+                  QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
                   &AutoSteerViewer::handlePowerDown));
     track(connect(p, &Provider::statusChanged, this, &AutoSteerViewer::statusChanged));
     sendConfig();

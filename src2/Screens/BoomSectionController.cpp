@@ -20,9 +20,12 @@ const char* pcModeWord(FieldApplicationModel::PvaMode mode)
 {
     switch (mode)
     {
-    case FieldApplicationModel::Manual: return "Manual";
-    case FieldApplicationModel::Auto: return "Auto";
-    case FieldApplicationModel::AllOn: return "AllOn";
+    case FieldApplicationModel::Manual:
+        return "Manual";
+    case FieldApplicationModel::Auto:
+        return "Auto";
+    case FieldApplicationModel::AllOn:
+        return "AllOn";
     }
     return "Confused";
 }
@@ -30,8 +33,9 @@ const char* pcModeWord(FieldApplicationModel::PvaMode mode)
 // These lines carry no kind field, and their stamp is the operator's local time.
 void vLogModeLine(const std::string& text)
 {
-    Diagnostics::console() << "$DUDO," << text << ",t="
-                           << QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8().constData() << std::endl;
+    Diagnostics::console() << "$DUDO," << text
+                           << ",t=" << QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8().constData()
+                           << std::endl;
 }
 } // namespace
 
@@ -50,26 +54,22 @@ void BoomSectionController::pvaProbeFinished(bool deviceDetected, bool compatibl
         return;
     VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
     QMJobManager::JobManager* jobs = &QMJM::manager();
-    bool okay = static_cast<bool>(connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged, this,
-                                          &BoomSectionController::handleBoomStatusChanged));
-    okay = connect(pva, &VaxmorModules::PvaProvider::remoteModeSwitchStatusChanged, this,
-                   &BoomSectionController::handleModeSwitchStatusChanged) &&
-           okay;
-    okay = connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
-                   &BoomSectionController::handleLostGga) &&
-           okay;
-    okay = connect(&model(), &FieldApplicationModel::Model::boomSectionsChanged, this,
-                   &BoomSectionController::handleNumBoomSectionsChanged) &&
-           okay;
-    okay = connect(jobs, &QMJobManager::JobManager::aboutToStopJob, this, &BoomSectionController::aboutToStopJob) &&
-           okay;
-    okay = connect(jobs, &QMJobManager::JobManager::jobStateChanged, this, &BoomSectionController::jobStateChanged) &&
-           okay;
-    okay = connect(LibPlatformHardware::powerNotifier(), QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
-                   &BoomSectionController::handlePowerDown) &&
-           okay;
+    using Self = BoomSectionController;
+    bool okay = true;
+    auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
+    track(connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged, this, &Self::handleBoomStatusChanged));
+    track(connect(pva, &VaxmorModules::PvaProvider::remoteModeSwitchStatusChanged, this,
+                  &Self::handleModeSwitchStatusChanged));
+    track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
+                  &Self::handleLostGga));
+    track(connect(&model(), &FieldApplicationModel::Model::boomSectionsChanged, this,
+                  &Self::handleNumBoomSectionsChanged));
+    track(connect(jobs, &QMJobManager::JobManager::aboutToStopJob, this, &Self::aboutToStopJob));
+    track(connect(jobs, &QMJobManager::JobManager::jobStateChanged, this, &Self::jobStateChanged));
+    track(connect(LibPlatformHardware::powerNotifier(),
+                  QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this, &Self::handlePowerDown));
     m_allOnTimer = new QTimer(this);
-    okay = connect(m_allOnTimer, &QTimer::timeout, this, &BoomSectionController::activateAllOnMode) && okay;
+    track(connect(m_allOnTimer, &QTimer::timeout, this, &Self::activateAllOnMode));
     m_allOnTimer->setSingleShot(true);
     if (!okay)
         SV_FAIL("okay");

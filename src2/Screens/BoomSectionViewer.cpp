@@ -8,12 +8,12 @@ using FieldApplicationModel::model;
 
 BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
 {
-    bool bOkay = static_cast<bool>(connect(&model(), &FieldApplicationModel::Model::positionHandled, this,
-                                           &BoomSectionViewer::positionHandled));
+    bool bOkay = static_cast<bool>(
+        connect(&model(), &FieldApplicationModel::Model::positionHandled, this, &BoomSectionViewer::positionHandled));
     bOkay = bOkay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
                              &BoomSectionViewer::pvaProbeFinished);
-    bOkay = bOkay && connect(&model(), &FieldApplicationModel::Model::pvaModeChanged, this,
-                             &BoomSectionViewer::pvaModeChanged);
+    bOkay = bOkay &&
+            connect(&model(), &FieldApplicationModel::Model::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
     SV_ASSERT(bOkay);
 }
 

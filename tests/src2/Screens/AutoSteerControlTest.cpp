@@ -31,17 +31,17 @@ TEST(AutoSteerCurvature, PurePursuitWithTheFullTurnRuleAndTheFieldLimits)
     {
         double e0, lookAhead, e, perKm, tolerance;
     } cases[] = {
-        {3.2, 10.0, 3.2, 100.0, 0.0},          // beyond 3 m: a 10 m radius
-        {-3.2, 10.0, -3.2, -100.0, 0.0},       //
+        {3.2, 10.0, 3.2, 100.0, 0.0},           // beyond 3 m: a 10 m radius
+        {-3.2, 10.0, -3.2, -100.0, 0.0},        //
         {3.0, 10.0, 3.0, 6000.0 / 109.0, 1e-9}, // 3 m itself still steers by the look-ahead
-        {0.5, 10.0, 0.5, 9.975, 1e-3},         // R = 100.25 m
-        {-0.5, 10.0, -0.5, -9.975, 1e-3},      //
-        {1.0, 0.0, 1.0, 2000.0, 1e-9},         // standing still: 2000/e
-        {0.0, 10.0, 0.0, 2e-10, 1e-12},        // on the line
-        {-1e-13, 10.0, -1e-13, 2e-10, 1e-12},  // a tiny error counts as a tiny positive one
-        {0.1, 0.0, 0.1, 8351.75, 0.0},         // 20000 1/km does not fit the field
-        {-0.1, 0.0, -0.1, -8032.0, 0.0},       //
-        {0.0, 0.0, 0.0, 8351.75, 0.0},         // 2e14 1/km
+        {0.5, 10.0, 0.5, 9.975, 1e-3},          // R = 100.25 m
+        {-0.5, 10.0, -0.5, -9.975, 1e-3},       //
+        {1.0, 0.0, 1.0, 2000.0, 1e-9},          // standing still: 2000/e
+        {0.0, 10.0, 0.0, 2e-10, 1e-12},         // on the line
+        {-1e-13, 10.0, -1e-13, 2e-10, 1e-12},   // a tiny error counts as a tiny positive one
+        {0.1, 0.0, 0.1, 8351.75, 0.0},          // 20000 1/km does not fit the field
+        {-0.1, 0.0, -0.1, -8032.0, 0.0},        //
+        {0.0, 0.0, 0.0, 8351.75, 0.0},          // 2e14 1/km
     };
     for (const SCase& c : cases)
     {
@@ -100,10 +100,12 @@ protected:
     void vMark()
     {
         VaxmorModules::autoSteer()->sendXtrack(0.0f);
-        ASSERT_TRUE(TestEnv::bEventually([&] {
-            const Frames all = steering.commands();
-            return all.size() > m_mark && all.back().front() == kSync;
-        }));
+        ASSERT_TRUE(TestEnv::bEventually(
+            [&]
+            {
+                const Frames all = steering.commands();
+                return all.size() > m_mark && all.back().front() == kSync;
+            }));
         m_mark = steering.commands().size();
     }
     Frames since(size_t n)
@@ -216,7 +218,8 @@ TEST_F(AutoSteer, WarningOnlyWhenSteeringWasEngagedAndOneSoundPerEngagement)
 {
     vOnTheLine();
     COverlayManager* overlays = COverlayManager::pclGetInstance();
-    auto warnings = [&] {
+    auto warnings = [&]
+    {
         int n = 0;
         QList<COverlayInterface*> all = overlays->pending();
         all.prepend(overlays->pclGetCurrent());

@@ -124,8 +124,8 @@ TEST_F(BoomSection, ReportedStatusReachesTheModelOnlyWhileAJobRuns)
     vDrive(30);
     ASSERT_TRUE(bModuleShows({true, true}));
     // ...their report is in, and the model still sees every section reported off.
-    ASSERT_TRUE(SectionRig::bLoopUntil(
-        [] { return VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2) == 0x3U; }));
+    ASSERT_TRUE(
+        SectionRig::bLoopUntil([] { return VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2) == 0x3U; }));
     EXPECT_EQ(model().reportedSectionStatus().getBits(0, 32), 0U);
     // Starting the job hands the modules' real status over at once.
     SectionRig::vStartJob();

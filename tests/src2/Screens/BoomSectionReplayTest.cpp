@@ -73,10 +73,12 @@ protected:
         sectionController = std::make_unique<BoomSectionController>();
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return steerViewer->armed() && sectionController->armed(); }));
         SectionRig::vStartJob();
-        QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled, [this] {
-            ++handled;
-            desiredOn += model().desiredSectionStatus().getBits(0, 15) != 0 ? 1 : 0;
-        });
+        QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled,
+                         [this]
+                         {
+                             ++handled;
+                             desiredOn += model().desiredSectionStatus().getBits(0, 15) != 0 ? 1 : 0;
+                         });
     }
     void TearDown() override
     {
@@ -93,10 +95,12 @@ protected:
     {
         ASSERT_TRUE(board.bInjectNmea(line)) << line;
         const int fd = SVFamily::GPS::iGetFd();
-        ASSERT_TRUE(SectionRig::bLoopUntil([&] {
-            pollfd p{fd, POLLIN, 0};
-            return ::poll(&p, 1, 0) == 0;
-        }));
+        ASSERT_TRUE(SectionRig::bLoopUntil(
+            [&]
+            {
+                pollfd p{fd, POLLIN, 0};
+                return ::poll(&p, 1, 0) == 0;
+            }));
     }
     void vFeedUpTo(int fix)
     {
@@ -121,19 +125,22 @@ protected:
     // Engage permissions (20) and curvatures (102) sent to the steering controller.
     std::vector<SSteerFrame> steerFrames(size_t fixes = 0) const
     {
-        auto collect = [this] {
+        auto collect = [this]
+        {
             std::vector<SSteerFrame> out;
             for (const auto& c : steering.commands())
                 if (!c.empty() && (c[0] == 20 || c[0] == 102))
                     out.push_back({c[0], c});
             return out;
         };
-        TestEnv::bEventually([&] {
-            size_t n = 0;
-            for (const SSteerFrame& f : collect())
-                n += f.id == 102 ? 1 : 0;
-            return n >= fixes;
-        });
+        TestEnv::bEventually(
+            [&]
+            {
+                size_t n = 0;
+                for (const SSteerFrame& f : collect())
+                    n += f.id == 102 ? 1 : 0;
+                return n >= fixes;
+            });
         return collect();
     }
 

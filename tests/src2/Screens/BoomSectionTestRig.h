@@ -80,10 +80,7 @@ protected:
         vWriteJob();
         vStart(Geometry::QVGA);
     }
-    void TearDown() override
-    {
-        OverlayTest::Fixture::TearDown();
-    }
+    void TearDown() override { OverlayTest::Fixture::TearDown(); }
 
     // What the console logged since the last call (the test runs with the log on standard output).
     std::string log()
