@@ -483,7 +483,6 @@ class BarShots : public BarTest, public ::testing::WithParamInterface<const char
 TEST_P(BarShots, BarAndCells)
 {
     start(GetParam());
-    steeringModule(1);
     ConfigSettings::TiltCorrection::enable()->setValue(true);
     ConfigSettings::TipInfo::dsmEulaAccepted()->setValue(true);
     RateControlModel::model().setHaveSystemPressureSensor(true);
@@ -493,7 +492,9 @@ TEST_P(BarShots, BarAndCells)
     model().setGuidancePattern(Guidance::I_PATTERN_AB);
     model().setPvaMode(FieldApplicationModel::Auto);
     model().setBoomSections(5);
+    // The steering cell learns the module's kind from the probe that follows its creation.
     makeBar();
+    steeringModule(1);
     emit model().validBoundedRegionChanged(true);
     emit VaxmorModules::pvaProvider()->probeFinished(true, true);
     steeringStatus(0x401);
