@@ -30,6 +30,7 @@
 #include "MVC/SystemPressureController.h"
 #include "MVC/TiltController.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "Screens/LightbarViewerInstance.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
@@ -102,7 +103,7 @@ void createHardwareSingletons()
     Diagnostics::console() << Diagnostics::INF << "Create hardware singletons" << std::endl;
     LibPlatformHardware::temperatureMonitor();
     LibPlatformHardware::backlightArbitrator();
-    // No light-bar viewer yet: nothing reads the model's guidance state for it.
+    LibPlatformHardware::lightbarViewer();
 }
 
 namespace

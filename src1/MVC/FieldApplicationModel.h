@@ -159,7 +159,8 @@ public:
     double crossTrack(const CPosition& pos);
     bool onGuideline(const CPosition& pos) const;
     Guidance::CPointList guidanceGeometry(const Guidance::CWindow& window, int passOffset) const;
-    bool guidanceState(double& crossTrack, double& headingError, int& direction, bool& onApplied);
+    // The pass search's path angle, unsigned cross-track (m) and direction (0: move left).
+    bool guidanceState(double& pathAngle, double& crossTrack, int& direction, bool& onApplied);
     bool haveSwathNumber() const;
     int swathNumber() const;
     bool returnToPointDistanceAndBearing(double& distance, double& bearing) const;

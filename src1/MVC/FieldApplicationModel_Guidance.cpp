@@ -415,14 +415,14 @@ Guidance::CPointList Model::guidanceGeometry(const Guidance::CWindow& window, in
     return m_guidance->clGetGuideGeometry(window, passOffset);
 }
 
-bool Model::guidanceState(double& crossTrack, double& headingError, int& direction, bool& onApplied)
+bool Model::guidanceState(double& pathAngle, double& crossTrack, int& direction, bool& onApplied)
 {
     onApplied = m_guidance->bIsPositionApplied(0.0, position(2));
     if (!m_guidance->bGetHaveGuidance())
         return false;
     const CGuidance::SSolution& solution = m_guidance->stGetSolution();
+    pathAngle = solution.dPathAngle;
     crossTrack = solution.dCrossTrack;
-    headingError = solution.dHeadingError;
     direction = static_cast<int>(solution.eDirection);
     return true;
 }

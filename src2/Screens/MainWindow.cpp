@@ -13,6 +13,7 @@
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Screens/GuiArbitrator.h"
+#include "Screens/LightbarViewerInstance.h"
 #include "Tools/CStopwatch.h"
 #include "Tools/CommandRunner.h"
 #include "Tools/Diagnostics.h"
@@ -184,7 +185,7 @@ void MainWindow::handlePowerDown(int stage)
     {
         QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarCleared);
         // All eleven LEDs dark in one write, whatever the light bar showed.
-        LibPlatform::Leds::clearAll(1);
+        LibPlatformHardware::lightbarViewer()->turnLightbarAllOff(false);
         FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Manual);
         ConfigSettings::commitAll();
     }

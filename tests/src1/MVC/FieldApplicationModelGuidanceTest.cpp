@@ -240,12 +240,15 @@ TEST_F(ModelGuidance, NudgeMovesTheStraightABOnlyAfterAPassSearchResult)
     drive.vDrive(10);
     ASSERT_TRUE(m.haveGuidance());
     EXPECT_NEAR(std::fabs(m.crossTrack(m.position(2))), 1.5, 0.05);
+    double pathAngle = 1.0;
     double xtrack = 0.0;
-    double headingError = 0.0;
-    int direction = 0;
+    int direction = -1;
     bool onApplied = true;
-    EXPECT_TRUE(m.guidanceState(xtrack, headingError, direction, onApplied));
+    EXPECT_TRUE(m.guidanceState(pathAngle, xtrack, direction, onApplied));
+    // The second value is the cross-track the light bar and guidance bar show.
     EXPECT_NEAR(xtrack, 1.5, 0.3);
+    EXPECT_NEAR(xtrack, std::fabs(m.crossTrack(m.position(2))), 0.3);
+    EXPECT_TRUE(direction == Guidance::MoveToLeft || direction == Guidance::MoveToRight);
     EXPECT_FALSE(onApplied); // sections are off in manual mode: nothing applied
     m.nudgeStraightAB();
     EXPECT_EQ(moved.count(), 1);

@@ -1,0 +1,57 @@
+#include "Screens/LightbarViewerInstance.h"
+
+#include "Data/JobManager.h"
+#include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceArbitrator.h"
+#include "Tools/SvAssert.h"
+
+namespace LibPlatformHardware
+{
+namespace
+{
+class CConsoleLightbarModel : public ILightbarModel
+{
+public:
+    bool haveGuidance() const override { return model().haveGuidance(); }
+    bool guidanceState(double& a, double& offset, int& side, bool& onApplied) const override
+    {
+        return model().guidanceState(a, offset, side, onApplied);
+    }
+    bool returnToPointDistanceAndBearing(double& bearing, double& distance) const override
+    {
+        return model().returnToPointDistanceAndBearing(distance, bearing);
+    }
+    double heading() const override { return model().dGetHeading(); }
+    int lightbarMode() const override { return QMGuidanceArbitrator::arbitrator()->lightbarMode(); }
+    int guidanceMode() const override { return QMGuidanceArbitrator::arbitrator()->guidanceMode(); }
+    bool jobRunning() const override { return QMJM::manager().jobActive(); }
+
+private:
+    static FieldApplicationModel::Model& model() { return FieldApplicationModel::model(); }
+};
+
+LightbarViewer* pMake()
+{
+    // The job manager may pump events while it loads; the viewer's timer must not find it half made.
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    static CConsoleLightbarModel s_model;
+    static LightbarViewer s_viewer(s_model);
+    bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
+                                                 &FieldApplicationModel::Model::antennaPositionChanged, &s_viewer,
+                                                 &LightbarViewer::handlePositionChanged));
+    ok = ok && QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &s_viewer,
+                                &LightbarViewer::jobStateChanged);
+    ok = ok && QObject::connect(QMGuidanceArbitrator::arbitrator(),
+                                &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &s_viewer,
+                                qOverload<>(&LightbarViewer::refreshLightbar));
+    SV_ASSERT(ok);
+    return &s_viewer;
+}
+} // namespace
+
+LightbarViewer* lightbarViewer()
+{
+    static LightbarViewer* s_pViewer = pMake();
+    return s_pViewer;
+}
+} // namespace LibPlatformHardware
