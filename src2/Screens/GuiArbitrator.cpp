@@ -14,7 +14,10 @@
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "Screens/BoomViewWidget.h"
 #include "Screens/FieldReviewView.h"
+#include "Screens/GuidanceBar.h"
+#include "Screens/GuidanceButtonPanel.h"
 #include "Screens/HomeView.h"
 #include "Screens/JobView_MultiJob.h"
 #include "Screens/JobView_Single.h"
@@ -22,6 +25,7 @@
 #include "Screens/PerspectiveView.h"
 #include "Screens/RateControlDashView.h"
 #include "Screens/RateControlRxView.h"
+#include "Screens/StatusBar.h"
 #include "Tools/SvAssert.h"
 
 #include <QFrame>
@@ -198,12 +202,21 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
     const int top = Geometry::scaleHeight(45);
 
     m_btnShowGuidance = sideButton(content, ":/images/guidance_controls.svg");
-    m_guidancePanel = standIn(content, "guidancePanel");
+    m_guidancePanel = new GuidanceButtonPanel(content);
     m_guidancePanel->resize(Geometry::scaleSize(150, 140));
     m_guidancePanel->move(width - Geometry::scaleWidth(150), top);
     m_guidancePanel->hide();
     bool okay = static_cast<bool>(connect(m_btnShowGuidance, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                           &GuiArbitrator::showGuidanceButtonPanel));
+    // Both map pages follow the panel's zoom; each acts only while it is shown.
+    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_perspectivePage,
+                           &PerspectiveView::zoomIn);
+    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_perspectivePage,
+                           &PerspectiveView::zoomOut);
+    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_fieldReviewPage,
+                           &FieldReviewView::zoomIn);
+    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_fieldReviewPage,
+                           &FieldReviewView::zoomOut);
     SV_ASSERT(okay);
 
     m_btnShowCamera = sideButton(content, ":/images/video_camera.svg");
@@ -256,17 +269,18 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
 
 void GuiArbitrator::buildBars(QWidget* content)
 {
-    m_statusBar = standIn(content, "statusBar");
-    m_statusBar->resize(Geometry::scaleSize(25, 120));
+    m_statusBar = new StatusBar(content);
+    m_statusBar->setSize(Geometry::scaleSize(25, 120));
     m_statusBar->move(0, (Geometry::screenHeight() - Geometry::scaleHeight(120)) / 2);
     m_statusBar->hide();
 
-    m_guidanceBar = standIn(content, "guidanceBar");
-    m_guidanceBar->resize(Geometry::screenWidth(), Geometry::scale(50));
+    m_guidanceBar = new GuidanceBar(content);
+    m_guidanceBar->setBarSize(Geometry::screenWidth(), Geometry::scale(50));
     m_guidanceBar->move(0, 0);
     m_guidanceBar->hide();
 
-    m_boomView = standIn(content, "m_boomView");
+    m_boomView = new BoomViewWidget(content);
+    m_boomView->setObjectName(QStringLiteral("m_boomView"));
     const int boomWidth = static_cast<int>(Geometry::screenWidth() / 2.2);
     m_boomView->resize(boomWidth, Geometry::scale(12));
     m_boomView->move((Geometry::screenWidth() - boomWidth) / 2, Geometry::scale(37));
@@ -407,6 +421,10 @@ void GuiArbitrator::applyPageLayout()
         m_btnShowCamera->setVisible(show & 2U);
         m_btnShowPan->setVisible(show & 4U);
     }
+
+    // Consoles with Up and Down keys zoom the maps with those instead.
+    m_guidancePanel->setZoomButtonsVisible((page == PerspectivePage || page == FieldReviewPage) &&
+                                           !Quenmark::Common::haveUpDownArrowHardKeys());
 }
 
 void GuiArbitrator::showPanel(Panels which)

@@ -13,6 +13,10 @@ class QFrame;
 class QTabWidget;
 class QuenmarkPushButton;
 class PanButtonPanel;
+class GuidanceBar;
+class StatusBar;
+class BoomViewWidget;
+class GuidanceButtonPanel;
 class HomeView;
 class JobView_Single;
 class JobView_MultiJob;
@@ -70,10 +74,10 @@ public:
     QTabWidget* tabWidget() const { return m_tabs; }
     QTabWidget* parkingTabWidget() const { return m_parking; }
     QWidget* page(TabPages which) const { return m_pages.at(which); }
-    QWidget* guidanceBar() const { return m_guidanceBar; }
-    QWidget* statusBar() const { return m_statusBar; }
-    QWidget* boomView() const { return m_boomView; }
-    QWidget* guidancePanel() const { return m_guidancePanel; }
+    GuidanceBar* guidanceBar() const { return m_guidanceBar; }
+    StatusBar* statusBar() const { return m_statusBar; }
+    BoomViewWidget* boomView() const { return m_boomView; }
+    GuidanceButtonPanel* guidancePanel() const { return m_guidancePanel; }
     QWidget* cameraPanel() const { return m_cameraPanel; }
     PanButtonPanel* panPanel() const { return m_panPanel; }
     QFrame* sideButtonFrame() const { return m_sideFrame; }
@@ -124,15 +128,15 @@ private:
     FieldReviewView* m_fieldReviewPage = nullptr;
     RateControlDashView* m_rateDashPage = nullptr;
     RateControlRxView* m_rateRxPage = nullptr;
-    QWidget* m_guidanceBar = nullptr;
+    GuidanceBar* m_guidanceBar = nullptr;
     QuenmarkPushButton* m_btnShowGuidance = nullptr;
     QuenmarkPushButton* m_btnShowCamera = nullptr;
     QuenmarkPushButton* m_btnShowPan = nullptr;
-    QWidget* m_guidancePanel = nullptr;
+    GuidanceButtonPanel* m_guidancePanel = nullptr;
     QWidget* m_cameraPanel = nullptr;
     PanButtonPanel* m_panPanel = nullptr;
-    QWidget* m_statusBar = nullptr;
-    QWidget* m_boomView = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    BoomViewWidget* m_boomView = nullptr;
     SvClock::MonoTime m_lastArrowKey;
     bool m_bRebuilding = false;
     bool m_bJobActive = false;

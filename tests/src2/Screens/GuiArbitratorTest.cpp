@@ -1,5 +1,6 @@
 // The main view: which tabs each job state and device set gives and in what order, what a page
 // shows around it, the side panel each page remembers, the hard keys, and its pictures.
+#include "../../src1/MVC/ModelTestSupport.h"
 #include "../QtGUI/SoundTestRig.h"
 
 #include "App/KV9100Settings.h"
@@ -8,14 +9,23 @@
 #include "Data/JobManager.h"
 #include "Hardware/KV9100Provider.h"
 #include "Hardware/RateControlProvider.h"
+#include "MVC/GuidanceArbitrator.h"
 #include "MVC/MapViewDriver.h"
+#include "MVC/QMDataController.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/SoundThread.h"
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Screens/FieldReviewView.h"
+#include "Screens/GuidanceBar.h"
+#include "Screens/GuidanceButtonPanel.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/PanButtonPanel.h"
+#include "Screens/StatusBar.h"
+#include "Screens/BoomViewWidget.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"
@@ -24,6 +34,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -34,6 +45,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -483,6 +495,71 @@ TEST_F(MainView, PanelsSitAtTheRightEdgeBelowTheGuidanceBar)
     EXPECT_EQ(view->parkingTabWidget()->isVisible(), false);
 }
 
+TEST_F(MainView, GuidancePanelZoomsBothMapsAndShowsZoomOnlyOnThem)
+{
+    start("qvga", false, true); // no hard keys: the panel has its zoom buttons
+    job(true);
+    const struct
+    {
+        GA::TabPages page;
+        bool zoom;
+    } pages[] = {{GA::PerspectivePage, true}, {GA::FieldReviewPage, true}, {GA::RateControlRxPage, false},
+                 {GA::HomePage, false}};
+    devices.canRate = true;
+    job(false);
+    job(true);
+    for (const auto& p : pages)
+    {
+        go(p.page);
+        EXPECT_EQ(view->guidancePanel()->zoomButtonsVisible(), p.zoom) << p.page;
+    }
+
+    go(GA::FieldReviewPage);
+    view->showGuidanceButton()->click();
+    ASSERT_TRUE(view->guidancePanel()->isVisible());
+    auto* map = static_cast<FieldReviewView*>(view->page(GA::FieldReviewPage));
+    QSignalSpy zooms(map, &FieldReviewView::zoomLevelChanged);
+    QuenmarkPushButton* zoomIn = view->guidancePanel()->mainButton(GuidanceButtonPanel::ZoomIn);
+    ASSERT_TRUE(zoomIn->isVisible());
+    zoomIn->click();
+    view->guidancePanel()->mainButton(GuidanceButtonPanel::ZoomOut)->click();
+    ASSERT_EQ(zooms.count(), 2);
+    EXPECT_LT(zooms.at(0).at(0).toFloat(), 1.0F);
+    EXPECT_GT(zooms.at(1).at(0).toFloat(), zooms.at(0).at(0).toFloat());
+}
+
+// The bars follow the model while a job runs: the guidance bar's prompt and cross-track error,
+// the boom view's lamps.
+TEST_F(MainView, BarsFollowTheDrive)
+{
+    SvClock::ScopedFakeClock clock;
+    ModelTest::vUseDriveZone();
+    start();
+    const std::string folder = TestEnv::root() + "/job";
+    std::filesystem::create_directories(folder);
+    QuenmarkDataController::dataController()->setDataDirectory(QString::fromStdString(folder));
+    job(true);
+    go(GA::FieldReviewPage);
+    ASSERT_TRUE(view->guidanceBar()->isVisible());
+    ASSERT_TRUE(view->statusBar()->isVisible());
+    ASSERT_TRUE(view->boomView()->isVisible());
+
+    FieldApplicationModel::model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 5.0);
+    drive.vDrive(20);
+    const auto middle = [&]
+    {
+        QMetaObject::invokeMethod(view->guidanceBar(), "refresh", Qt::DirectConnection);
+        return view->guidanceBar()->middleLabel()->text().toStdString();
+    };
+    EXPECT_EQ(middle(), "Mark A");
+    QMGuidanceArbitrator::arbitrator()->markA();
+    drive.vDrive(30);
+    QMGuidanceArbitrator::arbitrator()->markB();
+    drive.vDrive(10);
+    EXPECT_EQ(middle(), "> 0.0 <");
+}
+
 // The map and video pages' inputs: the real video device, the serial protocol switched on, and
 // the CAN module in demo.
 TEST_F(MainView, TabSetFollowsTheRealDevices)
@@ -553,6 +630,58 @@ TEST_P(MainViewShots, IdleAndRunning)
     QImage panel = content->grab().toImage();
     panel.save(TestShots::dir("Screens") + QString("/MainView_panpanel_%1.png").arg(GetParam()));
     EXPECT_TRUE(hasPixel(panel, view->panPanel()->geometry(), green));
+}
+
+// The main view while driving on a line: boom view, status bar and guidance bar over the map.
+TEST_P(MainViewShots, Driving)
+{
+    SvClock::ScopedFakeClock clock;
+    ModelTest::vUseDriveZone();
+    start(GetParam());
+    const std::string folder = TestEnv::root() + "/job";
+    std::filesystem::create_directories(folder);
+    QuenmarkDataController::dataController()->setDataDirectory(QString::fromStdString(folder));
+    ModelTest::vSetBoom({3.0, 3.0, 3.0, 3.0, 3.0});
+    FieldApplicationModel::model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    job(true);
+    go(GA::PerspectivePage);
+    ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 5.0);
+    drive.vDrive(20);
+    QMGuidanceArbitrator::arbitrator()->markA();
+    drive.vDrive(40);
+    QMGuidanceArbitrator::arbitrator()->markB();
+    drive.vDrive(20);
+    // The new line goes unnamed.
+    ASSERT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents();
+            return qobject_cast<CPopupQuery*>(COverlayManager::pclGetInstance()->pclGetCurrent()) != nullptr;
+        }));
+    auto* query = qobject_cast<CPopupQuery*>(COverlayManager::pclGetInstance()->pclGetCurrent());
+    emit query->pclGetForm()->ButtonReleased(query->pclGetForm(), 1);
+    ASSERT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            QCoreApplication::processEvents();
+            return COverlayManager::pclGetInstance()->pclGetCurrent() == nullptr;
+        }));
+    QMetaObject::invokeMethod(view->guidanceBar(), "refresh", Qt::DirectConnection);
+    ASSERT_EQ(view->guidanceBar()->middleLabel()->text(), "> 0.0 <");
+
+    QImage shot = content->grab().toImage();
+    shot.save(TestShots::dir("Screens") + QString("/MainView_driving_%1.png").arg(GetParam()));
+    // Each bar paints something of its own where it sits.
+    const auto differs = [&](const QRect& area)
+    {
+        const QColor first = shot.pixelColor(area.topLeft());
+        return hasPixel(shot, area, [&](QColor c) { return c != first; });
+    };
+    EXPECT_TRUE(differs(view->guidanceBar()->geometry())) << "guidance bar";
+    EXPECT_TRUE(differs(view->statusBar()->geometry())) << "status bar";
+    EXPECT_TRUE(differs(view->boomView()->geometry())) << "boom view";
+    EXPECT_EQ(view->guidanceBar()->geometry(), QRect(0, 0, Geometry::screenWidth(), Geometry::scale(50)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MainViewShots, testing::Values("qvga", "svga"));
