@@ -30,6 +30,10 @@
 #include "MVC/SystemPressureController.h"
 #include "MVC/TiltController.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "Screens/AutoSteerController.h"
+#include "Screens/AutoSteerViewer.h"
+#include "Screens/BoomSectionController.h"
+#include "Screens/BoomSectionViewer.h"
 #include "Screens/LightbarViewerInstance.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
@@ -73,9 +77,11 @@ CConsoleControllers::CConsoleControllers()
     // The controllers follow the job from their start, so the job manager is made before them.
     QMJobManager::JobManager* jobs = &QMJM::manager();
     auto jobRunning = [jobs] { return jobs->jobActive(); };
-    // No auto-steer controller and viewer yet.
+    m_autoSteerController = std::make_unique<AutoSteerController>();
+    m_autoSteerViewer = std::make_unique<AutoSteerViewer>();
     m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), *m_positionSink, jobRunning);
-    // No boom-section viewer and controller yet.
+    m_boomSectionViewer = std::make_unique<BoomSectionViewer>();
+    m_boomSectionController = std::make_unique<BoomSectionController>();
     m_implementStatus = std::make_unique<ImplementStatusController>(
         *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), *m_sectionsSink, jobs);
     m_tilt = std::make_unique<TiltController>();
@@ -95,7 +101,11 @@ CConsoleControllers::~CConsoleControllers()
     m_setting.reset();
     m_tilt.reset();
     m_implementStatus.reset();
+    m_boomSectionController.reset();
+    m_boomSectionViewer.reset();
     m_gps.reset();
+    m_autoSteerViewer.reset();
+    m_autoSteerController.reset();
 }
 
 void createHardwareSingletons()

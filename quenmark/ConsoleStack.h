@@ -6,6 +6,10 @@
 #include <memory>
 
 class AppliedAlertViewerController;
+class AutoSteerController;
+class AutoSteerViewer;
+class BoomSectionController;
+class BoomSectionViewer;
 class GpsController;
 class ImplementStatusController;
 class KV9100Controller;
@@ -31,7 +35,11 @@ private:
     std::unique_ptr<CPositionSink> m_positionSink;
     std::unique_ptr<CSectionsSink> m_sectionsSink;
     // Built in this order; the destructor takes them down the other way.
+    std::unique_ptr<AutoSteerController> m_autoSteerController;
+    std::unique_ptr<AutoSteerViewer> m_autoSteerViewer;
     std::unique_ptr<GpsController> m_gps;
+    std::unique_ptr<BoomSectionViewer> m_boomSectionViewer;
+    std::unique_ptr<BoomSectionController> m_boomSectionController;
     std::unique_ptr<ImplementStatusController> m_implementStatus;
     std::unique_ptr<TiltController> m_tilt;
     std::unique_ptr<SettingController> m_setting;
