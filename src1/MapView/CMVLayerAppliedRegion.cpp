@@ -48,6 +48,12 @@ CMVLayerAppliedRegion::CMVLayerAppliedRegion(unsigned drawMask, uint32_t layerId
 
 CMVLayerAppliedRegion::~CMVLayerAppliedRegion() = default;
 
+void CMVLayerAppliedRegion::SetTesselator(std::unique_ptr<IMVBaseTesselator> tesselator)
+{
+    SV_ASSERT(tesselator != nullptr);
+    m_pTesselator = std::move(tesselator);
+}
+
 void CMVLayerAppliedRegion::SetDrawMask(unsigned mask)
 {
     if (mask == m_uiDrawMask)

@@ -53,6 +53,8 @@ public:
     void SetAppliedSource(const IMVAppliedSource* source) { m_pSource = source; }
     const IMVAppliedSource* GetAppliedSource() const { return m_pSource; }
     void SetDrawMask(unsigned mask);
+    // The GL tesselator by default; painter output fills through its own.
+    void SetTesselator(std::unique_ptr<IMVBaseTesselator> tesselator);
     unsigned GetDrawMask() const { return m_uiDrawMask; }
     double GetOriginX() const { return m_adOrigin[0]; }
     double GetOriginY() const { return m_adOrigin[1]; }

@@ -3,6 +3,9 @@
 #include "MapView/IMVBaseRenderer.h"
 #include "Tools/SvAssert.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace MapView
 {
 namespace
@@ -59,15 +62,28 @@ void CMVLayerBoundary::SetPosition(float x, float y)
     Invalidate();
 }
 
-void CMVLayerBoundary::AddBoundary(const std::vector<float>& outline, float, float, float, float)
+void CMVLayerBoundary::AddBoundary(const std::vector<float>& outline, float minX, float minY, float maxX, float maxY)
 {
+    m_afExtents[0] = std::min(m_afExtents[0], minX);
+    m_afExtents[1] = std::min(m_afExtents[1], minY);
+    m_afExtents[2] = std::max(m_afExtents[2], maxX);
+    m_afExtents[3] = std::max(m_afExtents[3], maxY);
     m_rings.push_back(std::make_unique<std::vector<float>>(outline));
     m_ringCounts.push_back(static_cast<int>(outline.size() / 2));
     Invalidate();
 }
 
+void CMVLayerBoundary::GetExtents(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    minX = m_afExtents[0];
+    minY = m_afExtents[1];
+    maxX = m_afExtents[2];
+    maxY = m_afExtents[3];
+}
+
 void CMVLayerBoundary::ClearBoundaryData()
 {
+    std::fill(std::begin(m_afExtents), std::end(m_afExtents), 0.0f);
     m_rings.clear();
     m_ringCounts.clear();
 }

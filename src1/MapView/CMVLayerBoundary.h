@@ -37,6 +37,8 @@ public:
     int GetRingCount() const { return static_cast<int>(m_rings.size()); }
     const std::vector<float>& GetRing(int i) const { return *m_rings[static_cast<size_t>(i)]; }
     int GetRingPointCount(int i) const { return m_ringCounts[static_cast<size_t>(i)]; }
+    // The rings' extent; it starts at the origin and only grows until the rings are cleared.
+    void GetExtents(float& minX, float& minY, float& maxX, float& maxY) const;
 
 private:
     void draw(IMVBaseRenderer* renderer);
@@ -47,5 +49,6 @@ private:
     std::vector<std::unique_ptr<std::vector<float>>> m_rings;
     std::vector<int> m_ringCounts;
     CMVDrawFrame m_frame;
+    float m_afExtents[4] = {0, 0, 0, 0};
 };
 } // namespace MapView

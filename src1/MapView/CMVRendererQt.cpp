@@ -35,6 +35,15 @@ void CMVRendererQt::PrepareForUpdate(QPainter* painter, const STarget& target)
     PrepareForUpdate(painter, target.width, target.height, target.x, target.y);
 }
 
+void CMVRendererQt::Release()
+{
+    m_pclPainter = nullptr;
+    m_pVertices = nullptr;
+    m_pWorld = nullptr;
+    m_pProjection = nullptr;
+    m_bCombinedValid = false;
+}
+
 void CMVRendererQt::requirePainter() const
 {
     SV_ASSERT(m_pclPainter != __null);
@@ -194,11 +203,13 @@ void CMVRendererQt::updateCombined()
 QPointF CMVRendererQt::ProjectPoint(int i)
 {
     SV_ASSERT(m_pVertices != __null);
-    updateCombined();
     const float* v = m_pVertices + (m_bXYZ ? 3 : 2) * i;
-    const float x = v[0];
-    const float y = v[1];
-    const float z = m_bXYZ ? v[2] : 0.0f;
+    return ProjectXYZ(v[0], v[1], m_bXYZ ? v[2] : 0.0f);
+}
+
+QPointF CMVRendererQt::ProjectXYZ(float x, float y, float z)
+{
+    updateCombined();
     const float* m = m_pMatrix;
     if (!m)
         return {x, y};
@@ -208,6 +219,16 @@ QPointF CMVRendererQt::ProjectPoint(int i)
     const float nx = (x * m[0] + y * m[4] + z * m[8] + m[12]) / w;
     const float ny = (x * m[1] + y * m[5] + z * m[9] + m[13]) / w;
     return {m_target.x + (nx + 1.0f) * 0.5f * m_target.width, m_target.y + (1.0f - ny) * 0.5f * m_target.height};
+}
+
+void CMVRendererQt::FillWithPainter(const QPainterPath& path, bool outline)
+{
+    requirePainter();
+    const bool filled = m_bFilled;
+    m_bFilled = !outline;
+    selectPenOrBrush(true);
+    m_bFilled = filled;
+    m_pclPainter->drawPath(path);
 }
 
 void CMVRendererQt::selectPenOrBrush(bool triangles)

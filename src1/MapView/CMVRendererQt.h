@@ -9,6 +9,7 @@
 #include <QPen>
 
 class QPainter;
+class QPainterPath;
 class QPointF;
 
 namespace MapView
@@ -57,6 +58,13 @@ public:
     const QPen& GetPen() const { return m_pen; }
     // Vertex i of the current array in painter coordinates.
     QPointF ProjectPoint(int i);
+    // One world point in painter coordinates, through the current matrices.
+    QPointF ProjectXYZ(float x, float y, float z = 0.0f);
+    QPainter* GetPainter() const { return m_pclPainter; }
+    // Forgets the painter, the vertex array and both matrices.
+    void Release();
+    // Paints the path in the current colour: filled without pen, or its outline with the pen.
+    void FillWithPainter(const QPainterPath& path, bool outline);
 
 private:
     void requirePainter() const;

@@ -6,6 +6,7 @@
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundedRegion.h"
 #include "MVC/GuidanceArbitrator.h"
+#include "MVC/ModelAppliedSource.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVLayerABPoints.h"
 #include "MapView/CMVLayerAppliedRegion.h"
@@ -38,24 +39,6 @@ Driver::SOptions& options()
     static Driver::SOptions s_options;
     return s_options;
 }
-
-// The applied-region layer's view of the model's store.
-class ModelAppliedSource : public IMVAppliedSource
-{
-public:
-    unsigned LevelCount() const override { return store().count(); }
-    const CompGeom::PolygonSetOps::UnionCollector& Level(unsigned index) const override
-    {
-        return store().applied(index);
-    }
-    const CompGeom::PMQT::Forest* Deferred() const override
-    {
-        return store().delayPolicy() ? &store().delayedEpochs() : nullptr;
-    }
-
-private:
-    static const AppliedRegions::AppliedRegions& store() { return FieldApplicationModel::model().appliedRegions(); }
-};
 
 } // namespace
 
