@@ -141,31 +141,18 @@ std::vector<uint8_t> TransList::requestMessage(const std::string& name, CMD5 dig
 
 bool TransList::bAppendMessage(std::vector<uint8_t>& message, std::vector<uint8_t>& chunk)
 {
-    size_t want = 4;
-    if (message.size() >= 4)
-    {
-        uint32_t length = 0;
-        Packing::bUnpack(message.data(), DATA_FORMAT, &length);
-        want = length;
-    }
-    else
-    {
-        const size_t n = std::min(chunk.size(), 4 - message.size());
+    const auto take = [&](size_t upTo) {
+        const size_t n = std::min(chunk.size(), upTo > message.size() ? upTo - message.size() : 0);
         message.insert(message.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
         chunk.erase(chunk.begin(), chunk.begin() + static_cast<long>(n));
-        if (message.size() < 4)
-            return false;
-        uint32_t length = 0;
-        Packing::bUnpack(message.data(), DATA_FORMAT, &length);
-        want = length;
-    }
-    if (message.size() < want)
-    {
-        const size_t n = std::min(chunk.size(), want - message.size());
-        message.insert(message.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
-        chunk.erase(chunk.begin(), chunk.begin() + static_cast<long>(n));
-    }
-    return message.size() == want;
+    };
+    take(4);
+    if (message.size() < 4)
+        return false;
+    uint32_t length = 0;
+    Packing::bUnpack(message.data(), DATA_FORMAT, &length);
+    take(length);
+    return message.size() == length;
 }
 
 // ---- client ----
