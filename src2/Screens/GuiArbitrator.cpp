@@ -15,12 +15,15 @@
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "Screens/BoomViewWidget.h"
+#include "Screens/CameraButtonPanel.h"
 #include "Screens/FieldReviewView.h"
 #include "Screens/GuidanceBar.h"
 #include "Screens/GuidanceButtonPanel.h"
+#include "Screens/GuidanceVideoView.h"
 #include "Screens/HomeView.h"
 #include "Screens/JobView_MultiJob.h"
 #include "Screens/JobView_Single.h"
+#include "Screens/NormalVideoView.h"
 #include "Screens/PanButtonPanel.h"
 #include "Screens/PerspectiveView.h"
 #include "Screens/RateControlDashView.h"
@@ -61,8 +64,8 @@ constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
     ":/images/field_rx_view.svg",
 };
 
-// Pages, bars and panels the console does not have yet are empty widgets in their place, so the
-// tab sets, the keys and the side panels already behave as they will with the real ones.
+// A page the console does not have yet is an empty widget in its place, so the tab sets and the
+// keys already behave as they will with the real one.
 QWidget* standIn(QWidget* parent, const char* name)
 {
     auto* widget = new QWidget(parent);
@@ -188,8 +191,10 @@ void GuiArbitrator::buildPages()
     m_pages[PerspectivePage] = m_perspectivePage;
     m_fieldReviewPage = new FieldReviewView(this);
     m_pages[FieldReviewPage] = m_fieldReviewPage;
-    m_pages[GuidanceVideoPage] = standIn(this, "guidanceVideoPage");
-    m_pages[NormalVideoPage] = standIn(this, "normalVideoPage");
+    m_guidanceVideoPage = new GuidanceVideoView(this);
+    m_pages[GuidanceVideoPage] = m_guidanceVideoPage;
+    m_normalVideoPage = new NormalVideoView(this);
+    m_pages[NormalVideoPage] = m_normalVideoPage;
     m_rateDashPage = new RateControlDashView(this);
     m_pages[RateControlDashPage] = m_rateDashPage;
     m_rateRxPage = new RateControlRxView(this);
@@ -221,12 +226,20 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
 
     m_btnShowCamera = sideButton(content, ":/images/video_camera.svg");
     m_btnShowCamera->hide();
-    m_cameraPanel = standIn(content, "cameraPanel");
+    m_cameraPanel = new CameraButtonPanel(content);
     m_cameraPanel->resize(Geometry::scaleSize(113, 140));
     m_cameraPanel->move(width - Geometry::scaleWidth(113), top);
     m_cameraPanel->hide();
     okay = static_cast<bool>(connect(m_btnShowCamera, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                      &GuiArbitrator::showCameraButtonPanel));
+    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::toggleGovGuidelinePressed, m_guidanceVideoPage,
+                           &GuidanceVideoView::toggleGovGuidelineVisibility);
+    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::toggleGovTurnIndicatorPressed, m_guidanceVideoPage,
+                           &GuidanceVideoView::toggleGovTurnIndicatorVisibility);
+    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::govZoomInPressed, m_guidanceVideoPage,
+                           &GuidanceVideoView::govGuidelineZoomIn);
+    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::govZoomOutPressed, m_guidanceVideoPage,
+                           &GuidanceVideoView::govGuidelineZoomOut);
     SV_ASSERT(okay);
 
     m_btnShowPan = sideButton(content, ":/images/pan_controls.svg");
@@ -422,6 +435,7 @@ void GuiArbitrator::applyPageLayout()
         m_btnShowPan->setVisible(show & 4U);
     }
 
+    m_cameraPanel->setOnGuidanceVideoPage(page == GuidanceVideoPage);
     // Consoles with Up and Down keys zoom the maps with those instead.
     m_guidancePanel->setZoomButtonsVisible((page == PerspectivePage || page == FieldReviewPage) &&
                                            !Quenmark::Common::haveUpDownArrowHardKeys());
@@ -481,7 +495,7 @@ bool GuiArbitrator::bArrowKey(bool up, bool autoRepeat)
         up ? m_fieldReviewPage->zoomIn() : m_fieldReviewPage->zoomOut();
         break;
     case GuidanceVideoPage:
-        // Zooms the guideline over the video once that page exists; the key is the page's anyway.
+        up ? m_guidanceVideoPage->govGuidelineZoomIn() : m_guidanceVideoPage->govGuidelineZoomOut();
         break;
     case RateControlRxPage:
         up ? m_rateRxPage->zoomIn() : m_rateRxPage->zoomOut();

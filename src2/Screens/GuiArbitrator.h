@@ -14,6 +14,9 @@ class QTabWidget;
 class QuenmarkPushButton;
 class PanButtonPanel;
 class GuidanceBar;
+class CameraButtonPanel;
+class GuidanceVideoView;
+class NormalVideoView;
 class StatusBar;
 class BoomViewWidget;
 class GuidanceButtonPanel;
@@ -78,7 +81,7 @@ public:
     StatusBar* statusBar() const { return m_statusBar; }
     BoomViewWidget* boomView() const { return m_boomView; }
     GuidanceButtonPanel* guidancePanel() const { return m_guidancePanel; }
-    QWidget* cameraPanel() const { return m_cameraPanel; }
+    CameraButtonPanel* cameraPanel() const { return m_cameraPanel; }
     PanButtonPanel* panPanel() const { return m_panPanel; }
     QFrame* sideButtonFrame() const { return m_sideFrame; }
     QuenmarkPushButton* showGuidanceButton() const { return m_btnShowGuidance; }
@@ -128,12 +131,14 @@ private:
     FieldReviewView* m_fieldReviewPage = nullptr;
     RateControlDashView* m_rateDashPage = nullptr;
     RateControlRxView* m_rateRxPage = nullptr;
+    GuidanceVideoView* m_guidanceVideoPage = nullptr;
+    NormalVideoView* m_normalVideoPage = nullptr;
     GuidanceBar* m_guidanceBar = nullptr;
     QuenmarkPushButton* m_btnShowGuidance = nullptr;
     QuenmarkPushButton* m_btnShowCamera = nullptr;
     QuenmarkPushButton* m_btnShowPan = nullptr;
     GuidanceButtonPanel* m_guidancePanel = nullptr;
-    QWidget* m_cameraPanel = nullptr;
+    CameraButtonPanel* m_cameraPanel = nullptr;
     PanButtonPanel* m_panPanel = nullptr;
     StatusBar* m_statusBar = nullptr;
     BoomViewWidget* m_boomView = nullptr;

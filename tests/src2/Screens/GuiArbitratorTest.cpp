@@ -19,7 +19,10 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "Screens/CameraButtonPanel.h"
 #include "Screens/FieldReviewView.h"
+#include "Screens/GovGuidelineWidget.h"
+#include "Screens/GuidanceVideoView.h"
 #include "Screens/GuidanceBar.h"
 #include "Screens/GuidanceButtonPanel.h"
 #include "Screens/GuiArbitrator.h"
@@ -33,6 +36,8 @@
 #include "simservices/SimDisplay.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QKeyEvent>
@@ -526,6 +531,35 @@ TEST_F(MainView, GuidancePanelZoomsBothMapsAndShowsZoomOnlyOnThem)
     ASSERT_EQ(zooms.count(), 2);
     EXPECT_LT(zooms.at(0).at(0).toFloat(), 1.0F);
     EXPECT_GT(zooms.at(1).at(0).toFloat(), zooms.at(0).at(0).toFloat());
+}
+
+TEST_F(MainView, CameraPanelAndKeysDriveTheGuidanceVideoPage)
+{
+    devices = kVideo;
+    start();
+    job(true);
+    go(GA::GuidanceVideoPage);
+    auto* video = static_cast<GuidanceVideoView*>(view->page(GA::GuidanceVideoPage));
+    GovWidgets::GovGuidelineWidget* line = video->guidelineOverlay();
+    QSignalSpy zooms(line, &GovWidgets::GovGuidelineWidget::zoomLevelChanged);
+    EXPECT_TRUE(consumed(Qt::Key_Up));
+    ASSERT_EQ(zooms.count(), 1);
+    emit view->cameraPanel()->govZoomOutPressed();
+    ASSERT_EQ(zooms.count(), 2);
+    EXPECT_GT(zooms.at(1).at(0).toFloat(), zooms.at(0).at(0).toFloat()) << "out after in";
+    const bool shown = line->isVisibleTo(video);
+    emit view->cameraPanel()->toggleGovGuidelinePressed();
+    EXPECT_NE(line->isVisibleTo(video), shown);
+
+    // The overlay controls are offered on the guidance video page only.
+    view->showCameraButton()->click();
+    ASSERT_TRUE(view->cameraPanel()->isVisible());
+    QAbstractButton* controls = view->cameraPanel()->buttons(CameraButtonPanel::MainPage)->button(2);
+    EXPECT_FALSE(controls->isHidden());
+    job(false);
+    go(GA::NormalVideoPage);
+    view->showCameraButton()->click();
+    EXPECT_TRUE(controls->isHidden());
 }
 
 // The bars follow the model while a job runs: the guidance bar's prompt and cross-track error,
