@@ -6,10 +6,12 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/GpsNotifier.h"
+#include "Hardware/VorraPressureSensor.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/QMDataController.h"
 #include "MVC/RateControlModel.h"
+#include "MVC/SystemPressureViewer.h"
 #include "QtGUI/BackgroundWidget.h"
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/LanguageManager.h"
@@ -395,6 +397,31 @@ TEST_F(Bar, PressureWithoutASensorShowsAQuestionMark)
     EXPECT_EQ(bar->leftValueLabel()->text(), "?");
     EXPECT_EQ(bar->leftCaptionLabel()->text(), "bar");
     EXPECT_EQ(bar->rightCaptionLabel()->text(), "ha") << "the default right box";
+}
+
+// Every box that shows the pressure turns red while the alarm is on, and back on the next refresh.
+TEST_F(Bar, PressureOutOfRangeColoursEveryPressureBox)
+{
+    ConfigSettings::GuidanceBar::infoLeft()->setValue(GBW::SystemPressure);
+    ConfigSettings::GuidanceBar::infoRight()->setValue(GBW::SystemPressure);
+    ConfigSettings::VorraDevice::pressureAlarmHigh()->setValue(4.0);
+    ConfigSettings::VorraDevice::pressureAlarmLow()->setValue(1.0);
+    start();
+    emit VaxmorModules::vorraPressureSensor()->probeFinished(true, true);
+    const auto red = [&]
+    {
+        QMetaObject::invokeMethod(bar, "refresh", Qt::DirectConnection);
+        int n = 0;
+        for (QLabel* l : {bar->leftValueLabel(), bar->leftCaptionLabel(), bar->rightValueLabel(), bar->rightCaptionLabel()})
+            n += l->styleSheet() == "color: red;" ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(red(), 0);
+    RateControlModel::model().setSystemPressure(5.0);
+    ASSERT_TRUE(SystemPressure::systemPressureViewer()->alarmActive());
+    EXPECT_EQ(red(), 4);
+    RateControlModel::model().setSystemPressure(2.0);
+    EXPECT_EQ(red(), 0);
 }
 
 TEST_F(Bar, PickingAChoiceShowsItAtOnceAndStoresIt)
