@@ -66,6 +66,8 @@ MapViewDriver::MapViewDriver() : m_appliedSource(std::make_unique<ModelAppliedSo
     SV_ASSERT(okay);
 }
 
+MapViewDriver::~MapViewDriver() = default;
+
 void MapViewDriver::setOriginOnce(double x, double y)
 {
     if (m_originSet)

@@ -23,6 +23,7 @@ public:
     // Made on the first call and never destroyed; make it before the job loads so the model's
     // signals reach it.
     static MapViewDriver& instance();
+    ~MapViewDriver() override;
 
     // Local metres covering the applied area, boundary and guidelines; empty when there is none.
     QRectF dataRect();
