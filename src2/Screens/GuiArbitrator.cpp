@@ -11,6 +11,7 @@
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
+#include "QtGUI/InfoFormat.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/QuenmarkSoundManager.h"
@@ -18,6 +19,7 @@
 #include "Screens/CameraButtonPanel.h"
 #include "Screens/FieldReviewView.h"
 #include "Screens/GuidanceBar.h"
+#include "Screens/GuidanceBarWidgets.h"
 #include "Screens/GuidanceButtonPanel.h"
 #include "Screens/GuidanceVideoView.h"
 #include "Screens/HomeView.h"
@@ -143,6 +145,9 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_parking->resize(0, 0);
     m_parking->hide();
 
+    m_infoSources = std::make_unique<GuidanceBarWidgets::ModelInfoSources>();
+    InfoFormat::setSources(m_infoSources.get());
+
     buildPages();
     bool okay = static_cast<bool>(connect(m_tabs, &QTabWidget::currentChanged, this, &GuiArbitrator::viewChanged));
     SV_ASSERT(okay);
@@ -176,7 +181,11 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_lastArrowKey = SvClock::now();
 }
 
-GuiArbitrator::~GuiArbitrator() = default;
+GuiArbitrator::~GuiArbitrator()
+{
+    if (&InfoFormat::sources() == m_infoSources.get())
+        InfoFormat::setSources(nullptr);
+}
 
 void GuiArbitrator::buildPages()
 {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QTabWidget;
@@ -27,6 +28,10 @@ class PerspectiveView;
 class FieldReviewView;
 class RateControlDashView;
 class RateControlRxView;
+namespace GuidanceBarWidgets
+{
+class ModelInfoSources;
+}
 
 class GuiArbitrator : public QWidget
 {
@@ -149,4 +154,6 @@ private:
     QFrame* m_sideFrame = nullptr;
     QuenmarkPushButton* m_btnHide = nullptr;
     std::array<Panels, PageCount> m_panelMemory{};
+    // What the bars' information texts read while the main view exists.
+    std::unique_ptr<GuidanceBarWidgets::ModelInfoSources> m_infoSources;
 };

@@ -1,7 +1,10 @@
 #include "Screens/GuidanceBarWidgets.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
+#include "MVC/FieldApplicationModel.h"
 #include "MVC/RateControlModel.h"
+#include "MVC/SystemPressureProvider.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/QuenmarkCommon.h"
@@ -57,6 +60,29 @@ InfoTexts infoTexts(InfoChoices choice)
     }
     return {};
 }
+
+double ModelInfoSources::speed() const { return FieldApplicationModel::model().dGetSpeed(); }
+double ModelInfoSources::totalAppliedArea() const { return FieldApplicationModel::model().totalAppliedArea(); }
+double ModelInfoSources::totalOverlapArea() const { return FieldApplicationModel::model().totalOverlapArea(); }
+double ModelInfoSources::singleAppliedArea() const { return FieldApplicationModel::model().singleAppliedArea(); }
+unsigned long long ModelInfoSources::accumAppliedTime() const { return QMJM::manager().currentAccumAppliedTime(); }
+bool ModelInfoSources::haveSwathNumber() const { return FieldApplicationModel::model().haveSwathNumber(); }
+int ModelInfoSources::swathNumber() const { return FieldApplicationModel::model().swathNumber(); }
+bool ModelInfoSources::haveMoved() const { return FieldApplicationModel::model().haveHeading(); }
+double ModelInfoSources::bearing() const { return FieldApplicationModel::model().dGetBearing(); }
+double ModelInfoSources::targetRate(int channel) const { return RateControlModel::model().targetRate(channel); }
+double ModelInfoSources::activeRate(int channel) const { return RateControlModel::model().activeRate(channel); }
+bool ModelInfoSources::haveSystemPressureSensor() const
+{
+    return RateControlModel::model().haveSystemPressureSensor();
+}
+bool ModelInfoSources::systemPressureSensorConnected() const
+{
+    return RateControlModel::model().isSystemPressureSensorConnected();
+}
+// The provider holds the noise around zero at zero.
+double ModelInfoSources::systemPressure() const { return Quenmark::Common::systemPressureProvider()->last(); }
+int ModelInfoSources::dropSize() const { return RateControlModel::model().dropSize(); }
 
 namespace
 {

@@ -4,6 +4,7 @@
 
 #include "ConfigSettings/GuidanceBarInfoChoices.h"
 #include "QtGUI/BackgroundWidget.h"
+#include "QtGUI/InfoFormat.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,28 @@ InfoTexts infoTexts(InfoChoices choice);
 // The unit of channel 0's rates: mass or volume by the product's application unit, per hectare
 // or per acre by the culture.
 QString rateUnitText();
+
+// The live values behind the information texts: the field application model, the rate-control
+// model, the pressure provider and the current job. The main view installs one for the console.
+class ModelInfoSources : public InfoFormat::Sources
+{
+public:
+    double speed() const override;
+    double totalAppliedArea() const override;
+    double totalOverlapArea() const override;
+    double singleAppliedArea() const override;
+    unsigned long long accumAppliedTime() const override;
+    bool haveSwathNumber() const override;
+    int swathNumber() const override;
+    bool haveMoved() const override;
+    double bearing() const override;
+    double targetRate(int channel) const override;
+    double activeRate(int channel) const override;
+    bool haveSystemPressureSensor() const override;
+    bool systemPressureSensorConnected() const override;
+    double systemPressure() const override;
+    int dropSize() const override;
+};
 
 class GuidanceBarInfoChoiceWidget : public BackgroundWidget
 {

@@ -587,6 +587,10 @@ TEST_F(MainView, BarsFollowTheDrive)
         return view->guidanceBar()->middleLabel()->text().toStdString();
     };
     EXPECT_EQ(middle(), "Mark A");
+    // The boxes read the live model: 5 m/s, no area applied yet.
+    EXPECT_EQ(view->guidanceBar()->leftValueLabel()->text(), "11.2");
+    EXPECT_EQ(view->guidanceBar()->leftCaptionLabel()->text(), "mph");
+    EXPECT_EQ(view->guidanceBar()->rightValueLabel()->text(), "0.00");
     QMGuidanceArbitrator::arbitrator()->markA();
     drive.vDrive(30);
     QMGuidanceArbitrator::arbitrator()->markB();
