@@ -5,6 +5,7 @@
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
+#include "Reports/ReportMapViewDriver.h"
 #include "VoRev/SuiteVersions.h"
 
 #include <QImage>
@@ -25,19 +26,26 @@ int trunc(double value)
     return static_cast<int>(value);
 }
 
-// The report map scene draws the source rectangle (local metres) into the destination.
+// The job's extent in local metres of the report map scene.
 bool bMapExtent(QRectF* extent)
 {
-    *extent = QRectF();
-    return false;
+    *extent = MapView::MapViewDriver::instance().dataRect();
+    return extent->width() > 0.0 && extent->height() > 0.0;
 }
 
-void vPaintMap(QPainter* /*painter*/, const QRectF& /*source*/, const QRectF& /*destination*/) {}
+// The scene draws the source rectangle (local metres) into the destination.
+void vPaintMap(QPainter* painter, const QRectF& source, const QRectF& destination)
+{
+    MapView::MapViewDriver::instance().paint(painter, source, destination);
+}
 } // namespace
 
 PdfReportGenerator::PdfReportGenerator() : QWidget(nullptr) {}
 
-void PdfReportGenerator::vPrepareMap() {}
+void PdfReportGenerator::vPrepareMap()
+{
+    MapView::MapViewDriver::instance();
+}
 
 PdfReportGenerator::~PdfReportGenerator() = default;
 

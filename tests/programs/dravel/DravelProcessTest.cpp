@@ -112,6 +112,25 @@ TEST_F(DravelRun, ThePdfOfAFieldJobOnA4InMetricUnits)
           std::string("Total Run Time:"), std::string(area), std::string("Implement Width: 15.00 m"),
           std::string("Latitude: 38.")})
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+
+    // The coverage page: the applied area in colour, fitted into the frame.
+    const QImage page = PdfProbe::page(pdf, 2, 36, TestEnv::root() + "/page2");
+    ASSERT_FALSE(page.isNull());
+    int coloured = 0;
+    int left = page.width(), right = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+        {
+            const QColor c = page.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+            {
+                ++coloured;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_GT(coloured, page.width() * page.height() / 50) << "the applied area shows";
+    EXPECT_GT(right - left, page.width() / 3) << "fitted to the frame";
 }
 
 TEST_F(DravelRun, DatesAndTimesAreLocalInTheConsolesLocale)
