@@ -1,11 +1,17 @@
 // The machine profile manager: which folders of the three stores are profiles, creating, copying,
 // writing and finding profiles, and moves to and from the USB drive that lose nothing when they fail.
 #include "Data/VehicleManager.h"
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CWaitMessage.h"
+#include "QtGUI/Geometry.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 #include "boardsim/SimBoard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -259,4 +265,47 @@ TEST_F(ProfileStore, ProfilesMoveToTheDriveAndBackAndAFailedMoveLosesNothing)
         EXPECT_EQ(snapshot(TestEnv::root()), before);
         EXPECT_EQ(manager.internalItemIndex(id), 0);
     }
+}
+
+namespace
+{
+// The texts of the wait messages as they come on screen.
+class WaitMessageTexts : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* wait = qobject_cast<CWaitMessage*>(watched))
+                texts.push_back(wait->pclGetForm()->text().toStdString());
+        return false;
+    }
+    std::vector<std::string> texts;
+};
+} // namespace
+
+TEST(ProfileStoreOnScreen, EachListSaysWhatItReadsWhileTheOverlaysAreUp)
+{
+    BoardSim::CSimBoard board;
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    Geometry::resetForTest();
+    Geometry::setDisplayType(Geometry::QVGA);
+    QWidget window;
+    window.resize(Geometry::screenWidth(), Geometry::screenHeight());
+    COverlayManager::vInitialize(&window);
+    COverlayManager::pclGetInstance()->vSetGeometry(window.width(), window.height());
+    window.show();
+    WaitMessageTexts seen;
+    app.installEventFilter(&seen);
+    {
+        VehicleManager::VehicleManager manager;
+        EXPECT_EQ(seen.texts, (std::vector<std::string>{"Reading internal machine settings, please wait.",
+                                                        "Reading external machine settings, please wait.",
+                                                        "Loading exported machine settings, please wait."}));
+    }
+    app.removeEventFilter(&seen);
+    COverlayManager::vDestroy();
 }
