@@ -42,12 +42,18 @@ QString patternIcon(Guidance::EGuidePattern pattern)
 {
     switch (pattern)
     {
-    case Guidance::I_PATTERN_AB: return QStringLiteral(":/images/status_straight_ab.svg");
-    case Guidance::I_PATTERN_FREEFORM: return QStringLiteral(":/images/status_freeform.svg");
-    case Guidance::I_PATTERN_CIRCLE: return QStringLiteral(":/images/status_circle_pivot.svg");
-    case Guidance::I_PATTERN_CURVE_AB: return QStringLiteral(":/images/status_curved_ab.svg");
-    case Guidance::I_PATTERN_NEXTROW: return QStringLiteral(":/images/status_next_row.svg");
-    default: return QString();
+    case Guidance::I_PATTERN_AB:
+        return QStringLiteral(":/images/status_straight_ab.svg");
+    case Guidance::I_PATTERN_FREEFORM:
+        return QStringLiteral(":/images/status_freeform.svg");
+    case Guidance::I_PATTERN_CIRCLE:
+        return QStringLiteral(":/images/status_circle_pivot.svg");
+    case Guidance::I_PATTERN_CURVE_AB:
+        return QStringLiteral(":/images/status_curved_ab.svg");
+    case Guidance::I_PATTERN_NEXTROW:
+        return QStringLiteral(":/images/status_next_row.svg");
+    default:
+        return QString();
     }
 }
 
@@ -64,10 +70,14 @@ QString pvaIcon(FieldApplicationModel::PvaMode mode)
 {
     switch (mode)
     {
-    case FieldApplicationModel::Manual: return QStringLiteral(":/images/status_pva_red.svg");
-    case FieldApplicationModel::Auto: return QStringLiteral(":/images/status_pva_green.svg");
-    case FieldApplicationModel::AllOn: return QStringLiteral(":/images/status_pva_yellow.svg");
-    default: return QString();
+    case FieldApplicationModel::Manual:
+        return QStringLiteral(":/images/status_pva_red.svg");
+    case FieldApplicationModel::Auto:
+        return QStringLiteral(":/images/status_pva_green.svg");
+    case FieldApplicationModel::AllOn:
+        return QStringLiteral(":/images/status_pva_yellow.svg");
+    default:
+        return QString();
     }
 }
 
@@ -76,10 +86,10 @@ QString dropSizeIcon(TipInfoCommon::DropSize dropSize)
     if (!ConfigSettings::TipInfo::dsmEulaAccepted()->value())
         return QStringLiteral(":/images/drop_size_red_X.svg");
     static const char* const icons[] = {
-        ":/images/drop_size_inactive.svg",        ":/images/drop_size_extremelyfine.svg",
-        ":/images/drop_size_veryfine.svg",        ":/images/drop_size_fine.svg",
-        ":/images/drop_size_medium.svg",          ":/images/drop_size_coarse.svg",
-        ":/images/drop_size_verycoarse.svg",      ":/images/drop_size_extremelycoarse.svg",
+        ":/images/drop_size_inactive.svg",    ":/images/drop_size_extremelyfine.svg",
+        ":/images/drop_size_veryfine.svg",    ":/images/drop_size_fine.svg",
+        ":/images/drop_size_medium.svg",      ":/images/drop_size_coarse.svg",
+        ":/images/drop_size_verycoarse.svg",  ":/images/drop_size_extremelycoarse.svg",
         ":/images/drop_size_ultracoarse.svg",
     };
     const int index = static_cast<int>(dropSize);
@@ -187,7 +197,10 @@ StatusBar::StatusBar(QWidget* parent)
 
 StatusBar::~StatusBar() = default;
 
-void StatusBar::setSize(const QSize& size) { resize(size); }
+void StatusBar::setSize(const QSize& size)
+{
+    resize(size);
+}
 
 void StatusBar::setIcon(Buttons which, const QString& path)
 {
@@ -195,9 +208,15 @@ void StatusBar::setIcon(Buttons which, const QString& path)
     m_buttons[which]->setIconFromString(path, Geometry::scaleSize(18, 18));
 }
 
-void StatusBar::gpsQualityChanged(int quality) { setIcon(GpsButton, gpsIcon(quality)); }
+void StatusBar::gpsQualityChanged(int quality)
+{
+    setIcon(GpsButton, gpsIcon(quality));
+}
 
-void StatusBar::guidancePatternChanged(Guidance::EGuidePattern pattern) { setIcon(PatternButton, patternIcon(pattern)); }
+void StatusBar::guidancePatternChanged(Guidance::EGuidePattern pattern)
+{
+    setIcon(PatternButton, patternIcon(pattern));
+}
 
 void StatusBar::insideBoundedRegionChanged(bool inside)
 {
@@ -216,9 +235,15 @@ void StatusBar::autoSteerStatusChanged(CantrelProtocol::ULStatusMask status)
     setIcon(SteeringButton, steeringIcon(status));
 }
 
-void StatusBar::pvaModeChanged(FieldApplicationModel::PvaMode mode) { setIcon(PvaButton, pvaIcon(mode)); }
+void StatusBar::pvaModeChanged(FieldApplicationModel::PvaMode mode)
+{
+    setIcon(PvaButton, pvaIcon(mode));
+}
 
-void StatusBar::dropSizeChanged(TipInfoCommon::DropSize dropSize) { setIcon(DropSizeButton, dropSizeIcon(dropSize)); }
+void StatusBar::dropSizeChanged(TipInfoCommon::DropSize dropSize)
+{
+    setIcon(DropSizeButton, dropSizeIcon(dropSize));
+}
 
 void StatusBar::updateDropSizeIcon()
 {
@@ -227,13 +252,34 @@ void StatusBar::updateDropSizeIcon()
     dropSizeChanged(rates.dropSize());
 }
 
-void StatusBar::gpsButtonPressed() { openCell(m_gpsCell); }
-void StatusBar::guidePatternButtonPressed() { openCell(m_patternCell); }
-void StatusBar::boundaryButtonPressed() { openCell(m_boundaryCell); }
-void StatusBar::autoSteerButtonPressed() { openCell(m_steeringCell); }
-void StatusBar::tiltButtonPressed() { openCell(m_steeringCell); }
-void StatusBar::pvaButtonPressed() { openCell(m_pvaCell); }
-void StatusBar::dropSizeButtonPressed() { openCell(m_dropSizeCell); }
+void StatusBar::gpsButtonPressed()
+{
+    openCell(m_gpsCell);
+}
+void StatusBar::guidePatternButtonPressed()
+{
+    openCell(m_patternCell);
+}
+void StatusBar::boundaryButtonPressed()
+{
+    openCell(m_boundaryCell);
+}
+void StatusBar::autoSteerButtonPressed()
+{
+    openCell(m_steeringCell);
+}
+void StatusBar::tiltButtonPressed()
+{
+    openCell(m_steeringCell);
+}
+void StatusBar::pvaButtonPressed()
+{
+    openCell(m_pvaCell);
+}
+void StatusBar::dropSizeButtonPressed()
+{
+    openCell(m_dropSizeCell);
+}
 
 void StatusBar::openCell(QWidget* cell)
 {
@@ -277,8 +323,9 @@ void StatusBar::autoSteerProbeFinished(bool haveDevice, bool compatibleDevice)
 
 void StatusBar::updateTiltIcon()
 {
-    setIcon(TiltButton, ConfigSettings::TiltCorrection::enable()->value() ? QStringLiteral(":/images/status_tilt.svg")
-                                                                           : QStringLiteral(":/images/status_tilt_red.svg"));
+    setIcon(TiltButton, ConfigSettings::TiltCorrection::enable()->value()
+                            ? QStringLiteral(":/images/status_tilt.svg")
+                            : QStringLiteral(":/images/status_tilt_red.svg"));
 }
 
 void StatusBar::hideEvent(QHideEvent* event)

@@ -1,8 +1,8 @@
 #include "Screens/StatusBarWidgets.h"
 
-#include "ConfigSettings/ConfigSettings.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
+#include "ConfigSettings/ConfigSettings.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CGuidance.h"
 #include "Hardware/AutoSteerProvider.h"
@@ -175,12 +175,23 @@ void GuidePatternStatusInfoWidget::refresh()
     QString patternName;
     switch (pattern)
     {
-    case Guidance::I_PATTERN_AB: patternName = tr("Straight AB Guidance", "Guidance Pattern option"); break;
-    case Guidance::I_PATTERN_FREEFORM: patternName = tr("Last Pass Guidance", "Guidance Pattern option"); break;
-    case Guidance::I_PATTERN_CIRCLE: patternName = tr("Circle Pivot Guidance", "Guidance Pattern option"); break;
-    case Guidance::I_PATTERN_CURVE_AB: patternName = tr("Curved AB Guidance", "Guidance Pattern option"); break;
-    case Guidance::I_PATTERN_NEXTROW: patternName = tr("NextRow Guidance", "Guidance Pattern option"); break;
-    default: break;
+    case Guidance::I_PATTERN_AB:
+        patternName = tr("Straight AB Guidance", "Guidance Pattern option");
+        break;
+    case Guidance::I_PATTERN_FREEFORM:
+        patternName = tr("Last Pass Guidance", "Guidance Pattern option");
+        break;
+    case Guidance::I_PATTERN_CIRCLE:
+        patternName = tr("Circle Pivot Guidance", "Guidance Pattern option");
+        break;
+    case Guidance::I_PATTERN_CURVE_AB:
+        patternName = tr("Curved AB Guidance", "Guidance Pattern option");
+        break;
+    case Guidance::I_PATTERN_NEXTROW:
+        patternName = tr("NextRow Guidance", "Guidance Pattern option");
+        break;
+    default:
+        break;
     }
     m_pattern->setText(tr("Guidance Pattern: %1").arg(patternName));
 
@@ -205,7 +216,9 @@ void GuidePatternStatusInfoWidget::refresh()
             activeName = curve->pcGetName();
         count = model.guidance().uiCountCurvedAB();
         break;
-    default: listed = false; break;
+    default:
+        listed = false;
+        break;
     }
 
     // A line still being recorded has no name yet: the one shown would be the previous line's.
@@ -267,10 +280,11 @@ QString GpsStatusInfoWidget::statusText()
 
     QStringList lines;
     //: %L1 is the value, %2 is the units
-    lines << rateLine(QT_TR_NOOP("GGA Rate: %L1 %2"), QT_TR_NOOP("GGA Rate: Invalid"), haveGga, gga.iIntervalMs);
+    lines << rateLine(QT_TRANSLATE_NOOP("QObject", "GGA Rate: %L1 %2"),
+                      QT_TRANSLATE_NOOP("QObject", "GGA Rate: Invalid"), haveGga, gga.iIntervalMs);
     //: %L1 is the value, %2 is the units
-    lines << rateLine(QT_TR_NOOP("VTG Rate: %L1 %2"), QT_TR_NOOP("VTG Rate: Invalid"), haveVtg,
-                      static_cast<long>(vtg.uiIntervalMs));
+    lines << rateLine(QT_TRANSLATE_NOOP("QObject", "VTG Rate: %L1 %2"),
+                      QT_TRANSLATE_NOOP("QObject", "VTG Rate: Invalid"), haveVtg, static_cast<long>(vtg.uiIntervalMs));
     lines << (haveGga ? QObject::tr("Number of Satellites: %L1").arg(gga.iSatellites)
                       : QObject::tr("Number of Satellites: Invalid"));
     lines << (haveGga ? QObject::tr("HDOP: %L1").arg(gga.dHdop) : QObject::tr("HDOP: Invalid"));
@@ -278,8 +292,7 @@ QString GpsStatusInfoWidget::statusText()
     lines << (haveGga ? QObject::tr("GGA Quality: %L1").arg(gga.iQuality) : QObject::tr("GGA Quality: Invalid"));
     const int receiver = SVFamily::GPS::eGetReceiverType();
     lines << QObject::tr("Receiver: %1").arg(receiver >= 1 && receiver <= 7 ? receiver : 0);
-    lines << QObject::tr("Receiver Version: %L1")
-                 .arg(QString::fromStdString(SVFamily::GPS::strGetReceiverVersion()));
+    lines << QObject::tr("Receiver Version: %L1").arg(QString::fromStdString(SVFamily::GPS::strGetReceiverVersion()));
     lines << QObject::tr("UTM Zone: %L1").arg(CPosition::iGetUTMZone());
     return lines.join('\n');
 }

@@ -101,8 +101,8 @@ DropSizeInfoWidget::DropSizeInfoWidget(QWidget* parent)
         SV_FAIL("okay");
     unitsChanged(metric->value());
 
-    okay = static_cast<bool>(
-        connect(&RateControlModel::model(), &RateControlModel::Model::tipChanged, this, &DropSizeInfoWidget::tipChanged));
+    okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::tipChanged, this,
+                                     &DropSizeInfoWidget::tipChanged));
     if (!okay)
         SV_FAIL("okay");
     tipChanged();
@@ -126,15 +126,24 @@ QString DropSizeInfoWidget::dropSizeWord(int dropClass)
 {
     switch (dropClass)
     {
-    case 1: return QObject::tr("Extremely Fine", "description of droplet size");
-    case 2: return QObject::tr("Very Fine", "description of droplet size");
-    case 3: return QObject::tr("Fine", "description of droplet size");
-    case 4: return QObject::tr("Medium", "description of droplet size");
-    case 5: return QObject::tr("Coarse", "description of droplet size");
-    case 6: return QObject::tr("Very Coarse", "description of droplet size");
-    case 7: return QObject::tr("Extremely Coarse", "description of droplet size");
-    case 8: return QObject::tr("Ultra Coarse", "description of droplet size");
-    default: return QString::fromLatin1(TipInfoCommon::dropSizeName(TipInfoCommon::NoDropSize));
+    case 1:
+        return QObject::tr("Extremely Fine", "description of droplet size");
+    case 2:
+        return QObject::tr("Very Fine", "description of droplet size");
+    case 3:
+        return QObject::tr("Fine", "description of droplet size");
+    case 4:
+        return QObject::tr("Medium", "description of droplet size");
+    case 5:
+        return QObject::tr("Coarse", "description of droplet size");
+    case 6:
+        return QObject::tr("Very Coarse", "description of droplet size");
+    case 7:
+        return QObject::tr("Extremely Coarse", "description of droplet size");
+    case 8:
+        return QObject::tr("Ultra Coarse", "description of droplet size");
+    default:
+        return QString::fromLatin1(TipInfoCommon::dropSizeName(TipInfoCommon::NoDropSize));
     }
 }
 
@@ -180,8 +189,14 @@ void DropSizeInfoWidget::tipChanged()
         m_picture->setPixmap(ImageCache::pixmap(picture, Geometry::scaleSize(30, 50)));
 }
 
-void DropSizeInfoWidget::pressureChanged(double pressure) { m_pressure = pressure; }
+void DropSizeInfoWidget::pressureChanged(double pressure)
+{
+    m_pressure = pressure;
+}
 
-void DropSizeInfoWidget::alarmActiveChanged(bool active) { m_alarmActive = active; }
+void DropSizeInfoWidget::alarmActiveChanged(bool active)
+{
+    m_alarmActive = active;
+}
 
 } // namespace StatusBarWidgets

@@ -24,6 +24,7 @@
 #include "simmodules/SimSteeringController.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
@@ -131,8 +132,11 @@ public:
     void tick() { ASSERT_TRUE(QMetaObject::invokeMethod(bar->refreshTimer(), "timeout")); }
     QImage iconImage(StatusBar::Buttons b) const
     {
-        return bar->button(b)->icon().pixmap(Geometry::scaleSize(18, 18)).toImage().convertToFormat(
-            QImage::Format_ARGB32);
+        return bar->button(b)
+            ->icon()
+            .pixmap(Geometry::scaleSize(18, 18))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     }
 
     SoundTestRig rig;
@@ -189,8 +193,11 @@ IconCase gps(const char* name, bool csi, LibPlatform::GPS::GpsRequirement req, i
 
 IconCase pattern(const char* name, Guidance::EGuidePattern p, const char* icon)
 {
-    return {name, [=](BarTest&) { model().setGuidancePattern(p == Guidance::I_PATTERN_AB ? Guidance::I_PATTERN_NONE
-                                                                                        : Guidance::I_PATTERN_AB); },
+    return {name,
+            [=](BarTest&) {
+                model().setGuidancePattern(p == Guidance::I_PATTERN_AB ? Guidance::I_PATTERN_NONE
+                                                                       : Guidance::I_PATTERN_AB);
+            },
             [=](BarTest&) { model().setGuidancePattern(p); }, StatusBar::PatternButton, icon};
 }
 
@@ -203,8 +210,11 @@ IconCase steering(const char* name, uint32_t status, const char* icon)
 IconCase pva(const char* name, FieldApplicationModel::PvaMode mode, const char* icon)
 {
     return {name,
-            [=](BarTest&) { model().setPvaMode(mode == FieldApplicationModel::Auto ? FieldApplicationModel::Manual
-                                                                                   : FieldApplicationModel::Auto); },
+            [=](BarTest&)
+            {
+                model().setPvaMode(mode == FieldApplicationModel::Auto ? FieldApplicationModel::Manual
+                                                                       : FieldApplicationModel::Auto);
+            },
             [=](BarTest&) { model().setPvaMode(mode); }, StatusBar::PvaButton, icon};
 }
 
@@ -248,48 +258,48 @@ TEST_P(IconTable, IconFollowsItsState)
     }
     else
     {
-        EXPECT_EQ(iconImage(c.button),
-                  ImageCache::pixmap(QString(c.icon), Geometry::scaleSize(18, 18)).toImage().convertToFormat(
-                      QImage::Format_ARGB32));
+        EXPECT_EQ(iconImage(c.button), ImageCache::pixmap(QString(c.icon), Geometry::scaleSize(18, 18))
+                                           .toImage()
+                                           .convertToFormat(QImage::Format_ARGB32));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, IconTable,
-    ::testing::Values(
-        gps("gps0", false, kAny, 0, ":/images/status_gps_red.svg"),
-        gps("gps1", false, kAny, 1, ":/images/status_gps_yellow.svg"),
-        gps("gps2", false, kAny, 2, ":/images/status_gps_green.svg"),
-        gps("gps4", false, kAny, 4, ":/images/status_gps_green.svg"),
-        gps("gps5", false, kAny, 5, ":/images/status_gps_green.svg"),
-        gps("csiUncorr0", true, kUncorr, 0, ":/images/status_gps_red.svg"),
-        gps("csiUncorr1", true, kUncorr, 1, ":/images/status_gps_orange.svg"),
-        gps("csiUncorr4", true, kUncorr, 4, ":/images/status_gps_orange.svg"),
-        gps("csiAny1", true, kAny, 1, ":/images/status_gps_yellow.svg"),
-        gps("uncorrNotCsi2", false, kUncorr, 2, ":/images/status_gps_green.svg"),
-        pattern("none", Guidance::I_PATTERN_NONE, ""),
-        pattern("straightAB", Guidance::I_PATTERN_AB, ":/images/status_straight_ab.svg"),
-        pattern("freeform", Guidance::I_PATTERN_FREEFORM, ":/images/status_freeform.svg"),
-        pattern("circle", Guidance::I_PATTERN_CIRCLE, ":/images/status_circle_pivot.svg"),
-        pattern("curvedAB", Guidance::I_PATTERN_CURVE_AB, ":/images/status_curved_ab.svg"),
-        pattern("nextRow", Guidance::I_PATTERN_NEXTROW, ":/images/status_next_row.svg"),
-        boundary("inside", true, ":/images/status_in_bounds.svg"),
-        boundary("outside", false, ":/images/status_out_of_bounds.svg"),
-        steering("enabled", 0x400, ":/images/status_autosteer_enabled.svg"),
-        steering("engaged", 0x401, ":/images/status_autosteer_engaged.svg"),
-        steering("engagedOnly", 0x001, ":/images/status_autosteer_engaged.svg"),
-        steering("disabled", 0x000, ":/images/status_autosteer_disabled.svg"),
-        steering("otherBits", 0x3FA, ":/images/status_autosteer_disabled.svg"),
-        pva("manual", FieldApplicationModel::Manual, ":/images/status_pva_red.svg"),
-        pva("auto", FieldApplicationModel::Auto, ":/images/status_pva_green.svg"),
-        pva("allOn", FieldApplicationModel::AllOn, ":/images/status_pva_yellow.svg"),
-        dropSize("extremelyFine", true, 1, ":/images/drop_size_extremelyfine.svg"),
-        dropSize("fine", true, 3, ":/images/drop_size_fine.svg"),
-        dropSize("medium", true, 4, ":/images/drop_size_medium.svg"),
-        dropSize("noClass", true, 0, ":/images/drop_size_inactive.svg"),
-        dropSize("noEulaFine", false, 3, ":/images/drop_size_red_X.svg"),
-        dropSize("noEulaNoClass", false, 0, ":/images/drop_size_red_X.svg"),
-        tilt("tiltOn", true, ":/images/status_tilt.svg"), tilt("tiltOff", false, ":/images/status_tilt_red.svg")),
+    ::testing::Values(gps("gps0", false, kAny, 0, ":/images/status_gps_red.svg"),
+                      gps("gps1", false, kAny, 1, ":/images/status_gps_yellow.svg"),
+                      gps("gps2", false, kAny, 2, ":/images/status_gps_green.svg"),
+                      gps("gps4", false, kAny, 4, ":/images/status_gps_green.svg"),
+                      gps("gps5", false, kAny, 5, ":/images/status_gps_green.svg"),
+                      gps("csiUncorr0", true, kUncorr, 0, ":/images/status_gps_red.svg"),
+                      gps("csiUncorr1", true, kUncorr, 1, ":/images/status_gps_orange.svg"),
+                      gps("csiUncorr4", true, kUncorr, 4, ":/images/status_gps_orange.svg"),
+                      gps("csiAny1", true, kAny, 1, ":/images/status_gps_yellow.svg"),
+                      gps("uncorrNotCsi2", false, kUncorr, 2, ":/images/status_gps_green.svg"),
+                      pattern("none", Guidance::I_PATTERN_NONE, ""),
+                      pattern("straightAB", Guidance::I_PATTERN_AB, ":/images/status_straight_ab.svg"),
+                      pattern("freeform", Guidance::I_PATTERN_FREEFORM, ":/images/status_freeform.svg"),
+                      pattern("circle", Guidance::I_PATTERN_CIRCLE, ":/images/status_circle_pivot.svg"),
+                      pattern("curvedAB", Guidance::I_PATTERN_CURVE_AB, ":/images/status_curved_ab.svg"),
+                      pattern("nextRow", Guidance::I_PATTERN_NEXTROW, ":/images/status_next_row.svg"),
+                      boundary("inside", true, ":/images/status_in_bounds.svg"),
+                      boundary("outside", false, ":/images/status_out_of_bounds.svg"),
+                      steering("enabled", 0x400, ":/images/status_autosteer_enabled.svg"),
+                      steering("engaged", 0x401, ":/images/status_autosteer_engaged.svg"),
+                      steering("engagedOnly", 0x001, ":/images/status_autosteer_engaged.svg"),
+                      steering("disabled", 0x000, ":/images/status_autosteer_disabled.svg"),
+                      steering("otherBits", 0x3FA, ":/images/status_autosteer_disabled.svg"),
+                      pva("manual", FieldApplicationModel::Manual, ":/images/status_pva_red.svg"),
+                      pva("auto", FieldApplicationModel::Auto, ":/images/status_pva_green.svg"),
+                      pva("allOn", FieldApplicationModel::AllOn, ":/images/status_pva_yellow.svg"),
+                      dropSize("extremelyFine", true, 1, ":/images/drop_size_extremelyfine.svg"),
+                      dropSize("fine", true, 3, ":/images/drop_size_fine.svg"),
+                      dropSize("medium", true, 4, ":/images/drop_size_medium.svg"),
+                      dropSize("noClass", true, 0, ":/images/drop_size_inactive.svg"),
+                      dropSize("noEulaFine", false, 3, ":/images/drop_size_red_X.svg"),
+                      dropSize("noEulaNoClass", false, 0, ":/images/drop_size_red_X.svg"),
+                      tilt("tiltOn", true, ":/images/status_tilt.svg"),
+                      tilt("tiltOff", false, ":/images/status_tilt_red.svg")),
     [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BarTest, BarBuiltLaterShowsTheStateAlreadyThere)
@@ -306,6 +316,34 @@ TEST_F(BarTest, BarBuiltLaterShowsTheStateAlreadyThere)
     EXPECT_EQ(bar->iconPath(StatusBar::TiltButton), ":/images/status_tilt.svg");
     EXPECT_EQ(bar->iconPath(StatusBar::SteeringButton), ":/images/status_autosteer_disabled.svg");
     EXPECT_EQ(bar->objectName(), "statusBar");
+}
+
+TEST_F(BarTest, WidgetTree)
+{
+    start("svga");
+    makeBar();
+    auto* grid = qobject_cast<QGridLayout*>(bar->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->verticalSpacing(), 0);
+    EXPECT_EQ(grid->contentsMargins(), QMargins());
+    ASSERT_EQ(grid->count(), StatusBar::ButtonCount);
+    for (int row = 0; row < StatusBar::ButtonCount; ++row)
+    {
+        QuenmarkPushButton* button = bar->button(static_cast<StatusBar::Buttons>(row));
+        int r = -1, c = -1, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(button), &r, &c, &rs, &cs);
+        EXPECT_EQ(r, row);
+        EXPECT_EQ(c, 0);
+        EXPECT_EQ(grid->rowMinimumHeight(row), Geometry::scale(25));
+        EXPECT_EQ(button->styleSheet(), "background-color: none; border: none;");
+    }
+    EXPECT_EQ(bar->button(StatusBar::GpsButton)->iconSize(), Geometry::scaleSize(18, 18));
+    EXPECT_EQ(bar->panel()->parent(), nullptr);
+    EXPECT_TRUE(bar->panel()->property("hasBackground").toBool());
+    EXPECT_TRUE(bar->panel()->property("hasBorder").toBool());
+    EXPECT_EQ(bar->panel()->styleSheet(), "border-radius: 0px;");
+    EXPECT_EQ(bar->refreshTimer()->parent(), bar);
+    EXPECT_FALSE(bar->refreshTimer()->isActive());
 }
 
 // ---- which buttons show
@@ -333,7 +371,8 @@ TEST_P(SteeringKinds, SteeringAndTiltButtonsFollowTheModuleKind)
     EXPECT_EQ(!bar->button(StatusBar::TiltButton)->isHidden(), c.tiltShown);
     EXPECT_EQ(bar->iconPath(StatusBar::TiltButton), ":/images/status_tilt_red.svg");
     // Either button opens the steering cell.
-    QuenmarkPushButton* shown = c.tiltShown ? bar->button(StatusBar::TiltButton) : bar->button(StatusBar::SteeringButton);
+    QuenmarkPushButton* shown =
+        c.tiltShown ? bar->button(StatusBar::TiltButton) : bar->button(StatusBar::SteeringButton);
     shown->click();
     EXPECT_EQ(bar->panel()->currentWidget(), bar->steeringCell());
 }
@@ -407,7 +446,7 @@ TEST_F(BarTest, EachButtonOpensItsCell)
     {
         StatusBar::Buttons button;
         QWidget* cell;
-    } cases[] = {{StatusBar::GpsButton, bar->gpsCell()},        {StatusBar::PatternButton, bar->patternCell()},
+    } cases[] = {{StatusBar::GpsButton, bar->gpsCell()},           {StatusBar::PatternButton, bar->patternCell()},
                  {StatusBar::BoundaryButton, bar->boundaryCell()}, {StatusBar::SteeringButton, bar->steeringCell()},
                  {StatusBar::TiltButton, bar->steeringCell()},     {StatusBar::PvaButton, bar->pvaCell()},
                  {StatusBar::DropSizeButton, bar->dropSizeCell()}};

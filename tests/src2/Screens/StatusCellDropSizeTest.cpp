@@ -154,13 +154,13 @@ TEST_P(DropSizePressure, ShownOnTheNextRefresh)
     EXPECT_DOUBLE_EQ(cell->chart()->pressure(), Quenmark::Common::systemPressureProvider()->last());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sensors, DropSizePressure,
-    ::testing::Values(PressureCase{"metric", true, true, true, 2.5, "2.5", "bar"},
-                      PressureCase{"psiWholeNumbers", false, true, true, 2.5, "36", "psi"},
-                      PressureCase{"notConnected", true, true, false, 2.5, "?", "bar"},
-                      PressureCase{"noSensor", false, false, false, 2.5, "?", "psi"}),
-    [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sensors, DropSizePressure,
+                         ::testing::Values(PressureCase{"metric", true, true, true, 2.5, "2.5", "bar"},
+                                           PressureCase{"psiWholeNumbers", false, true, true, 2.5, "36", "psi"},
+                                           PressureCase{"notConnected", true, true, false, 2.5, "?", "bar"},
+                                           PressureCase{"noSensor", false, false, false, 2.5, "?", "psi"}),
+                         [](const ::testing::TestParamInfo<PressureCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(DropSizeCell, PressureTurnsRedDuringAnAlarmFromTheNextRefresh)
 {
@@ -209,6 +209,25 @@ TEST_F(DropSizeCell, ClassFollowsTheTipAtThePresentPressure)
     cell->refresh();
     EXPECT_EQ(cell->graphic()->dropSize(), expected);
     EXPECT_EQ(cell->classLabel()->text(), DropSizeInfoWidget::dropSizeWord(expected));
+}
+
+TEST_F(DropSizeCell, LayoutRowsAndColumns)
+{
+    start();
+    model().setTipInfo(catalogueTip(12));
+    sensor(true, true, 2.0);
+    cell->refresh();
+    app->processEvents();
+    auto at = [this](const QWidget* w) { return w->mapTo(cell.get(), QPoint(0, 0)); };
+    // Title row: description, then name; middle row: graphic, picture, pressure; the chart below.
+    EXPECT_LT(at(cell->descriptionLabel()).x(), at(cell->nameLabel()).x());
+    EXPECT_LT(at(cell->graphic()).x(), at(cell->pictureLabel()).x());
+    EXPECT_LT(at(cell->pictureLabel()).x(), at(cell->pressureColumn()).x());
+    EXPECT_LT(at(cell->nameLabel()).y(), at(cell->pressureColumn()).y());
+    EXPECT_LT(at(cell->pressureColumn()).y(), at(cell->chart()).y());
+    EXPECT_LT(at(cell->graphic()).y(), at(cell->classLabel()).y());
+    EXPECT_LT(at(cell->pressureValueLabel()).y(), at(cell->pressureUnitLabel()).y());
+    EXPECT_GT(cell->pressureValueLabel()->font().pointSizeF(), 2.0 * cell->pressureUnitLabel()->font().pointSizeF());
 }
 
 TEST_F(DropSizeCell, HiddenCellDoesNothing)

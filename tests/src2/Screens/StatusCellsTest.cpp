@@ -59,7 +59,10 @@ std::string gga(double seconds, int quality = 2, int satellites = 9, double hdop
     return withChecksum(body);
 }
 
-std::string vtg() { return withChecksum("GPVTG,12.5,T,,M,5.40,N,10.00,K,D"); }
+std::string vtg()
+{
+    return withChecksum("GPVTG,12.5,T,,M,5.40,N,10.00,K,D");
+}
 
 class CellTest : public ::testing::Test
 {
@@ -254,7 +257,8 @@ TEST_F(GpsTest, HiddenCellKeepsItsTextAndALanguageChangeRedrawsAShownOne)
     OneLineTranslator translator;
     app->installTranslator(&translator);
     app->processEvents();
-    EXPECT_TRUE(cell.label()->text().startsWith(QStringLiteral("GGA-Rate: ungültig\n"))) << cell.label()->text().toStdString();
+    EXPECT_TRUE(cell.label()->text().startsWith(QStringLiteral("GGA-Rate: ungültig\n")))
+        << cell.label()->text().toStdString();
     app->removeTranslator(&translator);
 }
 
@@ -353,10 +357,9 @@ TEST_F(SteeringTest, StatusLinesFollowTheStatusWord)
     } cases[] = {
         {0x003, "  Engaged\n  Over Maximum Speed\n"},
         {0x400, "  Disengaged\n"},
-        {0xFFF,
-         "  Engaged\n  Over Maximum Speed\n  Under Minimum Speed\n  Seat Unoccupied\n  Steering Wheel Turning\n"
-         "  Reverse Active\n  Lost Communication with Console\n  Auto Steering in Test Mode\n  Turn Rate Error\n"
-         "  Steering Angle Sensor Error\n  Steering Wheel Sensor Error\n"},
+        {0xFFF, "  Engaged\n  Over Maximum Speed\n  Under Minimum Speed\n  Seat Unoccupied\n  Steering Wheel Turning\n"
+                "  Reverse Active\n  Lost Communication with Console\n  Auto Steering in Test Mode\n  Turn Rate Error\n"
+                "  Steering Angle Sensor Error\n  Steering Wheel Sensor Error\n"},
         {0xF000 | 0x001, "  Engaged\n"},
         {0x0A8, "  Disengaged\n  Seat Unoccupied\n  Reverse Active\n  Auto Steering in Test Mode\n"},
     };
