@@ -355,10 +355,41 @@ TEST_F(WholeConsole, MinuteOfTheFieldDriveEndsCleanlyOnHangUp)
     // It keeps the section module told of its desired sections, and the module reports back.
     EXPECT_TRUE(bHasFrame(run.frames, 0x18EFFFC0u, 0)) << "no desired sections sent";
     EXPECT_TRUE(bHasFrame(run.frames, 0x18EFC0B4u, 0)) << "no section status from the module";
+
+    // Every handled fix sends the desired sections and, to the steering controller, the engage
+    // permission (twice) and a curvature; the modules' own 1 Hz refresh alone would be a tenth.
+    // No job runs: every section stays off and steering may not engage.
+    int states = 0;
+    int permissions = 0;
+    int curvatures = 0;
+    for (const SFrame& f : run.frames)
+    {
+        if (f.id == 0x18EFFFC0u && f.data.size() >= 4 && f.data[0] == 0)
+        {
+            ++states;
+            EXPECT_EQ(f.data[1] | f.data[2] | f.data[3], 0);
+        }
+        if (f.id != 0x18EFD0C0u || f.data.empty())
+            continue;
+        if (f.data[0] == 20 && f.data.size() >= 2)
+        {
+            ++permissions;
+            EXPECT_EQ(f.data[1], 0);
+        }
+        if (f.data[0] == 102 && f.data.size() >= 3)
+        {
+            ++curvatures;
+            EXPECT_EQ(f.data[1] << 8 | f.data[2], 32128); // zero curvature
+        }
+    }
+    EXPECT_GE(curvatures, 200);
+    EXPECT_GE(permissions, 2 * curvatures);
+    EXPECT_GE(states, curvatures);
 }
 
-// Waits for the boom-section viewer, the part of the console that turns the model's section
-// decisions into section frames: until it exists no desired states go out on the bus.
+// Waits for a job that runs during the drive: the section viewer sends the model's section
+// decisions on every fix, but the model keeps every section off while no job runs, and nothing in
+// an unattended run starts one.
 TEST_F(WholeConsole, DISABLED_SectionFramesSwitchSectionsOverTheField)
 {
     const SConsoleRun run = runWholeConsole();
