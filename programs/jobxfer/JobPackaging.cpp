@@ -3,6 +3,7 @@
 #include "NetworkInterfaces.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
+#include "Tools/Diagnostics.h"
 #include "Tools/SvClock.h"
 #include "Tools/ToolsMisc.h"
 
@@ -51,6 +52,8 @@ void JobPackaging::vMakeTarballs()
 
     const std::string transfer = AppPaths::strTransferDir();
     const std::string staged = strJoinPath(transfer, STAGED_ROOT);
+    // The staged tree may be the only copy of a job: it goes only once every item is packed.
+    bool allPacked = true;
     if (ToolsMisc::bIsDirectory(tarballs, false) && ToolsMisc::bIsDirectory(staged, false))
     {
         const std::string base = strJoinPath(transfer, ".");
@@ -65,9 +68,17 @@ void JobPackaging::vMakeTarballs()
                 strJoinPath(tarballs, strArchiveName(mac, SvClock::wallNow().tv_sec, ++g_iArchiveCounter));
             const std::string member = match.substr(transfer.size() + 1);
             // An argument list, never a shell line: folder names reach tar as they are.
-            commandRunner().iRun({"/bin/tar", "-cf", archive, "-C", base, "--", marker, member});
+            if (commandRunner().iRun({"/bin/tar", "-cf", archive, "-C", base, "--", marker, member}) != 0)
+            {
+                Diagnostics::console() << Diagnostics::ERR << "Packing " << member << " failed; staged data kept"
+                                       << std::endl;
+                ToolsMisc::bRemoveFile(archive);
+                allPacked = false;
+                continue;
+            }
             chmod(archive.c_str(), 0600);
         }
     }
-    ToolsMisc::iRemoveTree(staged, true);
+    if (allPacked)
+        ToolsMisc::iRemoveTree(staged, true);
 }

@@ -290,6 +290,18 @@ TEST_F(Packing, EachItemFolderGetsAnArchiveWithTheMarker)
     EXPECT_TRUE(fs::exists(TestEnv::root() + "/outside/secret"));
 }
 
+// A staged job may be the only copy: when tar fails (here the marker is missing) the staged
+// tree stays and no half archive is left to be offered.
+TEST_F(Packing, AFailedPackKeepsTheStagedData)
+{
+    stage("qmj", "1");
+    fs::remove(AppPaths::strWifiDir() + "/VaxmorData/qm.vx2");
+    JobPackaging::vCollectStagedItems();
+    JobPackaging::vMakeTarballs();
+    EXPECT_TRUE(archives().empty());
+    EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/1/Job.info"));
+}
+
 TEST_F(Packing, EarlierArchivesSurviveAndAFileInTheWayIsReplaced)
 {
     write(tarballs(), "a file where the folder belongs");
