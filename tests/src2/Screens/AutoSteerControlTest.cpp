@@ -228,28 +228,35 @@ TEST_F(AutoSteer, WarningOnlyWhenSteeringWasEngagedAndOneSoundPerEngagement)
                 n += p->pclGetForm()->text() == "Auto Steering Disengaged" ? 1 : 0;
         return n;
     };
-    const size_t tonesBefore = rig->tones().size();
-
-    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    emit LibPlatformHardware::gpsNotifier()->lostGga(); // never engaged yet
     OverlayTest::vPasses();
     EXPECT_EQ(warnings(), 0);
 
-    steering.vReport({32, 0, 0, 0, 1}); // engaged
-    ASSERT_TRUE(SectionRig::bLoopUntil([] { return VaxmorModules::autoSteer()->engine().ulGetStatus() == 1U; }));
-    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return rig->tones().size() == tonesBefore + 1; }));
-    viewer->statusChanged(1); // the same word again
-    emit LibPlatformHardware::gpsNotifier()->lostGga();
-    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return warnings() == 1; }));
+    auto status = [&](std::initializer_list<uint8_t> report, uint32_t word)
+    {
+        steering.vReport(report);
+        return SectionRig::bLoopUntil([&] { return VaxmorModules::autoSteer()->engine().ulGetStatus() == word; });
+    };
 
-    steering.vReport({32, 0, 0, 4, 0}); // disengaged, enabled
-    ASSERT_TRUE(SectionRig::bLoopUntil([] { return VaxmorModules::autoSteer()->engine().ulGetStatus() == 0x400U; }));
-    emit LibPlatformHardware::gpsNotifier()->lostGga();
-    OverlayTest::vPasses();
-    EXPECT_EQ(warnings(), 1);
-    steering.vReport({32, 0, 0, 4, 1}); // engaged again
+    // The sound first: a warning would bring its own.
+    const size_t tonesBefore = rig->tones().size();
+    ASSERT_TRUE(status({32, 0, 0, 0, 1}, 1U)); // engaged
+    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return rig->tones().size() == tonesBefore + 1; }));
+    viewer->statusChanged(1);                      // the same word again
+    ASSERT_TRUE(status({32, 0, 0, 4, 0}, 0x400U)); // disengaged, enabled
+    ASSERT_TRUE(status({32, 0, 0, 4, 1}, 0x401U)); // engaged again
     EXPECT_TRUE(SectionRig::bLoopUntil([&] { return rig->tones().size() == tonesBefore + 2; }));
     OverlayTest::vPasses();
     EXPECT_EQ(rig->tones().size(), tonesBefore + 2);
+
+    // Engaged: the loss of the fix warns the operator.
+    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    EXPECT_TRUE(SectionRig::bLoopUntil([&] { return warnings() == 1; }));
+    // Not engaged: no warning.
+    ASSERT_TRUE(status({32, 0, 0, 4, 0}, 0x400U));
+    emit LibPlatformHardware::gpsNotifier()->lostGga();
+    OverlayTest::vPasses();
+    EXPECT_EQ(warnings(), 1);
 }
 
 TEST_F(AutoSteer, FoundControllerGetsEverySettingAndThenEachChange)
