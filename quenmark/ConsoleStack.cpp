@@ -7,6 +7,7 @@
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Data/JobManager.h"
+#include "Data/VehicleManager.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/BacklightArbitrator.h"
@@ -159,7 +160,7 @@ void createProviders()
     createSpeedOutput();
     QMSoundManager::QuenmarkSoundManager::instance();
     connectJobManager(QMJM::manager());
-    // No machine-profile manager yet.
+    VehicleManager::manager();
 }
 
 void enableDemoMode()

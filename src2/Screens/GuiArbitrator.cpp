@@ -32,6 +32,7 @@
 #include "Screens/RateControlRxView.h"
 #include "Screens/StatusBar.h"
 #include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsView.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -65,15 +66,6 @@ constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
     ":/images/rate_control.svg",
     ":/images/field_rx_view.svg",
 };
-
-// A page the console does not have yet is an empty widget in its place, so the tab sets and the
-// keys already behave as they will with the real one.
-QWidget* standIn(QWidget* parent, const char* name)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QuenmarkPushButton* sideButton(QWidget* parent, const char* icon)
 {
@@ -191,7 +183,7 @@ void GuiArbitrator::buildPages()
 {
     m_homePage = new HomeView(this);
     m_pages[HomePage] = m_homePage;
-    m_pages[ToolsPage] = standIn(this, "toolsPage");
+    m_pages[ToolsPage] = new ToolsView(this);
     m_multiJobPage = new JobView_MultiJob(this);
     m_pages[JobMultiPage] = m_multiJobPage;
     m_singleJobPage = new JobView_Single(this);

@@ -26,6 +26,7 @@
 #include "Screens/GuidanceBar.h"
 #include "Screens/GuidanceButtonPanel.h"
 #include "Screens/GuiArbitrator.h"
+#include "ToolsPages/ToolsView.h"
 #include "Screens/PanButtonPanel.h"
 #include "Screens/StatusBar.h"
 #include "Screens/BoomViewWidget.h"
@@ -302,6 +303,8 @@ TEST_F(MainView, EachPageRemembersItsPanelAcrossPageChangesAndRebuilds)
     EXPECT_FALSE(view->panPanel()->isVisible());
 
     go(GA::ToolsPage);
+    EXPECT_NE(qobject_cast<ToolsView*>(view->page(GA::ToolsPage)), nullptr);
+    EXPECT_TRUE(view->page(GA::ToolsPage)->isVisible());
     EXPECT_FALSE(view->panPanel()->isVisible());
     EXPECT_FALSE(view->guidancePanel()->isVisible());
     EXPECT_FALSE(view->hideButton()->isVisible());
