@@ -4,7 +4,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "Geometry/Guide/CWindow.h"
 #include "AgData/CGuideNextRow.h"
-#include "MVC/BoundedRegion.h"
+#include "MVC/BoundaryOutlines.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/ModelAppliedSource.h"
 #include "MapView/CMVBaseView.h"
@@ -455,37 +455,17 @@ void Driver::addGuidelineSegments(int offset, const Guidance::CPointList& segmen
 
 void Driver::addBoundaries(bool field)
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
-    if (field ? !m.haveValidBoundedRegion() : !m.haveValidVirtualBoundedRegion())
-        return;
-    const BoundedRegion* region = field ? m.boundedRegion() : m.virtualBoundedRegion();
-    if (region == nullptr)
-        return;
-    for (const auto& entry : region->boundaries())
+    const auto toLocal = [this](const xy& p)
     {
-        const std::vector<xy> points = BoundedRegion::outline(*entry.second);
-        if (points.empty())
-            continue;
-        ensureOrigin(points.front());
-        std::vector<float> outline;
-        float minX = mapX(points.front().x), maxX = minX;
-        float minY = mapY(points.front().y), maxY = minY;
-        for (const xy& p : points)
-        {
-            const float x = mapX(p.x), y = mapY(p.y);
-            outline.push_back(x);
-            outline.push_back(y);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        if (outline.size() <= 5)
-            continue;
+        ensureOrigin(p);
+        return std::pair{mapX(p.x), mapY(p.y)};
+    };
+    for (const SBoundaryOutline& o : modelBoundaryOutlines(field, toLocal))
+    {
         if (field)
-            AddBoundary(outline, minX, minY, maxX, maxY);
+            AddBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
         else
-            AddVirtualBoundary(outline, minX, minY, maxX, maxY);
+            AddVirtualBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Reports/ReportMapViewDriver.h"
 
-#include "MVC/BoundedRegion.h"
+#include "MVC/BoundaryOutlines.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/ModelAppliedSource.h"
 #include "MapView/CMVLayerAppliedRegion.h"
@@ -178,41 +178,20 @@ void MapViewDriver::appliedDataCleared()
 
 void MapViewDriver::addBoundaries(bool field)
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
-    if (field ? !m.haveValidBoundedRegion() : !m.haveValidVirtualBoundedRegion())
-        return;
-    const BoundedRegion* region = field ? m.boundedRegion() : m.virtualBoundedRegion();
-    if (region == nullptr)
-        return;
-    for (const auto& entry : region->boundaries())
+    const auto toLocal = [this](const xy& p)
     {
-        const std::vector<xy> points = BoundedRegion::outline(*entry.second);
-        if (points.empty())
-            continue;
-        setOriginOnce(points.front().x, points.front().y);
-        std::vector<float> outline;
-        outline.reserve(2 * points.size());
-        float minX = static_cast<float>(points.front().x - m_originX), maxX = minX;
-        float minY = static_cast<float>(points.front().y - m_originY), maxY = minY;
-        for (const xy& p : points)
-        {
-            const float x = static_cast<float>(p.x - m_originX);
-            const float y = static_cast<float>(p.y - m_originY);
-            outline.push_back(x);
-            outline.push_back(y);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        if (points.size() < 3)
-            continue;
+        setOriginOnce(p.x, p.y);
+        return std::pair{static_cast<float>(p.x - m_originX), static_cast<float>(p.y - m_originY)};
+    };
+    for (const SBoundaryOutline& o : modelBoundaryOutlines(field, toLocal))
+    {
         if (field)
-            AddBoundary(outline, minX, minY, maxX, maxY);
+            AddBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
         else
-            AddVirtualBoundary(outline, minX, minY, maxX, maxY);
-        ExpandExtentsToInclude(minX, minY);
-        ExpandExtentsToInclude(maxX, maxY);
+            AddVirtualBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
+        ExpandExtentsToInclude(o.minX, o.minY);
+        ExpandExtentsToInclude(o.maxX, o.maxY);
     }
 }
+
 } // namespace MapView
