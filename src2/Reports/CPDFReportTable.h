@@ -1,6 +1,5 @@
-// A grid of texts drawn into a rectangle with whatever pen, brush and font the caller has set, so
-// that one class serves both the grey header rows and the plain body rows of the PDF report. Row
-// heights and column widths are weights: each takes its share of the rectangle.
+// Text grid for the PDF pages. It uses the caller's pen, brush and font, so header and body rows
+// need no separate classes; sizes are relative weights.
 #pragma once
 
 #include <QList>

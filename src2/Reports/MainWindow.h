@@ -1,7 +1,5 @@
-// The report program's driver: installs the console's language and locale, then, on the first
-// turn of the event loop, loads the job folder read-only into the field application model and
-// writes the requested reports in a fixed order (PDF, KML, shape files), each whatever the others'
-// results. The loop ends with 0 only when every requested report was written.
+// Drives one report run from inside the event loop. Each requested report is attempted even when
+// an earlier one failed; any failure makes the exit status non-zero.
 #pragma once
 
 #include "ConfigSettings/ReportPaperSize.h"

@@ -1,7 +1,6 @@
-// Decides, for every handled fix, whether the steering controller may engage and which path
-// curvature brings the vehicle onto the guideline, and sends both; withdraws the permission when
-// the guidance it rests on changes; keeps the controller's settings in step with the console's.
-// Inert until a compatible steering controller is found.
+// Per fix: engage permission and curvature for the steering controller. Permission is dropped as
+// soon as the line it was granted for is no longer the same line. Does nothing without a
+// compatible controller.
 #pragma once
 
 #include "Hardware/CantrelProtocol.h"

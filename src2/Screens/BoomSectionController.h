@@ -1,7 +1,6 @@
-// Carries the section modules' reported status back into the model (all off while no job runs)
-// and changes the section-automation mode on the events no screen sees: the boom's remote mode
-// button, a lost GPS fix, the end of a job and the power-down. Inert until a section module is
-// found.
+// Feeds the modules' section status back to the model, and switches the automation mode for
+// events that happen off screen (remote button, fix lost, job end, power-down). Idle without a
+// section module.
 #pragma once
 
 #include "Hardware/SectionsStatus.h"

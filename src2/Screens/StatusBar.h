@@ -1,7 +1,5 @@
-// The column of seven status icons at the edge of the main view: GPS quality, guidance pattern,
-// boundary, steering, tilt, section mode and drop size. Touching one opens a pop-up panel with the
-// details of that subject, refreshed twice a second while it is open. The bar only reads the
-// model, the providers and the settings; it changes nothing outside itself.
+// Status icons beside the map; a touch opens the matching detail cell. Read-only: the bar never
+// changes the model or the settings.
 #pragma once
 
 #include "Guidance/EGuidePattern.h"

@@ -88,14 +88,18 @@ void ToolsViewConfigRateControl::retranslate()
     m_header->setContext(QStringLiteral("%1->%2").arg(tr("Config", "pathway text"),
                                                       tr("Third-party Rate Control", "pathway text")));
     m_enableLabel->setText(tr("Third-party Rate Control", "setting label"));
-    bool okay = refillChoice(m_enableCombo, {{tr("Disabled"), false}, {tr("Enabled"), true}},
-                             ConfigSettings::RateCtrl::enable()->value(), this,
-                             &ToolsViewConfigRateControl::enableChanged);
+    // Named lists and values: temporaries in the call trip GCC's uninitialised-use check at -O2.
+    QList<ChoiceItem> enableItems;
+    enableItems.append(ChoiceItem{tr("Disabled"), QVariant(false)});
+    enableItems.append(ChoiceItem{tr("Enabled"), QVariant(true)});
+    const QVariant enabled(ConfigSettings::RateCtrl::enable()->value());
+    bool okay = refillChoice(m_enableCombo, enableItems, enabled, this, &ToolsViewConfigRateControl::enableChanged);
     m_interfaceLabel->setText(tr("Hardware Interface", "setting label"));
-    okay = okay && refillChoice(m_interfaceCombo,
-                                {{tr("CAN"), static_cast<int>(RateControl::CAN)},
-                                 {tr("Serial"), static_cast<int>(RateControl::Serial)}},
-                                static_cast<int>(ConfigSettings::RateCtrl::hardwareInterface()->value()), this,
+    QList<ChoiceItem> interfaceItems;
+    interfaceItems.append(ChoiceItem{tr("CAN"), QVariant(static_cast<int>(RateControl::CAN))});
+    interfaceItems.append(ChoiceItem{tr("Serial"), QVariant(static_cast<int>(RateControl::Serial))});
+    const QVariant hardware(static_cast<int>(ConfigSettings::RateCtrl::hardwareInterface()->value()));
+    okay = okay && refillChoice(m_interfaceCombo, interfaceItems, hardware, this,
                                 &ToolsViewConfigRateControl::interfaceChanged);
     m_protocolLabel->setText(tr("Communication Protocol", "setting label"));
     updateProtocol();

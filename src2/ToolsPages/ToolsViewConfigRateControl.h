@@ -1,6 +1,5 @@
-// The link to a rate controller of another make: on or off, over CAN or serial, with which
-// protocol, and whether the serial rate controller answers. A page of the configuration menu
-// itself, with its own header.
+// Third-party rate controller set-up. It sits directly in the configuration menu, so it brings
+// its own header.
 #pragma once
 
 #include <QWidget>
