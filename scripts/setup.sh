@@ -13,6 +13,7 @@ packages=(
   libboost-dev libgeos-dev
   sox
   poppler-utils gdal-bin python3-gdal python3-shapely
+  libkml-dev libshp-dev
 )
 missing=()
 for p in "${packages[@]}"; do
