@@ -1,5 +1,7 @@
 #include "RunHarness.h"
 
+#include "Data/JobManager.h"
+#include "MVC/FieldApplicationModel.h"
 #include "Tools/Diagnostics.h"
 
 #include <QDir>
@@ -90,6 +92,35 @@ void vArmHangUp(QWidget* pWindow, const QString& text)
     });
 }
 
+void vArmJob(QWidget* pWindow, const QString& name)
+{
+    // After start-up's pending events, so the job lists are loaded as the job page would see them.
+    QTimer::singleShot(0, pWindow, [name] {
+        std::ostream& log = Diagnostics::console();
+        QMJobManager::JobManager& jobs = QMJM::manager();
+        if (jobs.jobActive())
+        {
+            log << Diagnostics::ERR << "RunHarness,a job already runs; no new job started" << std::endl;
+            return;
+        }
+        if (jobs.jobNameExists(name) || !jobs.newJob(name))
+        {
+            log << Diagnostics::ERR << "RunHarness,cannot create the job " << name.toStdString() << std::endl;
+            return;
+        }
+        jobs.setCurrentJob(jobs.jobNameIndex(name));
+        jobs.startJob();
+        if (!jobs.jobActive())
+        {
+            log << Diagnostics::ERR << "RunHarness,the job " << name.toStdString() << " did not start" << std::endl;
+            return;
+        }
+        FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+        log << Diagnostics::INF << "RunHarness,job " << name.toStdString() << " started in "
+            << jobs.currentJobDirectory().toStdString() << std::endl;
+    });
+}
+
 QString strEnv(const char* name)
 {
     const char* v = std::getenv(name);
@@ -103,12 +134,15 @@ void vArm(QWidget* pMainWindow)
         return;
     const QString shotDir = strEnv(ENV_SHOT_DIR);
     const QString seconds = strEnv(ENV_SECONDS);
-    if (shotDir.isEmpty() && seconds.isEmpty())
+    const QString job = strEnv(ENV_JOB);
+    if (shotDir.isEmpty() && seconds.isEmpty() && job.isEmpty())
         return;
     new CFirstFrameMark(pMainWindow);
     if (!shotDir.isEmpty())
         vArmShots(pMainWindow, shotDir);
     if (!seconds.isEmpty())
         vArmHangUp(pMainWindow, seconds);
+    if (!job.isEmpty())
+        vArmJob(pMainWindow, job);
 }
 } // namespace RunHarness

@@ -4,6 +4,8 @@
 //   SV_RUN_SHOT_DIR  folder for a picture of the main window every 10 s (mainview_001.png, ...)
 //   SV_RUN_SECONDS   after this many seconds the console hangs itself up (SIGHUP) and so ends
 //                    through its own shutdown
+//   SV_RUN_JOB       name of a new job started once the window shows, sections on automatic, as
+//                    an operator would from the job page; the hang-up saves it
 //
 // With either set, the line "$DUDO,INF,RunHarness,First frame" marks the end of the first paint
 // of the main window, for whoever measures the start-up from outside.
@@ -15,6 +17,7 @@ namespace RunHarness
 {
 inline constexpr const char* ENV_SHOT_DIR = "SV_RUN_SHOT_DIR";
 inline constexpr const char* ENV_SECONDS = "SV_RUN_SECONDS";
+inline constexpr const char* ENV_JOB = "SV_RUN_JOB";
 inline constexpr int I_SHOT_INTERVAL_MS = 10000;
 
 // Arms the timers when the run command asked for them; does nothing otherwise. Call once, after

@@ -2,6 +2,7 @@
 // field drive, the module daemon with the modules on the virtual bus, and the console on the
 // offscreen platform, left to run on its own until it hangs itself up.
 #include "PythonOracle.h"
+#include "AgData/AppliedRegionsFile.h"
 #include "TestEnv.h"
 #include "boardsim/BoardServer.h"
 
@@ -169,8 +170,9 @@ std::string strSettingsFile()
 }
 
 // The three processes on the field drive until the console hangs itself up. A user's setting is
-// on disk before the start, as on a console that ran before.
-SConsoleRun runWholeConsole()
+// on disk before the start, as on a console that ran before. With a job name, the run harness
+// starts that job with automatic sections as soon as the window shows.
+SConsoleRun runWholeConsole(const QString& job = QString())
 {
     SConsoleRun run;
     const std::string folder = TestEnv::root() + "/board";
@@ -191,6 +193,8 @@ SConsoleRun runWholeConsole()
     env.insert("SV_DISPLAY", "vga");
     env.insert("SV_RUN_SHOT_DIR", QString::fromStdString(run.shotDir));
     env.insert("SV_RUN_SECONDS", QString::number(kRunSeconds));
+    if (!job.isEmpty())
+        env.insert("SV_RUN_JOB", job);
     const auto wallBefore = std::chrono::system_clock::now();
     const auto monoBefore = std::chrono::steady_clock::now();
     {
@@ -387,15 +391,21 @@ TEST_F(WholeConsole, MinuteOfTheFieldDriveEndsCleanlyOnHangUp)
     EXPECT_GE(states, curvatures);
 }
 
-// Waits for a job that runs during the drive: the section viewer sends the model's section
-// decisions on every fix, but the model keeps every section off while no job runs, and nothing in
-// an unattended run starts one.
-TEST_F(WholeConsole, DISABLED_SectionFramesSwitchSectionsOverTheField)
+// A job started at once, sections on automatic: the section frames switch sections on over the
+// unsprayed field, and the hang-up saves the job with its coverage.
+TEST_F(WholeConsole, SectionFramesSwitchSectionsOverTheField)
 {
-    const SConsoleRun run = runWholeConsole();
+    const SConsoleRun run = runWholeConsole("Field drive");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(run.bFinished) << run.log;
     EXPECT_EQ(run.iExit, 0) << run.log;
+    // The folder the console chose, as it logged it.
+    const std::string started = "$DUDO,INF,RunHarness,job Field drive started in ";
+    const size_t at = run.log.find(started);
+    ASSERT_NE(at, std::string::npos) << run.log;
+    const size_t from = at + started.size();
+    const std::string jobFolder = run.log.substr(from, run.log.find('\n', from) - from);
+    EXPECT_EQ(jobFolder.rfind(TestEnv::installRoot(), 0), 0U) << jobFolder;
     // Desired states to the section driver module: byte 0 is 0, bytes 1..3 the sections.
     std::vector<uint32_t> states;
     for (const SFrame& f : run.frames)
@@ -406,4 +416,13 @@ TEST_F(WholeConsole, DISABLED_SectionFramesSwitchSectionsOverTheField)
         << "no section ever switched on";
     EXPECT_NE(std::adjacent_find(states.begin(), states.end(), std::not_equal_to<>()), states.end())
         << "the sections never switched";
+    // Most of the minute is spent spraying new ground.
+    const auto on = std::count_if(states.begin(), states.end(), [](uint32_t s) { return s != 0; });
+    EXPECT_GT(on, static_cast<long>(states.size() / 2)) << on << " of " << states.size();
+
+    // The hang-up saved the job: its record and an applied file with coverage in it.
+    const std::string info = TestEnv::readFile(jobFolder + "/Job.info");
+    EXPECT_NE(info.find("Field drive"), std::string::npos) << info;
+    const std::string applied = TestEnv::readFile(AppliedRegions::AppliedRegionsFile::fileName(jobFolder, 0));
+    EXPECT_GT(applied.size(), 1000U);
 }
