@@ -22,6 +22,12 @@ int gpsText(const std::uint8_t* data, std::size_t size);
 int settingsFile(const std::uint8_t* data, std::size_t size);
 int isoXml(const std::uint8_t* data, std::size_t size);
 int wifiReplies(const std::uint8_t* data, std::size_t size);
+int tarArchive(const std::uint8_t* data, std::size_t size);
+int infoFiles(const std::uint8_t* data, std::size_t size);
+int commandLines(const std::uint8_t* data, std::size_t size);
+int transferMessages(const std::uint8_t* data, std::size_t size);
+int moduleFrames(const std::uint8_t* data, std::size_t size);
+int serialFrames(const std::uint8_t* data, std::size_t size);
 
 // Creates the sandbox once per process and points SV_INSTALL_ROOT, SV_USB_ROOT and
 // SV_DEVICE_ROOT into it (never at a real system folder); removed again at exit.

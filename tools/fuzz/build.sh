@@ -18,7 +18,8 @@ cmake -S "$top" -B "$out" -G Ninja \
   -DSV_FUZZ_ENGINE=ON -DSV_BUILD_TESTS=OFF -DSV_BUILD_BENCH=OFF -DSV_WERROR=OFF -DSV_SANITIZE=OFF >/dev/null
 targets=()
 if [ $# -eq 0 ]; then
-  for h in keywordFile appliedRegionFile editJournal unitsText gpsText settingsFile isoXml wifiReplies; do
+  for h in keywordFile appliedRegionFile editJournal unitsText gpsText settingsFile isoXml wifiReplies \
+      tarArchive infoFiles commandLines transferMessages moduleFrames serialFrames; do
     targets+=("fuzz_$h")
   done
 else

@@ -29,6 +29,9 @@ const SHarness kHarnesses[] = {
     {"editJournal", SvFuzz::editJournal}, {"unitsText", SvFuzz::unitsText},
     {"gpsText", SvFuzz::gpsText},         {"settingsFile", SvFuzz::settingsFile},
     {"isoXml", SvFuzz::isoXml},           {"wifiReplies", SvFuzz::wifiReplies},
+    {"tarArchive", SvFuzz::tarArchive},   {"infoFiles", SvFuzz::infoFiles},
+    {"commandLines", SvFuzz::commandLines}, {"transferMessages", SvFuzz::transferMessages},
+    {"moduleFrames", SvFuzz::moduleFrames}, {"serialFrames", SvFuzz::serialFrames},
 };
 
 // "harness/file" of every reproducer still waiting for its mend.
