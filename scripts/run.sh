@@ -10,20 +10,23 @@ top=$PWD
 
 usage() {
   cat <<'EOF'
-usage: bash scripts/run.sh [--seconds N] [-- console options...]
+usage: bash scripts/run.sh [--seconds N] [--no-job] [-- console options...]
   --seconds N   end the console after N seconds (default: the whole field drive, 1187 s)
+  --no-job      start no job: the console only shows the drive
   -h, --help    this text
 Options after "--" go to quenmark itself (for example --no-ogl).
 EOF
 }
 
 seconds=""
+job=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds)
       if [ $# -lt 2 ]; then usage >&2; exit 1; fi
       seconds=$2; shift 2 ;;
     --seconds=*) seconds=${1#--seconds=}; shift ;;
+    --no-job) job=""; shift ;;
     -h|--help) usage; exit 0 ;;
     --) shift; break ;;
     *) echo "run.sh: unknown option '$1'" >&2; usage >&2; exit 1 ;;
@@ -57,6 +60,8 @@ export SV_BOARDSIM=$board
 export SVFAM_STDOUT_CONSOLE=${SVFAM_STDOUT_CONSOLE:-yes}
 export SV_DISPLAY=${SV_DISPLAY:-svga}
 export SV_RUN_SECONDS=$seconds
+# A new job each run, sections on automatic, as an operator would start one; the hang-up saves it.
+if [ -n "$job" ]; then export SV_RUN_JOB="Field drive $(date -u +%Y-%m-%d\ %H:%M:%S)"; fi
 if [ -z "${QT_QPA_PLATFORM:-}" ]; then
   if [ -n "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; else export QT_QPA_PLATFORM=offscreen; fi
 fi
@@ -123,4 +128,30 @@ console_pid=$!
 rc=0
 wait "$console_pid" || rc=$?
 console_pid=""
+
+# The job this run recorded: its folder, applied area and the report the report program makes.
+if [ -n "$job" ] && [ "$rc" -eq 0 ]; then
+  info=$(grep -l -F "<JobName>$SV_RUN_JOB</JobName>" "$run"/install/quenmark/data/Job*/Job.info 2>/dev/null | head -n 1 || true)
+  if [ -z "$info" ]; then
+    echo "run.sh: the job \"$SV_RUN_JOB\" was not saved" >&2
+    exit 1
+  fi
+  folder=$(dirname "$info")
+  area=$(sed -n 's:.*<AppliedArea>\([^<]*\)</AppliedArea>.*:\1:p' "$info" | head -n 1)
+  reports=$run/reports/$(basename "$folder")-$(date -u +%Y%m%d-%H%M%S)
+  mkdir -p "$reports"
+  report_rc=0
+  QT_QPA_PLATFORM=offscreen build/run/programs/dravel/dravel -r pdf -o "$reports" "$folder" \
+    >"$run/dravel.out" 2>&1 || report_rc=$?
+  echo "run.sh: summary"
+  echo "  job:          $SV_RUN_JOB"
+  echo "  job folder:   $folder"
+  awk -v a="${area:-0}" 'BEGIN { printf "  applied area: %.0f m2 (%.2f ha)\n", a, a / 10000 }'
+  if [ "$report_rc" -eq 0 ]; then
+    echo "  reports:"
+    find "$reports" -type f | sort | sed 's/^/    /'
+  else
+    echo "  reports:      the report program ended with status $report_rc (see $run/dravel.out)"
+  fi
+fi
 exit "$rc"
