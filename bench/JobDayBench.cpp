@@ -1,0 +1,140 @@
+// A whole day's spraying of the synthetic field (bench/FieldJob.h, 100 ha by default) through the
+// field application model and the job data controller, appending every fifth fix as the console
+// does: the time per fix and the process's resident memory for each tenth of the day, to show
+// whether either grows with the job (processor time, so other load on the machine does not count). The table is printed; the counters give the first and last
+// tenth.
+//
+// --job_ha=N changes the field.
+#include "Guidance/CGuidance.h"
+#include "MVC/FieldApplicationModel.h"
+#include "MVC/QMDataController.h"
+#include "Tools/SvClock.h"
+
+#include "BenchSupport.h"
+#include "FieldJob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using FieldApplicationModel::Model;
+
+namespace
+{
+double g_hectares = 100.0;
+std::string g_root;
+
+// Processor time of this process: the machine's other load does not count.
+double dCpuMicroseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double dResidentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_DayOfSpraying(benchmark::State& state)
+{
+    const FieldJob::Job job = FieldJob::make(g_hectares);
+    const std::vector<CGPSPosition> fixes = FieldJob::receiverFixes(job);
+    Model& m = FieldApplicationModel::model();
+    SvClock::ScopedFakeClock clock;
+    {
+        Model::DeferUpdatePva guard;
+        for (unsigned i = 0; i < FieldJob::kSections; ++i)
+            m.setSectionWidth(static_cast<int>(i), FieldJob::kSectionWidth);
+        m.setBoomSections(static_cast<int>(FieldJob::kSections));
+        m.setDelayOnTime(0.6);
+        m.setDelayOffTime(0.4);
+    }
+    m.setGuidanceWidth(FieldJob::kBoom);
+    m.setPvaMode(FieldApplicationModel::Auto);
+    m.guidance().vMoveGuideline(FieldJob::utm(job.passA.x, job.passA.y), FieldJob::utm(job.passB.x, job.passB.y));
+    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+
+    constexpr int kTenths = 10;
+    std::vector<double> usPerFix(kTenths, 0.0);
+    std::vector<double> residentMb(kTenths, 0.0);
+    for (auto _ : state)
+    {
+        const std::string folder = g_root + "/Job0";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        auto* controller = QuenmarkDataController::dataController();
+        controller->setDataDirectory(QString::fromStdString(folder));
+        controller->clearAllData();
+        if (!controller->loadDataFiles())
+        {
+            state.SkipWithError("the job did not load");
+            return;
+        }
+        const std::size_t tenth = fixes.size() / kTenths;
+        for (int t = 0; t < kTenths; ++t)
+        {
+            const std::size_t begin = t * tenth;
+            const std::size_t end = t + 1 == kTenths ? fixes.size() : begin + tenth;
+            const double start = dCpuMicroseconds();
+            for (std::size_t i = begin; i < end; ++i)
+            {
+                clock.advance(std::chrono::milliseconds(100));
+                m.updatePosition(fixes[i], 2, 138, 100, false);
+                m.setReportedSectionStatus(m.desiredSectionStatus());
+            }
+            usPerFix[t] = (dCpuMicroseconds() - start) / static_cast<double>(end - begin);
+            residentMb[t] = dResidentMb();
+        }
+        m.resetSections();
+        controller->closeAppliedRegions();
+    }
+    std::printf("%zu fixes, %.1f ha applied\n tenth  us/fix  resident MB\n", fixes.size(),
+                m.totalAppliedArea() / 10000.0);
+    for (int t = 0; t < kTenths; ++t)
+        std::printf(" %5d  %6.1f  %11.1f\n", t + 1, usPerFix[t], residentMb[t]);
+    state.counters["fixes"] = static_cast<double>(fixes.size());
+    state.counters["us_per_fix_first"] = usPerFix.front();
+    state.counters["us_per_fix_last"] = usPerFix.back();
+    state.counters["resident_mb_first"] = residentMb.front();
+    state.counters["resident_mb_last"] = residentMb.back();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 1000.0))
+        return 1;
+    char pattern[] = "/tmp/jobday-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    g_root = pattern;
+    ::setenv("SV_INSTALL_ROOT", (g_root + "/install").c_str(), 1);
+    ::setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    const std::string name = "DayOfSpraying/ha:" + std::to_string(static_cast<int>(g_hectares));
+    benchmark::RegisterBenchmark(name.c_str(), BM_DayOfSpraying)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code e;
+    fs::remove_all(g_root, e);
+    return 0;
+}
