@@ -196,3 +196,13 @@ TEST_F(ManageJobs, CopyTakesTheTickedPartsAndRemembersTheTicks)
     EXPECT_FALSE(fs::exists(internalJob(2) + "/guidelines.gln"));
     EXPECT_EQ(list()->count(), 3);
 }
+
+TEST_F(ManageJobs, DeleteOrCopyWithoutASelectionIsAProgrammingError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the board serves from a thread
+    writeJob(internalJob(0), 0, "Alpha");
+    build();
+    // The buttons are off in this state; only a wrong call from code gets here.
+    EXPECT_DEATH(QMetaObject::invokeMethod(manage, "deleteJobPressed"), "selectedItems\\(\\).empty\\(\\)");
+    EXPECT_DEATH(QMetaObject::invokeMethod(manage, "copyPressed"), "selectedItems\\(\\).empty\\(\\)");
+}
