@@ -4,6 +4,8 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewManageJob.h"
+#include "ToolsPages/ToolsViewManageOptions.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -28,11 +30,11 @@ ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(pa
     m_vehicleButton = button(&ToolsViewManagement::showVehicleManager);
 
     ToolsViewBaseParentInterface* self = this;
-    m_job = new ToolsViewAreaStandIn({tr("Job Data", "pathway text")}, false, self, nullptr);
+    m_job = new ToolsViewManageJob(self, nullptr);
     // A report page shown from here starts without history: back returns to the menu.
     m_reports = new ToolsViewAreaStandIn({tr("Reports", "pathway text"), tr("Reports", "pathway text")}, true, self,
                                          nullptr);
-    m_options = new ToolsViewAreaStandIn({tr("Options", "pathway text")}, false, self, nullptr);
+    m_options = new ToolsViewManageOptions(self, nullptr);
     m_vehicle = new ToolsViewAreaStandIn({tr("Machine Settings", "pathway text")}, false, self, nullptr);
     for (ToolsViewBase* area : {m_job, m_reports, m_options, m_vehicle})
     {

@@ -6,6 +6,7 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "ToolsPages/ToolsServices.h"
+#include "boardsim/SimBoard.h"
 
 #include "../QtGUI/SoundTestRig.h"
 
@@ -104,6 +105,8 @@ protected:
     }
 
     SoundTestRig rig; // the pop-ups' sounds play into the sandbox
+    // The job and profile managers watch the power and temperature devices: the board stands in.
+    BoardSim::CSimBoard board;
     FakeServices services;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QWidget> window;
