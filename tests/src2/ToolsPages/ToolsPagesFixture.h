@@ -8,6 +8,7 @@
 #include "ToolsPages/ToolsServices.h"
 
 #include "../QtGUI/SoundTestRig.h"
+#include "boardsim/SimBoard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -103,6 +104,8 @@ protected:
         QApplication::sendEvent(keypad, &event);
     }
 
+    // The board devices behind the job and profile managers' power and temperature notifiers.
+    BoardSim::CSimBoard board;
     SoundTestRig rig; // the pop-ups' sounds play into the sandbox
     FakeServices services;
     std::unique_ptr<QApplication> app;
