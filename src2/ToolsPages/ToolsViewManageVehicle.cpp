@@ -3,6 +3,7 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageVehicle_Data.h"
 #include "ToolsPages/ToolsViewManageVehicle_MainPage.h"
+#include "ToolsPages/ToolsViewManageVehicle_Transfer.h"
 
 namespace ToolsViewWidgets
 {
@@ -11,6 +12,7 @@ ToolsViewManageVehicle::ToolsViewManageVehicle(ToolsViewBaseParentInterface* par
     : ToolsViewBase(parentInterface, parent)
 {
     bool pageAdded = addPage(new ToolsViewManageVehicle_MainPage(nullptr), MainPage);
+    pageAdded = addPage(new ToolsViewManageVehicle_Transfer(nullptr), TransferPage) && pageAdded;
     pageAdded = addPage(new ToolsViewManageVehicle_Data(nullptr), ManagePage) && pageAdded;
     SV_ASSERT(pageAdded);
     resetStack(RetreatThroughHistory);

@@ -3,7 +3,8 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
-#include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewManageJob.h"
+#include "ToolsPages/ToolsViewManageOptions.h"
 #include "ToolsPages/ToolsViewManageReports.h"
 #include "ToolsPages/ToolsViewManageVehicle.h"
 
@@ -30,9 +31,9 @@ ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(pa
     m_vehicleButton = button(&ToolsViewManagement::showVehicleManager);
 
     ToolsViewBaseParentInterface* self = this;
-    m_job = new ToolsViewAreaStandIn({tr("Job Data", "pathway text")}, false, self, nullptr);
+    m_job = new ToolsViewManageJob(self, nullptr);
     m_reports = new ToolsViewManageReports(self, nullptr);
-    m_options = new ToolsViewAreaStandIn({tr("Options", "pathway text")}, false, self, nullptr);
+    m_options = new ToolsViewManageOptions(self, nullptr);
     m_vehicle = new ToolsViewManageVehicle(self, nullptr);
     for (ToolsViewBase* area : {m_job, m_reports, m_options, m_vehicle})
     {

@@ -103,7 +103,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ManageVehicle, MainPageLeadsToTheManagePage)
+TEST_F(ManageVehicle, MainPageLeadsToItsPages)
 {
     build();
     area->resetStack(ToolsViewBase::RetreatThroughHistory);
@@ -112,6 +112,10 @@ TEST_F(ManageVehicle, MainPageLeadsToTheManagePage)
     EXPECT_EQ(main->title(), "Machine Settings");
     EXPECT_EQ(main->transferButton()->text(), "Transfer");
     EXPECT_EQ(main->manageButton()->text(), "Manage");
+    press(main->transferButton());
+    EXPECT_EQ(area->currentIndex(), 1);
+    EXPECT_EQ(area->getPage(1)->title(), "Transfer");
+    area->retreatToPreviousPage();
     press(main->manageButton());
     EXPECT_EQ(area->pageStack()->currentWidget(), page);
     EXPECT_EQ(page->title(), "Manage");

@@ -6,9 +6,9 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "ToolsPages/ToolsServices.h"
+#include "boardsim/SimBoard.h"
 
 #include "../QtGUI/SoundTestRig.h"
-#include "boardsim/SimBoard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -104,9 +104,9 @@ protected:
         QApplication::sendEvent(keypad, &event);
     }
 
-    // The board devices behind the job and profile managers' power and temperature notifiers.
-    BoardSim::CSimBoard board;
     SoundTestRig rig; // the pop-ups' sounds play into the sandbox
+    // The job and profile managers watch the power and temperature devices: the board stands in.
+    BoardSim::CSimBoard board;
     FakeServices services;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QWidget> window;

@@ -1,0 +1,46 @@
+#include "ToolsPages/ToolsViewManageJob_MainPage.h"
+
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsViewManageJob.h"
+
+#include <QGridLayout>
+
+namespace ToolsViewWidgets
+{
+
+ToolsViewManageJob_MainPage::ToolsViewManageJob_MainPage(QWidget* parent) : ToolsViewPageButtonGrid(parent)
+{
+    m_transferButton = new QuenmarkPushButton(ToolsViewManageJob::TransferPage, nullptr);
+    m_manageButton = new QuenmarkPushButton(ToolsViewManageJob::ManagePage, nullptr);
+    bool okay = true;
+    for (QuenmarkPushButton* button : {m_transferButton, m_manageButton})
+    {
+        button->setMinimumSize(Quenmark::Common::iconSize());
+        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                               &ToolsViewManageJob_MainPage::showSubPage);
+    }
+    SV_ASSERT(okay);
+    m_gridLayout->addWidget(m_transferButton, 0, 0);
+    m_gridLayout->addWidget(m_manageButton, 0, 1);
+    retranslate();
+}
+
+QString ToolsViewManageJob_MainPage::title() const
+{
+    return tr("Job Data", "Pathway text");
+}
+
+void ToolsViewManageJob_MainPage::retranslate()
+{
+    m_transferButton->setText(tr("Transfer", "button"));
+    m_manageButton->setText(tr("Manage", "button"));
+}
+
+void ToolsViewManageJob_MainPage::showSubPage(int id)
+{
+    showPageIn<ToolsViewManageJob>(id);
+}
+
+} // namespace ToolsViewWidgets

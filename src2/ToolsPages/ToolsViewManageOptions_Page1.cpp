@@ -1,0 +1,121 @@
+#include "ToolsPages/ToolsViewManageOptions_Page1.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "Data/JobManager.h"
+#include "QtGUI/CPopupQuery.h"
+#include "QtGUI/SettingWidgets.h"
+#include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsServices.h"
+
+#include <QGridLayout>
+
+namespace ToolsViewWidgets
+{
+namespace
+{
+constexpr int kJobModeHelp = 0;
+constexpr int kAnswerYes = 0;
+constexpr int kAnswerNo = 1;
+
+int indexOf(bool advanced)
+{
+    return advanced ? 1 : 0;
+}
+} // namespace
+
+ToolsViewManageOptions_Page1::ToolsViewManageOptions_Page1(QWidget* parent) : ToolsViewPageSettingGrid(parent)
+{
+    m_jobModeLabel = new SettingHelpButton(kJobModeHelp, QString(), nullptr);
+    bool okay = static_cast<bool>(connect(m_jobModeLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                          &ToolsViewManageOptions_Page1::showHelp));
+    m_jobModeChoice = new SettingComboBox(nullptr);
+    m_jobModeChoice->addItem(QString(), 0);
+    m_jobModeChoice->addItem(QString(), 1);
+    okay = okay && connect(m_jobModeChoice, &QComboBox::currentIndexChanged, this,
+                           &ToolsViewManageOptions_Page1::cboxJobModeIndexChanged);
+    m_gridLayout->addWidget(m_jobModeLabel, 0, 1, Qt::AlignLeft);
+    m_gridLayout->addWidget(m_jobModeChoice, 0, 2);
+
+    ConfigSettings::SettingsValueBool* mode = ConfigSettings::Console::multiJobMode();
+    okay = okay && connect(mode, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                           &ToolsViewManageOptions_Page1::jobModeChanged);
+    SV_ASSERT(okay);
+    m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
+    m_jobModeChoice->setEnabled(!ToolsServices::instance().jobActive());
+    retranslate();
+}
+
+QString ToolsViewManageOptions_Page1::title() const
+{
+    return tr("Options", "Pathway text");
+}
+
+QString ToolsViewManageOptions_Page1::deletionFailedText()
+{
+    return tr("Not all job data could be deleted.  The job mode was not changed.");
+}
+
+void ToolsViewManageOptions_Page1::retranslate()
+{
+    m_jobModeLabel->setText(tr("Job Mode", "Setting label"));
+    m_jobModeChoice->setItemText(0, tr("Simple", "Job Mode option"));
+    m_jobModeChoice->setItemText(1, tr("Advanced", "Job Mode option"));
+    m_jobModeChoice->adjustSize();
+}
+
+void ToolsViewManageOptions_Page1::jobModeChanged(bool advanced)
+{
+    m_jobModeChoice->setCurrentIndex(indexOf(advanced));
+}
+
+void ToolsViewManageOptions_Page1::jobStateChanged(bool jobActive)
+{
+    m_jobModeChoice->setEnabled(!jobActive);
+}
+
+void ToolsViewManageOptions_Page1::cboxJobModeIndexChanged(int index)
+{
+    m_jobModeChoice->adjustSize();
+    if (index < 0)
+        return;
+    const bool chosen = m_jobModeChoice->itemData(index).toBool();
+    if (chosen == ConfigSettings::Console::multiJobMode()->value())
+        return;
+    CPopupQuery* query = CPopupQuery::pclAskYesNo(
+        tr("Changing job modes requires deleting all job data.\n\nDo you wish to change modes?",
+           "Query to user that indicates that changing jobs will delete all the data."),
+        kAnswerYes, kAnswerNo, CPopupQuery::SOUND_NONE, 0);
+    const bool okay = static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this,
+                                                &ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse));
+    SV_ASSERT(okay);
+}
+
+void ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse(CPopupQuery*, int response)
+{
+    ConfigSettings::SettingsValueBool* mode = ConfigSettings::Console::multiJobMode();
+    if (response != kAnswerYes)
+    {
+        m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
+        return;
+    }
+    // Jobs left behind would belong to the other mode: change only over an empty store.
+    if (!QMJM::manager().deleteAllInternalJobs())
+    {
+        m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
+        ToolsServices::instance().showError(deletionFailedText());
+        return;
+    }
+    mode->setValue(!mode->value());
+}
+
+void ToolsViewManageOptions_Page1::showHelp(int id)
+{
+    if (id != kJobModeHelp)
+        return;
+    ToolsServices::instance().showInformation(
+        tr("Job Mode", "definition header"),
+        tr("Advanced job mode allows you to store multiple job sessions on the device.  Simple job mode does not.",
+           "Job Mode definition"));
+}
+
+} // namespace ToolsViewWidgets
