@@ -74,14 +74,18 @@ bool saveReport(int jobFolderNumber, const QString& kindName, QC::Reports kind)
     }
 
     // Brought to the front and drawn before the console blocks on the generator.
-    auto wait = std::make_unique<CWaitMessage>(
-        QString(),
-        QObject::tr("Please wait, saving %1 data to USB drive.\nDo not remove USB drive.",
-                    "%1 will be format of the data.")
-            .arg(kindName),
-        false, CWaitMessage::SOUND_NONE);
-    if (!wait->bShow(COverlayManager::PRIORITY_AT_ONCE))
-        wait.reset();
+    std::unique_ptr<CWaitMessage> wait;
+    if (COverlayManager::bIsInitialized())
+    {
+        wait = std::make_unique<CWaitMessage>(QString(),
+                                              QObject::tr("Please wait, saving %1 data to USB drive.\nDo not remove "
+                                                          "USB drive.",
+                                                          "%1 will be format of the data.")
+                                                  .arg(kindName),
+                                              false, CWaitMessage::SOUND_NONE);
+        if (!wait->bShow(COverlayManager::PRIORITY_AT_ONCE))
+            wait.reset();
+    }
 
     // No folder can be made when the drive went away: that is a failed save, not a folder on
     // internal storage.

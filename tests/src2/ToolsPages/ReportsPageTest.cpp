@@ -236,6 +236,21 @@ TEST_F(Reports, FailedGeneratorIsReportedAsAFailure)
     EXPECT_EQ(shown(), "Error|Failed to save PDF data to USB drive.");
 }
 
+// The drive pulled before its watcher noticed: nothing runs and nothing is written in its place.
+TEST_F(Reports, DriveGoneAtTheSaveIsAFailure)
+{
+    installGenerator(0);
+    makeJob(0, "Bravo", true);
+    build();
+    select(multi->jobList(), "Bravo");
+    ASSERT_TRUE(multi->pdfButton()->isEnabled());
+    QDir(usbDir()).removeRecursively();
+    press(multi->pdfButton());
+    EXPECT_EQ(shown(), "Error|Failed to save PDF data to USB drive.");
+    EXPECT_TRUE(runs().isEmpty());
+    EXPECT_FALSE(QDir(usbDir()).exists());
+}
+
 // Without data nothing runs and no folder appears; the text follows the job mode.
 TEST_F(Reports, EmptyJobIsRefusedWithTheTextOfTheJobMode)
 {
