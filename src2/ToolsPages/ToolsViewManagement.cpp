@@ -3,9 +3,10 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
-#include "ToolsPages/ToolsViewAreaStandIn.h"
 #include "ToolsPages/ToolsViewManageJob.h"
 #include "ToolsPages/ToolsViewManageOptions.h"
+#include "ToolsPages/ToolsViewManageReports.h"
+#include "ToolsPages/ToolsViewManageVehicle.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -31,11 +32,9 @@ ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(pa
 
     ToolsViewBaseParentInterface* self = this;
     m_job = new ToolsViewManageJob(self, nullptr);
-    // A report page shown from here starts without history: back returns to the menu.
-    m_reports = new ToolsViewAreaStandIn({tr("Reports", "pathway text"), tr("Reports", "pathway text")}, true, self,
-                                         nullptr);
+    m_reports = new ToolsViewManageReports(self, nullptr);
     m_options = new ToolsViewManageOptions(self, nullptr);
-    m_vehicle = new ToolsViewAreaStandIn({tr("Machine Settings", "pathway text")}, false, self, nullptr);
+    m_vehicle = new ToolsViewManageVehicle(self, nullptr);
     for (ToolsViewBase* area : {m_job, m_reports, m_options, m_vehicle})
     {
         okay = okay && connect(area, &ToolsViewBase::goBack, this, &ToolsViewManagement::showTopPage);

@@ -1,0 +1,47 @@
+#include "ToolsPages/ToolsViewManageVehicle_MainPage.h"
+
+#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsViewManageVehicle.h"
+
+#include <QGridLayout>
+
+namespace ToolsViewWidgets
+{
+
+ToolsViewManageVehicle_MainPage::ToolsViewManageVehicle_MainPage(QWidget* parent)
+    : ToolsViewPageButtonGrid(parent),
+      m_transferButton(new QuenmarkPushButton(ToolsViewManageVehicle::TransferPage, nullptr)),
+      m_manageButton(new QuenmarkPushButton(ToolsViewManageVehicle::ManagePage, nullptr))
+{
+    bool okay = true;
+    for (QuenmarkPushButton* button : {m_transferButton, m_manageButton})
+    {
+        button->setMinimumSize(Quenmark::Common::iconSize());
+        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                               &ToolsViewManageVehicle_MainPage::showSubPage);
+    }
+    SV_ASSERT(okay);
+    m_gridLayout->addWidget(m_transferButton, 0, 0);
+    m_gridLayout->addWidget(m_manageButton, 0, 1);
+    retranslate();
+}
+
+QString ToolsViewManageVehicle_MainPage::title() const
+{
+    return tr("Machine Settings", "Pathway text");
+}
+
+void ToolsViewManageVehicle_MainPage::retranslate()
+{
+    m_transferButton->setText(tr("Transfer", "button"));
+    m_manageButton->setText(tr("Manage", "button"));
+}
+
+void ToolsViewManageVehicle_MainPage::showSubPage(int id)
+{
+    showPageIn<ToolsViewManageVehicle>(id);
+}
+
+} // namespace ToolsViewWidgets
