@@ -3,6 +3,7 @@
 #include "ImplementFixture.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "QtGUI/CFormWidget.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
@@ -51,9 +52,18 @@ TEST_F(BoomPages, ANewConsoleInUsUnits)
     EXPECT_EQ(p->delayOnRow()->valueLabel()->text(), "1.00 sec");
     EXPECT_EQ(p->delayOffRow()->valueLabel()->text(), "1.00 sec");
     emit p->delayOnRow()->helpButton()->takeAction(1);
-    EXPECT_TRUE(services.shown.last().endsWith("Range is 0 through 10 seconds.")) << services.shown.last().toStdString();
+    EXPECT_TRUE(services.shown.last().endsWith("Range is 0 through 10 seconds."))
+        << services.shown.last().toStdString();
     emit p->delayOnRow()->valueLabel()->takeAction();
     EXPECT_EQ(keypadTitle(p->keypad()), "Delay On Time (sec)");
+    enter(p->keypad(), "11");
+    bool told = false;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<CFormWidget*>(w))
+            told = told || form->text() == "Invalid value!  Value must be between 0 and 10 seconds.";
+    EXPECT_TRUE(told);
+    EXPECT_EQ(CS::StraightBoom::delayOn()->value(), 1.0);
+    emit p->delayOnRow()->valueLabel()->takeAction();
     enter(p->keypad(), "1.5");
     EXPECT_EQ(CS::StraightBoom::delayOn()->value(), 1.5);
     EXPECT_EQ(p->delayOnRow()->valueLabel()->text(), "1.50 sec");

@@ -277,8 +277,8 @@ TEST_F(ImplementMain, ARunningJobLocksTheImplementButNotTheAlert)
              p->guidanceWidthRow()->valueLabel()})
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
     for (QWidget* w : std::initializer_list<QWidget*>{p->alertCombo(), p->alertEntryRow()->valueLabel(),
-                                                      p->alertExitRow()->valueLabel(), p->setupButton(),
-                                                      p->widthHelp(), p->heightRow()->helpButton()})
+                                                      p->alertExitRow()->valueLabel(), p->setupButton(), p->widthHelp(),
+                                                      p->heightRow()->helpButton()})
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
     emit services.jobStateChanged(false);
     EXPECT_TRUE(p->boomTypeCombo()->isEnabled());

@@ -64,15 +64,16 @@ TEST_P(SectionWidthUnits, FiveDefaultSections)
     EXPECT_EQ(p->totalLabel()->text(), c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, SectionWidthUnits,
-    ::testing::Values(
-        UnitCase{"metric", true, AppliedPaths::StraightType, "Section 1: 3.66 m", "Application Width: 18.29 m"},
-        UnitCase{"straightUs", false, AppliedPaths::StraightType, "Section 1: 144.00 in", "Application Width: 60.00 ft"},
-        UnitCase{"staggeredUs", false, AppliedPaths::StaggeredType, "Section 1: 144.00 in",
-                 "Application Width: 60.00 ft"},
-        UnitCase{"spreaderUs", false, AppliedPaths::SpreaderType, "Section 1: 12.00 ft", "Working Width: 60.00 ft"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, SectionWidthUnits,
+                         ::testing::Values(UnitCase{"metric", true, AppliedPaths::StraightType, "Section 1: 3.66 m",
+                                                    "Application Width: 18.29 m"},
+                                           UnitCase{"straightUs", false, AppliedPaths::StraightType,
+                                                    "Section 1: 144.00 in", "Application Width: 60.00 ft"},
+                                           UnitCase{"staggeredUs", false, AppliedPaths::StaggeredType,
+                                                    "Section 1: 144.00 in", "Application Width: 60.00 ft"},
+                                           UnitCase{"spreaderUs", false, AppliedPaths::SpreaderType,
+                                                    "Section 1: 12.00 ft", "Working Width: 60.00 ft"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SectionWidths, ASymmetricBoomGreysTheMirroredSections)
 {

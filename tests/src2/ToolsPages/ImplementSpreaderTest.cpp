@@ -44,17 +44,16 @@ protected:
     }
 };
 
-constexpr int kListPages[] = {ToolsViewConfigImplement::SpreaderBacksetsPage,
-                              ToolsViewConfigImplement::SpreaderLengthsPage,
-                              ToolsViewConfigImplement::SpreaderStartOffsetsPage,
-                              ToolsViewConfigImplement::SpreaderStopOffsetsPage};
+constexpr int kListPages[] = {
+    ToolsViewConfigImplement::SpreaderBacksetsPage, ToolsViewConfigImplement::SpreaderLengthsPage,
+    ToolsViewConfigImplement::SpreaderStartOffsetsPage, ToolsViewConfigImplement::SpreaderStopOffsetsPage};
 } // namespace
 
 TEST_F(SpreaderPages, RowsFollowTheSetupTypeAndTheModule)
 {
     build();
-    EXPECT_EQ(shownRows(), (QStringList{"Setup Type", "Antenna to Disks Distance", "Spread Offset Distance",
-                                        "Spread Length"}));
+    EXPECT_EQ(shownRows(),
+              (QStringList{"Setup Type", "Antenna to Disks Distance", "Spread Offset Distance", "Spread Length"}));
     services.probeBoomSection(true, true, 15); // found on a later probe: no need to leave the page
     const int tones = services.tones;
     EXPECT_EQ(shownRows(),
@@ -151,10 +150,10 @@ TEST_F(SpreaderPages, ARunningJobLocksTheGeometryAndTheLists)
     withModule();
     build();
     emit services.jobStateChanged(true);
-    for (int row : {Spreader::SetupTypeRow, Spreader::DispersalDistanceRow, Spreader::StartDistanceRow,
-                    Spreader::StopDistanceRow, Spreader::StartOffsetsRow, Spreader::StopOffsetsRow,
-                    Spreader::SpreadBacksetRow, Spreader::SectionOffsetsRow, Spreader::SectionLengthsRow,
-                    Spreader::SpreadLengthRow})
+    for (int row :
+         {Spreader::SetupTypeRow, Spreader::DispersalDistanceRow, Spreader::StartDistanceRow, Spreader::StopDistanceRow,
+          Spreader::StartOffsetsRow, Spreader::StopOffsetsRow, Spreader::SpreadBacksetRow, Spreader::SectionOffsetsRow,
+          Spreader::SectionLengthsRow, Spreader::SpreadLengthRow})
         EXPECT_FALSE(spreader()->rowControl(row)->isEnabled()) << row;
     for (int row : {Spreader::OverlapRow, Spreader::DelayOnRow, Spreader::DelayOffRow})
         EXPECT_TRUE(spreader()->rowControl(row)->isEnabled()) << row;
@@ -198,13 +197,13 @@ TEST_P(SpreaderListRows, GreyedRows)
 }
 
 // An even count also greys the section just past the middle: the symmetric copy replaces it.
-INSTANTIATE_TEST_SUITE_P(Counts, SpreaderListRows,
-                         ::testing::Values(GreyCase{"fivePlain", 5, false, {1}, {}, {1, 5}, {1, 5}},
-                                           GreyCase{"fiveSymmetric", 5, true, {1, 4, 5}, {4, 5}, {1, 4, 5}, {1, 4, 5}},
-                                           GreyCase{"sixSymmetric", 6, true, {1, 4, 5, 6}, {4, 5, 6}, {1, 4, 5, 6},
-                                                    {1, 4, 5, 6}},
-                                           GreyCase{"one", 1, true, {1}, {}, {1}, {1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SpreaderListRows,
+    ::testing::Values(GreyCase{"fivePlain", 5, false, {1}, {}, {1, 5}, {1, 5}},
+                      GreyCase{"fiveSymmetric", 5, true, {1, 4, 5}, {4, 5}, {1, 4, 5}, {1, 4, 5}},
+                      GreyCase{"sixSymmetric", 6, true, {1, 4, 5, 6}, {4, 5, 6}, {1, 4, 5, 6}, {1, 4, 5, 6}},
+                      GreyCase{"one", 1, true, {1}, {}, {1}, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpreaderPages, OnlyTheLengthsListEditsTheFirstRow)
 {
