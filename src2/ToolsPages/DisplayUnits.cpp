@@ -52,7 +52,7 @@ DisplayUnit displayUnit(UnitKind kind, bool metric)
     case UnitKind::Seconds:
         break;
     }
-    return DisplayUnit{1.0, tr("sec", "units abbreviation"), tr("sec", "units")};
+    return DisplayUnit{1.0, tr("sec", "units abbreviation"), tr("seconds", "units")};
 }
 
 double toKeypadPrecision(double value)

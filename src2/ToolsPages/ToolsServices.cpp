@@ -4,6 +4,7 @@
 #include "Data/JobManager.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CameraSelector.h"
+#include "Hardware/PvaProvider.h"
 #include "Hardware/VorraProvider.h"
 #include "MVC/RateControlModel.h"
 #include "Platform/ImageHub.h"
@@ -34,6 +35,8 @@ public:
                                this, &ToolsServices::systemPressureSensorChanged);
         okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
                                &ToolsServices::jobStateChanged);
+        okay = okay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                               &ToolsServices::boomSectionProbeFinished);
         SV_ASSERT(okay);
     }
 
@@ -79,6 +82,21 @@ void ToolsServices::showError(const QString& text)
 void ToolsServices::askOk(const QString& title, const QString& text)
 {
     CPopupQuery::pclAskOk(title, text, 0, CPopupQuery::SOUND_NONE, 0);
+}
+
+bool ToolsServices::boomSectionFound() const
+{
+    return VaxmorModules::pvaProvider()->haveDevice(false, 1000);
+}
+
+bool ToolsServices::boomSectionCompatible() const
+{
+    return VaxmorModules::pvaProvider()->deviceCompatible(false, 1000);
+}
+
+int ToolsServices::boomSectionModuleSections() const
+{
+    return VaxmorModules::pvaProvider()->activeProviderSections();
 }
 
 ToolsServices& ToolsServices::instance()

@@ -51,5 +51,14 @@ signals:
     void ioModuleProbeFinished(bool haveDevice, bool compatible);
     void systemPressureSensorChanged(bool haveSensor);
     void jobStateChanged(bool jobActive);
+
+    // Implement area: the boom section module (section driver modules) as last probed.
+public:
+    virtual bool boomSectionFound() const;
+    virtual bool boomSectionCompatible() const;
+    // The sections the detected hardware drives; 0 without a module.
+    virtual int boomSectionModuleSections() const;
+signals:
+    void boomSectionProbeFinished(bool haveDevice, bool compatible);
 };
 } // namespace ToolsViewWidgets

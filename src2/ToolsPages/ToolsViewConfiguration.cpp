@@ -4,6 +4,7 @@
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfigLightbar.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 #include "ToolsPages/ToolsViewConfigSensors.h"
@@ -21,7 +22,7 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
     // Areas still to come stand in with an empty page under their own name.
     const auto standIn = [self](const QString& title)
     { return new ToolsViewAreaStandIn({title}, false, self, nullptr); };
-    m_implement = standIn(tr("Implement", "pathway text"));
+    m_implement = new ToolsViewConfigImplement(self, nullptr);
     m_lightbar = new ToolsViewConfigLightbar(self, nullptr);
     m_autoSteer = standIn(tr("Assisted/Auto Steering", "pathway text"));
     m_tilt = standIn(tr("Tilt Correction", "pathway text"));

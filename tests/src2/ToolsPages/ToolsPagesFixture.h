@@ -69,6 +69,27 @@ public:
 
     int tones = 0;
     QStringList shown;
+
+    // Implement area: the boom section module, and how often the pages asked whether it is there.
+    bool boomSectionFound() const override
+    {
+        ++boomQueries;
+        return boomFound;
+    }
+    bool boomSectionCompatible() const override { return boomOk; }
+    int boomSectionModuleSections() const override { return boomSections; }
+    // Reports a probe result as the provider does.
+    void probeBoomSection(bool found, bool compatible, int sections)
+    {
+        boomFound = found;
+        boomOk = compatible;
+        boomSections = sections;
+        emit boomSectionProbeFinished(found, compatible);
+    }
+    bool boomFound = false;
+    bool boomOk = false;
+    int boomSections = 0;
+    mutable int boomQueries = 0;
 };
 
 class Fixture : public ::testing::Test

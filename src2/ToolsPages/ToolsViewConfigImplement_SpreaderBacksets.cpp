@@ -1,0 +1,62 @@
+#include "ToolsPages/ToolsViewConfigImplement_SpreaderBacksets.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsServices.h"
+#include "ToolsPages/ToolsViewConfigImplement_Sections.h"
+
+namespace ToolsViewWidgets
+{
+
+ToolsViewConfigImplement_SpreaderBacksets::ToolsViewConfigImplement_SpreaderBacksets(QWidget* parent)
+    : ToolsViewConfigImplement_SectionList(parent, false)
+{
+    bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                          &ToolsViewConfigImplement_SpreaderBacksets::editStartOffset));
+    // Entries made elsewhere, such as the symmetric copy, show at once.
+    for (int i = 0; okay && i < ImplementSections::maximumSections(); ++i)
+        okay = connect(ConfigSettings::SpreaderBoom::sectionBackset(i),
+                       qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                       &ToolsViewConfigImplement_SpreaderBacksets::retranslate);
+    SV_ASSERT(okay);
+    retranslate();
+    jobStateChanged(ToolsServices::instance().jobActive());
+}
+
+QString ToolsViewConfigImplement_SpreaderBacksets::title() const
+{
+    return tr("Section Offsets", "pathway text");
+}
+
+NumericSetting ToolsViewConfigImplement_SpreaderBacksets::sectionSetting(int index) const
+{
+    return NumericSetting::of(ConfigSettings::SpreaderBoom::sectionBackset(index));
+}
+
+DisplayUnit ToolsViewConfigImplement_SpreaderBacksets::unit() const
+{
+    return displayUnit(UnitKind::Length);
+}
+
+QString ToolsViewConfigImplement_SpreaderBacksets::keypadTitle(int row, const QString& abbreviation) const
+{
+    return tr("Section %L1 Offset (%2)", "keyboard header. %2 will be the units").arg(row + 1).arg(abbreviation);
+}
+
+bool ToolsViewConfigImplement_SpreaderBacksets::rowLocked(int index, int count) const
+{
+    return index == 0 || ImplementSections::takenFromPartner(index, count);
+}
+
+void ToolsViewConfigImplement_SpreaderBacksets::editStartOffset()
+{
+    editRow(&ToolsViewConfigImplement_SpreaderBacksets::commitSpreaderBackset);
+}
+
+void ToolsViewConfigImplement_SpreaderBacksets::commitSpreaderBackset(double value)
+{
+    commitRow(value);
+}
+
+} // namespace ToolsViewWidgets

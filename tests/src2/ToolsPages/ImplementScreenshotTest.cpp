@@ -1,0 +1,126 @@
+// Every page of the implement area drawn at the smallest and the largest screen, with a section
+// module present: the picture goes to the build folder, each caption must fit its control, and
+// whatever does not scroll must lie on the tab.
+#include "ToolsPagesFixture.h"
+
+#include "ConfigSettings/ConfigSettings.h"
+#include "QtGUI/QuenmarkCommon.h"
+#include "ShotDir.h"
+#include "ToolsPages/ToolsView.h"
+#include "ToolsPages/ToolsViewConfigImplement.h"
+#include "ToolsPages/ToolsViewConfiguration.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+
+using namespace ToolsViewWidgets;
+
+namespace
+{
+struct ShotCase
+{
+    const char* display;
+    Geometry::DisplayTypes type;
+};
+
+struct PageShot
+{
+    const char* name;
+    int page;
+    AppliedPaths::BoomType type;
+};
+
+const PageShot kPages[] = {
+    {"main", ToolsViewConfigImplement::MainPage, AppliedPaths::StraightType},
+    {"widths", ToolsViewConfigImplement::SectionWidthsPage, AppliedPaths::StraightType},
+    {"straight", ToolsViewConfigImplement::StraightPage, AppliedPaths::StraightType},
+    {"spreader", ToolsViewConfigImplement::SpreaderPage, AppliedPaths::SpreaderType},
+    {"offsets", ToolsViewConfigImplement::SpreaderBacksetsPage, AppliedPaths::SpreaderType},
+    {"lengths", ToolsViewConfigImplement::SpreaderLengthsPage, AppliedPaths::SpreaderType},
+    {"starts", ToolsViewConfigImplement::SpreaderStartOffsetsPage, AppliedPaths::SpreaderType},
+    {"stops", ToolsViewConfigImplement::SpreaderStopOffsetsPage, AppliedPaths::SpreaderType},
+    {"staggered", ToolsViewConfigImplement::StaggeredPage, AppliedPaths::StaggeredType},
+    {"staggeredOffsets", ToolsViewConfigImplement::StaggeredOffsetsPage, AppliedPaths::StaggeredType},
+};
+
+class ImplementScreens : public ToolsTest::Fixture, public ::testing::WithParamInterface<ShotCase>
+{
+protected:
+    // Shown controls off the tab, and captions wider than their control.
+    static QStringList faults(QWidget* tab)
+    {
+        QStringList out;
+        for (QWidget* w : tab->findChildren<QWidget*>())
+        {
+            if (!w->isVisible() || w->window() != tab)
+                continue;
+            QString caption;
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                caption = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
+                caption = l->text();
+            if (caption.isEmpty() && !qobject_cast<QComboBox*>(w))
+                continue;
+            // Rows of a scrolling page may lie beyond the view; everything else must be on the tab.
+            const QRect at(w->mapTo(tab, QPoint(0, 0)), w->size());
+            bool scrolls = false;
+            for (QWidget* up = w->parentWidget(); up && up != tab; up = up->parentWidget())
+                scrolls = scrolls || qobject_cast<QAbstractScrollArea*>(up);
+            if (!scrolls && !tab->rect().contains(at))
+                out << QStringLiteral("'%1' outside").arg(caption);
+            if (w->fontMetrics().horizontalAdvance(caption) > w->width())
+                out << QStringLiteral("'%1' clipped").arg(caption);
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST_P(ImplementScreens, EveryPageFitsItsScreen)
+{
+    start(GetParam().type);
+    // The console's own font size: the Latin alphabet spans 322 base pixels.
+    QFont font = QApplication::font();
+    font.setPixelSize(Geometry::scaleWidth(10));
+    const int width = QFontMetrics(font).horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    font.setPixelSize(font.pixelSize() * Geometry::scaleWidth(322) / width);
+    QApplication::setFont(font);
+    services.boomFound = true;
+    services.boomOk = true;
+    services.boomSections = 15;
+    ToolsView tab(nullptr);
+    tab.resize(Quenmark::Common::pageSize());
+    tab.show();
+    ToolsViewConfiguration* menu = tab.configurationMenu();
+    for (const PageShot& shot : kPages)
+    {
+        ConfigSettings::BoomCommon::boomType()->setValue(shot.type);
+        menu->showTopPage();
+        emit menu->implementButton()->takeAction(0);
+        if (shot.page != ToolsViewConfigImplement::MainPage)
+        {
+            ASSERT_TRUE(menu->implementArea()->showPage(shot.page)) << shot.name;
+        }
+        QApplication::processEvents();
+        const QImage image = tab.grab().toImage();
+        EXPECT_EQ(image.size(), Quenmark::Common::pageSize()) << shot.name;
+        image.save(TestShots::dir("ToolsPages") +
+                   QStringLiteral("/Tools_implement_%1_%2.png").arg(shot.name, GetParam().display));
+        const QStringList found = faults(&tab);
+        EXPECT_TRUE(found.isEmpty()) << shot.name << ": " << found.join("; ").toStdString();
+        // Below the header the page shows more than a plain background.
+        QSet<QRgb> colours;
+        for (int y = image.height() / 4; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << shot.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ImplementScreens,
+                         ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
+                         [](const auto& info) { return std::string(info.param.display); });
