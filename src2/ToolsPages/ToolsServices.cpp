@@ -35,6 +35,7 @@ public:
         okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
                                &ToolsServices::jobStateChanged);
         SV_ASSERT(okay);
+        forwardAutoSteerReports();
     }
 
     bool autoSteerCompatible() const override { return VaxmorModules::autoSteer()->deviceCompatible(false, -1); }
@@ -79,6 +80,45 @@ void ToolsServices::showError(const QString& text)
 void ToolsServices::askOk(const QString& title, const QString& text)
 {
     CPopupQuery::pclAskOk(title, text, 0, CPopupQuery::SOUND_NONE, 0);
+}
+
+void ToolsServices::sendValveTest(int state)
+{
+    VaxmorModules::autoSteer()->sendValveTest(state);
+}
+
+void ToolsServices::sendSteerAngleCalibration(bool start)
+{
+    VaxmorModules::autoSteer()->engine().bSteerAngleCalibration(start ? 1 : 0);
+}
+
+void ToolsServices::sendSteerAngleAdjust(bool start)
+{
+    VaxmorModules::autoSteer()->engine().bSteerAngleAdjust(start ? 1 : 0);
+}
+
+bool ToolsServices::steerAngleCalibrationPerformed()
+{
+    return VaxmorModules::autoSteer()->engine().bGetSasCalPerformed();
+}
+
+void ToolsServices::forwardAutoSteerReports()
+{
+    using VaxmorModules::AutoSteerProvider;
+    AutoSteerProvider* provider = VaxmorModules::autoSteer();
+    bool okay = static_cast<bool>(
+        connect(provider, &AutoSteerProvider::statusChanged, this, &ToolsServices::autoSteerStatusChanged));
+    okay =
+        okay && connect(provider, &AutoSteerProvider::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged);
+    okay = okay && connect(provider, &AutoSteerProvider::sasAdjustProgressChanged, this,
+                           &ToolsServices::sasAdjustProgressChanged);
+    SV_ASSERT(okay);
 }
 
 ToolsServices& ToolsServices::instance()

@@ -2,6 +2,8 @@
 // confirmation tone and the pop-ups. The console uses the real providers; a test installs its own.
 #pragma once
 
+#include "Hardware/CantrelProtocol.h"
+
 #include <QObject>
 #include <QString>
 
@@ -51,5 +53,25 @@ signals:
     void ioModuleProbeFinished(bool haveDevice, bool compatible);
     void systemPressureSensorChanged(bool haveSensor);
     void jobStateChanged(bool jobActive);
+
+    // Steering area: requests to the steering controller and its reports. The console's own
+    // services go through the auto-steer provider, which puts each valve request out twice.
+public:
+    virtual void sendValveTest(int state);
+    virtual void sendSteerAngleCalibration(bool start);
+    virtual void sendSteerAngleAdjust(bool start);
+    virtual bool steerAngleCalibrationPerformed();
+
+signals:
+    void autoSteerStatusChanged(CantrelProtocol::ULStatusMask status);
+    void sasCalStatusChanged(ESteerAngleCalStatus_t status);
+    void sasCalProgressChanged(CantrelProtocol::SSasCalProgressInfo progress);
+    void sasCalPerformedChanged(bool performed);
+    void sasAdjustStatusChanged(ESteerAngleAdjStatus_t status);
+    void sasAdjustProgressChanged(uint16_t secondsLeft);
+
+protected:
+    // Passes the provider's reports on as this object's signals.
+    void forwardAutoSteerReports();
 };
 } // namespace ToolsViewWidgets
