@@ -38,6 +38,7 @@ public:
         okay = okay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
                                &ToolsServices::boomSectionProbeFinished);
         SV_ASSERT(okay);
+        forwardAutoSteerReports();
     }
 
     bool autoSteerCompatible() const override { return VaxmorModules::autoSteer()->deviceCompatible(false, -1); }
@@ -97,6 +98,45 @@ bool ToolsServices::boomSectionCompatible() const
 int ToolsServices::boomSectionModuleSections() const
 {
     return VaxmorModules::pvaProvider()->activeProviderSections();
+}
+
+void ToolsServices::sendValveTest(int state)
+{
+    VaxmorModules::autoSteer()->sendValveTest(state);
+}
+
+void ToolsServices::sendSteerAngleCalibration(bool start)
+{
+    VaxmorModules::autoSteer()->engine().bSteerAngleCalibration(start ? 1 : 0);
+}
+
+void ToolsServices::sendSteerAngleAdjust(bool start)
+{
+    VaxmorModules::autoSteer()->engine().bSteerAngleAdjust(start ? 1 : 0);
+}
+
+bool ToolsServices::steerAngleCalibrationPerformed()
+{
+    return VaxmorModules::autoSteer()->engine().bGetSasCalPerformed();
+}
+
+void ToolsServices::forwardAutoSteerReports()
+{
+    using VaxmorModules::AutoSteerProvider;
+    AutoSteerProvider* provider = VaxmorModules::autoSteer();
+    bool okay = static_cast<bool>(
+        connect(provider, &AutoSteerProvider::statusChanged, this, &ToolsServices::autoSteerStatusChanged));
+    okay =
+        okay && connect(provider, &AutoSteerProvider::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged);
+    okay = okay &&
+           connect(provider, &AutoSteerProvider::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged);
+    okay = okay && connect(provider, &AutoSteerProvider::sasAdjustProgressChanged, this,
+                           &ToolsServices::sasAdjustProgressChanged);
+    SV_ASSERT(okay);
 }
 
 ToolsServices& ToolsServices::instance()

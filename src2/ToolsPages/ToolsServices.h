@@ -2,6 +2,8 @@
 // confirmation tone and the pop-ups. The console uses the real providers; a test installs its own.
 #pragma once
 
+#include "Hardware/CantrelProtocol.h"
+
 #include <QObject>
 #include <QString>
 
@@ -60,5 +62,25 @@ public:
     virtual int boomSectionModuleSections() const;
 signals:
     void boomSectionProbeFinished(bool haveDevice, bool compatible);
+
+    // Steering area: requests to the steering controller and its reports. The console's own
+    // services go through the auto-steer provider, which puts each valve request out twice.
+public:
+    virtual void sendValveTest(int state);
+    virtual void sendSteerAngleCalibration(bool start);
+    virtual void sendSteerAngleAdjust(bool start);
+    virtual bool steerAngleCalibrationPerformed();
+
+signals:
+    void autoSteerStatusChanged(CantrelProtocol::ULStatusMask status);
+    void sasCalStatusChanged(ESteerAngleCalStatus_t status);
+    void sasCalProgressChanged(CantrelProtocol::SSasCalProgressInfo progress);
+    void sasCalPerformedChanged(bool performed);
+    void sasAdjustStatusChanged(ESteerAngleAdjStatus_t status);
+    void sasAdjustProgressChanged(uint16_t secondsLeft);
+
+protected:
+    // Passes the provider's reports on as this object's signals.
+    void forwardAutoSteerReports();
 };
 } // namespace ToolsViewWidgets

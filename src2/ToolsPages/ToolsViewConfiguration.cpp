@@ -4,6 +4,7 @@
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfigLightbar.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
@@ -24,7 +25,7 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
     { return new ToolsViewAreaStandIn({title}, false, self, nullptr); };
     m_implement = new ToolsViewConfigImplement(self, nullptr);
     m_lightbar = new ToolsViewConfigLightbar(self, nullptr);
-    m_autoSteer = standIn(tr("Assisted/Auto Steering", "pathway text"));
+    m_autoSteer = new ToolsViewConfigAutoSteer(self, nullptr);
     m_tilt = standIn(tr("Tilt Correction", "pathway text"));
     m_gps = standIn(tr("GPS", "pathway text"));
     m_tip = standIn(tr("Droplet Size Monitor", "pathway text"));

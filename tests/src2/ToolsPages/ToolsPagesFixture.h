@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace ToolsTest
 {
@@ -90,6 +91,45 @@ public:
     bool boomOk = false;
     int boomSections = 0;
     mutable int boomQueries = 0;
+
+    // Steering area: the controller's requests are recorded, or, once useRealAutoSteer() has
+    // run, go to the provider on the test's simulated bus and its reports come back.
+    void sendValveTest(int state) override
+    {
+        if (realAutoSteer)
+            ToolsServices::sendValveTest(state);
+        else
+            valveTests.push_back(state);
+    }
+    void sendSteerAngleCalibration(bool start) override
+    {
+        if (realAutoSteer)
+            ToolsServices::sendSteerAngleCalibration(start);
+        else
+            calibrationStarts.push_back(start);
+    }
+    void sendSteerAngleAdjust(bool start) override
+    {
+        if (realAutoSteer)
+            ToolsServices::sendSteerAngleAdjust(start);
+        else
+            adjustStarts.push_back(start);
+    }
+    bool steerAngleCalibrationPerformed() override
+    {
+        return realAutoSteer ? ToolsServices::steerAngleCalibrationPerformed() : calibrationPerformed;
+    }
+    void useRealAutoSteer()
+    {
+        realAutoSteer = true;
+        forwardAutoSteerReports();
+    }
+
+    bool realAutoSteer = false;
+    std::vector<int> valveTests;
+    std::vector<bool> calibrationStarts;
+    std::vector<bool> adjustStarts;
+    bool calibrationPerformed = false;
 };
 
 class Fixture : public ::testing::Test
