@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -162,6 +163,17 @@ TEST_F(About, SaveFollowsTheDriveAndAFailedSaveIsReported)
     ASSERT_TRUE(QDir().mkpath(usb() + "/about.txt"));
     emit page->saveButton()->takeAction(0);
     EXPECT_EQ(services.shown, QStringList{"error|Failed to save version information."});
+
+    // A drive that fills up while the file is written: reported, and no partial file left.
+    ASSERT_TRUE(QDir(usb() + "/about.txt").removeRecursively());
+    if (QFileInfo("/dev/full").exists())
+    {
+        ASSERT_TRUE(QFile::link("/dev/full", usb() + "/about.txt"));
+        emit page->saveButton()->takeAction(0);
+        EXPECT_EQ(services.shown.size(), 2);
+        EXPECT_EQ(services.shown.last(), "error|Failed to save version information.");
+        EXPECT_FALSE(QFileInfo(usb() + "/about.txt").isSymLink());
+    }
 
     // No drive when the page is made: Save is off from the start.
     ASSERT_TRUE(QDir(usb()).removeRecursively());
