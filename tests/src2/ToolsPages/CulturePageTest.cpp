@@ -9,6 +9,7 @@
 #include "QtGUI/LanguageManager.h"
 #include "QtGUI/SettingWidgets.h"
 #include "TestEnv.h"
+#include "ToolsPages/ToolsViewConsole.h"
 #include "ToolsPages/ToolsViewConsoleCulture_MainPage.h"
 
 #include <QDir>
@@ -95,6 +96,16 @@ TEST_F(Culture, StoredZoneIsLinkedAndSetWhenThePageIsBuilt)
     // The link lies in the sandbox's root folder, never at the host's own.
     EXPECT_TRUE(ToolsViewConsoleCulture_MainPage::localTimeLink().startsWith(
         QString::fromStdString(TestEnv::deviceRoot())));
+}
+
+TEST_F(Culture, BuildingTheConsoleMenuAppliesTheZoneBeforeAnyPageIsShown)
+{
+    start();
+    ConfigSettings::Culture::timezone()->setValue("Europe/Kiev");
+    QDir().mkpath(etcFolder());
+    ToolsViewWidgets::ToolsViewConsole menu(nullptr);
+    EXPECT_EQ(linkTarget(), "/usr/share/zoneinfo/Europe/Kiev");
+    EXPECT_STREQ(std::getenv("TZ"), "Europe/Kiev");
 }
 
 TEST_F(Culture, ChoosingAZoneStoresLinksAndMovesTheProgramsLocalTime)
