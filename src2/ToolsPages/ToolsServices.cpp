@@ -4,6 +4,7 @@
 #include "Data/JobManager.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CameraSelector.h"
+#include "Hardware/OrmskerryHandler.h"
 #include "Hardware/PvaProvider.h"
 #include "Hardware/VorraProvider.h"
 #include "MVC/RateControlModel.h"
@@ -60,6 +61,11 @@ public:
         return QString::fromLatin1(LibPlatformHardware::kv9100Provider()->versionText().c_str());
     }
     bool jobActive() const override { return QMJM::manager().jobActive(); }
+    AboutModules aboutModules() const override
+    {
+        return {VaxmorModules::pvaProvider(), VaxmorModules::autoSteer(), VaxmorModules::ormskerryHandler(),
+                VaxmorModules::cameraSelector(), VaxmorModules::vorraProvider()};
+    }
 };
 
 ToolsServices* s_installed = nullptr;
@@ -137,6 +143,21 @@ void ToolsServices::forwardAutoSteerReports()
     okay = okay && connect(provider, &AutoSteerProvider::sasAdjustProgressChanged, this,
                            &ToolsServices::sasAdjustProgressChanged);
     SV_ASSERT(okay);
+}
+
+void ToolsServices::showTimedInformation(const QString& title, const QString& text)
+{
+    CPopupMessage::pclShowInformation(title, text, 9, 3, 21, 0);
+}
+
+void ToolsServices::showTimedWarning(const QString& text)
+{
+    CPopupMessage::pclShowWarning(text, 9, 3, 21, 0);
+}
+
+ToolsServices::AboutModules ToolsServices::aboutModules() const
+{
+    return {};
 }
 
 ToolsServices& ToolsServices::instance()

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class VaxmorModuleInterface;
+
 namespace ToolsViewWidgets
 {
 class ToolsServices : public QObject
@@ -46,6 +48,21 @@ public:
     virtual void showError(const QString& text);
     // A one-button question; nobody waits for the answer. Texts show as plain text.
     virtual void askOk(const QString& title, const QString& text);
+
+    // Console area (about, culture, demo): notices that leave by themselves after 9 s.
+    virtual void showTimedInformation(const QString& title, const QString& text);
+    virtual void showTimedWarning(const QString& text);
+    // Console area (about): the module providers the page lists, in its order; a null one is
+    // left out. None by default.
+    struct AboutModules
+    {
+        VaxmorModuleInterface* sections = nullptr;
+        VaxmorModuleInterface* steering = nullptr;
+        VaxmorModuleInterface* gyro = nullptr;
+        VaxmorModuleInterface* videoSelector = nullptr;
+        VaxmorModuleInterface* io = nullptr;
+    };
+    virtual AboutModules aboutModules() const;
 
 signals:
     void autoSteerProbeFinished(bool haveDevice, bool compatible);

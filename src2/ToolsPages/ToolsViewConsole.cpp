@@ -4,6 +4,11 @@
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewConsoleAbout.h"
+#include "ToolsPages/ToolsViewConsoleCulture.h"
+#include "ToolsPages/ToolsViewConsoleDemo.h"
+#include "ToolsPages/ToolsViewConsoleDisplay.h"
+#include "ToolsPages/ToolsViewConsoleSound.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -16,12 +21,12 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : ToolsViewMenuBase(parent)
     ToolsViewBaseParentInterface* self = this;
     const auto standIn = [self](const QString& title)
     { return new ToolsViewAreaStandIn({title}, false, self, nullptr); };
-    m_culture = standIn(tr("Cultural", "pathway text"));
-    m_display = standIn(tr("Display", "pathway text"));
-    m_sound = standIn(tr("Audio Volume", "pathway text"));
-    m_about = standIn(tr("About", "pathway text"));
+    m_culture = new ToolsViewConsoleCulture(self, nullptr);
+    m_display = new ToolsViewConsoleDisplay(self, nullptr);
+    m_sound = new ToolsViewConsoleSound(self, nullptr);
+    m_about = new ToolsViewConsoleAbout(self, nullptr);
     m_wifi = standIn(tr("WiFi", "pathway text"));
-    m_demo = standIn(tr("Demo Mode", "pathway text"));
+    m_demo = new ToolsViewConsoleDemo(self, nullptr);
 
     bool okay = true;
     for (ToolsViewBase* area : {m_culture, m_display, m_sound, m_about, m_wifi, m_demo})

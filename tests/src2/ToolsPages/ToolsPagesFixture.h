@@ -53,6 +53,15 @@ public:
         shown << QStringLiteral("ask|%1|%2").arg(title, text);
     }
 
+    // Console area.
+    void showTimedInformation(const QString& title, const QString& text) override
+    {
+        shown << QStringLiteral("notice|%1|%2").arg(title, text);
+    }
+    void showTimedWarning(const QString& text) override { shown << QStringLiteral("warning|%1").arg(text); }
+    AboutModules aboutModules() const override { return modules; }
+    AboutModules modules;
+
     bool autoSteerOk = false;
     int autoSteerKind = 0;
     bool selectorFound = false;

@@ -1,0 +1,118 @@
+// The demo mode page: the warning each time the area is opened, the definition, and the replay
+// started through the command runner in its order, again on every press.
+#include "ToolsPagesFixture.h"
+
+#include "ConsoleAreaShots.h"
+
+#include "QtGUI/SettingWidgets.h"
+#include "Tools/AppPaths.h"
+#include "Tools/CommandRunner.h"
+#include "Tools/HostPaths.h"
+#include "ToolsPages/ToolsViewConsoleDemo.h"
+#include "ToolsPages/ToolsViewConsoleDemo_MainPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <string>
+#include <vector>
+
+using namespace ToolsViewWidgets;
+
+namespace
+{
+const char* const kWarning = "warning|This tool will disable incoming GPS positions and begin playing back "
+                             "simulated data.  A console restart is necessary in order to restore real GPS.";
+
+// Records the calls; the replay tool's stand-in makes its device anew, as the real one does.
+class ReplayRunner : public RecordingCommandRunner
+{
+public:
+    int iRun(const std::vector<std::string>& argv) override
+    {
+        if (!argv.empty() && argv[0].size() >= 7 && argv[0].compare(argv[0].size() - 7, 7, "/sarnet") == 0)
+        {
+            const QString device = QString::fromStdString(HostPaths::device("/dev/demogps"));
+            QDir().mkpath(QFileInfo(device).path());
+            QFile::remove(device);
+            QFile f(device);
+            f.open(QIODevice::WriteOnly);
+        }
+        return RecordingCommandRunner::iRun(argv);
+    }
+};
+
+class Demo : public ToolsTest::Fixture
+{
+protected:
+    void SetUp() override { setCommandRunner(&runner); }
+    void TearDown() override
+    {
+        setCommandRunner(nullptr);
+        Fixture::TearDown();
+    }
+    ReplayRunner runner;
+};
+} // namespace
+
+TEST_F(Demo, OpeningTheAreaWarnsEveryTime)
+{
+    start();
+    ToolsViewConsoleDemo area(nullptr, nullptr);
+    EXPECT_TRUE(services.shown.isEmpty()); // built, not yet shown
+    area.show();
+    EXPECT_EQ(services.shown, QStringList{kWarning});
+    area.hide();
+    area.show();
+    EXPECT_EQ(services.shown, (QStringList{kWarning, kWarning}));
+    EXPECT_TRUE(runner.m_calls.empty()); // warned before anything started
+}
+
+TEST_F(Demo, StartRunsTheReplayInOrderAndAgainOnEveryPress)
+{
+    start();
+    ToolsViewConsoleDemo_MainPage page(nullptr);
+    page.show();
+    services.shown.clear();
+    const std::string root = AppPaths::strRootDir();
+    const std::vector<std::vector<std::string>> once = {
+        {"/etc/init.d/S96-tovrin", "stop"},
+        {"killall", "sarnet"},
+        {root + "/bin/sarnet", root + "/share/gps/demo.raw", "/dev/demogps"},
+        {root + "/drivers/tovrin", "-q", "/dev/demogps"},
+    };
+    emit page.startButton()->takeAction(0);
+    EXPECT_EQ(runner.m_calls, once);
+    EXPECT_TRUE(page.startButton()->isEnabled());
+    emit page.startButton()->takeAction(0);
+    std::vector<std::vector<std::string>> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(runner.m_calls, twice);
+    EXPECT_TRUE(services.shown.isEmpty()); // no question before, no message after
+}
+
+TEST_F(Demo, LabelShowsTheDefinition)
+{
+    start();
+    ToolsViewConsoleDemo_MainPage page(nullptr);
+    EXPECT_EQ(page.helpButton()->text(), "Demo Mode");
+    EXPECT_EQ(page.startButton()->text(), "Start");
+    emit page.helpButton()->takeAction(0);
+    EXPECT_EQ(services.shown, QStringList{"info|Demo Mode|Starts playback of simulated GPS data."});
+}
+
+namespace
+{
+class DemoShots : public ConsoleShots::AreaShot
+{
+};
+} // namespace
+
+TEST_P(DemoShots, PageFitsItsScreen)
+{
+    const QStringList found = shoot("demo", &ToolsViewWidgets::ToolsViewConsole::demoButton);
+    EXPECT_TRUE(found.isEmpty()) << found.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DemoShots, ConsoleShots::displays(), ConsoleShots::caseName);
