@@ -4,6 +4,7 @@
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewConsoleWifi.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -20,7 +21,7 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : ToolsViewMenuBase(parent)
     m_display = standIn(tr("Display", "pathway text"));
     m_sound = standIn(tr("Audio Volume", "pathway text"));
     m_about = standIn(tr("About", "pathway text"));
-    m_wifi = standIn(tr("WiFi", "pathway text"));
+    m_wifi = new ToolsViewConsoleWifi(self, nullptr);
     m_demo = standIn(tr("Demo Mode", "pathway text"));
 
     bool okay = true;
