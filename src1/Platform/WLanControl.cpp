@@ -355,6 +355,9 @@ bool WL::associate(const NetworkAssociationInfo& info, bool flag)
 {
     if (!info.ready())
         return false;
+    // A scan reports a WEP network as open with the WEP cipher: the key it needs picks the sequence.
+    if (info.needsWepKey())
+        return associateWepPsk(info, flag);
     switch (info.security)
     {
     case SecurityOpen:

@@ -3,12 +3,12 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
-#include "ToolsPages/ToolsViewAreaStandIn.h"
 #include "ToolsPages/ToolsViewConsoleAbout.h"
 #include "ToolsPages/ToolsViewConsoleCulture.h"
 #include "ToolsPages/ToolsViewConsoleDemo.h"
 #include "ToolsPages/ToolsViewConsoleDisplay.h"
 #include "ToolsPages/ToolsViewConsoleSound.h"
+#include "ToolsPages/ToolsViewConsoleWifi.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -19,13 +19,11 @@ namespace ToolsViewWidgets
 ToolsViewConsole::ToolsViewConsole(QWidget* parent) : ToolsViewMenuBase(parent)
 {
     ToolsViewBaseParentInterface* self = this;
-    const auto standIn = [self](const QString& title)
-    { return new ToolsViewAreaStandIn({title}, false, self, nullptr); };
     m_culture = new ToolsViewConsoleCulture(self, nullptr);
     m_display = new ToolsViewConsoleDisplay(self, nullptr);
     m_sound = new ToolsViewConsoleSound(self, nullptr);
     m_about = new ToolsViewConsoleAbout(self, nullptr);
-    m_wifi = standIn(tr("WiFi", "pathway text"));
+    m_wifi = new ToolsViewConsoleWifi(self, nullptr);
     m_demo = new ToolsViewConsoleDemo(self, nullptr);
 
     bool okay = true;

@@ -2,7 +2,7 @@
 
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
-#include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewMiscExtras.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -12,7 +12,7 @@ namespace ToolsViewWidgets
 
 ToolsViewMisc::ToolsViewMisc(QWidget* parent) : ToolsViewMenuBase(parent)
 {
-    m_extras = new ToolsViewAreaStandIn({tr("Extras", "pathway text")}, false, this, nullptr);
+    m_extras = new ToolsViewMiscExtras(this, nullptr);
     bool okay = static_cast<bool>(connect(m_extras, &ToolsViewBase::goBack, this, &ToolsViewMisc::showTopPage));
     m_menuStack->addWidget(m_extras);
     m_extrasButton = new ToolsViewMenuButton(nullptr);

@@ -258,6 +258,21 @@ TEST_F(WLanControl, WepAssociationAndARefusedStep)
     EXPECT_EQ(sent.back(), "SET_NETWORK 0 key_mgmt NONE");
 }
 
+TEST_F(WLanControl, AWepNetworkAsTheScanReportsItJoinsWithTheWepSequence)
+{
+    CTestSupplicant& sup = supplicant();
+    ASSERT_TRUE(WL::isPresent());
+    WL::NetworkAssociationInfo info;
+    info.setSsid("barn").setSecurity(WL::SecurityOpen).setWepKey("0123456789");
+    info.setKeyMode(WL::CipherWep);
+    const size_t before = sup.commands().size();
+    EXPECT_TRUE(WL::associate(info, true));
+    const std::vector<std::string> sent = commandsAfter(before);
+    ASSERT_EQ(sent.size(), 8U);
+    EXPECT_EQ(sent.at(3), "SET_NETWORK 0 key_mgmt NONE");
+    EXPECT_EQ(sent.at(4), "SET_NETWORK 0 wep_key0 0123456789");
+}
+
 TEST_F(WLanControl, Status)
 {
     CTestSupplicant& sup = supplicant();

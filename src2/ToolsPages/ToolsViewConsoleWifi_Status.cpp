@@ -1,0 +1,133 @@
+#include "ToolsPages/ToolsViewConsoleWifi_Status.h"
+
+#include "Platform/WLanControl.h"
+#include "QtGUI/QtElidedLabel.h"
+#include "Tools/SvAssert.h"
+#include "ToolsPages/AccessPointsModel.h"
+#include "ToolsPages/ToolsViewConsoleWifi.h"
+#include "ToolsPages/ToolsViewConsoleWifi_Connection.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace WL = LibPlatform::WLan;
+
+namespace ToolsViewWidgets
+{
+
+ToolsViewConsoleWifi_Status::ToolsViewConsoleWifi_Status(ToolsViewConsoleWifi_Connection* connectionPage,
+                                                         QWidget* parent)
+    : ToolsViewPageNonScrolling(parent), m_connectionPage(connectionPage), m_signalLabel(new QLabel(nullptr)),
+      m_networkLabel(new QtElidedLabel(Qt::ElideRight, nullptr)), m_captionLabel(new QLabel(nullptr)),
+      m_list(new QListView(nullptr)), m_model(std::make_unique<AccessPointsModel>())
+{
+    // Never stopped: the list keeps following the supplicant while the page is hidden.
+    m_timerId = startTimer(kRefreshMs);
+
+    m_signalLabel->setPixmap(m_icons.forBars(0));
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_signalLabel);
+    statusRow->addWidget(m_networkLabel);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(m_captionLabel);
+    listColumn->addWidget(m_list);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0); // the page already has its own margins
+    layout->addLayout(statusRow);
+    layout->addLayout(listColumn);
+    m_contentWidget->setLayout(layout);
+
+    m_list->setModel(m_model.get());
+
+    bool okay = static_cast<bool>(
+        connect(m_list, &QListView::activated, this, &ToolsViewConsoleWifi_Status::handleItemActivated));
+    okay = okay && connect(m_list, &QListView::pressed, this, &ToolsViewConsoleWifi_Status::handleItemPressed);
+    okay = okay && connect(m_list, &QListView::clicked, this, &ToolsViewConsoleWifi_Status::handleItemClicked);
+    okay = okay &&
+           connect(m_list, &QListView::doubleClicked, this, &ToolsViewConsoleWifi_Status::handleItemDoubleClicked);
+    SV_ASSERT(okay);
+
+    retranslate();
+}
+
+ToolsViewConsoleWifi_Status::~ToolsViewConsoleWifi_Status()
+{
+    // The list goes with the widgets after the model: let it drop the model first.
+    m_list->setModel(nullptr);
+}
+
+QString ToolsViewConsoleWifi_Status::title() const
+{
+    return tr("WiFi", "Pathway text \n Portion of the title for Console->WiFi.  (WiFi is wireless network");
+}
+
+void ToolsViewConsoleWifi_Status::retranslate()
+{
+    m_captionLabel->setText(tr("Access Points:", "wireless access points"));
+    updateStatus();
+}
+
+void ToolsViewConsoleWifi_Status::timerEvent(QTimerEvent*)
+{
+    updateStatus();
+    m_model->refresh();
+}
+
+void ToolsViewConsoleWifi_Status::updateStatus()
+{
+    if (!isVisible())
+        return;
+    WL::AccessPointInfo info;
+    if (WL::getStatus(info))
+    {
+        m_networkLabel->setElidedText(
+            QString::fromLatin1(info.ssid.data(), static_cast<qsizetype>(info.ssid.size())));
+        m_signalLabel->setPixmap(m_icons.forBars(WL::signalBars(info.signal)));
+    }
+    else
+    {
+        m_networkLabel->setElidedText(tr("Not connected", "System is not connected to the wireless network."));
+        m_signalLabel->setPixmap(m_icons.forBars(0));
+    }
+}
+
+void ToolsViewConsoleWifi_Status::handleItemActivated(const QModelIndex&)
+{
+    std::cout << "activated" << std::endl;
+}
+
+void ToolsViewConsoleWifi_Status::handleItemClicked(const QModelIndex& index)
+{
+    std::cout << "row = " << index.row() << std::endl;
+    // The row as it is now: a refresh may have rebuilt the list since the touch began.
+    auto* tmp = dynamic_cast<AccessPointItem*>(m_model->item(index.row(), 0));
+    SV_ASSERT(tmp != nullptr);
+    const WL::AccessPointInfo& record = tmp->info();
+
+    WL::NetworkAssociationInfo network;
+    network.ssid = record.ssid; // whole bytes: a C string would stop at a zero byte
+    network.setSecurity(record.security);
+    network.setKeyMode(record.cipher);
+
+    std::cout << "ssid = |" << tmp->text().toStdString() << "|" << std::endl;
+    std::cout << "   " << (network.isPsk() ? 1 : 0) << std::endl;
+
+    m_connectionPage->setNetwork(network);
+    showPageIn<ToolsViewConsoleWifi>(1);
+}
+
+void ToolsViewConsoleWifi_Status::handleItemDoubleClicked(const QModelIndex&)
+{
+    std::cout << "double clicked" << std::endl;
+}
+
+void ToolsViewConsoleWifi_Status::handleItemPressed(const QModelIndex&)
+{
+    std::cout << "pressed" << std::endl;
+}
+
+} // namespace ToolsViewWidgets
