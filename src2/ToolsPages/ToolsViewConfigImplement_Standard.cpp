@@ -104,7 +104,7 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
     m_setupButton->setMinimumSize(Quenmark::Common::iconSize());
 
     bool okay = static_cast<bool>(connect(m_setupButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &Page::showImplementTypeSetupPage));
+                                          &Page::showImplementSpecificSetupPage));
     okay = okay && connect(m_width, &SettingLabel::takeAction, this, &Page::editApplicationWidth);
     for (SettingHelpButton* button :
          {m_boomTypeHelp, m_symmetricHelp, m_offset->helpButton(), m_offsetDirectionHelp, m_vehicleTypeHelp,
@@ -620,7 +620,7 @@ void ToolsViewConfigImplement_Standard::showSubPage(int which)
     showPageIn<ToolsViewConfigImplement>(which);
 }
 
-void ToolsViewConfigImplement_Standard::showImplementTypeSetupPage()
+void ToolsViewConfigImplement_Standard::showImplementSpecificSetupPage()
 {
     // The stored type decides, also when the combo shows another in its place.
     switch (CS::BoomCommon::boomType()->value())

@@ -76,7 +76,7 @@ private slots:
     void populateVehicleTypeCombo();
     void vehicleTypeChanged(int index);
     void showSubPage(int which);
-    void showImplementTypeSetupPage();
+    void showImplementSpecificSetupPage();
 
 private:
     // The working or application width in metres: without a section module one section.
