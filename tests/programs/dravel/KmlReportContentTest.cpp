@@ -1,6 +1,7 @@
-// What the KML report of a loaded job holds: which folders appear and when, the boundary and
+// What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary and
 // guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
 #include "../../src1/MVC/ModelTestSupport.h"
+#include "DravelReports.h"
 #include "KmlReport.h"
 #include "PythonOracle.h"
 #include "TestEnv.h"
@@ -17,9 +18,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 
+namespace fs = std::filesystem;
 using FieldApplicationModel::model;
 using ModelTest::kE0;
 using ModelTest::kN0;
@@ -195,6 +199,22 @@ TEST_F(KmlReportContent, AFileThatCannotBeOpenedFailsWithItsMessage)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root() + "/missing"), true, nullptr));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to save Google data, couldn't open output stream."),
+              std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+// The writers' exceptions end a report kind with a message and a failed status, never an abort.
+TEST_F(KmlReportContent, AShapefileThatCannotBeCreatedFailsTheStepWithItsName)
+{
+    model().switchBoundedRegionData(rings({{CPolygon::I_SIDE_EXTERIOR, 100, 100}}), nullptr);
+    fs::create_directories(TestEnv::root() + "/report_boundedregion.shp");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DravelReports::reportSteps().shp(QString::fromStdString(TestEnv::root())));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("dravel: shape files failed: CCouldNotCreate"),
               std::string::npos);
 }
 
