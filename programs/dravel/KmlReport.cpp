@@ -30,7 +30,8 @@ std::string utf8(const QString& text)
 }
 
 // Closed polygons of the region's rings, in ring order; exterior rings only when asked.
-void vAddBoundary(VaxmorKML::KMLMaker& maker, const BoundedRegion& region, bool exteriorOnly, const QString& virtualName)
+void vAddBoundary(VaxmorKML::KMLMaker& maker, const BoundedRegion& region, bool exteriorOnly,
+                  const QString& virtualName)
 {
     CGeoObjectSet set(0, 0);
     region.bAddPolygonsTo(&set);

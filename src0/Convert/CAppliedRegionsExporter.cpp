@@ -12,8 +12,7 @@ const char* const kWorking = "Working";
 
 bool usable(const AppliedRegions::Contours::Contour* contour)
 {
-    return contour != nullptr && !contour->points().empty() &&
-           contour->state() == AppliedRegions::Contours::Closed;
+    return contour != nullptr && !contour->points().empty() && contour->state() == AppliedRegions::Contours::Closed;
 }
 
 // First point, then the rest from the last back: the ring closes and runs against the outline.

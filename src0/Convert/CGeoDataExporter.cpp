@@ -81,8 +81,8 @@ void vAddCircle(CPositionShapeFile& file, const CGuideCircle& circle)
     for (int i = 0; i < 370; ++i)
     {
         const double a = 0.017 * i;
-        file.vAddPoint(VaxmorGeo::clPositionInZone(xy(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a))),
-                       0.0);
+        file.vAddPoint(
+            VaxmorGeo::clPositionInZone(xy(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a))), 0.0);
     }
     file.vAddPoint(first, 0.0);
 }
@@ -145,8 +145,8 @@ bool CGeoDataExporter::bExportGuidelines(const CGeoObjectSet* guidelines, const 
 {
     CGuidelineInfo info;
     if (!m_pclGuidelines)
-        m_pclGuidelines = std::make_unique<CPositionShapeFile>(m_strBasePath + "_guidelines", eOverwrite, eArcM,
-                                                               info.astGetFields());
+        m_pclGuidelines =
+            std::make_unique<CPositionShapeFile>(m_strBasePath + "_guidelines", eOverwrite, eArcM, info.astGetFields());
     if (guidelines != nullptr)
         for (auto it = guidelines->begin(0); it != guidelines->end(); ++it)
         {
@@ -185,8 +185,8 @@ bool CGeoDataExporter::bExportObject(const CGeoData* data)
 void CGeoDataExporter::vExportRegion(const CPolylineRecord& record)
 {
     if (!m_pclRegion)
-        m_pclRegion = std::make_unique<CPositionShapeFile>(m_strBasePath + "_region", eOverwrite, ePolygonM,
-                                                           widthFields());
+        m_pclRegion =
+            std::make_unique<CPositionShapeFile>(m_strBasePath + "_region", eOverwrite, ePolygonM, widthFields());
     for (const xy& p : VaxmorGeo::recordOutline(record))
         m_pclRegion->vAddPoint(p);
     vWriteShapeAndRow(*m_pclRegion, widthRow(record));
@@ -196,11 +196,10 @@ void CGeoDataExporter::vExportRecordLines(const CPolylineRecord& record)
 {
     CStandardRecordPointInfo info(record);
     if (!m_pclLines)
-        m_pclLines =
-            std::make_unique<CPositionShapeFile>(m_strBasePath + "_lines", eOverwrite, eArcM, widthFields());
+        m_pclLines = std::make_unique<CPositionShapeFile>(m_strBasePath + "_lines", eOverwrite, eArcM, widthFields());
     if (!m_pclHash)
-        m_pclHash = std::make_unique<CPositionShapeFile>(m_strBasePath + "_hash", eOverwrite, eArcM,
-                                                         info.astGetFields());
+        m_pclHash =
+            std::make_unique<CPositionShapeFile>(m_strBasePath + "_hash", eOverwrite, eArcM, info.astGetFields());
     for (auto it = record.begin(); it != record.end(); ++it)
     {
         const CPosition& p = *it;

@@ -8,8 +8,7 @@ namespace VaxmorShape::GeoData
 {
 
 CStandardRecordPointInfo::CStandardRecordPointInfo(const CPolylineRecord& record)
-    : m_pclRecord(&record),
-      m_astFields{{"LAT", 13, 8, eDouble}, {"LON", 13, 8, eDouble}, {"ELEVATION", 9, 2, eDouble}}
+    : m_pclRecord(&record), m_astFields{{"LAT", 13, 8, eDouble}, {"LON", 13, 8, eDouble}, {"ELEVATION", 9, 2, eDouble}}
 {
 }
 

@@ -178,8 +178,8 @@ public:
         {
             const kmlbase::Vec3 v = e->get_coordinates_array_at(i);
             vIndent();
-            *m_out << (number(v.get_longitude()) + "," + number(v.get_latitude()) + "," +
-                       number(v.get_altitude()) + "\n");
+            *m_out << (number(v.get_longitude()) + "," + number(v.get_latitude()) + "," + number(v.get_altitude()) +
+                       "\n");
         }
         vEnd();
     }

@@ -294,8 +294,7 @@ kmldom::CoordinatesPtr contourRing(const AppliedRegions::Contours::Contour& cont
 
 bool usable(const AppliedRegions::Contours::Contour* contour)
 {
-    return contour != nullptr && !contour->points().empty() &&
-           contour->state() == AppliedRegions::Contours::Closed;
+    return contour != nullptr && !contour->points().empty() && contour->state() == AppliedRegions::Contours::Closed;
 }
 
 } // namespace
@@ -325,7 +324,7 @@ void KMLMaker::vCloseFolder()
 
 void KMLMaker::vAppend(const kmldom::FeaturePtr& feature)
 {
-    SV_ASSERT(! m_folderStack.empty());
+    SV_ASSERT(!m_folderStack.empty());
     if (feature)
         m_folderStack.top()->add_feature(feature);
 }

@@ -44,8 +44,8 @@ public:
     // Null name: the kind's own; null description: none; null style: the kind's own.
     void vAddGeoData(const CGeoData* data, const char* name, const char* description, kmldom::StylePtr style);
     // One polygon per closed outline of product 0, holes included. The style is not used.
-    void vAddAppliedRegions(const AppliedRegions::AppliedRegions* regions, const char* name,
-                            const char* description, kmldom::StylePtr style);
+    void vAddAppliedRegions(const AppliedRegions::AppliedRegions* regions, const char* name, const char* description,
+                            kmldom::StylePtr style);
     void vAddPointPlacemark(double latitude, double longitude, const char* name, const char* balloonText);
     // At the middle of the first applied record of the set; nothing without one.
     void vAddRecordSetMarker(const CGeoObjectSet* set, const char* name, const char* balloonText);

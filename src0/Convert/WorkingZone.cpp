@@ -9,8 +9,7 @@ namespace VaxmorGeo
 
 CPosition clPositionInZone(const xy& point, double altitude)
 {
-    return CPosition(CDefine::UTM, xyz(point.x, point.y, altitude), timeval{}, CDefine::NOZONE,
-                     CDefine::NOQUADRANT);
+    return CPosition(CDefine::UTM, xyz(point.x, point.y, altitude), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
 }
 
 std::list<line> recordSegments(const CPolylineRecord& record)
@@ -47,11 +46,9 @@ std::list<xy> recordOutline(const CPolylineRecord& record)
     for (const line& l : left)
         outline.push_back(l.stP2);
     xy crossing;
-    const bool crossed =
-        CompGeom::Intersections::eLineIntersection(line(left.front().stP1, right.front().stP1),
-                                                   line(left.back().stP2, right.back().stP2), crossing,
-                                                   CompGeom::Intersections::SegmentOnly) ==
-        CompGeom::Intersections::Point;
+    const bool crossed = CompGeom::Intersections::eLineIntersection(
+                             line(left.front().stP1, right.front().stP1), line(left.back().stP2, right.back().stP2),
+                             crossing, CompGeom::Intersections::SegmentOnly) == CompGeom::Intersections::Point;
     if (crossed)
     {
         outline.push_back(right.front().stP1);

@@ -65,11 +65,10 @@ public:
             return;
         if (m_aiPartStart.empty())
             m_aiPartStart.push_back(0);
-        SHPObject* shape = SHPCreateObject(iShapelibShapeType(m_eShapeType), -1,
-                                           static_cast<int>(m_aiPartStart.size()), m_aiPartStart.data(),
-                                           m_aiPartType.empty() ? nullptr : m_aiPartType.data(),
-                                           static_cast<int>(m_adX.size()), m_adX.data(), m_adY.data(),
-                                           m_adZ.data(), m_adM.data());
+        SHPObject* shape =
+            SHPCreateObject(iShapelibShapeType(m_eShapeType), -1, static_cast<int>(m_aiPartStart.size()),
+                            m_aiPartStart.data(), m_aiPartType.empty() ? nullptr : m_aiPartType.data(),
+                            static_cast<int>(m_adX.size()), m_adX.data(), m_adY.data(), m_adZ.data(), m_adM.data());
         vClearShape();
         vWrite(shape);
     }

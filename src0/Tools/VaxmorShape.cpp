@@ -9,12 +9,12 @@ namespace VaxmorShape
 
 namespace
 {
-constexpr std::array<int, 12> kShapeTypes = {SHPT_POINT, SHPT_POINTM, SHPT_POINTZ,   SHPT_ARC,
-                                             SHPT_ARCM,  SHPT_ARCZ,   SHPT_POLYGON,  SHPT_POLYGONM,
+constexpr std::array<int, 12> kShapeTypes = {SHPT_POINT,    SHPT_POINTM,     SHPT_POINTZ,      SHPT_ARC,
+                                             SHPT_ARCM,     SHPT_ARCZ,       SHPT_POLYGON,     SHPT_POLYGONM,
                                              SHPT_POLYGONZ, SHPT_MULTIPOINT, SHPT_MULTIPOINTM, SHPT_MULTIPOINTZ};
 constexpr std::array<bool, 12> kHasMeasures = {false, true, true, false, true, true,
                                                false, true, true, false, true, true};
-constexpr std::array<int, 6> kPartTypes = {SHPP_TRISTRIP, SHPP_TRIFAN, SHPP_OUTERRING,
+constexpr std::array<int, 6> kPartTypes = {SHPP_TRISTRIP,  SHPP_TRIFAN,    SHPP_OUTERRING,
                                            SHPP_INNERRING, SHPP_FIRSTRING, SHPP_RING};
 
 // Six lines padded with blanks, 350 bytes in all: the form the sets have always carried.

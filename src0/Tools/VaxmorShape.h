@@ -80,11 +80,11 @@ public:
     virtual const char* pcName() const { return "CShapeException"; }
 };
 
-#define VAXMOR_SHAPE_EXCEPTION(Name)                                                                                 \
-    class Name : public CShapeException                                                                              \
-    {                                                                                                                \
-    public:                                                                                                          \
-        const char* pcName() const override { return #Name; }                                                       \
+#define VAXMOR_SHAPE_EXCEPTION(Name)                                                                                   \
+    class Name : public CShapeException                                                                                \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        const char* pcName() const override { return #Name; }                                                          \
     }
 
 VAXMOR_SHAPE_EXCEPTION(CBadMode);

@@ -107,17 +107,16 @@ TEST_F(DravelKmlShape, TheKmlFileOfARecordedJob)
     EXPECT_NE(r.out.find("have applied regions data!"), std::string::npos);
 
     // Folders and their placemarks as GDAL's KML reader lists them, and the balloon's texts.
-    const PythonOracle::SResult layers = python(
-        "import subprocess, sys\nfrom osgeo import ogr\nogr.UseExceptions()\n"
-        "subprocess.run(['xmllint', '--noout', sys.argv[1]], check=True)\n"
-        "ds = ogr.Open(sys.argv[1])\n"
-        "for i in range(ds.GetLayerCount()):\n"
-        "    layer = ds.GetLayer(i)\n"
-        "    print(layer.GetName(), ','.join(f.GetField('Name') or '' for f in layer))\n",
-        {kml});
+    const PythonOracle::SResult layers =
+        python("import subprocess, sys\nfrom osgeo import ogr\nogr.UseExceptions()\n"
+               "subprocess.run(['xmllint', '--noout', sys.argv[1]], check=True)\n"
+               "ds = ogr.Open(sys.argv[1])\n"
+               "for i in range(ds.GetLayerCount()):\n"
+               "    layer = ds.GetLayer(i)\n"
+               "    print(layer.GetName(), ','.join(f.GetField('Name') or '' for f in layer))\n",
+               {kml});
     const std::vector<std::string> lines = layers.lines();
-    auto has = [&](const std::string& line)
-    { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("Boundaries External Boundary,Internal Boundary,Virtual Boundary")) << layers.text;
     EXPECT_TRUE(has("Guidelines AB Süd & <Nord>,Pivot 1")) << layers.text;
     bool applied = false;
@@ -125,15 +124,14 @@ TEST_F(DravelKmlShape, TheKmlFileOfARecordedJob)
         applied = applied || line.rfind("Applied Applied Data", 0) == 0;
     EXPECT_TRUE(applied) << layers.text;
 
-    const PythonOracle::SResult balloon = python(
-        "import sys, xml.dom.minidom as m\n"
-        "for e in m.parse(sys.argv[1]).getElementsByTagName('text'):\n"
-        "    t = ''.join(n.data for n in e.childNodes)\n"
-        "    if t: print(t)\n",
-        {kml});
-    for (const char* piece : {"<b> Job Summary </b>", "<td> Client: Jones </td>", "<td> Job: Oats </td>",
-                              "Implement Width: 15.00 m", "Applied Area: ", "Field Area: 64.0 (ha)",
-                              "Internal Area: 0.3 (ha)", "Working Area: 63.7 (ha)"})
+    const PythonOracle::SResult balloon = python("import sys, xml.dom.minidom as m\n"
+                                                 "for e in m.parse(sys.argv[1]).getElementsByTagName('text'):\n"
+                                                 "    t = ''.join(n.data for n in e.childNodes)\n"
+                                                 "    if t: print(t)\n",
+                                                 {kml});
+    for (const char* piece :
+         {"<b> Job Summary </b>", "<td> Client: Jones </td>", "<td> Job: Oats </td>", "Implement Width: 15.00 m",
+          "Applied Area: ", "Field Area: 64.0 (ha)", "Internal Area: 0.3 (ha)", "Working Area: 63.7 (ha)"})
         EXPECT_NE(balloon.text.find(piece), std::string::npos) << piece << "\n" << balloon.text;
 }
 
@@ -149,31 +147,31 @@ TEST_F(DravelKmlShape, TheShapefileSetsOfARecordedJob)
 
     // Fields, and per set the geometry kind and a summary: areas in the job's own zone (14 north),
     // the outer ring flags, the vertex counts of the lines.
-    const PythonOracle::SResult sets = python(
-        "import sys, subprocess\nfrom osgeo import ogr, osr\nogr.UseExceptions()\n"
-        "utm = osr.SpatialReference(); utm.ImportFromEPSG(32614)\n"
-        "utm.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER)\n"
-        "for name in sys.argv[2:]:\n"
-        "    path = sys.argv[1] + '/' + name + '.shp'\n"
-        "    ds = ogr.Open(path); layer = ds.GetLayer(0); d = layer.GetLayerDefn()\n"
-        "    print(name, ogr.GeometryTypeToName(layer.GetGeomType()), ' '.join('%s:%s(%d.%d)' % ("
-        "d.GetFieldDefn(i).GetName(), d.GetFieldDefn(i).GetTypeName(), d.GetFieldDefn(i).GetWidth(),"
-        " d.GetFieldDefn(i).GetPrecision()) for i in range(d.GetFieldCount())))\n"
-        "    srs = layer.GetSpatialRef()\n"
-        "    w = osr.SpatialReference(); w.ImportFromEPSG(4326)\n"
-        "    print('wgs84', srs.IsGeographic(), srs.IsSameGeogCS(w))\n"
-        "    for f in layer:\n"
-        "        g = f.GetGeometryRef().Clone(); g.TransformTo(utm)\n"
-        "        values = ' '.join(str(f.GetField(i)) for i in range(d.GetFieldCount()))\n"
-        "        if g.GetGeometryType() in (ogr.wkbLineString, ogr.wkbLineStringM):\n"
-        "            print('line', values, g.GetPointCount())\n"
-        "        else:\n"
-        "            a = g.GetArea()\n"
-        // Boundary files keep seven decimals of a degree: their areas to the nearest 100 m2.
-        "            print('area', values, '%.1f' % a if 'applied' in name else '%.0f' % round(a, -2))\n"
-        "print(subprocess.run(['gdalsrsinfo', '-o', 'proj4', sys.argv[1] + '/report_guidelines.prj'],"
-        " capture_output=True, text=True, check=True).stdout.strip())\n",
-        {out(), "report_appliedregions", "report_boundedregion", "report_guidelines"});
+    const PythonOracle::SResult sets =
+        python("import sys, subprocess\nfrom osgeo import ogr, osr\nogr.UseExceptions()\n"
+               "utm = osr.SpatialReference(); utm.ImportFromEPSG(32614)\n"
+               "utm.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER)\n"
+               "for name in sys.argv[2:]:\n"
+               "    path = sys.argv[1] + '/' + name + '.shp'\n"
+               "    ds = ogr.Open(path); layer = ds.GetLayer(0); d = layer.GetLayerDefn()\n"
+               "    print(name, ogr.GeometryTypeToName(layer.GetGeomType()), ' '.join('%s:%s(%d.%d)' % ("
+               "d.GetFieldDefn(i).GetName(), d.GetFieldDefn(i).GetTypeName(), d.GetFieldDefn(i).GetWidth(),"
+               " d.GetFieldDefn(i).GetPrecision()) for i in range(d.GetFieldCount())))\n"
+               "    srs = layer.GetSpatialRef()\n"
+               "    w = osr.SpatialReference(); w.ImportFromEPSG(4326)\n"
+               "    print('wgs84', srs.IsGeographic(), srs.IsSameGeogCS(w))\n"
+               "    for f in layer:\n"
+               "        g = f.GetGeometryRef().Clone(); g.TransformTo(utm)\n"
+               "        values = ' '.join(str(f.GetField(i)) for i in range(d.GetFieldCount()))\n"
+               "        if g.GetGeometryType() in (ogr.wkbLineString, ogr.wkbLineStringM):\n"
+               "            print('line', values, g.GetPointCount())\n"
+               "        else:\n"
+               "            a = g.GetArea()\n"
+               // Boundary files keep seven decimals of a degree: their areas to the nearest 100 m2.
+               "            print('area', values, '%.1f' % a if 'applied' in name else '%.0f' % round(a, -2))\n"
+               "print(subprocess.run(['gdalsrsinfo', '-o', 'proj4', sys.argv[1] + '/report_guidelines.prj'],"
+               " capture_output=True, text=True, check=True).stdout.strip())\n",
+               {out(), "report_appliedregions", "report_boundedregion", "report_guidelines"});
     const std::vector<std::string> lines = sets.lines();
     double applied = 0.0;
     std::vector<std::string> other;
@@ -199,8 +197,8 @@ TEST_F(DravelKmlShape, AllThreeReportsOfARecordedJob)
     vRecordFullJob();
     const auto r = dravel({"-r", "all", "-o", out(), job()});
     EXPECT_EQ(r.iExit, 0) << r.out << r.err;
-    for (const char* file : {"report.pdf", "report.kml", "report_appliedregions.shp", "report_boundedregion.dbf",
-                             "report_guidelines.prj"})
+    for (const char* file :
+         {"report.pdf", "report.kml", "report_appliedregions.shp", "report_boundedregion.dbf", "report_guidelines.prj"})
         EXPECT_TRUE(fs::exists(out() + "/" + file)) << file;
 }
 

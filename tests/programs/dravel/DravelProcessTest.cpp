@@ -102,7 +102,10 @@ TEST_F(DravelRun, FailuresEndWithANonZeroStatusAndNoReport)
     const SCase cases[] = {
         {"no job folder", {"-r", "pdf", "-o", out(), TestEnv::root() + "/nothing"}, 1, "no job folder"},
         {"output folder under a file", {"-r", "pdf", "-o", TestEnv::root() + "/file/out", job()}, 1, "output folder"},
-        {"KML into a folder under a file", {"-r", "kml", "-o", TestEnv::root() + "/file/out", job()}, 1, "output folder"},
+        {"KML into a folder under a file",
+         {"-r", "kml", "-o", TestEnv::root() + "/file/out", job()},
+         1,
+         "output folder"},
         {"shape files of an empty job", {"-r", "SHP", "-o", out(), job()}, 1, "nothing for shape files"},
         {"bad paper", {"-p", "a5", job()}, 1, ""},
         {"unknown option", {"-x", job()}, 1, "invalid option -- 'x'"},

@@ -1,5 +1,5 @@
-// What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary and
-// guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
+// What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary
+// and guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
 #include "../../src1/MVC/ModelTestSupport.h"
 #include "DravelReports.h"
 #include "KmlReport.h"
@@ -174,8 +174,8 @@ TEST_F(KmlReportContent, TheSummaryBalloonKeepsTheJobsTextsAsText)
     const QString us = DravelReports::jobSummaryHtml(summary, false);
     for (const char* piece :
          {" <b> Job Summary </b> <table>  <tr valign=top><td> Client: &lt;b&gt;Smith&lt;/b&gt; &amp; Sons </td></tr>",
-          "<td> Job: x]]&gt;y </td>", "<td> Start Date:  </td>", "<td> Total App Time:  </td>",
-          "<td> Area/Hr:  </td>", "<td> Implement Width: 60.00 ft </td>", "<td> Applied Area: 10.0 (ac) </td>",
+          "<td> Job: x]]&gt;y </td>", "<td> Start Date:  </td>", "<td> Total App Time:  </td>", "<td> Area/Hr:  </td>",
+          "<td> Implement Width: 60.00 ft </td>", "<td> Applied Area: 10.0 (ac) </td>",
           "<td> Working Area:  </td></tr>  <tr", "<td> Internal Area:  </td></tr> </table>"})
         EXPECT_TRUE(us.contains(QString::fromUtf8(piece))) << piece << "\n" << us.toStdString();
     EXPECT_EQ(us.count(QStringLiteral("<tr valign=top>")), 16);
@@ -185,11 +185,10 @@ TEST_F(KmlReportContent, TheSummaryBalloonKeepsTheJobsTextsAsText)
 
     // In the file the balloon reads back as the same HTML; without a record there is no summary.
     EXPECT_EQ(folders(true, &job), std::vector<std::string>({"Placemark Job Summary"}));
-    const PythonOracle::SResult r = PythonOracle::runScript(
-        "import sys, xml.dom.minidom as m\n"
-        "t = m.parse(sys.argv[1]).getElementsByTagName('text')[0]\n"
-        "sys.stdout.write(''.join(n.data for n in t.childNodes))\n",
-        {TestEnv::root() + "/report.kml"});
+    const PythonOracle::SResult r = PythonOracle::runScript("import sys, xml.dom.minidom as m\n"
+                                                            "t = m.parse(sys.argv[1]).getElementsByTagName('text')[0]\n"
+                                                            "sys.stdout.write(''.join(n.data for n in t.childNodes))\n",
+                                                            {TestEnv::root() + "/report.kml"});
     EXPECT_EQ(QString::fromStdString(r.text), metric);
     EXPECT_EQ(folders(true, nullptr), std::vector<std::string>{});
 }

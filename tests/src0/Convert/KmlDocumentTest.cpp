@@ -75,12 +75,12 @@ public:
     {
         const std::string path = TestEnv::root() + "/doc.kml";
         std::ofstream(path) << kml;
-        const PythonOracle::SResult r = PythonOracle::runScript(
-            "import subprocess, sys, xml.dom.minidom as m\n"
-            "subprocess.run(['xmllint', '--noout', sys.argv[1]], check=True)\n"
-            "for e in m.parse(sys.argv[1]).getElementsByTagName(sys.argv[2]):\n"
-            "    print(repr(''.join(n.data for n in e.childNodes if n.nodeType in (3, 4))))\n",
-            {path, element});
+        const PythonOracle::SResult r =
+            PythonOracle::runScript("import subprocess, sys, xml.dom.minidom as m\n"
+                                    "subprocess.run(['xmllint', '--noout', sys.argv[1]], check=True)\n"
+                                    "for e in m.parse(sys.argv[1]).getElementsByTagName(sys.argv[2]):\n"
+                                    "    print(repr(''.join(n.data for n in e.childNodes if n.nodeType in (3, 4))))\n",
+                                    {path, element});
         EXPECT_TRUE(r.bOk()) << kml;
         std::vector<std::string> out;
         for (const std::string& line : r.lines())
@@ -105,8 +105,7 @@ TEST_F(KmlDocument, AFolderWithABoundaryIsWrittenExactlyAsTheHandWrittenDocument
     boundary.vAddElement(exactly(48.25, 12.5));
     maker.vAddGeoData(&boundary, nullptr, nullptr, nullptr);
     maker.vCloseFolder();
-    const std::string expected =
-        TestEnv::readFile(TestEnv::strBesideSource(__FILE__, "data/boundary_folder.kml"));
+    const std::string expected = TestEnv::readFile(TestEnv::strBesideSource(__FILE__, "data/boundary_folder.kml"));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(text(maker), expected);
 
@@ -125,8 +124,7 @@ TEST_F(KmlDocument, AnEmptyDocumentHasItsTagsOnLinesOfTheirOwnOrOnOneLine)
 {
     KMLMaker maker;
     EXPECT_EQ(text(maker), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml>\n  <Document>\n  </Document>\n</kml>\n");
-    EXPECT_EQ(text(maker, true),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document></Document></kml>");
+    EXPECT_EQ(text(maker, true), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document></Document></kml>");
     EXPECT_EQ(VaxmorKML::strGetKml(maker).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml", 0), 0U);
 }
 
@@ -135,7 +133,7 @@ TEST_F(KmlDocument, AnEmptyDocumentHasItsTagsOnLinesOfTheirOwnOrOnOneLine)
 TEST_F(KmlDocument, TextsWithMarkupReadBackUnchanged)
 {
     const std::vector<std::string> names = {"North field",   "O'Brien & Sons", "a < b > c \"q\"", "x]]>y",
-                                            "<![CDATA[open", "]]>]]>",          "<![CDATA[a]]>b", ""};
+                                            "<![CDATA[open", "]]>]]>",         "<![CDATA[a]]>b",  ""};
     KMLMaker maker;
     for (const std::string& name : names)
     {
@@ -181,12 +179,14 @@ TEST_F(KmlDocument, EachKindGetsItsPlacemarkNameAndStyle)
         std::vector<std::string> expected;
     };
     const SCase cases[] = {
-        {&line, nullptr,
+        {&line,
+         nullptr,
          {"<name/>", "<color>ff00ffff</color>", "<width>4</width>", "<LineString>", "<extrude>1</extrude>",
           "<tessellate>1</tessellate>", "<altitudeMode>clampToGround</altitudeMode>"}},
         {&line, "AB 1", {"<name>AB 1</name>"}},
         {&polyline, nullptr, {"<name>polyline</name>", "<width>1</width>", "<color>400000ff</color>"}},
-        {&outer, nullptr,
+        {&outer,
+         nullptr,
          {"<name>polygon</name>", "<color>ffff0000</color>", "<color>ff000000</color>", "<fill>0</fill>"}},
         {&inner, "Hole", {"<name>Hole</name>", "<color>ff00ff00</color>", "<fill>0</fill>"}},
         {&point, "ignored", {"<name>Rock</name>", "<Point>", ",0\n"}},

@@ -1,5 +1,6 @@
 // The boundary and guideline shapefile sets as GDAL reads them: ring orientation, areas in
-// hectares, guide circles as closed lines, guideline names cut to the field on a character boundary.
+// hectares, guide circles as closed lines, guideline names cut to the field on a character boundary,
+// and the carried sets of applied passes.
 #include "PythonOracle.h"
 #include "TestEnv.h"
 
@@ -7,6 +8,7 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
+#include "AgData/CPolylineRecord.h"
 #include "Convert/CGeoDataExporter.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +75,14 @@ TEST_F(ShapeExporters, BoundaryRingsRunClockwiseOutsideAndCounterClockwiseInside
 {
     CGeoObjectSet field(0, 0);
     // Outer 100 m x 123.45678 m stored counter-clockwise; hole stored clockwise.
-    field.vAppendElement(ring(CPolygon::I_SIDE_EXTERIOR,
-                              {{500000, 5000000}, {500100, 5000000}, {500100, 5000123.45678}, {500000, 5000123.45678}}));
+    field.vAppendElement(
+        ring(CPolygon::I_SIDE_EXTERIOR,
+             {{500000, 5000000}, {500100, 5000000}, {500100, 5000123.45678}, {500000, 5000123.45678}}));
     field.vAppendElement(
         ring(CPolygon::I_SIDE_INTERIOR, {{500010, 5000010}, {500010, 5000020}, {500020, 5000020}, {500020, 5000010}}));
     CGeoObjectSet offset(0, 0);
-    offset.vAppendElement(ring(CPolygon::I_SIDE_EXTERIOR,
-                               {{500005, 5000005}, {500005, 5000050}, {500050, 5000050}, {500050, 5000005}}));
+    offset.vAppendElement(
+        ring(CPolygon::I_SIDE_EXTERIOR, {{500005, 5000005}, {500005, 5000050}, {500050, 5000050}, {500050, 5000005}}));
     {
         CGeoDataExporter exporter(base);
         EXPECT_TRUE(exporter.bExportBoundedRegion(field));
@@ -144,11 +147,62 @@ TEST_F(ShapeExporters, Utf8TextsAreCutOnACharacterBoundary)
         {"abcdef", 3, "abc"},
         {"ab\xc3\xa9", 3, "ab"},
         {"ab\xc3\xa9", 4, "ab\xc3\xa9"},
-        {"a\xe2\x82\xac" "b", 3, "a"},
+        {"a\xe2\x82\xac"
+         "b",
+         3, "a"},
         {"\xf0\x9f\x8c\xbe", 2, ""},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(strCutUtf8(c.text, c.max), c.expected) << c.text;
+}
+
+} // namespace
+
+namespace
+{
+
+// The carried sets of applied passes: the swath outline, the centre line and a cross mark at each
+// position after the first, measured by the position's date and time.
+TEST_F(ShapeExporters, AppliedPassesAsOutlineCentreLineAndCrossMarks)
+{
+    CPolylineRecord pass(0, 0);
+    pass.m_fWidth = 12.0F;
+    for (int i = 0; i < 3; ++i)
+    {
+        CPosition p = utm(500000, 5000000 + 50.0 * i);
+        p.vSetAltitude(100.0F + static_cast<float>(i));
+        p.vSetTime(timeval{1718182800 + i, 0}); // 2024-06-12 09:00:0i UTC
+        pass.vAddElement(p);
+    }
+    CGuideline line(0, 0);
+    line.vSetBoomWidth(10.0);
+    {
+        CGeoDataExporter exporter(base);
+        EXPECT_FALSE(exporter.bExportObject(&pass));
+        EXPECT_FALSE(exporter.bExportObject(&line));
+        exporter.vExportRecordLines(pass);
+    }
+    const PythonOracle::SResult r = PythonOracle::runScript(
+        "import sys\nfrom osgeo import ogr, osr\nogr.UseExceptions()\n"
+        "utm = osr.SpatialReference(); utm.ImportFromEPSG(32633)\n"
+        "utm.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER)\n"
+        "for name in ('_region', '_lines', '_hash'):\n"
+        "    ds = ogr.Open(sys.argv[1] + name + '.shp'); layer = ds.GetLayer(0)\n"
+        "    for f in layer:\n"
+        "        g = f.GetGeometryRef(); m = g.GetM(0) if g.GetGeometryType() != ogr.wkbPolygonM else 0\n"
+        "        h = g.Clone(); h.TransformTo(utm)\n"
+        "        size = h.GetArea() if 'region' in name else h.Length()\n"
+        "        print(name, '%.0f' % size, '%.3f' % m, ' '.join('%.2f' % f.GetField(i) for i in "
+        "range(f.GetFieldCount())))\n",
+        {base}, PythonOracle::SOptions{"", true});
+    ASSERT_TRUE(r.bOk()) << r.text;
+    const std::vector<std::string> lines = r.lines();
+    ASSERT_EQ(lines.size(), 4U) << r.text;
+    EXPECT_EQ(lines[0], "_region 1200 0.000 12.00") << "12 m by 100 m";
+    EXPECT_EQ(lines[1], "_lines 100 0.000 12.00");
+    EXPECT_EQ(lines[2].substr(0, 30), "_hash 12 24164090001.000 45.15") << lines[2];
+    EXPECT_EQ(lines[3].substr(0, 30), "_hash 12 24164090002.000 45.15") << lines[3];
+    EXPECT_EQ(lines[3].substr(30), " 15.00 102.00") << "longitude and elevation of the third position";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace
 {
@@ -19,16 +20,24 @@ struct SPoint
 {
     double x, y, z;
 };
-double px(const SPoint& p) { return p.x; }
-double py(const SPoint& p) { return p.y; }
-double pz(const SPoint& p) { return p.z; }
+double px(const SPoint& p)
+{
+    return p.x;
+}
+double py(const SPoint& p)
+{
+    return p.y;
+}
+double pz(const SPoint& p)
+{
+    return p.z;
+}
 using CFile = CShapeFile<SPoint, &px, &py, &pz>;
 
 class ShapeFile : public ::testing::Test
 {
 public:
-    std::string base =
-        TestEnv::root() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/set";
+    std::string base = TestEnv::root() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/set";
 
     void SetUp() override { fs::create_directories(fs::path(base).parent_path()); }
 
@@ -75,8 +84,8 @@ TEST_F(ShapeFile, ASetHasItsFourFilesAndTheWgs84ProjectionFile)
         {base + ".prj"});
     EXPECT_EQ(srs.lines(), std::vector<std::string>({"1 1"}));
 
-    EXPECT_EQ(features(base), std::vector<std::string>({"fields Name:String(50.0)",
-                                                       "LINESTRING M (12.5 48.25 7,12.6 48.3 8) Name=Süd"}));
+    EXPECT_EQ(features(base), std::vector<std::string>(
+                                  {"fields Name:String(50.0)", "LINESTRING M (12.5 48.25 7,12.6 48.3 8) Name=Süd"}));
 }
 
 TEST_F(ShapeFile, PartsRingsAndMeasuresAsTheKindSays)
@@ -89,7 +98,8 @@ TEST_F(ShapeFile, PartsRingsAndMeasuresAsTheKindSays)
         for (const SPoint& p : std::vector<SPoint>{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}})
             file.vAddPoint(p, 5.0);
         file.vStartPart(eInnerRing);
-        for (const SPoint& p : std::vector<SPoint>{{0.2, 0.2, 0}, {0.4, 0.2, 0}, {0.4, 0.4, 0}, {0.2, 0.4, 0}, {0.2, 0.2, 0}})
+        for (const SPoint& p :
+             std::vector<SPoint>{{0.2, 0.2, 0}, {0.4, 0.2, 0}, {0.4, 0.4, 0}, {0.2, 0.4, 0}, {0.2, 0.2, 0}})
             file.vAddPoint(p, 5.0);
         file.vWriteShape();
         file.m_clDBF.clGetRecord().attribute(0).vSetInteger(1);
@@ -111,7 +121,8 @@ TEST_F(ShapeFile, PartsRingsAndMeasuresAsTheKindSays)
             file.m_clDBF.vWriteRecord(true);
         }
     }
-    EXPECT_EQ(features(base), std::vector<std::string>({"fields N:Integer(5.0)", "POINT (1 2) N=0", "POINT (3 4) N=1"}));
+    EXPECT_EQ(features(base),
+              std::vector<std::string>({"fields N:Integer(5.0)", "POINT (1 2) N=0", "POINT (3 4) N=1"}));
 }
 
 // A row without vertices gets a null shape, so every later row still belongs to its own shape.
@@ -135,8 +146,9 @@ TEST_F(ShapeFile, ARowWithoutVerticesKeepsLaterRowsOnTheirShapes)
             file.m_clDBF.vWriteRecord(true);
         }
     }
-    EXPECT_EQ(features(base), std::vector<std::string>({"fields Name:String(50.0)", "LINESTRING M (0 0 0,1 0 0) Name=first",
-                                                       "NULL Name=empty", "LINESTRING M (0 0 0,3 0 0) Name=third"}));
+    EXPECT_EQ(features(base),
+              std::vector<std::string>({"fields Name:String(50.0)", "LINESTRING M (0 0 0,1 0 0) Name=first",
+                                        "NULL Name=empty", "LINESTRING M (0 0 0,3 0 0) Name=third"}));
 }
 
 TEST_F(ShapeFile, AttributeValuesFollowTheirColumnsType)
@@ -214,6 +226,43 @@ TEST_F(ShapeFile, TheProjectionFileIsNamedFromThePathAsGiven)
     }
     EXPECT_TRUE(fs::exists(base + ".prj"));
     EXPECT_EQ(TestEnv::readFile(base + ".prj").size(), 350U);
+}
+
+TEST_F(ShapeFile, ATableReadsBackRowByRow)
+{
+    {
+        CFile file(base, eOverwrite, eArc, {{"Name", 10, 0, eString}, {"N", 4, 0, eInteger}, {"X", 8, 2, eDouble}});
+        const std::vector<std::tuple<const char*, int, double>> rows = {{"one", 1, 1.25}, {"two", 22, -3.5}};
+        for (const auto& [name, n, x] : rows)
+        {
+            CRecord& row = file.m_clDBF.clGetRecord();
+            row.attribute("Name").vSetString(name);
+            row.attribute("N").vSetInteger(n);
+            row.attribute("X").vSetDouble(x);
+            file.m_clDBF.vWriteRecord(true);
+        }
+        CRecord& last = file.m_clDBF.clGetRecord();
+        last.attribute(0).vSetNull();
+        last.attribute(1).vSetNull();
+        last.attribute(2).vSetNull();
+        file.m_clDBF.vWriteRecord(false);
+    }
+    CDBFFile table(base, eRead, {});
+    ASSERT_EQ(table.astFields().size(), 3U);
+    EXPECT_EQ(table.astFields()[2].strName, "X");
+    EXPECT_EQ(table.astFields()[2].iDecimals, 2);
+    EXPECT_EQ(table.astFields()[1].eType, eInteger);
+    EXPECT_EQ(table.clGetRecord().attribute("Name").strGetString(), "one");
+    EXPECT_TRUE(table.bSeek(1, 1));
+    EXPECT_EQ(table.clGetRecord().attribute("N").iGetInteger(), 22);
+    EXPECT_EQ(table.clGetRecord().attribute("X").dGetDouble(), -3.5);
+    EXPECT_TRUE(table.bSeek(-1, 2));
+    EXPECT_TRUE(table.clGetRecord().attribute("N").bNull());
+    EXPECT_FALSE(table.bSeek(3, 0));
+    EXPECT_THROW(table.clGetRecord(), CNoSuchRecord);
+    EXPECT_THROW(table.vWriteRecord(true), CBadMode);
+    EXPECT_THROW(table.vAddField({"Y", 3, 0, eInteger}), CBadMode);
+    EXPECT_THROW(CDBFFile(TestEnv::root() + "/none", eReadWrite, {}), CCouldNotOpen);
 }
 
 } // namespace
