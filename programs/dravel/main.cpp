@@ -1,4 +1,5 @@
 #include "DravelCommandLine.h"
+#include "DravelReports.h"
 #include "Reports/MainWindow.h"
 
 #include <QApplication>
@@ -29,8 +30,8 @@ int main(int argc, char** argv)
         return parsed.status;
 
     const DravelCommandLine::SOptions& o = parsed.options;
-    const auto driver =
-        std::make_unique<TalvikReports::MainWindow>(o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp);
+    const auto driver = std::make_unique<TalvikReports::MainWindow>(
+        o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp, nullptr, DravelReports::reportSteps());
     const int status = QApplication::exec();
     if (!std::cout)
     {

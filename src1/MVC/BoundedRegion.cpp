@@ -179,13 +179,12 @@ bool BoundedRegion::loadFromSet(std::unique_ptr<CGeoObjectSet> set)
     return true;
 }
 
-bool BoundedRegion::writeToFile(CGMFile* file) const
+bool BoundedRegion::bAddPolygonsTo(CGeoObjectSet* set) const
 {
     // Positions live in the working zone; without one no region can have been recorded.
-    if (file == nullptr || !CPosition::bUTMValid())
+    if (set == nullptr || !CPosition::bUTMValid())
         return false;
-    CGeoObjectSet set(0, 0);
-    set.vSetFileType(CKeyword::I_FT_BND);
+    set->vSetFileType(CKeyword::I_FT_BND);
     const auto hemisphere = static_cast<CDefine::EEarthQuadrants>(CPosition::iGetUTMHemisphere());
     for (const auto& [number, polygon] : m_boundaries)
     {
@@ -196,7 +195,17 @@ bool BoundedRegion::writeToFile(CGMFile* file) const
             stored->vAddElement(
                 CPosition(CDefine::UTM, xyz(p.x, p.y, 0.0), timeval{}, CPosition::iGetUTMZone(), hemisphere));
         stored->vClose();
-        set.vAppendElement(std::move(stored));
+        set->vAppendElement(std::move(stored));
     }
+    return true;
+}
+
+bool BoundedRegion::writeToFile(CGMFile* file) const
+{
+    if (file == nullptr)
+        return false;
+    CGeoObjectSet set(0, 0);
+    if (!bAddPolygonsTo(&set))
+        return false;
     return set.iWriteToFile(file, true) == 0;
 }

@@ -57,6 +57,8 @@ public:
     // One polygon per boundary, in number order, into the data section of an open file. False for
     // an empty region or a failed write.
     bool writeToFile(CGMFile* file) const;
+    // The same polygons appended to the set (which owns them), ring kind from the area's sign.
+    bool bAddPolygonsTo(CGeoObjectSet* set) const;
 
     const Polygons& boundaries() const { return m_boundaries; }
     unsigned lastNumber() const { return m_lastNumber; }

@@ -267,9 +267,9 @@ bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize pap
 }
 
 MainWindow::MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
-                       bool kml, bool shp, QWidget* parent)
+                       bool kml, bool shp, QWidget* parent, SReportSteps steps)
     : QWidget(parent), m_jobDir(jobDir), m_outputDir(outputDir), m_paperSize(paperSize), m_metric(metric), m_pdf(pdf),
-      m_shp(shp), m_kml(kml)
+      m_shp(shp), m_kml(kml), m_steps(std::move(steps))
 {
     loadTranslation();
     QTimer::singleShot(0, this, &MainWindow::generateReports);
@@ -282,7 +282,7 @@ void MainWindow::generateReports()
     bool ok = false;
     try
     {
-        ok = makeReports(m_jobDir, m_outputDir, m_paperSize, m_metric, m_pdf, m_kml, m_shp);
+        ok = makeReports(m_jobDir, m_outputDir, m_paperSize, m_metric, m_pdf, m_kml, m_shp, m_steps);
     }
     catch (const std::exception& error)
     {

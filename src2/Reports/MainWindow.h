@@ -23,7 +23,8 @@ struct SReportSteps
     std::function<bool(const QString& outputDir)> shp;
 };
 
-// The PDF report; KML and shape files say they are not available and fail.
+// The PDF report; KML and shape files say they are not available and fail: the report program
+// installs its own steps for them.
 SReportSteps defaultReportSteps();
 
 // False when the job folder is missing, its Job.info cannot be read, the output folder cannot be
@@ -43,7 +44,7 @@ class MainWindow : public QWidget
 
 public:
     MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
-               bool shp, QWidget* parent = nullptr);
+               bool shp, QWidget* parent = nullptr, SReportSteps steps = defaultReportSteps());
     ~MainWindow() override;
 
 public slots:
@@ -57,6 +58,7 @@ private:
     bool m_pdf;
     bool m_shp;
     bool m_kml;
+    SReportSteps m_steps;
 };
 
 } // namespace TalvikReports

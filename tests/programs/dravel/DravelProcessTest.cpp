@@ -1,10 +1,8 @@
 // The report program run as a process, as the console runs it, on a job recorded over the field
 // drive through the job manager: the PDF it writes (as poppler reads it), the folders it makes and
 // leaves alone, the console's locale and local time, and the statuses it ends with.
-#include "../../src0/Guidance/DriveReplay.h"
-#include "../../src2/Data/JobDataFixture.h"
 #include "../../src2/Reports/PdfProbe.h"
-#include "ProgramProcess.h"
+#include "DravelRunFixture.h"
 
 #include "AgData/AppliedRegionsFile.h"
 #include "ConfigSettings/ConfigSettings.h"
@@ -23,66 +21,7 @@ namespace
 {
 
 using namespace JobTest;
-
-constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
-
-ProgramProcess::SResult dravel(const std::vector<std::string>& args, const ProgramProcess::EnvChanges& env = {})
-{
-    return ProgramProcess::run(SV_DRAVEL, args, env);
-}
-
-std::map<std::string, std::string> folderBytes(const std::string& folder)
-{
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out[entry.path().filename().string()] = TestEnv::readFile(entry.path().string());
-    return out;
-}
-
-class DravelRun : public Fixture
-{
-public:
-    // Two passes of the field drive with a 15 m boom, started at 09:00 and stopped at 09:30 UTC.
-    void vRecordFieldJob()
-    {
-        FieldApplicationModel::Model& m = FieldApplicationModel::model();
-        ModelTest::vSetBoom(std::vector<double>(15, 1.0));
-        m.setGuidanceWidth(15.0);
-        m.setPvaMode(FieldApplicationModel::AllOn);
-        fs::remove_all(TestEnv::usbRoot()); // no report question after the stop
-        vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n    <ClientName>Jones</ClientName>\n");
-        auto& jobs = make();
-        jobs.setCurrentJob(0);
-        clock.setWall(timeval{kJune12 + 9 * 3600, 0});
-        jobs.startJob();
-        const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
-        ASSERT_GT(fixes.size(), 2100U);
-        for (std::size_t i = 0; i < 2100; ++i)
-        {
-            clock.advance(std::chrono::milliseconds(100));
-            m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
-            if (i % 10 == 0)
-            {
-                ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
-            }
-        }
-        clock.setWall(timeval{kJune12 + 9 * 3600 + 1800, 0});
-        jobs.stopJob();
-        vPasses();
-        ASSERT_FALSE(jobs.jobActive());
-        JobInfoXml record;
-        QFile file(QString::fromStdString(job() + "/Job.info"));
-        ASSERT_TRUE(record.read(&file));
-        appliedArea = record.appliedArea();
-        ASSERT_GT(appliedArea, 10000.0);
-    }
-
-    static std::string job() { return jobFolder(0); }
-    static std::string out() { return TestEnv::root() + "/usb-out/Reports/2024_Jun_12"; }
-
-    double appliedArea = 0.0;
-};
+using namespace DravelTest;
 
 TEST_F(DravelRun, ThePdfOfAFieldJobOnA4InMetricUnits)
 {
@@ -163,8 +102,11 @@ TEST_F(DravelRun, FailuresEndWithANonZeroStatusAndNoReport)
     const SCase cases[] = {
         {"no job folder", {"-r", "pdf", "-o", out(), TestEnv::root() + "/nothing"}, 1, "no job folder"},
         {"output folder under a file", {"-r", "pdf", "-o", TestEnv::root() + "/file/out", job()}, 1, "output folder"},
-        {"KML not built yet", {"-r", "kml", "-o", out(), job()}, 1, "KML reports are not available"},
-        {"shape files not built yet", {"-r", "SHP", "-o", out(), job()}, 1, "Shape file reports are not available"},
+        {"KML into a folder under a file",
+         {"-r", "kml", "-o", TestEnv::root() + "/file/out", job()},
+         1,
+         "output folder"},
+        {"shape files of an empty job", {"-r", "SHP", "-o", out(), job()}, 1, "nothing for shape files"},
         {"bad paper", {"-p", "a5", job()}, 1, ""},
         {"unknown option", {"-x", job()}, 1, "invalid option -- 'x'"},
         {"two folders", {job(), job()}, 3, "Error: Too many input folders"},

@@ -1,0 +1,220 @@
+// What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary
+// and guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
+#include "../../src1/MVC/ModelTestSupport.h"
+#include "DravelReports.h"
+#include "KmlReport.h"
+#include "PythonOracle.h"
+#include "TestEnv.h"
+
+#include "AgData/CGeoObjectSet.h"
+#include "AgData/CGuideAdaptiveCurve.h"
+#include "AgData/CGuideline.h"
+#include "AgData/CPolygon.h"
+#include "Data/JobInfo.h"
+#include "Define/CKeyword.h"
+#include "MVC/FieldApplicationModel.h"
+#include "Reports/JobSummary.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using FieldApplicationModel::model;
+using ModelTest::kE0;
+using ModelTest::kN0;
+
+CPosition utm(double east, double north)
+{
+    return CPosition(CDefine::UTM, xyz(east, north, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+}
+
+// Rings given as (side, width, height), each placed 200 m east of the last.
+std::unique_ptr<CGeoObjectSet> rings(const std::vector<std::tuple<int, double, double>>& list)
+{
+    auto set = std::make_unique<CGeoObjectSet>(0, 0);
+    set->vSetFileType(CKeyword::I_FT_BND);
+    unsigned id = 1;
+    for (const auto& [side, w, h] : list)
+    {
+        auto p = std::make_unique<CPolygon>(0, 0);
+        p->vSetID(id);
+        p->vSetSide(side);
+        const double e = kE0 + 200.0 * id++;
+        // Holes run the other way round, as the boundary files store them.
+        const std::vector<xy> corners = side == CPolygon::I_SIDE_EXTERIOR
+                                            ? std::vector<xy>{{0, 0}, {w, 0}, {w, h}, {0, h}}
+                                            : std::vector<xy>{{0, 0}, {0, h}, {w, h}, {w, 0}};
+        for (const xy& q : corners)
+            p->vAddElement(utm(e + q.x, kN0 + q.y));
+        p->vClose();
+        set->vAppendElement(std::move(p));
+    }
+    return set;
+}
+
+template <class T> std::unique_ptr<T> guide(const char* name)
+{
+    auto g = std::make_unique<T>(0, 0);
+    g->vSetBoomWidth(10.0);
+    g->vSetName(name);
+    g->vAddElement(utm(kE0, kN0));
+    g->vAddElement(utm(kE0, kN0 + 100));
+    return g;
+}
+
+class KmlReportContent : public ::testing::Test
+{
+protected:
+    KmlReportContent()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QApplication>(m_argc, m_argv);
+        ModelTest::vUseDriveZone();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // One line per folder: its name, then its placemarks' names.
+    std::vector<std::string> folders(bool metric = true, const JobInfo* job = nullptr)
+    {
+        EXPECT_TRUE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root()), metric, job));
+        const PythonOracle::SResult r = PythonOracle::runScript(
+            "import sys, subprocess, xml.dom.minidom as m\n"
+            "subprocess.run(['xmllint', '--noout', sys.argv[1]], check=True)\n"
+            "def name(e):\n"
+            "    n = [c for c in e.childNodes if c.nodeName == 'name']\n"
+            "    return ''.join(t.data for t in n[0].childNodes) if n else ''\n"
+            "doc = m.parse(sys.argv[1]).documentElement.getElementsByTagName('Document')[0]\n"
+            "for e in doc.childNodes:\n"
+            "    if e.nodeName == 'Placemark': print('Placemark', name(e))\n"
+            "    if e.nodeName == 'Folder':\n"
+            "        print(name(e) + ':', ', '.join(name(p) for p in e.childNodes if p.nodeName == 'Placemark'))\n",
+            {TestEnv::root() + "/report.kml"}, PythonOracle::SOptions{"", true});
+        EXPECT_TRUE(r.bOk()) << r.text;
+        return r.lines();
+    }
+
+    std::unique_ptr<QApplication> app;
+
+private:
+    int m_argc = 1;
+    char m_arg0[16] = "test_dravel";
+    char* m_argv[2] = {m_arg0, nullptr};
+};
+
+TEST_F(KmlReportContent, BoundaryFoldersFollowTheValidityOfTheFieldBoundary)
+{
+    constexpr int ext = CPolygon::I_SIDE_EXTERIOR;
+    constexpr int in = CPolygon::I_SIDE_INTERIOR;
+    using Rings = std::vector<std::tuple<int, double, double>>;
+    struct SCase
+    {
+        const char* what;
+        Rings field;
+        Rings offset;
+        std::vector<std::string> expected;
+    };
+    const SCase cases[] = {
+        {"no boundary", {}, {}, {}},
+        {"exactly 50 m2 is not a boundary", {{ext, 5, 10}}, {}, {}},
+        {"a virtual boundary alone is not shown", {{ext, 5, 10}}, {{ext, 100, 100}}, {}},
+        {"rings in number order",
+         {{ext, 100, 100}, {in, 10, 10}, {ext, 20, 20}},
+         {},
+         {"Boundaries: External Boundary, Internal Boundary, External Boundary"}},
+        {"the virtual boundary's outer rings only, after the field's",
+         {{ext, 100, 100}},
+         {{ext, 90, 90}, {in, 10, 10}},
+         {"Boundaries: External Boundary, Virtual Boundary"}},
+    };
+    for (const SCase& c : cases)
+    {
+        model().switchBoundedRegionData(c.field.empty() ? nullptr : rings(c.field),
+                                        c.offset.empty() ? nullptr : rings(c.offset));
+        EXPECT_EQ(folders(), c.expected) << c.what;
+    }
+}
+
+TEST_F(KmlReportContent, GuidelinesNeedAnABLineACurvedLineOrACircle)
+{
+    auto set = std::make_unique<CGeoObjectSet>(0, 0);
+    set->vSetFileType(CKeyword::I_FT_GLN);
+    set->vAppendElement(guide<CGuideAdaptiveCurve>("Headland"));
+    model().switchGuidelineData(std::move(set), false);
+    EXPECT_EQ(folders(), std::vector<std::string>{}) << "an adaptive curve alone";
+
+    set = std::make_unique<CGeoObjectSet>(0, 0);
+    set->vSetFileType(CKeyword::I_FT_GLN);
+    set->vAppendElement(guide<CGuideline>("AB 1"));
+    set->vAppendElement(guide<CGuideAdaptiveCurve>("Headland"));
+    model().switchGuidelineData(std::move(set), false);
+    EXPECT_EQ(folders(), std::vector<std::string>({"Guidelines: AB 1, Headland"}));
+    const std::string kml = TestEnv::readFile(TestEnv::root() + "/report.kml");
+    EXPECT_NE(kml.find("<width>4</width>"), std::string::npos) << "the AB line";
+    EXPECT_NE(kml.find("<width>1</width>"), std::string::npos) << "the adaptive curve";
+}
+
+TEST_F(KmlReportContent, TheSummaryBalloonKeepsTheJobsTextsAsText)
+{
+    JobInfoXml job;
+    job.setClientName("<b>Smith</b> & Sons");
+    job.setJobName("x]]>y");
+    job.setSprayWidth(18.288);
+    job.setAppliedArea(40468.56);
+    job.setPointOfInterest(utm(kE0, kN0));
+    job.setStartDateTime(QDateTime(QDate(2024, 6, 12), QTime(9, 0), Qt::UTC));
+    job.setAccumAppliedTime(3600 * 1000);
+
+    // No stop time: the times, durations and the rate stay empty.
+    const JobSummary summary(&job);
+    const QString us = DravelReports::jobSummaryHtml(summary, false);
+    for (const char* piece :
+         {" <b> Job Summary </b> <table>  <tr valign=top><td> Client: &lt;b&gt;Smith&lt;/b&gt; &amp; Sons </td></tr>",
+          "<td> Job: x]]&gt;y </td>", "<td> Start Date:  </td>", "<td> Total App Time:  </td>", "<td> Area/Hr:  </td>",
+          "<td> Implement Width: 60.00 ft </td>", "<td> Applied Area: 10.0 (ac) </td>",
+          "<td> Working Area:  </td></tr>  <tr", "<td> Internal Area:  </td></tr> </table>"})
+        EXPECT_TRUE(us.contains(QString::fromUtf8(piece))) << piece << "\n" << us.toStdString();
+    EXPECT_EQ(us.count(QStringLiteral("<tr valign=top>")), 16);
+    const QString metric = DravelReports::jobSummaryHtml(summary, true);
+    EXPECT_TRUE(metric.contains(QStringLiteral("Implement Width: 18.29 m"))) << metric.toStdString();
+    EXPECT_TRUE(metric.contains(QStringLiteral("Applied Area: 4.0 (ha)"))) << metric.toStdString();
+
+    // In the file the balloon reads back as the same HTML; without a record there is no summary.
+    EXPECT_EQ(folders(true, &job), std::vector<std::string>({"Placemark Job Summary"}));
+    const PythonOracle::SResult r = PythonOracle::runScript("import sys, xml.dom.minidom as m\n"
+                                                            "t = m.parse(sys.argv[1]).getElementsByTagName('text')[0]\n"
+                                                            "sys.stdout.write(''.join(n.data for n in t.childNodes))\n",
+                                                            {TestEnv::root() + "/report.kml"});
+    EXPECT_EQ(QString::fromStdString(r.text), metric);
+    EXPECT_EQ(folders(true, nullptr), std::vector<std::string>{});
+}
+
+TEST_F(KmlReportContent, AFileThatCannotBeOpenedFailsWithItsMessage)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root() + "/missing"), true, nullptr));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to save Google data, couldn't open output stream."),
+              std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+// The writers' exceptions end a report kind with a message and a failed status, never an abort.
+TEST_F(KmlReportContent, AShapefileThatCannotBeCreatedFailsTheStepWithItsName)
+{
+    model().switchBoundedRegionData(rings({{CPolygon::I_SIDE_EXTERIOR, 100, 100}}), nullptr);
+    fs::create_directories(TestEnv::root() + "/report_boundedregion.shp");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DravelReports::reportSteps().shp(QString::fromStdString(TestEnv::root())));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("dravel: shape files failed: CCouldNotCreate"),
+              std::string::npos);
+}
+
+} // namespace
