@@ -5,6 +5,7 @@
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CameraSelector.h"
 #include "Hardware/VorraProvider.h"
+#include "LibSVFamily/SvGps.h"
 #include "MVC/RateControlModel.h"
 #include "Platform/ImageHub.h"
 #include "Platform/WLanControl.h"
@@ -34,6 +35,8 @@ public:
                                this, &ToolsServices::systemPressureSensorChanged);
         okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
                                &ToolsServices::jobStateChanged);
+        okay = okay && connect(VaxmorModules::autoSteer(), &VaxmorModules::AutoSteerProvider::statusChanged, this,
+                               &ToolsServices::autoSteerStatusChanged);
         SV_ASSERT(okay);
     }
 
@@ -59,6 +62,12 @@ public:
 };
 
 ToolsServices* s_installed = nullptr;
+
+std::function<QString()>& gpsStatusSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
 } // namespace
 
 void ToolsServices::playConfirmation()
@@ -79,6 +88,32 @@ void ToolsServices::showError(const QString& text)
 void ToolsServices::askOk(const QString& title, const QString& text)
 {
     CPopupQuery::pclAskOk(title, text, 0, CPopupQuery::SOUND_NONE, 0);
+}
+
+bool ToolsServices::fieldLevelAllowed() const
+{
+    return VaxmorModules::autoSteer()->engine().bStatusBit12Clear();
+}
+
+void ToolsServices::sendTiltLevel(int step)
+{
+    VaxmorModules::autoSteer()->sendTiltLevel(step);
+}
+
+int ToolsServices::gpsReceiverType() const
+{
+    return SVFamily::GPS::eGetReceiverType();
+}
+
+QString ToolsServices::gpsStatusText() const
+{
+    const std::function<QString()>& source = gpsStatusSource();
+    return source ? source() : QString();
+}
+
+void ToolsServices::setGpsStatusSource(std::function<QString()> source)
+{
+    gpsStatusSource() = std::move(source);
 }
 
 ToolsServices& ToolsServices::instance()

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace ToolsViewWidgets
 {
 class ToolsServices : public QObject
@@ -45,11 +47,21 @@ public:
     // A one-button question; nobody waits for the answer. Texts show as plain text.
     virtual void askOk(const QString& title, const QString& text);
 
+    // Tilt and GPS areas: the steering controller's level calibration, the receiver type and the
+    // status bar's GPS text (the screens hand over where that text comes from).
+    virtual bool fieldLevelAllowed() const;
+    virtual void sendTiltLevel(int step);
+    virtual int gpsReceiverType() const;
+    virtual QString gpsStatusText() const;
+    static void setGpsStatusSource(std::function<QString()> source);
+
 signals:
     void autoSteerProbeFinished(bool haveDevice, bool compatible);
     void cameraSelectorProbeFinished(bool haveDevice, bool compatible);
     void ioModuleProbeFinished(bool haveDevice, bool compatible);
     void systemPressureSensorChanged(bool haveSensor);
     void jobStateChanged(bool jobActive);
+    // Tilt area: the steering controller reported a new status mask.
+    void autoSteerStatusChanged();
 };
 } // namespace ToolsViewWidgets

@@ -4,9 +4,12 @@
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewAreaStandIn.h"
+#include "ToolsPages/ToolsViewConfigGps.h"
 #include "ToolsPages/ToolsViewConfigLightbar.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 #include "ToolsPages/ToolsViewConfigSensors.h"
+#include "ToolsPages/ToolsViewConfigTilt.h"
+#include "ToolsPages/ToolsViewConfigTip.h"
 #include "ToolsPages/ToolsViewConfigVideo.h"
 
 #include <QGridLayout>
@@ -24,9 +27,9 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
     m_implement = standIn(tr("Implement", "pathway text"));
     m_lightbar = new ToolsViewConfigLightbar(self, nullptr);
     m_autoSteer = standIn(tr("Assisted/Auto Steering", "pathway text"));
-    m_tilt = standIn(tr("Tilt Correction", "pathway text"));
-    m_gps = standIn(tr("GPS", "pathway text"));
-    m_tip = standIn(tr("Droplet Size Monitor", "pathway text"));
+    m_tilt = new ToolsViewConfigTilt(self, nullptr);
+    m_gps = new ToolsViewConfigGps(self, nullptr);
+    m_tip = new ToolsViewConfigTip(self, nullptr);
     m_sensors = new ToolsViewConfigSensors(self, nullptr);
     m_video = new ToolsViewConfigVideo(self, nullptr);
     m_rateControl = new ToolsViewConfigRateControl(this);

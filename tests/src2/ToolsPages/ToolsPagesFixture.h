@@ -68,6 +68,22 @@ public:
 
     int tones = 0;
     QStringList shown;
+
+    // Tilt and GPS areas: the steering controller's status and level steps, the receiver.
+    bool fieldLevelAllowed() const override { return levelAllowed; }
+    void sendTiltLevel(int step) override
+    {
+        tiltSteps << step;
+        if (realAutoSteer)
+            ToolsServices::sendTiltLevel(step);
+    }
+    int gpsReceiverType() const override { return receiverType; }
+    QString gpsStatusText() const override { return gpsStatus; }
+    bool levelAllowed = true;
+    bool realAutoSteer = false;
+    QList<int> tiltSteps;
+    int receiverType = 0;
+    QString gpsStatus;
 };
 
 class Fixture : public ::testing::Test
