@@ -5,6 +5,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupQuery.h"
+#include "QtGUI/CWaitMessage.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/CommandRunner.h"
@@ -29,10 +30,13 @@ public:
         calls.push_back(argv);
         QFile file(ConfigSettings::manager()->fileName());
         files << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        auto* wait = qobject_cast<CWaitMessage*>(COverlayManager::pclGetInstance()->pclGetCurrent());
+        waits << (wait ? wait->pclGetForm()->text() : QString());
         return 0;
     }
     std::vector<Argv> calls;
     QStringList files;
+    QStringList waits; // the wait message on show while each ran
 };
 
 const Argv kRestart{"/etc/init.d/S96-tovrin", "restart"};
@@ -106,6 +110,8 @@ TEST_F(Gps, PrnChoicesRewriteAllPrnSettingsAndRestartTheReceiver)
     // The service reads the file: it must hold the choice when the restart runs.
     EXPECT_TRUE(runner.files.at(0).contains("enablePrn133=true")) << runner.files.at(0).toStdString();
     EXPECT_TRUE(runner.files.at(0).contains("enablePrn120=false"));
+    EXPECT_EQ(runner.waits.at(0), "Initializing GPS receiver, please wait...");
+    EXPECT_EQ(COverlayManager::pclGetInstance()->pclGetCurrent(), nullptr); // gone once done
 
     pick(page->prn2Combo(), "122");
     EXPECT_EQ(enabledPrns(), (QList<int>{122, 133}));

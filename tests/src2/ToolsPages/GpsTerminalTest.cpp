@@ -6,6 +6,7 @@
 #include "Platform/GpsControl.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"
+#include "QtGUI/CWaitMessage.h"
 #include "QtGUI/KeyboardWidget.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SettingWidgets.h"
@@ -33,6 +34,18 @@ namespace
 {
 const Argv kStop{"/etc/init.d/S96-tovrin", "stop"};
 const Argv kStart{"/etc/init.d/S96-tovrin", "start"};
+
+// Records the runs and whether the wait message was on show during each.
+class WaitCheckingRunner : public RecordingCommandRunner
+{
+public:
+    int iRun(const Argv& argv) override
+    {
+        waited.push_back(qobject_cast<CWaitMessage*>(COverlayManager::pclGetInstance()->pclGetCurrent()) != nullptr);
+        return RecordingCommandRunner::iRun(argv);
+    }
+    std::vector<bool> waited;
+};
 
 class Terminal : public ToolsTest::Fixture
 {
@@ -133,7 +146,7 @@ protected:
         return cfgetospeed(&t);
     }
 
-    RecordingCommandRunner runner;
+    WaitCheckingRunner runner;
     std::unique_ptr<ToolsViewConfigGps> area;
     ToolsViewConfigGps_ProgramGps* page = nullptr;
     int master = -1;
@@ -166,6 +179,8 @@ TEST_F(Terminal, TypedLineReachesTheReceiverAndItsAnswerShows)
     press(page->connectButton());
     EXPECT_EQ(page->connectButton()->text(), "Connect");
     EXPECT_EQ(runner.m_calls, (std::vector<Argv>{kStop, kStart}));
+    // Only the service start that blocks the screen is covered by the wait message.
+    EXPECT_EQ(runner.waited, (std::vector<bool>{false, true}));
     EXPECT_EQ(page->readNotifier(), nullptr);
     EXPECT_FALSE(LibPlatform::GPS::isDirectGpsModeEnabled());
 }
