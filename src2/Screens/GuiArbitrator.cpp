@@ -31,7 +31,9 @@
 #include "Screens/RateControlDashView.h"
 #include "Screens/RateControlRxView.h"
 #include "Screens/StatusBar.h"
+#include "Screens/StatusBarWidgets.h"
 #include "Tools/SvAssert.h"
+#include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsView.h"
 
 #include <QFrame>
@@ -183,6 +185,8 @@ void GuiArbitrator::buildPages()
 {
     m_homePage = new HomeView(this);
     m_pages[HomePage] = m_homePage;
+    // The GPS tools page shows the status bar's GPS text as a snapshot.
+    ToolsViewWidgets::ToolsServices::setGpsStatusSource(&StatusBarWidgets::GpsStatusInfoWidget::statusText);
     m_pages[ToolsPage] = new ToolsView(this);
     m_multiJobPage = new JobView_MultiJob(this);
     m_pages[JobMultiPage] = m_multiJobPage;

@@ -7,6 +7,7 @@
 #include "Hardware/OrmskerryHandler.h"
 #include "Hardware/PvaProvider.h"
 #include "Hardware/VorraProvider.h"
+#include "LibSVFamily/SvGps.h"
 #include "MVC/RateControlModel.h"
 #include "Platform/ImageHub.h"
 #include "Platform/WLanControl.h"
@@ -69,6 +70,12 @@ public:
 };
 
 ToolsServices* s_installed = nullptr;
+
+std::function<QString()>& gpsStatusSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
 } // namespace
 
 void ToolsServices::playConfirmation()
@@ -158,6 +165,32 @@ void ToolsServices::showTimedWarning(const QString& text)
 ToolsServices::AboutModules ToolsServices::aboutModules() const
 {
     return {};
+}
+
+bool ToolsServices::fieldLevelAllowed() const
+{
+    return VaxmorModules::autoSteer()->engine().bStatusBit12Clear();
+}
+
+void ToolsServices::sendTiltLevel(int step)
+{
+    VaxmorModules::autoSteer()->sendTiltLevel(step);
+}
+
+int ToolsServices::gpsReceiverType() const
+{
+    return SVFamily::GPS::eGetReceiverType();
+}
+
+QString ToolsServices::gpsStatusText() const
+{
+    const std::function<QString()>& source = gpsStatusSource();
+    return source ? source() : QString();
+}
+
+void ToolsServices::setGpsStatusSource(std::function<QString()> source)
+{
+    gpsStatusSource() = std::move(source);
 }
 
 ToolsServices& ToolsServices::instance()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class VaxmorModuleInterface;
+#include <functional>
 
 namespace ToolsViewWidgets
 {
@@ -63,6 +64,14 @@ public:
         VaxmorModuleInterface* io = nullptr;
     };
     virtual AboutModules aboutModules() const;
+
+    // Tilt and GPS areas: the steering controller's level calibration, the receiver type and the
+    // status bar's GPS text (the screens hand over where that text comes from).
+    virtual bool fieldLevelAllowed() const;
+    virtual void sendTiltLevel(int step);
+    virtual int gpsReceiverType() const;
+    virtual QString gpsStatusText() const;
+    static void setGpsStatusSource(std::function<QString()> source);
 
 signals:
     void autoSteerProbeFinished(bool haveDevice, bool compatible);

@@ -3,12 +3,14 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
-#include "ToolsPages/ToolsViewAreaStandIn.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
+#include "ToolsPages/ToolsViewConfigGps.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfigLightbar.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 #include "ToolsPages/ToolsViewConfigSensors.h"
+#include "ToolsPages/ToolsViewConfigTilt.h"
+#include "ToolsPages/ToolsViewConfigTip.h"
 #include "ToolsPages/ToolsViewConfigVideo.h"
 
 #include <QGridLayout>
@@ -20,15 +22,12 @@ namespace ToolsViewWidgets
 ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuBase(parent)
 {
     ToolsViewBaseParentInterface* self = this;
-    // Areas still to come stand in with an empty page under their own name.
-    const auto standIn = [self](const QString& title)
-    { return new ToolsViewAreaStandIn({title}, false, self, nullptr); };
     m_implement = new ToolsViewConfigImplement(self, nullptr);
     m_lightbar = new ToolsViewConfigLightbar(self, nullptr);
     m_autoSteer = new ToolsViewConfigAutoSteer(self, nullptr);
-    m_tilt = standIn(tr("Tilt Correction", "pathway text"));
-    m_gps = standIn(tr("GPS", "pathway text"));
-    m_tip = standIn(tr("Droplet Size Monitor", "pathway text"));
+    m_tilt = new ToolsViewConfigTilt(self, nullptr);
+    m_gps = new ToolsViewConfigGps(self, nullptr);
+    m_tip = new ToolsViewConfigTip(self, nullptr);
     m_sensors = new ToolsViewConfigSensors(self, nullptr);
     m_video = new ToolsViewConfigVideo(self, nullptr);
     m_rateControl = new ToolsViewConfigRateControl(this);

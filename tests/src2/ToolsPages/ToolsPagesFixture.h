@@ -139,6 +139,21 @@ public:
     std::vector<bool> calibrationStarts;
     std::vector<bool> adjustStarts;
     bool calibrationPerformed = false;
+
+    // Tilt and GPS areas: the steering controller's status and level steps, the receiver.
+    bool fieldLevelAllowed() const override { return levelAllowed; }
+    void sendTiltLevel(int step) override
+    {
+        tiltSteps << step;
+        if (realAutoSteer)
+            ToolsServices::sendTiltLevel(step);
+    }
+    int gpsReceiverType() const override { return receiverType; }
+    QString gpsStatusText() const override { return gpsStatus; }
+    bool levelAllowed = true;
+    QList<int> tiltSteps;
+    int receiverType = 0;
+    QString gpsStatus;
 };
 
 class Fixture : public ::testing::Test
