@@ -129,7 +129,7 @@ rc=0
 wait "$console_pid" || rc=$?
 console_pid=""
 
-# The job this run recorded: its folder, applied area and the report the report program makes.
+# The job this run recorded: its folder, applied area and the reports the report program makes.
 if [ -n "$job" ] && [ "$rc" -eq 0 ]; then
   info=$(grep -l -F "<JobName>$SV_RUN_JOB</JobName>" "$run"/install/quenmark/data/Job*/Job.info 2>/dev/null | head -n 1 || true)
   if [ -z "$info" ]; then
@@ -141,7 +141,7 @@ if [ -n "$job" ] && [ "$rc" -eq 0 ]; then
   reports=$run/reports/$(basename "$folder")-$(date -u +%Y%m%d-%H%M%S)
   mkdir -p "$reports"
   report_rc=0
-  QT_QPA_PLATFORM=offscreen build/run/programs/dravel/dravel -r pdf -o "$reports" "$folder" \
+  QT_QPA_PLATFORM=offscreen build/run/programs/dravel/dravel -r all -o "$reports" "$folder" \
     >"$run/dravel.out" 2>&1 || report_rc=$?
   echo "run.sh: summary"
   echo "  job:          $SV_RUN_JOB"
