@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "FieldJobModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,18 +60,7 @@ void BM_DayOfSpraying(benchmark::State& state)
     const std::vector<CGPSPosition> fixes = FieldJob::receiverFixes(job);
     Model& m = FieldApplicationModel::model();
     SvClock::ScopedFakeClock clock;
-    {
-        Model::DeferUpdatePva guard;
-        for (unsigned i = 0; i < FieldJob::kSections; ++i)
-            m.setSectionWidth(static_cast<int>(i), FieldJob::kSectionWidth);
-        m.setBoomSections(static_cast<int>(FieldJob::kSections));
-        m.setDelayOnTime(0.6);
-        m.setDelayOffTime(0.4);
-    }
-    m.setGuidanceWidth(FieldJob::kBoom);
-    m.setPvaMode(FieldApplicationModel::Auto);
-    m.guidance().vMoveGuideline(FieldJob::utm(job.passA.x, job.passA.y), FieldJob::utm(job.passB.x, job.passB.y));
-    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+    FieldJob::vSetUpModel(job, true);
 
     constexpr int kTenths = 10;
     std::vector<double> usPerFix(kTenths, 0.0);

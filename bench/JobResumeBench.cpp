@@ -19,6 +19,7 @@
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "FieldJobModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,18 +86,7 @@ const SPrepared& prepared()
         out.fixes = fixes.size();
         Model& m = FieldApplicationModel::model();
         SvClock::ScopedFakeClock clock;
-        {
-            Model::DeferUpdatePva guard;
-            for (unsigned i = 0; i < FieldJob::kSections; ++i)
-                m.setSectionWidth(static_cast<int>(i), FieldJob::kSectionWidth);
-            m.setBoomSections(static_cast<int>(FieldJob::kSections));
-            m.setDelayOnTime(0.6);
-            m.setDelayOffTime(0.4);
-        }
-        m.setGuidanceWidth(FieldJob::kBoom);
-        m.setPvaMode(FieldApplicationModel::Auto);
-        m.guidance().vMoveGuideline(FieldJob::utm(job.passA.x, job.passA.y), FieldJob::utm(job.passB.x, job.passB.y));
-        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        FieldJob::vSetUpModel(job, true);
 
         const std::string live = g_root + "/live";
         out.saved = g_root + "/saved";

@@ -17,6 +17,7 @@
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "FieldJobModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,16 +59,7 @@ const SPrepared& prepared()
         out.fixes = fixes.size();
         Model& m = FieldApplicationModel::model();
         SvClock::ScopedFakeClock clock;
-        {
-            Model::DeferUpdatePva guard;
-            for (unsigned i = 0; i < FieldJob::kSections; ++i)
-                m.setSectionWidth(static_cast<int>(i), FieldJob::kSectionWidth);
-            m.setBoomSections(static_cast<int>(FieldJob::kSections));
-        }
-        m.setGuidanceWidth(FieldJob::kBoom);
-        m.setPvaMode(FieldApplicationModel::Auto);
-        m.guidance().vMoveGuideline(FieldJob::utm(job.passA.x, job.passA.y), FieldJob::utm(job.passB.x, job.passB.y));
-        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        FieldJob::vSetUpModel(job, false);
 
         out.job = g_root + "/Job0";
         fs::create_directories(out.job);

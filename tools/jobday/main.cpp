@@ -11,6 +11,7 @@
 //   done <m2>          after the job was saved at the end of the field
 //   error <text>       and exit status 1
 #include "FieldJob.h"
+#include "FieldJobModel.h"
 
 #include "Guidance/CGuidance.h"
 #include "MVC/FieldApplicationModel.h"
@@ -86,18 +87,7 @@ int main(int argc, char** argv)
     using FieldApplicationModel::Model;
     Model& m = FieldApplicationModel::model();
     SvClock::ScopedFakeClock clock;
-    {
-        Model::DeferUpdatePva guard;
-        for (unsigned i = 0; i < FieldJob::kSections; ++i)
-            m.setSectionWidth(static_cast<int>(i), FieldJob::kSectionWidth);
-        m.setBoomSections(static_cast<int>(FieldJob::kSections));
-        m.setDelayOnTime(0.6);
-        m.setDelayOffTime(0.4);
-    }
-    m.setGuidanceWidth(FieldJob::kBoom);
-    m.setPvaMode(FieldApplicationModel::Auto);
-    m.guidance().vMoveGuideline(FieldJob::utm(job.passA.x, job.passA.y), FieldJob::utm(job.passB.x, job.passB.y));
-    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+    FieldJob::vSetUpModel(job, true);
 
     auto* controller = QuenmarkDataController::dataController();
     controller->setDataDirectory(QString::fromStdString(args.folder));

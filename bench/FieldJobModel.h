@@ -1,0 +1,33 @@
+// The field application model set up for the synthetic job of FieldJob.h: its boom, automatic
+// sections and the AB line along the passes. Shared by the programs that spray that job.
+#pragma once
+
+#include "FieldJob.h"
+
+#include "Guidance/CGuidance.h"
+#include "MVC/FieldApplicationModel.h"
+
+namespace FieldJob
+{
+// With delays, the sections switch on 0.6 s and off 0.4 s after the decision, as a boom does.
+inline void vSetUpModel(const Job& job, bool delays)
+{
+    using FieldApplicationModel::Model;
+    Model& m = FieldApplicationModel::model();
+    {
+        Model::DeferUpdatePva guard;
+        for (unsigned i = 0; i < kSections; ++i)
+            m.setSectionWidth(static_cast<int>(i), kSectionWidth);
+        m.setBoomSections(static_cast<int>(kSections));
+        if (delays)
+        {
+            m.setDelayOnTime(0.6);
+            m.setDelayOffTime(0.4);
+        }
+    }
+    m.setGuidanceWidth(kBoom);
+    m.setPvaMode(FieldApplicationModel::Auto);
+    m.guidance().vMoveGuideline(utm(job.passA.x, job.passA.y), utm(job.passB.x, job.passB.y));
+    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+}
+} // namespace FieldJob
