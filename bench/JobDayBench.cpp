@@ -1,8 +1,7 @@
-// A whole day's spraying of the synthetic field (bench/FieldJob.h, 100 ha by default) through the
-// field application model and the job data controller, appending every fifth fix as the console
-// does: the time per fix and the process's resident memory for each tenth of the day, to show
-// whether either grows with the job (processor time, so other load on the machine does not count). The table is printed; the counters give the first and last
-// tenth.
+// A whole day's spraying of the synthetic field (bench/FieldJob.h, 100 ha by default), recorded
+// as the console records a job (the model feeding the data controller, an append every fifth
+// fix): processor time per fix and resident memory for each tenth of the day, to show whether
+// either grows with the job. The table is printed; the counters give the first and last tenth.
 //
 // --job_ha=N changes the field.
 #include "Guidance/CGuidance.h"

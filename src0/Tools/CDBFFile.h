@@ -24,7 +24,7 @@ public:
     // The row at the current index; a blank one at the end of a writable table.
     CRecord& clGetRecord();
     void vWriteRecord(bool advance);
-    // origin 0: from the start, 1: from the current row, 2: from the row count.
+    // origin 0: counted from row 0, 1: relative to the current row, 2: back from the row count.
     bool bSeek(int offset, int origin);
 
     const std::vector<SFieldDef>& astFields() const { return m_astFields; }

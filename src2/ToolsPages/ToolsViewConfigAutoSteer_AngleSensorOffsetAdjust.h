@@ -1,5 +1,5 @@
-// The on-line calibration, in which the steering controller corrects the angle sensor's offset
-// while the vehicle drives engaged along a guideline. Start is offered once the heading has been
+// The on-line calibration: the steering controller trims the angle sensor's offset itself while
+// it steers the vehicle on a line. Start is offered once the heading has been
 // known for a while; the controller reports the status and the time it still needs.
 #pragma once
 

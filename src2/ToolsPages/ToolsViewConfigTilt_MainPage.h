@@ -1,5 +1,5 @@
-// Tilt correction on or off, and the two-step field level calibration of the tilt sensor: the
-// module records the level attitude at one spot in two headings half a turn apart.
+// Tilt correction on or off, and levelling the tilt sensor in the field: the module takes the
+// attitude on one spot facing one way, then again turned round, in two steps.
 #pragma once
 
 #include "ToolsPages/ToolsViewPageNew.h"

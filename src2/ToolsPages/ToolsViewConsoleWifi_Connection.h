@@ -1,5 +1,5 @@
-// What joining the chosen network needs: a WPA key, a user name and password, or a WEP key, each
-// typed on the on-screen keyboard. Add hands the network to the supplicant and goes back.
+// The entries the chosen network asks for before joining (its WPA or WEP key, or a login name with
+// its password), typed on the on-screen keyboard. Add hands the network to the supplicant and goes back.
 // Nothing typed here is kept in the console's settings, and keys never show in the clear.
 #pragma once
 

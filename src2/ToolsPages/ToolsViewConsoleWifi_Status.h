@@ -1,5 +1,4 @@
-// Whether the console is joined to a wireless network, and the access points in range to choose
-// from. Both come from what the supplicant already holds: this page never starts a scan.
+// The network the console is on (if any) and the access points it can see, to pick one from. Both come from what the supplicant already holds: this page never starts a scan.
 #pragma once
 
 #include "ToolsPages/SignalStrengthIcons.h"

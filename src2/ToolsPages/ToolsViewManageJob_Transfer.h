@@ -1,5 +1,5 @@
-// Moves jobs between the console's own storage and the USB drive or the WiFi staging folder, and
-// deletes internal jobs. While a job records nothing here may touch the lists.
+// Jobs out of the console to a USB stick or into the WiFi hand-over folder, and back in; internal
+// jobs can be deleted here too. While a job records nothing here may touch the lists.
 #pragma once
 
 #include "ToolsPages/ToolsViewManage_TransferBase.h"

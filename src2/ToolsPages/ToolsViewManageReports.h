@@ -35,7 +35,7 @@ private:
 
 // A job is named by the number of its internal folder ("Job<number>"), not by its ID.
 QString reportJobDirectory(int jobFolderNumber);
-// Runs the generator for one job into a new dated folder on the USB drive and tells the outcome;
+// One job's report written by the generator into a fresh folder named by the day on the stick;
 // true only when the generator succeeded.
 bool saveReport(int jobFolderNumber, const QString& kindName, Quenmark::Common::Reports kind);
 bool savePdfReport(int jobFolderNumber);

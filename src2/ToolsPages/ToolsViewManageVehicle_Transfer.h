@@ -1,5 +1,5 @@
-// Moves machine profiles between the console's own storage and the USB drive or the WiFi staging
-// folder, and deletes internal profiles. Each action ends with one rebuild of the lists.
+// Machine profiles out of the console to a USB stick or into the WiFi hand-over folder, and back
+// in; internal profiles can be deleted here too. Each action ends with one rebuild of the lists.
 #pragma once
 
 #include "ToolsPages/ToolsViewManage_TransferBase.h"

@@ -1,5 +1,5 @@
-// A day's spraying on the synthetic field, through the field application model and the job data
-// controller as the console records a job: every fifth handled fix appends the applied changes to
+// A day's spraying on the synthetic field, recorded the way the console records a job (the model
+// feeding the data controller): every fifth handled fix appends the applied changes to
 // the job's files. The time is a fake clock, so it runs as fast as the machine allows.
 //
 //   svjobday --folder <job folder> [--hectares N] [--from K]
