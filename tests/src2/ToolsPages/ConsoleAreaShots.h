@@ -3,6 +3,7 @@
 // tab with their captions whole.
 #pragma once
 
+#include "LayoutFaults.h"
 #include "ToolsPagesFixture.h"
 
 #include "QtGUI/QuenmarkCommon.h"
@@ -63,31 +64,9 @@ protected:
         const QImage image = tab->grab().toImage();
         EXPECT_EQ(image.size(), Quenmark::Common::pageSize());
         image.save(TestShots::dir("ToolsPages") + QStringLiteral("/Tools_%1_%2.png").arg(name, GetParam().display));
-        return faults();
+        return ToolsTest::layoutFaults(tab.get());
     }
 
-    QStringList faults() const
-    {
-        QStringList out;
-        const QRect bounds = tab->rect();
-        for (QWidget* w : tab->findChildren<QWidget*>())
-        {
-            if (!w->isVisible() || w->window() != tab.get())
-                continue;
-            const QRect at(w->mapTo(tab.get(), QPoint(0, 0)), w->size());
-            QString caption;
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                caption = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().contains('\n'))
-                caption = l->text();
-            const bool control = !caption.isEmpty() || qobject_cast<QComboBox*>(w);
-            if (control && !bounds.contains(at))
-                out << QStringLiteral("%1 '%2' outside").arg(w->metaObject()->className(), caption);
-            if (!caption.isEmpty() && w->fontMetrics().horizontalAdvance(caption) > w->width())
-                out << QStringLiteral("%1 '%2' clipped").arg(w->metaObject()->className(), caption);
-        }
-        return out;
-    }
 
     std::unique_ptr<ToolsView> tab;
 };

@@ -41,7 +41,7 @@ TEST_P(ExtrasScreens, MainAndConverterPagesFitTheScreen)
         const QImage image = area.grab().toImage();
         EXPECT_EQ(image.size(), Quenmark::Common::pageSize()) << name;
         image.save(TestShots::dir("ToolsPages") + QStringLiteral("/Tools_%1_%2.png").arg(name, GetParam().display));
-        const QStringList found = WifiExtrasShots::faults(&area);
+        const QStringList found = ToolsTest::layoutFaults(&area);
         EXPECT_TRUE(found.isEmpty()) << name << ": " << found.join("; ").toStdString();
     };
     save("extras");

@@ -1,6 +1,7 @@
 // Every page of the tools tab built so far, drawn at the smallest and the largest screen: the
 // picture goes to the build folder, and the widget tree must keep each shown control on the
 // page and each caption within its control.
+#include "LayoutFaults.h"
 #include "ToolsPagesFixture.h"
 
 #include "QtGUI/QuenmarkCommon.h"
@@ -38,30 +39,6 @@ struct ShotCase
 
 class Screens : public ToolsTest::Fixture, public ::testing::WithParamInterface<ShotCase>
 {
-protected:
-    // The shown controls that lie outside the tab, and captions wider than their control.
-    static QStringList faults(QWidget* tab)
-    {
-        QStringList out;
-        const QRect bounds = tab->rect();
-        for (QWidget* w : tab->findChildren<QWidget*>())
-        {
-            if (!w->isVisible() || w->inherits("QtElidedLabel") || w->window() != tab)
-                continue;
-            const QRect at(w->mapTo(tab, QPoint(0, 0)), w->size());
-            QString caption;
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                caption = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
-                caption = l->text();
-            const bool control = !caption.isEmpty() || qobject_cast<QComboBox*>(w);
-            if (control && !bounds.contains(at))
-                out << QStringLiteral("%1 '%2' outside").arg(w->metaObject()->className(), caption);
-            if (!caption.isEmpty() && w->fontMetrics().horizontalAdvance(caption) > w->width())
-                out << QStringLiteral("%1 '%2' clipped").arg(w->metaObject()->className(), caption);
-        }
-        return out;
-    }
 };
 
 const Shot kShots[] = {
@@ -102,7 +79,7 @@ TEST_P(Screens, EveryPageFitsItsScreen)
         EXPECT_EQ(image.size(), Quenmark::Common::pageSize()) << shot.name;
         image.save(TestShots::dir("ToolsPages") +
                    QStringLiteral("/Tools_%1_%2.png").arg(shot.name, GetParam().display));
-        const QStringList found = faults(&tab);
+        const QStringList found = ToolsTest::layoutFaults(&tab);
         EXPECT_TRUE(found.isEmpty()) << shot.name << ": " << found.join("; ").toStdString();
     }
 }
