@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-enum ESteerAngleCalStatus_t
+// The controller reports these as a byte: a fixed type keeps an unknown value a value, not undefined.
+enum ESteerAngleCalStatus_t : int
 {
     SasCalNotStarted = 0,
     SasCalInProgress = 1,
@@ -18,7 +19,7 @@ enum ESteerAngleCalStatus_t
     SasCalTerminated = 8
 };
 
-enum ESteerAngleAdjStatus_t
+enum ESteerAngleAdjStatus_t : int
 {
     SasAdjNotStarted = 0,
     SasAdjInProgress = 1,

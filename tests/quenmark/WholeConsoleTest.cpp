@@ -157,11 +157,11 @@ struct SConsoleRun
 // set the clock that request fails, and the console goes on as it would.
 const QString kConsoleProgram = ::geteuid() == 0 ? QStringLiteral("/usr/bin/setpriv") : QStringLiteral(SV_QUENMARK);
 
-QStringList consoleArgs()
+QStringList consoleArgs(const QStringList& options)
 {
     if (::geteuid() == 0)
-        return {"--bounding-set=-sys_time", "--", SV_QUENMARK};
-    return {};
+        return QStringList{"--bounding-set=-sys_time", "--", SV_QUENMARK} + options;
+    return options;
 }
 
 std::string strSettingsFile()
@@ -171,8 +171,8 @@ std::string strSettingsFile()
 
 // The three processes on the field drive until the console hangs itself up. A user's setting is
 // on disk before the start, as on a console that ran before. With a job name, the run harness
-// starts that job with automatic sections as soon as the window shows.
-SConsoleRun runWholeConsole(const QString& job = QString())
+// starts that job with automatic sections as soon as the window shows; options go to the console.
+SConsoleRun runWholeConsole(const QString& job = QString(), const QStringList& options = QStringList())
 {
     SConsoleRun run;
     const std::string folder = TestEnv::root() + "/board";
@@ -198,7 +198,7 @@ SConsoleRun runWholeConsole(const QString& job = QString())
     const auto wallBefore = std::chrono::system_clock::now();
     const auto monoBefore = std::chrono::steady_clock::now();
     {
-        CChild console(kConsoleProgram, consoleArgs(), env);
+        CChild console(kConsoleProgram, consoleArgs(options), env);
         // Start-up under the sanitizers takes a while; the bound only stops a console that hangs.
         run.bFinished = console.process().waitForFinished(static_cast<int>((kRunSeconds + 120) * 1000));
         run.eStatus = console.process().exitStatus();
@@ -395,7 +395,9 @@ TEST_F(WholeConsole, MinuteOfTheFieldDriveEndsCleanlyOnHangUp)
 // unsprayed field, and the hang-up saves the job with its coverage.
 TEST_F(WholeConsole, SectionFramesSwitchSectionsOverTheField)
 {
-    const SConsoleRun run = runWholeConsole("Field drive");
+    // The map is drawn without GL: with coverage to draw, Mesa's software driver keeps allocations
+    // that the leak checker of the sanitizer build reports at exit once the driver is unloaded.
+    const SConsoleRun run = runWholeConsole("Field drive", {"--no-ogl"});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(run.bFinished) << run.log;
     EXPECT_EQ(run.iExit, 0) << run.log;
