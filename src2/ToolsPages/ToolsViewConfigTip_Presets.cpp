@@ -190,10 +190,10 @@ void ToolsViewConfigTip_Presets::showEula(int state)
     CPopupQuery* query = CPopupQuery::pclAskYesNo(
         tr("The information presented herein is based upon our own research and general experience and is believed "
            "to be accurate and reliable.  Always double check all numbers and figures. Unless otherwise expressly "
-           "stated, any technical advice provided by Kelderwick Company with respect to the use of goods furnished "
-           "shall be without charge. Kelderwick Company assumes no obligation or liability for any such advice, or "
+           "stated, any technical advice provided by Kelderwick Company regarding the use of goods furnished shall "
+           "be without charge. Kelderwick Company assumes no obligation or liability for any such advice, or "
            "for any results occurring as a result of the application of such advice and the User shall have sole "
-           "responsibility for selection and specification of the goods appropriate for the end use of such goods.",
+           "responsibility for the selection and description of the goods appropriate for the end use of such goods.",
            "agreement"),
         EulaAccept, EulaDecline, CPopupQuery::SOUND_NONE, 2);
     query->vSetButtonText(0, tr("Accept", "button text"));
