@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <filesystem>
@@ -77,6 +78,32 @@ int udpSocket(uint32_t hostAddress, uint16_t port)
         return -1;
     }
     return s;
+}
+
+// Whether the process holds a UDP socket bound to the port (from /proc/net/udp and its fds).
+bool bHoldsUdpPort(pid_t pid, uint16_t port)
+{
+    std::istringstream table(TestEnv::readFile("/proc/net/udp"));
+    std::string line;
+    std::getline(table, line); // heading
+    std::vector<std::string> inodes;
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        const auto colon = local.find(':');
+        if (colon != std::string::npos && std::stoul(local.substr(colon + 1), nullptr, 16) == port)
+            inodes.push_back("socket:[" + inode + "]");
+    }
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+    {
+        const auto target = fs::read_symlink(fd.path(), ec).string();
+        if (std::find(inodes.begin(), inodes.end(), target) != inodes.end())
+            return true;
+    }
+    return false;
 }
 
 uint16_t freeUdpPort()
@@ -148,21 +175,32 @@ protected:
                 while (!m_stop)
                     m_office->vPollOnce(20);
             });
-        std::ostringstream cfg;
-        cfg << "trigger_port = " << m_triggerPort << "\noffice_port = " << m_office->usPort() << "\ntimeout_ms = 400\n"
-            << extraConfig;
-        write(AppPaths::strDataDir() + "/jobxfer.conf", cfg.str());
-        m_daemon = std::make_unique<ProgramProcess::CBackground>(SV_JOBXFER, std::vector<std::string>{"-n"});
-        ASSERT_TRUE(m_daemon->bStarted());
-        // Listening once its port can no longer be taken.
-        ASSERT_TRUE(TestEnv::bEventually(
-            [this]
-            {
-                const int s = udpSocket(INADDR_ANY, m_triggerPort);
-                if (s >= 0)
-                    close(s);
-                return s < 0;
-            }));
+        // The free port may be taken by another program before the daemon binds it; the daemon
+        // then ends at once, and another port is tried.
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (attempt > 0)
+                m_triggerPort = freeUdpPort();
+            std::ostringstream cfg;
+            cfg << "trigger_port = " << m_triggerPort << "\noffice_port = " << m_office->usPort()
+                << "\ntimeout_ms = 400\n" << extraConfig;
+            write(AppPaths::strDataDir() + "/jobxfer.conf", cfg.str());
+            m_daemon = std::make_unique<ProgramProcess::CBackground>(SV_JOBXFER, std::vector<std::string>{"-n"});
+            ASSERT_TRUE(m_daemon->bStarted());
+            // Listening once it holds the port; another test may have been handed the same one.
+            bool bListening = false;
+            ASSERT_TRUE(TestEnv::bEventually(
+                [&]
+                {
+                    bListening = bHoldsUdpPort(m_daemon->pid(), m_triggerPort);
+                    return bListening || !m_daemon->bRunning();
+                }))
+                << m_daemon->out() << m_daemon->err();
+            if (bListening)
+                return;
+            ASSERT_NE(m_daemon->err().find("bind"), std::string::npos) << m_daemon->err();
+        }
+        FAIL() << "no free trigger port";
     }
 
     void trigger(uint32_t from = INADDR_LOOPBACK, const std::string& bytes = "x")
