@@ -2,12 +2,14 @@
 // replays the field drive fix by fix, the simulated section module and steering controller sit on
 // the virtual bus, the console's own stack of controllers, providers and main window runs on top,
 // and the operator's taps reach the real buttons as mouse clicks: new job, automatic sections,
-// mark A and B, close job. The bus trace, the model and the saved job are then checked.
+// mark A and B, the field's edge, close job; the steering controller is engaged at its own
+// switch. The frames the modules received, the model and the saved job are then checked.
 #include "ConsoleStack.h"
 #include "Startup.h"
 
 #include "AgData/AppliedRegionsFile.h"
 #include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/ConfigSettings.h"
 #include "Data/JobManager.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/FieldApplicationModel.h"
@@ -19,6 +21,7 @@
 #include "Screens/HomeView.h"
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
+#include "Screens/StatusBar.h"
 #include "SweepUnion.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +165,10 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     fs::remove_all(TestEnv::usbRoot()); // no report question when the job closes
     ASSERT_TRUE(Startup::initializePlatform());
     QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
+    // A 25 m boom on passes driven about 19 m apart: the headland turn swings its inner end over
+    // the end of the first pass.
+    for (int i = 0; i < 5; ++i)
+        ConfigSettings::BoomCommon::sectionWidth(i)->setValue(5.0f);
     auto controllers = std::make_unique<Startup::CConsoleControllers>();
     Startup::createHardwareSingletons();
     Startup::createProviders();
@@ -174,6 +182,10 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     ASSERT_GT(ggas.size(), 1300U);
     vFeed(driveSentences("ZDA").front());
     size_t fix = 0;
+    // Per fix, what the modules hold once it has been handled: the steering commands so far and
+    // the sections the section module was told to open.
+    std::vector<size_t> steeringCommandsAfter(ggas.size(), 0);
+    std::vector<uint32_t> sectionsAfter(ggas.size(), 0);
     const auto drive = [&](size_t until) {
         for (; fix < until && !::testing::Test::HasFatalFailure(); ++fix)
         {
@@ -181,6 +193,10 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
             vFeed(ggas[fix]);
             while (std::chrono::steady_clock::now() < next)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            steeringCommandsAfter[fix] = m_steering.commands().size();
+            const std::vector<bool> open = m_sections.desiredSections();
+            for (size_t i = 0; i < open.size() && i < 32; ++i)
+                sectionsAfter[fix] |= open[i] ? 1u << i : 0u;
         }
     };
 
@@ -188,7 +204,18 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     QMJobManager::JobManager& jobs = QMJM::manager();
     SweepUnion::Sweeps sweeps(kE0, kN0);
     std::vector<line> prev;
+    // The guidance point, heading and speed of each handled fix, for the steering oracle.
+    struct SPose
+    {
+        double e = 0.0, n = 0.0, bearing = 0.0, speed = 0.0;
+    };
+    std::vector<SPose> poses(ggas.size());
     QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled, [&] {
+        if (fix < poses.size())
+        {
+            const CPosition p = model().position(2);
+            poses[fix] = {p.dGetEasting(), p.dGetNorthing(), model().dGetBearing(), model().dGetSpeed()};
+        }
         const std::vector<line> now = model().sectionLines();
         const std::uint32_t open = model().estimatedSectionStatus().getBits(0, 32);
         if (jobs.jobActive() && !prev.empty() && prev.size() == now.size() && open != 0)
@@ -225,10 +252,30 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
 
     drive(std::max<size_t>(fix, 60));
     vTap(panel->mainButton(GBP::MarkA));
+    const SPose a = poses[fix - 1];
     drive(400);
     vTap(panel->mainButton(GBP::MarkB));
-    // The rest of pass 1 and the headland turn, where the boom swings over sprayed ground.
-    drive(1050);
+    const SPose b = poses[fix - 1];
+    const size_t lineFrom = fix;
+    const size_t sectionCount = model().sectionLines().size();
+    ASSERT_EQ(sectionCount, 5U);
+
+    // The operator engages at the steering controller's own switch; it reports itself engaged.
+    auto* status = window->findChild<StatusBar*>();
+    ASSERT_NE(status, nullptr);
+    m_steering.vReport({32, 0, 0, 0x04, 0x01});
+    drive(fix + 5);
+    EXPECT_EQ(status->iconPath(StatusBar::SteeringButton), ":/images/status_autosteer_engaged.svg");
+
+    // The rest of pass 1; then the headland, where the boom swings over sprayed ground, is
+    // recorded as the field's edge, and pass 2 lies outside it.
+    drive(990);
+    vTap(panel->mainButton(GBP::MarkExtBoundary));
+    drive(1110);
+    vTap(panel->mainButton(GBP::FinishExtBoundary));
+    EXPECT_TRUE(model().haveValidBoundedRegion());
+    drive(1250);
+    EXPECT_EQ(status->iconPath(StatusBar::BoundaryButton), ":/images/status_out_of_bounds.svg");
 
     auto* home = window->findChild<HomeView*>();
     ASSERT_NE(home, nullptr);
@@ -257,4 +304,53 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     std::printf("saved %.1f m2, union of the sweeps %.1f m2, %zu section frames\n", area, oracle, states.size());
     EXPECT_GT(oracle, 1000.0);
     EXPECT_NEAR(area, oracle, 0.01 * oracle);
+
+    // Sections: all open over the new ground of pass 1, some closed where the headland turn
+    // swings the boom over sprayed ground, all closed on pass 2 outside the recorded field.
+    const uint32_t all = sectionCount == 32 ? ~0u : (1u << sectionCount) - 1u;
+    const auto count = [&](size_t from, size_t to, auto pred) {
+        return std::count_if(sectionsAfter.begin() + static_cast<long>(from),
+                             sectionsAfter.begin() + static_cast<long>(to), [&](uint32_t s) { return pred(s & all); });
+    };
+    EXPECT_GT(count(100, 950, [&](uint32_t s) { return s == all; }), 800);
+    EXPECT_GT(count(990, 1110, [&](uint32_t s) { return s != all && s != 0; }), 0);
+    EXPECT_EQ(count(1160, 1250, [](uint32_t s) { return s != 0; }), 0);
+
+    // Steering: per fix one permission and one curvature. Along pass 1 permission is given and
+    // the curvature is the pure-pursuit one towards the line through A and B.
+    const std::vector<std::vector<uint8_t>> commands = m_steering.commands();
+    const double lookAhead = ConfigSettings::AutoSteer::lookAhead()->value();
+    const double abE = b.e - a.e, abN = b.n - a.n, abLength = std::hypot(abE, abN);
+    int permitted = 0, checked = 0, agreeing = 0;
+    for (size_t k = lineFrom + 1; k < 950; ++k)
+    {
+        int permission = -1;
+        double curvature = 0.0;
+        for (size_t i = steeringCommandsAfter[k - 1]; i < steeringCommandsAfter[k]; ++i)
+        {
+            const std::vector<uint8_t>& c = commands[i];
+            if (c.size() >= 2 && c[0] == 20)
+                permission = c[1];
+            if (c.size() >= 3 && c[0] == 102)
+                curvature = (c[1] << 8 | c[2]) / 4.0 - 8032.0;
+        }
+        if (permission != 1)
+            continue;
+        ++permitted;
+        const SPose& p = poses[k];
+        const double length = lookAhead * p.speed;
+        const double aheadE = p.e + length * std::sin(p.bearing), aheadN = p.n + length * std::cos(p.bearing);
+        // Plus when left of the line, where the vehicle must turn right.
+        const double e = (abE * (aheadN - a.n) - abN * (aheadE - a.e)) / abLength;
+        const double expected = 2000.0 * e / (e * e + length * length);
+        if (std::fabs(e) < 0.05)
+            continue;
+        ++checked;
+        if (std::fabs(curvature - expected) <= 0.1 * std::fabs(expected) + 0.5)
+            ++agreeing;
+    }
+    std::printf("steering: %d fixes permitted on pass 1, %d checked, %d agreeing\n", permitted, checked, agreeing);
+    EXPECT_GT(permitted, 400);
+    EXPECT_GT(checked, 50);
+    EXPECT_GE(agreeing, checked * 9 / 10);
 }
