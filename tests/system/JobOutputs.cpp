@@ -217,6 +217,7 @@ public:
         return true;
     }
     uint16_t usPort() const { return m_server.usPort(); }
+    std::map<std::string, std::string> digests() const { return m_server.digests(); }
 
 private:
     COfficeServer m_server;
@@ -473,6 +474,10 @@ STransfer sendWifiFolderToOffice(const std::string& jobxfer)
             return t;
         }
         a.members = filesUnder(unpacked);
+        const auto announced = office.digests();
+        if (announced.count(name) != 0)
+            a.announcedMd5 = announced.at(name);
+        a.storedMd5 = ProgramProcess::run("/usr/bin/md5sum", {officeFolder + "/" + name}).out.substr(0, 32);
         t.archives.push_back(std::move(a));
     }
     return t;
