@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -95,16 +96,23 @@ std::map<std::string, std::string> fieldsOf(const std::string& listing)
     return out;
 }
 
+// Numbers in the tools' output always have a point: read without the process's locale, which Qt
+// may have set from the environment.
+std::optional<double> number(const std::string& text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> number(const std::map<std::string, std::string>& fields, const std::string& name)
 {
     const auto it = fields.find(name);
-    if (it == fields.end() || it->second == "(null)")
+    if (it == fields.end())
         return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(it->second.c_str(), &end);
-    if (end == it->second.c_str())
-        return std::nullopt;
-    return value;
+    return number(it->second);
 }
 
 // One row of an SQL query through GDAL's SQLite dialect (SpatiaLite functions).
@@ -217,6 +225,7 @@ public:
         return true;
     }
     uint16_t usPort() const { return m_server.usPort(); }
+    std::map<std::string, std::string> digests() const { return m_server.digests(); }
 
 private:
     COfficeServer m_server;
@@ -288,7 +297,7 @@ SArea pdfAppliedArea(const std::string& pdf)
     const double unit = m[4] == "ha" ? kM2PerHectare : kM2PerAcre;
     const int decimals = static_cast<int>(m[3].length());
     area.text = m[0];
-    area.m2 = std::strtod((m[1].str() + m[2].str()).c_str(), nullptr) * unit;
+    area.m2 = number(m[1].str() + m[2].str()).value_or(0.0) * unit;
     area.roundingM2 = 0.5 * std::pow(10.0, -decimals) * unit;
     return area;
 }
@@ -473,6 +482,10 @@ STransfer sendWifiFolderToOffice(const std::string& jobxfer)
             return t;
         }
         a.members = filesUnder(unpacked);
+        const auto announced = office.digests();
+        if (announced.count(name) != 0)
+            a.announcedMd5 = announced.at(name);
+        a.storedMd5 = ProgramProcess::run("/usr/bin/md5sum", {officeFolder + "/" + name}).out.substr(0, 32);
         t.archives.push_back(std::move(a));
     }
     return t;

@@ -55,6 +55,9 @@ struct SArchive
     std::string name; // as stored by the office
     std::string bytes;
     Files members; // extracted by tar; names without a leading "./"
+    // The MD5 the daemon announced for it, and md5sum's of the bytes stored (hexadecimal).
+    std::string announcedMd5;
+    std::string storedMd5;
 };
 
 struct STransfer

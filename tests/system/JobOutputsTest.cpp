@@ -62,6 +62,8 @@ TEST_F(JobOutputsOfAFieldJob, ReportsShowTheSavedAreaAndTheOfficeGetsTheJobByteF
     ASSERT_EQ(sent.archives.size(), 1U) << sent.log;
     const JobOutputs::SArchive& archive = sent.archives.front();
     EXPECT_EQ(archive.name.rfind("qm_", 0), 0U) << archive.name;
+    EXPECT_EQ(archive.storedMd5.size(), 32U);
+    EXPECT_EQ(archive.storedMd5, archive.announcedMd5) << "the office holds the bytes the daemon packed";
     EXPECT_EQ(archive.members, sent.staged);
 
     // Each file of the job folder, under the folder the WiFi move gave it.
