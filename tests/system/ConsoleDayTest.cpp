@@ -14,6 +14,11 @@
 #include "LibSVFamily/SvGps.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Platform/PowerDown.h"
+#include "Tools/AppPaths.h"
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupMessage.h"
+#include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Screens/GuiArbitrator.h"
@@ -22,9 +27,11 @@
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
 #include "Screens/StatusBar.h"
+#include "JobOutputs.h"
 #include "SweepUnion.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
+#include "simmodules/SimIoModule.h"
 #include "simmodules/SimSectionModule.h"
 #include "simmodules/SimSteeringController.h"
 
@@ -149,10 +156,28 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The form of the pop-up on show, else of the first one waiting.
+    static CFormWidget* overlayForm()
+    {
+        COverlayManager* m = COverlayManager::pclGetInstance();
+        COverlayInterface* o = m->pclGetCurrent() != nullptr ? m->pclGetCurrent()
+                               : m->pending().isEmpty()       ? nullptr
+                                                              : m->pending().first();
+        if (auto* query = qobject_cast<CPopupQuery*>(o))
+            return query->pclGetForm();
+        if (auto* message = qobject_cast<CPopupMessage*>(o))
+            return message->pclGetForm();
+        return nullptr;
+    }
+    static std::string overlayText() { return overlayForm() ? overlayForm()->text().toStdString() : "<none>"; }
+    static std::string overlayTitle() { return overlayForm() ? overlayForm()->title().toStdString() : "<none>"; }
+    static QWidget* overlayButton(int index) { return overlayForm() ? overlayForm()->pclGetButton(index) : nullptr; }
+
     CQuietSystem m_system;
     BoardSim::CSimBoard m_board;
     SimModules::CSimSectionModule m_sections{m_board.folder(), 180};
     SimModules::CSimSteeringController m_steering{m_board.folder()};
+    SimModules::CSimIoModule m_io{m_board.folder()};
     int m_argc = 1;
     char m_arg0[16] = "test_System";
     char* m_argv[2] = {m_arg0, nullptr};
@@ -162,7 +187,9 @@ protected:
 
 TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
 {
-    fs::remove_all(TestEnv::usbRoot()); // no report question when the job closes
+    // The report program where the console looks for it.
+    fs::create_directories(AppPaths::strBinDir());
+    fs::create_symlink(SV_DRAVEL, AppPaths::strBinDir() + "/dravel");
     ASSERT_TRUE(Startup::initializePlatform());
     QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
     // A 25 m boom on passes driven about 19 m apart: the headland turn swings its inner end over
@@ -256,6 +283,8 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     drive(400);
     vTap(panel->mainButton(GBP::MarkB));
     const SPose b = poses[fix - 1];
+    ASSERT_EQ(overlayText(), "Would you like to name this guideline?");
+    vTap(overlayButton(1)); // no
     const size_t lineFrom = fix;
     const size_t sectionCount = model().sectionLines().size();
     ASSERT_EQ(sectionCount, 5U);
@@ -273,15 +302,36 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     vTap(panel->mainButton(GBP::MarkExtBoundary));
     drive(1110);
     vTap(panel->mainButton(GBP::FinishExtBoundary));
+    EXPECT_NE(overlayText().find("Would you like to save the marked boundary?"), std::string::npos) << overlayText();
+    vTap(overlayButton(0)); // save
     EXPECT_TRUE(model().haveValidBoundedRegion());
     drive(1250);
     EXPECT_EQ(status->iconPath(StatusBar::BoundaryButton), ":/images/status_out_of_bounds.svg");
 
+    // Close Job: the console offers a report and the operator asks for every kind.
     auto* home = window->findChild<HomeView*>();
     ASSERT_NE(home, nullptr);
     const std::string folder = jobs.currentJobDirectory().toStdString();
+    const QString jobId = jobs.internalItemList().value(jobs.currentJobIndex()).id();
     vTap(home->closeJobButton());
     EXPECT_FALSE(jobs.jobActive());
+    ASSERT_EQ(overlayText(), "Do you want to create a report?");
+    vTap(overlayButton(0));
+    ASSERT_EQ(overlayTitle(), "Select type of report to create:");
+    vTap(overlayButton(3));
+    ASSERT_TRUE(TestEnv::bEventually(
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return overlayText() == "Saved data to USB drive.";
+        },
+        std::chrono::seconds(120)))
+        << overlayText();
+
+    // Then the job goes to the WiFi folder for the office to fetch.
+    const JobDataReader::SApplied applied =
+        JobDataReader::readApplied(AppliedRegions::AppliedRegionsFile::fileName(folder, 0));
+    const JobOutputs::Files jobFiles = JobOutputs::filesUnder(folder);
+    ASSERT_TRUE(jobs.moveJobToWifi(jobId));
     window.reset();
     controllers.reset();
     Startup::shutdownPlatform();
@@ -296,14 +346,47 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
 
     // The saved coverage, read by a reader that shares no code with the console, against GEOS's
     // union of what the open sections swept.
-    const JobDataReader::SApplied applied =
-        JobDataReader::readApplied(AppliedRegions::AppliedRegionsFile::fileName(folder, 0));
     ASSERT_EQ(applied.error, "");
     const double area = applied.area(kE0, kN0);
     const double oracle = sweeps.dUnionArea();
     std::printf("saved %.1f m2, union of the sweeps %.1f m2, %zu section frames\n", area, oracle, states.size());
     EXPECT_GT(oracle, 1000.0);
     EXPECT_NEAR(area, oracle, 0.01 * oracle);
+
+    // The reports on the USB drive, read back by poppler and GDAL, show that area.
+    std::vector<fs::path> reportFolders;
+    for (const auto& e : fs::directory_iterator(TestEnv::usbRoot() + "/Reports"))
+        reportFolders.push_back(e.path());
+    ASSERT_EQ(reportFolders.size(), 1U);
+    const JobOutputs::SReports reports = JobOutputs::readReports(reportFolders.front().string());
+    ASSERT_EQ(reports.error, "");
+    std::printf("reports: PDF %s, KML %.1f m2, shapefile %.1f m2\n", reports.pdfArea.text.c_str(),
+                reports.kmlArea.m2, reports.shapeArea.m2);
+    EXPECT_NEAR(reports.pdfArea.m2, area, std::max(0.01 * area, reports.pdfArea.roundingM2)) << reports.pdfArea.text;
+    EXPECT_NEAR(reports.kmlArea.m2, area, 0.01 * area);
+    EXPECT_NEAR(reports.shapeArea.m2, area, 0.01 * area);
+
+    // The transfer daemon hands the office an archive holding the job's files byte for byte.
+    const JobOutputs::STransfer sent = JobOutputs::sendWifiFolderToOffice(SV_JOBXFER);
+    ASSERT_EQ(sent.error, "") << sent.log;
+    ASSERT_EQ(sent.archives.size(), 1U) << sent.log;
+    const JobOutputs::SArchive& archive = sent.archives.front();
+    EXPECT_EQ(archive.members, sent.staged);
+    std::string jobInArchive;
+    for (const auto& [name, bytes] : archive.members)
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, "/Job.info") == 0)
+            jobInArchive = name.substr(0, name.size() - 8);
+    ASSERT_EQ(jobInArchive.rfind("VaxmorData/qmj/", 0), 0U) << jobInArchive;
+    ASSERT_FALSE(jobFiles.empty());
+    for (const auto& [name, bytes] : jobFiles)
+    {
+        const auto member = archive.members.find(jobInArchive + name);
+        ASSERT_NE(member, archive.members.end()) << name;
+        EXPECT_TRUE(member->second == bytes) << name;
+    }
+
+    // The input/output module was found and asked as well.
+    EXPECT_FALSE(m_io.commands().empty());
 
     // Sections: all open over the new ground of pass 1, some closed where the headland turn
     // swings the boom over sprayed ground, all closed on pass 2 outside the recorded field.
