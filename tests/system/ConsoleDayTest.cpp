@@ -372,18 +372,7 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     ASSERT_EQ(sent.archives.size(), 1U) << sent.log;
     const JobOutputs::SArchive& archive = sent.archives.front();
     EXPECT_EQ(archive.members, sent.staged);
-    std::string jobInArchive;
-    for (const auto& [name, bytes] : archive.members)
-        if (name.size() > 9 && name.compare(name.size() - 9, 9, "/Job.info") == 0)
-            jobInArchive = name.substr(0, name.size() - 8);
-    ASSERT_EQ(jobInArchive.rfind("VaxmorData/qmj/", 0), 0U) << jobInArchive;
-    ASSERT_FALSE(jobFiles.empty());
-    for (const auto& [name, bytes] : jobFiles)
-    {
-        const auto member = archive.members.find(jobInArchive + name);
-        ASSERT_NE(member, archive.members.end()) << name;
-        EXPECT_TRUE(member->second == bytes) << name;
-    }
+    EXPECT_EQ(JobOutputs::strJobFilesInArchive(archive, jobFiles), "");
 
     // The input/output module was found and asked as well.
     EXPECT_FALSE(m_io.commands().empty());

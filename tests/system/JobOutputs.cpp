@@ -5,6 +5,7 @@
 #include "ProgramProcess.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
+#include "UdpPorts.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -132,49 +133,6 @@ std::string quoted(const std::string& name)
     for (const char c : name)
         out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
-}
-
-// Loopback UDP port nobody holds at this moment.
-uint16_t freeUdpPort()
-{
-    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t len = sizeof at;
-    uint16_t port = 0;
-    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&at), &len) == 0)
-        port = ntohs(at.sin_port);
-    if (s >= 0)
-        ::close(s);
-    return port;
-}
-
-// Whether the process has a UDP socket bound to the port, from /proc/net/udp and its descriptors.
-bool bHoldsUdpPort(pid_t pid, uint16_t port)
-{
-    std::istringstream table(TestEnv::readFile("/proc/net/udp"));
-    std::string line;
-    std::getline(table, line); // heading
-    std::vector<std::string> sockets;
-    while (std::getline(table, line))
-    {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        const auto colon = local.find(':');
-        if (colon != std::string::npos && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
-            sockets.push_back("socket:[" + inode + "]");
-    }
-    std::error_code ec;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-    {
-        const std::string target = fs::read_symlink(fd.path(), ec).string();
-        if (std::find(sockets.begin(), sockets.end(), target) != sockets.end())
-            return true;
-    }
-    return false;
 }
 
 bool bSendTrigger(uint16_t port)
@@ -418,7 +376,7 @@ STransfer sendWifiFolderToOffice(const std::string& jobxfer)
     // once and the next port is tried.
     for (int attempt = 0; attempt < 5 && !daemon; ++attempt)
     {
-        port = freeUdpPort();
+        port = UdpPorts::freePort();
         std::ofstream(AppPaths::strDataDir() + "/jobxfer.conf", std::ios::binary | std::ios::trunc)
             << "trigger_port = " << port << "\noffice_port = " << office.usPort() << "\ntimeout_ms = 400\n";
         auto started = std::make_unique<ProgramProcess::CBackground>(jobxfer, std::vector<std::string>{"-n"});
@@ -431,7 +389,7 @@ STransfer sendWifiFolderToOffice(const std::string& jobxfer)
         TestEnv::bEventually(
             [&]
             {
-                listening = bHoldsUdpPort(started->pid(), port);
+                listening = UdpPorts::bHeldBy(started->pid(), port);
                 return listening || !started->bRunning();
             });
         t.log = started->out() + started->err();
@@ -489,6 +447,27 @@ STransfer sendWifiFolderToOffice(const std::string& jobxfer)
         t.archives.push_back(std::move(a));
     }
     return t;
+}
+
+std::string strJobFilesInArchive(const SArchive& archive, const Files& jobFiles)
+{
+    std::string jobInArchive;
+    for (const auto& [name, bytes] : archive.members)
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, "/Job.info") == 0)
+            jobInArchive = name.substr(0, name.size() - 8);
+    if (jobInArchive.rfind("VaxmorData/qmj/", 0) != 0)
+        return "no job folder under VaxmorData/qmj/ in " + archive.name;
+    if (jobFiles.empty())
+        return "no job files to compare";
+    for (const auto& [name, bytes] : jobFiles)
+    {
+        const auto member = archive.members.find(jobInArchive + name);
+        if (member == archive.members.end())
+            return name + " is not in " + archive.name;
+        if (member->second != bytes)
+            return name + " differs in " + archive.name;
+    }
+    return std::string();
 }
 
 } // namespace JobOutputs

@@ -68,6 +68,10 @@ struct STransfer
     std::string log;                // the daemon's output, for failure messages
 };
 
+// Empty when every job file is in the archive, byte for byte, under the job folder the WiFi move
+// gave it ("VaxmorData/qmj/<n>/"); else what is missing or differs.
+std::string strJobFilesInArchive(const SArchive& archive, const Files& jobFiles);
+
 // Runs the transfer daemon ("-n", in the foreground) against an office server on loopback that
 // stores what it is sent, triggers one pass from loopback, and waits until the WiFi folder has
 // gone to the office. The daemon, its configuration and its lock are gone again afterwards.

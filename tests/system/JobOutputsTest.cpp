@@ -67,18 +67,7 @@ TEST_F(JobOutputsOfAFieldJob, ReportsShowTheSavedAreaAndTheOfficeGetsTheJobByteF
     EXPECT_EQ(archive.members, sent.staged);
 
     // Each file of the job folder, under the folder the WiFi move gave it.
-    std::string jobInArchive;
-    for (const auto& [name, bytes] : archive.members)
-        if (name.size() > 9 && name.substr(name.size() - 9) == "/Job.info")
-            jobInArchive = name.substr(0, name.size() - 8);
-    ASSERT_EQ(jobInArchive.rfind("VaxmorData/qmj/", 0), 0U) << jobInArchive;
-    ASSERT_FALSE(jobFiles.empty());
-    for (const auto& [name, bytes] : jobFiles)
-    {
-        const auto member = archive.members.find(jobInArchive + name);
-        ASSERT_NE(member, archive.members.end()) << name;
-        EXPECT_TRUE(member->second == bytes) << name;
-    }
+    EXPECT_EQ(JobOutputs::strJobFilesInArchive(archive, jobFiles), "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "OfficeServer.h"
 #include "ProgramProcess.h"
 #include "TestEnv.h"
+#include "UdpPorts.h"
 #include "Tools/AppPaths.h"
 
 #include <gtest/gtest.h>
@@ -80,42 +81,6 @@ int udpSocket(uint32_t hostAddress, uint16_t port)
     return s;
 }
 
-// Whether the process holds a UDP socket bound to the port (from /proc/net/udp and its fds).
-bool bHoldsUdpPort(pid_t pid, uint16_t port)
-{
-    std::istringstream table(TestEnv::readFile("/proc/net/udp"));
-    std::string line;
-    std::getline(table, line); // heading
-    std::vector<std::string> inodes;
-    while (std::getline(table, line))
-    {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        const auto colon = local.find(':');
-        if (colon != std::string::npos && std::stoul(local.substr(colon + 1), nullptr, 16) == port)
-            inodes.push_back("socket:[" + inode + "]");
-    }
-    std::error_code ec;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-    {
-        const auto target = fs::read_symlink(fd.path(), ec).string();
-        if (std::find(inodes.begin(), inodes.end(), target) != inodes.end())
-            return true;
-    }
-    return false;
-}
-
-uint16_t freeUdpPort()
-{
-    const int s = udpSocket(INADDR_ANY, 0);
-    sockaddr_in at{};
-    socklen_t len = sizeof at;
-    getsockname(s, reinterpret_cast<sockaddr*>(&at), &len);
-    close(s);
-    return ntohs(at.sin_port);
-}
-
 // Whether a jobxfer started from this test's sandbox still runs (a detached one is no child of ours).
 bool bDaemonOfThisSandboxRuns()
 {
@@ -145,7 +110,7 @@ class Daemon : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_triggerPort = freeUdpPort();
+        m_triggerPort = UdpPorts::freePort();
         fs::create_directories(office());
         fs::create_directories(AppPaths::strWifiDir());
     }
@@ -180,7 +145,7 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             if (attempt > 0)
-                m_triggerPort = freeUdpPort();
+                m_triggerPort = UdpPorts::freePort();
             std::ostringstream cfg;
             cfg << "trigger_port = " << m_triggerPort << "\noffice_port = " << m_office->usPort()
                 << "\ntimeout_ms = 400\n" << extraConfig;
@@ -192,7 +157,7 @@ protected:
             ASSERT_TRUE(TestEnv::bEventually(
                 [&]
                 {
-                    bListening = bHoldsUdpPort(m_daemon->pid(), m_triggerPort);
+                    bListening = UdpPorts::bHeldBy(m_daemon->pid(), m_triggerPort);
                     return bListening || !m_daemon->bRunning();
                 }))
                 << m_daemon->out() << m_daemon->err();
@@ -311,7 +276,7 @@ TEST_F(Daemon, OnlyTheConfiguredOfficeMayAsk)
 
 TEST(JobXferProcess, CommandLineAndExitCodes)
 {
-    const uint16_t port = freeUdpPort();
+    const uint16_t port = UdpPorts::freePort();
     write(AppPaths::strDataDir() + "/jobxfer.conf", "trigger_port = " + std::to_string(port) + "\n");
     const std::string usage =
         std::string("Usage: ") + SV_JOBXFER + " [-n]       \n" + "   -n  Don't detach              \n";
