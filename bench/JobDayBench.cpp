@@ -1,9 +1,14 @@
 // A whole day's spraying of the synthetic field (bench/FieldJob.h, 100 ha by default), recorded
 // as the console records a job (the model feeding the data controller, an append every fifth
 // fix): processor time per fix and resident memory for each tenth of the day, to show whether
-// either grows with the job. The table is printed; the counters give the first and last tenth.
+// either grows with the job. Beside the resident size, which also counts freed pages malloc keeps,
+// the table gives the heap in use, the vertices of the coverage's level unions, and the heap the
+// job took per hectare sprayed and per vertex: the coverage grows with the area, so flat figures
+// per hectare and per vertex mean nothing else is kept per fix.
+// The table is printed; the counters give the first and last tenth.
 //
 // --job_ha=N changes the field.
+#include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +59,23 @@ double dResidentMb()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes handed out by malloc and not freed, in the arena and in mapped blocks.
+double dHeapInUseMb()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Vertices of every coverage level's union.
+double dCoverageVertices(const Model& m)
+{
+    const AppliedRegions::AppliedRegions& regions = m.appliedRegions();
+    double n = 0.0;
+    for (unsigned l = 0; l < regions.count(); ++l)
+        n += regions.applied(l).tree()->pointCount();
+    return n;
+}
+
 void BM_DayOfSpraying(benchmark::State& state)
 {
     const FieldJob::Job job = FieldJob::make(g_hectares);
@@ -64,6 +87,10 @@ void BM_DayOfSpraying(benchmark::State& state)
     constexpr int kTenths = 10;
     std::vector<double> usPerFix(kTenths, 0.0);
     std::vector<double> residentMb(kTenths, 0.0);
+    std::vector<double> heapMb(kTenths, 0.0);
+    std::vector<double> appliedHa(kTenths, 0.0);
+    std::vector<double> vertices(kTenths, 0.0);
+    double heapBeforeMb = 0.0;
     for (auto _ : state)
     {
         const std::string folder = g_root + "/Job0";
@@ -78,6 +105,7 @@ void BM_DayOfSpraying(benchmark::State& state)
             return;
         }
         const std::size_t tenth = fixes.size() / kTenths;
+        heapBeforeMb = dHeapInUseMb();
         for (int t = 0; t < kTenths; ++t)
         {
             const std::size_t begin = t * tenth;
@@ -91,19 +119,32 @@ void BM_DayOfSpraying(benchmark::State& state)
             }
             usPerFix[t] = (dCpuMicroseconds() - start) / static_cast<double>(end - begin);
             residentMb[t] = dResidentMb();
+            heapMb[t] = dHeapInUseMb();
+            appliedHa[t] = m.totalAppliedArea() / 10000.0;
+            vertices[t] = dCoverageVertices(m);
         }
         m.resetSections();
         controller->closeAppliedRegions();
     }
-    std::printf("%zu fixes, %.1f ha applied\n tenth  us/fix  resident MB\n", fixes.size(),
-                m.totalAppliedArea() / 10000.0);
+    // The job's heap leaves out what the program held before the job started.
+    std::printf("%zu fixes, %.1f ha applied, heap before the job %.1f MB\n"
+                " tenth  us/fix  resident MB  heap MB  applied ha  vertices  job heap kB/ha  B/vertex\n",
+                fixes.size(), m.totalAppliedArea() / 10000.0, heapBeforeMb);
     for (int t = 0; t < kTenths; ++t)
-        std::printf(" %5d  %6.1f  %11.1f\n", t + 1, usPerFix[t], residentMb[t]);
+    {
+        const double jobBytes = (heapMb[t] - heapBeforeMb) * 1024.0 * 1024.0;
+        const double perHa = appliedHa[t] > 0.0 ? jobBytes / 1024.0 / appliedHa[t] : 0.0;
+        const double perVertex = vertices[t] > 0.0 ? jobBytes / vertices[t] : 0.0;
+        std::printf(" %5d  %6.1f  %11.1f  %7.1f  %10.1f  %8.0f  %14.1f  %8.0f\n", t + 1, usPerFix[t], residentMb[t],
+                    heapMb[t], appliedHa[t], vertices[t], perHa, perVertex);
+    }
     state.counters["fixes"] = static_cast<double>(fixes.size());
     state.counters["us_per_fix_first"] = usPerFix.front();
     state.counters["us_per_fix_last"] = usPerFix.back();
     state.counters["resident_mb_first"] = residentMb.front();
     state.counters["resident_mb_last"] = residentMb.back();
+    state.counters["heap_mb_first"] = heapMb.front();
+    state.counters["heap_mb_last"] = heapMb.back();
 }
 } // namespace
 
