@@ -45,12 +45,15 @@ bool SettingsFile::bParsesCompletely(const QString& path)
     // Blocks of zeros are what a file system leaves of data it never wrote.
     if (all.contains('\0'))
         return false;
+    // The store's reader ends a line at a lone carriage return too, so the check splits there as
+    // well: otherwise a half it reads as a key without a value passes here and comes back from the
+    // next write as a line this check rejects.
     qsizetype start = 0;
     while (start < all.size())
     {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0)
-            end = all.size();
+        qsizetype end = start;
+        while (end < all.size() && all[end] != '\n' && all[end] != '\r')
+            ++end;
         if (!bLineIsWellFormed(all.mid(start, end - start)))
             return false;
         start = end + 1;

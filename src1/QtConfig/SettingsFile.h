@@ -10,7 +10,8 @@
 namespace SettingsFile
 {
 // True when the file can be read and every line is a section, a key=value pair, a comment or
-// blank, ending in a line end. A flush cut short by power loss fails this test.
+// blank, ending in a line end (a line feed; a carriage return also ends a line). A flush cut
+// short by power loss fails this test.
 bool bParsesCompletely(const QString& path);
 
 // Modification time with sub-second resolution; empty when the file does not exist.

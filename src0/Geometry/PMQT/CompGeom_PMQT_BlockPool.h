@@ -30,6 +30,16 @@ struct Free
     Free* next;
 };
 
+// The sized form where the compiler offers it (clang leaves it off by default).
+inline void vHeapRelease(void* p, [[maybe_unused]] std::size_t size) noexcept
+{
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(p, size);
+#else
+    ::operator delete(p);
+#endif
+}
+
 struct Lists
 {
     Free* head[kClasses] = {};
@@ -47,7 +57,7 @@ struct Lists
             while (Free* b = head[c])
             {
                 head[c] = b->next;
-                ::operator delete(b, (c + 1) * kGrain);
+                vHeapRelease(b, (c + 1) * kGrain);
             }
     }
 };
@@ -103,11 +113,11 @@ public:
                 ++lists.count[c];
                 return;
             }
-            ::operator delete(p, (c + 1) * kGrain);
+            vHeapRelease(p, (c + 1) * kGrain);
             return;
         }
 #endif
-        ::operator delete(p, size);
+        vHeapRelease(p, size);
     }
 };
 

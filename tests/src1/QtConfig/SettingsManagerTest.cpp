@@ -141,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReconcileCase{"damaged file in the future", "garbage", kGoodB, 2100000000, 1000, "B", true},
                     ReconcileCase{"damaged backup", kGoodA, "[Test]\nmar", 1001, 1000, "A", false},
                     ReconcileCase{"damaged file, no backup", "[Test]\nmarker=A\nbroken", std::nullopt, 1000, 0, "none",
-                                  true}),
+                                  true},
+                    ReconcileCase{"file with CR LF line ends", "[Test]\r\nmarker=A\r\n", kGoodB, 1000, 1001, "A",
+                                  false},
+                    // The store reads "x" and "=" as two lines; written back, the key-less "=" would
+                    // make the console's own file fail at the next start.
+                    ReconcileCase{"lone carriage return before the equals sign", "[Test]\nmarker=A\nx\r=\n", kGoodB,
+                                  1000, 1001, "B", true}),
     [](const testing::TestParamInfo<ReconcileCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsManager, DamagedBackupIsReplacedByGoodFileAndKeptAside)
