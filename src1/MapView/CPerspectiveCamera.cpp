@@ -174,11 +174,11 @@ void CPerspectiveCamera::updateLens()
     if (m_uiDirty & DirtyFieldOfView)
         m_dTanHalfFov = std::tan(m_dFieldOfView / 2);
     if (m_uiDirty & DirtyViewport)
-        m_dHeightToWidth = static_cast<double>(m_iHeight) / m_iWidth;
+        m_dAspect = static_cast<double>(m_iHeight) / m_iWidth;
     const double f = 1 / m_dTanHalfFov;
     const double n = m_dNear, fa = m_dFar;
     m_projection = MVMatrix4d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    m_projection[0] = f * m_dHeightToWidth;
+    m_projection[0] = f * m_dAspect;
     m_projection[5] = m_bFlip ? -f : f;
     m_projection[10] = (fa + n) / (fa - n);
     m_projection[11] = 1;

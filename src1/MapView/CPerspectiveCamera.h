@@ -68,7 +68,7 @@ public:
     double GetNear() const { return m_dNear; }
     double GetFar() const { return m_dFar; }
     double GetFieldOfView() const { return m_dFieldOfView; }
-    double GetHeightToWidth() const { return m_dHeightToWidth; }
+    double GetAspect() const { return m_dAspect; }
     const MapView::MVMatrix4d& GetWorld() const { return m_world; }
     const MapView::MVMatrix4d& GetProjection() const { return m_projection; }
     const MapView::MVMatrix4d& GetProjectionWorld() const { return m_projWorld; }
@@ -98,7 +98,7 @@ private:
     double m_dFar = 500;
     double m_dNear = 1;
     double m_dFieldOfView;
-    double m_dHeightToWidth = 1;
+    double m_dAspect = 1;
     bool m_bFlip = false;
     double m_dHorizonMargin = 10;
     double m_dHorizonY = kNoHorizon;
