@@ -13,10 +13,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace BenchSupport
 {
+
+// A scratch folder for the job files of one run: the console's install root goes under it and
+// its log lines to standard output. Empty when no folder could be made.
+inline std::string strScratchRoot(const std::string& stem)
+{
+    std::string pattern = "/tmp/" + stem + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return std::string();
+    ::setenv("SV_INSTALL_ROOT", (pattern + "/install").c_str(), 1);
+    ::setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
+    return pattern;
+}
 
 // Processor time of this thread in microseconds: on a shared machine the wall clock also counts
 // the time the scheduler gave to others.

@@ -170,14 +170,9 @@ int main(int argc, char** argv)
 {
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
-    // The controller's settings and data folder live under a scratch install root; its log lines
-    // go to standard output.
-    char pattern[] = "/tmp/jobresume-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    g_root = BenchSupport::strScratchRoot("jobresume");
+    if (g_root.empty())
         return 1;
-    g_root = pattern;
-    ::setenv("SV_INSTALL_ROOT", (g_root + "/install").c_str(), 1);
-    ::setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     const std::string suffix = "/ha:" + std::to_string(static_cast<int>(g_hectares));

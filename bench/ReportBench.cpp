@@ -145,12 +145,9 @@ int main(int argc, char** argv)
 {
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
-    char pattern[] = "/tmp/reportbench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    g_root = BenchSupport::strScratchRoot("reportbench");
+    if (g_root.empty())
         return 1;
-    g_root = pattern;
-    ::setenv("SV_INSTALL_ROOT", (g_root + "/install").c_str(), 1);
-    ::setenv("SVFAM_STDOUT_CONSOLE", "yes", 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
