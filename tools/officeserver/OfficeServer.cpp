@@ -44,7 +44,7 @@ bool bSame(CMD5 a, CMD5 b)
 } // namespace
 
 COfficeServer::COfficeServer(std::string folder, uint32_t ulAddress, uint16_t usPort)
-    : TransList::Server(htonl(ulAddress), htons(usPort)), m_folder(std::move(folder))
+    : TransList::Server(htonl(ulAddress), htons(usPort)), m_folder(std::move(folder)), m_pErrors(&std::cerr)
 {
 }
 
@@ -125,7 +125,7 @@ std::string COfficeServer::strPath(const std::string& name) const
 
 void COfficeServer::vError(const std::string& what)
 {
-    std::cerr << "office: " << what << std::endl;
+    *m_pErrors << "office: " << what << std::endl;
     std::lock_guard lock(m_mutex);
     ++m_iErrors;
 }
@@ -184,6 +184,16 @@ void COfficeServer::vPollOnce(int iWaitMs)
         if (!bHasConnection(s))
             vForget(s);
     }
+}
+
+void COfficeServer::vAdopt(int sock)
+{
+    const int flags = fcntl(sock, F_GETFL, 0);
+    if (flags != -1)
+        fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+    m_open.push_back(sock);
+    std::lock_guard lock(m_mutex);
+    ++m_iConnections;
 }
 
 void COfficeServer::vForget(int sock)

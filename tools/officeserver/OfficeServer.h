@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,10 @@ public:
 
     // Accepts and serves what is ready within the wait.
     void vPollOnce(int iWaitMs);
+    // Serves a socket connected elsewhere (one end of a socket pair), as if accepted.
+    void vAdopt(int sock);
+    // Where refusals and storing failures are told; the standard error stream by default.
+    void vSetErrorStream(std::ostream& errors) { m_pErrors = &errors; }
 
     // What the peer asked for, in order (safe from another thread).
     std::vector<std::string> requests() const;
@@ -86,6 +91,7 @@ private:
     bool bStore(SUpload& up, CMD5 wanted);
 
     std::string m_folder;
+    std::ostream* m_pErrors;
     std::vector<int> m_open; // accepted connections still open
     std::map<int, SUpload> m_uploads;
     std::map<int, std::vector<uint8_t>> m_pending; // replies the peer has not taken yet
