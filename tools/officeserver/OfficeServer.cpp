@@ -1,6 +1,7 @@
 #include "OfficeServer.h"
 
 #include "Tools/SvAssert.h"
+#include "Tools/SvClock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -132,7 +133,7 @@ void COfficeServer::vError(const std::string& what)
 
 void COfficeServer::vPollOnce(int iWaitMs)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = SvClock::now();
     const bool bListen = now >= m_acceptRestUntil;
     if (!bListen)
     {
@@ -161,7 +162,7 @@ void COfficeServer::vPollOnce(int iWaitMs)
         else if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         {
             // The connection stays queued and the socket stays readable: rest rather than spin.
-            m_acceptRestUntil = std::chrono::steady_clock::now() + ACCEPT_BACKOFF;
+            m_acceptRestUntil = SvClock::now() + ACCEPT_BACKOFF;
             std::lock_guard lock(m_mutex);
             ++m_iAcceptFailures;
         }

@@ -6,6 +6,7 @@
 // Each peer is served from one poll loop without blocking, so a slow one holds up nobody else.
 #pragma once
 
+#include "Tools/SvClock.h"
 #include "TransListProtocol.h"
 
 #include <chrono>
@@ -96,7 +97,7 @@ private:
     std::map<int, SUpload> m_uploads;
     std::map<int, std::vector<uint8_t>> m_pending; // replies the peer has not taken yet
     int m_iServing = -1;                           // the connection whose request is being answered
-    std::chrono::steady_clock::time_point m_acceptRestUntil{};
+    SvClock::MonoTime m_acceptRestUntil{};
     mutable std::mutex m_mutex;
     EMode m_mode = EMode::Store;
     std::vector<std::string> m_requests;

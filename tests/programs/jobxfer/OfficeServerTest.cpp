@@ -2,6 +2,7 @@
 // peer can stop it or hold up another.
 #include "OfficeServer.h"
 #include "TestEnv.h"
+#include "Tools/SvClock.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST_F(Office, AnAbortedUploadLeavesNothingBehind)
 
 namespace
 {
-// Storing that fails where the Part's disk would: a full disk, a failing sync, a read-only folder.
+// Storing that fails as a full disk, a failing sync or a read-only folder does.
 class FaultyOffice : public COfficeServer
 {
 public:
@@ -351,6 +352,11 @@ TEST_F(Office, AcceptingWithoutDescriptorsRestsInsteadOfSpinning)
     const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(client, 0);
 
+    SvClock::ScopedFakeClock clock;
+    // The sanitizers check a virtual call's object through a pipe the first time: not once the
+    // descriptors are gone.
+    m_office.vPollOnce(0);
+
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
     std::vector<int> filler;
@@ -369,19 +375,21 @@ TEST_F(Office, AcceptingWithoutDescriptorsRestsInsteadOfSpinning)
     to.sin_port = htons(m_office.usPort());
     ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
 
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300))
-        m_office.vPollOnce(20);
-    // 300 ms at one try per rest; a spinning loop tries thousands of times.
-    EXPECT_GE(m_office.iAcceptFailures(), 1);
-    EXPECT_LE(m_office.iAcceptFailures(), 5);
+    for (int i = 0; i < 50; ++i)
+        m_office.vPollOnce(0);
+    // One try, then a rest; a spinning loop would have tried at every round.
+    EXPECT_EQ(m_office.iAcceptFailures(), 1);
+    clock.advance(COfficeServer::ACCEPT_BACKOFF);
+    for (int i = 0; i < 50; ++i)
+        m_office.vPollOnce(0);
+    EXPECT_EQ(m_office.iAcceptFailures(), 2);
     EXPECT_EQ(m_office.iConnections(), 0);
 
     for (int fd : filler)
         close(fd);
     setrlimit(RLIMIT_NOFILE, &old);
-    for (int i = 0; i < 10 && m_office.iConnections() == 0; ++i)
-        m_office.vPollOnce(50);
+    clock.advance(COfficeServer::ACCEPT_BACKOFF);
+    m_office.vPollOnce(1000);
     EXPECT_EQ(m_office.iConnections(), 1);
     close(client);
 }
