@@ -59,7 +59,7 @@ std::string strUsage(const std::string& programName)
         padded("   -m    Use metric units (use US standard otherwise)"),
         padded("   -r    Type of report to generate"),
         padded("   -p    Select paper size"),
-        padded("   -o    Output directory (the working folder when not given)"),
+        padded("   -o    Output directory"),
         padded("   jobfolder is the full path to the folder containing the job data files"),
         std::string(),
     };

@@ -116,7 +116,7 @@ TEST(DravelCommandLine, UsageLinesArePaddedTo74Characters)
         EXPECT_EQ(lines[i].size(), 74U) << lines[i];
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[4], "   -r    Type of report to generate" + std::string(39, ' ')) << "every kind is made";
-    EXPECT_EQ(lines[6], "   -o    Output directory (the working folder when not given)" + std::string(13, ' '));
+    EXPECT_EQ(lines[6], "   -o    Output directory" + std::string(49, ' '));
 }
 
 // The old window server's options are taken out before the line is read, so -qws does not read
