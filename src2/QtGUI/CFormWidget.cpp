@@ -1,16 +1,19 @@
 #include "CFormWidget.h"
 
-#include "QtGUI/BackgroundWidget.h"
+#include "QtGUI/OverlayLook.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CFormWidget::CFormWidget(QWidget* parent) : QWidget(parent)
 {
@@ -332,6 +335,27 @@ QuenmarkPushButton* CFormWidget::pclGetButton(int buttonIndex)
 
 void CFormWidget::vSetButtonSpacing(int spacing) { m_pclButtonGrid->setSpacing(spacing); }
 
+bool CFormWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        vFitToContents();
+    return handled;
+}
+
+// Nothing else sizes the form once it has been shown: without this a longer text, more buttons or
+// a larger font would be cut off at the bottom.
+void CFormWidget::vFitToContents()
+{
+    const QSize least = minimumSize();
+    const QSize most = maximumSize();
+    QSize wanted = sizeHint().expandedTo(least).boundedTo(most);
+    if (hasHeightForWidth())
+        wanted.setHeight(std::clamp(heightForWidth(wanted.width()), least.height(), most.height()));
+    if (wanted != size())
+        resize(wanted);
+}
+
 void CFormWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -341,7 +365,7 @@ void CFormWidget::resizeEvent(QResizeEvent* event)
 void CFormWidget::paintEvent(QPaintEvent*)
 {
     if (m_bPaintBackground)
-        BackgroundWidget::vPaintStyleBackground(this);
+        OverlayLook::vPaintPanel(this);
 }
 
 void CFormWidget::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
