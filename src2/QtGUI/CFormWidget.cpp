@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -352,6 +353,16 @@ void CFormWidget::vFitToContents()
     QSize wanted = sizeHint().expandedTo(least).boundedTo(most);
     if (hasHeightForWidth())
         wanted.setHeight(std::clamp(heightForWidth(wanted.width()), least.height(), most.height()));
+    // A scrolling text asks for a few lines only; it gets what the screen has room for.
+    if (m_bTextScrollable && m_pclText && m_pclScrollArea->isVisibleTo(this))
+    {
+        const QMargins margins = m_pclOuterLayout->contentsMargins();
+        const int textWidth = wanted.width() - margins.left() - margins.right() -
+                              m_pclScrollArea->verticalScrollBar()->sizeHint().width();
+        const int missing = m_pclText->heightForWidth(textWidth) - m_pclScrollArea->sizeHint().height();
+        if (missing > 0)
+            wanted.setHeight(std::min(wanted.height() + missing, most.height()));
+    }
     if (wanted != size())
         resize(wanted);
 }
