@@ -279,8 +279,8 @@ TEST_P(OverlayLookOverPage, OpaqueFramedAndReadable)
     OverlayTest::vPasses();
     const QRect area = overlayRect(overlay);
     // Whole on the screen.
-    EXPECT_TRUE(window->rect().contains(area)) << area.x() << "," << area.y() << " " << area.width() << "x"
-                                               << area.height();
+    EXPECT_TRUE(window->rect().contains(area))
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 
     struct PageLook
     {
@@ -473,15 +473,12 @@ TEST_P(InputPopupLook, FitsTheScreenOpaqueAndFramed)
     EXPECT_GE(OverlayLook::dContrastRatio(overWhite.pixelColor(overWhite.width() / 2, 0), fill), 3.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InputPopupLook,
-                         testing::Values(PopupCase{Geometry::QVGA, "qvga", "keypad"},
-                                         PopupCase{Geometry::QVGA, "qvga", "keyboard"},
-                                         PopupCase{Geometry::QVGA, "qvga", "calculator"},
-                                         PopupCase{Geometry::HSVGA, "hsvga", "keyboard"},
-                                         PopupCase{Geometry::VGA, "vga", "keyboard"},
-                                         PopupCase{Geometry::SVGA, "svga", "keypad"},
-                                         PopupCase{Geometry::SVGA, "svga", "keyboard"},
-                                         PopupCase{Geometry::SVGA, "svga", "calculator"}),
-                         [](const testing::TestParamInfo<PopupCase>& info)
-                         { return std::string(info.param.kind) + "_" + info.param.screen; });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, InputPopupLook,
+    testing::Values(PopupCase{Geometry::QVGA, "qvga", "keypad"}, PopupCase{Geometry::QVGA, "qvga", "keyboard"},
+                    PopupCase{Geometry::QVGA, "qvga", "calculator"}, PopupCase{Geometry::HSVGA, "hsvga", "keyboard"},
+                    PopupCase{Geometry::VGA, "vga", "keyboard"}, PopupCase{Geometry::SVGA, "svga", "keypad"},
+                    PopupCase{Geometry::SVGA, "svga", "keyboard"}, PopupCase{Geometry::SVGA, "svga", "calculator"}),
+    [](const testing::TestParamInfo<PopupCase>& info)
+    { return std::string(info.param.kind) + "_" + info.param.screen; });
 } // namespace
