@@ -309,6 +309,19 @@ int CGpsModel::iCommand(const std::vector<std::string>& argv)
             vApplySource();
         return 0;
     }
+    // The simulated board's own demo mode: its receiver plays the drive, as the replay tool and
+    // the service on the demo device would together; no helper program is involved.
+    if (prog == "replay-demo" && argv.size() == 2)
+    {
+        std::ifstream probe(argv[1]);
+        if (!probe)
+            return 1;
+        m_strDemoFile = argv[1];
+        m_bReplayToolRunning = true;
+        m_eService = SERVICE_DEMO;
+        vApplySource();
+        return bReplaying() ? 0 : 1;
+    }
     if (prog == "tovrin")
     {
         m_eService = SERVICE_DEMO;

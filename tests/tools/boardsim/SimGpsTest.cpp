@@ -261,17 +261,29 @@ TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
 {
     CSharedFakeClock clock;
     BoardSim::CSimBoard board;
-    CReplayToolRunner runner;
+    RecordingCommandRunner runner;
+    CReplayToolRunner boardRunner;
     setCommandRunner(&runner);
-    vWriteDrive(AppPaths::strRootDir() + "/share/gps/demo.raw", 10);
+    const std::string demo = AppPaths::strRootDir() + "/share/gps/demo.raw";
+    // No drive to play yet: the board says so and stays as it was.
+    LibPlatform::GPS::startDemoReplay();
+    {
+        std::lock_guard<std::mutex> lock(board.mutex());
+        EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_RECEIVER);
+    }
+    vWriteDrive(demo, 10);
     ASSERT_NE(GPS::iGetFd(), -1);
     LibPlatform::GPS::startDemoReplay();
     vExpectReplayed(collect(board, clock, 10), 10);
     {
         std::lock_guard<std::mutex> lock(board.mutex());
         EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_DEMO);
-        EXPECT_EQ(board.control.m_commands.size(), 4U);
+        const std::vector<std::string> request = {"replay-demo", demo};
+        EXPECT_EQ(board.control.m_commands, (std::vector<std::vector<std::string>>{request, request}));
     }
+    // Off the console's board nothing stops a service or kills a process by name.
+    EXPECT_TRUE(runner.m_calls.empty());
+    setCommandRunner(&boardRunner);
     // The service restarted on the receiver leaves the demo.
     EXPECT_EQ(LibPlatform::GPS::setMountingLocation(LibPlatform::GPS::External), 0);
     {
