@@ -248,14 +248,24 @@ std::optional<SvClock::MonoTime> CGpsModel::next() const
 
 void CGpsModel::vRun(SvClock::MonoTime now)
 {
-    while (m_iNext < m_epochs.size())
+    for (;;)
     {
-        auto when = next();
-        if (!when || *when > now)
-            break;
-        for (const auto& l : m_epochs[m_iNext].lines)
-            bFeed(l);
-        ++m_iNext;
+        while (m_iNext < m_epochs.size())
+        {
+            auto when = next();
+            if (!when || *when > now)
+                return;
+            for (const auto& l : m_epochs[m_iNext].lines)
+                bFeed(l);
+            ++m_iNext;
+        }
+        // The demo goes on until the console restarts: the drive plays again from its start, one
+        // fix interval after its last fix.
+        if (m_eService != SERVICE_DEMO || m_epochs.empty())
+            return;
+        m_start += std::chrono::duration_cast<SvClock::Duration>(
+            std::chrono::duration<double>(m_epochs.back().dOffset) + std::chrono::milliseconds(m_iDefaultIntervalMs));
+        m_iNext = 0;
     }
 }
 

@@ -197,7 +197,8 @@ void vReadNew(CInputPoller& poller, std::vector<GPS::SGGA>& out, int timeoutMs)
 }
 
 // Plays the replay forward a tenth of a second at a time, reading each fix as it comes.
-std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clock, int epochs)
+// The fixes of so many epochs; with bThenNothing, checks that none follows.
+std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clock, int epochs, bool bThenNothing = true)
 {
     std::vector<GPS::SGGA> out;
     CInputPoller poller;
@@ -212,7 +213,8 @@ std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clo
         board.server().vWake();
     }
     // Nothing beyond the file's fixes.
-    vReadNew(poller, out, 200);
+    if (bThenNothing)
+        vReadNew(poller, out, 200);
     return out;
 }
 
@@ -274,7 +276,15 @@ TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
     vWriteDrive(demo, 10);
     ASSERT_NE(GPS::iGetFd(), -1);
     LibPlatform::GPS::startDemoReplay();
-    vExpectReplayed(collect(board, clock, 10), 10);
+    // The demo lasts until the console restarts: after its last fix the drive starts again.
+    const std::vector<GPS::SGGA> got = collect(board, clock, 25, false);
+    vExpectReplayed(std::vector<GPS::SGGA>(got.begin(), got.begin() + 10), 10);
+    ASSERT_EQ(got.size(), 25U);
+    for (size_t i = 10; i < got.size(); ++i)
+    {
+        EXPECT_NEAR(seconds(got[i].stFixTime) - seconds(got[i % 10].stFixTime), 0.0, 1e-6) << i;
+        EXPECT_NEAR(seconds(got[i].stArrival) - seconds(got[0].stArrival), i * 0.1, 1e-6) << i;
+    }
     {
         std::lock_guard<std::mutex> lock(board.mutex());
         EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_DEMO);
