@@ -38,5 +38,7 @@ void vScriptAccessPoints(CTestSupplicant& supplicant, const std::vector<SAccessP
     supplicant.vReply("SCAN", "OK\n");
     supplicant.vReply("STATUS", "wpa_state=DISCONNECTED\naddress=02:00:00:00:00:99\n");
     supplicant.vReply("PING", "PONG\n");
+    // The new network's number, as the supplicant answers; every other command is accepted.
+    supplicant.vReply("ADD_NETWORK", "0\n");
 }
 } // namespace SimServices

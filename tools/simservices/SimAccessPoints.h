@@ -21,6 +21,7 @@ struct SAccessPoint
 // Open, WEP, WPA-PSK, WPA2-PSK and WPA2-EAP networks, two or three of each, at varied strengths.
 const std::vector<SAccessPoint>& fieldAccessPoints();
 
-// Answers SCAN, SCAN_RESULTS, BSS <bssid> and STATUS (not associated) for the given access points.
+// Answers SCAN, SCAN_RESULTS, BSS <bssid>, ADD_NETWORK and STATUS (not associated: joining is
+// accepted but never completes) for the given access points.
 void vScriptAccessPoints(CTestSupplicant& supplicant, const std::vector<SAccessPoint>& points);
 } // namespace SimServices
