@@ -111,17 +111,15 @@ void saveScreenShot(QWidget* widget)
     QImage image;
     // On the board the frame buffer holds what the operator sees, video included. A hub that was
     // never opened (a desktop run) has nothing to capture, and the simulated board's frame buffer
-    // is never drawn into: there the window, pop-ups and all, draws itself instead.
+    // is never drawn into: there the screen's widget, pop-ups and all, draws itself instead.
     const bool hubShows = !LibPlatform::Device::bIsSimulated() && LibPlatform::ImageHub::isAvailable() &&
                           LibPlatform::ImageHub::iMode() != LibPlatform::ImageHub::ModeClosed;
     if (hubShows)
         image = captureHub(true);
     else if (widget)
     {
-        QWidget* shown = widget->window();
-        image = QImage(shown->size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        shown->render(&image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        image = QImage(widget->size(), QImage::Format_ARGB32);
+        widget->render(&image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     if (g_bShotsInit && g_shotDir.exists() && !image.isNull())
         image.save(screenShotFileName(), "PNG", 100);

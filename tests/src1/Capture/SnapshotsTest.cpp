@@ -86,14 +86,14 @@ TEST(Snapshots, OnTheSimulatedBoardTheShotIsTheWindowNotTheFrameBuffer)
         ASSERT_NE(LibPlatform::ImageHub::iMode(), LibPlatform::ImageHub::ModeClosed);
         ASSERT_TRUE(initScreenShots());
 
-        // A window with a content area and a pop-up over it, as the console's main window is.
+        // A window whose screen area holds a page and a pop-up over it, as the console's does.
         QWidget window;
         window.resize(320, 240);
-        window.setAutoFillBackground(true);
-        window.setPalette(QPalette(QColor(20, 120, 40)));
         QWidget content(&window);
-        content.setGeometry(0, 20, 320, 220);
-        QLabel popup("Saved data to USB drive.", &window);
+        content.setGeometry(0, 0, 320, 240);
+        content.setAutoFillBackground(true);
+        content.setPalette(QPalette(QColor(20, 120, 40)));
+        QLabel popup("Saved data to USB drive.", &content);
         popup.setAutoFillBackground(true);
         popup.setPalette(QPalette(QColor(240, 240, 200)));
         popup.setGeometry(60, 80, 200, 60);
