@@ -32,6 +32,9 @@ const SHarness kHarnesses[] = {
     {"tarArchive", SvFuzz::tarArchive},   {"infoFiles", SvFuzz::infoFiles},
     {"commandLines", SvFuzz::commandLines}, {"transferMessages", SvFuzz::transferMessages},
     {"moduleFrames", SvFuzz::moduleFrames}, {"serialFrames", SvFuzz::serialFrames},
+    {"nmeaReceiver", SvFuzz::nmeaReceiver}, {"gpsconfReplies", SvFuzz::gpsconfReplies},
+    {"touchCalibration", SvFuzz::touchCalibration}, {"addressClaims", SvFuzz::addressClaims},
+    {"settoolArguments", SvFuzz::settoolArguments},
 };
 
 // "harness/file" of every reproducer still waiting for its mend.
