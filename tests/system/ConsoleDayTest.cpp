@@ -237,7 +237,10 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
         double e = 0.0, n = 0.0, bearing = 0.0, speed = 0.0;
     };
     std::vector<SPose> poses(ggas.size());
-    QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled, [&] {
+    // The model lives for the whole process: the slot goes with this test's locals, else the next
+    // test's fixes would run it on a dead stack frame.
+    QObject scope;
+    QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled, &scope, [&] {
         if (fix < poses.size())
         {
             const CPosition p = model().position(2);

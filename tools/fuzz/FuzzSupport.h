@@ -33,6 +33,11 @@ int serialFrames(const std::uint8_t* data, std::size_t size);
 int officeReplies(const std::uint8_t* data, std::size_t size);
 int jobxferConf(const std::uint8_t* data, std::size_t size);
 int officeRequests(const std::uint8_t* data, std::size_t size);
+int nmeaReceiver(const std::uint8_t* data, std::size_t size);
+int gpsconfReplies(const std::uint8_t* data, std::size_t size);
+int touchCalibration(const std::uint8_t* data, std::size_t size);
+int addressClaims(const std::uint8_t* data, std::size_t size);
+int settoolArguments(const std::uint8_t* data, std::size_t size);
 
 // Creates the sandbox once per process and points SV_INSTALL_ROOT, SV_USB_ROOT and
 // SV_DEVICE_ROOT into it (never at a real system folder); removed again at exit.

@@ -19,7 +19,8 @@ cmake -S "$top" -B "$out" -G Ninja \
 targets=()
 if [ $# -eq 0 ]; then
   for h in keywordFile appliedRegionFile editJournal unitsText gpsText settingsFile isoXml wifiReplies \
-      tarArchive infoFiles commandLines transferMessages moduleFrames serialFrames; do
+      tarArchive infoFiles commandLines transferMessages moduleFrames serialFrames \
+      nmeaReceiver gpsconfReplies touchCalibration addressClaims settoolArguments; do
     targets+=("fuzz_$h")
   done
   for h in officeReplies jobxferConf officeRequests; do targets+=("fuzz_$h"); done

@@ -33,6 +33,9 @@ const SHarness kHarnesses[] = {
     {"commandLines", SvFuzz::commandLines}, {"transferMessages", SvFuzz::transferMessages},
     {"moduleFrames", SvFuzz::moduleFrames}, {"serialFrames", SvFuzz::serialFrames},
     {"officeReplies", SvFuzz::officeReplies}, {"jobxferConf", SvFuzz::jobxferConf}, {"officeRequests", SvFuzz::officeRequests},
+    {"nmeaReceiver", SvFuzz::nmeaReceiver}, {"gpsconfReplies", SvFuzz::gpsconfReplies},
+    {"touchCalibration", SvFuzz::touchCalibration}, {"addressClaims", SvFuzz::addressClaims},
+    {"settoolArguments", SvFuzz::settoolArguments},
 };
 
 // "harness/file" of every reproducer still waiting for its mend.
