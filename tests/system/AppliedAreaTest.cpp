@@ -125,10 +125,33 @@ double tenth(double m2)
     return 0.001 * m2;
 }
 
-TEST_F(AppliedAreaOfADrive, OnGroundCoveredOnceEveryFigureIsTheUnionOfTheSweeps)
+struct SDriveCase
 {
-    // A 15 m boom on passes 18.288 m apart: strips with gaps between them.
-    const SDriven d = record("field.nmea", std::vector<double>(5, 3.0), 3150, onPasses);
+    const char* name;
+    const char* drive;
+    std::vector<double> boom;
+    std::size_t fixes;
+    PvaMode (*mode)(std::size_t);
+};
+
+void PrintTo(const SDriveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<SDriveCase>& info)
+{
+    return info.param.name;
+}
+
+class AppliedAreaCoveredOnce : public AppliedAreaOfADrive, public ::testing::WithParamInterface<SDriveCase>
+{
+};
+
+TEST_P(AppliedAreaCoveredOnce, EveryFigureIsTheUnionOfTheSweeps)
+{
+    const SDriveCase& c = GetParam();
+    const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
     ASSERT_GT(d.unionArea, 14000.0);
     EXPECT_LT(d.coveredTwice, tenth(d.unionArea)) << "the drive covers no ground twice";
     EXPECT_LT(d.twice, tenth(d.unionArea));
@@ -144,22 +167,22 @@ TEST_F(AppliedAreaOfADrive, OnGroundCoveredOnceEveryFigureIsTheUnionOfTheSweeps)
     EXPECT_NEAR(r.shapeArea.m2, d.unionArea, tenth(d.unionArea));
 }
 
-struct SOverlapCase
-{
-    const char* name;
-    const char* drive;
-    std::vector<double> boom;
-    std::size_t fixes;
-    PvaMode (*mode)(std::size_t);
-};
+// A 15 m boom on passes 18.288 m apart leaves gaps between them; its headland turns, 9.144 m
+// about a point, keep its inner end 1.6 m off the centre and clear of the passes.
+INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaCoveredOnce,
+                         ::testing::Values(SDriveCase{"PassesOnly", "field.nmea", std::vector<double>(5, 3.0), 3150,
+                                                      onPasses},
+                                           SDriveCase{"PassesAndTurns", "field.nmea", std::vector<double>(5, 3.0),
+                                                      3150, allOn}),
+                         caseName);
 
-class AppliedAreaWithOverlap : public AppliedAreaOfADrive, public ::testing::WithParamInterface<SOverlapCase>
+class AppliedAreaWithOverlap : public AppliedAreaOfADrive, public ::testing::WithParamInterface<SDriveCase>
 {
 };
 
 TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
 {
-    const SOverlapCase& c = GetParam();
+    const SDriveCase& c = GetParam();
     const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
     ASSERT_GT(d.coveredTwice, 0.05 * d.unionArea) << "the drive covers ground twice";
     EXPECT_NEAR(d.net, d.unionArea, tenth(d.unionArea));
@@ -179,10 +202,10 @@ TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
 // apart: each pass over half of the one before, and a 1.5 m strip of pass 1 under pass 3 as well,
 // which the gross figure counts as covered twice.
 INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaWithOverlap,
-                         ::testing::Values(SOverlapCase{"CircleLapAndASixth", "circle.nmea",
+                         ::testing::Values(SDriveCase{"CircleLapAndASixth", "circle.nmea",
                                                         std::vector<double>(5, 3.0), 2405, allOn},
-                                           SOverlapCase{"PassesOverTwoNeighbours", "field.nmea",
+                                           SDriveCase{"PassesOverTwoNeighbours", "field.nmea",
                                                         std::vector<double>(10, 3.81), 3150, onPasses}),
-                         [](const ::testing::TestParamInfo<SOverlapCase>& info) { return info.param.name; });
+                         caseName);
 
 } // namespace
