@@ -346,14 +346,25 @@ double Model::doubleAppliedArea() const
     return appliedRegions().count() < 2 ? 0.0 : appliedRegions().appliedArea(1);
 }
 
+// The gross figures add up the levels' net areas: ground covered once counts once, ground covered
+// again once more. The levels' running sums of what was united into them also count every overlap
+// of an epoch with the ground before it, which a level does not keep as ground covered twice (the
+// slivers its clean-up drops, the small folds of a boom turning about one end), and so they ran
+// ahead of the coverage by percents.
 double Model::totalAppliedArea() const
 {
-    return appliedRegions().appliedAreaTotal(0);
+    double sum = 0.0;
+    for (unsigned i = 0; i < appliedRegions().count(); ++i)
+        sum += appliedRegions().appliedArea(i);
+    return sum;
 }
 
 double Model::totalOverlapArea() const
 {
-    return appliedRegions().count() < 2 ? 0.0 : appliedRegions().appliedAreaTotal(1);
+    double sum = 0.0;
+    for (unsigned i = 1; i < appliedRegions().count(); ++i)
+        sum += appliedRegions().appliedArea(i);
+    return sum;
 }
 
 CGeoObjectSet* Model::guidelines() const

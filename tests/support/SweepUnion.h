@@ -73,6 +73,61 @@ public:
     // The sum of the sweeps' own areas.
     double dSum() const { return m_sum; }
 
+    // The area of the ground that two or more sweeps cover: the union of their pairwise
+    // intersections; -1 when GEOS fails. The sweeps stay.
+    double dCoveredTwiceArea()
+    {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(m_ctx, 10);
+        for (std::size_t i = 0; i < m_polys.size(); ++i)
+            GEOSSTRtree_insert_r(m_ctx, tree, m_polys[i], reinterpret_cast<void*>(i));
+        struct SQuery
+        {
+            Sweeps* self;
+            std::size_t index;
+            std::vector<GEOSGeometry*>* out;
+        };
+        std::vector<GEOSGeometry*> parts;
+        for (std::size_t i = 0; i < m_polys.size(); ++i)
+        {
+            SQuery q{this, i, &parts};
+            GEOSSTRtree_query_r(
+                m_ctx, tree, m_polys[i],
+                [](void* item, void* data)
+                {
+                    auto* q = static_cast<SQuery*>(data);
+                    const auto j = reinterpret_cast<std::size_t>(item);
+                    if (j <= q->index)
+                        return;
+                    GEOSGeometry* both = GEOSIntersection_r(q->self->m_ctx, q->self->m_polys[q->index], q->self->m_polys[j]);
+                    double area = 0.0;
+                    if (both != nullptr)
+                        GEOSArea_r(q->self->m_ctx, both, &area);
+                    if (area > 1e-9)
+                        q->out->push_back(both);
+                    else if (both != nullptr)
+                        GEOSGeom_destroy_r(q->self->m_ctx, both);
+                },
+                &q);
+        }
+        GEOSSTRtree_destroy_r(m_ctx, tree);
+        double area = 0.0;
+        if (!parts.empty())
+        {
+            GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                           static_cast<unsigned>(parts.size()));
+            GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+            // Slivers of touching sweeps can defeat the exact overlay; a micrometre grid does not.
+            if (u == nullptr)
+                u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
+            area = -1.0;
+            if (u != nullptr)
+                GEOSArea_r(m_ctx, u, &area);
+            GEOSGeom_destroy_r(m_ctx, u);
+            GEOSGeom_destroy_r(m_ctx, all);
+        }
+        return area;
+    }
+
     // The area of their union; the sweeps are used up.
     double dUnionArea()
     {

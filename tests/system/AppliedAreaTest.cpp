@@ -1,0 +1,211 @@
+// The applied area a job reports, against GEOS's union of what its open sections swept: on ground
+// covered once, Job.info, the PDF, the KML and the shapefile all show that union; where ground was
+// covered again, Job.info's gross figure is the net area plus the ground covered twice.
+#include "JobOutputs.h"
+#include "SweepUnion.h"
+
+#include "../programs/dravel/DravelRunFixture.h"
+
+#include "AgData/AppliedRegionsFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+
+using namespace DravelTest;
+using FieldApplicationModel::PvaMode;
+
+constexpr double kE0 = 534927.385; // the field's corner: GEOS works on small numbers
+constexpr double kN0 = 4250273.097;
+
+struct SDriven
+{
+    double jobInfo = 0.0; // Job.info's AppliedArea
+    double net = 0.0;     // the saved coverage, level 0
+    double twice = 0.0;   // the saved ground covered twice, level 1
+    double unionArea = 0.0;
+    double coveredTwice = 0.0;
+};
+
+// Sections on over the passes 1 to 3 of the field drive, off in the headland turns between them.
+PvaMode onPasses(std::size_t fix)
+{
+    const bool pass = (fix >= 17 && fix <= 950) || (fix >= 1125 && fix <= 2009) || (fix >= 2184 && fix <= 3145);
+    return pass ? FieldApplicationModel::AllOn : FieldApplicationModel::Manual;
+}
+
+PvaMode allOn(std::size_t)
+{
+    return FieldApplicationModel::AllOn;
+}
+
+class AppliedAreaOfADrive : public DravelRun
+{
+public:
+    // Records the first fixes of a drive as a job with the boom given, the sections switched by
+    // mode(fix), the valves 1 s slow as the console's default; GEOS gets every open run's sweep.
+    SDriven record(const char* drive, const std::vector<double>& boom, std::size_t fixCount,
+                   const std::function<PvaMode(std::size_t)>& mode)
+    {
+        SDriven out;
+        FieldApplicationModel::Model& m = FieldApplicationModel::model();
+        ModelTest::vSetBoom(boom);
+        m.setDelayOnTime(1.0);
+        m.setDelayOffTime(1.0);
+        double width = 0.0;
+        for (double w : boom)
+            width += w;
+        m.setGuidanceWidth(width);
+        fs::remove_all(TestEnv::usbRoot());
+        vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n");
+        auto& jobs = make();
+        jobs.setCurrentJob(0);
+        clock.setWall(timeval{kJune12 + 9 * 3600, 0});
+        jobs.startJob();
+        const std::vector<CGPSPosition> fixes = DriveReplay::readFixes(drive, kJune12);
+        EXPECT_GE(fixes.size(), fixCount);
+        SweepUnion::Sweeps sweeps(kE0, kN0);
+        std::vector<line> prev;
+        for (std::size_t i = 0; i < fixCount && i < fixes.size(); ++i)
+        {
+            if (m.pvaMode() != mode(i))
+                m.setPvaMode(mode(i));
+            clock.advance(std::chrono::milliseconds(100));
+            m.updatePosition(fixes[i], 2, 138, 100, false);
+            m.setReportedSectionStatus(m.desiredSectionStatus());
+            const std::vector<line> now = m.sectionLines();
+            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+            if (!prev.empty() && prev.size() == now.size() && open != 0)
+                sweeps.vAddOpenRuns(prev, now, open, static_cast<int>(now.size()));
+            prev = now;
+            if (i % 10 == 0)
+            {
+                EXPECT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
+            }
+        }
+        clock.setWall(timeval{kJune12 + 9 * 3600 + 1800, 0});
+        jobs.stopJob();
+        vPasses();
+
+        JobInfoXml record;
+        QFile file(QString::fromStdString(job() + "/Job.info"));
+        EXPECT_TRUE(record.read(&file));
+        out.jobInfo = record.appliedArea();
+        for (int level = 0; level < 2; ++level)
+        {
+            const JobDataReader::SApplied saved =
+                JobDataReader::readApplied(AppliedRegions::AppliedRegionsFile::fileName(job(), level));
+            EXPECT_EQ(saved.error, "") << level;
+            (level == 0 ? out.net : out.twice) = std::fabs(saved.area(kE0, kN0));
+        }
+        out.coveredTwice = sweeps.dCoveredTwiceArea();
+        out.unionArea = sweeps.dUnionArea();
+        std::printf("Job.info %.1f m2; saved net %.1f m2, twice %.1f m2; GEOS union %.1f m2, covered twice %.1f m2\n",
+                    out.jobInfo, out.net, out.twice, out.unionArea, out.coveredTwice);
+        return out;
+    }
+
+    // The report program's PDF, KML and shapefile of the job, read by poppler and GDAL.
+    JobOutputs::SReports reports()
+    {
+        const std::string folder = TestEnv::root() + "/reports";
+        const auto run = dravel({"-r", "all", "-o", folder, job(), "-m"});
+        EXPECT_EQ(run.iExit, 0) << run.out << run.err;
+        return JobOutputs::readReports(folder);
+    }
+};
+
+// 0.1 % of an area.
+double tenth(double m2)
+{
+    return 0.001 * m2;
+}
+
+struct SDriveCase
+{
+    const char* name;
+    const char* drive;
+    std::vector<double> boom;
+    std::size_t fixes;
+    PvaMode (*mode)(std::size_t);
+};
+
+void PrintTo(const SDriveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<SDriveCase>& info)
+{
+    return info.param.name;
+}
+
+class AppliedAreaCoveredOnce : public AppliedAreaOfADrive, public ::testing::WithParamInterface<SDriveCase>
+{
+};
+
+TEST_P(AppliedAreaCoveredOnce, EveryFigureIsTheUnionOfTheSweeps)
+{
+    const SDriveCase& c = GetParam();
+    const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
+    ASSERT_GT(d.unionArea, 14000.0);
+    EXPECT_LT(d.coveredTwice, tenth(d.unionArea)) << "the drive covers no ground twice";
+    EXPECT_LT(d.twice, tenth(d.unionArea));
+    EXPECT_NEAR(d.net, d.unionArea, tenth(d.unionArea));
+    EXPECT_NEAR(d.jobInfo, d.unionArea, tenth(d.unionArea)) << "gross and net agree";
+
+    const JobOutputs::SReports r = reports();
+    ASSERT_EQ(r.error, "");
+    // The PDF prints a tenth of a hectare: its rounding bounds what it can show.
+    EXPECT_NEAR(r.pdfArea.m2, d.unionArea, std::max(tenth(d.unionArea), r.pdfArea.roundingM2)) << r.pdfArea.text;
+    EXPECT_NEAR(r.pdfArea.m2, d.jobInfo, r.pdfArea.roundingM2 + 1e-6) << r.pdfArea.text;
+    EXPECT_NEAR(r.kmlArea.m2, d.unionArea, tenth(d.unionArea));
+    EXPECT_NEAR(r.shapeArea.m2, d.unionArea, tenth(d.unionArea));
+}
+
+// A 15 m boom on passes 18.288 m apart leaves gaps between them; its headland turns, 9.144 m
+// about a point, keep its inner end 1.6 m off the centre and clear of the passes.
+INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaCoveredOnce,
+                         ::testing::Values(SDriveCase{"PassesOnly", "field.nmea", std::vector<double>(5, 3.0), 3150,
+                                                      onPasses},
+                                           SDriveCase{"PassesAndTurns", "field.nmea", std::vector<double>(5, 3.0),
+                                                      3150, allOn}),
+                         caseName);
+
+class AppliedAreaWithOverlap : public AppliedAreaOfADrive, public ::testing::WithParamInterface<SDriveCase>
+{
+};
+
+TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
+{
+    const SDriveCase& c = GetParam();
+    const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
+    ASSERT_GT(d.coveredTwice, 0.05 * d.unionArea) << "the drive covers ground twice";
+    EXPECT_NEAR(d.net, d.unionArea, tenth(d.unionArea));
+    EXPECT_NEAR(d.twice, d.coveredTwice, tenth(d.unionArea));
+    const double gross = d.unionArea + d.coveredTwice;
+    EXPECT_NEAR(d.jobInfo, gross, tenth(gross));
+    EXPECT_NEAR(d.jobInfo, d.net + d.twice, tenth(gross)) << "what the job saved adds up to its gross figure";
+
+    const JobOutputs::SReports r = reports();
+    ASSERT_EQ(r.error, "");
+    EXPECT_NEAR(r.pdfArea.m2, d.jobInfo, r.pdfArea.roundingM2 + 1e-6) << r.pdfArea.text;
+    EXPECT_NEAR(r.kmlArea.m2, d.net, tenth(d.net));
+    EXPECT_NEAR(r.shapeArea.m2, d.net, tenth(d.net));
+}
+
+// A lap and a sixth of the pivot circle: the sixth twice. A 38.1 m boom on passes 18.288 m
+// apart: each pass over half of the one before, and a 1.5 m strip of pass 1 under pass 3 as well,
+// which the gross figure counts as covered twice.
+INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaWithOverlap,
+                         ::testing::Values(SDriveCase{"CircleLapAndASixth", "circle.nmea",
+                                                        std::vector<double>(5, 3.0), 2405, allOn},
+                                           SDriveCase{"PassesOverTwoNeighbours", "field.nmea",
+                                                        std::vector<double>(10, 3.81), 3150, onPasses}),
+                         caseName);
+
+} // namespace
