@@ -5,6 +5,7 @@
 
 #include "Platform/DeviceIo.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,19 @@ void vUsageLine(const char* pcText)
     if (line.size() < 52)
         line.resize(52, ' ');
     std::cout << line << "\n";
+}
+
+// A message rate as atof reads it; a number a float cannot hold would be undefined when narrowed.
+bool bReadRate(const char* pcText, const char* pcMessage, float& fRate)
+{
+    const double d = std::atof(pcText);
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX))
+    {
+        std::cerr << "Invalid " << pcMessage << " frequency (" << pcText << ")" << std::endl;
+        return false;
+    }
+    fRate = static_cast<float>(d);
+    return true;
 }
 } // namespace
 
@@ -177,7 +191,7 @@ int GpsConf::iRun(int argc, char** argv)
             o.bOutputGSA = true;
             break;
         case 'A':
-            o.fGSAFrequency = static_cast<float>(std::atof(optarg));
+            bUsageError |= !bReadRate(optarg, "GSA", o.fGSAFrequency);
             break;
         case 'C':
             o.bCorrectedOnly = true;
@@ -199,7 +213,7 @@ int GpsConf::iRun(int argc, char** argv)
             o.bOutputGSV = true;
             break;
         case 'G':
-            o.fGSVFrequency = static_cast<float>(std::atof(optarg));
+            bUsageError |= !bReadRate(optarg, "GSV", o.fGSVFrequency);
             break;
         case 'p':
         {
@@ -223,7 +237,7 @@ int GpsConf::iRun(int argc, char** argv)
             o.bOutputVTG = true;
             break;
         case 'V':
-            o.fVTGFrequency = static_cast<float>(std::atof(optarg));
+            bUsageError |= !bReadRate(optarg, "VTG", o.fVTGFrequency);
             break;
         case 'x':
             o.bConfigure = false;
@@ -232,7 +246,7 @@ int GpsConf::iRun(int argc, char** argv)
             o.bOutputZDA = true;
             break;
         case 'Z':
-            o.fZDAFrequency = static_cast<float>(std::atof(optarg));
+            bUsageError |= !bReadRate(optarg, "ZDA", o.fZDAFrequency);
             break;
         default:
             bUsageError = true;

@@ -323,6 +323,10 @@ TEST(GpsConfCommandLine, UsageErrorsAndHelp)
         {{"-F", "abc", kPort}, 1, "Invalid GGA frequency (abc)\n"},
         {{"-F", "0", kPort}, 1, "Invalid GGA frequency (0)\n"},
         {{"-F", "-5", kPort}, 1, "Invalid GGA frequency (-5)\n"},
+        {{"-A", "1e300", kPort}, 1, "Invalid GSA frequency (1e300)\n"},
+        {{"-G", "-1e39", kPort}, 1, "Invalid GSV frequency (-1e39)\n"},
+        {{"-V", "inf", kPort}, 1, "Invalid VTG frequency (inf)\n"},
+        {{"-Z", "nan", kPort}, 1, "Invalid ZDA frequency (nan)\n"},
         {{"-q", kPort}, 1, "invalid option"},
         {{kPort, "-A"}, 1, "requires an argument"},
     };
