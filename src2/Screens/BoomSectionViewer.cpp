@@ -20,24 +20,30 @@ BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
 void BoomSectionViewer::positionHandled()
 {
     // One status per fix, whatever the mode: the modules switch off when the console falls silent.
-    const FieldApplicationModel::Model& m = model();
-    if (bAboveAbscSpeedMin(m.dGetSpeed()))
-        VaxmorModules::pvaProvider()->setBoomStatus(
-            m.desiredSectionStatus().shiftedLeft(static_cast<unsigned>(m.numZeroWidthSections())));
-    else
-        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
+    vSendDesiredStatus();
 }
 
 void BoomSectionViewer::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
 {
     if (!(haveDevice && compatibleDevice))
         return;
-    const FieldApplicationModel::Model& m = model();
-    VaxmorModules::pvaProvider()->setAutoMode(m.pvaMode() != FieldApplicationModel::Manual);
-    VaxmorModules::pvaProvider()->setBoomStatus(m.desiredSectionStatus());
+    VaxmorModules::pvaProvider()->setAutoMode(model().pvaMode() != FieldApplicationModel::Manual);
+    // A module found between fixes gets what the last fix sent: the model keeps its wish while the
+    // vehicle stands, and only the speed test holds those sections shut.
+    vSendDesiredStatus();
 }
 
 void BoomSectionViewer::pvaModeChanged(FieldApplicationModel::PvaMode mode)
 {
     VaxmorModules::pvaProvider()->setAutoMode(mode != FieldApplicationModel::Manual);
+}
+
+void BoomSectionViewer::vSendDesiredStatus()
+{
+    const FieldApplicationModel::Model& m = model();
+    if (bAboveAbscSpeedMin(m.dGetSpeed()))
+        VaxmorModules::pvaProvider()->setBoomStatus(
+            m.desiredSectionStatus().shiftedLeft(static_cast<unsigned>(m.numZeroWidthSections())));
+    else
+        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
 }

@@ -1,6 +1,6 @@
 // Carries the model's section decisions to the section modules: the desired status once per
-// handled fix (all off below the section-control minimum speed), and the modules' automatic mode
-// in step with the model's section-automation mode.
+// handled fix and when a module is found (all off below the section-control minimum speed), and
+// the modules' automatic mode in step with the model's section-automation mode.
 #pragma once
 
 #include "Hardware/SectionsStatus.h"
@@ -21,5 +21,7 @@ public slots:
     void pvaModeChanged(FieldApplicationModel::PvaMode mode);
 
 private:
+    void vSendDesiredStatus();
+
     const SwathManager::SectionsStatus m_allOff;
 };
