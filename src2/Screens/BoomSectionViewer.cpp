@@ -4,6 +4,8 @@
 #include "Hardware/PvaProvider.h"
 #include "Tools/SvAssert.h"
 
+#include <QTimer>
+
 using FieldApplicationModel::model;
 
 BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
@@ -20,6 +22,7 @@ BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
 void BoomSectionViewer::positionHandled()
 {
     // One status per fix, whatever the mode: the modules switch off when the console falls silent.
+    m_sectionsAtLastFix = model().boomSections();
     vSendDesiredStatus();
 }
 
@@ -28,14 +31,27 @@ void BoomSectionViewer::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
     if (!(haveDevice && compatibleDevice))
         return;
     VaxmorModules::pvaProvider()->setAutoMode(model().pvaMode() != FieldApplicationModel::Manual);
-    // A module found between fixes gets what the last fix sent: the model keeps its wish while the
-    // vehicle stands, and only the speed test holds those sections shut.
-    vSendDesiredStatus();
+    // The boom is set up for the module by later listeners of the same probe result.
+    QTimer::singleShot(0, this, &BoomSectionViewer::vSendProbeStatus);
 }
 
 void BoomSectionViewer::pvaModeChanged(FieldApplicationModel::PvaMode mode)
 {
     VaxmorModules::pvaProvider()->setAutoMode(mode != FieldApplicationModel::Manual);
+}
+
+void BoomSectionViewer::vSendProbeStatus()
+{
+    // The last fix decided for another boom (before the module was found the boom is one section),
+    // or no fix has come yet: nothing is open for this boom until the next fix decides.
+    if (m_sectionsAtLastFix != model().boomSections())
+    {
+        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
+        return;
+    }
+    // Otherwise what the last fix sent: the model keeps its wish while the vehicle stands, and only
+    // the speed test holds those sections shut.
+    vSendDesiredStatus();
 }
 
 void BoomSectionViewer::vSendDesiredStatus()

@@ -22,6 +22,10 @@ public slots:
 
 private:
     void vSendDesiredStatus();
+    void vSendProbeStatus();
+
+    // The model's section count when the last fix was handled; -1 before the first.
+    int m_sectionsAtLastFix = -1;
 
     const SwathManager::SectionsStatus m_allOff;
 };

@@ -129,7 +129,8 @@ TEST_F(BoomSection, BelowTheMinimumSpeedEverySectionIsSentOffEvenInAllOn)
 }
 
 // A module found between fixes (the start-up probe, a re-probe) must get what the last fix sent:
-// the same speed test and zero-width shift, never the model's bare wish.
+// the same speed test and zero-width shift, never the model's bare wish, and nothing decided for
+// another boom.
 TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
 {
     // Section 24: no fix on this two-section boom sends it.
@@ -142,25 +143,40 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
 
     SectionRig::vStartJob();
     model().setPvaMode(FieldApplicationModel::Auto);
+    // Found after fixes, the module gets the boom set up for it by the setting controller, which
+    // hears the probe result after the viewer; this stands in for it.
+    const std::vector<double> boomForModule{3.0, 3.0};
+    const QMetaObject::Connection setUp =
+        QObject::connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished,
+                         [&](bool have, bool compatible)
+                         {
+                             if (have && compatible)
+                                 ModelTest::vSetBoom(boomForModule);
+                         });
     struct SCase
     {
         const char* what;
+        std::vector<double> boom;
         int zeroWidth;
         double speed;
+        std::uint32_t lastFix;
         std::uint32_t outputs;
     } cases[] = {
         // Stopped after a pass: the model keeps its wish, the speed test keeps the sections shut.
-        {"standing", 0, 0.0, 0x0U},
-        {"past two zero-width sections", 2, 3.0, 0xCU},
+        {"standing", {3.0, 3.0}, 0, 0.0, 0x0U, 0x0U},
+        {"past two zero-width sections", {3.0, 3.0}, 2, 3.0, 0xCU, 0xCU},
+        // The last fix decided for the one-section boom used while no module was known.
+        {"boom set up for the module", {6.0}, 0, 3.0, 0x1U, 0x0U},
     };
     for (const SCase& c : cases)
     {
+        ModelTest::vSetBoom(c.boom);
         model().setNumZeroWidthSections(c.zeroWidth);
         drive.vSetSpeed(3.0);
         vDrive(30);
         drive.vSetSpeed(c.speed);
         vDrive(10);
-        ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), 0x3U) << c.what;
+        ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), c.boom.size() == 1 ? 0x1U : 0x3U) << c.what;
         // The bus has threads of its own: a state no fix sends marks where the fixes' frames end.
         VaxmorModules::pvaProvider()->setBoomStatus(SwathManager::SectionsStatus(kMarker));
         ASSERT_TRUE(TestEnv::bEventually(
@@ -175,7 +191,7 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
         const auto lastFix =
             std::find_if(byFixes.rbegin(), byFixes.rend(), [](std::uint32_t v) { return v != kMarker; });
         ASSERT_NE(lastFix, byFixes.rend()) << c.what;
-        ASSERT_EQ(*lastFix, c.outputs) << c.what << ": the last fix sent";
+        ASSERT_EQ(*lastFix, c.lastFix) << c.what << ": the last fix sent";
 
         const size_t before = byFixes.size();
         ASSERT_TRUE(VaxmorModules::pvaProvider()->haveDevice(true, 1000)) << c.what;
@@ -194,6 +210,7 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
         for (size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i], c.outputs) << c.what << ", frame " << i;
     }
+    QObject::disconnect(setUp);
 }
 
 TEST_F(BoomSection, ReportedStatusReachesTheModelOnlyWhileAJobRuns)
