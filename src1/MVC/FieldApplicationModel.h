@@ -440,6 +440,10 @@ private:
     CPosition m_boomReferencePosition;
     int m_gpsQuality = 0;
     int m_ggaPeriodMs = -1;
+    // The last fix came at a usable rate and no loss followed: one long interval after it is a
+    // short drop-out, not a slow receiver.
+    bool m_usableRateBefore = false;
+    bool m_dropOutFix = false;
     int m_diffPrn = 0;
     bool m_gpsStatusOkay = false;
     std::optional<bool> m_loggedGpsStatus;

@@ -433,6 +433,15 @@ void Model::updateSections()
         desiredSectionsOff();
         return;
     }
+    if (m_dropOutFix)
+    {
+        // The first fix after a drop-out shorter than a loss: its interval says nothing about the
+        // receiver's rate, and a decision on lines lagged by the whole gap would be a guess. The
+        // sections keep their states unless the operator chose Manual meanwhile.
+        if (m_pvaMode == Manual)
+            desiredSectionsOff();
+        return;
+    }
     SwathManager::SectionsStatus result;
     if (m_boomSections >= 1 && m_swathManager && !m_sectionLines.empty())
     {

@@ -40,6 +40,9 @@ void Model::updatePosition(const CGPSPosition& fix, int quality, int diffPrn, in
 {
     m_antennaPosition = static_cast<const CPosition&>(fix);
     m_ggaPeriodMs = ggaPeriodMs;
+    const bool usableRate = ggaPeriodMs < I_USABLE_GGA_PERIOD_MS;
+    m_dropOutFix = m_usableRateBefore && !usableRate;
+    m_usableRateBefore = usableRate;
     m_diffPrn = diffPrn;
     setGpsQuality(quality);
     logGpsStatus(true);
@@ -97,6 +100,8 @@ void Model::updatePosition(const CGPSPosition& fix, int quality, int diffPrn, in
 
 void Model::handleLostPosition()
 {
+    // After a loss the first fix is judged on its own: the loss has switched the sections off.
+    m_usableRateBefore = false;
     logGpsStatus(false);
     m_guidance->vEndAllSprayLines();
     desiredSectionsOff();

@@ -174,6 +174,73 @@ INSTANTIATE_TEST_SUITE_P(
                       SGate{"NoJob", 2, false, false, 100, 3.0, true, true, true, false}),
     [](const ::testing::TestParamInfo<SGate>& info) { return std::string(info.param.name); });
 
+// What the sections do over a gap in the fixes. kLoss: the notifier reported the fix lost; any
+// other step is one fix with that GGA interval, after the travel of the interval.
+constexpr int kLoss = -1;
+
+struct SGap
+{
+    const char* name;
+    std::vector<int> steps;
+    std::vector<bool> on;
+};
+
+class ModelGap : public ModelFix, public ::testing::WithParamInterface<SGap>
+{
+};
+
+TEST_P(ModelGap, SectionsKeepTheirStatesOverADropOutShorterThanALoss)
+{
+    const SGap& g = GetParam();
+    ASSERT_EQ(g.steps.size(), g.on.size());
+    Model& m = model();
+    ModelTest::vSetBoom({3.0, 3.0});
+    m.setPvaMode(FieldApplicationModel::Auto);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    drive.vDrive(30);
+    ASSERT_EQ(m.desiredSectionStatus().getBits(0, 32), 0x3U);
+    QSignalSpy changes(&m, &Model::desiredSectionStatusChanged);
+    for (size_t i = 0; i < g.steps.size(); ++i)
+    {
+        const int step = g.steps[i];
+        if (step == kLoss)
+            m.handleLostPosition();
+        else
+        {
+            drive.vSkip(step / 100 - 1);
+            drive.vDrive(1, StraightDrive::SOptions{2, step, false});
+        }
+        EXPECT_EQ(m.desiredSectionStatus().getBits(0, 32), g.on[i] ? 0x3U : 0U) << "step " << i;
+    }
+    if (std::find(g.on.begin(), g.on.end(), false) == g.on.end())
+    {
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModelGap,
+                         ::testing::Values(SGap{"DropOut", {1600, 100, 100}, {true, true, true}},
+                                           SGap{"TwoDropOutsApart", {1500, 100, 1900, 100}, {true, true, true, true}},
+                                           // Long intervals in a row are a slow receiver, whose fixes are never usable.
+                                           SGap{"ReceiverTurnsSlow", {1000, 1000, 1000}, {true, false, false}},
+                                           // A loss has switched the sections off; the fix after it decides afresh.
+                                           SGap{"AfterALoss", {kLoss, 2500, 100}, {false, false, true}}),
+                         [](const ::testing::TestParamInfo<SGap>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFix, FixAfterADropOutStillObeysManual)
+{
+    Model& m = model();
+    ModelTest::vSetBoom({3.0, 3.0});
+    m.setPvaMode(FieldApplicationModel::Auto);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
+    drive.vDrive(30);
+    ASSERT_EQ(m.desiredSectionStatus().getBits(0, 32), 0x3U);
+    m.setPvaMode(FieldApplicationModel::Manual);
+    drive.vSkip(14);
+    drive.vDrive(1, StraightDrive::SOptions{2, 1500, false});
+    EXPECT_EQ(m.desiredSectionStatus().getBits(0, 32), 0U);
+}
+
 TEST_F(ModelFix, LostFixEndsSprayLinesSwitchesSectionsOffAndHandlesNoPosition)
 {
     Model& m = model();

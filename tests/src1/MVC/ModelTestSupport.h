@@ -116,6 +116,14 @@ public:
         }
     }
     void vDrive(int n) { vDrive(n, SOptions{}); }
+    // n fixes' worth of travel that the receiver never reports.
+    void vSkip(int n)
+    {
+        m_clock.advance(std::chrono::milliseconds(100 * n));
+        m_ms += 100 * n;
+        m_east += std::sin(m_bearing) * m_speed * 0.1 * n;
+        m_north += std::cos(m_bearing) * m_speed * 0.1 * n;
+    }
 
     double east() const { return m_east; }
     double north() const { return m_north; }

@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using FieldApplicationModel::model;
 using FieldApplicationModel::PvaMode;
@@ -56,6 +58,15 @@ protected:
         for (const auto& c : listener.commands())
             n += !c.empty() && c[0] == 0 ? 1 : 0;
         return n;
+    }
+    // The desired states of every section command the listener has seen, in order.
+    std::vector<std::uint32_t> sentStates() const
+    {
+        std::vector<std::uint32_t> out;
+        for (const auto& c : listener.commands())
+            if (c.size() >= 4 && c[0] == 0)
+                out.push_back(static_cast<std::uint32_t>(c[1] | c[2] << 8 | c[3] << 16));
+        return out;
     }
     bool bModuleShows(const std::vector<bool>& want)
     {
@@ -115,6 +126,91 @@ TEST_F(BoomSection, BelowTheMinimumSpeedEverySectionIsSentOffEvenInAllOn)
         viewer->positionHandled();
         EXPECT_TRUE(bModuleShows({c.sent, c.sent, c.sent})) << c.minimum;
     }
+}
+
+// A module found between fixes (the start-up probe, a re-probe) must get what the last fix sent:
+// the same speed test and zero-width shift, never the model's bare wish, and nothing decided for
+// another boom.
+TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
+{
+    // Section 24: no fix on this two-section boom sends it.
+    constexpr std::uint32_t kMarker = 0x800000U;
+
+    // The start-up probe came before any fix: nothing was sent on.
+    ASSERT_TRUE(TestEnv::bEventually([&] { return !sentStates().empty(); }));
+    for (std::uint32_t sent : sentStates())
+        EXPECT_EQ(sent, 0U) << "before any fix";
+
+    SectionRig::vStartJob();
+    model().setPvaMode(FieldApplicationModel::Auto);
+    // Found after fixes, the module gets the boom set up for it by the setting controller, which
+    // hears the probe result after the viewer; this stands in for it.
+    const std::vector<double> boomForModule{3.0, 3.0};
+    const QMetaObject::Connection setUp =
+        QObject::connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished,
+                         [&](bool have, bool compatible)
+                         {
+                             if (have && compatible)
+                                 ModelTest::vSetBoom(boomForModule);
+                         });
+    struct SCase
+    {
+        const char* what;
+        std::vector<double> boom;
+        int zeroWidth;
+        double speed;
+        std::uint32_t lastFix;
+        std::uint32_t outputs;
+    } cases[] = {
+        // Stopped after a pass: the model keeps its wish, the speed test keeps the sections shut.
+        {"standing", {3.0, 3.0}, 0, 0.0, 0x0U, 0x0U},
+        {"past two zero-width sections", {3.0, 3.0}, 2, 3.0, 0xCU, 0xCU},
+        // The last fix decided for the one-section boom used while no module was known.
+        {"boom set up for the module", {6.0}, 0, 3.0, 0x1U, 0x0U},
+    };
+    for (const SCase& c : cases)
+    {
+        ModelTest::vSetBoom(c.boom);
+        model().setNumZeroWidthSections(c.zeroWidth);
+        drive.vSetSpeed(3.0);
+        vDrive(30);
+        drive.vSetSpeed(c.speed);
+        vDrive(10);
+        ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), c.boom.size() == 1 ? 0x1U : 0x3U) << c.what;
+        // The bus has threads of its own: a state no fix sends marks where the fixes' frames end.
+        VaxmorModules::pvaProvider()->setBoomStatus(SwathManager::SectionsStatus(kMarker));
+        ASSERT_TRUE(TestEnv::bEventually(
+            [&]
+            {
+                const std::vector<std::uint32_t> s = sentStates();
+                return !s.empty() && s.back() == kMarker;
+            }))
+            << c.what;
+
+        const std::vector<std::uint32_t> byFixes = sentStates();
+        const auto lastFix =
+            std::find_if(byFixes.rbegin(), byFixes.rend(), [](std::uint32_t v) { return v != kMarker; });
+        ASSERT_NE(lastFix, byFixes.rend()) << c.what;
+        ASSERT_EQ(*lastFix, c.lastFix) << c.what << ": the last fix sent";
+
+        const size_t before = byFixes.size();
+        ASSERT_TRUE(VaxmorModules::pvaProvider()->haveDevice(true, 1000)) << c.what;
+        std::vector<std::uint32_t> after;
+        ASSERT_TRUE(TestEnv::bEventually(
+            [&]
+            {
+                after.clear();
+                const std::vector<std::uint32_t> s = sentStates();
+                // The module's refresh may repeat the marker until the probe's state replaces it.
+                std::copy_if(s.begin() + static_cast<std::ptrdiff_t>(before), s.end(), std::back_inserter(after),
+                             [](std::uint32_t v) { return v != kMarker; });
+                return !after.empty();
+            }))
+            << c.what;
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], c.outputs) << c.what << ", frame " << i;
+    }
+    QObject::disconnect(setUp);
 }
 
 TEST_F(BoomSection, ReportedStatusReachesTheModelOnlyWhileAJobRuns)

@@ -220,6 +220,25 @@ TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
     EXPECT_EQ(steer.back().id, 102);
 }
 
+TEST_F(FieldDrive, SectionsStayOnThroughADropOutShorterThanALoss)
+{
+    vFeed(sentences("ZDA").front());
+    vFeedUpTo(5);
+    model().setPvaMode(FieldApplicationModel::Auto);
+    vFeedUpTo(60);
+    ASSERT_EQ(states(1).back(), 0x7FFFU);
+    const size_t before = states().size();
+
+    // 1.5 s without a GGA, well inside the notifier's loss time.
+    m_next = 75;
+    vFeedUpTo(100);
+    const std::vector<std::uint32_t> sent = states(before + 26);
+    ASSERT_GE(sent.size(), before + 26);
+    for (size_t i = before; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i], 0x7FFFU) << "frame " << i - before;
+    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+}
+
 TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
 {
     vFeed(sentences("ZDA").front());
