@@ -89,6 +89,15 @@ Strings heardFrom(const SimGps::CSimReceiver& rx, const std::string& first)
     return {};
 }
 
+// The program may end before the receiver's reader has taken the last bytes from the port.
+void vHearLast(const SimGps::CSimReceiver& rx, const std::string& last)
+{
+    TestEnv::bEventually([&] {
+        const Strings heard = rx.heardLines();
+        return !heard.empty() && heard.back() == last;
+    });
+}
+
 Strings repeat(const std::string& s, int n)
 {
     return Strings(static_cast<size_t>(n), s);
@@ -136,6 +145,7 @@ TEST_F(GpsConfRun, CsiReceiverWithDefaults)
     const SRun r = run({kPort});
     EXPECT_EQ(r.iExit, 0) << r.err;
     EXPECT_TRUE(has(r.out, "\nInitializing CSI receiver\n")) << r.out;
+    vHearLast(rx, "$JWAASPRN,,,AUTO");
     EXPECT_EQ(heardFrom(rx, "$JASC,GPGGA,5"), concat({repeat("$JASC,GPGGA,5", 2),
                                                       repeat("$JASC,GPGSA,0", 2),
                                                       repeat("$JASC,GPGSV,0", 2),
@@ -164,6 +174,7 @@ TEST_F(GpsConfRun, V1ReceiverFoundAt9600IsMovedTo19200First)
     EXPECT_EQ(r.iExit, 0) << r.err;
     EXPECT_TRUE(has(r.out, "\nInitializing V1 receiver\n")) << r.out;
     const Strings gga = {"UNLOG GPGGA", "LOG GPGGALONG ONTIME 0.2"};
+    vHearLast(rx, "sbascontrol disable");
     EXPECT_EQ(heardFrom(rx, "COM 19200"), concat({{"COM 19200"},
                                                   gga,
                                                   {"GGAQUALITY 1 WAAS 2"},
