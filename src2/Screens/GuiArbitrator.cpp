@@ -132,6 +132,8 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setIconSize(Geometry::scaleSize(25, 25));
     m_tabs->setContentsMargins(0, 0, 0, 0);
+    // No frame around the pages: a full-screen page sits at (0, 0), not a frame's width inside.
+    m_tabs->setDocumentMode(true);
 
     // Pages outside the current set wait here, below the screen.
     m_parking = new QTabWidget(this);
