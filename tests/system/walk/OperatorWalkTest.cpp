@@ -231,6 +231,16 @@ protected:
         pump();
     }
 
+    // The first page of the tab set: the job page without a job, the home page with one.
+    void tapFirstTab()
+    {
+        for (GuiArbitrator::TabPages page :
+             {GuiArbitrator::HomePage, GuiArbitrator::JobMultiPage, GuiArbitrator::JobSinglePage})
+            if (m_gui->tabWidget()->indexOf(m_gui->page(page)) >= 0)
+                return tapTab(page);
+        FAIL() << "no job or home page";
+    }
+
     // A job running from the single-job page: the map, video and rate-control tabs come with it.
     void startJob()
     {
@@ -507,7 +517,9 @@ static ToolsViewPageNew* openToolsPage(ToolsView* tools, int category, const cha
 
 TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
 {
-    tapTab(GuiArbitrator::HomePage);
+    // The nozzle tip area, where the agreement shows, needs a pressure sensor.
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    tapFirstTab();
     COverlayManager* manager = COverlayManager::pclGetInstance();
     QLabel* text = textPage(m_window->getContentWidget());
     std::unique_ptr<CWaitMessage> wait;
@@ -607,13 +619,13 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
             << kind.name << ": the page shows through the pop-up at " << rect.x() << "," << rect.y() << " "
             << rect.width() << "x" << rect.height();
 
-        closeOverlays();
         wait.reset();
+        closeOverlays();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != m_window.get() && top->isVisible())
                 top->hide();
         pump();
-        tapTab(GuiArbitrator::HomePage);
+        tapFirstTab();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
@@ -81,7 +82,12 @@ Caption captionOf(QWidget* w)
         option.editable = c->isEditable();
         option.frame = c->hasFrame();
         option.currentText = c->currentText();
-        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        // A button laid over the field's right end hides what the text puts there.
+        for (QWidget* child : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->isWindow() && child->geometry().intersects(field) &&
+                child->geometry().left() > field.left())
+                field.setRight(std::min(field.right(), child->geometry().left() - 1));
         return {c->currentText(), field.width()};
     }
     return {};
@@ -171,6 +177,12 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         }
         if (viewport != nullptr)
             r &= rectOf(viewport);
+        // A page may scroll down its list, and sideways where it offers a scroll bar for that; a
+        // page wider than its screen without one cuts off the end of its rows.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->maximum() > 0 &&
+                                                               area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            out << QStringLiteral("%1 cuts %2 px off its rows").arg(w->metaObject()->className())
+                                                                .arg(area->horizontalScrollBar()->maximum());
         if (page != nullptr && page->isAncestorOf(w))
             r &= pageRect;
         r &= bounds;
