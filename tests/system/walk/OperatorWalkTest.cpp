@@ -35,6 +35,7 @@
 #include "ToolsPages/ToolsViewButtonBar.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
 #include "ToolsPages/ToolsViewMenuBase.h"
+#include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewPageNew.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
@@ -48,6 +49,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -267,6 +269,9 @@ protected:
     // The picture saved, and what is wrong in it.
     QImage shoot(const QString& name, QWidget* page, QWidget* only = nullptr)
     {
+        // A page's picture shows the page: the console's own news (a GPS quality change) goes.
+        if (only == nullptr)
+            closeOverlays();
         pump();
         const QImage image = Walk::picture(screen());
         const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
@@ -291,6 +296,8 @@ protected:
         menu->showTopPage();
         pump();
         shoot(QStringLiteral("tools_%1").arg(label), currentPage());
+        // A menu shows all its areas at once: none half hidden at the bottom.
+        EXPECT_EQ(menu->buttonGrid()->scrollArea()->verticalScrollBar()->maximum(), 0) << label;
         QList<QuenmarkPushButton*> areaButtons;
         for (QuenmarkPushButton* b : menu->buttonGrid()->findChildren<QuenmarkPushButton*>())
         {
