@@ -1,5 +1,7 @@
 #include "BackgroundWidget.h"
 
+#include "OverlayLook.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -13,4 +15,10 @@ void BackgroundWidget::vPaintStyleBackground(QWidget* widget)
     widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
 }
 
-void BackgroundWidget::paintEvent(QPaintEvent*) { vPaintStyleBackground(this); }
+void BackgroundWidget::paintEvent(QPaintEvent*)
+{
+    if (m_panelLook)
+        OverlayLook::vPaintPanel(this);
+    else
+        vPaintStyleBackground(this);
+}

@@ -16,5 +16,10 @@ public:
     static void vPaintStyleBackground(QWidget* widget);
 
 protected:
+    // For pop-ups over the pages: the console's own opaque, framed panel lies under the style sheet.
+    void vUsePanelLook() { m_panelLook = true; }
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_panelLook = false;
 };

@@ -1,16 +1,20 @@
 #include "CFormWidget.h"
 
-#include "QtGUI/BackgroundWidget.h"
+#include "QtGUI/OverlayLook.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CFormWidget::CFormWidget(QWidget* parent) : QWidget(parent)
 {
@@ -332,6 +336,37 @@ QuenmarkPushButton* CFormWidget::pclGetButton(int buttonIndex)
 
 void CFormWidget::vSetButtonSpacing(int spacing) { m_pclButtonGrid->setSpacing(spacing); }
 
+bool CFormWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        vFitToContents();
+    return handled;
+}
+
+// Nothing else sizes the form once it has been shown: without this a longer text, more buttons or
+// a larger font would be cut off at the bottom.
+void CFormWidget::vFitToContents()
+{
+    const QSize least = minimumSize();
+    const QSize most = maximumSize();
+    QSize wanted = sizeHint().expandedTo(least).boundedTo(most);
+    if (hasHeightForWidth())
+        wanted.setHeight(std::clamp(heightForWidth(wanted.width()), least.height(), most.height()));
+    // A scrolling text asks for a few lines only; it gets what the screen has room for.
+    if (m_bTextScrollable && m_pclText && m_pclScrollArea->isVisibleTo(this))
+    {
+        const QMargins margins = m_pclOuterLayout->contentsMargins();
+        const int textWidth = wanted.width() - margins.left() - margins.right() -
+                              m_pclScrollArea->verticalScrollBar()->sizeHint().width();
+        const int missing = m_pclText->heightForWidth(textWidth) - m_pclScrollArea->sizeHint().height();
+        if (missing > 0)
+            wanted.setHeight(std::min(wanted.height() + missing, most.height()));
+    }
+    if (wanted != size())
+        resize(wanted);
+}
+
 void CFormWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -341,7 +376,7 @@ void CFormWidget::resizeEvent(QResizeEvent* event)
 void CFormWidget::paintEvent(QPaintEvent*)
 {
     if (m_bPaintBackground)
-        BackgroundWidget::vPaintStyleBackground(this);
+        OverlayLook::vPaintPanel(this);
 }
 
 void CFormWidget::showEvent(QShowEvent* event) { QWidget::showEvent(event); }

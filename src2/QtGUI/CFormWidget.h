@@ -68,6 +68,7 @@ signals:
     void Resized();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -87,6 +88,7 @@ private:
     void vDetachButtonGrid();
     void vLayOutButtons();
     void vCheckIndex(int buttonIndex) const;
+    void vFitToContents();
 
     QLabel* m_pclTitle = nullptr;
     QLabel* m_pclText = nullptr;

@@ -1,7 +1,9 @@
 #include "CSplashButtonWidget.h"
 
+#include "BackgroundWidget.h"
 #include "Geometry.h"
 #include "ImageCache.h"
+#include "OverlayLook.h"
 #include "QuenmarkCommon.h"
 
 #include "Tools/AppPaths.h"
@@ -37,10 +39,21 @@ void CSplashButtonWidget::vSetSplashShown(bool shown)
 
 void CSplashButtonWidget::paintEvent(QPaintEvent*)
 {
-    if (!m_splashShown)
-        return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, m_splash);
+    {
+        QPainter painter(this);
+        if (m_splashShown)
+        {
+            // Opaque even where the image is missing or smaller than the window.
+            painter.fillRect(rect(), Qt::black);
+            painter.drawPixmap(0, 0, m_splash);
+        }
+        else
+        {
+            // Shades the page so the message in front stands out from it.
+            painter.fillRect(rect(), OverlayLook::backPlaneShade());
+        }
+    }
+    BackgroundWidget::vPaintStyleBackground(this);
 }
 
 void CSplashButtonWidget::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,8 @@
 
 #include "COverlayManager.h"
 #include "COverlayTimer.h"
+#include "Geometry.h"
+#include "OverlayLook.h"
 
 #include "Tools/SvAssert.h"
 #include "VoRev/SuiteVersions.h"
@@ -9,6 +11,32 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPainter>
+
+namespace
+{
+// The text lies on a panel of its own: a product's splash image may have any colour behind it.
+class SplashLabel : public QLabel
+{
+public:
+    SplashLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!text().isEmpty())
+        {
+            const int margin = Geometry::scale(6);
+            const QRect textRect = fontMetrics().boundingRect(rect(), int(alignment()), text());
+            const QRect panel =
+                textRect.adjusted(-2 * margin, -margin, 2 * margin, margin).intersected(rect());
+            QPainter painter(this);
+            OverlayLook::vDrawPanel(painter, this, panel);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+} // namespace
 
 CSplashScreenOverlay::CSplashScreenOverlay(const QString& text, float timeOut)
     : m_text(text), m_time(timeOut), m_timer(nullptr)
@@ -48,7 +76,7 @@ bool CSplashScreenOverlay::bPrepareToShow(int width, int height)
     resize(width, height);
     const QString label = strLabelText(m_text, SuiteVersions::bIsReleaseBuild(),
                                        QString::fromLatin1(SuiteVersions::strGetVersionTag().c_str()));
-    m_label = new QLabel(label, this);
+    m_label = new SplashLabel(label, this);
     m_label->setProperty("fontsize", "small");
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setGeometry(0, 0, width, height);

@@ -1,5 +1,6 @@
 #include "QtGUI/CalculatorWidget.h"
 
+#include "QtGUI/Geometry.h"
 #include "QtGUI/InputPopupPlacement.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "QtGUI/QuenmarkPushButton.h"
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -27,6 +29,7 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, bool cen
     setWindowModality(Qt::ApplicationModal);
     setProperty("hasHighlightedBorder", true);
     setProperty("hasBackground", true);
+    vUsePanelLook();
 
     m_lineEdit = new QLineEdit("0");
     m_lineEdit->setReadOnly(true);
@@ -102,6 +105,11 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, bool cen
     displayRow->addWidget(m_doneButton);
     column->addLayout(displayRow, 1);
     column->addLayout(grid, 100);
+    // The style's desktop margins and spacings would not leave the keys room on a small screen.
+    for (QLayout* layout : std::initializer_list<QLayout*>{grid, column, displayRow})
+        layout->setSpacing(Geometry::scale(2));
+    const int margin = Geometry::scale(4);
+    column->setContentsMargins(margin, margin, margin, margin);
     setLayout(column);
     if (title.isEmpty())
     {
@@ -141,6 +149,7 @@ void CalculatorWidget::retranslate()
     m_powerButton->setText(QString("x") + QChar(0x00B2));
     m_reciprocalButton->setText(tr("1/x"));
     m_equalButton->setText(tr("="));
+    InputPopupPlacement::fitKeysToCaptions(this);
 }
 
 double CalculatorWidget::operand() const

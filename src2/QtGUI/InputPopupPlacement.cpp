@@ -1,5 +1,6 @@
 #include "QtGUI/InputPopupPlacement.h"
 
+#include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
@@ -39,6 +40,15 @@ void centre(QWidget* popup)
     const QPoint at = Quenmark::Common::centeredPosition(popup->width(), popup->height());
     popup->move(s_content ? s_content->mapToGlobal(at) : at);
 }
+void fitKeysToCaptions(QWidget* popup)
+{
+    const int padding = 2 * Geometry::scale(4);
+    for (QuenmarkPushButton* key : popup->findChildren<QuenmarkPushButton*>())
+        if (!key->text().isEmpty())
+            key->setMinimumSize(key->fontMetrics().horizontalAdvance(key->text()) + padding,
+                                key->fontMetrics().height() + padding / 2);
+}
+
 void showing(QWidget* popup, QLineEdit* edit, bool bSpontaneous, bool bCentre)
 {
     if (!bSpontaneous)

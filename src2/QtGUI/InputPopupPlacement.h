@@ -18,6 +18,10 @@ QWidget* contentWidget();
 // limitWidth: a pop-up wider than the screen gets the screen width. centre: moves it to the middle.
 void limitWidth(QWidget* popup);
 void centre(QWidget* popup);
+// The style gives every captioned push button a desktop size (at least 80 pixels wide), which puts
+// a row of keys beyond a small screen: each key of the pop-up is let shrink to the room its caption
+// needs. Called again when the captions change.
+void fitKeysToCaptions(QWidget* popup);
 // The keypad's and keyboard's shared show and hide steps: the line edit takes the keys while the
 // pop-up shows (not on a spontaneous show, which the window system makes), and the pop-up is
 // fitted to the screen and, when asked, centred.

@@ -39,6 +39,7 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
     setWindowModality(Qt::ApplicationModal);
     setProperty("hasHighlightedBorder", true);
     setProperty("hasBackground", true);
+    vUsePanelLook();
 
     auto* column = new QVBoxLayout;
     column->setSpacing(Geometry::scale(2));
@@ -103,6 +104,7 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
     column->addLayout(spaceRow);
 
     updateKeys();
+    InputPopupPlacement::fitKeysToCaptions(this);
 }
 
 void KeyboardWidget::addCharacterRow(QHBoxLayout* row, int stretch, const char* utf8Captions)

@@ -29,6 +29,7 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, bool centreOnShow
     setWindowModality(Qt::ApplicationModal);
     setProperty("hasHighlightedBorder", true);
     setProperty("hasBackground", true);
+    vUsePanelLook();
 
     m_titleLabel = new QLabel(title);
     m_titleLabel->setAlignment(Qt::AlignHCenter);
@@ -112,6 +113,7 @@ void NumericKeypadWidget::setCaptions()
     m_pointButton->setText(tr("."));
     m_clearButton->setText(tr("Clear"));
     m_plusMinusButton->setText(QString(QChar(0x00B1)));
+    InputPopupPlacement::fitKeysToCaptions(this);
 }
 
 void NumericKeypadWidget::setTitle(const QString& title)

@@ -1,5 +1,7 @@
 #include "QtGUI/QtDropSizeWidget.h"
 
+#include "QtGUI/OverlayLook.h"
+
 #include "Tools/UnitConversion.h"
 
 #include <QFontMetrics>
@@ -153,8 +155,14 @@ QPolygon QtDropSizeWidget::pointer() const
     return diamond;
 }
 
+QColor QtDropSizeWidget::drawnScaleColor() const
+{
+    return m_scaleColorSet ? m_scaleColor : OverlayLook::readableOn(this, m_scaleColor);
+}
+
 void QtDropSizeWidget::paintEvent(QPaintEvent*)
 {
+    const QColor scaleColor = drawnScaleColor();
     const bool metric = m_units == UnitsMetric;
     const QString pressureUnit = metric ? tr("bar", "Abbr for the pressure unit bar")
                                         : tr("psi", "Abbr for the pressure unit pounds per square inch.");
@@ -175,7 +183,7 @@ void QtDropSizeWidget::paintEvent(QPaintEvent*)
     const double gw = m_graph.width();
     const int t = height() / 25;
     const double factor = pressureFactor();
-    QPen scalePen(m_scaleColor);
+    QPen scalePen(scaleColor);
     scalePen.setWidth(static_cast<int>(gw / 150));
     painter.setPen(scalePen);
 
@@ -241,7 +249,7 @@ void QtDropSizeWidget::paintEvent(QPaintEvent*)
     }
 
     // Bands of the drop-size classes.
-    QPen bandPen(m_scaleColor);
+    QPen bandPen(scaleColor);
     bandPen.setWidth(static_cast<int>(gw / 300));
     painter.setPen(bandPen);
     painter.fillRect(m_graph, packedColor(TipInfoCommon::dropSizeColor(0)));
@@ -260,7 +268,7 @@ void QtDropSizeWidget::paintEvent(QPaintEvent*)
     painter.drawRect(m_graph);
 
     // The pointer at the present pressure.
-    QPen pointerPen(m_scaleColor);
+    QPen pointerPen(scaleColor);
     pointerPen.setWidth(static_cast<int>(gw / 300));
     pointerPen.setCapStyle(Qt::SquareCap);
     pointerPen.setJoinStyle(Qt::BevelJoin);

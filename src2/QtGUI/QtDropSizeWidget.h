@@ -27,7 +27,14 @@ public:
     explicit QtDropSizeWidget(QWidget* parent = nullptr);
 
     QColor scaleColor() const { return m_scaleColor; }
-    void setScaleColor(const QColor& color) { m_scaleColor = color; }
+    void setScaleColor(const QColor& color)
+    {
+        m_scaleColor = color;
+        m_scaleColorSet = true;
+    }
+    // The colour the scale is drawn in: one set (by a style sheet, say) as it is; the initial white
+    // only where it stands out from the backdrop, else the palette's text colour.
+    QColor drawnScaleColor() const;
     double pressure() const { return m_pressure; }
     double minGaugePressure() const { return m_minGaugePressure; }
     double maxGaugePressure() const { return m_maxGaugePressure; }
@@ -80,5 +87,6 @@ private:
     double m_pressureStep[2] = {1.0, 10.0};
     double m_speedStep[2] = {1.0, 1.0};
     QColor m_scaleColor = Qt::white;
+    bool m_scaleColorSet = false;
     QRectF m_graph;
 };

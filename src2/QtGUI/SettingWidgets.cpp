@@ -12,6 +12,11 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace
 {
@@ -59,6 +64,19 @@ void vSetUpStepped(Box* box, QLineEdit* edit, QuenmarkPushButton** up, QuenmarkP
     SV_ASSERT(okay);
 }
 
+// Rows of the drop-down list as tall as the combo box itself, so a finger hits the one it means.
+class TouchRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(hint.width(), std::max(hint.height(), SettingComboBox::iPopupRowHeight()));
+    }
+};
+
 QSize steppedSizeHint(const QSize& hint)
 {
     return QSize(hint.width() + iconWidth(), qMax(hint.height(), 2 * iconHeight()));
@@ -101,6 +119,7 @@ SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setView(new QListView);
+    setItemDelegate(new TouchRowDelegate(this));
     setMinimumHeight(iconHeight());
     m_button = makeButton(this, ":/images/arrow_down_green.svg", false);
     const bool okay = static_cast<bool>(connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
@@ -118,6 +137,42 @@ void SettingComboBox::resizeEvent(QResizeEvent* event)
 {
     QComboBox::resizeEvent(event);
     m_button->setGeometry(width() - iconWidth(), 0, iconWidth(), height());
+}
+
+int SettingComboBox::iPopupRowHeight()
+{
+    return iconHeight();
+}
+
+QRect SettingComboBox::textRect(const QStyleOptionComboBox& option) const
+{
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The drop-down button lies over the right end of the field.
+    field.setRight(std::min(field.right(), width() - iconWidth() - 1));
+    return field;
+}
+
+QString SettingComboBox::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    int room = textRect(option).width() - 2; // the label is drawn one pixel in from each side
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(room, 0));
+}
+
+void SettingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (!option.editable)
+    {
+        option.currentText = shownText();
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
 }
 
 void SettingComboBox::dropDownPressed()

@@ -33,6 +33,8 @@ private:
     QuenmarkPushButton* m_button;
 };
 
+class QStyleOptionComboBox;
+
 class SettingComboBox : public QComboBox
 {
     Q_OBJECT
@@ -41,13 +43,21 @@ public:
     QSize sizeHint() const override;
     QuenmarkPushButton* dropDownButton() const { return m_button; }
 
+    // The current value as it fits beside the drop-down button, elided with "..." when too long.
+    QString shownText() const;
+    // The height of one row of the drop-down list: a touch target at every screen size.
+    static int iPopupRowHeight();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void dropDownPressed();
 
 private:
+    QRect textRect(const QStyleOptionComboBox& option) const;
+
     QuenmarkPushButton* m_button;
 };
 

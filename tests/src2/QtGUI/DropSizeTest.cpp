@@ -3,6 +3,7 @@
 
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
+#include "QtGUI/OverlayLook.h"
 #include "QtGUI/QtDropSizeGraphic.h"
 #include "QtGUI/QtDropSizeWidget.h"
 #include "Tools/UnitConversion.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 #include <cmath>
 
@@ -170,6 +173,63 @@ TEST_F(DropSize, RenderedAtQvgaAndSvga)
         bare.setPressure(2.0);
         const QImage noSpeeds = WidgetTestKit::shot(&bare, "QtDropSizeWidget_nospeed_" + name);
         EXPECT_NE(image.copy(above), noSpeeds.copy(above)) << name.toStdString();
+    }
+}
+// With no colour scheme the gauge lies on the page's light window colour: the initial white scale
+// would vanish there, so the tick labels are drawn in the page's text colour instead; a colour the
+// style sheet gives is kept.
+TEST_F(DropSize, TickLabelsStandOutFromTheirBackdrop)
+{
+    struct Case
+    {
+        const char* name;
+        QColor backdrop;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {"light", QColor(0xef, 0xef, 0xef), ""},
+        {"dark", Qt::black, ""},
+        {"sheetColour", Qt::white, "QtDropSizeWidget { qproperty-m_scaleColor: rgb(0, 0, 160); }"},
+    };
+    for (const auto type : {Geometry::QVGA, Geometry::SVGA})
+    {
+        Geometry::resetForTest();
+        Geometry::setDisplayType(type);
+        for (const Case& c : cases)
+        {
+            const std::string trace = Geometry::currentDisplayTypeName().toStdString() + " " + c.name;
+            SCOPED_TRACE(trace);
+            QWidget page;
+            QPalette palette = page.palette();
+            palette.setColor(QPalette::Window, c.backdrop);
+            palette.setColor(QPalette::WindowText, c.backdrop.lightness() > 128 ? Qt::black : Qt::white);
+            page.setPalette(palette);
+            page.setStyleSheet(c.sheet);
+            page.resize(Geometry::scaleSize(200, 60));
+            auto* gauge = new QtDropSizeWidget(&page);
+            gauge->resize(page.size());
+            gauge->setTip(testTip());
+            gauge->setPressure(2.0);
+            gauge->ensurePolished();
+            QImage image(page.size(), QImage::Format_RGB32);
+            image.fill(c.backdrop);
+            gauge->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            WidgetTestKit::shot(&page, QString("QtDropSizeWidget_backdrop_%1_%2")
+                                           .arg(c.name, Geometry::currentDisplayTypeName()));
+            // The pressure labels lie below the graph.
+            const QRectF g = gauge->graphRect();
+            const QRect labels(static_cast<int>(g.x()) - 4, static_cast<int>(g.bottom()) + 3,
+                               static_cast<int>(g.width()) + 8, page.height() - static_cast<int>(g.bottom()) - 3);
+            double best = 1.0;
+            for (int y = labels.top(); y <= labels.bottom(); ++y)
+                for (int x = labels.left(); x <= labels.right(); ++x)
+                    best = std::max(best, OverlayLook::dContrastRatio(image.pixelColor(x, y), c.backdrop));
+            EXPECT_GE(best, 3.0);
+            if (std::string(c.name) == "sheetColour")
+            {
+                EXPECT_EQ(gauge->drawnScaleColor(), QColor(0, 0, 160));
+            }
+        }
     }
 }
 } // namespace

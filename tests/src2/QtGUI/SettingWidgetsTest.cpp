@@ -9,6 +9,7 @@
 #include "QtGUI/SettingWidgets.h"
 
 #include <QLineEdit>
+#include <QFile>
 #include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -108,6 +109,96 @@ TEST_F(SettingWidgets, ComboBoxButtonAndHint)
               static_cast<int>(combo.QComboBox::sizeHint().width() + 1.1 * iconWidth()));
     EXPECT_EQ(combo.sizeHint().height(), combo.QComboBox::sizeHint().height());
 }
+
+// A value too long for the field ends in an ellipsis before the drop-down button instead of being
+// cut off under it; one that fits is shown whole.
+TEST_F(SettingWidgets, ComboBoxElidesALongValueBeforeItsButton)
+{
+    for (const auto type : {Geometry::QVGA, Geometry::SVGA})
+    {
+        Geometry::resetForTest();
+        Geometry::setDisplayType(type);
+        SettingComboBox combo;
+        combo.addItems({"Front Wheel Sensor", "Off"});
+        combo.resize(iconWidth() + combo.fontMetrics().horizontalAdvance("Front Wheel Sensor") / 2 + 10, iconHeight());
+        combo.show();
+        const QString shown = combo.shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith("...")) << shown.toStdString();
+        const QString kept = shown.left(shown.endsWith("...") ? shown.size() - 3 : shown.size() - 1);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(QString("Front Wheel Sensor").startsWith(kept)) << shown.toStdString();
+        EXPECT_LE(combo.fontMetrics().horizontalAdvance(shown), combo.width() - iconWidth());
+        combo.setCurrentIndex(1);
+        EXPECT_EQ(combo.shownText(), "Off");
+
+        // The painted value is the elided one: the field left of the button looks the same as a
+        // combo holding that text.
+        combo.setCurrentIndex(0);
+        SettingComboBox same;
+        same.addItem(shown);
+        same.resize(combo.size());
+        same.show();
+        const QRect field(0, 0, combo.width() - iconWidth(), combo.height());
+        EXPECT_EQ(WidgetTestKit::shot(&combo, "SettingComboBox_elided_" + Geometry::currentDisplayTypeName()).copy(field),
+                  WidgetTestKit::shot(&same, "SettingComboBox_same").copy(field));
+    }
+}
+
+// The drop-down list's rows are as tall as the combo box at every screen size, and the list stays
+// on a screen of that size.
+class DropDownRows : public testing::TestWithParam<Geometry::DisplayTypes>
+{
+protected:
+    static std::string screenConfig(Geometry::DisplayTypes type)
+    {
+        Geometry::resetForTest();
+        Geometry::setDisplayType(type);
+        const std::string path = TestEnv::root() + "/screen.json";
+        QFile f(QString::fromStdString(path));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":%1,"height":%2,"logicalDpi":96,)"
+                            R"("logicalBaseDpi":96,"dpr":1}]})")
+                        .arg(Geometry::screenWidth())
+                        .arg(Geometry::screenHeight())
+                        .toLatin1());
+        return path;
+    }
+
+    SoundTestRig rig;
+    GuiTestApp app{screenConfig(GetParam())};
+};
+
+TEST_P(DropDownRows, AreTouchTargetsAndStayOnTheScreen)
+{
+    const int iconHeight = Quenmark::Common::iconSize().height();
+    QWidget screen;
+    screen.resize(Geometry::screenWidth(), Geometry::screenHeight());
+    auto* combo = new SettingComboBox(&screen);
+    for (int i = 1; i <= 40; ++i)
+        combo->addItem(QString("PRN %1").arg(i));
+    combo->setGeometry(10, Geometry::screenHeight() / 3, Geometry::scaleWidth(120), iconHeight);
+    screen.show();
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    const int row = view->visualRect(combo->model()->index(0, 0)).height();
+    EXPECT_EQ(SettingComboBox::iPopupRowHeight(), iconHeight);
+    EXPECT_GE(row, iconHeight);
+    EXPECT_GE(row, combo->fontMetrics().height() + 4);
+    QWidget* popup = view->window();
+    // Measured from the window's origin: the offscreen platform offsets every window by a frame.
+    const QRect onScreen(popup->mapToGlobal(QPoint(0, 0)) - screen.mapToGlobal(QPoint(0, 0)), popup->size());
+    EXPECT_TRUE(QRect(0, 0, Geometry::screenWidth(), Geometry::screenHeight()).contains(onScreen))
+        << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x" << onScreen.height();
+    WidgetTestKit::shot(popup, "SettingComboBox_popup_" + Geometry::currentDisplayTypeName());
+    combo->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DropDownRows,
+                         testing::Values(Geometry::QVGA, Geometry::HSVGA, Geometry::VGA, Geometry::SVGA),
+                         [](const testing::TestParamInfo<Geometry::DisplayTypes>& info)
+                         { return Geometry::displayTypeName(info.param).toStdString(); });
 
 TEST_F(SettingWidgets, HelpButtonAndScrollArea)
 {
