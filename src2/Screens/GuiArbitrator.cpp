@@ -39,10 +39,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -454,6 +456,12 @@ void GuiArbitrator::showPanel(Panels which)
     m_guidancePanel->setVisible(which == GuidancePanel);
     m_cameraPanel->setVisible(which == CameraPanel);
     m_panPanel->setVisible(which == PanPanel);
+    // Just below the panels, but never over the tab bar, which stands taller than the 30 base
+    // pixels left below the button on some screens.
+    const int below = Geometry::scaleHeight(45) + Geometry::scaleHeight(140);
+    const QTabBar* bar = m_tabs->tabBar();
+    const int barTop = bar->isVisible() ? bar->mapTo(m_btnHide->parentWidget(), QPoint(0, 0)).y() : below + m_btnHide->height();
+    m_btnHide->move(m_btnHide->x(), std::min(below, barTop - m_btnHide->height()));
     m_btnHide->show();
     m_sideFrame->hide();
 }

@@ -401,6 +401,18 @@ TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
             tapTab(static_cast<GuiArbitrator::TabPages>(page));
             shoot(QStringLiteral("%1%2").arg(tabName(page), suffix), currentPage());
             shown.insert(page);
+            // The side panels the page offers beside it.
+            const std::pair<QuenmarkPushButton*, const char*> panels[] = {
+                {m_gui->showGuidanceButton(), "guidance"}, {m_gui->showCameraButton(), "camera"}, {m_gui->showPanButton(), "pan"}};
+            for (const auto& [button, panel] : panels)
+            {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                tap(button);
+                shoot(QStringLiteral("%1%2_%3_panel").arg(tabName(page), suffix, panel), currentPage());
+                if (m_gui->hideButton()->isVisible())
+                    tap(m_gui->hideButton());
+            }
         }
     };
     feedFixes();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <QTabBar>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QWidget>
@@ -150,6 +151,10 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
                            : page->parentWidget() != nullptr ? rectOf(page) & rectOf(page->parentWidget())
                                                              : rectOf(page);
 
+    QList<QTabBar*> tabBars;
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible())
+            tabBars << bar;
     QList<QWidget*> widgets;
     if (only != nullptr)
         widgets << only << only->findChildren<QWidget*>();
@@ -174,6 +179,10 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
                 out << name + " outside the window at " + where(r);
             else if (page != nullptr && page->isAncestorOf(w) && !pageRect.contains(r))
                 out << name + " cut off by the tab bar or its page at " + where(r);
+            else if (only == nullptr)
+                for (QTabBar* bar : tabBars)
+                    if (!bar->isAncestorOf(w) && w != bar && r.intersects(rectOf(bar)))
+                        out << name + " over the tab bar at " + where(r);
         }
         if (viewport != nullptr)
             r &= rectOf(viewport);
