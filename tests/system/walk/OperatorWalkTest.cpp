@@ -548,6 +548,8 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         tapTab(GuiArbitrator::ToolsPage);
         ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, tapper);
         EXPECT_NE(page, nullptr) << pageClass;
+        // Pages passed on the way may have warned of something: only the pop-up asked for shows.
+        closeOverlays();
         return page;
     };
     // The pop-up window on show, else the overlay on show.
@@ -562,20 +564,21 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
     struct Kind
     {
         const char* name;
+        const char* overlayClass;
         std::function<void()> open;
     };
     const Kind kinds[] = {
-        {"message", [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
-        {"question",
+        {"message", "CPopupMessage", [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
+        {"question", "CPopupQuery",
          [] { CPopupQuery::pclAskYesNo("Would you like to name this guideline?", 0, 1, CPopupQuery::SOUND_NONE, 0); }},
-        {"help",
+        {"help", "CPopupMessage",
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConsoleSound_MainPage", 2))
                  tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b)
                                                     { return b->inherits("SettingHelpButton"); }));
          }},
-        {"licence",
+        {"licence", "CPopupQuery",
          [&]
          {
              ConfigSettings::TipInfo::dsmEulaAccepted()->setValue(false);
@@ -589,26 +592,26 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
                  emit combo->activated(combo->currentIndex());
              }
          }},
-        {"wait",
+        {"wait", "CWaitMessage",
          [&]
          {
              wait = std::make_unique<CWaitMessage>("Reports", "Creating the job report, please wait...", false,
                                                    CWaitMessage::SOUND_NONE);
              wait->bShow(0);
          }},
-        {"keypad",
+        {"keypad", "NumericKeypadWidget",
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConfigLightbar_MainPage", 0))
                  tap(shownChild<QWidget>(page, [](QWidget* w) { return w->inherits("SettingLabel"); }));
          }},
-        {"keyboard",
+        {"keyboard", "KeyboardWidget",
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewManageJob_Data", 1))
                  tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b) { return b->text().contains("New"); }));
          }},
-        {"calculator",
+        {"calculator", "CalculatorWidget",
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", 3))
@@ -624,6 +627,7 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         pump();
         QWidget* overlay = shown();
         ASSERT_NE(overlay, nullptr) << kind.name << " did not open";
+        ASSERT_TRUE(overlay->inherits(kind.overlayClass)) << kind.name << ": " << overlay->metaObject()->className();
         // Over the text page, then over the page alone: inside the pop-up both pictures match.
         text->show();
         if (manager->pclGetBackPlane() != nullptr)
