@@ -1,5 +1,7 @@
 #include "WalkChecks.h"
 
+#include "QtGUI/SettingWidgets.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -29,11 +31,6 @@ double luminance(QRgb c)
         return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-bool elided(const QString& line)
-{
-    return line.contains(QChar(0x2026)) || line.endsWith(QLatin1String("..."));
 }
 
 // The widget's area that can show at all: a widget in a scroll area only shows through the
@@ -89,7 +86,9 @@ Caption captionOf(QWidget* w)
             if (child->isVisible() && !child->isWindow() && child->geometry().intersects(field) &&
                 child->geometry().left() > field.left())
                 field.setRight(std::min(field.right(), child->geometry().left() - 1));
-        return {c->currentText(), field.width()};
+        // The console's own combo box draws its value elided where it is too long.
+        const auto* setting = qobject_cast<SettingComboBox*>(c);
+        return {setting != nullptr ? setting->shownText() : c->currentText(), field.width()};
     }
     return {};
 }
@@ -198,9 +197,11 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         if (caption.text.isEmpty() || r.isEmpty())
             continue;
 
+        // What the widget shows must fit: a text too long for it is shown elided ("...") by the
+        // widgets that do so, and measured as shown.
         const QFontMetrics metrics = w->fontMetrics();
         for (const QString& line : caption.text.split('\n'))
-            if (metrics.horizontalAdvance(line) > caption.room && !elided(line))
+            if (metrics.horizontalAdvance(line) > caption.room)
                 out << name + QStringLiteral(" clipped (%1 px in %2, hint %3)")
                                   .arg(metrics.horizontalAdvance(line))
                                   .arg(caption.room)
