@@ -33,7 +33,9 @@
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewBase.h"
 #include "ToolsPages/ToolsViewButtonBar.h"
+#include "ToolsPages/AccessPointsModel.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
+#include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 #include "ToolsPages/ToolsViewMenuBase.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewPageNew.h"
@@ -349,6 +351,16 @@ protected:
             const QString pageName =
                 QString::fromLatin1(area->getPage(area->currentIndex())->metaObject()->className()).section("::", -1);
             m_visited << areaName + "/" + pageName;
+            // The WiFi page lists the networks in reach once its refresh has asked the supplicant.
+            if (auto* wifi = qobject_cast<ToolsViewConsoleWifi_Status*>(area->getPage(area->currentIndex())))
+            {
+                EXPECT_TRUE(TestEnv::bEventually(
+                    [&]
+                    {
+                        pump(1);
+                        return wifi->model()->rowCount() == 2;
+                    }));
+            }
             shoot(QStringLiteral("tools_%1_%2").arg(label, pageName), currentPage());
         }
         std::printf("%s %s: %zu of %d pages shown\n", GetParam().name, qPrintable(areaName), seen.size(),
