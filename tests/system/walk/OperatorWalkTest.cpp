@@ -435,7 +435,16 @@ TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
     ConfigSettings::Console::multiJobMode()->setValue(false);
     pump();
     walkTabs("");
+    // The serial rate controller's protocol starts a while after the console (at once here), before
+    // the job; the controller's readings then reach the dashboard.
+    LibPlatformHardware::kv9100Provider()->enableTPRC(true);
     startJob();
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            pump(1);
+            return RateControlModel::model().activeRate(0) == 12.345;
+        }));
     walkTabs("_job");
     // Every tab the console has appeared at least once.
     for (int page = 0; page < GuiArbitrator::PageCount; ++page)
