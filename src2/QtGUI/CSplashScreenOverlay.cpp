@@ -28,8 +28,7 @@ protected:
         {
             const int margin = Geometry::scale(6);
             const QRect textRect = fontMetrics().boundingRect(rect(), int(alignment()), text());
-            const QRect panel =
-                textRect.adjusted(-2 * margin, -margin, 2 * margin, margin).intersected(rect());
+            const QRect panel = textRect.adjusted(-2 * margin, -margin, 2 * margin, margin).intersected(rect());
             QPainter painter(this);
             OverlayLook::vDrawPanel(painter, this, panel);
         }

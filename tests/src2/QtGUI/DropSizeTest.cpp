@@ -214,8 +214,8 @@ TEST_F(DropSize, TickLabelsStandOutFromTheirBackdrop)
             QImage image(page.size(), QImage::Format_RGB32);
             image.fill(c.backdrop);
             gauge->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            WidgetTestKit::shot(&page, QString("QtDropSizeWidget_backdrop_%1_%2")
-                                           .arg(c.name, Geometry::currentDisplayTypeName()));
+            WidgetTestKit::shot(
+                &page, QString("QtDropSizeWidget_backdrop_%1_%2").arg(c.name, Geometry::currentDisplayTypeName()));
             // The pressure labels lie below the graph.
             const QRectF g = gauge->graphRect();
             const QRect labels(static_cast<int>(g.x()) - 4, static_cast<int>(g.bottom()) + 3,

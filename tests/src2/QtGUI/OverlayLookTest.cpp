@@ -279,8 +279,8 @@ TEST_P(OverlayLookOverPage, OpaqueFramedAndReadable)
     OverlayTest::vPasses();
     const QRect area = overlayRect(overlay);
     // Whole on the screen.
-    EXPECT_TRUE(window->rect().contains(area)) << area.x() << "," << area.y() << " " << area.width() << "x"
-                                               << area.height();
+    EXPECT_TRUE(window->rect().contains(area))
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
 
     struct PageLook
     {
@@ -371,6 +371,23 @@ TEST_F(OverlayBackPlane, ShadesThePageAndHidesItBehindTheSplash)
     EXPECT_EQ(strDifference(withText, grab(), window->rect()).toStdString(), "");
 }
 
+// A colour scheme chosen on the display page paints over the built-in look.
+TEST_F(OverlayBackPlane, AnInstalledStyleSheetOverridesTheLook)
+{
+    vStart(Geometry::QVGA);
+    qApp->setStyleSheet("*[hasHighlightedBorder=\"true\"] { background: rgb(0, 0, 128); border: 3px solid yellow; }"
+                        "QLabel { color: white; }");
+    CPopupMessage* message = CPopupMessage::pclShowPlain("Scheme", "Painted by the sheet", 0, 0, -1, 0);
+    OverlayTest::vPasses();
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(message->mapTo(window.get(), QPoint(0, 0)), message->size());
+    EXPECT_EQ(commonColour(image, area), QColor(0, 0, 128));
+    EXPECT_EQ(image.pixelColor(area.left() + 1, area.center().y()), QColor(Qt::yellow));
+    QLabel* text = message->pclGetForm()->textLabel();
+    EXPECT_GE(dInkContrast(image, QRect(text->mapTo(window.get(), QPoint(0, 0)), text->size())), 3.0);
+    vSave(image, "sheet_override_qvga");
+}
+
 // The keypad, keyboard and calculator: separate windows, sized by the pages to the page area, that
 // must fit the screen with every key readable and paint their own opaque, framed panel.
 struct PopupCase
@@ -456,15 +473,12 @@ TEST_P(InputPopupLook, FitsTheScreenOpaqueAndFramed)
     EXPECT_GE(OverlayLook::dContrastRatio(overWhite.pixelColor(overWhite.width() / 2, 0), fill), 3.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InputPopupLook,
-                         testing::Values(PopupCase{Geometry::QVGA, "qvga", "keypad"},
-                                         PopupCase{Geometry::QVGA, "qvga", "keyboard"},
-                                         PopupCase{Geometry::QVGA, "qvga", "calculator"},
-                                         PopupCase{Geometry::HSVGA, "hsvga", "keyboard"},
-                                         PopupCase{Geometry::VGA, "vga", "keyboard"},
-                                         PopupCase{Geometry::SVGA, "svga", "keypad"},
-                                         PopupCase{Geometry::SVGA, "svga", "keyboard"},
-                                         PopupCase{Geometry::SVGA, "svga", "calculator"}),
-                         [](const testing::TestParamInfo<PopupCase>& info)
-                         { return std::string(info.param.kind) + "_" + info.param.screen; });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, InputPopupLook,
+    testing::Values(PopupCase{Geometry::QVGA, "qvga", "keypad"}, PopupCase{Geometry::QVGA, "qvga", "keyboard"},
+                    PopupCase{Geometry::QVGA, "qvga", "calculator"}, PopupCase{Geometry::HSVGA, "hsvga", "keyboard"},
+                    PopupCase{Geometry::VGA, "vga", "keyboard"}, PopupCase{Geometry::SVGA, "svga", "keypad"},
+                    PopupCase{Geometry::SVGA, "svga", "keyboard"}, PopupCase{Geometry::SVGA, "svga", "calculator"}),
+    [](const testing::TestParamInfo<PopupCase>& info)
+    { return std::string(info.param.kind) + "_" + info.param.screen; });
 } // namespace

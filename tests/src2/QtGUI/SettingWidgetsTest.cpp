@@ -8,8 +8,8 @@
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "QtGUI/SettingWidgets.h"
 
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -139,8 +139,9 @@ TEST_F(SettingWidgets, ComboBoxElidesALongValueBeforeItsButton)
         same.resize(combo.size());
         same.show();
         const QRect field(0, 0, combo.width() - iconWidth(), combo.height());
-        EXPECT_EQ(WidgetTestKit::shot(&combo, "SettingComboBox_elided_" + Geometry::currentDisplayTypeName()).copy(field),
-                  WidgetTestKit::shot(&same, "SettingComboBox_same").copy(field));
+        EXPECT_EQ(
+            WidgetTestKit::shot(&combo, "SettingComboBox_elided_" + Geometry::currentDisplayTypeName()).copy(field),
+            WidgetTestKit::shot(&same, "SettingComboBox_same").copy(field));
     }
 }
 
