@@ -1,8 +1,8 @@
 #include "ConsoleStack.h"
 
 #include "App/GpsController.h"
-#include "App/KV9100Settings.h"
 #include "App/ImplementStatusController.h"
+#include "App/KV9100Settings.h"
 #include "App/QuenmarkArgumentParser.h"
 #include "App/SpeedOutputViewer.h"
 #include "Capture/Snapshots.h"
@@ -140,10 +140,9 @@ void connectJobManager(QMJobManager::JobManager& jobs)
     static CSnapshotJobs s_snapshotJobs;
     setSnapshotJobSource(&s_snapshotJobs);
     // The serial rate controller is asked for its rates only while a job runs.
-    bool okay = static_cast<bool>(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
-                                                   LibPlatformHardware::kv9100Provider(),
-                                                   &LibPlatformHardware::KV9100Provider::jobStateChanged,
-                                                   Qt::UniqueConnection));
+    bool okay = static_cast<bool>(
+        QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, LibPlatformHardware::kv9100Provider(),
+                         &LibPlatformHardware::KV9100Provider::jobStateChanged, Qt::UniqueConnection));
     SV_ASSERT(okay);
     // Without OpenGL no map exists, and the driver is never made.
     if (QMArgumentParser::parser()->AllowOpenGL())

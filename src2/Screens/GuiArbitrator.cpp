@@ -460,7 +460,8 @@ void GuiArbitrator::showPanel(Panels which)
     // pixels left below the button on some screens.
     const int below = Geometry::scaleHeight(45) + Geometry::scaleHeight(140);
     const QTabBar* bar = m_tabs->tabBar();
-    const int barTop = bar->isVisible() ? bar->mapTo(m_btnHide->parentWidget(), QPoint(0, 0)).y() : below + m_btnHide->height();
+    const int barTop =
+        bar->isVisible() ? bar->mapTo(m_btnHide->parentWidget(), QPoint(0, 0)).y() : below + m_btnHide->height();
     m_btnHide->move(m_btnHide->x(), std::min(below, barTop - m_btnHide->height()));
     m_btnHide->show();
     m_sideFrame->hide();

@@ -24,20 +24,20 @@
 #include "QtGUI/CWaitMessage.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/SettingWidgets.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "Tools/HostPaths.h"
+#include "ToolsPages/AccessPointsModel.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewBase.h"
 #include "ToolsPages/ToolsViewButtonBar.h"
-#include "ToolsPages/AccessPointsModel.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
 #include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 #include "ToolsPages/ToolsViewMenuBase.h"
-#include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewPageNew.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
@@ -393,9 +393,9 @@ class OverlayWalk : public OperatorWalk
 
 const char* tabName(int page)
 {
-    static const char* const names[] = {"job_single", "job_multi", "home", "tools", "perspective",
-                                        "field_review", "guidance_video", "normal_video", "rate_dashboard",
-                                        "rate_prescription"};
+    static const char* const names[] = {"job_single",     "job_multi",        "home",           "tools",
+                                        "perspective",    "field_review",     "guidance_video", "normal_video",
+                                        "rate_dashboard", "rate_prescription"};
     return names[page];
 }
 } // namespace
@@ -407,15 +407,16 @@ TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
     {
         for (int page = 0; page < GuiArbitrator::PageCount; ++page)
         {
-            if (page == GuiArbitrator::ToolsPage || m_gui->tabWidget()->indexOf(m_gui->page(
-                                                        static_cast<GuiArbitrator::TabPages>(page))) < 0)
+            if (page == GuiArbitrator::ToolsPage ||
+                m_gui->tabWidget()->indexOf(m_gui->page(static_cast<GuiArbitrator::TabPages>(page))) < 0)
                 continue;
             tapTab(static_cast<GuiArbitrator::TabPages>(page));
             shoot(QStringLiteral("%1%2").arg(tabName(page), suffix), currentPage());
             shown.insert(page);
             // The side panels the page offers beside it.
-            const std::pair<QuenmarkPushButton*, const char*> panels[] = {
-                {m_gui->showGuidanceButton(), "guidance"}, {m_gui->showCameraButton(), "camera"}, {m_gui->showPanButton(), "pan"}};
+            const std::pair<QuenmarkPushButton*, const char*> panels[] = {{m_gui->showGuidanceButton(), "guidance"},
+                                                                          {m_gui->showCameraButton(), "camera"},
+                                                                          {m_gui->showPanButton(), "pan"}};
             for (const auto& [button, panel] : panels)
             {
                 if (!button->isVisible() || !button->isEnabled())
@@ -500,7 +501,8 @@ QLabel* textPage(QWidget* parent)
     auto* label = new QLabel(parent);
     QStringList lines;
     for (int i = 0; i < 60; ++i)
-        lines << QStringLiteral("Field %1 sprayed 12.5 ha at 95 L/ha WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").arg(i);
+        lines
+            << QStringLiteral("Field %1 sprayed 12.5 ha at 95 L/ha WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").arg(i);
     label->setText(lines.join('\n'));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);
@@ -589,7 +591,8 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         std::function<void()> open;
     };
     const Kind kinds[] = {
-        {"message", "CPopupMessage", [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
+        {"message", "CPopupMessage",
+         [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
         {"question", "CPopupQuery",
          [] { CPopupQuery::pclAskYesNo("Would you like to name this guideline?", 0, 1, CPopupQuery::SOUND_NONE, 0); }},
         {"help", "CPopupMessage",
@@ -605,8 +608,8 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
              ConfigSettings::TipInfo::dsmEulaAccepted()->setValue(false);
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConfigTip_Presets", 0))
              {
-                 QComboBox* combo =
-                     shownChild<QComboBox>(page, [](QComboBox* c) { return c->findData(true) >= 0 && c->count() == 2; });
+                 QComboBox* combo = shownChild<QComboBox>(page, [](QComboBox* c)
+                                                          { return c->findData(true) >= 0 && c->count() == 2; });
                  ASSERT_NE(combo, nullptr);
                  // The operator picks "Enabled" from the drop-down.
                  combo->setCurrentIndex(combo->findData(true));
@@ -630,7 +633,8 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewManageJob_Data", 1))
-                 tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b) { return b->text().contains("New"); }));
+                 tap(shownChild<QuenmarkPushButton>(page,
+                                                    [](QuenmarkPushButton* b) { return b->text().contains("New"); }));
          }},
         {"calculator", "CalculatorWidget",
          [&]

@@ -5,14 +5,14 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QScrollBar>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
-#include <QTabBar>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -146,7 +146,7 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
     const auto rectOf = [&](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size()); };
     const QRect bounds = window->rect();
     // The part of the page that shows: its tab widget's stack holds it above the tab bar.
-    const QRect pageRect = page == nullptr                  ? QRect()
+    const QRect pageRect = page == nullptr                   ? QRect()
                            : page->parentWidget() != nullptr ? rectOf(page) & rectOf(page->parentWidget())
                                                              : rectOf(page);
 
@@ -187,10 +187,12 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
             r &= rectOf(viewport);
         // A page may scroll down its list, and sideways where it offers a scroll bar for that; a
         // page wider than its screen without one cuts off the end of its rows.
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->horizontalScrollBar()->maximum() > 0 &&
-                                                               area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-            out << QStringLiteral("%1 cuts %2 px off its rows").arg(w->metaObject()->className())
-                                                                .arg(area->horizontalScrollBar()->maximum());
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w);
+            area && area->horizontalScrollBar()->maximum() > 0 &&
+            area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            out << QStringLiteral("%1 cuts %2 px off its rows")
+                       .arg(w->metaObject()->className())
+                       .arg(area->horizontalScrollBar()->maximum());
         if (page != nullptr && page->isAncestorOf(w))
             r &= pageRect;
         r &= bounds;
