@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole console on the simulated board: svboardd
 # replays the recorded field drive as the GPS, svmodules puts the section driver module, steering
-# controller, input/output module and video selector on the virtual can0, and quenmark runs on top.
+# controller, input/output module and video selector on the virtual can0, svperipherals adds the
+# WLAN (a few access points of each security kind) and the serial rate controller, and quenmark runs
+# on top, from an install root laid out as a console's (scripts/layout_install.sh).
 # With a display (DISPLAY set) the console opens its window; without one it runs offscreen and
 # saves a picture of its main window every 10 s. Either way it hangs itself up after the duration.
 set -euo pipefail
@@ -52,7 +54,8 @@ bash scripts/build.sh build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_BUILD_TES
 run=$top/build/run/run
 board=$run/board
 rm -rf "$board"
-mkdir -p "$run/install" "$run/usb" "$run/dev-root/dev"
+mkdir -p "$run/usb"
+bash scripts/layout_install.sh build/run "$run/install" "$run/dev-root"
 export SV_INSTALL_ROOT=$run/install
 export SV_USB_ROOT=$run/usb
 export SV_DEVICE_ROOT=$run/dev-root
@@ -73,7 +76,7 @@ fi
 # Without job control the children start with Ctrl-C ignored: it reaches this script only, which
 # then hangs the console up so it ends through its own shutdown and keeps its settings. The console
 # stays in the terminal's foreground group, where it may save and restore the terminal settings.
-board_pid="" modules_pid="" console_pid=""
+board_pid="" modules_pid="" peripherals_pid="" console_pid=""
 stop() {
   local pid=$1 sig=$2
   [ -n "$pid" ] || return 0
@@ -90,6 +93,7 @@ stop() {
 cleanup() {
   trap - EXIT INT TERM HUP
   stop "$console_pid" HUP
+  stop "$peripherals_pid" TERM
   stop "$modules_pid" TERM
   stop "$board_pid" TERM
 }
@@ -116,12 +120,15 @@ await_ready svboardd "$run/svboardd.out" "$board_pid"
 setsid build/run/tools/simmodules/svmodules --folder "$board" >"$run/svmodules.out" 2>"$run/svmodules.err" &
 modules_pid=$!
 await_ready svmodules "$run/svmodules.out" "$modules_pid"
+setsid build/run/tools/simservices/svperipherals >"$run/svperipherals.out" 2>"$run/svperipherals.err" &
+peripherals_pid=$!
+await_ready svperipherals "$run/svperipherals.out" "$peripherals_pid"
 
 echo "run.sh: board $board, CAN trace $run/can0.log, platform $QT_QPA_PLATFORM, $seconds s"
 if [ -n "${SV_RUN_SHOT_DIR:-}" ]; then echo "run.sh: screenshots every 10 s in $SV_RUN_SHOT_DIR"; fi
 # The console sets the system clock from the drive's GPS date, and it thinks it runs on the console
 # board: as root it runs without the right to set the clock, so the host's clock stays as it is.
-console=(build/run/quenmark/quenmark)
+console=("$run/install/bin/quenmark")
 if [ "$(id -u)" -eq 0 ]; then console=(setpriv --bounding-set=-sys_time -- "${console[@]}"); fi
 "${console[@]}" "$@" &
 console_pid=$!
@@ -141,7 +148,7 @@ if [ -n "$job" ] && [ "$rc" -eq 0 ]; then
   reports=$run/reports/$(basename "$folder")-$(date -u +%Y%m%d-%H%M%S)
   mkdir -p "$reports"
   report_rc=0
-  QT_QPA_PLATFORM=offscreen build/run/programs/dravel/dravel -r all -o "$reports" "$folder" \
+  QT_QPA_PLATFORM=offscreen "$run/install/bin/dravel" -r all -o "$reports" "$folder" \
     >"$run/dravel.out" 2>&1 || report_rc=$?
   echo "run.sh: summary"
   echo "  job:          $SV_RUN_JOB"

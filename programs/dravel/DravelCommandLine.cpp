@@ -57,9 +57,9 @@ std::string strUsage(const std::string& programName)
         "   " + programName + padded(" [-qws] [-m] [-r pdf|shp|kml|all] [-p a4|letter] [-o outputDir] jobfolder "),
         padded("   -qws  For embedded, starts a Qt windowing service."),
         padded("   -m    Use metric units (use US standard otherwise)"),
-        padded("   -r    Type of report to generate (kml, shp: not available yet)"),
+        padded("   -r    Type of report to generate"),
         padded("   -p    Select paper size"),
-        padded("   -o    Output directory (the working folder when not given)"),
+        padded("   -o    Output directory"),
         padded("   jobfolder is the full path to the folder containing the job data files"),
         std::string(),
     };

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     const DravelCommandLine::SOptions& o = parsed.options;
     const auto driver = std::make_unique<TalvikReports::MainWindow>(
-        o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp, nullptr, DravelReports::reportSteps());
+        o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp, nullptr, DravelReports::reportSteps(o.jobDir));
     const int status = QApplication::exec();
     if (!std::cout)
     {

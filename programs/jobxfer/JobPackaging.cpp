@@ -7,8 +7,11 @@
 #include "Tools/SvClock.h"
 #include "Tools/ToolsMisc.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ToolsMisc::strJoinPath;
 
@@ -18,7 +21,20 @@ int g_iArchiveCounter = 0;
 
 const char* const STAGED_ROOT = "VaxmorData";
 const char* const MARKER = "qm.vx2";
+
+constexpr JobPackaging::SFileCalls SYSTEM_CALLS{::rename, ::unlink, ::read};
+JobPackaging::SFileCalls g_fileCalls = SYSTEM_CALLS;
 } // namespace
+
+JobPackaging::SFileCalls& JobPackaging::fileCalls()
+{
+    return g_fileCalls;
+}
+
+void JobPackaging::vResetFileCalls()
+{
+    g_fileCalls = SYSTEM_CALLS;
+}
 
 const std::string& JobPackaging::strTarballDir()
 {
@@ -38,7 +54,13 @@ void JobPackaging::vCollectStagedItems()
     const std::string staging = AppPaths::strWifiDir();
     const std::string transfer = AppPaths::strTransferDir();
     for (const CTString& entry : ToolsMisc::vGlob(strJoinPath(staging, "*"), false))
-        ToolsMisc::bRename(entry, strJoinPath(transfer, ToolsMisc::strBaseName(entry)));
+    {
+        const std::string to = strJoinPath(transfer, ToolsMisc::strBaseName(entry));
+        // What cannot move stays staged for a later pass.
+        if (g_fileCalls.rename(entry.c_str(), to.c_str()) != 0)
+            Diagnostics::console() << Diagnostics::ERR << "Cannot move " << entry << " to " << to << ": "
+                                   << std::strerror(errno) << "; left staged" << std::endl;
+    }
 }
 
 void JobPackaging::vMakeTarballs()
@@ -48,13 +70,18 @@ void JobPackaging::vMakeTarballs()
         ToolsMisc::iRemoveTree(tarballs, false);
     else
         ToolsMisc::bRemoveFile(tarballs);
-    ToolsMisc::bMakePath(tarballs);
-
     const std::string transfer = AppPaths::strTransferDir();
     const std::string staged = strJoinPath(transfer, STAGED_ROOT);
+    if (!ToolsMisc::bMakePath(tarballs) || !ToolsMisc::bIsDirectory(tarballs, false))
+    {
+        // Without the archives folder nothing can be packed, so nothing staged may go.
+        Diagnostics::console() << Diagnostics::ERR << "Cannot make " << tarballs << ": " << std::strerror(errno)
+                               << "; staged data kept" << std::endl;
+        return;
+    }
     // The staged tree may be the only copy of a job: it goes only once every item is packed.
     bool allPacked = true;
-    if (ToolsMisc::bIsDirectory(tarballs, false) && ToolsMisc::bIsDirectory(staged, false))
+    if (ToolsMisc::bIsDirectory(staged, false))
     {
         const std::string base = strJoinPath(transfer, ".");
         const std::string marker = strJoinPath(STAGED_ROOT, MARKER);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <sys/types.h>
 
 namespace JobPackaging
 {
@@ -14,6 +15,18 @@ const std::string& strTarballDir();
 void vCollectStagedItems();
 // One archive per item folder, then the staged tree is removed from the transfer folder.
 void vMakeTarballs();
+
+// The file calls of a pass. Tests replace them to fail the way a read-only or failing disk does,
+// which they cannot arrange for real when running as root.
+struct SFileCalls
+{
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    ssize_t (*read)(int fd, void* buf, size_t count);
+};
+SFileCalls& fileCalls();
+// Back to the system's calls.
+void vResetFileCalls();
 
 // "qm_<mac>_<time, 9 digits at least><counter, 5 digits at least>.tar".
 std::string strArchiveName(const std::string& mac, time_t tNow, int iCounter);

@@ -13,9 +13,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <istream>
+#include <streambuf>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,16 +34,6 @@ int64_t iModifiedNs(const std::string& path)
     if (stat(path.c_str(), &st) != 0)
         return 0;
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-int64_t iSize(const std::string& path)
-{
-    struct stat st
-    {
-    };
-    if (stat(path.c_str(), &st) != 0)
-        return -1;
-    return st.st_size;
 }
 
 } // namespace
@@ -149,6 +141,109 @@ uint32_t JobXfer::ulWaitForTrigger(CTriggerSocket& socket, const std::function<b
     }
 }
 
+namespace
+{
+// Reads a descriptor for eSendData; a failed read ends the stream early, which eSendData takes for
+// a file that shrank. It never throws, unlike a filebuf over a folder.
+class CFdReadBuf : public std::streambuf
+{
+public:
+    explicit CFdReadBuf(int fd) : m_fd(fd) {}
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t n;
+        do
+            n = JobPackaging::fileCalls().read(m_fd, m_buf, sizeof m_buf);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return traits_type::eof();
+        setg(m_buf, m_buf, m_buf + n);
+        return traits_type::to_int_type(m_buf[0]);
+    }
+
+private:
+    int m_fd;
+    char m_buf[4096];
+};
+
+// Closes the descriptor it holds.
+struct SFd
+{
+    int fd;
+    ~SFd()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Offers one archive; any failure is logged and leaves the archive where it is.
+void vOfferArchive(TransList::Client& client, bool& bGaveUp, const std::string& archive)
+{
+    const std::string name = ToolsMisc::strBaseName(archive);
+    // Not blocking: a FIFO with an archive's name must not stop the daemon at the open.
+    const SFd file{open(archive.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st{};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0)
+    {
+        JobXfer::logStream() << name << ": cannot read: " << std::strerror(errno) << "; left for a later pass"
+                             << std::endl;
+        return;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        JobXfer::logStream() << name << ": not a regular file; left alone" << std::endl;
+        return;
+    }
+
+    CMD5 digest;
+    int64_t size = 0;
+    char buf[4096];
+    for (;;)
+    {
+        const ssize_t n = JobPackaging::fileCalls().read(file.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            JobXfer::logStream() << name << ": cannot read: " << std::strerror(errno) << "; left for a later pass"
+                                 << std::endl;
+            return;
+        }
+        if (n == 0)
+            break;
+        digest.vUpdate(buf, static_cast<size_t>(n));
+        size += n;
+    }
+
+    // A connection closed after a failed reply is opened again, so no late answer can be taken for
+    // this request; once the office cannot be reached the rest just fail.
+    if (!bGaveUp && !client.bConnected())
+        bGaveUp = !client.bConnect();
+    TransList::EResult code = bGaveUp ? TransList::Failed : client.eSendFile(name, digest);
+    JobXfer::logStream() << name << ": server says " << TransList::pcResultName(code) << std::endl;
+    if (code == TransList::Send)
+    {
+        if (lseek(file.fd, 0, SEEK_SET) != 0)
+        {
+            // The office waits for data that will not come: start afresh with the next archive.
+            JobXfer::logStream() << name << ": cannot rewind: " << std::strerror(errno) << std::endl;
+            client.vClose();
+            return;
+        }
+        CFdReadBuf reader(file.fd);
+        std::istream in(&reader);
+        code = client.eSendData(in, size);
+        JobXfer::logStream() << name << "Finished transfer: " << TransList::pcResultName(code) << std::endl;
+    }
+    if (code == TransList::Delete && JobPackaging::fileCalls().unlink(archive.c_str()) != 0)
+        JobXfer::logStream() << name << ": stored by the office but cannot be removed: " << std::strerror(errno)
+                             << std::endl;
+}
+} // namespace
+
 void JobXfer::vMoveFilesToServer(uint32_t ulAddress, const SConfig& config)
 {
     const std::vector<CTString> archives =
@@ -161,26 +256,17 @@ void JobXfer::vMoveFilesToServer(uint32_t ulAddress, const SConfig& config)
     bool bGaveUp = !client.bConnect();
     for (const CTString& archive : archives)
     {
-        const std::string name = ToolsMisc::strBaseName(archive);
-        const int64_t size = iSize(archive);
-        std::ifstream file(archive, std::ios::binary);
-        const CMD5 digest{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-
-        // A connection closed after a failed reply is opened again, so no late answer can be
-        // taken for this request; once the office cannot be reached the rest just fail.
-        if (!bGaveUp && !client.bConnected())
-            bGaveUp = !client.bConnect();
-        TransList::EResult code = bGaveUp ? TransList::Failed : client.eSendFile(name, digest);
-        logStream() << name << ": server says " << TransList::pcResultName(code) << std::endl;
-        if (code == TransList::Send)
+        try
         {
-            file.clear();
-            file.seekg(0);
-            code = client.eSendData(file, size);
-            logStream() << name << "Finished transfer: " << TransList::pcResultName(code) << std::endl;
+            vOfferArchive(client, bGaveUp, archive);
         }
-        if (code == TransList::Delete)
-            ToolsMisc::bRemoveFile(archive);
+        catch (const std::exception& e)
+        {
+            // Whatever went wrong with this one, the others still go.
+            logStream() << ToolsMisc::strBaseName(archive) << ": " << e.what() << "; left for a later pass"
+                        << std::endl;
+            client.vClose();
+        }
     }
     client.vClose();
 }
@@ -227,12 +313,24 @@ bool JobXfer::CTransferDaemon::bHandleTrigger(uint32_t ulSender)
         Shims::Sleep(1000);
     }
 
-    JobPackaging::vCollectStagedItems();
+    // Each step on its own: archives left from an earlier pass still go when packing fails.
+    const auto step = [](const char* what, const auto& work)
+    {
+        try
+        {
+            work();
+        }
+        catch (const std::exception& e)
+        {
+            logStream() << what << " failed: " << e.what() << std::endl;
+        }
+    };
+    step("Collecting staged items", [] { JobPackaging::vCollectStagedItems(); });
     m_iLastModifiedNs = iModifiedNs(wifi);
     logStream() << "Creating tarballs" << std::endl;
-    JobPackaging::vMakeTarballs();
+    step("Creating tarballs", [] { JobPackaging::vMakeTarballs(); });
     logStream() << "Moving files to server " << NetworkInterfaces::strDottedQuad(ulSender) << std::endl;
-    vMoveFilesToServer(ulSender, m_config);
+    step("Moving files", [&] { vMoveFilesToServer(ulSender, m_config); });
     lock.vUnlock();
     return true;
 }
@@ -276,7 +374,15 @@ int JobXfer::iRun(int argc, char** argv)
             std::cerr << "recvfrom: " << std::strerror(errno) << std::endl;
             return EXIT_SOCKET;
         }
-        daemon.bHandleTrigger(sender);
+        try
+        {
+            daemon.bHandleTrigger(sender);
+        }
+        catch (const std::exception& e)
+        {
+            // A daemon never ends on its own: the next trigger tries again.
+            logStream() << "Pass failed: " << e.what() << std::endl;
+        }
         Shims::Sleep(1000);
     }
 }

@@ -91,6 +91,13 @@ const char* TransList::pcResultName(int code)
     }
 }
 
+TransList::EResult TransList::eFromReply(int code)
+{
+    if (code >= Skip && code <= Failed)
+        return static_cast<EResult>(code);
+    return Unknown;
+}
+
 TransList::EResult TransList::eSendAll(int sock, const void* data, size_t length)
 {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -218,7 +225,16 @@ TransList::EResult TransList::Client::eSendFile(const std::string& name, const C
     uint8_t code = 0;
     if (eReply(code) != Success)
         return Failed;
-    return static_cast<EResult>(code);
+    return eAnswer(code);
+}
+
+TransList::EResult TransList::Client::eAnswer(uint8_t code)
+{
+    m_iLastReply = code;
+    const EResult r = eFromReply(code);
+    if (r == Unknown)
+        vClose();
+    return r;
 }
 
 TransList::EResult TransList::Client::eSendData(std::istream& in, int64_t size)
@@ -253,7 +269,7 @@ TransList::EResult TransList::Client::eSendData(std::istream& in, int64_t size)
     }
     uint8_t code = 0;
     if (eReply(code) == Success)
-        return static_cast<EResult>(code);
+        return eAnswer(code);
     return Success;
 }
 
@@ -340,6 +356,8 @@ void TransList::Server::vHandleReadable(int sock)
         vDropConnection(sock);
         return;
     }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return; // a non-blocking socket woken for nothing
     if (n < 0)
     {
         // A reset connection stays readable: keeping it would spin the caller's loop.
@@ -391,9 +409,7 @@ bool TransList::Server::handleRequest(SConnection& c, Chunk& chunk)
 
     const CMD5 requested = CMD5::fromDigest(raw);
     const EResult code = eFileAction(name, requested);
-    uint8_t reply[REPLY_SIZE];
-    Packing::bPack(reply, REPLY_FORMAT, static_cast<uint32_t>(REPLY_SIZE), static_cast<char>(code));
-    if (eSendAll(c.sock, reply, sizeof reply) != Success)
+    if (!bSendReply(c, code))
         return false;
     c.name = name;
     c.requested = requested;
@@ -434,10 +450,15 @@ bool TransList::Server::handleData(SConnection& c, Chunk& chunk)
     if (c.ulExpected != 0)
         return true;
     const EResult code = eDataReceived(c);
-    uint8_t reply[REPLY_SIZE];
-    Packing::bPack(reply, REPLY_FORMAT, static_cast<uint32_t>(REPLY_SIZE), static_cast<char>(code));
     c.state = 0;
     c.message.clear();
+    return bSendReply(c, code);
+}
+
+bool TransList::Server::bSendReply(SConnection& c, EResult code)
+{
+    uint8_t reply[REPLY_SIZE];
+    Packing::bPack(reply, REPLY_FORMAT, static_cast<uint32_t>(REPLY_SIZE), static_cast<char>(code));
     return eSendAll(c.sock, reply, sizeof reply) == Success;
 }
 

@@ -16,6 +16,8 @@ namespace TransList
 {
 enum EResult
 {
+    // A reply code outside the ones below: logged as "Unk.", and the file stays.
+    Unknown = 0,
     Skip = 1,
     Send = 2,
     Delete = 3,
@@ -36,6 +38,8 @@ inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{5000};
 inline constexpr int INVALID_SOCKET = -1;
 
 const char* pcResultName(int code);
+// The result for a reply code as read off the wire: the known codes as they are, any other Unknown.
+EResult eFromReply(int code);
 
 // Sends in pieces of at most 1024 bytes; Failed at the first failed call. Never raises SIGPIPE.
 EResult eSendAll(int sock, const void* data, size_t length);
@@ -63,17 +67,21 @@ public:
     bool bConnected() const { return m_sock != INVALID_SOCKET; }
 
     // After a failed send or reply the connection is closed: a late answer must never be taken
-    // for the next request.
+    // for the next request. So it is after an unknown reply, as the office's state is not known.
     EResult eSendFile(const std::string& name, const CMD5& digest);
     EResult eSendData(std::istream& in, int64_t size);
+    // The code byte of the last reply, as an integer (-1 before any).
+    int iLastReply() const { return m_iLastReply; }
 
 private:
     EResult eReply(uint8_t& code);
+    EResult eAnswer(uint8_t code);
 
     uint32_t m_ulAddress;
     uint16_t m_usPort;
     int m_sock = INVALID_SOCKET;
     std::chrono::milliseconds m_timeout = DEFAULT_TIMEOUT;
+    int m_iLastReply = -1;
 };
 
 // The office side: the deriving program accepts connections and calls vHandleReadable for each
@@ -117,6 +125,8 @@ protected:
     virtual bool handleData(SConnection& c, Chunk& chunk);
     // Delete when the data's digest matches the request's, else Skip, so a damaged copy is kept.
     virtual EResult eDataReceived(SConnection& c);
+    // Sends a reply; false when it cannot go out. A program serving many peers queues it instead.
+    virtual bool bSendReply(SConnection& c, EResult code);
     void vDropConnection(int sock);
 
     uint32_t m_ulAddress;

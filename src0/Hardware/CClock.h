@@ -17,4 +17,9 @@ public:
     static int iFixDayOfYear(int iDayOfYear, int iYear) { return iCorrectDayOfYear(iDayOfYear, iYear); }
     // Whole seconds between two file times, whichever is later.
     static unsigned long ulDiffSeconds(Shims::FILETIME a, Shims::FILETIME b);
+    // A GPS date (YYDDD: years below 86 are 20YY, the others 19YY) and time of day in
+    // milliseconds as a file time: 100 ns ticks since 1601-01-01 UTC. A text that is not null
+    // must be empty or 14 characters, whose first five digits then give the date instead.
+    // A bad text, a time of day outside one day or a day outside the year gives zero.
+    static Shims::FILETIME stCnvToFiletime(const char* pcText, int iYYDDD, int lGPSMilliseconds);
 };

@@ -2,6 +2,7 @@
 
 #include "Capture/GeoTag.h"
 #include "Platform/BoardDevices.h"
+#include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
 #include "Tools/HostPaths.h"
 #include "Tools/SvClock.h"
@@ -108,9 +109,12 @@ void saveScreenShot(QWidget* widget)
 {
     advanceScreenShotNumber();
     QImage image;
-    // A hub that was never opened (a desktop run without frame buffers) has nothing to capture:
-    // the widget draws itself instead.
-    if (LibPlatform::ImageHub::isAvailable() && LibPlatform::ImageHub::iMode() != LibPlatform::ImageHub::ModeClosed)
+    // On the board the frame buffer holds what the operator sees, video included. A hub that was
+    // never opened (a desktop run) has nothing to capture, and the simulated board's frame buffer
+    // is never drawn into: there the screen's widget, pop-ups and all, draws itself instead.
+    const bool hubShows = !LibPlatform::Device::bIsSimulated() && LibPlatform::ImageHub::isAvailable() &&
+                          LibPlatform::ImageHub::iMode() != LibPlatform::ImageHub::ModeClosed;
+    if (hubShows)
         image = captureHub(true);
     else if (widget)
     {

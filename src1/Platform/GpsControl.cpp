@@ -1,6 +1,7 @@
 #include "Platform/GpsControl.h"
 
 #include "Platform/DeviceIo.h"
+#include "Platform/SimBackend.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
 #include "Tools/HostPaths.h"
@@ -146,8 +147,22 @@ int LibPlatform::GPS::restartGpsService()
     return commandRunner().iRun(serviceCommand("restart"));
 }
 
+std::vector<std::string> LibPlatform::GPS::simulatedDemoCommand()
+{
+    return {"replay-demo", AppPaths::strRootDir() + "/share/gps/demo.raw"};
+}
+
 void LibPlatform::GPS::startDemoReplay()
 {
+    // Off the console's own board nothing may stop the host's services or kill processes by name:
+    // the simulated board's receiver replays the demo drive itself.
+    if (Dev::bIsSimulated())
+    {
+        const std::vector<std::string> command = simulatedDemoCommand();
+        if (Dev::iRunOnBoard(command) != 0)
+            std::cerr << "demo: the simulated board cannot replay " << command[1] << std::endl;
+        return;
+    }
     stopGpsService();
     commandRunner().iRun({"killall", "sarnet"});
     // The replay tool returns at once and makes its device a moment later; the service may open

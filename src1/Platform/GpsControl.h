@@ -36,6 +36,8 @@ void setDirectGpsBaud(speed_t speed);
 std::vector<std::string> serviceCommand(const char* pcAction);
 std::vector<std::string> replayCommand();
 std::vector<std::string> demoServiceCommand();
+// On the simulated board the demo is one request to the board, not the commands above.
+std::vector<std::string> simulatedDemoCommand();
 
 // Test-only: close the descriptors and clear the flags.
 void vResetForTest();

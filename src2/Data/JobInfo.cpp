@@ -230,9 +230,11 @@ JobInfoXml::~JobInfoXml() = default;
 bool JobInfoXml::read(QIODevice* device)
 {
     bool partial = false;
-    const bool ok = VaxmorInfoXML::read(device, &m_data, kDocType, &partial);
+    QString problem;
+    const bool ok = VaxmorInfoXML::read(device, &m_data, kDocType, &partial, &problem);
     if (ok)
         setPartial(partial);
+    setReadProblem(problem);
     return ok;
 }
 

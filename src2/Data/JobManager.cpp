@@ -13,6 +13,7 @@
 #include "MVC/QMDataController.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/AppPaths.h"
+#include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
 #include <QDir>
@@ -130,6 +131,19 @@ std::optional<CPosition> appliedCentre(const QString& folder)
     return p;
 }
 
+// A job folder the lists leave out is said in the log, so an operator's missing job can be found.
+void vLogSkipped(const QString& folder, const QString& why)
+{
+    Diagnostics::console() << Diagnostics::ERR << "Job list: skipped " << folder.toLocal8Bit().constData() << ": "
+                           << why.toLocal8Bit().constData() << std::endl;
+}
+
+void vLogDamaged(const QString& infoPath, const QString& problem)
+{
+    Diagnostics::console() << Diagnostics::ERR << "Job list: " << infoPath.toLocal8Bit().constData() << " is damaged ("
+                           << problem.toLocal8Bit().constData() << "): listed with what could be read" << std::endl;
+}
+
 } // namespace
 
 // Construction lives beside the report runs, whose type only that file knows.
@@ -216,17 +230,30 @@ bool JobManager::tryLoadInternalJob(const QString& jobDirPath, bool deferSignal)
 {
     const QString folder = joined(internalDirectory(), jobDirPath);
     const QString infoPath = joined(folder, itemFileName());
-    if (!QFileInfo(infoPath).isFile())
-        return false;
     // Only the exact item name counts: a folder such as "Job007" would stand for job 7 while every
     // operation on job 7 works in "Job7".
     const int n = internalFolderNumber(jobDirPath);
-    if (n < 0)
+    if (!QFileInfo(infoPath).isFile())
+    {
+        // The data folder holds the machine profiles too: only a folder named as a job is missed.
+        if (n >= 0)
+            vLogSkipped(folder, QStringLiteral("it holds no %1").arg(itemFileName()));
         return false;
+    }
+    if (n < 0)
+    {
+        vLogSkipped(folder, QStringLiteral("its name is not %1 followed by a number").arg(itemDirectoryId()));
+        return false;
+    }
     DataNode<JobInfoXml> node(n);
     QFile file(infoPath);
     if (!node.read(&file))
+    {
+        vLogSkipped(folder, QStringLiteral("%1 cannot be read: %2").arg(itemFileName(), node.readProblem()));
         return false;
+    }
+    if (node.isPartial())
+        vLogDamaged(infoPath, node.readProblem());
     if (fieldZoneKnown() && !hasData(node.pointOfInterest()))
     {
         std::optional<CPosition> point = boundaryCentre(folder);
@@ -271,16 +298,29 @@ void JobManager::loadWifiItems()
 
 bool JobManager::tryLoadStoreJob(const QString& storeFolder, const QString& name, ItemList& list)
 {
-    const QString infoPath = joined(joined(storeFolder, name), itemFileName());
-    if (!QFileInfo(infoPath).isFile())
-        return false;
+    const QString folder = joined(storeFolder, name);
+    const QString infoPath = joined(folder, itemFileName());
     const int n = numberedFolderNumber(name);
-    if (n < 0)
+    if (!QFileInfo(infoPath).isFile())
+    {
+        if (n >= 0)
+            vLogSkipped(folder, QStringLiteral("it holds no %1").arg(itemFileName()));
         return false;
+    }
+    if (n < 0)
+    {
+        vLogSkipped(folder, QStringLiteral("its name is not a number"));
+        return false;
+    }
     DataNode<JobInfoXml> node(n);
     QFile file(infoPath);
     if (!node.read(&file))
+    {
+        vLogSkipped(folder, QStringLiteral("%1 cannot be read: %2").arg(itemFileName(), node.readProblem()));
         return false;
+    }
+    if (node.isPartial())
+        vLogDamaged(infoPath, node.readProblem());
     list.insert(n, node);
     return true;
 }

@@ -91,6 +91,7 @@ class ReportRun
 public:
     std::unique_ptr<CWaitMessage> wait;
     QProcess process;
+    QString output; // the dated folder made for this run
     bool launched = false;
     bool reported = false;
 };
@@ -314,6 +315,8 @@ void JobManager::handleCreateReportTypeResponse(CPopupQuery* /*sender*/, int res
     }
 
     const std::optional<QDir> output = QC::reportFolder();
+    if (output)
+        current->output = output->absolutePath();
     if (!output || !QDir(jobFolder).exists())
     {
         reportFinished(current);
@@ -360,6 +363,8 @@ void JobManager::reportFinished(ReportRun* run)
         ::sync();
     }
     run->wait.reset();
+    if (result != QC::ReportOk)
+        QC::discardEmptyReportFolder(run->output);
 
     switch (result)
     {

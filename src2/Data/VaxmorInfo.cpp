@@ -192,9 +192,19 @@ bool ignorable(const QXmlStreamReader& xml)
     return xml.isComment() || (xml.isCharacters() && (xml.isWhitespace() || xml.isCDATA()));
 }
 
-// Reads the items of one level; the current token is the first item's start tag.
-void readLevel(QXmlStreamReader& xml, VaxmorInfo::DataList* list)
+// Real records nest a few levels at most. The reader recurses once per level, so a crafted file
+// nested thousands deep would overflow the stack; it is refused as damaged instead.
+constexpr int kMaxDepth = 100;
+
+// Reads the items of one level; the current token is the first item's start tag. depth counts the
+// levels below the root, this one included.
+void readLevel(QXmlStreamReader& xml, VaxmorInfo::DataList* list, int depth)
 {
+    if (depth > kMaxDepth)
+    {
+        xml.raiseError(QStringLiteral("elements nested more than %1 levels deep").arg(kMaxDepth));
+        return;
+    }
     for (;;)
     {
         const QString key = xml.name().toString();
@@ -207,7 +217,7 @@ void readLevel(QXmlStreamReader& xml, VaxmorInfo::DataList* list)
         while (!xml.atEnd() && ignorable(xml))
             xml.readNext();
         if (xml.isStartElement())
-            readLevel(xml, &entry.children);
+            readLevel(xml, &entry.children, depth + 1);
         else if (xml.isCharacters())
             entry.value = xml.text().toString();
 
@@ -250,31 +260,63 @@ bool write(QIODevice* device, const VaxmorInfo::DataList& list, const QString& d
     return ok;
 }
 
-bool read(QIODevice* device, VaxmorInfo::DataList* list, const QString& baseElement, bool* partial)
+namespace
+{
+QString readerProblem(const QXmlStreamReader& xml)
+{
+    return QStringLiteral("line %1, column %2: %3").arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString());
+}
+
+// Why the root element was not taken, or empty when it was.
+QString rootProblem(const QXmlStreamReader& xml, const QString& baseElement)
+{
+    if (xml.hasError())
+        return readerProblem(xml);
+    if (!xml.isStartElement())
+        return QStringLiteral("no root element");
+    if (xml.name() != baseElement)
+        return QStringLiteral("root element %1, not %2").arg(xml.name().toString(), baseElement);
+    const QStringView version = xml.attributes().value(QStringLiteral("formatVersion"));
+    if (version != QStringLiteral("1.0"))
+        return QStringLiteral("format version \"%1\", not \"1.0\"").arg(version.toString());
+    return {};
+}
+} // namespace
+
+bool read(QIODevice* device, VaxmorInfo::DataList* list, const QString& baseElement, bool* partial, QString* problem)
 {
     if (partial)
         *partial = false;
+    if (problem)
+        problem->clear();
     if (!device || !list)
         return false;
     if (!device->isOpen())
         device->open(QIODevice::ReadOnly | QIODevice::Text);
     if (!device->isOpen())
+    {
+        if (problem)
+            *problem = device->errorString();
         return false;
+    }
 
     QXmlStreamReader xml(device);
     while (!xml.atEnd() && !xml.isStartElement())
         xml.readNext();
-    const bool accepted = xml.isStartElement() && !xml.hasError() && xml.name() == baseElement &&
-                          xml.attributes().value(QStringLiteral("formatVersion")) == QStringLiteral("1.0");
-    if (!accepted)
+    const QString refused = rootProblem(xml, baseElement);
+    if (!refused.isEmpty())
     {
+        if (problem)
+            *problem = refused;
         device->close();
         return false;
     }
     if (nextStartOfLevel(xml))
-        readLevel(xml, list);
+        readLevel(xml, list, 1);
     if (partial)
         *partial = xml.hasError();
+    if (problem && xml.hasError())
+        *problem = readerProblem(xml);
     device->close();
     return true;
 }

@@ -51,6 +51,9 @@ public:
     // True after a read that met damaged XML past the root's start tag: the items read so far are
     // kept, but the file holds more than the record, so the record must not be written over it.
     bool isPartial() const { return m_partial; }
+    // What the last read found wrong with the file (why it was refused or where it is damaged);
+    // empty after a clean read.
+    const QString& readProblem() const { return m_readProblem; }
 
     const DataList& dataList() const { return m_data; }
 
@@ -64,11 +67,13 @@ protected:
     QList<double> numberList(const QString& key, const QString& attributeName) const;
 
     void setPartial(bool partial) { m_partial = partial; }
+    void setReadProblem(const QString& problem) { m_readProblem = problem; }
 
     DataList m_data;
 
 private:
     bool m_partial = false;
+    QString m_readProblem;
 };
 } // namespace VaxmorInfo
 
@@ -81,7 +86,9 @@ namespace VaxmorInfoXML
 bool write(QIODevice* device, const VaxmorInfo::DataList& list, const QString& docType, const QString& formatVersion);
 
 // Adds the file's items to *list (the file's "ID" replaces the list's). False, list unchanged, for
-// another root element or format version. Damaged XML after the root's start tag keeps what was
-// read, gives true and sets *partial when given.
-bool read(QIODevice* device, VaxmorInfo::DataList* list, const QString& baseElement, bool* partial = nullptr);
+// a device that cannot be opened, another root element or format version. Damaged XML after the
+// root's start tag (elements nested too deep among it) keeps what was read, gives true and sets
+// *partial when given. *problem, when given, says what was wrong, or is empty.
+bool read(QIODevice* device, VaxmorInfo::DataList* list, const QString& baseElement, bool* partial = nullptr,
+          QString* problem = nullptr);
 } // namespace VaxmorInfoXML

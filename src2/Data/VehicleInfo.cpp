@@ -360,9 +360,11 @@ VehicleInfoXml::~VehicleInfoXml() = default;
 bool VehicleInfoXml::read(QIODevice* device)
 {
     bool partial = false;
-    const bool ok = VaxmorInfoXML::read(device, &m_data, kDocType, &partial);
+    QString problem;
+    const bool ok = VaxmorInfoXML::read(device, &m_data, kDocType, &partial, &problem);
     if (ok)
         setPartial(partial);
+    setReadProblem(problem);
     return ok;
 }
 

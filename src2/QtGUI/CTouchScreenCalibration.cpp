@@ -1,5 +1,7 @@
 #include "QtGUI/CTouchScreenCalibration.h"
 
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupMessage.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/HostPaths.h"
 #include "Tools/SvAssert.h"
@@ -20,6 +22,9 @@
 
 namespace
 {
+// Shown, pushed back and queued seconds of the message that the calibration was not kept.
+constexpr float kNotSavedTimes[3] = {9.0F, 3.0F, 21.0F};
+
 class CFileCalibration : public CTouchScreenCalibration::IPointerCalibration
 {
 public:
@@ -92,7 +97,11 @@ void CTouchScreenCalibration::accept()
     for (const QPoint& p : m_data.devPoints)
         std::printf("%d %d\n", p.x(), p.y());
     std::fflush(stdout);
-    s_calibration->calibrate(m_data);
+    // The operator's five taps are lost when the calibration cannot be kept: say so on the
+    // screen, where the console already has its messages, not only in the log.
+    if (!s_calibration->calibrate(m_data) && COverlayManager::bIsInitialized())
+        CPopupMessage::pclShowError(tr("The touch screen calibration could not be saved."), kNotSavedTimes[0],
+                                    kNotSavedTimes[1], kNotSavedTimes[2], COverlayManager::PRIORITY_AT_ONCE);
     QDialog::accept();
 }
 

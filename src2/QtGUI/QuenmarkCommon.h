@@ -85,4 +85,7 @@ ReportErrors generateReport(const QString& jobFolder, const QString& outputFolde
                             TalvikReports::EPaperSize paperSize);
 // The outcome of a run: started or not (with the reason's errno), and how it ended.
 ReportErrors reportOutcome(bool started, int startErrno, bool normalExit, int exitCode);
+// After a failed run: removes the report folder when the generator left nothing in it, so a failed
+// save leaves no empty dated folder on the drive. A folder with files in it stays.
+void discardEmptyReportFolder(const QString& outputFolder);
 } // namespace Quenmark::Common

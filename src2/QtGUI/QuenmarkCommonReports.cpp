@@ -45,11 +45,21 @@ QC::ReportErrors QC::reportOutcome(bool started, int startErrno, bool normalExit
     return normalExit && exitCode == 0 ? ReportOk : ReportFailed;
 }
 
+void QC::discardEmptyReportFolder(const QString& outputFolder)
+{
+    // rmdir only takes an empty folder: whatever the generator did write stays for the operator.
+    if (!outputFolder.isEmpty() && QDir().rmdir(outputFolder))
+        std::cout << "report: removed the empty folder " << outputFolder.toLocal8Bit().constData() << std::endl;
+}
+
 QC::ReportErrors QC::generateReport(const QString& jobFolder, const QString& outputFolder, Reports which,
                                     bool metric, TalvikReports::EPaperSize paperSize)
 {
     if (!QDir(jobFolder).exists())
+    {
+        discardEmptyReportFolder(outputFolder);
         return ReportFailed;
+    }
 
     const QString program =
         QString::fromLocal8Bit(ToolsMisc::strJoinPath(AppPaths::strRootDir(), "bin", "dravel").c_str());
@@ -104,6 +114,7 @@ QC::ReportErrors QC::generateReport(const QString& jobFolder, const QString& out
                                : normalExit ? QString("exit status %1").arg(process.exitCode())
                                             : QString("crashed");
         std::cerr << "system(): " << reason.toLocal8Bit().constData() << std::endl;
+        discardEmptyReportFolder(outputFolder);
     }
     ::sync();
     return result;

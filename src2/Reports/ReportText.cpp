@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QObject>
 
+#include <cmath>
+
 namespace ReportText
 {
 
@@ -11,6 +13,15 @@ namespace
 constexpr double kAcresPerM2 = 0.000247105381465;
 constexpr double kHectaresPerM2 = 0.0001;
 constexpr double kFeetPerMetre = 3.280839895;
+// Nothing on the ground is larger than the earth: a value beyond it, below zero or not a number
+// at all comes from a damaged record and is not shown.
+constexpr double kEarthSurfaceM2 = 5.1e14;
+constexpr double kEarthCircumferenceM = 4.01e7;
+
+bool bShowable(double value, double largest)
+{
+    return std::isfinite(value) && value >= 0.0 && value <= largest;
+}
 
 QString areaPattern()
 {
@@ -52,11 +63,15 @@ QString strDate(const QDateTime& when)
 
 QString strArea(double areaM2, bool usUnits)
 {
+    if (!bShowable(areaM2, kEarthSurfaceM2))
+        return {};
     return filled(areaPattern(), areaFactor(usUnits) * areaM2, 1, areaUnit(usUnits));
 }
 
 QString strAreaPerHour(double seconds, double areaM2, bool usUnits)
 {
+    if (!bShowable(areaM2, kEarthSurfaceM2) || !std::isfinite(seconds) || seconds < 0.0)
+        return {};
     const double perHour = (areaM2 == 0.0 || seconds == 0.0) ? 0.0 : areaFactor(usUnits) * areaM2 / (seconds / 3600.0);
     return filled(areaPattern(), perHour, 2, areaUnit(usUnits));
 }
@@ -68,6 +83,8 @@ QString strAreaPerHour(const QDateTime& start, const QDateTime& end, double area
 
 QString strLength(double metres, bool usUnits)
 {
+    if (!bShowable(metres, kEarthCircumferenceM))
+        return {};
     const QString unit =
         usUnits ? QObject::tr("ft", "abbreviation for feet") : QObject::tr("m", "abbreviation for meters");
     return filled(QObject::tr("%1 %2"), (usUnits ? kFeetPerMetre : 1.0) * metres, 2, unit);
@@ -75,6 +92,8 @@ QString strLength(double metres, bool usUnits)
 
 QString strDuration(int seconds)
 {
+    if (seconds < 0)
+        return {};
     if (seconds > 1799)
         return filled(QObject::tr("%1 %2"), seconds / 3600.0, 1, QObject::tr("(hours)"));
     return filled(QObject::tr("%1 %2"), seconds / 60.0, 0, QObject::tr("(minutes)"));

@@ -248,14 +248,24 @@ std::optional<SvClock::MonoTime> CGpsModel::next() const
 
 void CGpsModel::vRun(SvClock::MonoTime now)
 {
-    while (m_iNext < m_epochs.size())
+    for (;;)
     {
-        auto when = next();
-        if (!when || *when > now)
-            break;
-        for (const auto& l : m_epochs[m_iNext].lines)
-            bFeed(l);
-        ++m_iNext;
+        while (m_iNext < m_epochs.size())
+        {
+            auto when = next();
+            if (!when || *when > now)
+                return;
+            for (const auto& l : m_epochs[m_iNext].lines)
+                bFeed(l);
+            ++m_iNext;
+        }
+        // The demo goes on until the console restarts: the drive plays again from its start, one
+        // fix interval after its last fix.
+        if (m_eService != SERVICE_DEMO || m_epochs.empty())
+            return;
+        m_start += std::chrono::duration_cast<SvClock::Duration>(
+            std::chrono::duration<double>(m_epochs.back().dOffset) + std::chrono::milliseconds(m_iDefaultIntervalMs));
+        m_iNext = 0;
     }
 }
 
@@ -308,6 +318,19 @@ int CGpsModel::iCommand(const std::vector<std::string>& argv)
         if (m_eService == SERVICE_DEMO)
             vApplySource();
         return 0;
+    }
+    // The simulated board's own demo mode: its receiver plays the drive, as the replay tool and
+    // the service on the demo device would together; no helper program is involved.
+    if (prog == "replay-demo" && argv.size() == 2)
+    {
+        std::ifstream probe(argv[1]);
+        if (!probe)
+            return 1;
+        m_strDemoFile = argv[1];
+        m_bReplayToolRunning = true;
+        m_eService = SERVICE_DEMO;
+        vApplySource();
+        return bReplaying() ? 0 : 1;
     }
     if (prog == "tovrin")
     {

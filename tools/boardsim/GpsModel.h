@@ -30,7 +30,8 @@ public:
     void vStopReplay();
     bool bReplaying() const { return m_iNext < m_epochs.size(); }
 
-    // The helper programs on the board: GPS service, replay tool.
+    // The helper programs on the board: GPS service, replay tool; and the simulated board's own
+    // demo ("replay-demo FILE"), which plays FILE as the demo without them.
     int iCommand(const std::vector<std::string>& argv) override;
     // Selector state: 1 internal receiver, 0 external input.
     int m_iSelectorState = 1;

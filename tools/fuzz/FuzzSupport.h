@@ -28,6 +28,11 @@ int commandLines(const std::uint8_t* data, std::size_t size);
 int transferMessages(const std::uint8_t* data, std::size_t size);
 int moduleFrames(const std::uint8_t* data, std::size_t size);
 int serialFrames(const std::uint8_t* data, std::size_t size);
+// The job-data transfer: the office's replies to the daemon, the daemon's configuration file and
+// the requests the office end reads.
+int officeReplies(const std::uint8_t* data, std::size_t size);
+int jobxferConf(const std::uint8_t* data, std::size_t size);
+int officeRequests(const std::uint8_t* data, std::size_t size);
 
 // Creates the sandbox once per process and points SV_INSTALL_ROOT, SV_USB_ROOT and
 // SV_DEVICE_ROOT into it (never at a real system folder); removed again at exit.

@@ -22,6 +22,7 @@ if [ $# -eq 0 ]; then
       tarArchive infoFiles commandLines transferMessages moduleFrames serialFrames; do
     targets+=("fuzz_$h")
   done
+  for h in officeReplies jobxferConf officeRequests; do targets+=("fuzz_$h"); done
 else
   for h in "$@"; do targets+=("fuzz_$h"); done
 fi

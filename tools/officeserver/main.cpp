@@ -2,7 +2,7 @@
 //   svoffice FOLDER [PORT [store|skip|delete|silent]]
 #include "OfficeServer.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 
@@ -13,8 +13,9 @@ int main(int argc, char** argv)
         std::cerr << "Usage: " << argv[0] << " FOLDER [PORT [store|skip|delete|silent]]\n";
         return 1;
     }
-    const int port = argc > 2 ? std::atoi(argv[2]) : 7890;
-    if (port < 0 || port > 65535)
+    int port = 7890;
+    const char* end = argc > 2 ? argv[2] + std::strlen(argv[2]) : nullptr;
+    if (argc > 2 && (std::from_chars(argv[2], end, port).ptr != end || *argv[2] == '\0' || port < 0 || port > 65535))
     {
         std::cerr << "bad port\n";
         return 1;
@@ -36,7 +37,10 @@ int main(int argc, char** argv)
         }
     }
     if (!server.bStart())
+    {
+        std::cerr << argv[0] << ": cannot start" << std::endl;
         return 2;
+    }
     std::cout << "listening on 127.0.0.1:" << server.usPort() << std::endl;
     for (;;)
         server.vPollOnce(1000);

@@ -137,6 +137,65 @@ SExp<2> stDiff(double a, double b)
     return r;
 }
 
+// a * b exactly.
+SExp<2> stTwoProd(double a, double b)
+{
+    SExp<2> r;
+    double x, y;
+    vTwoProduct(a, b, x, y);
+    if (y != 0.0)
+        r.c[r.n++] = y;
+    if (x != 0.0 || r.n == 0)
+        r.c[r.n++] = x;
+    return r;
+}
+
+template <int A> SExp<2 * A> stScale(const SExp<A>& e, double b)
+{
+    SExp<2 * A> r;
+    r.n = scale_expansion_zeroelim(e.n, e.c.data(), b, r.c.data());
+    return r;
+}
+
+// p*q - r*s exactly, from rounded factors; zero components are left in.
+SExp<4> stCross(double p, double q, double r, double s)
+{
+    double x1, x0, y1, y0;
+    vTwoProduct(p, q, x1, x0);
+    vTwoProduct(r, s, y1, y0);
+    SExp<4> out;
+    vTwoTwoDiff(x1, x0, y1, y0, out.c.data());
+    out.n = 4;
+    return out;
+}
+
+// p*q - r*s exactly, from exact differences.
+SExp<16> stCross(const SExp<2>& p, const SExp<2>& q, const SExp<2>& r, const SExp<2>& s)
+{
+    return stSum(stProduct(p, q), stNeg(stProduct(r, s)));
+}
+
+// The coordinates of p minus those of o, each difference exact.
+struct SExactDelta
+{
+    SExp<2> x, y, z;
+    SExactDelta(const double* p, const double* o) : x(stDiff(p[0], o[0])), y(stDiff(p[1], o[1])), z(stDiff(p[2], o[2])) {}
+};
+
+// The 3x3 determinant of three exact differences: rows a, b, c.
+SExp<192> stDet3(const SExactDelta& a, const SExactDelta& b, const SExactDelta& c)
+{
+    const SExp<16> bc = stCross(b.x, c.y, c.x, b.y);
+    const SExp<16> ca = stCross(c.x, a.y, a.x, c.y);
+    const SExp<16> ab = stCross(a.x, b.y, b.x, a.y);
+    return stSum(stSum(stProduct(bc, a.z), stProduct(ca, b.z)), stProduct(ab, c.z));
+}
+
+SExp<24> stLift(const SExactDelta& d)
+{
+    return stSum(stSum(stProduct(d.x, d.x), stProduct(d.y, d.y)), stProduct(d.z, d.z));
+}
+
 } // namespace
 
 int exactinit()
@@ -437,6 +496,167 @@ double incircle(const double* pa, const double* pb, const double* pc, const doub
     if (det > errbound || -det > errbound)
         return det;
     return incircleadapt(pa, pb, pc, pd, permanent);
+}
+
+double orient3dexact(const double* pa, const double* pb, const double* pc, const double* pd)
+{
+    const SExp<192> det = stDet3(SExactDelta(pa, pd), SExactDelta(pb, pd), SExactDelta(pc, pd));
+    return det.c[det.n - 1];
+}
+
+double orient3dadapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent)
+{
+    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
+
+    // Exact determinant of the rounded differences.
+    const SExp<24> fin = stSum(stSum(stScale(stCross(bdx, cdy, cdx, bdy), adz), stScale(stCross(cdx, ady, adx, cdy), bdz)),
+                               stScale(stCross(adx, bdy, bdx, ady), cdz));
+    double det = estimate(fin.n, fin.c.data());
+    double errbound = s_b.o3derrboundB * permanent;
+    if (det >= errbound || -det >= errbound)
+        return det;
+
+    double adxtail, bdxtail, cdxtail, adytail, bdytail, cdytail, adztail, bdztail, cdztail;
+    vTwoDiffTail(pa[0], pd[0], adx, adxtail);
+    vTwoDiffTail(pb[0], pd[0], bdx, bdxtail);
+    vTwoDiffTail(pc[0], pd[0], cdx, cdxtail);
+    vTwoDiffTail(pa[1], pd[1], ady, adytail);
+    vTwoDiffTail(pb[1], pd[1], bdy, bdytail);
+    vTwoDiffTail(pc[1], pd[1], cdy, cdytail);
+    vTwoDiffTail(pa[2], pd[2], adz, adztail);
+    vTwoDiffTail(pb[2], pd[2], bdz, bdztail);
+    vTwoDiffTail(pc[2], pd[2], cdz, cdztail);
+    if (adxtail == 0.0 && bdxtail == 0.0 && cdxtail == 0.0 && adytail == 0.0 && bdytail == 0.0 && cdytail == 0.0 &&
+        adztail == 0.0 && bdztail == 0.0 && cdztail == 0.0)
+        return det;
+
+    // First-order correction for the rounding of the differences.
+    errbound = s_b.o3derrboundC * permanent + s_b.resulterrbound * std::fabs(det);
+    det += (adz * ((bdx * cdytail + cdy * bdxtail) - (bdy * cdxtail + cdx * bdytail)) +
+            adztail * (bdx * cdy - bdy * cdx)) +
+           (bdz * ((cdx * adytail + ady * cdxtail) - (cdy * adxtail + adx * cdytail)) +
+            bdztail * (cdx * ady - cdy * adx)) +
+           (cdz * ((adx * bdytail + bdy * adxtail) - (ady * bdxtail + bdx * adytail)) +
+            cdztail * (adx * bdy - ady * bdx));
+    if (det >= errbound || -det >= errbound)
+        return det;
+
+    return orient3dexact(pa, pb, pc, pd);
+}
+
+double orient3d(const double* pa, const double* pb, const double* pc, const double* pd)
+{
+    const double adx = pa[0] - pd[0], bdx = pb[0] - pd[0], cdx = pc[0] - pd[0];
+    const double ady = pa[1] - pd[1], bdy = pb[1] - pd[1], cdy = pc[1] - pd[1];
+    const double adz = pa[2] - pd[2], bdz = pb[2] - pd[2], cdz = pc[2] - pd[2];
+
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+
+    const double det = adz * (bdxcdy - cdxbdy) + bdz * (cdxady - adxcdy) + cdz * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * std::fabs(adz) +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * std::fabs(bdz) +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * std::fabs(cdz);
+    const double errbound = s_b.o3derrboundA * permanent;
+    if (det > errbound || -det > errbound)
+        return det;
+    return orient3dadapt(pa, pb, pc, pd, permanent);
+}
+
+double insphereexact(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe)
+{
+    const SExactDelta a(pa, pe), b(pb, pe), c(pc, pe), d(pd, pe);
+    // Along the lifted column: det = dlift*|a b c| - clift*|a b d| + blift*|a c d| - alift*|b c d|,
+    // the 3x3 determinants over x, y, z.
+    const SExp<18432> abcd = stSum(stProduct(stDet3(a, b, c), stLift(d)), stNeg(stProduct(stDet3(a, b, d), stLift(c))));
+    const SExp<18432> cdab = stSum(stProduct(stDet3(a, c, d), stLift(b)), stNeg(stProduct(stDet3(b, c, d), stLift(a))));
+    const SExp<36864> det = stSum(abcd, cdab);
+    return det.c[det.n - 1];
+}
+
+double insphereadapt(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe,
+                     double permanent)
+{
+    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
+    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
+    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
+
+    // Exact determinant of the rounded differences.
+    const SExp<4> ab = stCross(aex, bey, bex, aey), bc = stCross(bex, cey, cex, bey);
+    const SExp<4> cd = stCross(cex, dey, dex, cey), da = stCross(dex, aey, aex, dey);
+    const SExp<4> ac = stCross(aex, cey, cex, aey), bd = stCross(bex, dey, dex, bey);
+    const SExp<24> abc = stSum(stSum(stScale(bc, aez), stScale(ac, -bez)), stScale(ab, cez));
+    const SExp<24> bcd = stSum(stSum(stScale(cd, bez), stScale(bd, -cez)), stScale(bc, dez));
+    const SExp<24> cda = stSum(stSum(stScale(da, cez), stScale(ac, dez)), stScale(cd, aez));
+    const SExp<24> dab = stSum(stSum(stScale(ab, dez), stScale(bd, aez)), stScale(da, bez));
+    auto lift = [](double x, double y, double z) { return stSum(stSum(stTwoProd(x, x), stTwoProd(y, y)), stTwoProd(z, z)); };
+    const SExp<576> left = stSum(stProduct(abc, lift(dex, dey, dez)), stNeg(stProduct(dab, lift(cex, cey, cez))));
+    const SExp<576> right = stSum(stProduct(cda, lift(bex, bey, bez)), stNeg(stProduct(bcd, lift(aex, aey, aez))));
+    const SExp<1152> fin = stSum(left, right);
+
+    const double det = estimate(fin.n, fin.c.data());
+    const double errbound = s_b.isperrboundB * permanent;
+    if (det >= errbound || -det >= errbound)
+        return det;
+
+    double tail[12];
+    for (int k = 0; k < 3; ++k)
+    {
+        vTwoDiffTail(pa[k], pe[k], pa[k] - pe[k], tail[4 * k]);
+        vTwoDiffTail(pb[k], pe[k], pb[k] - pe[k], tail[4 * k + 1]);
+        vTwoDiffTail(pc[k], pe[k], pc[k] - pe[k], tail[4 * k + 2]);
+        vTwoDiffTail(pd[k], pe[k], pd[k] - pe[k], tail[4 * k + 3]);
+    }
+    bool exactDifferences = true;
+    for (const double t : tail)
+        exactDifferences = exactDifferences && t == 0.0;
+    if (exactDifferences)
+        return det;
+
+    // Nearly cospherical with inexact differences: settle it exactly.
+    return insphereexact(pa, pb, pc, pd, pe);
+}
+
+double insphere(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe)
+{
+    const double aex = pa[0] - pe[0], bex = pb[0] - pe[0], cex = pc[0] - pe[0], dex = pd[0] - pe[0];
+    const double aey = pa[1] - pe[1], bey = pb[1] - pe[1], cey = pc[1] - pe[1], dey = pd[1] - pe[1];
+    const double aez = pa[2] - pe[2], bez = pb[2] - pe[2], cez = pc[2] - pe[2], dez = pd[2] - pe[2];
+
+    const double aexbey = aex * bey, bexaey = bex * aey;
+    const double bexcey = bex * cey, cexbey = cex * bey;
+    const double cexdey = cex * dey, dexcey = dex * cey;
+    const double dexaey = dex * aey, aexdey = aex * dey;
+    const double aexcey = aex * cey, cexaey = cex * aey;
+    const double bexdey = bex * dey, dexbey = dex * bey;
+    const double ab = aexbey - bexaey, bc = bexcey - cexbey, cd = cexdey - dexcey;
+    const double da = dexaey - aexdey, ac = aexcey - cexaey, bd = bexdey - dexbey;
+
+    const double abc = aez * bc - bez * ac + cez * ab;
+    const double bcd = bez * cd - cez * bd + dez * bc;
+    const double cda = cez * da + dez * ac + aez * cd;
+    const double dab = dez * ab + aez * bd + bez * da;
+
+    const double alift = aex * aex + aey * aey + aez * aez;
+    const double blift = bex * bex + bey * bey + bez * bez;
+    const double clift = cex * cex + cey * cey + cez * cez;
+    const double dlift = dex * dex + dey * dey + dez * dez;
+
+    const double det = (dlift * abc - clift * dab) + (blift * cda - alift * bcd);
+
+    const double az = std::fabs(aez), bz = std::fabs(bez), cz = std::fabs(cez), dz = std::fabs(dez);
+    const double abp = std::fabs(aexbey) + std::fabs(bexaey), bcp = std::fabs(bexcey) + std::fabs(cexbey);
+    const double cdp = std::fabs(cexdey) + std::fabs(dexcey), dap = std::fabs(dexaey) + std::fabs(aexdey);
+    const double acp = std::fabs(aexcey) + std::fabs(cexaey), bdp = std::fabs(bexdey) + std::fabs(dexbey);
+    const double permanent = (cdp * bz + bdp * cz + bcp * dz) * alift + (dap * cz + acp * dz + cdp * az) * blift +
+                             (abp * dz + bdp * az + dap * bz) * clift + (bcp * az + acp * bz + abp * cz) * dlift;
+    const double errbound = s_b.isperrboundA * permanent;
+    if (det > errbound || -det > errbound)
+        return det;
+    return insphereadapt(pa, pb, pc, pd, pe, permanent);
 }
 
 CompGeom::Primitives::ESide eSide(const xy& p, const line& l)

@@ -1,7 +1,8 @@
-// Adaptive-precision orientation and in-circle predicates (Shewchuk's published method): a plain
+// Adaptive-precision orientation, in-circle and in-sphere predicates (Shewchuk's published method): a plain
 // floating-point evaluation, and exact expansion arithmetic only when the result lies within the
 // proven error bound. The result's sign is exact for finite input; its magnitude approximates the
-// determinant. Points are passed as pointers to consecutive coordinates (an xy by its address).
+// determinant. Points are passed as pointers to two (2-D) or three (3-D) consecutive coordinates (an
+// xy by its address).
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Measures.h"
@@ -21,6 +22,19 @@ double orient2dexact(const double* pa, const double* pb, const double* pc);
 double incircle(const double* pa, const double* pb, const double* pc, const double* pd);
 double incircleadapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent);
 double incircleexact(const double* pa, const double* pb, const double* pc, const double* pd);
+
+// Positive when pd lies below the plane through pa, pb, pc, those seen counterclockwise from above;
+// 0 when the four are coplanar.
+double orient3d(const double* pa, const double* pb, const double* pc, const double* pd);
+double orient3dadapt(const double* pa, const double* pb, const double* pc, const double* pd, double permanent);
+double orient3dexact(const double* pa, const double* pb, const double* pc, const double* pd);
+
+// Positive when pe lies inside the sphere through pa, pb, pc, pd, those positively oriented
+// (orient3d(pa, pb, pc, pd) > 0); 0 when the five are cospherical.
+double insphere(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
+double insphereadapt(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe,
+                     double permanent);
+double insphereexact(const double* pa, const double* pb, const double* pc, const double* pd, const double* pe);
 
 // Expansion arithmetic (components in increasing magnitude, zeros removed).
 int fast_expansion_sum_zeroelim(int elen, const double* e, int flen, const double* f, double* h);

@@ -115,8 +115,8 @@ TEST(DravelCommandLine, UsageLinesArePaddedTo74Characters)
     for (std::size_t i : {0U, 2U, 3U, 4U, 5U, 6U, 7U})
         EXPECT_EQ(lines[i].size(), 74U) << lines[i];
     EXPECT_EQ(lines[8], "");
-    EXPECT_NE(lines[4].find("not available"), std::string::npos) << "KML and shape files are told apart";
-    EXPECT_NE(lines[6].find("working folder"), std::string::npos);
+    EXPECT_EQ(lines[4], "   -r    Type of report to generate" + std::string(39, ' ')) << "every kind is made";
+    EXPECT_EQ(lines[6], "   -o    Output directory" + std::string(49, ' '));
 }
 
 // The old window server's options are taken out before the line is read, so -qws does not read

@@ -218,7 +218,8 @@ TEST_F(DravelKmlShape, RunsThatCannotWriteEndWithStatusOne)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml>\n  <Document>\n  </Document>\n</kml>\n");
     const auto shp = dravel({"-r", "shp", "-o", out(), job()});
     EXPECT_EQ(shp.iExit, 1);
-    EXPECT_NE(shp.err.find("nothing for shape files"), std::string::npos) << shp.err;
+    EXPECT_NE(shp.err.find("nothing for shape files: " + job() + "/applied0.ard is missing"), std::string::npos)
+        << shp.err;
     EXPECT_FALSE(fs::exists(out() + "/report_appliedregions.shp"));
 }
 

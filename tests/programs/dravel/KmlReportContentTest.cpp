@@ -6,19 +6,26 @@
 #include "PythonOracle.h"
 #include "TestEnv.h"
 
+#include "AgData/AppliedRegions.h"
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideAdaptiveCurve.h"
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
 #include "Data/JobInfo.h"
 #include "Define/CKeyword.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace
 {
@@ -193,6 +200,32 @@ TEST_F(KmlReportContent, TheSummaryBalloonKeepsTheJobsTextsAsText)
     EXPECT_EQ(folders(true, nullptr), std::vector<std::string>{});
 }
 
+TEST_F(KmlReportContent, NumbersOfADamagedRecordAreLeftOutOfTheSummary)
+{
+    QByteArray doc = "<JobInfo formatVersion=\"1.0\"><JobName>Oats</JobName><AppliedArea>nan</AppliedArea>"
+                     "<SprayWidth>inf</SprayWidth><PointOfInterest>nan,1e300,0</PointOfInterest>"
+                     "<StartDateTime>Wed Jun 12 09:00:00 2024</StartDateTime>"
+                     "<StopDateTime>Wed Jun 12 08:00:00 2024</StopDateTime>"
+                     "<AccumAppliedTime>4000000000</AccumAppliedTime></JobInfo>";
+    QBuffer buffer(&doc);
+    JobInfoXml job;
+    ASSERT_TRUE(job.read(&buffer));
+    const JobSummary summary(&job);
+    ASSERT_TRUE(std::isnan(summary.appliedArea));
+    ASSERT_TRUE(summary.haveTimes);
+    for (const bool metric : {false, true})
+    {
+        const QString html = DravelReports::jobSummaryHtml(summary, metric);
+        for (const char* piece : {"<td> Applied Area:  </td>", "<td> Implement Width:  </td>", "<td> Area/Hr:  </td>",
+                                  "<td> Job: Oats </td>", "<td> Start Date: "})
+            EXPECT_TRUE(html.contains(QString::fromUtf8(piece))) << piece << "\n" << html.toStdString();
+        for (const char* hidden : {"nan", "inf", "-"})
+            EXPECT_FALSE(html.contains(QString::fromUtf8(hidden))) << hidden << "\n" << html.toStdString();
+    }
+    // The record's position is no place on the earth, so the summary has no placemark.
+    EXPECT_EQ(folders(true, &job), std::vector<std::string>{});
+}
+
 TEST_F(KmlReportContent, AFileThatCannotBeOpenedFailsWithItsMessage)
 {
     testing::internal::CaptureStderr();
@@ -205,6 +238,60 @@ TEST_F(KmlReportContent, AFileThatCannotBeOpenedFailsWithItsMessage)
 
 namespace
 {
+
+// With nothing to write, the shape step says what is wrong with the coverage file.
+TEST_F(KmlReportContent, NothingForShapeFilesNamesTheCoverageFileAndItsFault)
+{
+    const std::string job = TestEnv::root() + "/job";
+    const std::string file = job + "/applied0.ard";
+    fs::create_directories(job);
+    std::vector<std::uint8_t> empty;
+    {
+        const epsilonDoubleComparer cmp(0.1);
+        AppliedRegions::AppliedRegions store(&cmp, 1, false);
+        store.serializeKeyFrame(0, std::back_inserter(empty));
+    }
+    ASSERT_GT(empty.size(), 56U);
+    const auto changed = [&empty](std::size_t at, std::initializer_list<std::uint8_t> bytes)
+    {
+        std::vector<std::uint8_t> b = empty;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const auto put = [&file](const std::vector<std::uint8_t>& b)
+    { std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size())); };
+    const SCase cases[] = {
+        {"missing", [] {}, " is missing"},
+        {"empty", [&] { put({}); }, " is empty"},
+        {"a folder", [&] { fs::create_directory(file); }, " is not a file"},
+        {"cut inside the header", [&] { put(std::vector<std::uint8_t>(empty.begin(), empty.begin() + 30)); },
+         " is damaged: it ends inside a record"},
+        {"newer version", [&] { put(changed(14, {'0', '2'})); }, " is damaged: its format version is not 01_00"},
+        {"zone 99", [&] { put(changed(20, {0, 99})); }, " is damaged: its UTM zone is outside 1..60"},
+        {"hemisphere 7", [&] { put(changed(22, {0, 7})); }, " is damaged: its hemisphere is neither south nor north"},
+        {"no area", [&] { put(empty); }, " holds no applied area"},
+    };
+    for (const SCase& c : cases)
+    {
+        fs::remove_all(file);
+        c.make();
+        EXPECT_EQ(DravelReports::strAppliedFileProblem(job), file + c.said) << c.what;
+    }
+
+    // The step's own message carries it.
+    fs::remove_all(file);
+    put({});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DravelReports::reportSteps(QString::fromStdString(job)).shp(QString::fromStdString(TestEnv::root())));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dravel: the job holds nothing for shape files: " + file + " is empty\n");
+}
 
 // The writers' exceptions end a report kind with a message and a failed status, never an abort.
 TEST_F(KmlReportContent, AShapefileThatCannotBeCreatedFailsTheStepWithItsName)

@@ -243,6 +243,27 @@ TEST_F(Daemon, StagedJobsReachTheOfficeAndLeaveOnlyWhenConfirmed)
     EXPECT_TRUE(m_daemon->bRunning());
 }
 
+// A folder named like an archive is logged and left; the daemon lives on and the next pass still
+// sends what was staged.
+TEST_F(Daemon, AFolderInTheArchivesFolderNeverEndsTheDaemon)
+{
+    fs::create_directories(tarballs() + "/evil.tar");
+    stage("qmj", "1", "Job.info");
+    start();
+    trigger();
+    ASSERT_TRUE(TestEnv::bEventually([&] { return filesIn(office()).size() == 1; })) << m_daemon->out();
+    ASSERT_TRUE(TestEnv::bEventually([&] { return bLogged("evil.tar: not a regular file; left alone\n"); }))
+        << m_daemon->out() << m_daemon->err();
+    EXPECT_TRUE(m_daemon->bRunning()) << m_daemon->err();
+
+    stage("qmj", "2", "Job.info");
+    trigger();
+    ASSERT_TRUE(TestEnv::bEventually([&] { return filesIn(office()).size() == 2; })) << m_daemon->out();
+    EXPECT_TRUE(TestEnv::bEventually([&] { return filesIn(tarballs()) == std::vector<std::string>{"evil.tar"}; }))
+        << m_daemon->out();
+    EXPECT_TRUE(m_daemon->bRunning());
+}
+
 TEST_F(Daemon, ALockHeldElsewhereDelaysThePassUntilReleased)
 {
     stage("qmj", "1", "Job.info");

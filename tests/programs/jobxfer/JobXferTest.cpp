@@ -12,6 +12,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <functional>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -468,11 +471,11 @@ TEST_F(Offering, NoOfficeListeningFailsEveryFileOnce)
 
 namespace
 {
-// An office that answers every request with one code, known or not.
+// An office that answers every request with one code byte, known or not.
 class CodeOffice : public TransList::Server
 {
 public:
-    explicit CodeOffice(int code) : Server(htonl(INADDR_LOOPBACK), 0), m_code(code) {}
+    explicit CodeOffice(uint8_t code) : Server(htonl(INADDR_LOOPBACK), 0), m_code(code) {}
     void vServe(const std::atomic<bool>& stop)
     {
         const int s = accept(listenSocket(), nullptr, nullptr);
@@ -488,11 +491,13 @@ private:
         return bHasConnection(s);
     }
     void vReceiveError(int) override {}
-    TransList::EResult eFileAction(const std::string&, const CMD5&) override
+    TransList::EResult eFileAction(const std::string&, const CMD5&) override { return TransList::Skip; }
+    bool bSendReply(SConnection& c, TransList::EResult) override
     {
-        return static_cast<TransList::EResult>(m_code);
+        const uint8_t reply[] = {0, 0, 0, 5, m_code};
+        return TransList::eSendAll(c.sock, reply, sizeof reply) == TransList::Success;
     }
-    int m_code;
+    uint8_t m_code;
     bool m_bSeen = false;
 };
 } // namespace
@@ -510,4 +515,183 @@ TEST_F(Offering, AnUnknownCodeIsNamedAndKeepsTheArchive)
     serve.join();
     EXPECT_EQ(log(), "a.tar: server says Unk.\n");
     EXPECT_TRUE(fs::exists(JobPackaging::strTarballDir() + "/a.tar"));
+}
+
+// ---- file-system faults in a pass ----
+
+namespace
+{
+// The path a descriptor was opened with.
+std::string fdPath(int fd)
+{
+    char buf[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// Reads of any file named "bad*" fail as a damaged disk's do; removals fail as on a read-only one.
+ssize_t badRead(int fd, void* buf, size_t n)
+{
+    if (fs::path(fdPath(fd)).filename().string().rfind("bad", 0) == 0)
+    {
+        errno = EIO;
+        return -1;
+    }
+    return read(fd, buf, n);
+}
+int readOnlyUnlink(const char*)
+{
+    errno = EROFS;
+    return -1;
+}
+int readOnlyRename(const char*, const char*)
+{
+    errno = EROFS;
+    return -1;
+}
+
+struct SFsFault
+{
+    const char* what;
+    std::function<void(const std::string& tarballs)> make;
+    const char* logged;
+    bool goodLeaves; // the good archive leaves the console as usual
+};
+
+class FileFaults : public Offering, public testing::WithParamInterface<SFsFault>
+{
+protected:
+    void TearDown() override
+    {
+        JobPackaging::vResetFileCalls();
+        Offering::TearDown();
+    }
+};
+} // namespace
+
+// Whatever is wrong with one entry of the archives folder, the pass logs it, leaves it, and still
+// offers the others; nothing of the console's ends it.
+TEST_P(FileFaults, ThePassLogsItAndGoesOnWithTheNext)
+{
+    const SFsFault& f = GetParam();
+    const std::string tarballs = JobPackaging::strTarballDir();
+    f.make(tarballs);
+    archive("good.tar", "good data");
+    offer();
+    EXPECT_NE(log().find(f.logged), std::string::npos) << log();
+    EXPECT_EQ(fs::exists(tarballs + "/good.tar"), !f.goodLeaves) << log();
+    EXPECT_EQ(TestEnv::readFile(TestEnv::root() + "/office/good.tar"), "good data") << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Daemon, FileFaults,
+    testing::Values(
+        SFsFault{"folder",
+                 [](const std::string& t)
+                 {
+                     fs::create_directories(t + "/evil.tar/inside");
+                 },
+                 "evil.tar: not a regular file; left alone", true},
+        // Opening a FIFO for reading would wait for a writer for ever.
+        SFsFault{"fifo", [](const std::string& t) { ASSERT_EQ(mkfifo((t + "/pipe.tar").c_str(), 0600), 0); },
+                 "pipe.tar: not a regular file; left alone", true},
+        SFsFault{"unreadable",
+                 [](const std::string& t)
+                 {
+                     write(t + "/bad.tar", "cannot be read");
+                     JobPackaging::fileCalls().read = badRead;
+                 },
+                 "bad.tar: cannot read: Input/output error; left for a later pass", true},
+        // Listed, then gone before it is opened: the same as a link to nothing.
+        SFsFault{"vanished",
+                 [](const std::string& t) { fs::create_symlink(t + "/nowhere", t + "/gone.tar"); },
+                 "gone.tar: cannot read: No such file or directory; left for a later pass", true},
+        SFsFault{"readOnlyFolder",
+                 [](const std::string&) { JobPackaging::fileCalls().unlink = readOnlyUnlink; },
+                 "good.tar: stored by the office but cannot be removed: Read-only file system", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The folder in the way, end to end: the file is still there for the next pass, and so is the
+// daemon's connection to the office for the archives after it.
+TEST_F(Offering, AFolderNamedLikeAnArchiveIsLeftAndTheRestStillGo)
+{
+    fs::create_directories(JobPackaging::strTarballDir() + "/a.tar");
+    archive("b.tar", "bbb");
+    archive("c.tar", "ccc");
+    offer();
+    offer();
+    EXPECT_EQ(filesIn(JobPackaging::strTarballDir()), std::vector<std::string>{"a.tar"});
+    EXPECT_EQ(filesIn(TestEnv::root() + "/office"), (std::vector<std::string>{"b.tar", "c.tar"}));
+}
+
+// The console's only copy stays when the office cannot store it: here its store folder has gone.
+TEST_F(Offering, AnOfficeThatCannotStoreNeverGetsTheOnlyCopyDeleted)
+{
+    archive("a.tar", "the only copy");
+    fs::remove_all(TestEnv::root() + "/office");
+    testing::internal::CaptureStderr();
+    offer();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log(), "a.tar: server says Skip\n");
+    EXPECT_NE(err.find("a.tar: cannot create a file in"), std::string::npos) << err;
+    EXPECT_EQ(TestEnv::readFile(JobPackaging::strTarballDir() + "/a.tar"), "the only copy");
+}
+
+TEST_F(Packing, AReadOnlyStagingFolderKeepsItsItems)
+{
+    stage("qmj", "1");
+    JobPackaging::fileCalls().rename = readOnlyRename;
+    testing::internal::CaptureStdout();
+    JobPackaging::vCollectStagedItems();
+    JobPackaging::vMakeTarballs();
+    const std::string out = testing::internal::GetCapturedStdout();
+    JobPackaging::vResetFileCalls();
+    EXPECT_NE(out.find("$DUDO,ERR,Cannot move "), std::string::npos) << out;
+    EXPECT_NE(out.find("Read-only file system; left staged"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(AppPaths::strWifiDir() + "/VaxmorData/qmj/1/Job.info"));
+    EXPECT_TRUE(archives().empty());
+}
+
+// Without an archives folder nothing is packed, so nothing staged may be removed.
+TEST_F(Packing, NoArchivesFolderKeepsTheStagedData)
+{
+    fs::create_directories(AppPaths::strTransferDir());
+    fs::create_symlink(TestEnv::root() + "/nowhere", JobPackaging::strTarballDir());
+    stage("qmj", "1");
+    JobPackaging::vCollectStagedItems();
+    testing::internal::CaptureStdout();
+    JobPackaging::vMakeTarballs();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("$DUDO,ERR,Cannot make "), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/1/Job.info"));
+}
+
+namespace
+{
+// tar on a full disk: half an archive written, then a failure.
+class FullDiskTar : public ICommandRunner
+{
+public:
+    int iRun(const std::vector<std::string>& argv) override
+    {
+        std::ofstream(argv.at(2), std::ios::binary) << std::string(100, 'x');
+        return 2;
+    }
+};
+} // namespace
+
+TEST_F(Packing, AFullDiskLeavesNoHalfArchiveAndKeepsTheStagedData)
+{
+    stage("qmj", "1");
+    stage("qmj", "2");
+    FullDiskTar tar;
+    setCommandRunner(&tar);
+    JobPackaging::vCollectStagedItems();
+    testing::internal::CaptureStdout();
+    JobPackaging::vMakeTarballs();
+    testing::internal::GetCapturedStdout();
+    setCommandRunner(nullptr);
+    EXPECT_TRUE(archives().empty());
+    EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/1/Job.info"));
+    EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/2/Job.info"));
 }

@@ -311,6 +311,40 @@ TEST(TransListClient, ALateAnswerIsNeverTakenForTheNextRequest)
     EXPECT_TRUE(client.bConnected());
 }
 
+// A code the protocol does not know is read as the number it is: Unknown, never Delete, and the
+// connection goes, as the office's state is not known. Known codes pass as they are.
+TEST(TransListClient, ReplyCodesAreReadAsIntegers)
+{
+    struct SCase
+    {
+        uint8_t code;
+        EResult expected;
+    };
+    const SCase cases[] = {{0, Unknown},  {7, Unknown},   {9, Unknown},      {200, Unknown},
+                           {255, Unknown}, {1, Skip},     {3, Delete},       {6, Failed}};
+    RawPeer peer;
+    Client client(htonl(INADDR_LOOPBACK), peer.port());
+    client.vSetTimeout(std::chrono::milliseconds(500));
+    for (const SCase& c : cases)
+    {
+        for (const bool bAfterData : {false, true})
+        {
+            ASSERT_TRUE(client.bConnect());
+            const int conn = peer.accepted();
+            const std::vector<uint8_t> answer{0, 0, 0, 5, c.code};
+            ASSERT_EQ(send(conn, answer.data(), answer.size(), MSG_NOSIGNAL), 5);
+            std::istringstream data("xyz");
+            const EResult r = bAfterData ? client.eSendData(data, 3) : client.eSendFile("a.tar", CMD5("xyz"));
+            EXPECT_EQ(r, c.expected) << int(c.code) << (bAfterData ? " after the data" : " to the request");
+            EXPECT_EQ(client.iLastReply(), c.code);
+            EXPECT_EQ(client.bConnected(), c.expected != Unknown) << int(c.code);
+            client.vClose();
+        }
+    }
+    EXPECT_EQ(eFromReply(-1), Unknown);
+    EXPECT_EQ(eFromReply(256 + Delete), Unknown);
+}
+
 TEST(TransListClient, NoReplyAfterTheDataKeepsTheFileAndCloses)
 {
     RawPeer peer;

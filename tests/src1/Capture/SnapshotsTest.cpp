@@ -1,11 +1,17 @@
 #include "Capture/GeoTag.h"
 #include "Capture/Snapshots.h"
+#include "Platform/DeviceIo.h"
+#include "Platform/ImageHub.h"
+#include "simservices/SimDisplay.h"
 #include "TestEnv.h"
 #include "Tools/CommandRunner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -64,6 +70,47 @@ TEST(Snapshots, WithTwoShotsPresentTheNextIsTheThird)
     saveScreenShot(&w);
     QImage shot(usb() + "/shot003.png");
     EXPECT_EQ(shot.size(), QSize(40, 30));
+}
+
+TEST(Snapshots, OnTheSimulatedBoardTheShotIsTheWindowNotTheFrameBuffer)
+{
+    // The simulated display's frame buffer stays black: nothing draws into it.
+    SimServices::CSimDisplay display{320, 240, 32, &LibPlatform::Device::simBackend()};
+    LibPlatform::Device::vSetBackend(&display);
+    int argc = 1;
+    char arg0[8] = "test";
+    char* argv[2] = {arg0, nullptr};
+    {
+        QApplication app(argc, argv);
+        ASSERT_TRUE(LibPlatform::ImageHub::initialize(320, 240));
+        ASSERT_NE(LibPlatform::ImageHub::iMode(), LibPlatform::ImageHub::ModeClosed);
+        ASSERT_TRUE(initScreenShots());
+
+        // A window whose screen area holds a page and a pop-up over it, as the console's does.
+        QWidget window;
+        window.resize(320, 240);
+        QWidget content(&window);
+        content.setGeometry(0, 0, 320, 240);
+        content.setAutoFillBackground(true);
+        content.setPalette(QPalette(QColor(20, 120, 40)));
+        QLabel popup("Saved data to USB drive.", &content);
+        popup.setAutoFillBackground(true);
+        popup.setPalette(QPalette(QColor(240, 240, 200)));
+        popup.setGeometry(60, 80, 200, 60);
+        window.show();
+        QCoreApplication::processEvents();
+
+        saveScreenShot(&content);
+        const QImage shot = QImage(usb() + "/shot001.png").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        const QImage seen = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.size(), QSize(320, 240));
+        EXPECT_EQ(shot, seen);
+        EXPECT_EQ(shot.pixelColor(5, 5), QColor(20, 120, 40));
+        EXPECT_EQ(shot.pixelColor(62, 82), QColor(240, 240, 200)); // the pop-up is in the picture
+        LibPlatform::ImageHub::shutdown();
+    }
+    LibPlatform::Device::vSetBackend(nullptr);
 }
 
 TEST(Snapshots, CameraFilesAndTheJobCopyCountFromOne)

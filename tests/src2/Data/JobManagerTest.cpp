@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <sstream>
 
 using namespace JobTest;
 using FieldApplicationModel::model;
@@ -75,6 +78,88 @@ TEST_F(JobLists, OnlyExactlyNamedFoldersWithAJobRecordAreInternalJobs)
     EXPECT_EQ(keysOf(jobs.internalItemList()), (std::vector<int>{3, 12}));
     EXPECT_EQ(jobs.internalItemList().value(12).id().toStdString(), fixedId(12));
     EXPECT_EQ(jobs.currentJobIndex(), -1);
+}
+
+namespace
+{
+// The job list's lines of a log, sorted.
+std::vector<std::string> jobListLines(const std::string& log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("$DUDO,ERR,Job list: ", 0) == 0)
+            out.push_back(line.substr(std::strlen("$DUDO,ERR,Job list: ")));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+TEST_F(JobLists, FoldersTheListsLeaveOutAreLoggedWithTheirReason)
+{
+    const std::string data = dataDir() + "/";
+    vWriteJob(jobFolder(3), fixedId(3));
+    fs::create_directories(jobFolder(8));
+    vWriteJob(data + "Job007", fixedId(7));
+    vWriteFile(jobFolder(9) + "/Job.info", jobInfoText(fixedId(9), "", "VehicleInfo"));
+    vWriteFile(jobFolder(11) + "/Job.info", "");
+    std::string deep;
+    for (int i = 0; i < 150; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 150; ++i)
+        deep += "</a>";
+    vWriteJob(jobFolder(12), fixedId(12), deep);
+    // The machine profiles share the data folder: no word about them.
+    vWriteFile(data + "Vehicle0/Vehicle.info", "<VehicleInfo formatVersion=\"1.0\"/>");
+
+    const std::string usb = TestEnv::usbRoot() + "/VaxmorData/qmj/";
+    vWriteJob(usb + "0", fixedId(20));
+    vWriteJob(usb + "x", fixedId(21));
+    fs::create_directories(usb + "5");
+    const std::string wifi = AppPaths::strWifiDir() + "/VaxmorData/qmj/";
+    vWriteFile(wifi + "2/Job.info", "<JobInfo formatVersion=\"2.0\"/>");
+
+    testing::internal::CaptureStdout();
+    auto& jobs = make();
+    const std::vector<std::string> lines = jobListLines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(keysOf(jobs.internalItemList()), (std::vector<int>{3, 12}));
+    EXPECT_EQ(keysOf(jobs.externalItemList()), (std::vector<int>{0}));
+    EXPECT_TRUE(jobs.wifiItemList().isEmpty());
+
+    const std::vector<std::string> expected = {
+        data + "Job12/Job.info is damaged (line 6, column 455: elements nested more than 100 levels deep): listed "
+               "with what could be read",
+        "skipped " + data + "Job007: its name is not Job followed by a number",
+        "skipped " + data + "Job11: Job.info cannot be read: Premature end of document.",
+        "skipped " + data + "Job8: it holds no Job.info",
+        "skipped " + data + "Job9: Job.info cannot be read: root element VehicleInfo, not JobInfo",
+        "skipped " + AppPaths::strWifiDir() + "/VaxmorData/qmj/2: Job.info cannot be read: format version \"2.0\", "
+                                             "not \"1.0\"",
+        "skipped " + usb + "5: it holds no Job.info",
+        "skipped " + usb + "x: its name is not a number",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        // The reader's own wording follows the position; the test pins what this code says.
+        const std::string& want = expected[i];
+        const std::size_t cut = want.find("line 6");
+        if (cut != std::string::npos)
+        {
+            EXPECT_EQ(lines[i].substr(0, cut), want.substr(0, cut));
+            EXPECT_NE(lines[i].find("nested more than 100 levels deep): listed with what could be read"),
+                      std::string::npos)
+                << lines[i];
+        }
+        else if (want.find("Premature") != std::string::npos)
+        {
+            EXPECT_EQ(lines[i].rfind("skipped " + data + "Job11: Job.info cannot be read: ", 0), 0U) << lines[i];
+        }
+        else
+        {
+            EXPECT_EQ(lines[i], want);
+        }
+    }
 }
 
 TEST_F(JobLists, UsbAndWifiStoresListBareNumbersAndFollowTheDrive)

@@ -370,6 +370,8 @@ TEST_P(JobReportRuns, TheProgramRunsWhileTheGuiGoesOn)
 
     vRelease(c.exitCode);
     EXPECT_TRUE(bPassUntil([&] { return text() == c.message; })) << text();
+    // A failed run leaves no empty dated folder on the drive; a good one keeps its folder.
+    EXPECT_EQ(fs::exists(args[3]), c.exitCode == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,6 +402,7 @@ TEST_F(JobReport, AProgramThatCannotStartIsAFailure)
     auto& jobs = makeWithJob();
     vStopAndChoose(jobs, 0);
     EXPECT_TRUE(bPassUntil([&] { return text() == "Failed to save data to USB drive."; })) << text();
+    EXPECT_TRUE(fs::is_empty(TestEnv::usbRoot() + "/Reports")); // no empty dated folder left
 }
 
 } // namespace

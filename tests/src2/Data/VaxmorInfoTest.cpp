@@ -352,3 +352,104 @@ TEST(InfoFile, DeviceOpenedByTheCallerIsWrittenAndClosed)
     EXPECT_EQ(back.id(), job.id());
     EXPECT_TRUE(back.product().isEmpty());
 }
+
+namespace
+{
+// A record whose one item holds levels-1 more items, each inside the one before.
+QByteArray nestedDoc(const char* root, int levels)
+{
+    QByteArray body;
+    for (int i = 0; i < levels; ++i)
+        body += "<a>";
+    body += "deep";
+    for (int i = 0; i < levels; ++i)
+        body += "</a>";
+    return QByteArray("<") + root + " formatVersion=\"1.0\"><Name>kept</Name>" + body + "</" + root + ">";
+}
+
+int depthOf(const DataList& list)
+{
+    int deepest = 0;
+    for (const DataItem& item : list)
+        deepest = std::max(deepest, 1 + depthOf(item.children));
+    return deepest;
+}
+} // namespace
+
+TEST(InfoFile, NestingIsReadUpToAHundredLevelsAndDeeperIsDamage)
+{
+    // A machine profile crafted on a USB drive overflowed the stack of the recursive reader.
+    for (const char* root : {"VehicleInfo", "JobInfo"})
+    {
+        SCOPED_TRACE(root);
+        DataList list;
+        QBuffer buffer;
+        buffer.setData(nestedDoc(root, 20000));
+        bool partial = false;
+        QString problem;
+        ASSERT_TRUE(VaxmorInfoXML::read(&buffer, &list, QString::fromLatin1(root), &partial, &problem));
+        EXPECT_TRUE(partial) << "refused as damaged, so it is never written over";
+        EXPECT_TRUE(problem.contains(QStringLiteral("nested more than 100 levels"))) << problem.toStdString();
+        EXPECT_EQ(list.value(QStringLiteral("Name")).value, QStringLiteral("kept"));
+        EXPECT_EQ(depthOf(list), 100);
+    }
+
+    for (const int levels : {99, 100})
+    {
+        DataList list;
+        QBuffer buffer;
+        buffer.setData(nestedDoc("SampleInfo", levels));
+        bool partial = true;
+        QString problem = QStringLiteral("left over");
+        ASSERT_TRUE(VaxmorInfoXML::read(&buffer, &list, kSample, &partial, &problem));
+        EXPECT_FALSE(partial) << levels;
+        EXPECT_EQ(problem, QString());
+        EXPECT_EQ(depthOf(list), levels);
+        const DataItem* innermost = &list.constFind(QStringLiteral("a")).value();
+        for (int i = 1; i < levels; ++i)
+            innermost = &innermost->children.constFind(QStringLiteral("a")).value();
+        EXPECT_EQ(innermost->value, QStringLiteral("deep"));
+    }
+    DataList list;
+    QBuffer buffer;
+    buffer.setData(nestedDoc("SampleInfo", 101));
+    bool partial = false;
+    ASSERT_TRUE(VaxmorInfoXML::read(&buffer, &list, kSample, &partial));
+    EXPECT_TRUE(partial);
+}
+
+TEST(InfoFile, RecordSaysWhatIsWrongWithTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray doc;
+        bool read;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"whole", jobDoc("<JobName>x</JobName>"), true, ""},
+        {"other root", "<VehicleInfo formatVersion=\"1.0\"/>", false, "root element VehicleInfo, not JobInfo"},
+        {"other version", jobDoc("", "2.0"), false, "format version \"2.0\", not \"1.0\""},
+        {"empty", "", false, "Premature end of document"},
+        {"cut short", "<JobInfo formatVersion=\"1.0\"><JobName>x</Job", true, "line 1, column"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        JobInfoXml job;
+        QBuffer buffer;
+        buffer.setData(c.doc);
+        EXPECT_EQ(job.read(&buffer), c.read);
+        EXPECT_EQ(job.isPartial(), c.read && *c.problem != '\0');
+        if (*c.problem == '\0')
+            EXPECT_EQ(job.readProblem(), QString());
+        else
+            EXPECT_TRUE(job.readProblem().contains(QLatin1String(c.problem))) << job.readProblem().toStdString();
+    }
+
+    JobInfoXml job;
+    QFile missing(sandboxFile("no/Job.info"));
+    EXPECT_FALSE(job.read(&missing));
+    EXPECT_TRUE(job.readProblem().contains(QStringLiteral("No such file"))) << job.readProblem().toStdString();
+}

@@ -107,14 +107,28 @@ TEST_F(ReportLaunch, GeneratorFailureIsReportedAsFailed)
     vInstallStandIn(1);
     EXPECT_EQ(QC::generateReport(job, out, QC::ReportPdf, true, TalvikReports::A4), QC::ReportFailed);
     EXPECT_EQ(recordedArguments().value(0), "-r"); // it did run
+    EXPECT_FALSE(QFileInfo::exists(out)) << "a failed report leaves no empty folder";
+}
+
+TEST_F(ReportLaunch, AFailedReportKeepsWhatItWrote)
+{
+    vInstallStandIn(1);
+    QFile part(out + "/Job 3.pdf");
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.close();
+    EXPECT_EQ(QC::generateReport(job, out, QC::ReportAll, true, TalvikReports::A4), QC::ReportFailed);
+    EXPECT_TRUE(part.exists());
 }
 
 TEST_F(ReportLaunch, MissingJobOrProgramFails)
 {
     EXPECT_EQ(QC::generateReport(job, out, QC::ReportPdf, true, TalvikReports::A4), QC::ReportFailed); // no program
+    EXPECT_FALSE(QFileInfo::exists(out));
     vInstallStandIn(0);
+    QDir().mkpath(out);
     EXPECT_EQ(QC::generateReport(sandbox() + "/none", out, QC::ReportPdf, true, TalvikReports::A4),
               QC::ReportFailed);
+    EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(recordedArguments(), QStringList{"<not run>"});
 }
 

@@ -1,6 +1,9 @@
 #include "GuiTestApp.h"
 #include "TestEnv.h"
 
+#include "QtGUI/CFormWidget.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CTouchScreenCalibration.h"
 
 #include <QFile>
@@ -127,6 +130,43 @@ TEST_F(TouchCalibration, ExecClearsFirstAndWritesTheCalibrationFile)
         EXPECT_NEAR(mapped.x(), target.x(), 1.5);
         EXPECT_NEAR(mapped.y(), target.y(), 1.5);
     }
+}
+
+TEST_F(TouchCalibration, ACalibrationThatCannotBeSavedIsToldOnTheScreen)
+{
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    COverlayManager::vInitialize(&window);
+    const auto shownText = [] {
+        auto* popup = dynamic_cast<CPopupMessage*>(COverlayManager::pclGetInstance()->pclGetCurrent());
+        return popup && popup->pclGetForm() ? popup->pclGetForm()->text() : QString();
+    };
+    // Saved: nothing to tell.
+    {
+        CTouchScreenCalibration dialog;
+        dialog.show();
+        testing::internal::CaptureStdout();
+        for (const QPoint& target : dialog.data().screenPoints)
+            touch(dialog, rawOf(target));
+        testing::internal::GetCapturedStdout();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownText(), QString());
+    }
+    // The file's folder does not exist, as on a device folder without its etc/.
+    setenv("TSLIB_CALIBFILE", (TestEnv::root() + "/missing/etc/pointercal").c_str(), 1);
+    {
+        CTouchScreenCalibration dialog;
+        dialog.show();
+        testing::internal::CaptureStdout();
+        for (const QPoint& target : dialog.data().screenPoints)
+            touch(dialog, rawOf(target));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownText(), "The touch screen calibration could not be saved.");
+    COverlayManager::vDestroy();
 }
 
 TEST_F(TouchCalibration, BadFilesAndDegeneratePointsAreRefused)

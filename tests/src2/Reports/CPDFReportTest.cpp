@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <string>
 
@@ -154,6 +156,24 @@ TEST_F(PdfReport, AValueIsLeftOutUnlessEverythingItNeedsIsSet)
     EXPECT_EQ(text.find("Applied Area / Hr: 2"), std::string::npos) << text;
     EXPECT_EQ(text.find("Latitude: 0"), std::string::npos) << "no position set";
     EXPECT_NE(text.find("2.5 (ac)"), std::string::npos) << "the applied area in acres";
+}
+
+TEST_F(PdfReport, NumbersOfADamagedRecordAreLeftOut)
+{
+    CPDFReport report(true);
+    report.vSetTimes(QDateTime(QDate(2024, 6, 12), QTime(9, 0), Qt::UTC),
+                     QDateTime(QDate(2024, 6, 12), QTime(11, 0), Qt::UTC));
+    report.vSetAppTime(3600);
+    report.vSetAppliedArea(std::nan(""));
+    report.vSetImplementWidth(HUGE_VAL);
+    report.vSetBoundaryArea(1e300);
+    ASSERT_TRUE(report.bOutput(QString::fromStdString(path()), TalvikReports::Letter));
+    const std::string text = PdfProbe::text(path());
+    for (const char* shown : {"Implement Width:", "Area of Boundary:", "Applied Area / Hr:"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const char* hidden : {"nan", "inf", "000000000"})
+        EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
+    EXPECT_NE(text.find("Total App Time: 1.0 (hours)"), std::string::npos) << "sound values stay" << text;
 }
 
 TEST_F(PdfReport, AWideLogoIsFittedByWidthAndCentredInTheLeftBox)

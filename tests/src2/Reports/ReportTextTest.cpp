@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -44,6 +45,32 @@ TEST(ReportText, ValuesInMetricAndUsUnits)
         {"half an hour", [] { return strDuration(1800); }, "0.5 (hours)"},
         {"an hour and a half", [] { return strDuration(5400); }, "1.5 (hours)"},
         {"nothing", [] { return strDuration(0); }, "0 (minutes)"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.text().toStdString(), c.expected) << c.what;
+}
+
+TEST(ReportText, ValuesNoRecordCanHoldAreNotAvailable)
+{
+    // A damaged Job.info reads as these; they print as a missing value does, not as "nan (ac)".
+    using namespace ReportText;
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const SCase cases[] = {
+        {"area nan", [nan] { return strArea(nan, true); }, ""},
+        {"area inf", [inf] { return strArea(inf, false); }, ""},
+        {"area of 300 digits", [] { return strArea(1e300, true); }, ""},
+        {"area larger than the earth", [] { return strArea(6e14, false); }, ""},
+        {"negative area", [] { return strArea(-1.0, false); }, ""},
+        {"the earth's land is still an area", [] { return strArea(1.5e14, false); }, "15000000000.0 (ha)"},
+        {"width nan", [nan] { return strLength(nan, true); }, ""},
+        {"width -inf", [inf] { return strLength(-inf, false); }, ""},
+        {"width beyond the earth", [] { return strLength(1e300, true); }, ""},
+        {"rate of a nan area", [nan] { return strAreaPerHour(3600.0, nan, false); }, ""},
+        {"rate of a huge area", [] { return strAreaPerHour(3600.0, 1e300, false); }, ""},
+        {"rate over nan seconds", [nan] { return strAreaPerHour(nan, 10000.0, false); }, ""},
+        {"rate over negative seconds", [] { return strAreaPerHour(-3600.0, 10000.0, false); }, ""},
+        {"negative duration", [] { return strDuration(-60); }, ""},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.text().toStdString(), c.expected) << c.what;

@@ -1,5 +1,5 @@
 // The demo mode page: the warning each time the area is opened, the definition, and the replay
-// started through the command runner in its order, again on every press.
+// started on the simulated board, with no command run on the host, again on every press.
 #include "ToolsPagesFixture.h"
 
 #include "ConsoleAreaShots.h"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,26 +70,30 @@ TEST_F(Demo, OpeningTheAreaWarnsEveryTime)
     EXPECT_TRUE(runner.m_calls.empty()); // warned before anything started
 }
 
-TEST_F(Demo, StartRunsTheReplayInOrderAndAgainOnEveryPress)
+TEST_F(Demo, StartReplaysTheDemoOnTheSimulatedBoardAgainOnEveryPress)
 {
     start();
     ToolsViewConsoleDemo_MainPage page(nullptr);
     page.show();
     services.shown.clear();
-    const std::string root = AppPaths::strRootDir();
-    const std::vector<std::vector<std::string>> once = {
-        {"/etc/init.d/S96-tovrin", "stop"},
-        {"killall", "sarnet"},
-        {root + "/bin/sarnet", root + "/share/gps/demo.raw", "/dev/demogps"},
-        {root + "/drivers/tovrin", "-q", "/dev/demogps"},
-    };
+    const std::string demo = AppPaths::strRootDir() + "/share/gps/demo.raw";
+    QDir().mkpath(QFileInfo(QString::fromStdString(demo)).path());
+    QFile drive(QString::fromStdString(demo));
+    ASSERT_TRUE(drive.open(QIODevice::WriteOnly));
+    drive.write("$GPGGA,150000.00,3824.0137978,N,09835.9868400,W,2,12,0.8,574.96,M,-27.1,M,3.3,0138*44\r\n");
+    drive.close();
+    const std::vector<std::string> request = {"replay-demo", demo};
+
     emit page.startButton()->takeAction(0);
-    EXPECT_EQ(runner.m_calls, once);
     EXPECT_TRUE(page.startButton()->isEnabled());
     emit page.startButton()->takeAction(0);
-    std::vector<std::vector<std::string>> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(runner.m_calls, twice);
+    {
+        std::lock_guard<std::mutex> lock(board.mutex());
+        EXPECT_EQ(board.control.m_commands, (std::vector<std::vector<std::string>>{request, request}));
+        EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_DEMO);
+    }
+    // Off the console's board no service is stopped and nothing is killed by name.
+    EXPECT_TRUE(runner.m_calls.empty());
     EXPECT_TRUE(services.shown.isEmpty()); // no question before, no message after
 }
 

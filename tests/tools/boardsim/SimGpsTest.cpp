@@ -197,7 +197,8 @@ void vReadNew(CInputPoller& poller, std::vector<GPS::SGGA>& out, int timeoutMs)
 }
 
 // Plays the replay forward a tenth of a second at a time, reading each fix as it comes.
-std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clock, int epochs)
+// The fixes of so many epochs; with bThenNothing, checks that none follows.
+std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clock, int epochs, bool bThenNothing = true)
 {
     std::vector<GPS::SGGA> out;
     CInputPoller poller;
@@ -212,7 +213,8 @@ std::vector<GPS::SGGA> collect(BoardSim::CSimBoard& board, CSharedFakeClock& clo
         board.server().vWake();
     }
     // Nothing beyond the file's fixes.
-    vReadNew(poller, out, 200);
+    if (bThenNothing)
+        vReadNew(poller, out, 200);
     return out;
 }
 
@@ -261,17 +263,37 @@ TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
 {
     CSharedFakeClock clock;
     BoardSim::CSimBoard board;
-    CReplayToolRunner runner;
+    RecordingCommandRunner runner;
+    CReplayToolRunner boardRunner;
     setCommandRunner(&runner);
-    vWriteDrive(AppPaths::strRootDir() + "/share/gps/demo.raw", 10);
+    const std::string demo = AppPaths::strRootDir() + "/share/gps/demo.raw";
+    // No drive to play yet: the board says so and stays as it was.
+    LibPlatform::GPS::startDemoReplay();
+    {
+        std::lock_guard<std::mutex> lock(board.mutex());
+        EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_RECEIVER);
+    }
+    vWriteDrive(demo, 10);
     ASSERT_NE(GPS::iGetFd(), -1);
     LibPlatform::GPS::startDemoReplay();
-    vExpectReplayed(collect(board, clock, 10), 10);
+    // The demo lasts until the console restarts: after its last fix the drive starts again.
+    const std::vector<GPS::SGGA> got = collect(board, clock, 25, false);
+    vExpectReplayed(std::vector<GPS::SGGA>(got.begin(), got.begin() + 10), 10);
+    ASSERT_EQ(got.size(), 25U);
+    for (size_t i = 10; i < got.size(); ++i)
+    {
+        EXPECT_NEAR(seconds(got[i].stFixTime) - seconds(got[i % 10].stFixTime), 0.0, 1e-6) << i;
+        EXPECT_NEAR(seconds(got[i].stArrival) - seconds(got[0].stArrival), i * 0.1, 1e-6) << i;
+    }
     {
         std::lock_guard<std::mutex> lock(board.mutex());
         EXPECT_EQ(board.gps.m_eService, BoardSim::CGpsModel::SERVICE_DEMO);
-        EXPECT_EQ(board.control.m_commands.size(), 4U);
+        const std::vector<std::string> request = {"replay-demo", demo};
+        EXPECT_EQ(board.control.m_commands, (std::vector<std::vector<std::string>>{request, request}));
     }
+    // Off the console's board nothing stops a service or kills a process by name.
+    EXPECT_TRUE(runner.m_calls.empty());
+    setCommandRunner(&boardRunner);
     // The service restarted on the receiver leaves the demo.
     EXPECT_EQ(LibPlatform::GPS::setMountingLocation(LibPlatform::GPS::External), 0);
     {

@@ -32,6 +32,7 @@ const SHarness kHarnesses[] = {
     {"tarArchive", SvFuzz::tarArchive},   {"infoFiles", SvFuzz::infoFiles},
     {"commandLines", SvFuzz::commandLines}, {"transferMessages", SvFuzz::transferMessages},
     {"moduleFrames", SvFuzz::moduleFrames}, {"serialFrames", SvFuzz::serialFrames},
+    {"officeReplies", SvFuzz::officeReplies}, {"jobxferConf", SvFuzz::jobxferConf}, {"officeRequests", SvFuzz::officeRequests},
 };
 
 // "harness/file" of every reproducer still waiting for its mend.

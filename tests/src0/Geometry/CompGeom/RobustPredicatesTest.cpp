@@ -201,3 +201,264 @@ TEST(RobustPredicatesDeath, OrderByDistanceIsNotSupported)
 {
     EXPECT_DEATH(OrderByDistanceToPoint()(line(), line()), "Not Implemented Yet");
 }
+
+namespace
+{
+struct SPoint3
+{
+    double v[3];
+};
+
+Rational rOrient3(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d)
+{
+    Rational m[3][3];
+    const SPoint3* rows[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            m[i][k] = Rational(rows[i]->v[k]) - d.v[k];
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// The lifted 4x4 determinant by Gaussian elimination over the rationals.
+Rational rInSphere(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d, const SPoint3& e)
+{
+    Rational m[4][4];
+    const SPoint3* rows[4] = {&a, &b, &c, &d};
+    for (int i = 0; i < 4; ++i)
+    {
+        m[i][3] = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            m[i][k] = Rational(rows[i]->v[k]) - e.v[k];
+            m[i][3] += m[i][k] * m[i][k];
+        }
+    }
+    Rational det = 1;
+    for (int col = 0; col < 4; ++col)
+    {
+        int pivot = col;
+        while (pivot < 4 && m[pivot][col] == 0)
+            ++pivot;
+        if (pivot == 4)
+            return 0;
+        if (pivot != col)
+        {
+            std::swap(m[pivot], m[col]);
+            det = -det;
+        }
+        det *= m[col][col];
+        for (int r = col + 1; r < 4; ++r)
+        {
+            const Rational f = m[r][col] / m[col][col];
+            for (int k = col; k < 4; ++k)
+                m[r][k] -= f * m[col][k];
+        }
+    }
+    return det;
+}
+
+double dOrient3(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d)
+{
+    return orient3d(a.v, b.v, c.v, d.v);
+}
+
+double dInSphere(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d, const SPoint3& e)
+{
+    return insphere(a.v, b.v, c.v, d.v, e.v);
+}
+
+// The same determinant in plain floating point, to show the samples do defeat it.
+int iNaiveOrient3Sign(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d)
+{
+    double m[3][3];
+    const SPoint3* rows[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            m[i][k] = rows[i]->v[k] - d.v[k];
+    return iSign(m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                 m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]));
+}
+
+int iNaiveInSphereSign(const SPoint3& a, const SPoint3& b, const SPoint3& c, const SPoint3& d, const SPoint3& e)
+{
+    double m[4][4];
+    const SPoint3* rows[4] = {&a, &b, &c, &d};
+    for (int i = 0; i < 4; ++i)
+    {
+        m[i][3] = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            m[i][k] = rows[i]->v[k] - e.v[k];
+            m[i][3] += m[i][k] * m[i][k];
+        }
+    }
+    auto det3 = [&m](int r0, int r1, int r2)
+    {
+        return m[r0][0] * (m[r1][1] * m[r2][2] - m[r1][2] * m[r2][1]) -
+               m[r0][1] * (m[r1][0] * m[r2][2] - m[r1][2] * m[r2][0]) +
+               m[r0][2] * (m[r1][0] * m[r2][1] - m[r1][1] * m[r2][0]);
+    };
+    return iSign(m[3][3] * det3(0, 1, 2) - m[2][3] * det3(0, 1, 3) + m[1][3] * det3(0, 2, 3) - m[0][3] * det3(1, 2, 3));
+}
+
+void vNudge(double& x, int ulps)
+{
+    for (int i = ulps; i != 0; i += i > 0 ? -1 : 1)
+        x = std::nextafter(x, i > 0 ? INFINITY : -INFINITY);
+}
+} // namespace
+
+TEST(RobustPredicates3d, SignConventions)
+{
+    const SPoint3 o{{0, 0, 0}}, x{{1, 0, 0}}, y{{0, 1, 0}}, below{{0.2, 0.2, -1}}, above{{0.2, 0.2, 1}}, on{{5, -3, 0}};
+    EXPECT_GT(dOrient3(o, x, y, below), 0);
+    EXPECT_LT(dOrient3(o, x, y, above), 0);
+    EXPECT_EQ(dOrient3(o, x, y, on), 0.0);
+    EXPECT_LT(dOrient3(x, o, y, below), 0) << "two points swapped turn the sign";
+
+    // The unit sphere through four of its points, positively oriented.
+    const SPoint3 a{{1, 0, 0}}, b{{0, 1, 0}}, c{{-1, 0, 0}}, d{{0, 0, -1}};
+    ASSERT_GT(dOrient3(a, b, c, d), 0);
+    EXPECT_GT(dInSphere(a, b, c, d, SPoint3{{0, 0, 0}}), 0);
+    EXPECT_GT(dInSphere(a, b, c, d, SPoint3{{0.5, -0.5, 0.5}}), 0);
+    EXPECT_LT(dInSphere(a, b, c, d, SPoint3{{0, 0, 1.5}}), 0);
+    EXPECT_LT(dInSphere(a, b, c, d, SPoint3{{2, 2, 2}}), 0);
+    EXPECT_EQ(dInSphere(a, b, c, d, SPoint3{{0, -1, 0}}), 0.0);
+    EXPECT_EQ(dInSphere(a, b, c, d, SPoint3{{0, 0, 1}}), 0.0);
+    EXPECT_LT(dInSphere(b, a, c, d, SPoint3{{0, 0, 0}}), 0) << "negatively oriented: the sign turns";
+}
+
+TEST(RobustPredicates3d, OrientSignsMatchExactArithmeticNearCoplanar)
+{
+    std::mt19937_64 rng(31337);
+    std::uniform_real_distribution<double> east(499000.0, 501000.0);
+    std::uniform_real_distribution<double> north(4999000.0, 5001000.0);
+    std::uniform_real_distribution<double> height(100.0, 400.0);
+    std::uniform_int_distribution<int> step(-500, 500);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int mismatches = 0;
+    int zeros = 0;
+    int naiveWrong = 0;
+    for (int i = 0; i < 6000; ++i)
+    {
+        SPoint3 p[4];
+        const int k = kind(rng);
+        if (k == 0)
+        {
+            // On a grid of 1/64 m, spanned by two grid steps: exactly coplanar, then a nudge or not.
+            const SPoint3 a{{std::round(east(rng) * 64) / 64, std::round(north(rng) * 64) / 64,
+                             std::round(height(rng) * 64) / 64}};
+            const double u[3] = {step(rng) / 64.0, step(rng) / 64.0, step(rng) / 64.0};
+            const double v[3] = {step(rng) / 64.0, step(rng) / 64.0, step(rng) / 64.0};
+            p[0] = a;
+            for (int j = 1; j < 4; ++j)
+            {
+                const int s = step(rng), t = step(rng);
+                for (int c = 0; c < 3; ++c)
+                    p[j].v[c] = a.v[c] + s * u[c] + t * v[c];
+            }
+            vNudge(p[3].v[ulps(rng) & 1 ? 2 : 0], ulps(rng));
+        }
+        else
+        {
+            // Rounded onto a plane through three random points, then a few ulps off.
+            for (int j = 0; j < 3; ++j)
+                p[j] = SPoint3{{east(rng), north(rng), height(rng)}};
+            if (k == 2)
+                p[0] = SPoint3{{unit(rng), unit(rng), unit(rng)}}; // inexact differences
+            const double s = unit(rng) * 2, t = unit(rng) * 2;
+            for (int c = 0; c < 3; ++c)
+                p[3].v[c] = p[0].v[c] + s * (p[1].v[c] - p[0].v[c]) + t * (p[2].v[c] - p[0].v[c]);
+            for (double& c : p[3].v)
+                vNudge(c, ulps(rng));
+        }
+        const int exact = iSign(rOrient3(p[0], p[1], p[2], p[3]));
+        zeros += exact == 0;
+        naiveWrong += iNaiveOrient3Sign(p[0], p[1], p[2], p[3]) != exact;
+        // Every pivot, since the adaptive stages differ per point subtracted.
+        mismatches += iSign(dOrient3(p[0], p[1], p[2], p[3])) != exact;
+        mismatches += iSign(dOrient3(p[3], p[0], p[1], p[2])) != -exact;
+        mismatches += iSign(dOrient3(p[1], p[2], p[3], p[0])) != -exact;
+        mismatches += iSign(dOrient3(p[2], p[3], p[0], p[1])) != exact;
+        mismatches += iSign(orient3dexact(p[0].v, p[1].v, p[2].v, p[3].v)) != exact;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(zeros, 100);
+    EXPECT_GT(naiveWrong, 100) << "the sample must reach cases plain floating point gets wrong";
+}
+
+TEST(RobustPredicates3d, InSphereSignsMatchExactArithmeticNearCospherical)
+{
+    std::mt19937_64 rng(4242);
+    std::uniform_real_distribution<double> east(499000.0, 501000.0);
+    std::uniform_real_distribution<double> north(4999000.0, 5001000.0);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> ulps(-2, 2);
+    std::uniform_int_distribution<int> side(1, 400);
+    std::uniform_int_distribution<int> kind(0, 2);
+    int mismatches = 0;
+    int zeros = 0;
+    int naiveWrong = 0;
+    for (int i = 0; i < 1500; ++i)
+    {
+        SPoint3 p[5];
+        const int k = kind(rng);
+        if (k == 0)
+        {
+            // Corners of a box on a 1/8 m grid are exactly cospherical; one may be nudged off.
+            const double o[3] = {std::round(east(rng) * 8) / 8, std::round(north(rng) * 8) / 8, 250.0};
+            const double s[3] = {side(rng) / 8.0, side(rng) / 8.0, side(rng) / 8.0};
+            const int corners[5] = {0, 3, 5, 6, 7};
+            for (int j = 0; j < 5; ++j)
+                for (int c = 0; c < 3; ++c)
+                    p[j].v[c] = o[c] + ((corners[j] >> c) & 1 ? s[c] : 0.0);
+            vNudge(p[4].v[i % 3], ulps(rng));
+        }
+        else
+        {
+            // Rounded onto a sphere; with mixed magnitudes the differences themselves round.
+            const double centre[3] = {k == 2 ? 0.0 : east(rng), k == 2 ? 0.0 : north(rng), 250.0};
+            const double r = k == 2 ? 1e4 : 1.0 + 500.0 * std::fabs(unit(rng));
+            for (SPoint3& q : p)
+            {
+                double dir[3] = {unit(rng), unit(rng), unit(rng)};
+                const double n = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]) + 1e-12;
+                for (int c = 0; c < 3; ++c)
+                    q.v[c] = centre[c] + r * dir[c] / n;
+                vNudge(q.v[0], ulps(rng));
+            }
+            if (k == 2)
+                p[4] = SPoint3{{unit(rng) * 1e-3, unit(rng) * 1e-3, 1e4 + unit(rng) * 1e-9}};
+        }
+        const int exact = iSign(rInSphere(p[0], p[1], p[2], p[3], p[4]));
+        zeros += exact == 0;
+        naiveWrong += iNaiveInSphereSign(p[0], p[1], p[2], p[3], p[4]) != exact;
+        mismatches += iSign(dInSphere(p[0], p[1], p[2], p[3], p[4])) != exact;
+        // An even permutation keeps the sign, an odd one turns it.
+        mismatches += iSign(dInSphere(p[4], p[0], p[1], p[2], p[3])) != exact;
+        mismatches += iSign(dInSphere(p[1], p[0], p[2], p[4], p[3])) != exact;
+        mismatches += iSign(dInSphere(p[2], p[1], p[0], p[3], p[4])) != -exact;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(zeros, 50);
+    EXPECT_GT(naiveWrong, 4) << "the sample must reach cases plain floating point gets wrong";
+}
+
+TEST(RobustPredicates3d, ExactStagesSettleWhatTheFiltersCannot)
+{
+    // Cospherical points whose differences round: only the full expansion shows the zero.
+    const SPoint3 a{{1e-7, 0, 1}}, b{{1e-7, 1, 0}}, c{{1e-7, -1, 0}}, d{{1e-7, 0, -1}};
+    const double off = 1e-7;
+    const SPoint3 p{{off + 1, 0, 0}};
+    EXPECT_EQ(iSign(rInSphere(a, b, c, d, p)), 0) << "a to d lie on one circle: every sphere through it holds p too";
+    EXPECT_EQ(insphereexact(a.v, b.v, c.v, d.v, p.v), 0.0);
+    EXPECT_EQ(dInSphere(a, b, c, d, p), 0.0);
+
+    const SPoint3 q{{0.1, 0.1, 0.1}}, r{{1e17, 1e17, 1e17}}, s{{-1e17, -1e17, -1e17 + 16}};
+    const SPoint3 t{{3, 1, -2}};
+    EXPECT_EQ(iSign(orient3dexact(q.v, r.v, s.v, t.v)), iSign(rOrient3(q, r, s, t)));
+    EXPECT_EQ(iSign(dOrient3(q, r, s, t)), iSign(rOrient3(q, r, s, t)));
+}
