@@ -2,6 +2,7 @@
 
 #include "App/GpsController.h"
 #include "App/ImplementStatusController.h"
+#include "App/KV9100Settings.h"
 #include "App/QuenmarkArgumentParser.h"
 #include "App/SpeedOutputViewer.h"
 #include "Capture/Snapshots.h"
@@ -14,6 +15,7 @@
 #include "Hardware/CameraSelector.h"
 #include "Hardware/GpsNotifier.h"
 #include "Hardware/ImpStatusProvider.h"
+#include "Hardware/KV9100Provider.h"
 #include "Hardware/OrmskerryHandler.h"
 #include "Hardware/PvaProvider.h"
 #include "Hardware/RateControlProvider.h"
@@ -137,12 +139,16 @@ void connectJobManager(QMJobManager::JobManager& jobs)
     QMBoundaryArbitrator::arbitrator()->setJobManager(&jobs);
     static CSnapshotJobs s_snapshotJobs;
     setSnapshotJobSource(&s_snapshotJobs);
+    // The serial rate controller is asked for its rates only while a job runs.
+    bool okay = static_cast<bool>(
+        QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, LibPlatformHardware::kv9100Provider(),
+                         &LibPlatformHardware::KV9100Provider::jobStateChanged, Qt::UniqueConnection));
+    SV_ASSERT(okay);
     // Without OpenGL no map exists, and the driver is never made.
     if (QMArgumentParser::parser()->AllowOpenGL())
     {
-        const bool okay =
-            static_cast<bool>(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
-                                               &MapView::Driver::instance(), &MapView::Driver::jobStateChanged));
+        okay = static_cast<bool>(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
+                                                  &MapView::Driver::instance(), &MapView::Driver::jobStateChanged));
         SV_ASSERT(okay);
     }
 }

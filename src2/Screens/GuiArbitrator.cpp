@@ -39,10 +39,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -132,6 +134,8 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setIconSize(Geometry::scaleSize(25, 25));
     m_tabs->setContentsMargins(0, 0, 0, 0);
+    // No frame around the pages: a full-screen page sits at (0, 0), not a frame's width inside.
+    m_tabs->setDocumentMode(true);
 
     // Pages outside the current set wait here, below the screen.
     m_parking = new QTabWidget(this);
@@ -452,6 +456,13 @@ void GuiArbitrator::showPanel(Panels which)
     m_guidancePanel->setVisible(which == GuidancePanel);
     m_cameraPanel->setVisible(which == CameraPanel);
     m_panPanel->setVisible(which == PanPanel);
+    // Just below the panels, but never over the tab bar, which stands taller than the 30 base
+    // pixels left below the button on some screens.
+    const int below = Geometry::scaleHeight(45) + Geometry::scaleHeight(140);
+    const QTabBar* bar = m_tabs->tabBar();
+    const int barTop =
+        bar->isVisible() ? bar->mapTo(m_btnHide->parentWidget(), QPoint(0, 0)).y() : below + m_btnHide->height();
+    m_btnHide->move(m_btnHide->x(), std::min(below, barTop - m_btnHide->height()));
     m_btnHide->show();
     m_sideFrame->hide();
 }

@@ -1,5 +1,7 @@
 #include "Screens/MainWindow.h"
 
+#include "QtGUI/InputPopupPlacement.h"
+
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/CThumbDriveWatcher.h"
@@ -49,6 +51,8 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     auto* layout = new QVBoxLayout(m_pContent);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pMainView = new GuiArbitrator(m_pContent);
+    // Keypads and keyboards centre on the screen the operator sees, not on the skin around it.
+    InputPopupPlacement::setContentWidget(m_pContent);
 
     QPoint offset(0, 0);
     if (m_bTarget)
@@ -103,7 +107,11 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     SV_ASSERT(okay);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (InputPopupPlacement::contentWidget() == m_pContent)
+        InputPopupPlacement::setContentWidget(nullptr);
+}
 
 void MainWindow::loadSkin()
 {

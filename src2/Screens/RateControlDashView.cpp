@@ -12,7 +12,9 @@
 #include "Tools/SvAssert.h"
 #include "Tools/UnitConversion.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -66,11 +69,32 @@ int dialValue(double value)
     return value >= 0 && value <= kRateGaugeMax ? static_cast<int>(value) : -1;
 }
 
+// The page's text size: 19 pixels, but never larger than the console's own text, which the
+// application scales with the screen; on the smaller screens 19 pixels would push the gauges and
+// presets off the page.
+int fontPixels()
+{
+    const QFont app = QApplication::font();
+    const int appPixels = app.pixelSize() > 0 ? app.pixelSize() : QFontInfo(app).pixelSize();
+    return std::min(kFontPixels, std::max(1, appPixels));
+}
+
+// The style's margins are fixed pixels: with the smaller text, scaled ones keep the panels and
+// presets inside their row.
+void tighten(QLayout* layout, const QFont& font)
+{
+    if (font.pixelSize() >= kFontPixels)
+        return;
+    layout->setContentsMargins(Geometry::scale(2), Geometry::scale(2), Geometry::scale(2), Geometry::scale(2));
+    layout->setSpacing(Geometry::scale(1));
+}
+
 QWidget* gaugePanel(const QString& caption, QWidget* gauge, QLabel* bottom, const QFont& font)
 {
     auto* panel = new BackgroundWidget;
     panel->setProperty("hasBorder", true);
     auto* grid = new QGridLayout(panel);
+    tighten(grid, font);
     auto* title = new QLabel(caption);
     title->setFont(font);
     gauge->setFixedSize(Geometry::scaleSize(40, 40));
@@ -98,9 +122,10 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     move(0, 0);
 
     QFont font;
-    font.setPixelSize(kFontPixels);
+    font.setPixelSize(fontPixels());
 
     auto* frame = new QFrame(this);
+    m_frame = frame;
     frame->setFixedSize(Quenmark::Common::screenWidth() - Geometry::scaleWidth(25),
                         Quenmark::Common::screenHeight() - Geometry::scaleHeight(50) - Geometry::scaleHeight(34));
     frame->move(Geometry::scaleWidth(25), Geometry::scaleHeight(50));
@@ -137,10 +162,16 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     m_volumeLabel->setFont(font);
     QWidget* volumePanel = gaugePanel("Remaining Volume", m_volumeGauge, m_volumeLabel, font);
 
+    // 112 x 172 pixels suit the 19-pixel text; with smaller text the box shrinks alike, and the row
+    // may take some of its height so the four presets stay on the page.
     auto* presetBox = new QGroupBox;
-    presetBox->setFixedSize(112, 172);
+    const double presetScale = static_cast<double>(font.pixelSize()) / kFontPixels;
+    presetBox->setFixedWidth(static_cast<int>(std::lround(112 * presetScale)));
+    presetBox->setMaximumHeight(static_cast<int>(std::lround(172 * presetScale)));
+    presetBox->setMinimumHeight(presetScale < 1.0 ? 0 : 172);
     presetBox->setFont(font);
     auto* presetColumn = new QVBoxLayout(presetBox);
+    tighten(presetColumn, font);
     m_presetGroup = new QButtonGroup(this);
     m_presetGroup->setExclusive(true);
     for (int i = 0; i < 4; ++i)
@@ -218,6 +249,13 @@ void RateControlDashView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // The tab bar may stand taller than the 34 base pixels kept for it: the frame ends above it.
+    if (parentWidget() != nullptr)
+    {
+        const int room = parentWidget()->height() - m_frame->y();
+        const int prescribed = Quenmark::Common::screenHeight() - Geometry::scaleHeight(50) - Geometry::scaleHeight(34);
+        m_frame->setFixedHeight(std::clamp(room, 0, prescribed));
+    }
     refreshInfo();
     m_refreshTimer->start();
 }

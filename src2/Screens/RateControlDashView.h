@@ -8,6 +8,7 @@ class ActualTargetRateDialGauge;
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
+class QFrame;
 class QTimer;
 class QtBasicDialGauge;
 class QuenmarkPushButton;
@@ -44,5 +45,6 @@ private:
     QButtonGroup* m_presetGroup;
     QRadioButton* m_radios[4];
     QTimer* m_refreshTimer;
+    QFrame* m_frame = nullptr;
     int m_presetValue = 0;
 };

@@ -11,8 +11,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ToolsViewWidgets;
 
@@ -48,12 +51,30 @@ ToolsView::ToolsView(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(Quenmark::Common::defaultMargins());
     outer->addLayout(row);
-    outer->addSpacing(Quenmark::Common::scaled34());
+    m_tabBarSpace = new QSpacerItem(0, Quenmark::Common::scaled34(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    outer->addSpacerItem(m_tabBarSpace);
 
     bool okay = static_cast<bool>(
         connect(m_buttonBar, &ToolsViewButtonBar::buttonTouched, m_menuStack, &QStackedWidget::setCurrentIndex));
     okay = okay && connect(m_buttonBar, &ToolsViewButtonBar::buttonTouched, this, &ToolsView::resetPages);
     SV_ASSERT(okay);
+}
+
+void ToolsView::resizeEvent(QResizeEvent* event)
+{
+    // The space keeps the menus clear of the bottom 34 base pixels of the screen, where the tab
+    // bar is; what of that band already lies below this page need not be kept again.
+    QWidget* screen = this;
+    while (screen->parentWidget() != nullptr && !screen->parentWidget()->isWindow())
+        screen = screen->parentWidget();
+    const int below = screen == this ? 0 : screen->height() - mapTo(screen, QPoint(0, height())).y();
+    const int space = std::max(0, Quenmark::Common::scaled34() - below);
+    if (m_tabBarSpace->sizeHint().height() != space)
+    {
+        m_tabBarSpace->changeSize(0, space, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
+    QWidget::resizeEvent(event);
 }
 
 void ToolsView::resetPages()

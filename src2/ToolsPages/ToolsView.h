@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QSpacerItem;
 class QStackedWidget;
 
 namespace ToolsViewWidgets
@@ -29,6 +30,9 @@ public:
     ToolsViewWidgets::ToolsViewConsole* consoleMenu() const { return m_consoleMenu; }
     ToolsViewWidgets::ToolsViewMisc* toolsMenu() const { return m_toolsMenu; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private slots:
     void resetPages();
 
@@ -39,4 +43,5 @@ private:
     ToolsViewWidgets::ToolsViewConsole* m_consoleMenu;
     ToolsViewWidgets::ToolsViewMisc* m_toolsMenu;
     ToolsViewWidgets::ToolsViewButtonBar* m_buttonBar;
+    QSpacerItem* m_tabBarSpace;
 };

@@ -14,6 +14,8 @@
 #include "ShotDir.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -237,6 +239,12 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
 {
     const QString display = GetParam();
     start(GetParam());
+    // The console's own font, scaled with the screen: the Latin alphabet spans 322 base pixels.
+    QFont font = QApplication::font();
+    font.setPixelSize(Geometry::scaleWidth(10));
+    const int alphabet = QFontMetrics(font).horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    font.setPixelSize(font.pixelSize() * Geometry::scaleWidth(322) / alphabet);
+    QApplication::setFont(font);
     model().setActiveRate(0, 3950);
     model().setTripHectares(12.5);
     makePage();
@@ -255,7 +263,20 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
     EXPECT_EQ(rateGauge()->maximum(), 10000);
     auto* box = page->findChild<QGroupBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->size(), QSize(112, 172));
+    // The preset box keeps its 112 x 172 pixels where the page's 19-pixel text fits the screen; on
+    // the smaller screens it shrinks with the text and every preset stays on the page.
+    if (display == "svga")
+    {
+        EXPECT_EQ(box->size(), QSize(112, 172));
+    }
+    else
+    {
+        EXPECT_LT(box->width(), 112);
+        EXPECT_LE(box->height(), 172);
+    }
+    const QRect frameArea(QPoint(0, 0), frame->size());
+    for (QRadioButton* r : page->findChildren<QRadioButton*>())
+        EXPECT_TRUE(frameArea.contains(QRect(r->mapTo(frame, QPoint(0, 0)), r->size()))) << r->text().toStdString();
 
     // No tank level is measured: no volume, no gauge reading, no made-up pressure.
     auto* volume = page->findChild<QtBasicDialGauge*>();

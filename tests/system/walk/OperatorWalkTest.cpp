@@ -1,0 +1,680 @@
+// The console as an operator walks through it, on each of the four screens: the real main window
+// on the offscreen platform with the console's controllers, the simulated board, the modules on
+// the virtual bus, a WiFi supplicant and a serial rate controller. Taps on the real buttons visit
+// every tab, every tools area and every page, and open each kind of pop-up. Each picture is saved
+// under screenshots/OperatorWalk/<screen>/ in the build folder and must show every control whole,
+// inside the window and above the tab bar, every caption whole or elided, every text readable, and
+// no page through a pop-up.
+#include "ConsoleStack.h"
+#include "Startup.h"
+#include "WalkChecks.h"
+
+#include "App/KV9100Settings.h"
+#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/ConfigSettings.h"
+#include "LibSVFamily/SvGps.h"
+#include "MVC/RateControlModel.h"
+#include "Platform/PowerDown.h"
+#include "Platform/WLanControl.h"
+#include "Platform/WpaCtrl.h"
+#include "QtGUI/COverlayInterface.h"
+#include "QtGUI/COverlayManager.h"
+#include "QtGUI/CPopupMessage.h"
+#include "QtGUI/CPopupQuery.h"
+#include "QtGUI/CWaitMessage.h"
+#include "QtGUI/Geometry.h"
+#include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/SettingWidgets.h"
+#include "Screens/GuiArbitrator.h"
+#include "Screens/JobView_Single.h"
+#include "Screens/MainWindow.h"
+#include "ShotDir.h"
+#include "TestEnv.h"
+#include "Tools/HostPaths.h"
+#include "ToolsPages/AccessPointsModel.h"
+#include "ToolsPages/ToolsView.h"
+#include "ToolsPages/ToolsViewBase.h"
+#include "ToolsPages/ToolsViewButtonBar.h"
+#include "ToolsPages/ToolsViewConfiguration.h"
+#include "ToolsPages/ToolsViewConsoleWifi_Status.h"
+#include "ToolsPages/ToolsViewMenuBase.h"
+#include "ToolsPages/ToolsViewPageNew.h"
+#include "boardsim/SimBoard.h"
+#include "simmodules/SimIoModule.h"
+#include "simmodules/SimSectionModule.h"
+#include "simmodules/SimSteeringController.h"
+#include "simserial/SimRateController.h"
+#include "simservices/TestSupplicant.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace PD = LibPlatform::PowerDown;
+namespace WL = LibPlatform::WLan;
+using namespace ToolsViewWidgets;
+
+namespace
+{
+struct Screen
+{
+    const char* name;
+    Geometry::DisplayTypes type;
+    QSize size;
+};
+
+const Screen kAllScreens[] = {{"qvga", Geometry::QVGA, {320, 240}},
+                              {"hsvga", Geometry::HSVGA, {400, 300}},
+                              {"vga", Geometry::VGA, {640, 480}},
+                              {"svga", Geometry::SVGA, {800, 600}}};
+const Screen kSmallestAndLargest[] = {kAllScreens[0], kAllScreens[3]};
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& info)
+{
+    return info.param.name;
+}
+
+// Power-down stage 0 only: nothing of the host is touched.
+class CQuietSystem : public PD::ISystem
+{
+public:
+    int iDaemon() override { return 0; }
+    bool bSetDirtyExpire() override { return true; }
+    void vSync() override {}
+    int iKill(pid_t, int) override { return 0; }
+    int iUmount2(const std::string&, int) override { return 0; }
+    int iMount(const std::string&, const std::string&, const std::string&, unsigned long) override { return 0; }
+    int iStatvfs(const std::string&, unsigned long&) override { return 0; }
+    void vSleepMs(int) override {}
+    int iOpenPowerDevice() override { return -1; }
+    int iPowerOffRequest(int) override { return 0; }
+    void vClosePowerDevice(int) override {}
+};
+
+std::vector<std::string> driveSentences(const char* kind, size_t most)
+{
+    std::ifstream in(TestEnv::strBesideSource(__FILE__, "../../../data/drives/field.nmea"));
+    std::vector<std::string> out;
+    std::string line;
+    while (out.size() < most && std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 6 && line.compare(3, 3, kind) == 0)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// The screen and the platform, chosen before anything reads them.
+struct ScreenEnvironment
+{
+    explicit ScreenEnvironment(const char* display)
+    {
+        setenv("SV_DISPLAY", display, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        Geometry::resetForTest();
+    }
+};
+
+class OperatorWalk : public ::testing::TestWithParam<Screen>
+{
+protected:
+    OperatorWalk() { PD::setSystem(&m_system); }
+    ~OperatorWalk() override
+    {
+        m_window.reset();
+        PD::setSystem(nullptr);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_rateController.bOk());
+        // A network in reach and joined, for the WiFi pages.
+        std::filesystem::create_directories(::strWpaLocalFolder());
+        m_supplicant = std::make_unique<SimServices::CTestSupplicant>(WL::strControlDirectory());
+        m_supplicant->vReply("SCAN_RESULTS", "header\n"
+                                             "00:00:00:00:00:01\t2412\t-40\t[WPA2-PSK-CCMP][ESS]\tField Office\n"
+                                             "00:00:00:00:00:02\t2437\t-70\t[WEP][ESS]\tMachine Shed\n");
+        m_supplicant->vReply("BSS 00:00:00:00:00:01", "flags=[WPA2-PSK-CCMP][ESS]\nqual=30\nnoise=0\n");
+        m_supplicant->vReply("BSS 00:00:00:00:00:02", "flags=[WEP][ESS]\nqual=12\nnoise=0\n");
+        m_supplicant->vReply("STATUS", "bssid=00:00:00:00:00:01\nssid=Field Office\nwpa_state=COMPLETED\n");
+
+        ASSERT_TRUE(Startup::initializePlatform());
+        QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
+        Startup::setUpLook(m_app);
+        // A steady text cursor: two pictures of the same pop-up must match.
+        QApplication::setCursorFlashTime(0);
+        // The serial rate controller's protocol, and a video signal and a CAN rate module for the
+        // pages they bring.
+        ConfigSettings::RateCtrl::communicationProtocol()->setValue(RateControl::KV9100);
+        ConfigSettings::RateCtrl::enable()->setValue(true);
+        GuiArbitrator::setDevicePresence({[] { return true; }, {}, [] { return true; }});
+
+        m_controllers = std::make_unique<Startup::CConsoleControllers>();
+        Startup::createHardwareSingletons();
+        Startup::createProviders();
+        m_window = std::make_unique<MainWindow>(nullptr, false);
+        m_window->show();
+        pump();
+        ASSERT_EQ(screen()->size(), GetParam().size);
+        m_gui = m_window->mainView();
+        ASSERT_NE(m_gui, nullptr);
+        m_tools = qobject_cast<ToolsView*>(m_gui->page(GuiArbitrator::ToolsPage));
+        ASSERT_NE(m_tools, nullptr);
+    }
+
+    // The event loop for a moment, with the serial rate controller answering.
+    void pump(int rounds = 3)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            m_rateController.vService();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    void tap(QWidget* button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << button->metaObject()->className();
+        ASSERT_TRUE(button->isEnabled()) << button->metaObject()->className();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        pump();
+    }
+
+    void tapTab(GuiArbitrator::TabPages which)
+    {
+        QTabWidget* tabs = m_gui->tabWidget();
+        const int index = tabs->indexOf(m_gui->page(which));
+        ASSERT_GE(index, 0) << which;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+        pump();
+        ASSERT_EQ(tabs->currentIndex(), index);
+    }
+
+    // Fixes from the field drive, until the console has read them all.
+    void feedFixes()
+    {
+        const int fd = SVFamily::GPS::iGetFd();
+        ASSERT_GE(fd, 0);
+        std::vector<std::string> lines = driveSentences("ZDA", 1);
+        for (const std::string& gga : driveSentences("GGA", 20))
+            lines.push_back(gga);
+        for (const std::string& line : lines)
+        {
+            ASSERT_TRUE(m_board.bInjectNmea(line));
+            ASSERT_TRUE(TestEnv::bEventually(
+                [&]
+                {
+                    pump(1);
+                    pollfd p{fd, POLLIN, 0};
+                    return ::poll(&p, 1, 0) == 0;
+                }));
+        }
+        pump();
+    }
+
+    // The first page of the tab set: the job page without a job, the home page with one.
+    void tapFirstTab()
+    {
+        for (GuiArbitrator::TabPages page :
+             {GuiArbitrator::HomePage, GuiArbitrator::JobMultiPage, GuiArbitrator::JobSinglePage})
+            if (m_gui->tabWidget()->indexOf(m_gui->page(page)) >= 0)
+                return tapTab(page);
+        FAIL() << "no job or home page";
+    }
+
+    // A job running from the single-job page: the map, video and rate-control tabs come with it.
+    void startJob()
+    {
+        auto* single = m_window->findChild<JobView_Single*>();
+        ASSERT_NE(single, nullptr);
+        tapTab(GuiArbitrator::JobSinglePage);
+        tap(single->newJobButton());
+        closeOverlays();
+    }
+
+    static void closeOverlays()
+    {
+        COverlayManager* manager = COverlayManager::pclGetInstance();
+        for (int i = 0; i < 20 && (manager->pclGetCurrent() != nullptr || manager->bHasPendingOverlays()); ++i)
+        {
+            if (manager->pclGetCurrent() != nullptr)
+                manager->vForceClose(manager->pclGetCurrent());
+            else
+                manager->vForceClose(manager->pending().first());
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The picture saved, and what is wrong in it.
+    QImage shoot(const QString& name, QWidget* page, QWidget* only = nullptr)
+    {
+        // A page's picture shows the page: the console's own news (a GPS quality change) goes.
+        if (only == nullptr)
+            closeOverlays();
+        pump();
+        const QImage image = Walk::picture(screen());
+        const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
+        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();
+        const QStringList found = Walk::faults(screen(), image, page, only);
+        EXPECT_TRUE(found.isEmpty()) << GetParam().name << " " << name.toStdString() << ":\n  "
+                                     << found.join("\n  ").toStdString();
+        return image;
+    }
+
+    // What the operator sees: the window's content, without the desktop skin around it.
+    QWidget* screen() const { return m_window->getContentWidget(); }
+    QWidget* currentPage() const { return m_gui->tabWidget()->currentWidget(); }
+
+    // One tools category: its menu, then each of its areas and every page of each.
+    void walkCategory(int category, const char* label)
+    {
+        tapTab(GuiArbitrator::ToolsPage);
+        tap(m_tools->buttonBar()->buttonGroup()->button(category));
+        auto* menu = qobject_cast<ToolsViewMenuBase*>(m_tools->menuStack()->currentWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->showTopPage();
+        pump();
+        shoot(QStringLiteral("tools_%1").arg(label), currentPage());
+        // A menu shows all its areas at once: none half hidden at the bottom.
+        EXPECT_EQ(menu->buttonGrid()->scrollArea()->verticalScrollBar()->maximum(), 0) << label;
+        QList<QuenmarkPushButton*> areaButtons;
+        for (QuenmarkPushButton* b : menu->buttonGrid()->findChildren<QuenmarkPushButton*>())
+        {
+            if (b->isVisible() && b->isEnabled())
+                areaButtons << b;
+            else if (b->isVisible())
+                std::printf("%s: area '%s' not available here\n", GetParam().name, qPrintable(b->text()));
+        }
+        ASSERT_FALSE(areaButtons.isEmpty()) << label;
+        for (QuenmarkPushButton* button : areaButtons)
+        {
+            menu->showTopPage();
+            pump();
+            tap(button);
+            closeOverlays();
+            auto* area = qobject_cast<ToolsViewBase*>(menu->menuStack()->currentWidget());
+            if (area == nullptr)
+            {
+                // The button opened something other than an area (a pop-up window).
+                shoot(QStringLiteral("tools_%1_%2").arg(label, button->text().simplified().replace(' ', '_')),
+                      currentPage());
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top != m_window.get() && top->isVisible())
+                        top->hide();
+                continue;
+            }
+            walkArea(area, label);
+        }
+        menu->showTopPage();
+        pump();
+    }
+
+    void walkArea(ToolsViewBase* area, const char* label)
+    {
+        std::set<int> seen;
+        const QString areaName = QString::fromLatin1(area->metaObject()->className()).section("::", -1);
+        for (int id = 0; id < 40 && static_cast<int>(seen.size()) < area->pageCount(); ++id)
+        {
+            area->resetStack(ToolsViewBase::JumpToFirstPage);
+            pump(1);
+            if (id != 0 && !area->showPage(id))
+            {
+                closeOverlays();
+                continue;
+            }
+            closeOverlays();
+            if (!seen.insert(area->currentIndex()).second)
+                continue;
+            const QString pageName =
+                QString::fromLatin1(area->getPage(area->currentIndex())->metaObject()->className()).section("::", -1);
+            m_visited << areaName + "/" + pageName;
+            // The WiFi page lists the networks in reach once its refresh has asked the supplicant.
+            if (auto* wifi = qobject_cast<ToolsViewConsoleWifi_Status*>(area->getPage(area->currentIndex())))
+            {
+                EXPECT_TRUE(TestEnv::bEventually(
+                    [&]
+                    {
+                        pump(1);
+                        return wifi->model()->rowCount() == 2;
+                    }));
+            }
+            shoot(QStringLiteral("tools_%1_%2").arg(label, pageName), currentPage());
+        }
+        std::printf("%s %s: %zu of %d pages shown\n", GetParam().name, qPrintable(areaName), seen.size(),
+                    area->pageCount());
+        area->resetStack(ToolsViewBase::JumpToFirstPage);
+    }
+
+    ScreenEnvironment m_environment{GetParam().name};
+    CQuietSystem m_system;
+    BoardSim::CSimBoard m_board;
+    SimModules::CSimSectionModule m_sections{m_board.folder(), 180};
+    SimModules::CSimSteeringController m_steering{m_board.folder()};
+    SimModules::CSimIoModule m_io{m_board.folder()};
+    SimSerial::SimRateController m_rateController{HostPaths::device("/dev/ttyspi0")};
+    std::unique_ptr<SimServices::CTestSupplicant> m_supplicant;
+    int m_argc = 1;
+    char m_arg0[20] = "test_OperatorWalk";
+    char* m_argv[2] = {m_arg0, nullptr};
+    QApplication m_app{m_argc, m_argv};
+    std::unique_ptr<Startup::CConsoleControllers> m_controllers;
+    std::unique_ptr<MainWindow> m_window;
+    GuiArbitrator* m_gui = nullptr;
+    ToolsView* m_tools = nullptr;
+    QStringList m_visited;
+};
+
+class OverlayWalk : public OperatorWalk
+{
+};
+
+const char* tabName(int page)
+{
+    static const char* const names[] = {"job_single",     "job_multi",        "home",           "tools",
+                                        "perspective",    "field_review",     "guidance_video", "normal_video",
+                                        "rate_dashboard", "rate_prescription"};
+    return names[page];
+}
+} // namespace
+
+TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
+{
+    std::set<int> shown;
+    const auto walkTabs = [&](const char* suffix)
+    {
+        for (int page = 0; page < GuiArbitrator::PageCount; ++page)
+        {
+            if (page == GuiArbitrator::ToolsPage ||
+                m_gui->tabWidget()->indexOf(m_gui->page(static_cast<GuiArbitrator::TabPages>(page))) < 0)
+                continue;
+            tapTab(static_cast<GuiArbitrator::TabPages>(page));
+            shoot(QStringLiteral("%1%2").arg(tabName(page), suffix), currentPage());
+            shown.insert(page);
+            // The side panels the page offers beside it.
+            const std::pair<QuenmarkPushButton*, const char*> panels[] = {{m_gui->showGuidanceButton(), "guidance"},
+                                                                          {m_gui->showCameraButton(), "camera"},
+                                                                          {m_gui->showPanButton(), "pan"}};
+            for (const auto& [button, panel] : panels)
+            {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                tap(button);
+                shoot(QStringLiteral("%1%2_%3_panel").arg(tabName(page), suffix, panel), currentPage());
+                if (m_gui->hideButton()->isVisible())
+                    tap(m_gui->hideButton());
+            }
+        }
+    };
+    feedFixes();
+    // The multi-job page first, then the single-job one, where the job starts.
+    ConfigSettings::Console::multiJobMode()->setValue(true);
+    pump();
+    walkTabs("");
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    pump();
+    walkTabs("");
+    // The serial rate controller's protocol starts a while after the console (at once here), before
+    // the job; the controller's readings then reach the dashboard.
+    LibPlatformHardware::kv9100Provider()->enableTPRC(true);
+    startJob();
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            pump(1);
+            return RateControlModel::model().activeRate(0) == 12.345;
+        }));
+    walkTabs("_job");
+    // Every tab the console has appeared at least once.
+    for (int page = 0; page < GuiArbitrator::PageCount; ++page)
+    {
+        if (page != GuiArbitrator::ToolsPage)
+        {
+            EXPECT_TRUE(shown.count(page)) << tabName(page);
+        }
+    }
+}
+
+TEST_P(OperatorWalk, ConfigurationAreasFitTheScreen)
+{
+    // The modules on the bus answer the console's probes once it has a position; the pressure
+    // sensor, which nothing here simulates, is reported to the model directly.
+    feedFixes();
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    ToolsViewConfiguration* menu = m_tools->configurationMenu();
+    const bool found = TestEnv::bEventually(
+        [&]
+        {
+            pump(1);
+            return menu->sensorsButton()->isEnabled() && menu->autoSteerButton()->isEnabled();
+        },
+        std::chrono::seconds(15));
+    std::printf("modules %s\n", found ? "found" : "not all found");
+    walkCategory(0, "configuration");
+}
+
+TEST_P(OperatorWalk, DataManagementAreasFitTheScreen)
+{
+    walkCategory(1, "data");
+}
+
+TEST_P(OperatorWalk, ConsoleAreasFitTheScreen)
+{
+    walkCategory(2, "console");
+}
+
+TEST_P(OperatorWalk, ExtrasAreasFitTheScreen)
+{
+    walkCategory(3, "extras");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OperatorWalk, ::testing::ValuesIn(kAllScreens), screenName);
+
+namespace
+{
+// The page under the pop-ups: lines of dark text over the whole window, so that any see-through
+// part of a pop-up shows it.
+QLabel* textPage(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines
+            << QStringLiteral("Field %1 sprayed 12.5 ha at 95 L/ha WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").arg(i);
+    label->setText(lines.join('\n'));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setGeometry(parent->rect());
+    label->hide();
+    return label;
+}
+
+template <class W> W* shownChild(QWidget* in, const std::function<bool(W*)>& match = {})
+{
+    for (W* w : in->findChildren<W*>())
+        if (w->isVisible() && w->isEnabled() && (!match || match(w)))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+// The tools page of the given class, opened with taps on its category and area buttons.
+static ToolsViewPageNew* openToolsPage(ToolsView* tools, int category, const char* pageClass,
+                                       const std::function<void(QWidget*)>& tap)
+{
+    tap(tools->buttonBar()->buttonGroup()->button(category));
+    auto* menu = qobject_cast<ToolsViewMenuBase*>(tools->menuStack()->currentWidget());
+    if (menu == nullptr)
+        return nullptr;
+    const QList<QuenmarkPushButton*> buttons = menu->buttonGrid()->findChildren<QuenmarkPushButton*>();
+    for (QuenmarkPushButton* button : buttons)
+    {
+        menu->showTopPage();
+        QCoreApplication::processEvents();
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        tap(button);
+        auto* area = qobject_cast<ToolsViewBase*>(menu->menuStack()->currentWidget());
+        if (area == nullptr)
+            continue;
+        for (int id = 0; id < 40; ++id)
+        {
+            area->resetStack(ToolsViewBase::JumpToFirstPage);
+            if (id != 0 && !area->showPage(id))
+                continue;
+            QCoreApplication::processEvents();
+            ToolsViewPageNew* page = area->getPage(area->currentIndex());
+            if (page->inherits(pageClass))
+                return page;
+        }
+    }
+    return nullptr;
+}
+
+TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
+{
+    // The nozzle tip area, where the agreement shows, needs a pressure sensor.
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    tapFirstTab();
+    COverlayManager* manager = COverlayManager::pclGetInstance();
+    QLabel* text = textPage(m_window->getContentWidget());
+    std::unique_ptr<CWaitMessage> wait;
+    const auto tapper = [this](QWidget* w) { tap(w); };
+    const auto open = [&](const char* pageClass, int category) -> ToolsViewPageNew*
+    {
+        tapTab(GuiArbitrator::ToolsPage);
+        ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, tapper);
+        EXPECT_NE(page, nullptr) << pageClass;
+        // Pages passed on the way may have warned of something: only the pop-up asked for shows.
+        closeOverlays();
+        return page;
+    };
+    // The pop-up window on show, else the overlay on show.
+    const auto shown = [&]() -> QWidget*
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window.get() && top->isVisible() && !top->inherits("QSplashScreen"))
+                return top;
+        return manager->pclGetCurrent();
+    };
+
+    struct Kind
+    {
+        const char* name;
+        const char* overlayClass;
+        std::function<void()> open;
+    };
+    const Kind kinds[] = {
+        {"message", "CPopupMessage",
+         [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
+        {"question", "CPopupQuery",
+         [] { CPopupQuery::pclAskYesNo("Would you like to name this guideline?", 0, 1, CPopupQuery::SOUND_NONE, 0); }},
+        {"help", "CPopupMessage",
+         [&]
+         {
+             if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConsoleSound_MainPage", 2))
+                 tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b)
+                                                    { return b->inherits("SettingHelpButton"); }));
+         }},
+        {"licence", "CPopupQuery",
+         [&]
+         {
+             ConfigSettings::TipInfo::dsmEulaAccepted()->setValue(false);
+             if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConfigTip_Presets", 0))
+             {
+                 QComboBox* combo = shownChild<QComboBox>(page, [](QComboBox* c)
+                                                          { return c->findData(true) >= 0 && c->count() == 2; });
+                 ASSERT_NE(combo, nullptr);
+                 // The operator picks "Enabled" from the drop-down.
+                 combo->setCurrentIndex(combo->findData(true));
+                 emit combo->activated(combo->currentIndex());
+             }
+         }},
+        {"wait", "CWaitMessage",
+         [&]
+         {
+             wait = std::make_unique<CWaitMessage>("Reports", "Creating the job report, please wait...", false,
+                                                   CWaitMessage::SOUND_NONE);
+             wait->bShow(0);
+         }},
+        {"keypad", "NumericKeypadWidget",
+         [&]
+         {
+             if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConfigLightbar_MainPage", 0))
+                 tap(shownChild<QWidget>(page, [](QWidget* w) { return w->inherits("SettingLabel"); }));
+         }},
+        {"keyboard", "KeyboardWidget",
+         [&]
+         {
+             if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewManageJob_Data", 1))
+                 tap(shownChild<QuenmarkPushButton>(page,
+                                                    [](QuenmarkPushButton* b) { return b->text().contains("New"); }));
+         }},
+        {"calculator", "CalculatorWidget",
+         [&]
+         {
+             if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", 3))
+                 tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b)
+                                                    { return b->text().contains("Calculator"); }));
+         }},
+    };
+
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        kind.open();
+        pump();
+        QWidget* overlay = shown();
+        ASSERT_NE(overlay, nullptr) << kind.name << " did not open";
+        ASSERT_TRUE(overlay->inherits(kind.overlayClass)) << kind.name << ": " << overlay->metaObject()->className();
+        // Over the text page, then over the page alone: inside the pop-up both pictures match.
+        text->show();
+        if (manager->pclGetBackPlane() != nullptr)
+            text->stackUnder(manager->pclGetBackPlane());
+        text->setGeometry(m_window->getContentWidget()->rect());
+        const QImage over = shoot(QStringLiteral("overlay_%1").arg(kind.name), nullptr, overlay);
+        text->hide();
+        pump();
+        const QImage plain = Walk::picture(screen());
+        const QRect rect(overlay->mapToGlobal(QPoint(0, 0)) - screen()->mapToGlobal(QPoint(0, 0)), overlay->size());
+        EXPECT_EQ(Walk::differingPixels(over, plain, rect), 0)
+            << kind.name << ": the page shows through the pop-up at " << rect.x() << "," << rect.y() << " "
+            << rect.width() << "x" << rect.height();
+
+        wait.reset();
+        closeOverlays();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window.get() && top->isVisible())
+                top->hide();
+        pump();
+        tapFirstTab();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OverlayWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);

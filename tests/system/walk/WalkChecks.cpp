@@ -1,0 +1,238 @@
+#include "WalkChecks.h"
+
+#include "QtGUI/SettingWidgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Walk
+{
+namespace
+{
+double luminance(QRgb c)
+{
+    const auto channel = [](int v)
+    {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The widget's area that can show at all: a widget in a scroll area only shows through the
+// viewport, which may hide part of it on purpose.
+QWidget* scrollViewport(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return p;
+    return nullptr;
+}
+
+struct Caption
+{
+    QString text;
+    int room = 0;
+};
+
+Caption captionOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+    {
+        QString t = b->text();
+        t.replace(QLatin1String("&&"), QLatin1String("\x01")).remove('&').replace('\x01', '&');
+        // The style draws a button's text inside its frame, beside the icon when it has one.
+        int room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        if (!b->icon().isNull() && !t.isEmpty())
+            room -= b->iconSize().width() + 4;
+        if (b->inherits("QRadioButton"))
+            room = b->width() - b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) -
+                   b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+        else if (b->inherits("QCheckBox"))
+            room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
+                   b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        return {t, room};
+    }
+    if (auto* l = qobject_cast<QLabel*>(w))
+    {
+        if (l->wordWrap() || Qt::mightBeRichText(l->text()) || l->inherits("QtElidedLabel"))
+            return {};
+        return {l->text(), l->contentsRect().width() - 2 * std::max(0, l->margin())};
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w))
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        option.frame = c->hasFrame();
+        option.currentText = c->currentText();
+        QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        // A button laid over the field's right end hides what the text puts there.
+        for (QWidget* child : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->isWindow() && child->geometry().intersects(field) &&
+                child->geometry().left() > field.left())
+                field.setRight(std::min(field.right(), child->geometry().left() - 1));
+        // The console's own combo box draws its value elided where it is too long.
+        const auto* setting = qobject_cast<SettingComboBox*>(c);
+        return {setting != nullptr ? setting->shownText() : c->currentText(), field.width()};
+    }
+    return {};
+}
+bool isControl(const QWidget* w, const Caption& caption)
+{
+    if (!caption.text.isEmpty())
+        return true;
+    for (const char* kind : {"QAbstractButton", "QComboBox", "QAbstractSpinBox", "QLineEdit", "QAbstractSlider",
+                             "QAbstractItemView", "QtBasicDialGauge", "DialGauge", "ActualTargetRateDialGauge"})
+        if (w->inherits(kind))
+            return true;
+    return false;
+}
+
+QString where(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
+{
+    const QRect r = rect & a.rect() & b.rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((a.pixel(x, y) & 0xffffffU) != (b.pixel(x, y) & 0xffffffU))
+                ++n;
+    return n;
+}
+
+QImage picture(QWidget* window)
+{
+    QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top->isVisible() && !top->inherits("QSplashScreen"))
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab());
+    return image;
+}
+
+QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* only)
+{
+    QStringList out;
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const auto rectOf = [&](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size()); };
+    const QRect bounds = window->rect();
+    // The part of the page that shows: its tab widget's stack holds it above the tab bar.
+    const QRect pageRect = page == nullptr                   ? QRect()
+                           : page->parentWidget() != nullptr ? rectOf(page) & rectOf(page->parentWidget())
+                                                             : rectOf(page);
+
+    QList<QTabBar*> tabBars;
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible())
+            tabBars << bar;
+    QList<QWidget*> widgets;
+    if (only != nullptr)
+        widgets << only << only->findChildren<QWidget*>();
+    else
+        widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
+            widgets << top << top->findChildren<QWidget*>();
+
+    for (QWidget* w : widgets)
+    {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        const Caption caption = captionOf(w);
+        const QString name = QStringLiteral("%1 '%2'").arg(w->metaObject()->className(), caption.text);
+        QRect r = rectOf(w);
+        QWidget* viewport = scrollViewport(w);
+        // Backgrounds (a map, a video picture, a page's frame) may lie under the bars on purpose.
+        if (viewport == nullptr && isControl(w, caption))
+        {
+            if (!bounds.contains(r))
+                out << name + " outside the window at " + where(r);
+            else if (page != nullptr && page->isAncestorOf(w) && !pageRect.contains(r))
+                out << name + " cut off by the tab bar or its page at " + where(r);
+            else if (only == nullptr)
+                for (QTabBar* bar : tabBars)
+                    if (!bar->isAncestorOf(w) && w != bar && r.intersects(rectOf(bar)))
+                        out << name + " over the tab bar at " + where(r);
+        }
+        if (viewport != nullptr)
+            r &= rectOf(viewport);
+        // A page may scroll down its list, and sideways where it offers a scroll bar for that; a
+        // page wider than its screen without one cuts off the end of its rows.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w);
+            area && area->horizontalScrollBar()->maximum() > 0 &&
+            area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            out << QStringLiteral("%1 cuts %2 px off its rows")
+                       .arg(w->metaObject()->className())
+                       .arg(area->horizontalScrollBar()->maximum());
+        if (page != nullptr && page->isAncestorOf(w))
+            r &= pageRect;
+        r &= bounds;
+        if (caption.text.isEmpty() || r.isEmpty())
+            continue;
+
+        // What the widget shows must fit: a text too long for it is shown elided ("...") by the
+        // widgets that do so, and measured as shown.
+        const QFontMetrics metrics = w->fontMetrics();
+        for (const QString& line : caption.text.split('\n'))
+            if (metrics.horizontalAdvance(line) > caption.room)
+                out << name + QStringLiteral(" clipped (%1 px in %2, hint %3)")
+                                  .arg(metrics.horizontalAdvance(line))
+                                  .arg(caption.room)
+                                  .arg(w->sizeHint().width());
+
+        // The text colour the widget draws with, against the colour most of its area shows. A
+        // control that cannot be used may look faded, as the usual contrast rules allow.
+        if (!w->isEnabled())
+            continue;
+        QHash<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[shot.pixel(x, y) | 0xff000000U];
+        QRgb background = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most)
+            {
+                most = it.value();
+                background = it.key();
+            }
+        const QRgb text = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
+        const double ratio = contrast(text, background);
+        if (ratio < 3.0)
+            out << name + QStringLiteral(" faint: %1 on %2, %3:1")
+                              .arg(QColor(text).name(), QColor(background).name())
+                              .arg(ratio, 0, 'f', 2);
+    }
+    out.removeDuplicates();
+    return out;
+}
+} // namespace Walk

@@ -1,0 +1,98 @@
+// The walk's picture checks find what they look for: on a small window that holds one fault of
+// each kind, and on its mended twin.
+#include "WalkChecks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+class WalkChecks : public ::testing::Test
+{
+protected:
+    WalkChecks()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+
+    int m_argc = 1;
+    char m_arg0[16] = "test_WalkChecks";
+    char* m_argv[2] = {m_arg0, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+QLabel* label(QWidget* parent, const QString& text, QColor fg, QColor bg, QRect at)
+{
+    auto* l = new QLabel(text, parent);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fg);
+    p.setColor(QPalette::Window, bg);
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    l->setGeometry(at);
+    return l;
+}
+} // namespace
+
+TEST_F(WalkChecks, FindsEachFaultAndPassesItsMend)
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 200, 120); // the tab bar below it
+    // White on light grey, then black on the same grey.
+    QLabel* faint = label(page, "Axis", Qt::white, QColor(211, 211, 211), QRect(5, 5, 60, 20));
+    // A caption twice as wide as its button, and one elided as it should be.
+    auto* cut = new QPushButton("Remaining Volume Remaining", page);
+    cut->setGeometry(5, 30, 60, 24);
+    // A radio button pushed under the tab bar.
+    auto* low = new QRadioButton("Off", page);
+    low->setGeometry(5, 110, 80, 24);
+    window.show();
+    QApplication::processEvents();
+
+    QStringList found = Walk::faults(&window, Walk::picture(&window), page);
+    const QString all = found.join('\n');
+    EXPECT_TRUE(all.contains("QLabel 'Axis' faint")) << all.toStdString();
+    EXPECT_TRUE(all.contains("QPushButton 'Remaining Volume Remaining' clipped")) << all.toStdString();
+    EXPECT_TRUE(all.contains("QRadioButton 'Off' cut off by the tab bar")) << all.toStdString();
+    EXPECT_EQ(found.size(), 3) << all.toStdString();
+
+    QPalette p = faint->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    faint->setPalette(p);
+    cut->setText(cut->fontMetrics().elidedText(cut->text(), Qt::ElideRight, 40));
+    low->move(5, 80);
+    QApplication::processEvents();
+    found = Walk::faults(&window, Walk::picture(&window), page);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+TEST_F(WalkChecks, ContrastFollowsTheUsualFormula)
+{
+    EXPECT_NEAR(Walk::contrast(qRgb(0, 0, 0), qRgb(255, 255, 255)), 21.0, 1e-9);
+    EXPECT_NEAR(Walk::contrast(qRgb(255, 255, 255), qRgb(211, 211, 211)), 1.497, 0.001);
+    EXPECT_NEAR(Walk::contrast(qRgb(118, 118, 118), qRgb(255, 255, 255)), 4.54, 0.01);
+}
+
+TEST_F(WalkChecks, CountsOnlyThePixelsThatDifferInsideTheRectangle)
+{
+    QImage a(10, 10, QImage::Format_RGB32);
+    a.fill(Qt::white);
+    QImage b = a;
+    b.setPixel(2, 2, qRgb(0, 0, 0));
+    b.setPixel(8, 8, qRgb(0, 0, 0));
+    EXPECT_EQ(Walk::differingPixels(a, b, QRect(0, 0, 5, 5)), 1);
+    EXPECT_EQ(Walk::differingPixels(a, b, QRect(0, 0, 10, 10)), 2);
+    EXPECT_EQ(Walk::differingPixels(a, a, a.rect()), 0);
+}
