@@ -11,7 +11,8 @@
 //
 // --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
 // larger of K kilobytes and M times the last key frame; the store's own bound by default), --never
-// turns compaction off. --field_job drives the noisy, turned field of bench/FieldJob.h with its
+// turns compaction off. --area_every=N compares the areas after every Nth fix only (the comparison
+// walks every line, which dominates a long job). --field_job drives the noisy, turned field of bench/FieldJob.h with its
 // sections switching at the pass ends instead of the square field. --save=DIR keeps the final key
 // frames there; --load=FILE --level=L skips the job and only times loading that file as level L
 // (for profiling).
@@ -61,6 +62,7 @@ struct SSettings
     std::size_t minBytes = 256U << 10;
     std::size_t multiple = 2;
     bool never = false;
+    std::size_t areaEvery = 1;
 };
 SSettings g_settings;
 
@@ -330,7 +332,7 @@ void BM_ReloadJob(benchmark::State& state)
             }
             appendMs += dMillis(std::chrono::steady_clock::now() - a0);
 
-            for (std::size_t l = 0; l < 2; ++l)
+            for (std::size_t l = 0; l < 2 && (i % set.areaEvery == 0 || i + 1 == fixes.size()); ++l)
             {
                 const double border = borderArea(store, l);
                 if (border > 1000.0)
@@ -399,6 +401,8 @@ int main(int argc, char** argv)
             g_settings.multiple = static_cast<std::size_t>(std::atoi(arg + 11));
         else if (std::strcmp(arg, "--never") == 0)
             g_settings.never = true;
+        else if (std::strncmp(arg, "--area_every=", 13) == 0)
+            g_settings.areaEvery = std::max<std::size_t>(1, std::strtoul(arg + 13, nullptr, 10));
         else if (std::strcmp(arg, "--field_job") == 0)
             g_settings.fieldJob = true;
         else if (std::strncmp(arg, "--save=", 7) == 0)
