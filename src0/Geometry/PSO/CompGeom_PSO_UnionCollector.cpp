@@ -4,7 +4,6 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_JournalReplay.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -714,7 +713,7 @@ bool UnionCollector::loadWithDeltas(CD::Deltas* deltas)
     // no vertex left over from a removed line, so later additions snap as they did before the store.
     const bool journalEnabled = m_journal->isEnabled();
     m_journal->setEnabled(false);
-    const bool ok = bReplayJournal(*m_tree, *deltas, lineFactory());
+    const bool ok = m_tree->replayLines(*deltas, lineFactory());
     if (!ok)
         m_tree->clear();
     m_journal->setEnabled(journalEnabled);
