@@ -6,9 +6,10 @@
 //
 // The union collector, set up as the console's applied level 0, runs the whole job and every addition
 // is timed. At the start of each tenth of the job each peer starts from what the collector holds at
-// that point, built by the peer's own library outside the timing: the union of every earlier sweep,
-// simplified to the collector's 0.1 m tolerance, holes under 1 m2 dropped (the collector removes such
-// slivers too). It then adds the next window of fixes one by one. The table gives, per addition over
+// that point, made outside the timing: the union of every earlier sweep, simplified to the
+// collector's 0.1 m tolerance by the peer's own library, holes under 1 m2 dropped (the collector
+// removes such slivers too). GEOS unites the sweeps for both peers: Boost 1.74 uniting the noisy
+// sweeps itself silently loses area. Each peer then adds the next window of fixes one by one. The table gives, per addition over
 // the same window, the median and 99th percentile of thread processor time for all of them, the
 // collector's median wall time, the points each peer started from, and the collector's median divided
 // by each peer's (below 1: the collector is faster).
