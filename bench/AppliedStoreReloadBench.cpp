@@ -5,19 +5,30 @@
 // moment for a restart) both are loaded into a fresh store and timed. After every fix the net area
 // of each level is compared with the area its own border encloses.
 //
+// At the end of the job each level is written as a key frame and loaded back into a fresh store a few
+// times: the median thread processor time and wall time of the load, and whether the loaded lines and
+// area equal the store's.
+//
 // --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
 // larger of K kilobytes and M times the last key frame; the store's own bound by default), --never
-// turns compaction off.
+// turns compaction off. --area_every=N compares the areas after every Nth fix only (the comparison
+// walks every line, which dominates a long job). --field_job drives the noisy, turned field of bench/FieldJob.h with its
+// sections switching at the pass ends instead of the square field. --save=DIR keeps the final key
+// frames there; --load=FILE --level=L skips the job and only times loading that file as level L
+// (for profiling).
 #include "AgData/AppliedRegionsFile.h"
 #include "Geodetic/CPosition.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
+#include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +55,14 @@ const xy kOrigin(500000.0, 5500000.0);
 struct SSettings
 {
     double hectares = 10.0;
+    bool fieldJob = false;
+    std::string saveFolder;
+    std::string loadFile;
+    std::size_t loadLevel = 1;
     std::size_t minBytes = 256U << 10;
     std::size_t multiple = 2;
     bool never = false;
+    std::size_t areaEvery = 1;
 };
 SSettings g_settings;
 
@@ -55,6 +71,7 @@ struct SFix
     xy p;
     double heading;
     bool spray;
+    std::uint32_t sections = 0; // the field job's sections, bit j from the left; 0: all as spray says
 };
 
 void vRun(std::vector<SFix>& out, const xy& a, const xy& b, bool spray)
@@ -106,6 +123,16 @@ std::vector<SFix> job(double hectares)
     std::normal_distribution<double> noise(0.0, 0.02);
     for (SFix& f : out)
         f.p = kOrigin + f.p + xy(noise(rng), noise(rng));
+    return out;
+}
+
+std::vector<SFix> fieldJob(double hectares)
+{
+    const FieldJob::Job j = FieldJob::make(hectares);
+    std::vector<SFix> out;
+    out.reserve(j.fixes.size());
+    for (const FieldJob::Fix& f : j.fixes)
+        out.push_back({f.p, f.heading, f.sections != 0, f.sections});
     return out;
 }
 
@@ -161,12 +188,89 @@ void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, con
     state.ResumeTiming();
 }
 
+// FNV-1a over the sorted bit patterns of a level's lines: equal only for the same lines.
+std::uint64_t levelHash(const Store& s, std::size_t level)
+{
+    std::vector<std::array<double, 4>> all;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+    }
+    std::sort(all.begin(), all.end());
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const auto& a : all)
+        for (double d : a)
+        {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            for (int k = 0; k < 8; ++k)
+            {
+                h ^= (bits >> (8 * k)) & 0xffU;
+                h *= 1099511628211ULL;
+            }
+        }
+    return h;
+}
+
+struct SKeyFrameLoad
+{
+    double threadMs = 0.0;
+    double wallMs = 0.0;
+    std::size_t lines = 0;
+    std::uint64_t hash = 0;
+    double area = 0.0;
+};
+
+// Loads one level's file into a fresh store five times: median thread and wall time of the load.
+SKeyFrameLoad keyFrameLoad(const std::vector<std::uint8_t>& bytes, std::size_t level, const doubleComparer& cmp)
+{
+    std::vector<double> thread, wall;
+    SKeyFrameLoad out;
+    for (int run = 0; run < 5; ++run)
+    {
+        Store back(&cmp, 2, false);
+        const auto w0 = std::chrono::steady_clock::now();
+        const double t0 = BenchSupport::dThreadMicros();
+        back.unserialize(level, bytes.begin(), bytes.end(), true, false);
+        thread.push_back((BenchSupport::dThreadMicros() - t0) / 1000.0);
+        wall.push_back(dMillis(std::chrono::steady_clock::now() - w0));
+        if (run == 0)
+        {
+            for (auto it = back.appliedLinesBegin(level); it != back.appliedLinesEnd(level); ++it)
+                ++out.lines;
+            out.hash = levelHash(back, level);
+            out.area = back.appliedArea(level);
+        }
+    }
+    out.threadMs = BenchSupport::dMedian(thread);
+    out.wallMs = BenchSupport::dMedian(wall);
+    return out;
+}
+
+void vPrintKeyFrameLoad(std::size_t level, std::size_t bytes, const SKeyFrameLoad& k)
+{
+    std::printf("key frame level %zu: %zu bytes, %zu lines, area %.3f m2, lines hash %016llx; load %.1f ms thread, "
+                "%.1f ms wall (median of 5)\n",
+                level, bytes, k.lines, k.area, static_cast<unsigned long long>(k.hash), k.threadMs, k.wallMs);
+}
+
+void BM_LoadFile(benchmark::State& state)
+{
+    const CPosition zone(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+    (void)zone;
+    const epsilonDoubleComparer cmp(0.1);
+    const std::vector<std::uint8_t> bytes = readAll(g_settings.loadFile);
+    for (auto _ : state)
+        vPrintKeyFrameLoad(g_settings.loadLevel, bytes.size(), keyFrameLoad(bytes, g_settings.loadLevel, cmp));
+}
+
 void BM_ReloadJob(benchmark::State& state)
 {
     const SSettings& set = g_settings;
     const CPosition zone(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
     (void)zone;
-    const std::vector<SFix> fixes = job(set.hectares);
+    const std::vector<SFix> fixes = set.fieldJob ? fieldJob(set.hectares) : job(set.hectares);
     char folderTemplate[] = "/tmp/svreload-XXXXXX";
     const char* made = mkdtemp(folderTemplate);
     if (made == nullptr)
@@ -196,6 +300,8 @@ void BM_ReloadJob(benchmark::State& state)
         }
         const SwathManager::SectionsStatus on(true);
         const SwathManager::SectionsStatus off;
+        const auto status = [&](const SFix& f)
+        { return f.sections == 0 ? (f.spray ? on : off) : SwathManager::SectionsStatus(f.sections); };
 
         double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
         double worstAreaDiff[2] = {0.0, 0.0};
@@ -205,7 +311,7 @@ void BM_ReloadJob(benchmark::State& state)
         for (std::size_t i = 0; i < fixes.size(); ++i)
         {
             clock.advance(std::chrono::milliseconds(100));
-            store.newPosition(fixes[i].p, fixes[i].heading, fixes[i].spray ? on : off);
+            store.newPosition(fixes[i].p, fixes[i].heading, status(fixes[i]));
 
             // A file about to be compacted is at its longest: both files are loaded now, before this
             // fix's increments go out, as a restart at this moment would load them. With compaction
@@ -226,7 +332,7 @@ void BM_ReloadJob(benchmark::State& state)
             }
             appendMs += dMillis(std::chrono::steady_clock::now() - a0);
 
-            for (std::size_t l = 0; l < 2; ++l)
+            for (std::size_t l = 0; l < 2 && (i % set.areaEvery == 0 || i + 1 == fixes.size()); ++l)
             {
                 const double border = borderArea(store, l);
                 if (border > 1000.0)
@@ -259,7 +365,23 @@ void BM_ReloadJob(benchmark::State& state)
                     100.0 * worstAreaDiff[0], 100.0 * worstAreaDiff[1]);
         std::printf("|total - net - overlap total| / total: worst %.5f %% (at a total of %.0f m2), at the end %.5f %%\n",
                     100.0 * worstSplit, worstSplitTotal, 100.0 * endSplit);
+        double keyFrameMs[2] = {0.0, 0.0};
+        for (std::size_t l = 0; l < 2; ++l)
+        {
+            std::vector<std::uint8_t> frame;
+            store.serializeKeyFrame(l, std::back_inserter(frame));
+            const SKeyFrameLoad k = keyFrameLoad(frame, l, cmp);
+            vPrintKeyFrameLoad(l, frame.size(), k);
+            std::printf("  loaded back as stored: %s\n",
+                        k.hash == levelHash(store, l) && k.area == store.appliedArea(l) ? "yes" : "NO");
+            keyFrameMs[l] = k.threadMs;
+            if (!set.saveFolder.empty())
+                std::ofstream(AppliedRegionsFile::fileName(set.saveFolder, l), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+        }
         std::fflush(stdout);
+        state.counters["key_frame0_ms"] = keyFrameMs[0];
+        state.counters["key_frame1_ms"] = keyFrameMs[1];
         state.counters["fixes"] = static_cast<double>(fixes.size());
         state.counters["worst_load_ms"] = worstLoadMs;
         state.counters["max_bytes"] = maxBytes;
@@ -279,13 +401,26 @@ int main(int argc, char** argv)
             g_settings.multiple = static_cast<std::size_t>(std::atoi(arg + 11));
         else if (std::strcmp(arg, "--never") == 0)
             g_settings.never = true;
+        else if (std::strncmp(arg, "--area_every=", 13) == 0)
+            g_settings.areaEvery = std::max<std::size_t>(1, std::strtoul(arg + 13, nullptr, 10));
+        else if (std::strcmp(arg, "--field_job") == 0)
+            g_settings.fieldJob = true;
+        else if (std::strncmp(arg, "--save=", 7) == 0)
+            g_settings.saveFolder = arg + 7;
+        else if (std::strncmp(arg, "--load=", 7) == 0)
+            g_settings.loadFile = arg + 7;
+        else if (std::strncmp(arg, "--level=", 8) == 0)
+            g_settings.loadLevel = std::strtoul(arg + 8, nullptr, 10) == 0 ? 0 : 1;
         else
             return false;
         return true;
     };
     if (!BenchSupport::bInitialize(argc, argv, g_settings.hectares, 10000.0, settings))
         return 1;
-    benchmark::RegisterBenchmark("ReloadJob", BM_ReloadJob)->Iterations(1)->Unit(benchmark::kMillisecond);
+    if (g_settings.loadFile.empty())
+        benchmark::RegisterBenchmark("ReloadJob", BM_ReloadJob)->Iterations(1)->Unit(benchmark::kMillisecond);
+    else
+        benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

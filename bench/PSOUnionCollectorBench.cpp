@@ -5,11 +5,14 @@
 // spraying sections) are united into the union so far.
 //
 // The union collector, set up as the console's applied level 0, runs the whole job and every addition
-// is timed. At the start of each tenth of the job each peer starts from the union of every earlier
-// sweep and adds the next window of fixes one by one, twice: from that union as it is (the naive
-// incremental union, every noisy vertex kept) and from it simplified to the collector's 0.1 m
-// tolerance. The table gives the median per addition (thread processor time) over the same window
-// for all of them and each peer's median divided by the collector's.
+// is timed. At the start of each tenth of the job each peer starts from what the collector holds at
+// that point, made outside the timing: the union of every earlier sweep, simplified to the
+// collector's 0.1 m tolerance by the peer's own library, holes under 1 m2 dropped (the collector
+// removes such slivers too). GEOS unites the sweeps for both peers: Boost 1.74 uniting the noisy
+// sweeps itself silently loses area. Each peer then adds the next window of fixes one by one. The table gives, per addition over
+// the same window, the median and 99th percentile of thread processor time for all of them, the
+// collector's median wall time, the points each peer started from, and the collector's median divided
+// by each peer's (below 1: the collector is faster).
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
 // the window; --collector_only leaves the peers out and --tenths=N stops after the first N tenths (both
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstdarg>
@@ -66,15 +70,6 @@ int g_window = 100;
 bool g_peers = true; // off for profiling the collector alone
 int g_tenths = 10;
 bool g_check = false;
-
-double dPercentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0.0;
-    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 // ---- The union collector, as applied level 0 of the console's store.
 struct Collector
@@ -222,7 +217,7 @@ std::vector<BPoint> ringToBoost(const Geos& g, const GEOSGeometry* ring)
     return out;
 }
 
-// The same union handed to Boost, so both peers start each window from the same geometry.
+// The union so far handed to Boost exactly: Boost 1.74 loses area when it unites the noisy sweeps itself.
 BMulti toBoost(const Geos& g, const GEOSGeometry* u)
 {
     BMulti out;
@@ -244,6 +239,75 @@ BMulti toBoost(const Geos& g, const GEOSGeometry* u)
     }
     bg::correct(out);
     return out;
+}
+
+// ---- The fair starting unions. A hole under 1 m2 is a sliver between noisy sweeps: the collector
+// removes those, so a peer keeping them would pay for hundreds of points the console never holds.
+constexpr double kMinHole = 1.0; // m2
+
+double ringArea(const GEOSContextHandle_t h, const GEOSGeometry* ring)
+{
+    const GEOSCoordSequence* s = GEOSGeom_getCoordSeq_r(h, ring);
+    unsigned n = 0;
+    GEOSCoordSeq_getSize_r(h, s, &n);
+    double twice = 0.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double px = 0.0;
+    double py = 0.0;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        double x = 0.0;
+        double y = 0.0;
+        GEOSCoordSeq_getXY_r(h, s, i, &x, &y);
+        if (i == 0)
+        {
+            x0 = x;
+            y0 = y;
+        }
+        else
+            twice += (px - x0) * (y - y0) - (x - x0) * (py - y0);
+        px = x;
+        py = y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// GEOS: the union so far, topology-preserving simplification, small holes dropped.
+GEOSGeometry* geosStart(const Geos& g, const GEOSGeometry* exact)
+{
+    GEOSGeometry* simplified = GEOSTopologyPreserveSimplify_r(g.h, exact, kTolerance);
+    std::vector<GEOSGeometry*> polygons;
+    const int parts = GEOSGetNumGeometries_r(g.h, simplified);
+    for (int i = 0; i < parts; ++i)
+    {
+        const GEOSGeometry* p = GEOSGetGeometryN_r(g.h, simplified, i);
+        if (GEOSGeomTypeId_r(g.h, p) != GEOS_POLYGON || GEOSisEmpty_r(g.h, p) == 1)
+            continue;
+        std::vector<GEOSGeometry*> holes;
+        for (int k = 0; k < GEOSGetNumInteriorRings_r(g.h, p); ++k)
+        {
+            const GEOSGeometry* hole = GEOSGetInteriorRingN_r(g.h, p, k);
+            if (ringArea(g.h, hole) >= kMinHole)
+                holes.push_back(GEOSGeom_clone_r(g.h, hole));
+        }
+        polygons.push_back(GEOSGeom_createPolygon_r(g.h, GEOSGeom_clone_r(g.h, GEOSGetExteriorRing_r(g.h, p)),
+                                                    holes.data(), static_cast<unsigned>(holes.size())));
+    }
+    GEOSGeom_destroy_r(g.h, simplified);
+    return GEOSGeom_createCollection_r(g.h, GEOS_MULTIPOLYGON, polygons.data(), static_cast<unsigned>(polygons.size()));
+}
+
+// Boost: the union so far, simplified and small holes dropped by Boost.
+BMulti boostStart(const BMulti& exact)
+{
+    BMulti simplified;
+    bg::simplify(exact, simplified, kTolerance);
+    for (BPolygon& p : simplified)
+        p.inners().erase(std::remove_if(p.inners().begin(), p.inners().end(),
+                                        [](const BPolygon::ring_type& r) { return std::fabs(bg::area(r)) < kMinHole; }),
+                         p.inners().end());
+    return simplified;
 }
 
 struct PeerWindow
@@ -284,6 +348,11 @@ PeerWindow boostWindow(const BMulti& start, const std::vector<Quads>& window)
     return w;
 }
 
+double wallMicros()
+{
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void BM_UnionJob(benchmark::State& state, double hectares)
 {
     const FieldJob::Job job = FieldJob::make(hectares);
@@ -306,18 +375,22 @@ void BM_UnionJob(benchmark::State& state, double hectares)
     {
         Collector col(cmp);
         Geos geos;
-        // Union of every sweep before the current tenth, carried from tenth to tenth.
+        // Each peer's exact union of every sweep before the current tenth, carried from tenth to tenth.
         GEOSGeometry* before = GEOSGeom_createEmptyPolygon_r(geos.h);
         double collectorTotal = 0.0;
+        double collectorWall = 0.0;
         std::printf("\njob: %.0f ha, %zu fixes, %zu sweeps (quads), window %d fixes per tenth\n", hectares, n,
                     quadCount, g_window);
-        std::printf("%-5s %7s %7s %7s %7s | %9s %9s %9s | %9s %9s %9s %9s | %6s %6s %6s %6s\n", "tenth", "fixes",
-                    "lines", "g.pts", "g.simp", "col.med", "col.p99", "col.win", "geos", "geos.s", "boost",
-                    "boost.s", "x geos", "x g.s", "x bst", "x b.s");
-        std::printf("%-5s %7s %7s %7s %7s | %9s %9s %9s | %9s %9s %9s %9s | %s\n", "", "", "col", "naive", "0.1m",
-                    "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add",
-                    "peer median / collector median, same window");
+        std::printf("%-5s %7s %7s %7s %7s | %8s %8s %8s %8s | %8s %8s | %8s %8s | %7s %7s\n", "tenth", "fixes",
+                    "lines", "g.pts", "b.pts", "col.med", "col.p99", "col.wall", "col.all", "geos.med", "geos.p99",
+                    "bst.med", "bst.p99", "col/gs", "col/bst");
+        std::printf("%-5s %7s %7s %7s %7s | %8s %8s %8s %8s | %8s %8s | %8s %8s | %s\n", "", "", "col", "start",
+                    "start", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add",
+                    "medians, same window");
         int peerFailures = 0;
+        int invalidStarts = 0;
+        std::vector<double> ratiosGeos;
+        std::vector<double> ratiosBoost;
         for (int tenth = 0; tenth < g_tenths; ++tenth)
         {
             const std::size_t from = n * static_cast<std::size_t>(tenth) / 10;
@@ -331,37 +404,44 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             for (std::size_t i : windowFixes)
                 window.push_back(sweeps[i]);
 
-            // Peers, from the union before the tenth, as it is and simplified.
-            PeerWindow gNaive, gSimple, bNaive, bSimple;
+            PeerWindow gFair, bFair;
             if (g_peers)
             {
-                GEOSGeometry* simplified = GEOSTopologyPreserveSimplify_r(geos.h, before, kTolerance);
-                gNaive = geosWindow(geos, before, window);
-                gSimple = geosWindow(geos, simplified, window);
-                bNaive = boostWindow(toBoost(geos, before), window);
-                bSimple = boostWindow(toBoost(geos, simplified), window);
-                GEOSGeom_destroy_r(geos.h, simplified);
+                GEOSGeometry* start = geosStart(geos, before);
+                gFair = geosWindow(geos, start, window);
+                const BMulti bStart = boostStart(toBoost(geos, before));
+                // A start the peer's own simplification broke would time its error handling.
+                invalidStarts += (GEOSisValid_r(geos.h, start) == 1 ? 0 : 1) + (bg::is_valid(bStart) ? 0 : 1);
+                bFair = boostWindow(bStart, window);
+                GEOSGeom_destroy_r(geos.h, start);
             }
-            peerFailures += gNaive.failures + gSimple.failures + bNaive.failures + bSimple.failures;
+            peerFailures += gFair.failures + bFair.failures;
 
             // The collector through the whole tenth.
             const unsigned linesAtStart = col.union0.tree()->lineCount();
             std::vector<double> all;
             std::vector<double> inWindow;
+            std::vector<double> wallInWindow;
             for (std::size_t i = from; i < to; ++i)
             {
                 if (sweeps[i].empty())
                     continue;
+                const double w0 = wallMicros();
                 const double t0 = BenchSupport::dThreadMicros();
                 col.add(cmp, sweeps[i]);
                 const double us = BenchSupport::dThreadMicros() - t0;
+                const double wall = wallMicros() - w0;
                 all.push_back(us);
                 if (std::find(windowFixes.begin(), windowFixes.end(), i) != windowFixes.end())
+                {
                     inWindow.push_back(us);
+                    wallInWindow.push_back(wall);
+                }
                 collectorTotal += us;
+                collectorWall += wall;
             }
 
-            // Carry the peers' starting union on over this tenth's sweeps (untimed).
+            // Carry each peer's exact union on over this tenth's sweeps (untimed).
             if (g_peers)
             {
                 std::vector<GEOSGeometry*> parts;
@@ -376,16 +456,26 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                 GEOSGeom_destroy_r(geos.h, tenthUnion);
                 GEOSGeom_destroy_r(geos.h, before);
                 before = next;
+
             }
 
             const double cw = BenchSupport::dMedian(inWindow);
-            const auto ratio = [&](const PeerWindow& p) { return cw > 0.0 ? BenchSupport::dMedian(p.times) / cw : 0.0; };
-            std::printf("%-5d %7zu %7u %7zu %7zu | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %6.1f %6.1f %6.1f "
-                        "%6.1f\n",
-                        tenth + 1, to, linesAtStart, gNaive.startPoints, gSimple.startPoints, BenchSupport::dMedian(all),
-                        dPercentile(all, 0.99), cw, BenchSupport::dMedian(gNaive.times), BenchSupport::dMedian(gSimple.times),
-                        BenchSupport::dMedian(bNaive.times), BenchSupport::dMedian(bSimple.times), ratio(gNaive), ratio(gSimple), ratio(bNaive),
-                        ratio(bSimple));
+            const auto ratio = [&](const PeerWindow& p)
+            {
+                const double m = BenchSupport::dMedian(p.times);
+                return m > 0.0 ? cw / m : 0.0;
+            };
+            if (g_peers)
+            {
+                ratiosGeos.push_back(ratio(gFair));
+                ratiosBoost.push_back(ratio(bFair));
+            }
+            std::printf("%-5d %7zu %7u %7zu %7zu | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f\n",
+                        tenth + 1, to, linesAtStart, gFair.startPoints, bFair.startPoints, cw,
+                        BenchSupport::dPercentile(inWindow, 0.99), BenchSupport::dMedian(wallInWindow),
+                        BenchSupport::dMedian(all), BenchSupport::dMedian(gFair.times),
+                        BenchSupport::dPercentile(gFair.times, 0.99), BenchSupport::dMedian(bFair.times),
+                        BenchSupport::dPercentile(bFair.times, 0.99), ratio(gFair), ratio(bFair));
             if (g_check)
             {
                 char label[32];
@@ -401,10 +491,17 @@ void BM_UnionJob(benchmark::State& state, double hectares)
         std::size_t rewinds = 0;
         for (std::size_t at = log.find("Rewind"); at != std::string::npos; at = log.find("Rewind", at + 1))
             ++rewinds;
-        std::printf("collector: %.1f s for the job, %u lines at the end, area %.2f ha (GEOS %.2f ha), %zu rewinds; "
-                    "peer failures %d\n",
-                    collectorTotal / 1e6, col.union0.tree()->lineCount(), col.union0.area() / 10000.0,
-                    geosArea / 10000.0, rewinds, peerFailures);
+        std::printf("collector: %.2f s thread, %.2f s wall for the job, %u lines at the end, area %.2f ha (GEOS %.2f ha), "
+                    "%zu rewinds; peer failures %d, invalid peer starts %d\n",
+                    collectorTotal / 1e6, collectorWall / 1e6, col.union0.tree()->lineCount(),
+                    col.union0.area() / 10000.0, geosArea / 10000.0, rewinds,
+                    peerFailures, invalidStarts);
+        if (g_peers)
+        {
+            const auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+            std::printf("collector/peer, worst tenth: GEOS %.2f, Boost %.2f (at most 1: as fast as the peer)\n",
+                        worst(ratiosGeos), worst(ratiosBoost));
+        }
         std::fflush(stdout);
         GEOSGeom_destroy_r(geos.h, before);
         state.counters["fixes"] = static_cast<double>(n);

@@ -1,6 +1,8 @@
 // The diagnostic channel of the polygon set operations: a small writer bound to a stream with a
 // number precision, printers of the geometric types, dumps of trees and ring sets, and the
 // validators of each step's invariants. Reports of failures go to the applied-regions debug file.
+// The validators are defined in CompGeom_PSO_DebugValidator.cpp, which only the test programs and a
+// library built with SV_PSO_VALIDATOR compile: call them under #ifdef SV_PSO_VALIDATOR in the library.
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
@@ -116,7 +118,8 @@ public:
                    bool treeDump, bool gnuplotRings, const PMQT::BlackNodeDataPrinter* pointPrinter = nullptr,
                    const PMQT::LineInfoDataPrinter* linePrinter = nullptr);
 
-    // Validators: true when the tree or ring set passes; each finding is written.
+    // Validators: true when the tree or ring set passes; each finding is written. Not in the product
+    // library unless built with SV_PSO_VALIDATOR.
     bool validate(const PMQT::Tree* tree, const doubleComparer& cmp, DataType dataType, bool allowOrphans,
                   bool allowUnbalanced, const char* title, int line, const char* file, int errorLimit);
     bool validateRings(const RingsInfo* rings, const doubleComparer& cmp, bool allowOrphans, bool checkTree,

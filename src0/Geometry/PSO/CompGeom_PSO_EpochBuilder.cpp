@@ -187,7 +187,9 @@ void EpochBuilder::appendRing(const std::vector<xy>& points)
         d->print("   Input: ", points);
         d->write("   Tree:  ");
         d->dumpTree(nullptr, clipper.tree(), false, false, clipper.tree()->deltas(), true, false, true, false);
+#ifdef SV_PSO_VALIDATOR
         d->validate(clipper.tree(), cmp, Debug::AnyData, false, false, "Clipper Tree", 279, nullptr, 20);
+#endif
         // The ring is dropped; the epoch stays as it was.
         return;
     }

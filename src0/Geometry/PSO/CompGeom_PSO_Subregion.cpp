@@ -501,7 +501,11 @@ bool Subregion::collectRings(Pieces& closed, const doubleComparer& comparer, con
             std::unique_ptr<Debug> d(Debug::openDebugFile(__FILE__, __LINE__, -1));
             d->write("Error: Attempting to get a ring first with bad id.\n");
             d->printg("Ring id: %u\n", static_cast<unsigned int>(id));
+#ifdef SV_PSO_VALIDATOR
             d->validateRings(rings, comparer, false, true, "Rings Validation", __LINE__, "collectRings");
+#else
+            (void)comparer;
+#endif
             d->dumpRings("Rings Dump", rings, true, true, true, true, false, true);
             d.reset();
             SV_ASSERT(first != __null);

@@ -407,11 +407,16 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
             pts->add(*it);
     }
     gp.write(*d->stream());
+#ifdef SV_PSO_VALIDATOR
     if (validateUnion)
         d->validate(m_tree.get(), m_comparer, m_rings != nullptr ? Debug::RingIdData : Debug::MarkerData, false, false,
                     "Union", __LINE__, __FILE__, 20);
     if (validateInput && m_input != nullptr)
         d->validate(m_input, m_comparer, Debug::AnyData, true, true, "Input", __LINE__, __FILE__, 20);
+#else
+    (void)validateUnion;
+    (void)validateInput;
+#endif
     d->flush();
 }
 
