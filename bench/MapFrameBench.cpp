@@ -17,7 +17,8 @@
 // which the thread time leaves out. The closing table gives each kind's ratio to Recut, the same
 // camera in the same run. Counters: applied hectares, fixes, lines of the level-0 and level-1 unions.
 //
-// --job_ha=N changes the field (1 to 1000).
+// --job_ha=N changes the field (1 to 1000); --frames=N (up to 1000) times N frames of each kind, so that a run
+// under callgrind (--toggle-collect='*timedFrame*') counts the instructions of N frames alone.
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
 #include "MVC/FieldApplicationModel.h"
@@ -41,6 +42,9 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -61,6 +65,7 @@ constexpr int kHeight = 600;
 constexpr std::size_t kHeldBack = 3000;
 
 double g_hectares = 100.0;
+long g_frames = 0; // 0: as many as the library wants
 std::string g_root;
 
 enum class EView
@@ -147,6 +152,15 @@ struct SResult
 };
 std::map<std::pair<int, int>, SResult> g_results;
 
+// One timed frame, a function of its own per kind for instruction counts (the store of the kind
+// keeps the linker from folding the three into one).
+volatile int g_kind = 0;
+template <EFrame K> [[gnu::noinline]] void timedFrame(const std::function<void()>& draw)
+{
+    g_kind = static_cast<int>(K);
+    draw();
+}
+
 void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
 {
     SJob& j = job();
@@ -179,7 +193,7 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
     view->SetSize(kWidth, kHeight);
 
     const float background[3] = {0, 0, 0};
-    const auto draw = [&]
+    const std::function<void()> draw = [&]
     {
         view->Update();
         scene.PrepareFrame();
@@ -202,7 +216,12 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
             applied->Reset();
         const auto w0 = std::chrono::steady_clock::now();
         const double c0 = BenchSupport::dThreadMicros();
-        draw();
+        if (frame == EFrame::Recut)
+            timedFrame<EFrame::Recut>(draw);
+        else if (frame == EFrame::Still)
+            timedFrame<EFrame::Still>(draw);
+        else
+            timedFrame<EFrame::AfterFix>(draw);
         const double c = BenchSupport::dThreadMicros() - c0;
         const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         state.SetIterationTime(w);
@@ -235,7 +254,14 @@ int main(int argc, char** argv)
     // Mesa's driver stays loaded to the end, so its allocations stay reachable for the leak checker.
     for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 1000.0))
+    const auto frameCount = [](const char* arg)
+    {
+        if (std::strncmp(arg, "--frames=", 9) != 0)
+            return false;
+        g_frames = std::atol(arg + 9);
+        return true;
+    };
+    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 1000.0, frameCount) || g_frames < 0 || g_frames > 1000)
         return 1;
     g_root = BenchSupport::strScratchRoot("mapframe");
     if (g_root.empty())
@@ -257,7 +283,9 @@ int main(int argc, char** argv)
                           ->UseManualTime()
                           ->Unit(benchmark::kMillisecond);
             // Each AfterFix frame takes a held-back fix.
-            if (frame == EFrame::AfterFix)
+            if (g_frames > 0)
+                b->Iterations(g_frames);
+            else if (frame == EFrame::AfterFix)
                 b->Iterations(200);
         }
     benchmark::RunSpecifiedBenchmarks();
