@@ -33,7 +33,59 @@ float distance(const float a[2], const float b[2])
 {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
+
+enum EDrawKind : int
+{
+    LineLoop,
+    Triangles,
+    TriangleStrip,
+    TriangleFan
+};
 } // namespace
+
+// Stands in for the renderer while the tesselator works: keeps its draw calls with copies of
+// their vertices, so that they can be made again on the real renderer, in the same order.
+class CMVLayerAppliedRegion::CDrawRecorder : public IMVBaseRenderer
+{
+public:
+    explicit CDrawRecorder(SDrawn& out) : m_out(out)
+    {
+        m_out.vertices.clear();
+        m_out.calls.clear();
+    }
+    void SetFilled(bool) override {}
+    bool IsFilled() const override { return true; }
+    void LoadWorldMatrix(const float*) override {}
+    void LoadWorldIdentity() override {}
+    void LoadProjectionMatrix(const float*) override {}
+    void LoadProjectionIdentity() override {}
+    void SetColor(const float*) override {}
+    bool SetLineWidth(float) override { return true; }
+    void TranslateWorld(float, float) override {}
+    void TranslateWorld(float, float, float) override {}
+    void ZRotateWorld(float) override {}
+    void SetXYVertexPointer(const float* vertices) override { m_pVertices = vertices; }
+    void SetXYZVertexPointer(const float*) override { SV_FAIL("0==1"); }
+    void DrawTriangleFan(int first, int count) override { keep(TriangleFan, first, count); }
+    void DrawTriangleStrip(int first, int count) override { keep(TriangleStrip, first, count); }
+    void DrawTriangles(int first, int count) override { keep(Triangles, first, count); }
+    void DrawTriangles(const uint8_t*, int) override { SV_FAIL("0==1"); }
+    void DrawLineLoop(int first, int count) override { keep(LineLoop, first, count); }
+    void DrawLineStrip(int, int) override { SV_FAIL("0==1"); }
+    void DrawLines(int, int) override { SV_FAIL("0==1"); }
+    bool CheckForErrors(const char*, int) override { return true; }
+
+private:
+    void keep(int kind, int first, int count)
+    {
+        SV_ASSERT(m_pVertices != __null);
+        m_out.calls.push_back({kind, m_out.vertices.size(), count});
+        m_out.vertices.insert(m_out.vertices.end(), m_pVertices + 2 * first, m_pVertices + 2 * (first + count));
+    }
+
+    SDrawn& m_out;
+    const float* m_pVertices = nullptr;
+};
 
 uint32_t CMVLayerAppliedRegion::LayerId()
 {
@@ -52,6 +104,15 @@ void CMVLayerAppliedRegion::SetTesselator(std::unique_ptr<IMVBaseTesselator> tes
 {
     SV_ASSERT(tesselator != nullptr);
     m_pTesselator = std::move(tesselator);
+    m_bKeep = dynamic_cast<CMVTesselatorGL*>(m_pTesselator.get()) != nullptr;
+    Reset();
+}
+
+void CMVLayerAppliedRegion::Reset()
+{
+    for (SDrawn& d : m_levels)
+        d = SDrawn();
+    m_deferred.clear();
 }
 
 void CMVLayerAppliedRegion::SetDrawMask(unsigned mask)
@@ -153,6 +214,7 @@ void CMVLayerAppliedRegion::renderRegions(IMVBaseRenderer* renderer, float x0, f
     const SBoundingBox box(x0 - 1.0 + m_adOrigin[0], y0 - 1.0 + m_adOrigin[1], x1 + 1.0 + m_adOrigin[0],
                            y1 + 1.0 + m_adOrigin[1]);
     const std::unique_ptr<PunctureHandle> puncture = makePuncture(box, pixels);
+    m_cut = cutKey(box, pixels);
     const unsigned levels = m_pSource ? m_pSource->LevelCount() : 0;
 
     if (m_uiDrawMask & DeferredFilled)
@@ -176,16 +238,80 @@ void CMVLayerAppliedRegion::renderRegions(IMVBaseRenderer* renderer, float x0, f
     renderer->CheckForErrors(__FILE__, __LINE__);
 }
 
+std::vector<double> CMVLayerAppliedRegion::cutKey(const SBoundingBox& box, const SPixels& pixels) const
+{
+    // Everything the cut, its puncture and the vertices' floats depend on besides the tree.
+    std::vector<double> key{box.minX, box.minY, box.maxX, box.maxY, m_adOrigin[0], m_adOrigin[1],
+                            static_cast<double>(pixels.type), pixels.width, pixels.height};
+    if (pixels.type == CMVBaseView::RTP && pixels.view)
+        for (const auto& corner : pixels.view->GetVisibleQuad().p)
+            key.insert(key.end(), {corner[0], corner[1]});
+    return key;
+}
+
+template <typename Cut>
+void CMVLayerAppliedRegion::renderKept(IMVBaseRenderer* renderer, SDrawn& slot, const CompGeom::PMQT::Tree* tree,
+                                       const float* colour, Cut cut)
+{
+    if (!m_bKeep)
+    {
+        Subregion subregion;
+        cut(subregion);
+        renderSubregion(renderer, subregion, colour);
+        return;
+    }
+    if (slot.tree != tree || slot.edit != tree->editSerial() || slot.cut != m_cut)
+    {
+        Subregion subregion;
+        cut(subregion);
+        CDrawRecorder recorder(slot);
+        m_pTesselator->SetRenderer(&recorder);
+        renderSubregion(&recorder, subregion, colour);
+        m_pTesselator->SetRenderer(renderer);
+        slot.tree = tree;
+        slot.edit = tree->editSerial();
+        slot.cut = m_cut;
+    }
+    replay(renderer, slot, colour);
+}
+
+void CMVLayerAppliedRegion::replay(IMVBaseRenderer* renderer, const SDrawn& drawn, const float* colour)
+{
+    renderer->SetColor(colour);
+    for (const SDrawn::SCall& c : drawn.calls)
+    {
+        renderer->SetXYVertexPointer(drawn.vertices.data() + c.first);
+        switch (c.kind)
+        {
+        case LineLoop:
+            renderer->DrawLineLoop(0, c.count);
+            break;
+        case Triangles:
+            renderer->DrawTriangles(0, c.count);
+            break;
+        case TriangleStrip:
+            renderer->DrawTriangleStrip(0, c.count);
+            break;
+        default:
+            renderer->DrawTriangleFan(0, c.count);
+            break;
+        }
+    }
+    renderer->CheckForErrors(__FILE__, __LINE__);
+}
+
 void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned index, const SBoundingBox& box,
                                          const PunctureHandle* puncture, const float* colour)
 {
     const CompGeom::PolygonSetOps::UnionCollector& level = m_pSource->Level(index);
     if (level.empty())
         return;
-    Subregion subregion;
-    const bool okay = subregion.assign(&level, box, puncture);
-    SV_ASSERT(okay);
-    renderSubregion(renderer, subregion, colour);
+    renderKept(renderer, m_levels[index], level.tree(), colour,
+               [&](Subregion& subregion)
+               {
+                   const bool okay = subregion.assign(&level, box, puncture);
+                   SV_ASSERT(okay);
+               });
 }
 
 void CMVLayerAppliedRegion::renderFilledDeferred(IMVBaseRenderer* renderer, const SBoundingBox& box)
@@ -193,15 +319,23 @@ void CMVLayerAppliedRegion::renderFilledDeferred(IMVBaseRenderer* renderer, cons
     if (!m_pSource || !m_pSource->Deferred() || m_pSource->LevelCount() == 0)
         return;
     const doubleComparer& comparer = m_pSource->Level(0).comparer();
+    // Epochs move up the queue fix by fix, so what was kept follows its tree, not its place.
+    std::vector<SDrawn> kept;
     for (const CompGeom::PMQT::Tree* tree : *m_pSource->Deferred())
     {
         if (tree->lineCount() == 0)
             continue;
-        Subregion subregion;
-        const bool okay = subregion.assignTree(comparer, tree, box, nullptr, false);
-        SV_ASSERT(okay);
-        renderSubregion(renderer, subregion, kDeferredFill);
+        const auto old = std::find_if(m_deferred.begin(), m_deferred.end(),
+                                      [tree](const SDrawn& d) { return d.tree == tree; });
+        kept.push_back(old != m_deferred.end() ? std::move(*old) : SDrawn());
+        renderKept(renderer, kept.back(), tree, kDeferredFill,
+                   [&](Subregion& subregion)
+                   {
+                       const bool okay = subregion.assignTree(comparer, tree, box, nullptr, false);
+                       SV_ASSERT(okay);
+                   });
     }
+    m_deferred = std::move(kept);
 }
 
 void CMVLayerAppliedRegion::renderSubregion(IMVBaseRenderer* renderer, const Subregion& subregion,

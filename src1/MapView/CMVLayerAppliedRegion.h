@@ -1,10 +1,14 @@
-// The applied coverage of the running job, the first layer of the map. It keeps no copy: every
-// frame it cuts the visible part out of the store's unions and fills it through the tesselator, or
-// outlines it. Vertices go to the renderer relative to the map origin, so floats keep centimetres.
+// The applied coverage of the running job, the first layer of the map. It cuts the visible part out
+// of the store's unions and fills it through the tesselator, or outlines it. Vertices go to the
+// renderer relative to the map origin, so floats keep centimetres.
+// Cutting and tesselating is most of a frame's work, so with the GL tesselator every filled pass
+// keeps the triangles it drew and draws them again while its tree is unchanged (the tree's edit
+// serial) and the cut is the same (the visible box, the view's scale and the origin).
 #pragma once
 
 #include "MapView/CMVBaseLayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,7 +68,8 @@ public:
     // its longer side spans a destination of dw x dh; the caller has loaded the projection.
     void Render(IMVBaseRenderer* renderer, int dw, int dh, float sx, float sy, float sw, float sh);
     void RenderWholeRegion(IMVBaseRenderer* renderer, int dw, int dh);
-    void Reset() override {}
+    // Both drop what the filled passes kept.
+    void Reset() override;
     void ClearJobData() override { Reset(); }
     void SetOrigin(double x, double y) override;
 
@@ -78,7 +83,31 @@ private:
         const CMVBaseView* view;
     };
 
+    // The triangles of one filled pass and what they were made from.
+    struct SDrawn
+    {
+        struct SCall
+        {
+            int kind; // the renderer's draw call, see CDrawRecorder
+            std::size_t first; // floats into vertices
+            int count; // vertices
+        };
+        const CompGeom::PMQT::Tree* tree = nullptr;
+        uint64_t edit = 0;
+        std::vector<double> cut;
+        std::vector<float> vertices;
+        std::vector<SCall> calls;
+    };
+    class CDrawRecorder;
+
     void renderRegions(IMVBaseRenderer* renderer, float x0, float y0, float x1, float y1, const SPixels& pixels);
+    std::vector<double> cutKey(const CompGeom::Primitives::SBoundingBox& box, const SPixels& pixels) const;
+    // Cuts and tesselates through cut and draws the result, or draws what the slot kept from the same
+    // cut of the same tree state.
+    template <typename Cut>
+    void renderKept(IMVBaseRenderer* renderer, SDrawn& slot, const CompGeom::PMQT::Tree* tree, const float* colour,
+                    Cut cut);
+    static void replay(IMVBaseRenderer* renderer, const SDrawn& drawn, const float* colour);
     std::unique_ptr<CompGeom::PolygonSetOps::PunctureHandle>
     makePuncture(const CompGeom::Primitives::SBoundingBox& box, const SPixels& pixels) const;
     void renderFilled(IMVBaseRenderer* renderer, unsigned index, const CompGeom::Primitives::SBoundingBox& box,
@@ -91,6 +120,11 @@ private:
 
     unsigned m_uiDrawMask;
     std::unique_ptr<IMVBaseTesselator> m_pTesselator;
+    // Only the GL tesselator draws through the renderer it is given, so only its output is kept.
+    bool m_bKeep = true;
+    std::vector<double> m_cut; // this frame's
+    SDrawn m_levels[3];
+    std::vector<SDrawn> m_deferred; // one per epoch, front to back
     std::vector<float> m_outline;
     double m_adOrigin[2] = {0, 0};
     float m_afPageWorld[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -82,9 +82,16 @@ const char* szBool(bool b)
 {
     return b ? "True" : "False";
 }
+
+// One count for every tree, so that a tree made where a dropped one lived never repeats its value.
+uint64_t nextEdit()
+{
+    static uint64_t s_edits = 0;
+    return ++s_edits;
+}
 } // namespace
 
-Tree::Tree() : m_root(WhiteNode::instance()), m_region(0.0, 0.0, 0.0, 0.0) {}
+Tree::Tree() : m_root(WhiteNode::instance()), m_region(0.0, 0.0, 0.0, 0.0), m_editSerial(nextEdit()) {}
 
 Tree::~Tree()
 {
@@ -128,6 +135,7 @@ void Tree::clear()
     m_lineCount = 0;
     m_previousNearestPoint = nullptr;
     m_previousNearestLine = nullptr;
+    m_editSerial = nextEdit();
     recordClear();
 }
 
@@ -141,6 +149,7 @@ void Tree::setFootprint(const xy& centre, double width)
     m_lineCount = 0;
     m_previousNearestPoint = nullptr;
     m_previousNearestLine = nullptr;
+    m_editSerial = nextEdit();
     recordClear();
 }
 
@@ -265,6 +274,7 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
     else
         m_region.vExpand(p);
     ++m_pointCount;
+    m_editSerial = nextEdit();
     return {node, true};
 }
 
@@ -327,6 +337,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     replaceNode(ancestor, ancestor->insertLine(ln));
     // Counted before journaling: a journal over its limit throws, and the line is in the tree.
     ++m_lineCount;
+    m_editSerial = nextEdit();
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordAddLine(ln->m_line);
     return ln;
@@ -373,6 +384,7 @@ void Tree::forgetPoint(BlackNode* point)
     if (m_deltas != nullptr && m_pointDeltas)
         m_deltas->recordRemovePoint(point->point());
     --m_pointCount;
+    m_editSerial = nextEdit();
     const xy p = point->point();
     delete point;
     updateRegionAfterRemoval(p);
@@ -416,6 +428,7 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
             if (v != m_root && v->parent() == nullptr && v->isOrphan())
                 forgetPoint(v);
     --m_lineCount;
+    m_editSerial = nextEdit();
     delete ln;
 }
 
@@ -428,6 +441,8 @@ int Tree::removeOrphans()
     int count = 0;
     setRoot(m_root->removeOrphans(count));
     m_pointCount -= static_cast<unsigned int>(count);
+    if (count > 0)
+        m_editSerial = nextEdit();
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <ostream>
@@ -80,6 +81,9 @@ public:
     // Counts and state.
     unsigned int pointCount() const { return m_pointCount; }
     unsigned int lineCount() const { return m_lineCount; }
+    // Changes whenever a point or line comes or goes, and differs between trees: a drawing made from
+    // the tree stays good while this holds.
+    uint64_t editSerial() const { return m_editSerial; }
     const CompGeom::Primitives::SBoundingBox& region() const { return m_region; }
     CompGeom::Deltas::Deltas* deltas() const { return m_deltas; }
     void setDeltas(CompGeom::Deltas::Deltas* deltas) { m_deltas = deltas; }
@@ -203,6 +207,7 @@ private:
     bool m_lineDeltas = true;
     unsigned int m_pointCount = 0;
     unsigned int m_lineCount = 0;
+    uint64_t m_editSerial;
     mutable BlackNode* m_previousNearestPoint = nullptr;
     mutable LineInfo* m_previousNearestLine = nullptr;
 };

@@ -1,5 +1,5 @@
-// The applied-region layer: its passes by draw mask, what it cuts out of the store, and the same
-// coverage drawn through the GL renderer and the painter renderer.
+// The applied-region layer: its passes by draw mask, what it cuts out of the store, the same
+// coverage drawn through the GL renderer and the painter renderer, and the drawings it keeps.
 #include "ShotDir.h"
 #include "AppliedStoreSource.h"
 #include "MapTestSupport.h"
@@ -8,6 +8,7 @@
 #include "MapView/CMVRendererGL.h"
 #include "MapView/CMVRendererQt.h"
 #include "MapView/CMVSceneEx.h"
+#include "MapView/CMVTesselatorGL.h"
 #include "MapView/CMVViewFRP.h"
 #include "MapView/CMVViewRTP.h"
 #include "MapView/EglHelper.h"
@@ -22,7 +23,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 using MapTest::CAppliedStoreSource;
@@ -425,4 +428,179 @@ TEST_F(AppliedLayer, GLAndPainterAgreeWithTheStore)
     const QRgb over = qRgb(242, 64, 0);
     EXPECT_TRUE(near(glImage.pixel(40 + 35 * 4, 240 - (40 + 20 * 4)), over));
     EXPECT_TRUE(near(qtImage.pixel(40 + 35 * 4, 240 - (40 + 20 * 4)), over));
+}
+
+namespace
+{
+// The GL tesselator behind another type: a layer with it keeps nothing and draws as it cuts, every
+// frame, so it shows what a kept drawing must match.
+class CPlainTesselator : public MapView::IMVBaseTesselator
+{
+public:
+    bool SetRenderer(MapView::IMVBaseRenderer* renderer) override { return m_inner->SetRenderer(renderer); }
+    bool SetTolerance(float tolerance) override { return m_inner->SetTolerance(tolerance); }
+    bool BeginShape() override { return m_inner->BeginShape(); }
+    void EndShape() override { m_inner->EndShape(); }
+    void SetXYVertexPointer(const float* vertices) override { m_inner->SetXYVertexPointer(vertices); }
+    void AddContour(int first, int count) override { m_inner->AddContour(first, count); }
+    void AddContour(const uint8_t* indices, int count) override { m_inner->AddContour(indices, count); }
+    bool BeginContour() override { return m_inner->BeginContour(); }
+    void AddToContour(float x, float y) override { m_inner->AddToContour(x, y); }
+    void EndContour() override { m_inner->EndContour(); }
+
+private:
+    std::unique_ptr<MapView::CMVTesselatorGL> m_inner = MapView::CMVTesselatorGL::Create();
+};
+
+// The fixture's layer, which keeps its drawings, beside a plain one on the same store and camera.
+class KeptAppliedLayer : public AppliedLayer
+{
+protected:
+    KeptAppliedLayer()
+    {
+        auto owned = std::make_unique<CMVLayerAppliedRegion>(CMVLayerAppliedRegion::DefaultMask,
+                                                             CMVLayerAppliedRegion::LayerId());
+        plain = owned.get();
+        plain->SetTesselator(std::make_unique<CPlainTesselator>());
+        plainScene.AddLayer(std::move(owned));
+        plainScene.SetOrigin(std::trunc(kFirstX / 100) * 100, std::trunc(kFirstY / 100) * 100);
+        plain->SetAppliedSource(&source);
+        // Large, so that the cut merges no corners of the small shapes.
+        view.SetSize(3200, 2400);
+        scene.SetView(&view);
+        scene.SetExtents(kSx, kSy, kSx + kSw, kSy + kSh);
+        view.SetCentre(kSx + kSw / 2, kSy + kSh / 2);
+        view.SetZoomLevel(0.42f);
+        // The plan view settles on its first update.
+        view.Update();
+    }
+    ~KeptAppliedLayer() override { scene.SetView(nullptr); }
+
+    // Both layers' frame through recorders; empty when they drew the same calls and triangles.
+    std::string differences(MapView::CMVBaseView& camera)
+    {
+        camera.Update();
+        CRecordingRenderer kept, fresh;
+        layer->Render(&camera, &kept);
+        plain->Render(&camera, &fresh);
+        if (kept.calls != fresh.calls)
+            return "calls differ";
+        if (kept.triangles.size() != fresh.triangles.size())
+            return "triangle counts differ";
+        for (std::size_t i = 0; i < kept.triangles.size(); ++i)
+            if (kept.triangles[i].v != fresh.triangles[i].v || kept.triangles[i].colour != fresh.triangles[i].colour)
+                return "triangle " + std::to_string(i) + " differs";
+        lastArea = kept.Area();
+        return std::string();
+    }
+
+    MapView::CMVSceneEx plainScene;
+    CMVLayerAppliedRegion* plain = nullptr;
+    MapView::CMVViewFRP view;
+    double lastArea = 0;
+};
+} // namespace
+
+// Whatever changed between two frames, store or camera, the kept drawing is the one a fresh cut
+// makes; a repeated frame draws it again.
+TEST_F(KeptAppliedLayer, KeptDrawingFollowsTheStoreAndTheCamera)
+{
+    sprayJob(store);
+    const double x = kFirstX, y = kFirstY;
+    struct SStep
+    {
+        const char* what;
+        std::function<void()> change;
+        double area; // drawn, m², every level; < 0: not checked
+    } const steps[] = {
+        {"first frame", [] {}, kCovered + 200},
+        {"the same frame", [] {}, kCovered + 200},
+        {"coverage added", [&] { store.addEpoch(rectangle(x - 10, y, x, y + 10)); }, kCovered + 300},
+        {"an overlap added", [&] { store.addEpoch(rectangle(x - 10, y, x - 5, y + 10)); }, kCovered + 350},
+        {"camera moved", [&] { view.SetCentre(kSx + kSw / 2 + 25, kSy + kSh / 2); }, -1},
+        {"camera zoomed", [&] { view.SetZoomLevel(0.2f); }, -1},
+        {"origin moved", [&] { scene.SetOrigin(kOriginX - 100, kOriginY); plainScene.SetOrigin(kOriginX - 100, kOriginY); },
+         -1},
+        {"store cleared", [&] { store.clearAll(); }, 0},
+        {"sprayed again", [&] { sprayJob(store); }, -1},
+        {"draw mask changed", [&] { layer->SetDrawMask(0x6A); plain->SetDrawMask(0x6A); }, -1},
+    };
+    for (const SStep& s : steps)
+    {
+        s.change();
+        EXPECT_EQ(differences(view), "") << s.what;
+        if (s.area >= 0)
+        {
+            EXPECT_NEAR(lastArea, s.area, 0.1) << s.what;
+        }
+    }
+
+    // The driving view moves with the vehicle every fix.
+    MapView::CMVViewRTP driving;
+    scene.SetView(&driving);
+    driving.SetSize(320, 240);
+    for (int step = 0; step < 3; ++step)
+    {
+        scene.SetPosition(static_cast<float>(kFirstX - kOriginX + 20), static_cast<float>(kFirstY - kOriginY + 5 * step));
+        scene.SetVelocity(2, static_cast<float>(M_PI / 2));
+        EXPECT_EQ(differences(driving), "") << "driving view, step " << step;
+    }
+    scene.SetView(&view);
+}
+
+// Held-back epochs move up the delay queue fix by fix and leave it into the union.
+TEST_F(KeptAppliedLayer, KeptEpochsFollowTheDelayQueue)
+{
+    AppliedPaths::CountBasedDelay delay(2);
+    Store delayed(&delay, nullptr, &kCmp, 2, false);
+    CAppliedStoreSource viaStore(delayed);
+    layer->SetAppliedSource(&viaStore);
+    plain->SetAppliedSource(&viaStore);
+    for (int k = 0; k < 5; ++k)
+    {
+        const double x = kFirstX + 8 * k;
+        delayed.addDelayedEpoch(rectangle(x, kFirstY, x + 10, kFirstY + 10), xy(x, kFirstY));
+        EXPECT_EQ(differences(view), "") << "epoch " << k;
+        // Every epoch so far shows, held back or united.
+        EXPECT_GE(lastArea, 80.0 * k + 100 - 0.1) << "epoch " << k;
+    }
+    delayed.vReleaseDelayedEpochs();
+    EXPECT_EQ(differences(view), "") << "released";
+}
+
+// The pixels of kept frames are those of frames cut afresh.
+TEST_F(KeptAppliedLayer, KeptFramesDrawTheSamePixels)
+{
+    sprayJob(store);
+    view.SetSize(320, 240);
+    ASSERT_TRUE(EglHelper::initPbuffer(EglHelper::R8G8B8A8D0, 320, 240));
+    glViewport(0, 0, 320, 240);
+    MapView::CMVRendererGL* gl = MapView::CMVRendererGL::Instance();
+    ASSERT_TRUE(gl->Initialize());
+    const auto frame = [&](CMVLayerAppliedRegion* l)
+    {
+        const float black[3] = {0, 0, 0};
+        view.Update();
+        gl->Clear(black);
+        l->Render(&view, gl);
+        gl->Finish();
+        QImage image(320, 240, QImage::Format_RGBA8888);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        return image;
+    };
+    layer->SetDrawMask(0x3F);
+    plain->SetDrawMask(0x3F);
+    const QImage first = frame(layer);
+    const QImage again = frame(layer);
+    EXPECT_GT(coveredPixels(first), 10000);
+    EXPECT_TRUE(first == again);
+    EXPECT_TRUE(first == frame(plain));
+
+    store.addEpoch(rectangle(kFirstX - 10, kFirstY, kFirstX, kFirstY + 10));
+    const QImage grown = frame(layer);
+    EXPECT_GT(coveredPixels(grown), coveredPixels(first));
+    EXPECT_TRUE(grown == frame(plain));
+    EXPECT_FALSE(gl->CheckForErrors(__FILE__, __LINE__));
+    gl->Release();
+    EglHelper::releaseFrame();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -261,6 +262,44 @@ TEST(PMQTTreeDeathTest, RemovingAVertexWithSegmentsStops)
 }
 
 // Non-finite input would make the square grow for ever.
+// Drawings made from a tree are kept while its edit serial holds: every change of its points or
+// lines moves it, lookups and a refused or repeated insertion do not, and no two trees share one.
+TEST(PMQTTree, EditSerialMovesWithEveryChangeAndNeverRepeats)
+{
+    const doubleComparer& cmp = sharedComparer();
+    auto t = std::make_unique<Tree>();
+    std::vector<uint64_t> seen{t->editSerial()};
+    const auto moved = [&](const char* what)
+    {
+        EXPECT_NE(t->editSerial(), seen.back()) << what;
+        seen.push_back(t->editSerial());
+    };
+    LineInfo* a = t->tryInsertLine(cmp, line(xy(0, 0), xy(10, 0)));
+    moved("line added");
+    t->tryInsertLine(cmp, line(xy(0, 0), xy(10, 0)));
+    t->tryInsertPoint(cmp, xy(std::numeric_limits<double>::quiet_NaN(), 0));
+    t->nearestLineTo(xy(5, 5));
+    t->containsPoint(xy(5, 5), CompGeom::Primitives::ESide::Right);
+    EXPECT_EQ(t->editSerial(), seen.back()) << "nothing changed";
+    t->tryInsertPoint(cmp, xy(20, 20));
+    moved("point added");
+    t->removeLine(a, false);
+    moved("line removed");
+    EXPECT_EQ(t->removeOrphans(), 3);
+    moved("orphans removed");
+    t->tryInsertLine(cmp, line(xy(1, 1), xy(2, 2)));
+    seen.push_back(t->editSerial());
+    t->clear();
+    moved("cleared");
+
+    // A tree made in the place of a dropped one starts with a serial of its own.
+    t.reset();
+    t = std::make_unique<Tree>();
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_NE(t->editSerial(), seen[i]);
+    EXPECT_NE(t->editSerial(), seen.back());
+}
+
 TEST(PMQTTree, NonFiniteCoordinatesAreRefused)
 {
     const double inf = std::numeric_limits<double>::infinity();
