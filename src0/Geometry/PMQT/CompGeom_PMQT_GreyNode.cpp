@@ -47,14 +47,17 @@ struct SegmentWalk
         y2 = std::max(s.stP1.y, s.stP2.y);
     }
 
-    bool enters(const Node* c) const
+    // Judged from the parent's quadrant and its record of the child's kind: a child turned away is
+    // never read, which spares a memory miss per skipped child on a large tree. The quadrant is the
+    // child's square to within rounding, far inside the pad.
+    bool enters(const GreyNode& g, int i) const
     {
-        if (c->nodeType() == WhiteNodeType)
+        if (g.childType(i) == WhiteNodeType)
             return false;
         if (!(pad > 0.0))
             return true;
-        const auto* n = static_cast<const NonWhiteNode*>(c);
-        const double sx = n->southWest().x, sy = n->southWest().y, w = n->width();
+        const xy sw = g.childSouthWest(i);
+        const double sx = sw.x, sy = sw.y, w = g.width() / 2.0;
         return !(x2 < sx - pad || x1 > sx + w + pad || y2 < sy - pad || y1 > sy + w + pad);
     }
 
@@ -83,9 +86,9 @@ struct LineBox
     double x1, y1, x2, y2;
 };
 
-int iWeight(const Node* n)
+int iWeight(NodeType t)
 {
-    switch (n->nodeType())
+    switch (t)
     {
     case GreyNodeType:
         return 2;
@@ -99,8 +102,8 @@ int iWeight(const Node* n)
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
-    for (Node*& c : m_children)
-        c = WhiteNode::instance();
+    for (int i = 0; i < 4; ++i)
+        place(i, WhiteNode::instance());
 }
 
 GreyNode::~GreyNode()
@@ -147,7 +150,7 @@ bool GreyNode::setChild(int index, Node* node)
         return false;
     SV_ASSERT(node != __null);
     SV_ASSERT(child != __null);
-    m_children[index] = node;
+    place(index, node);
     if (!bIsWhite(child) && asNonWhite(child)->parent() == this)
         delete child;
     if (!bIsWhite(node))
@@ -194,8 +197,8 @@ int GreyNode::childIndexFor(const xy& p) const
 Node* GreyNode::coalesce()
 {
     int sum = 0;
-    for (Node* c : m_children)
-        sum += iWeight(c);
+    for (int i = 0; i < 4; ++i)
+        sum += iWeight(childType(i));
     if (sum >= 2)
         return this;
     if (sum == 1)
@@ -203,7 +206,7 @@ Node* GreyNode::coalesce()
         BlackNode* black = nullptr;
         int blackIndex = -1;
         for (int i = 0; i < 4; ++i)
-            if (m_children[i]->nodeType() == BlackNodeType)
+            if (childType(i) == BlackNodeType)
             {
                 black = static_cast<BlackNode*>(m_children[i]);
                 blackIndex = i;
@@ -211,11 +214,12 @@ Node* GreyNode::coalesce()
         SV_ASSERT(black != __null);
         black->setLocation(m_southWest, m_width);
         black->setParent(nullptr);
-        m_children[blackIndex] = WhiteNode::instance();
-        for (Node* c : m_children)
+        place(blackIndex, WhiteNode::instance());
+        for (int i = 0; i < 4; ++i)
         {
-            if (c->nodeType() != DarkNodeType)
+            if (childType(i) != DarkNodeType)
                 continue;
+            Node* c = m_children[i];
             for (LineInfo* ln : static_cast<DarkNode*>(c)->passingLines())
                 if (ln->m_node1 != black && ln->m_node2 != black)
                     black->passingLines().insert(ln);
@@ -225,7 +229,7 @@ Node* GreyNode::coalesce()
     DarkNode* first = nullptr;
     for (int i = 0; i < 4; ++i)
     {
-        if (m_children[i]->nodeType() != DarkNodeType)
+        if (childType(i) != DarkNodeType)
             continue;
         DarkNode* dark = static_cast<DarkNode*>(m_children[i]);
         if (first == nullptr)
@@ -233,7 +237,7 @@ Node* GreyNode::coalesce()
             first = dark;
             first->setLocation(m_southWest, m_width);
             first->setParent(nullptr);
-            m_children[i] = WhiteNode::instance();
+            place(i, WhiteNode::instance());
         }
         else
             first->passingLines().insert(dark->passingLines());
@@ -454,7 +458,7 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
 // would refuse it too.
 bool GreyNode::mayBeNear(int i, const xy& p, double dist2) const
 {
-    if (bIsWhite(m_children[i]))
+    if (childType(i) == WhiteNodeType)
         return false;
     constexpr double kSlack = 1e-6;
     const xy sw = childSouthWest(i);
@@ -693,9 +697,9 @@ LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eith
     if (!crossesLine(cmp, s))
         return nullptr;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            if (LineInfo* ln = c->findLine(cmp, s, eitherDirection))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            if (LineInfo* ln = m_children[i]->findLine(cmp, s, eitherDirection))
                 return ln;
     return nullptr;
 }
@@ -705,12 +709,13 @@ BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
     if (!containsPoint(cmp, p))
         return nullptr;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
+    for (int i = 0; i < 4; ++i)
     {
-        if (!walk.enters(c))
+        if (!walk.enters(*this, i))
             continue;
+        Node* c = m_children[i];
         // Every vertex lookup runs this; the leaves' answers are spelled out to spare the calls.
-        switch (c->nodeType())
+        switch (childType(i))
         {
         case BlackNodeType:
             if (cmp.equal(p, static_cast<BlackNode*>(c)->point()))
@@ -732,9 +737,9 @@ void GreyNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSe
     if (!containsPoint(cmp, p))
         return;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            c->collectPoints(cmp, p, out);
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            m_children[i]->collectPoints(cmp, p, out);
 }
 
 void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
@@ -742,9 +747,9 @@ void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet&
     if (!containsPoint(cmp, p))
         return;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            c->collectLines(cmp, p, out, endsToo);
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            m_children[i]->collectLines(cmp, p, out, endsToo);
 }
 
 bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
@@ -753,8 +758,8 @@ bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fou
     if (!crossesLine(cmp, s))
         return false;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i]->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
             return true;
     return false;
 }
@@ -766,8 +771,8 @@ bool GreyNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSe
         return false;
     const SegmentWalk walk(cmp, s);
     bool any = false;
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i]->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
             any = true;
     return any;
 }
@@ -778,8 +783,8 @@ bool GreyNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& f
     if (!crossesLine(cmp, s))
         return false;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i]->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
             return true;
     return false;
 }
@@ -791,8 +796,8 @@ bool GreyNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNode
         return false;
     const SegmentWalk walk(cmp, s);
     bool any = false;
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i]->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
             any = true;
     return any;
 }
@@ -863,7 +868,8 @@ Node* GreyNode::insertLine(LineInfo* ln)
         if (box.apartFrom(sw, h))
             continue;
         Node* c = m_children[i];
-        Node* r = bIsWhite(c) ? WhiteNode::instance()->insertLine(sw, h, ln) : asNonWhite(c)->insertLine(ln);
+        Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
+                                                : asNonWhite(c)->insertLine(ln);
         if (setChild(i, r))
             changed = true;
     }
@@ -888,9 +894,9 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
-        if (bIsWhite(c) || box.apartFrom(childSouthWest(i), h))
+        if (childType(i) == WhiteNodeType || box.apartFrom(childSouthWest(i), h))
             continue;
+        Node* c = m_children[i];
         if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
             changed = true;
     }

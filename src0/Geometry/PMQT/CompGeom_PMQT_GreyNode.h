@@ -16,6 +16,8 @@ public:
     GreyNode& operator=(const GreyNode&) = delete;
 
     Node* child(int index) const;
+    // The kind of a quadrant's node, kept here so that walks deciding on a child need not read it.
+    NodeType childType(int index) const { return static_cast<NodeType>(m_childTypes[index]); }
     bool setChild(int index, Node* node);
     xy childSouthWest(int index) const;
     int indexOf(const Node* node) const;
@@ -80,8 +82,14 @@ public:
 private:
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
+    void place(int index, Node* node)
+    {
+        m_children[index] = node;
+        m_childTypes[index] = static_cast<unsigned char>(node->nodeType());
+    }
 
     Node* m_children[4];
+    unsigned char m_childTypes[4];
 };
 
 } // namespace CompGeom::PMQT
