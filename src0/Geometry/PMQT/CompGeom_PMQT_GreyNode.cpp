@@ -21,7 +21,7 @@ enum
 
 bool bIsWhite(const Node* n)
 {
-    return n->nodeType() == WhiteNodeType;
+    return n == WhiteNode::instance();
 }
 
 NonWhiteNode* asNonWhite(Node* n)
@@ -102,57 +102,33 @@ int iWeight(NodeType t)
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
-    for (int i = 0; i < 4; ++i)
-        place(i, WhiteNode::instance());
+    for (unsigned char& t : m_childTypes)
+        t = WhiteNodeType;
 }
 
 GreyNode::~GreyNode()
 {
-    Node* const m_ne = m_children[NE];
-    Node* const m_nw = m_children[NW];
-    Node* const m_se = m_children[SE];
-    Node* const m_sw = m_children[SW];
-    if (!bIsWhite(m_ne))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_ne)->parent() == this);
-        delete m_ne;
-    }
-    if (!bIsWhite(m_nw))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_nw)->parent() == this);
-        delete m_nw;
-    }
-    if (!bIsWhite(m_se))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_se)->parent() == this);
-        delete m_se;
-    }
-    if (!bIsWhite(m_sw))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_sw)->parent() == this);
-        delete m_sw;
-    }
+    for (const NodeSlot& c : m_children)
+        SV_ASSERT(c.isWhite() || asNonWhite(c.get())->parent() == this);
 }
 
 Node* GreyNode::child(int index) const
 {
     const bool ValidChildNodeIndex = index >= 0 && index < 4;
     SV_ASSERT(ValidChildNodeIndex);
-    return m_children[index];
+    return m_children[index].get();
 }
 
 bool GreyNode::setChild(int index, Node* node)
 {
     const bool ValidChildNodeIndex = index >= 0 && index < 4;
     SV_ASSERT(ValidChildNodeIndex);
-    Node* child = m_children[index];
+    Node* child = m_children[index].get();
     if (child == node)
         return false;
     SV_ASSERT(node != __null);
-    SV_ASSERT(child != __null);
-    place(index, node);
-    if (!bIsWhite(child) && asNonWhite(child)->parent() == this)
-        delete child;
+    m_children[index].replace(node, this);
+    m_childTypes[index] = static_cast<unsigned char>(node->nodeType());
     if (!bIsWhite(node))
         asNonWhite(node)->setParent(this);
     return true;
@@ -177,7 +153,7 @@ xy GreyNode::childSouthWest(int index) const
 int GreyNode::indexOf(const Node* node) const
 {
     for (int i = 0; i < 4; ++i)
-        if (m_children[i] == node)
+        if (m_children[i].get() == node)
             return i;
     return -1;
 }
@@ -208,18 +184,19 @@ Node* GreyNode::coalesce()
         for (int i = 0; i < 4; ++i)
             if (childType(i) == BlackNodeType)
             {
-                black = static_cast<BlackNode*>(m_children[i]);
+                black = static_cast<BlackNode*>(m_children[i].get());
                 blackIndex = i;
             }
         SV_ASSERT(black != __null);
         black->setLocation(m_southWest, m_width);
         black->setParent(nullptr);
-        place(blackIndex, WhiteNode::instance());
+        m_children[blackIndex].release();
+        m_childTypes[blackIndex] = WhiteNodeType;
         for (int i = 0; i < 4; ++i)
         {
             if (childType(i) != DarkNodeType)
                 continue;
-            Node* c = m_children[i];
+            Node* c = m_children[i].get();
             for (LineInfo* ln : static_cast<DarkNode*>(c)->passingLines())
                 if (ln->m_node1 != black && ln->m_node2 != black)
                     black->passingLines().insert(ln);
@@ -231,13 +208,14 @@ Node* GreyNode::coalesce()
     {
         if (childType(i) != DarkNodeType)
             continue;
-        DarkNode* dark = static_cast<DarkNode*>(m_children[i]);
+        DarkNode* dark = static_cast<DarkNode*>(m_children[i].get());
         if (first == nullptr)
         {
             first = dark;
             first->setLocation(m_southWest, m_width);
             first->setParent(nullptr);
-            place(i, WhiteNode::instance());
+            m_children[i].release();
+            m_childTypes[i] = WhiteNodeType;
         }
         else
             first->passingLines().insert(dark->passingLines());
@@ -251,7 +229,7 @@ BlackNode* GreyNode::firstPointBelow(const BlackNodeMatcher* matcher) const
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -271,7 +249,7 @@ BlackNode* GreyNode::lastPointBelow(const BlackNodeMatcher* matcher) const
 {
     for (int i = 3; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -302,7 +280,7 @@ BlackNode* GreyNode::firstPointBelow(const Region& region, const BlackNodeMatche
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -321,7 +299,7 @@ BlackNode* GreyNode::lastPointBelow(const Region& region, const BlackNodeMatcher
 {
     for (int i = 3; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -342,7 +320,7 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const BlackNodeMatcher
     SV_ASSERT(childNo >= 0);
     for (int i = childNo + 1; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -364,7 +342,7 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const BlackNodeMat
     SV_ASSERT(childNo >= 0);
     for (int i = childNo - 1; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -386,7 +364,7 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const Region& region, 
     SV_ASSERT(childNo >= 0);
     for (int i = childNo + 1; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -408,7 +386,7 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const Region& regi
     SV_ASSERT(childNo >= 0);
     for (int i = childNo - 1; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -444,11 +422,11 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
     const int* order = s_orders[q];
     bool improved = false;
     for (int i = 0; i < 3; ++i)
-        if (m_children[order[i]] != except && mayBeNear(order[i], p, bestDist2) &&
-            m_children[order[i]]->nearestLeaf(p, bestDist2, best))
+        if (m_children[order[i]].get() != except && mayBeNear(order[i], p, bestDist2) &&
+            m_children[order[i]].get()->nearestLeaf(p, bestDist2, best))
             improved = true;
-    if (!improved && m_children[order[3]] != except && mayBeNear(order[3], p, bestDist2))
-        improved = m_children[order[3]]->nearestLeaf(p, bestDist2, best);
+    if (!improved && m_children[order[3]].get() != except && mayBeNear(order[3], p, bestDist2))
+        improved = m_children[order[3]].get()->nearestLeaf(p, bestDist2, best);
     return improved;
 }
 
@@ -487,7 +465,7 @@ void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c != except && mayBeNear(i, args->m_point, args->m_bestDist2) &&
             c->isNear(args->m_point, args->m_bestDist2))
             c->nearestLineTo(args);
@@ -504,7 +482,7 @@ void GreyNode::printNode(std::ostream& os, const char* prefix, bool isChild, boo
     if (isChild)
         next += isLast ? "   " : " | ";
     for (int i = 0; i < 4; ++i)
-        m_children[i]->printNode(os, next.c_str(), true, i == 3, pointPrinter, linePrinter);
+        m_children[i].get()->printNode(os, next.c_str(), true, i == 3, pointPrinter, linePrinter);
 }
 
 bool GreyNode::validate(std::ostream& os) const
@@ -515,7 +493,7 @@ bool GreyNode::validate(std::ostream& os) const
                                            ": The SE child, "};
     for (int k = 0; k < 4; ++k)
     {
-        Node* c = m_children[s_order[k]];
+        Node* c = m_children[s_order[k]].get();
         if (bIsWhite(c))
             continue;
         const GreyNode* parent = asNonWhite(c)->parent();
@@ -526,7 +504,7 @@ bool GreyNode::validate(std::ostream& os) const
             ok = false;
         }
     }
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->validate(os))
             ok = false;
     return ok;
@@ -534,7 +512,7 @@ bool GreyNode::validate(std::ostream& os) const
 
 bool GreyNode::foreachPoint(BlackNodeHandler* handler)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachPoint(handler))
             return false;
     return true;
@@ -544,7 +522,7 @@ bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 {
     if (!intersects(region))
         return true;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachPoint(handler, region))
             return false;
     return true;
@@ -552,7 +530,7 @@ bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 
 bool GreyNode::foreachLine(LineInfoHandler* handler)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachLine(handler))
             return false;
     return true;
@@ -562,7 +540,7 @@ bool GreyNode::foreachLine(LineInfoHandler* handler, const Region& region, bool 
 {
     if (!intersects(region))
         return true;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachLine(handler, region, startsOnly))
             return false;
     return true;
@@ -570,7 +548,7 @@ bool GreyNode::foreachLine(LineInfoHandler* handler, const Region& region, bool 
 
 void GreyNode::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectPoints(out, matcher);
 }
 
@@ -578,26 +556,26 @@ void GreyNode::collectPoints(BlackNodeSet& out, const Region& region, const Blac
 {
     if (!intersects(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectPoints(out, region, matcher);
 }
 
 void GreyNode::collectDarkNodes(DarkNodeSet& out)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectDarkNodes(out);
 }
 
 void GreyNode::collectGreyNodes(GreyNodeSet& out)
 {
     out.insert(this);
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectGreyNodes(out);
 }
 
 LineInfo* GreyNode::findAnyLine(const LineInfoMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (LineInfo* ln = c->findAnyLine(matcher))
             return ln;
     return nullptr;
@@ -605,7 +583,7 @@ LineInfo* GreyNode::findAnyLine(const LineInfoMatcher* matcher)
 
 void GreyNode::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectLines(out, matcher);
 }
 
@@ -613,7 +591,7 @@ void GreyNode::collectLines(LineInfoSet& out, const Region& region, const LineIn
 {
     if (!intersects(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectLines(out, region, matcher, startsOnly);
 }
 
@@ -622,13 +600,13 @@ void GreyNode::collectMigratingLines(const Region& region, LineInfoSet* leaving,
 {
     if (!touchesBorderOf(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectMigratingLines(region, leaving, entering, crossing, matcher);
 }
 
 bool GreyNode::hasPoint() const
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->hasPoint())
             return false;
     return true;
@@ -636,7 +614,7 @@ bool GreyNode::hasPoint() const
 
 bool GreyNode::hasLines() const
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->hasLines())
             return false;
     return true;
@@ -645,7 +623,7 @@ bool GreyNode::hasLines() const
 bool GreyNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
 {
     bool improved = false;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (c->isNear(p, bestDist2) && c->nearestPointTo(p, best, bestDist2))
             improved = true;
     return improved;
@@ -654,7 +632,7 @@ bool GreyNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
 bool GreyNode::nearestPointTo(const line& s, BlackNode*& best, double& bestDist2)
 {
     bool improved = false;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (c->isNear(s, bestDist2) && c->nearestPointTo(s, best, bestDist2))
             improved = true;
     return improved;
@@ -673,23 +651,23 @@ static int iBehind(ERay ray, int q)
 void GreyNode::firstLineAlong(FirstLineArgs* args)
 {
     const int q = childIndexFor(args->m_point);
-    m_children[q]->firstLineAlong(args);
+    m_children[q].get()->firstLineAlong(args);
     const int behind = iBehind(args->m_ray, q);
     if (behind < 0)
         return;
     // The far quadrant can hold a nearer hit only if the best so far lies beyond the midline.
     const double mid = dAlong(args->m_ray, m_southWest) + m_width / 2.0;
     if (!args->hasHit() || !(mid < args->m_best))
-        m_children[behind]->firstLineAlong(args);
+        m_children[behind].get()->firstLineAlong(args);
 }
 
 bool GreyNode::foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler)
 {
     const int q = childIndexFor(p);
     const int behind = iBehind(ray, q);
-    if (!m_children[q]->foreachLineAlong(ray, p, handler))
+    if (!m_children[q].get()->foreachLineAlong(ray, p, handler))
         return false;
-    return behind < 0 || m_children[behind]->foreachLineAlong(ray, p, handler);
+    return behind < 0 || m_children[behind].get()->foreachLineAlong(ray, p, handler);
 }
 
 LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)
@@ -699,7 +677,7 @@ LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eith
     const SegmentWalk walk(cmp, s);
     for (int i = 0; i < 4; ++i)
         if (walk.enters(*this, i))
-            if (LineInfo* ln = m_children[i]->findLine(cmp, s, eitherDirection))
+            if (LineInfo* ln = m_children[i].get()->findLine(cmp, s, eitherDirection))
                 return ln;
     return nullptr;
 }
@@ -713,7 +691,7 @@ BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
     {
         if (!walk.enters(*this, i))
             continue;
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         // Every vertex lookup runs this; the leaves' answers are spelled out to spare the calls.
         switch (childType(i))
         {
@@ -739,7 +717,7 @@ void GreyNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSe
     const SegmentWalk walk(cmp, p);
     for (int i = 0; i < 4; ++i)
         if (walk.enters(*this, i))
-            m_children[i]->collectPoints(cmp, p, out);
+            m_children[i].get()->collectPoints(cmp, p, out);
 }
 
 void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
@@ -749,7 +727,7 @@ void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet&
     const SegmentWalk walk(cmp, p);
     for (int i = 0; i < 4; ++i)
         if (walk.enters(*this, i))
-            m_children[i]->collectLines(cmp, p, out, endsToo);
+            m_children[i].get()->collectLines(cmp, p, out, endsToo);
 }
 
 bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
@@ -759,7 +737,7 @@ bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fou
         return false;
     const SegmentWalk walk(cmp, s);
     for (int i = 0; i < 4; ++i)
-        if (walk.enters(*this, i) && m_children[i]->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
+        if (walk.enters(*this, i) && m_children[i].get()->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
             return true;
     return false;
 }
@@ -772,7 +750,7 @@ bool GreyNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSe
     const SegmentWalk walk(cmp, s);
     bool any = false;
     for (int i = 0; i < 4; ++i)
-        if (walk.enters(*this, i) && m_children[i]->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
+        if (walk.enters(*this, i) && m_children[i].get()->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
             any = true;
     return any;
 }
@@ -784,7 +762,7 @@ bool GreyNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& f
         return false;
     const SegmentWalk walk(cmp, s);
     for (int i = 0; i < 4; ++i)
-        if (walk.enters(*this, i) && m_children[i]->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
+        if (walk.enters(*this, i) && m_children[i].get()->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
             return true;
     return false;
 }
@@ -797,7 +775,7 @@ bool GreyNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNode
     const SegmentWalk walk(cmp, s);
     bool any = false;
     for (int i = 0; i < 4; ++i)
-        if (walk.enters(*this, i) && m_children[i]->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
+        if (walk.enters(*this, i) && m_children[i].get()->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
             any = true;
     return any;
 }
@@ -836,7 +814,7 @@ double GreyNode::extremeCoordinate(bool xAxis, bool maximum, double current) con
         order = s_minY;
     }
     for (int i = 0; i < 4; ++i)
-        current = m_children[order[i]]->extremeCoordinate(xAxis, maximum, current);
+        current = m_children[order[i]].get()->extremeCoordinate(xAxis, maximum, current);
     return current;
 }
 
@@ -844,14 +822,14 @@ Node* GreyNode::removeOrphans(int& count)
 {
     bool changed = false;
     for (int i = 0; i < 4; ++i)
-        if (setChild(i, m_children[i]->removeOrphans(count)))
+        if (setChild(i, m_children[i].get()->removeOrphans(count)))
             changed = true;
     return changed ? coalesce() : this;
 }
 
 NonWhiteNode* GreyNode::leafAt(const xy& p)
 {
-    NonWhiteNode* n = m_children[childIndexFor(p)]->leafAt(p);
+    NonWhiteNode* n = m_children[childIndexFor(p)].get()->leafAt(p);
     return n != nullptr ? n : this;
 }
 
@@ -867,7 +845,7 @@ Node* GreyNode::insertLine(LineInfo* ln)
         const xy sw = childSouthWest(i);
         if (box.apartFrom(sw, h))
             continue;
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
                                                 : asNonWhite(c)->insertLine(ln);
         if (setChild(i, r))
@@ -879,7 +857,7 @@ Node* GreyNode::insertLine(LineInfo* ln)
 Node* GreyNode::insertPoint(BlackNode* node)
 {
     const int i = childIndexFor(node->point());
-    Node* c = m_children[i];
+    Node* c = m_children[i].get();
     Node* r = bIsWhite(c) ? WhiteNode::instance()->insertPoint(childSouthWest(i), m_width / 2.0, node)
                           : asNonWhite(c)->insertPoint(node);
     return setChild(i, r) ? coalesce() : this;
@@ -896,7 +874,7 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
     {
         if (childType(i) == WhiteNodeType || box.apartFrom(childSouthWest(i), h))
             continue;
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
             changed = true;
     }

@@ -4,6 +4,8 @@
 
 #include "Geometry/PMQT/CompGeom_PMQT_NonWhiteNode.h"
 
+#include <array>
+
 namespace CompGeom::PMQT
 {
 
@@ -82,13 +84,13 @@ public:
 private:
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
-    void place(int index, Node* node)
+    // The four occupants in child order, for the walks over all of them.
+    std::array<Node*, 4> children() const
     {
-        m_children[index] = node;
-        m_childTypes[index] = static_cast<unsigned char>(node->nodeType());
+        return {m_children[0].get(), m_children[1].get(), m_children[2].get(), m_children[3].get()};
     }
 
-    Node* m_children[4];
+    NodeSlot m_children[4];
     unsigned char m_childTypes[4];
 };
 

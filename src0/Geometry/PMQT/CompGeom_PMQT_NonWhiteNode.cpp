@@ -108,12 +108,6 @@ void Node::print(std::ostream& os, const char* prefix, int precision, const Blac
     printNode(os, prefix, false, true, pointPrinter, linePrinter);
 }
 
-WhiteNode* WhiteNode::instance()
-{
-    static WhiteNode s_instance;
-    return &s_instance;
-}
-
 Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 {
     node->setLocation(southWest, width);
