@@ -494,6 +494,13 @@ bool GreyNode::validate(std::ostream& os) const
     for (int k = 0; k < 4; ++k)
     {
         Node* c = m_children[s_order[k]].get();
+        if (childType(s_order[k]) != c->nodeType())
+        {
+            os << "Error in Grey Node " << static_cast<const void*>(this) << s_names[k] << static_cast<const void*>(c)
+               << ", is of type " << c->nodeType() << " but recorded as " << childType(s_order[k]) << "."
+               << std::endl;
+            ok = false;
+        }
         if (bIsWhite(c))
             continue;
         const GreyNode* parent = asNonWhite(c)->parent();
