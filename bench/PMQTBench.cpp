@@ -245,8 +245,10 @@ void BM_UnionJob(benchmark::State& state)
     std::ostringstream debug;
     PsoDebug::setConsoleStream(&console);
     PsoDebug::setOutputStream(&debug);
+    OpClock clock;
     for (auto _ : state)
     {
+        clock.start();
         UnionCollector u(cmp, 0, false);
         u.journal()->setEnabled(true);
         u.setTrackOverlaps(true);
@@ -282,7 +284,9 @@ void BM_UnionJob(benchmark::State& state)
                         static_cast<unsigned long long>(BenchSupport::linesHash(*u.tree())), BenchSupport::dMedian(window), BenchSupport::dMedian(all));
         }
         std::fflush(stdout);
+        clock.stop();
     }
+    clock.report(state, static_cast<double>(state.iterations()));
     PsoDebug::setConsoleStream(nullptr);
     PsoDebug::setOutputStream(&std::cout);
     state.counters["fixes"] = static_cast<double>(n);
