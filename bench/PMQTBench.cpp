@@ -1,8 +1,9 @@
 // Spatial index of the coverage geometry: segment insertion, removal and nearest-segment queries
 // at 10^3, 10^4 and 10^5 segments. Per-operation cost is items_per_second; it should fall no faster
 // than logarithmically as the tree grows. Each case is fitted to the logarithmic model (N lg N for
-// the n insertions or removals of one iteration, lg N for one query) and its RMS line says how well
-// that model holds; read the CPU column, as the machine may be shared.
+// the n insertions of one iteration, lg N for one removal or query) and its RMS line says how well
+// that model holds. thread_us_per_op is this thread's processor time per operation and
+// wall_us_per_op the wall time beside it; read the first, as the machine may be shared.
 // Nearest-segment queries come two ways: scattered over the whole field (every query starts cold:
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,42 +75,100 @@ void fill(Tree& t, const std::vector<line>& lines)
         t.tryInsertLine(sharedComparer(), l);
 }
 
+// Thread processor time and wall time of a timed stretch, summed over a run and printed per
+// operation beside the library's own columns: on a shared machine only the first is steady.
+class OpClock
+{
+public:
+    void start()
+    {
+        m_cpu0 = BenchSupport::dThreadMicros();
+        m_wall0 = std::chrono::steady_clock::now();
+    }
+    void stop()
+    {
+        m_cpu += BenchSupport::dThreadMicros() - m_cpu0;
+        m_wall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_wall0).count();
+    }
+    void report(benchmark::State& state, double ops) const
+    {
+        if (ops <= 0.0)
+            return;
+        state.counters["thread_us_per_op"] = m_cpu / ops;
+        state.counters["wall_us_per_op"] = m_wall / ops;
+    }
+
+private:
+    double m_cpu0 = 0.0;
+    std::chrono::steady_clock::time_point m_wall0;
+    double m_cpu = 0.0;
+    double m_wall = 0.0;
+};
+
 void BM_Insert(benchmark::State& state)
 {
     const auto lines = segments(static_cast<int>(state.range(0)));
+    OpClock clock;
     for (auto _ : state)
     {
+        clock.start();
         Tree t;
         fill(t, lines);
         benchmark::DoNotOptimize(t.lineCount());
+        clock.stop();
         state.PauseTiming();
         t.clear();
         state.ResumeTiming();
     }
+    clock.report(state, static_cast<double>(state.iterations() * state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
 }
 
+// One removal from a tree of N segments: each iteration takes a batch of segments scattered over
+// the field out of the full tree (with their end points, as the collector does) and, untimed, puts
+// them back, so every removal meets a tree of N - batch to N segments.
 void BM_Remove(benchmark::State& state)
 {
-    const auto lines = segments(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    const auto lines = segments(n);
+    Tree t;
+    fill(t, lines);
+    constexpr int kBatch = 64;
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    std::vector<line> batch;
+    std::vector<LineInfo*> victims;
+    OpClock clock;
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto t = std::make_unique<Tree>();
-        fill(*t, lines);
-        std::vector<LineInfo*> all;
-        for (LineIterator it = t->linesBegin(); it != t->linesEnd(); ++it)
-            all.push_back(it.lineInfo());
+        batch.clear();
+        victims.clear();
+        while (victims.size() < static_cast<std::size_t>(kBatch))
+        {
+            LineInfo* ln = t.findLine(sharedComparer(), lines[static_cast<std::size_t>(pick(rng))], false);
+            if (ln == nullptr || std::find(victims.begin(), victims.end(), ln) != victims.end())
+                continue;
+            victims.push_back(ln);
+            batch.push_back(ln->m_line);
+        }
         state.ResumeTiming();
-        for (LineInfo* ln : all)
-            t->removeLine(ln, true);
-        benchmark::DoNotOptimize(t->pointCount());
+        clock.start();
+        for (LineInfo* ln : victims)
+            t.removeLine(ln, true);
+        clock.stop();
+        state.PauseTiming();
+        for (const line& l : batch)
+            t.tryInsertLine(sharedComparer(), l);
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetComplexityN(state.range(0));
-    state.counters["segments"] = static_cast<double>(state.range(0));
+    benchmark::DoNotOptimize(t.lineCount());
+    clock.report(state, static_cast<double>(state.iterations() * kBatch));
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.SetComplexityN(n);
+    state.counters["segments"] = static_cast<double>(n);
 }
 
 // Mean segments examined per query over the given points.
@@ -133,10 +193,14 @@ void BM_NearestLine(benchmark::State& state)
     for (int i = 0; i < 4096; ++i)
         queries.emplace_back(500000.0 + pos(rng), 5000000.0 + pos(rng));
     size_t i = 0;
+    OpClock clock;
+    clock.start();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
     }
+    clock.stop();
+    clock.report(state, static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
     state.SetComplexityN(n);
     state.counters["segments"] = static_cast<double>(n);
@@ -155,10 +219,14 @@ void BM_NearestLineAlongPath(benchmark::State& state)
     for (int i = 0; i < 4096; ++i)
         queries.emplace_back(500000.0 + std::fmod(0.3 * i, side), 5000000.0 + side / 2 + 5.0 * std::sin(i * 0.01));
     size_t i = 0;
+    OpClock clock;
+    clock.start();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
     }
+    clock.stop();
+    clock.report(state, static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
     state.SetComplexityN(n);
     state.counters["segments"] = static_cast<double>(n);
@@ -177,8 +245,10 @@ void BM_UnionJob(benchmark::State& state)
     std::ostringstream debug;
     PsoDebug::setConsoleStream(&console);
     PsoDebug::setOutputStream(&debug);
+    OpClock clock;
     for (auto _ : state)
     {
+        clock.start();
         UnionCollector u(cmp, 0, false);
         u.journal()->setEnabled(true);
         u.setTrackOverlaps(true);
@@ -214,7 +284,9 @@ void BM_UnionJob(benchmark::State& state)
                         static_cast<unsigned long long>(BenchSupport::linesHash(*u.tree())), BenchSupport::dMedian(window), BenchSupport::dMedian(all));
         }
         std::fflush(stdout);
+        clock.stop();
     }
+    clock.report(state, static_cast<double>(state.iterations()));
     PsoDebug::setConsoleStream(nullptr);
     PsoDebug::setOutputStream(&std::cout);
     state.counters["fixes"] = static_cast<double>(n);
@@ -222,18 +294,14 @@ void BM_UnionJob(benchmark::State& state)
 
 } // namespace
 
-// Complexity fits the time per iteration: n operations for insertion and removal (N lg N is
-// logarithmic per operation), one for the queries.
+// Complexity fits the time per iteration: n operations for insertion (N lg N is logarithmic per
+// operation), a fixed batch for removal and one for the queries.
 BENCHMARK(BM_Insert)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_Remove)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_UnionJob)->ArgName("ha")->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);

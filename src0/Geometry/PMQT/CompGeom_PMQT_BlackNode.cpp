@@ -6,6 +6,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace CompGeom::PMQT
@@ -21,8 +22,11 @@ BlackNode::BlackNode(const xy& southWest, double width, const xy& point)
 
 BlackNode::~BlackNode()
 {
+    // The lines that start here are this vertex's own.
     for (LineInfo* ln : m_startingLines)
-        delete ln;
+    {
+        const std::unique_ptr<LineInfo> gone(ln);
+    }
     m_startingLines.clear();
     m_endingLines.clear();
 }

@@ -21,7 +21,7 @@ enum
 
 bool bIsWhite(const Node* n)
 {
-    return n->nodeType() == WhiteNodeType;
+    return n == WhiteNode::instance();
 }
 
 NonWhiteNode* asNonWhite(Node* n)
@@ -47,14 +47,17 @@ struct SegmentWalk
         y2 = std::max(s.stP1.y, s.stP2.y);
     }
 
-    bool enters(const Node* c) const
+    // Judged from the parent's quadrant and its record of the child's kind: a child turned away is
+    // never read, which spares a memory miss per skipped child on a large tree. The quadrant is the
+    // child's square to within rounding, far inside the pad.
+    bool enters(const GreyNode& g, int i) const
     {
-        if (c->nodeType() == WhiteNodeType)
+        if (g.childType(i) == WhiteNodeType)
             return false;
         if (!(pad > 0.0))
             return true;
-        const auto* n = static_cast<const NonWhiteNode*>(c);
-        const double sx = n->southWest().x, sy = n->southWest().y, w = n->width();
+        const xy sw = g.childSouthWest(i);
+        const double sx = sw.x, sy = sw.y, w = g.width() / 2.0;
         return !(x2 < sx - pad || x1 > sx + w + pad || y2 < sy - pad || y1 > sy + w + pad);
     }
 
@@ -83,9 +86,9 @@ struct LineBox
     double x1, y1, x2, y2;
 };
 
-int iWeight(const Node* n)
+int iWeight(NodeType t)
 {
-    switch (n->nodeType())
+    switch (t)
     {
     case GreyNodeType:
         return 2;
@@ -99,57 +102,33 @@ int iWeight(const Node* n)
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
-    for (Node*& c : m_children)
-        c = WhiteNode::instance();
+    for (unsigned char& t : m_childTypes)
+        t = WhiteNodeType;
 }
 
 GreyNode::~GreyNode()
 {
-    Node* const m_ne = m_children[NE];
-    Node* const m_nw = m_children[NW];
-    Node* const m_se = m_children[SE];
-    Node* const m_sw = m_children[SW];
-    if (!bIsWhite(m_ne))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_ne)->parent() == this);
-        delete m_ne;
-    }
-    if (!bIsWhite(m_nw))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_nw)->parent() == this);
-        delete m_nw;
-    }
-    if (!bIsWhite(m_se))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_se)->parent() == this);
-        delete m_se;
-    }
-    if (!bIsWhite(m_sw))
-    {
-        SV_ASSERT(((NonWhiteNode*)m_sw)->parent() == this);
-        delete m_sw;
-    }
+    for (const NodeSlot& c : m_children)
+        SV_ASSERT(c.isWhite() || asNonWhite(c.get())->parent() == this);
 }
 
 Node* GreyNode::child(int index) const
 {
     const bool ValidChildNodeIndex = index >= 0 && index < 4;
     SV_ASSERT(ValidChildNodeIndex);
-    return m_children[index];
+    return m_children[index].get();
 }
 
 bool GreyNode::setChild(int index, Node* node)
 {
     const bool ValidChildNodeIndex = index >= 0 && index < 4;
     SV_ASSERT(ValidChildNodeIndex);
-    Node* child = m_children[index];
+    Node* child = m_children[index].get();
     if (child == node)
         return false;
     SV_ASSERT(node != __null);
-    SV_ASSERT(child != __null);
-    m_children[index] = node;
-    if (!bIsWhite(child) && asNonWhite(child)->parent() == this)
-        delete child;
+    m_children[index].replace(node, this);
+    m_childTypes[index] = static_cast<unsigned char>(node->nodeType());
     if (!bIsWhite(node))
         asNonWhite(node)->setParent(this);
     return true;
@@ -174,7 +153,7 @@ xy GreyNode::childSouthWest(int index) const
 int GreyNode::indexOf(const Node* node) const
 {
     for (int i = 0; i < 4; ++i)
-        if (m_children[i] == node)
+        if (m_children[i].get() == node)
             return i;
     return -1;
 }
@@ -194,8 +173,8 @@ int GreyNode::childIndexFor(const xy& p) const
 Node* GreyNode::coalesce()
 {
     int sum = 0;
-    for (Node* c : m_children)
-        sum += iWeight(c);
+    for (int i = 0; i < 4; ++i)
+        sum += iWeight(childType(i));
     if (sum >= 2)
         return this;
     if (sum == 1)
@@ -203,19 +182,21 @@ Node* GreyNode::coalesce()
         BlackNode* black = nullptr;
         int blackIndex = -1;
         for (int i = 0; i < 4; ++i)
-            if (m_children[i]->nodeType() == BlackNodeType)
+            if (childType(i) == BlackNodeType)
             {
-                black = static_cast<BlackNode*>(m_children[i]);
+                black = static_cast<BlackNode*>(m_children[i].get());
                 blackIndex = i;
             }
         SV_ASSERT(black != __null);
         black->setLocation(m_southWest, m_width);
         black->setParent(nullptr);
-        m_children[blackIndex] = WhiteNode::instance();
-        for (Node* c : m_children)
+        m_children[blackIndex].release();
+        m_childTypes[blackIndex] = WhiteNodeType;
+        for (int i = 0; i < 4; ++i)
         {
-            if (c->nodeType() != DarkNodeType)
+            if (childType(i) != DarkNodeType)
                 continue;
+            Node* c = m_children[i].get();
             for (LineInfo* ln : static_cast<DarkNode*>(c)->passingLines())
                 if (ln->m_node1 != black && ln->m_node2 != black)
                     black->passingLines().insert(ln);
@@ -225,15 +206,16 @@ Node* GreyNode::coalesce()
     DarkNode* first = nullptr;
     for (int i = 0; i < 4; ++i)
     {
-        if (m_children[i]->nodeType() != DarkNodeType)
+        if (childType(i) != DarkNodeType)
             continue;
-        DarkNode* dark = static_cast<DarkNode*>(m_children[i]);
+        DarkNode* dark = static_cast<DarkNode*>(m_children[i].get());
         if (first == nullptr)
         {
             first = dark;
             first->setLocation(m_southWest, m_width);
             first->setParent(nullptr);
-            m_children[i] = WhiteNode::instance();
+            m_children[i].release();
+            m_childTypes[i] = WhiteNodeType;
         }
         else
             first->passingLines().insert(dark->passingLines());
@@ -247,7 +229,7 @@ BlackNode* GreyNode::firstPointBelow(const BlackNodeMatcher* matcher) const
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -267,7 +249,7 @@ BlackNode* GreyNode::lastPointBelow(const BlackNodeMatcher* matcher) const
 {
     for (int i = 3; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -298,7 +280,7 @@ BlackNode* GreyNode::firstPointBelow(const Region& region, const BlackNodeMatche
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -317,7 +299,7 @@ BlackNode* GreyNode::lastPointBelow(const Region& region, const BlackNodeMatcher
 {
     for (int i = 3; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -338,7 +320,7 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const BlackNodeMatcher
     SV_ASSERT(childNo >= 0);
     for (int i = childNo + 1; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -360,7 +342,7 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const BlackNodeMat
     SV_ASSERT(childNo >= 0);
     for (int i = childNo - 1; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
@@ -382,7 +364,7 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const Region& region, 
     SV_ASSERT(childNo >= 0);
     for (int i = childNo + 1; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -404,7 +386,7 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const Region& regi
     SV_ASSERT(childNo >= 0);
     for (int i = childNo - 1; i >= 0; --i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c->nodeType() == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
@@ -440,11 +422,11 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
     const int* order = s_orders[q];
     bool improved = false;
     for (int i = 0; i < 3; ++i)
-        if (m_children[order[i]] != except && mayBeNear(order[i], p, bestDist2) &&
-            m_children[order[i]]->nearestLeaf(p, bestDist2, best))
+        if (m_children[order[i]].get() != except && mayBeNear(order[i], p, bestDist2) &&
+            m_children[order[i]].get()->nearestLeaf(p, bestDist2, best))
             improved = true;
-    if (!improved && m_children[order[3]] != except && mayBeNear(order[3], p, bestDist2))
-        improved = m_children[order[3]]->nearestLeaf(p, bestDist2, best);
+    if (!improved && m_children[order[3]].get() != except && mayBeNear(order[3], p, bestDist2))
+        improved = m_children[order[3]].get()->nearestLeaf(p, bestDist2, best);
     return improved;
 }
 
@@ -454,7 +436,7 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
 // would refuse it too.
 bool GreyNode::mayBeNear(int i, const xy& p, double dist2) const
 {
-    if (bIsWhite(m_children[i]))
+    if (childType(i) == WhiteNodeType)
         return false;
     constexpr double kSlack = 1e-6;
     const xy sw = childSouthWest(i);
@@ -483,7 +465,7 @@ void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
 {
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
+        Node* c = m_children[i].get();
         if (c != except && mayBeNear(i, args->m_point, args->m_bestDist2) &&
             c->isNear(args->m_point, args->m_bestDist2))
             c->nearestLineTo(args);
@@ -500,7 +482,7 @@ void GreyNode::printNode(std::ostream& os, const char* prefix, bool isChild, boo
     if (isChild)
         next += isLast ? "   " : " | ";
     for (int i = 0; i < 4; ++i)
-        m_children[i]->printNode(os, next.c_str(), true, i == 3, pointPrinter, linePrinter);
+        m_children[i].get()->printNode(os, next.c_str(), true, i == 3, pointPrinter, linePrinter);
 }
 
 bool GreyNode::validate(std::ostream& os) const
@@ -511,7 +493,14 @@ bool GreyNode::validate(std::ostream& os) const
                                            ": The SE child, "};
     for (int k = 0; k < 4; ++k)
     {
-        Node* c = m_children[s_order[k]];
+        Node* c = m_children[s_order[k]].get();
+        if (childType(s_order[k]) != c->nodeType())
+        {
+            os << "Error in Grey Node " << static_cast<const void*>(this) << s_names[k] << static_cast<const void*>(c)
+               << ", is of type " << c->nodeType() << " but recorded as " << childType(s_order[k]) << "."
+               << std::endl;
+            ok = false;
+        }
         if (bIsWhite(c))
             continue;
         const GreyNode* parent = asNonWhite(c)->parent();
@@ -522,7 +511,7 @@ bool GreyNode::validate(std::ostream& os) const
             ok = false;
         }
     }
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->validate(os))
             ok = false;
     return ok;
@@ -530,7 +519,7 @@ bool GreyNode::validate(std::ostream& os) const
 
 bool GreyNode::foreachPoint(BlackNodeHandler* handler)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachPoint(handler))
             return false;
     return true;
@@ -540,7 +529,7 @@ bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 {
     if (!intersects(region))
         return true;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachPoint(handler, region))
             return false;
     return true;
@@ -548,7 +537,7 @@ bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 
 bool GreyNode::foreachLine(LineInfoHandler* handler)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachLine(handler))
             return false;
     return true;
@@ -558,7 +547,7 @@ bool GreyNode::foreachLine(LineInfoHandler* handler, const Region& region, bool 
 {
     if (!intersects(region))
         return true;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->foreachLine(handler, region, startsOnly))
             return false;
     return true;
@@ -566,7 +555,7 @@ bool GreyNode::foreachLine(LineInfoHandler* handler, const Region& region, bool 
 
 void GreyNode::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectPoints(out, matcher);
 }
 
@@ -574,26 +563,26 @@ void GreyNode::collectPoints(BlackNodeSet& out, const Region& region, const Blac
 {
     if (!intersects(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectPoints(out, region, matcher);
 }
 
 void GreyNode::collectDarkNodes(DarkNodeSet& out)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectDarkNodes(out);
 }
 
 void GreyNode::collectGreyNodes(GreyNodeSet& out)
 {
     out.insert(this);
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectGreyNodes(out);
 }
 
 LineInfo* GreyNode::findAnyLine(const LineInfoMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (LineInfo* ln = c->findAnyLine(matcher))
             return ln;
     return nullptr;
@@ -601,7 +590,7 @@ LineInfo* GreyNode::findAnyLine(const LineInfoMatcher* matcher)
 
 void GreyNode::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher)
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectLines(out, matcher);
 }
 
@@ -609,7 +598,7 @@ void GreyNode::collectLines(LineInfoSet& out, const Region& region, const LineIn
 {
     if (!intersects(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectLines(out, region, matcher, startsOnly);
 }
 
@@ -618,13 +607,13 @@ void GreyNode::collectMigratingLines(const Region& region, LineInfoSet* leaving,
 {
     if (!touchesBorderOf(region))
         return;
-    for (Node* c : m_children)
+    for (Node* c : children())
         c->collectMigratingLines(region, leaving, entering, crossing, matcher);
 }
 
 bool GreyNode::hasPoint() const
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->hasPoint())
             return false;
     return true;
@@ -632,7 +621,7 @@ bool GreyNode::hasPoint() const
 
 bool GreyNode::hasLines() const
 {
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (!c->hasLines())
             return false;
     return true;
@@ -641,7 +630,7 @@ bool GreyNode::hasLines() const
 bool GreyNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
 {
     bool improved = false;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (c->isNear(p, bestDist2) && c->nearestPointTo(p, best, bestDist2))
             improved = true;
     return improved;
@@ -650,7 +639,7 @@ bool GreyNode::nearestPointTo(const xy& p, BlackNode*& best, double& bestDist2)
 bool GreyNode::nearestPointTo(const line& s, BlackNode*& best, double& bestDist2)
 {
     bool improved = false;
-    for (Node* c : m_children)
+    for (Node* c : children())
         if (c->isNear(s, bestDist2) && c->nearestPointTo(s, best, bestDist2))
             improved = true;
     return improved;
@@ -669,23 +658,23 @@ static int iBehind(ERay ray, int q)
 void GreyNode::firstLineAlong(FirstLineArgs* args)
 {
     const int q = childIndexFor(args->m_point);
-    m_children[q]->firstLineAlong(args);
+    m_children[q].get()->firstLineAlong(args);
     const int behind = iBehind(args->m_ray, q);
     if (behind < 0)
         return;
     // The far quadrant can hold a nearer hit only if the best so far lies beyond the midline.
     const double mid = dAlong(args->m_ray, m_southWest) + m_width / 2.0;
     if (!args->hasHit() || !(mid < args->m_best))
-        m_children[behind]->firstLineAlong(args);
+        m_children[behind].get()->firstLineAlong(args);
 }
 
 bool GreyNode::foreachLineAlong(ERay ray, const xy& p, LineInfoHandler* handler)
 {
     const int q = childIndexFor(p);
     const int behind = iBehind(ray, q);
-    if (!m_children[q]->foreachLineAlong(ray, p, handler))
+    if (!m_children[q].get()->foreachLineAlong(ray, p, handler))
         return false;
-    return behind < 0 || m_children[behind]->foreachLineAlong(ray, p, handler);
+    return behind < 0 || m_children[behind].get()->foreachLineAlong(ray, p, handler);
 }
 
 LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eitherDirection)
@@ -693,9 +682,9 @@ LineInfo* GreyNode::findLine(const doubleComparer& cmp, const line& s, bool eith
     if (!crossesLine(cmp, s))
         return nullptr;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            if (LineInfo* ln = c->findLine(cmp, s, eitherDirection))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            if (LineInfo* ln = m_children[i].get()->findLine(cmp, s, eitherDirection))
                 return ln;
     return nullptr;
 }
@@ -705,12 +694,13 @@ BlackNode* GreyNode::findPoint(const doubleComparer& cmp, const xy& p)
     if (!containsPoint(cmp, p))
         return nullptr;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
+    for (int i = 0; i < 4; ++i)
     {
-        if (!walk.enters(c))
+        if (!walk.enters(*this, i))
             continue;
+        Node* c = m_children[i].get();
         // Every vertex lookup runs this; the leaves' answers are spelled out to spare the calls.
-        switch (c->nodeType())
+        switch (childType(i))
         {
         case BlackNodeType:
             if (cmp.equal(p, static_cast<BlackNode*>(c)->point()))
@@ -732,9 +722,9 @@ void GreyNode::collectPoints(const doubleComparer& cmp, const xy& p, BlackNodeSe
     if (!containsPoint(cmp, p))
         return;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            c->collectPoints(cmp, p, out);
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            m_children[i].get()->collectPoints(cmp, p, out);
 }
 
 void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet& out, bool endsToo)
@@ -742,9 +732,9 @@ void GreyNode::collectLines(const doubleComparer& cmp, const xy& p, LineInfoSet&
     if (!containsPoint(cmp, p))
         return;
     const SegmentWalk walk(cmp, p);
-    for (Node* c : m_children)
-        if (walk.enters(c))
-            c->collectLines(cmp, p, out, endsToo);
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i))
+            m_children[i].get()->collectLines(cmp, p, out, endsToo);
 }
 
 bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& found, bool skipSame, bool skipReversed,
@@ -753,8 +743,8 @@ bool GreyNode::findLine(const doubleComparer& cmp, const line& s, LineInfo*& fou
     if (!crossesLine(cmp, s))
         return false;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i].get()->findLine(cmp, s, found, skipSame, skipReversed, skipSharedEnd))
             return true;
     return false;
 }
@@ -766,8 +756,8 @@ bool GreyNode::collectLines(const doubleComparer& cmp, const line& s, LineInfoSe
         return false;
     const SegmentWalk walk(cmp, s);
     bool any = false;
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i].get()->collectLines(cmp, s, out, skipSame, skipReversed, skipSharedEnd))
             any = true;
     return any;
 }
@@ -778,8 +768,8 @@ bool GreyNode::findPoint(const doubleComparer& cmp, const line& s, BlackNode*& f
     if (!crossesLine(cmp, s))
         return false;
     const SegmentWalk walk(cmp, s);
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i].get()->findPoint(cmp, s, found, skipEnds, skipLone, skipLinked))
             return true;
     return false;
 }
@@ -791,8 +781,8 @@ bool GreyNode::collectPoints(const doubleComparer& cmp, const line& s, BlackNode
         return false;
     const SegmentWalk walk(cmp, s);
     bool any = false;
-    for (Node* c : m_children)
-        if (walk.enters(c) && c->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
+    for (int i = 0; i < 4; ++i)
+        if (walk.enters(*this, i) && m_children[i].get()->collectPoints(cmp, s, out, skipEnds, skipLone, skipLinked))
             any = true;
     return any;
 }
@@ -831,7 +821,7 @@ double GreyNode::extremeCoordinate(bool xAxis, bool maximum, double current) con
         order = s_minY;
     }
     for (int i = 0; i < 4; ++i)
-        current = m_children[order[i]]->extremeCoordinate(xAxis, maximum, current);
+        current = m_children[order[i]].get()->extremeCoordinate(xAxis, maximum, current);
     return current;
 }
 
@@ -839,14 +829,14 @@ Node* GreyNode::removeOrphans(int& count)
 {
     bool changed = false;
     for (int i = 0; i < 4; ++i)
-        if (setChild(i, m_children[i]->removeOrphans(count)))
+        if (setChild(i, m_children[i].get()->removeOrphans(count)))
             changed = true;
     return changed ? coalesce() : this;
 }
 
 NonWhiteNode* GreyNode::leafAt(const xy& p)
 {
-    NonWhiteNode* n = m_children[childIndexFor(p)]->leafAt(p);
+    NonWhiteNode* n = m_children[childIndexFor(p)].get()->leafAt(p);
     return n != nullptr ? n : this;
 }
 
@@ -862,8 +852,9 @@ Node* GreyNode::insertLine(LineInfo* ln)
         const xy sw = childSouthWest(i);
         if (box.apartFrom(sw, h))
             continue;
-        Node* c = m_children[i];
-        Node* r = bIsWhite(c) ? WhiteNode::instance()->insertLine(sw, h, ln) : asNonWhite(c)->insertLine(ln);
+        Node* c = m_children[i].get();
+        Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
+                                                : asNonWhite(c)->insertLine(ln);
         if (setChild(i, r))
             changed = true;
     }
@@ -873,7 +864,7 @@ Node* GreyNode::insertLine(LineInfo* ln)
 Node* GreyNode::insertPoint(BlackNode* node)
 {
     const int i = childIndexFor(node->point());
-    Node* c = m_children[i];
+    Node* c = m_children[i].get();
     Node* r = bIsWhite(c) ? WhiteNode::instance()->insertPoint(childSouthWest(i), m_width / 2.0, node)
                           : asNonWhite(c)->insertPoint(node);
     return setChild(i, r) ? coalesce() : this;
@@ -888,9 +879,9 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
-        Node* c = m_children[i];
-        if (bIsWhite(c) || box.apartFrom(childSouthWest(i), h))
+        if (childType(i) == WhiteNodeType || box.apartFrom(childSouthWest(i), h))
             continue;
+        Node* c = m_children[i].get();
         if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
             changed = true;
     }

@@ -4,6 +4,8 @@
 
 #include "Geometry/PMQT/CompGeom_PMQT_NonWhiteNode.h"
 
+#include <array>
+
 namespace CompGeom::PMQT
 {
 
@@ -16,6 +18,8 @@ public:
     GreyNode& operator=(const GreyNode&) = delete;
 
     Node* child(int index) const;
+    // The kind of a quadrant's node, kept here so that walks deciding on a child need not read it.
+    NodeType childType(int index) const { return static_cast<NodeType>(m_childTypes[index]); }
     bool setChild(int index, Node* node);
     xy childSouthWest(int index) const;
     int indexOf(const Node* node) const;
@@ -80,8 +84,14 @@ public:
 private:
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
+    // The four occupants in child order, for the walks over all of them.
+    std::array<Node*, 4> children() const
+    {
+        return {m_children[0].get(), m_children[1].get(), m_children[2].get(), m_children[3].get()};
+    }
 
-    Node* m_children[4];
+    NodeSlot m_children[4];
+    unsigned char m_childTypes[4];
 };
 
 } // namespace CompGeom::PMQT

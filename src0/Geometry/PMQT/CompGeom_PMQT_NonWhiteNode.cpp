@@ -108,12 +108,6 @@ void Node::print(std::ostream& os, const char* prefix, int precision, const Blac
     printNode(os, prefix, false, true, pointPrinter, linePrinter);
 }
 
-WhiteNode* WhiteNode::instance()
-{
-    static WhiteNode s_instance;
-    return &s_instance;
-}
-
 Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 {
     node->setLocation(southWest, width);
@@ -183,6 +177,28 @@ GreyNode* NonWhiteNode::commonAncestor(const NonWhiteNode* other) const
     SV_ASSERT(other != __null);
     if (m_parent == nullptr && other->m_parent == nullptr)
         return nullptr;
+    // The ends of a short segment meet a few levels up: climb both sides a step at a time, so the
+    // chains above the meeting node, as long as the tree is deep, are not read. The first node seen
+    // on both sides is the lowest one they share.
+    constexpr int kNear = 8;
+    const NonWhiteNode* up1[kNear];
+    const NonWhiteNode* up2[kNear];
+    const NonWhiteNode* a = this;
+    const NonWhiteNode* b = other;
+    for (int k = 0; k < kNear && (a != nullptr || b != nullptr); ++k)
+    {
+        up1[k] = a;
+        up2[k] = b;
+        for (int j = 0; j <= k; ++j)
+        {
+            if (a != nullptr && a == up2[j])
+                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(a));
+            if (b != nullptr && b == up1[j])
+                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(b));
+        }
+        a = a != nullptr ? a->m_parent : nullptr;
+        b = b != nullptr ? b->m_parent : nullptr;
+    }
     const NonWhiteNode* parent1 = this;
     const NonWhiteNode* parent2 = other;
     int d1 = depth();

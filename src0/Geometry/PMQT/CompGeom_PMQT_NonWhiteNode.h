@@ -4,6 +4,7 @@
 
 #include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 
+#include <memory>
 #include <ostream>
 
 namespace CompGeom::PMQT
@@ -95,7 +96,7 @@ public:
     virtual bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) = 0;
 
 protected:
-    explicit Node(NodeType type) : m_type(type) {}
+    explicit constexpr Node(NodeType type) : m_type(type) {}
     Node(const Node&) = default;
     Node& operator=(const Node&) = default;
 
@@ -153,8 +154,19 @@ public:
     bool nearestLeaf(const xy&, double&, NonWhiteNode*&) override { return false; }
 
 private:
-    WhiteNode() : Node(WhiteNodeType) {}
+    constexpr WhiteNode() : Node(WhiteNodeType) {}
+
+    static WhiteNode s_instance;
 };
+
+// Constant-initialised: usable from any other static's start-up or exit, and the slots' checks
+// against it need no guard.
+constinit inline WhiteNode WhiteNode::s_instance;
+
+inline WhiteNode* WhiteNode::instance()
+{
+    return &s_instance;
+}
 
 // A node with a square: south-west corner and width. It owns the points x < p.x <= x + w and
 // y < p.y <= y + w, the east and north edges taking 1e-6 more.
@@ -212,6 +224,52 @@ protected:
 
 private:
     uint64_t m_serial;
+};
+
+// A node no slot holds: a new one on its way in, or one taken out for good. Its blocks go back to
+// the block pool through the node classes' own operator delete.
+using NodeOwner = std::unique_ptr<NonWhiteNode>;
+
+// A place where the tree keeps a node: a grey node's quadrant or the tree's root. It holds the
+// shared empty leaf or a node it owns, and deletes that node when the slot is emptied or goes.
+// The updates hand nodes up and down the tree as plain pointers; a node they have moved on, set
+// under another grey node or detached for the caller to dispose of, shows it by its parent link,
+// which then no longer names the slot's owner: replacing it leaves it alone.
+class NodeSlot
+{
+public:
+    NodeSlot() noexcept : m_node(WhiteNode::instance()) {}
+    ~NodeSlot() { destroy(); }
+    NodeSlot(const NodeSlot&) = delete;
+    NodeSlot& operator=(const NodeSlot&) = delete;
+
+    Node* get() const noexcept { return m_node; }
+    bool isWhite() const noexcept { return m_node == WhiteNode::instance(); }
+
+    // Puts node in; the occupant is deleted if it is still owner's (null for the root's slot).
+    void replace(Node* node, const GreyNode* owner) noexcept
+    {
+        NodeOwner old = isWhite() || static_cast<NonWhiteNode*>(m_node)->parent() != owner
+                            ? nullptr
+                            : NodeOwner(static_cast<NonWhiteNode*>(m_node));
+        m_node = node;
+    }
+    // Hands the occupant over without deleting it and leaves the slot empty.
+    Node* release() noexcept
+    {
+        Node* n = m_node;
+        m_node = WhiteNode::instance();
+        return n;
+    }
+    // Deletes the occupant, whoever its parent, and leaves the slot empty.
+    void destroy() noexcept
+    {
+        if (!isWhite())
+            NodeOwner gone(static_cast<NonWhiteNode*>(release()));
+    }
+
+private:
+    Node* m_node;
 };
 
 } // namespace CompGeom::PMQT

@@ -241,8 +241,10 @@ void NearestLineArgs::update(const LineInfo* cln)
 
     if (loc != CI::InSegment)
     {
-        BlackNode* v = (loc == CI::BeforeStart || loc == CI::AtStart) ? ln->m_node1 : ln->m_node2;
-        const double d = CompGeom::Primitives::dDistance2(m_point, v->point());
+        const bool atStart = loc == CI::BeforeStart || loc == CI::AtStart;
+        BlackNode* v = atStart ? ln->m_node1 : ln->m_node2;
+        // The line keeps its ends' coordinates: the vertex itself need not be read.
+        const double d = CompGeom::Primitives::dDistance2(m_point, atStart ? ln->m_line.stP1 : ln->m_line.stP2);
         if (m_onLineFirst)
         {
             if (m_foundOnLine && !onLine)

@@ -134,12 +134,18 @@ public:
     void clear() { m_set.clear(); }
     iterator find(const T* p)
     {
+        // Every order of these sets is by a unique serial, so the element equivalent to p is p
+        // itself: a short set is searched by address, which reads none of the elements.
+        if (m_set.size() < kScanBelow)
+            return std::find(m_set.begin(), m_set.end(), p);
         T* key = const_cast<T*>(p);
         const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
         return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
     }
     const_iterator find(const T* p) const
     {
+        if (m_set.size() < kScanBelow)
+            return std::find(m_set.begin(), m_set.end(), p);
         T* key = const_cast<T*>(p);
         const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
         return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
@@ -175,6 +181,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kScanBelow = 16;
+
     Container m_set;
     Cmp m_less;
 };

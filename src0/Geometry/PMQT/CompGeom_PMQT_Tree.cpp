@@ -5,6 +5,7 @@
 #include "Tools/Diagnostics.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace CompGeom::PMQT
@@ -91,23 +92,17 @@ uint64_t nextEdit()
 }
 } // namespace
 
-Tree::Tree() : m_root(WhiteNode::instance()), m_region(0.0, 0.0, 0.0, 0.0), m_editSerial(nextEdit()) {}
+Tree::Tree() : m_region(0.0, 0.0, 0.0, 0.0), m_editSerial(nextEdit()) {}
 
-Tree::~Tree()
-{
-    if (m_root->nodeType() != WhiteNodeType)
-        delete m_root;
-}
+Tree::~Tree() = default;
 
 bool Tree::setRoot(Node* node)
 {
     SV_ASSERT(node != __null);
-    if (node == m_root)
+    if (node == m_root.get())
         return false;
-    Node* old = m_root;
-    m_root = node;
-    if (old->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(old)->parent() == nullptr)
-        delete old;
+    // The old root stays alive when the new one has taken it in as a child.
+    m_root.replace(node, nullptr);
     if (node->nodeType() != WhiteNodeType)
         static_cast<NonWhiteNode*>(node)->setParent(nullptr);
     return true;
@@ -127,10 +122,9 @@ void Tree::recordClear()
 
 void Tree::clear()
 {
-    if (m_root->nodeType() == WhiteNodeType)
+    if (m_root.get()->nodeType() == WhiteNodeType)
         return;
-    delete m_root;
-    m_root = WhiteNode::instance();
+    m_root.destroy();
     m_pointCount = 0;
     m_lineCount = 0;
     m_previousNearestPoint = nullptr;
@@ -141,10 +135,10 @@ void Tree::clear()
 
 void Tree::setFootprint(const xy& centre, double width)
 {
-    if (m_root->nodeType() == WhiteNodeType)
+    if (m_root.get()->nodeType() == WhiteNodeType)
         return;
-    delete m_root;
-    m_root = new GreyNode(xy(centre.x - width / 2.0, centre.y - width / 2.0), width);
+    m_root.destroy();
+    m_root.replace(new GreyNode(xy(centre.x - width / 2.0, centre.y - width / 2.0), width), nullptr);
     m_pointCount = 0;
     m_lineCount = 0;
     m_previousNearestPoint = nullptr;
@@ -161,32 +155,33 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
         const double x = node->southWest().x, y = node->southWest().y;
         const bool south = p.y <= y + w / 2.0;
         const bool east = p.x > x + w / 2.0;
-        GreyNode* grey = nullptr;
+        std::unique_ptr<GreyNode> grey;
         int index = 0;
         if (south && east)
         {
-            grey = new GreyNode(xy(x, y - w), 2.0 * w);
+            grey = std::make_unique<GreyNode>(xy(x, y - w), 2.0 * w);
             index = NW;
         }
         else if (south)
         {
-            grey = new GreyNode(xy(x - w, y - w), 2.0 * w);
+            grey = std::make_unique<GreyNode>(xy(x - w, y - w), 2.0 * w);
             index = NE;
         }
         else if (east)
         {
-            grey = new GreyNode(xy(x, y), 2.0 * w);
+            grey = std::make_unique<GreyNode>(xy(x, y), 2.0 * w);
             index = SW;
         }
         else
         {
-            grey = new GreyNode(xy(x - w, y), 2.0 * w);
+            grey = std::make_unique<GreyNode>(xy(x - w, y), 2.0 * w);
             index = SE;
         }
         grey->setChild(index, node);
         Node* replacement = grey->coalesce();
-        if (replacement != grey)
-            delete grey;
+        // The root's slot takes the new grey node, or a lone leaf that made it needless.
+        if (replacement == grey.get())
+            grey.release();
         SV_ASSERT(replacement->nodeType() != WhiteNodeType);
         setRoot(replacement);
         node = static_cast<NonWhiteNode*>(replacement);
@@ -196,7 +191,7 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 
 bool Tree::canSeparate(const xy& p) const
 {
-    Node* n = m_root;
+    Node* n = m_root.get();
     while (n->nodeType() == GreyNodeType)
     {
         const GreyNode* g = static_cast<const GreyNode*>(n);
@@ -242,9 +237,9 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
         if (BlackNode* existing = findPoint(cmp, p))
             return {existing, false};
 
-    if (m_root->nodeType() != WhiteNodeType)
+    if (m_root.get()->nodeType() != WhiteNodeType)
     {
-        expandFootprint(static_cast<NonWhiteNode*>(m_root), p);
+        expandFootprint(static_cast<NonWhiteNode*>(m_root.get()), p);
         // Two vertices the caller's comparer keeps apart but that lie within the split tolerance
         // of each other would halve the square for ever.
         if (!canSeparate(p))
@@ -258,14 +253,14 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
     if (factory == nullptr)
         factory = &defaultBlackNodeFactory();
     BlackNode* node = factory->create(xy(0.0, 0.0), 4.0, p);
-    if (m_root->nodeType() == WhiteNodeType)
+    if (m_root.get()->nodeType() == WhiteNodeType)
     {
         node->setLocation(xy(p.x - 2.0, p.y - 2.0), 4.0);
         setRoot(node);
-        SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+        SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     }
     else
-        setRoot(static_cast<NonWhiteNode*>(m_root)->insertPoint(node));
+        setRoot(static_cast<NonWhiteNode*>(m_root.get())->insertPoint(node));
 
     if (m_deltas != nullptr && m_pointDeltas)
         m_deltas->recordAddPoint(p);
@@ -325,13 +320,13 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     SV_ASSERT(startPoint != __null);
     SV_ASSERT(endPoint != __null);
     SV_ASSERT(lineFactory != __null);
-    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     LineInfo* ln = lineFactory->create(startPoint, endPoint);
     GreyNode* ancestor = startPoint->commonAncestor(endPoint);
     if (ancestor == nullptr)
     {
-        SV_ASSERT(startPoint->root() == m_root);
-        SV_ASSERT(endPoint->root() == m_root);
+        SV_ASSERT(startPoint->root() == m_root.get());
+        SV_ASSERT(endPoint->root() == m_root.get());
         SV_ASSERT(ancestor != __null);
     }
     replaceNode(ancestor, ancestor->insertLine(ln));
@@ -368,17 +363,19 @@ void Tree::updateRegionAfterRemoval(const xy& p)
         return;
     }
     if (m_region.maxX <= p.x)
-        m_region.maxX = m_root->extremeCoordinate(true, true, m_region.minX);
+        m_region.maxX = m_root.get()->extremeCoordinate(true, true, m_region.minX);
     if (m_region.minX >= p.x)
-        m_region.minX = m_root->extremeCoordinate(true, false, m_region.maxX);
+        m_region.minX = m_root.get()->extremeCoordinate(true, false, m_region.maxX);
     if (m_region.maxY <= p.y)
-        m_region.maxY = m_root->extremeCoordinate(false, true, m_region.minY);
+        m_region.maxY = m_root.get()->extremeCoordinate(false, true, m_region.minY);
     if (m_region.minY >= p.y)
-        m_region.minY = m_root->extremeCoordinate(false, false, m_region.maxY);
+        m_region.minY = m_root.get()->extremeCoordinate(false, false, m_region.maxY);
 }
 
 void Tree::forgetPoint(BlackNode* point)
 {
+    // Detached already: this is its last owner.
+    const std::unique_ptr<BlackNode> gone(point);
     if (m_previousNearestPoint == point)
         m_previousNearestPoint = nullptr;
     if (m_deltas != nullptr && m_pointDeltas)
@@ -386,19 +383,20 @@ void Tree::forgetPoint(BlackNode* point)
     --m_pointCount;
     m_editSerial = nextEdit();
     const xy p = point->point();
-    delete point;
     updateRegionAfterRemoval(p);
 }
 
 void Tree::removePoint(BlackNode* point)
 {
     SV_ASSERT(point != __null);
-    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     SV_ASSERT(point->isOrphan());
-    if (point == m_root)
+    if (point == m_root.get())
     {
-        m_root = point->replacement(true);
-        SV_ASSERT(m_root->nodeType() == WhiteNodeType);
+        // The vertex is detached, not deleted: forgetPoint disposes of it below.
+        m_root.release();
+        m_root.replace(point->replacement(true), nullptr);
+        SV_ASSERT(m_root.get()->nodeType() == WhiteNodeType);
     }
     else
     {
@@ -414,7 +412,7 @@ void Tree::removePoint(BlackNode* point)
 void Tree::removeLine(LineInfo* ln, bool removeOrphans)
 {
     SV_ASSERT(ln != __null);
-    SV_ASSERT(m_root->nodeType() != WhiteNodeType);
+    SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     if (m_previousNearestLine == ln)
         m_previousNearestLine = nullptr;
     if (m_deltas != nullptr && m_lineDeltas)
@@ -423,13 +421,14 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
+    // Out of its start vertex's list, which owned it.
+    const std::unique_ptr<LineInfo> gone(ln);
     if (removeOrphans)
         for (BlackNode* v : ends)
-            if (v != m_root && v->parent() == nullptr && v->isOrphan())
+            if (v != m_root.get() && v->parent() == nullptr && v->isOrphan())
                 forgetPoint(v);
     --m_lineCount;
     m_editSerial = nextEdit();
-    delete ln;
 }
 
 int Tree::removeOrphans()
@@ -439,7 +438,7 @@ int Tree::removeOrphans()
     if (m_previousNearestPoint != nullptr && m_previousNearestPoint->isOrphan())
         m_previousNearestPoint = nullptr;
     int count = 0;
-    setRoot(m_root->removeOrphans(count));
+    setRoot(m_root.get()->removeOrphans(count));
     m_pointCount -= static_cast<unsigned int>(count);
     if (count > 0)
         m_editSerial = nextEdit();
@@ -564,7 +563,7 @@ void Tree::print(std::ostream& os, const char* prefix, bool isChild, bool isLast
     os << next << " +-Line Count: " << m_lineCount << std::endl;
     os << next << " +-Previous Nearest Point: " << static_cast<const void*>(m_previousNearestPoint) << std::endl;
     os << next << " +-Previous Nearest Line: " << static_cast<const void*>(m_previousNearestLine) << std::endl;
-    m_root->printNode(os, next.c_str(), true, true, pointPrinter, linePrinter);
+    m_root.get()->printNode(os, next.c_str(), true, true, pointPrinter, linePrinter);
 }
 
 void Tree::dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
@@ -576,18 +575,18 @@ void Tree::dump(std::ostream& os, const char* prefix, int precision, const Black
 
 bool Tree::validate(std::ostream& os) const
 {
-    if (m_root->nodeType() != WhiteNodeType)
+    if (m_root.get()->nodeType() != WhiteNodeType)
     {
-        const GreyNode* parent = static_cast<const NonWhiteNode*>(m_root)->parent();
+        const GreyNode* parent = static_cast<const NonWhiteNode*>(m_root.get())->parent();
         if (parent != nullptr)
         {
             os << "Error: The root node's parent should be null "
                << "but it is " << static_cast<const void*>(parent) << "." << std::endl;
-            m_root->validate(os);
+            m_root.get()->validate(os);
             return false;
         }
     }
-    return m_root->validate(os);
+    return m_root.get()->validate(os);
 }
 
 } // namespace CompGeom::PMQT

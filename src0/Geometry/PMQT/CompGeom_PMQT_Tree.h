@@ -40,7 +40,7 @@ public:
     virtual bool hasData() const { return false; }
 
     // Structure and updates.
-    Node* root() const { return m_root; }
+    Node* root() const { return m_root.get(); }
     bool setRoot(Node* node);
     void clear();
     void setFootprint(const xy& centre, double width);
@@ -200,7 +200,7 @@ private:
     Node* lookupStart(const doubleComparer& cmp, const xy& p) const;
     Node* lookupStart(const doubleComparer& cmp, const line& s) const;
 
-    Node* m_root;
+    NodeSlot m_root;
     CompGeom::Primitives::SBoundingBox m_region;
     CompGeom::Deltas::Deltas* m_deltas = nullptr;
     bool m_pointDeltas = true;

@@ -45,15 +45,15 @@ uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 Node* Tree::lookupStart(const doubleComparer& cmp, double minX, double minY, double maxX, double maxY) const
 {
     const double margin = dClearMargin(cmp);
-    if (!(margin > 0.0) || m_root->nodeType() != GreyNodeType)
-        return m_root;
+    if (!(margin > 0.0) || m_root.get()->nodeType() != GreyNodeType)
+        return m_root.get();
     const double pad = margin + 1e-5;
     const double x1 = minX - pad, y1 = minY - pad, x2 = maxX + pad, y2 = maxY + pad;
-    const auto* g = static_cast<const GreyNode*>(m_root);
+    const auto* g = static_cast<const GreyNode*>(m_root.get());
     const xy& sw = g->southWest();
     if (!(x1 > sw.x && y1 > sw.y && x2 < sw.x + g->width() && y2 < sw.y + g->width()))
-        return m_root;
-    Node* n = m_root;
+        return m_root.get();
+    Node* n = m_root.get();
     while (n->nodeType() == GreyNodeType)
     {
         g = static_cast<const GreyNode*>(n);
@@ -133,44 +133,44 @@ bool Tree::collectPoints(const doubleComparer& cmp, const line& s, BlackNodeSet&
 bool Tree::foreachPoint(BlackNodeHandler* handler) const
 {
     SV_ASSERT(handler != __null);
-    return m_pointCount == 0 || m_root->foreachPoint(handler);
+    return m_pointCount == 0 || m_root.get()->foreachPoint(handler);
 }
 
 bool Tree::foreachPoint(BlackNodeHandler* handler, const Region& region) const
 {
     SV_ASSERT(handler != __null);
-    return m_pointCount == 0 || m_root->foreachPoint(handler, region);
+    return m_pointCount == 0 || m_root.get()->foreachPoint(handler, region);
 }
 
 bool Tree::foreachLine(LineInfoHandler* handler) const
 {
     SV_ASSERT(handler != __null);
-    return m_lineCount == 0 || m_root->foreachLine(handler);
+    return m_lineCount == 0 || m_root.get()->foreachLine(handler);
 }
 
 bool Tree::foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) const
 {
     SV_ASSERT(handler != __null);
-    return m_lineCount == 0 || m_root->foreachLine(handler, region, startsOnly);
+    return m_lineCount == 0 || m_root.get()->foreachLine(handler, region, startsOnly);
 }
 
 bool Tree::foreachLineLeftOf(const xy& p, LineInfoHandler* hndl) const
 {
     SV_ASSERT(hndl != __null);
-    return m_lineCount == 0 || m_root->foreachLineAlong(ERay::West, p, hndl);
+    return m_lineCount == 0 || m_root.get()->foreachLineAlong(ERay::West, p, hndl);
 }
 
 bool Tree::foreachLineDownOf(const xy& p, LineInfoHandler* hndl) const
 {
     SV_ASSERT(hndl != __null);
-    return m_lineCount == 0 || m_root->foreachLineAlong(ERay::South, p, hndl);
+    return m_lineCount == 0 || m_root.get()->foreachLineAlong(ERay::South, p, hndl);
 }
 
 void Tree::collectPoints(BlackNodeSet& out, const BlackNodeMatcher* matcher) const
 {
     SV_ASSERT(matcher != __null);
     if (m_pointCount != 0)
-        m_root->collectPoints(out, matcher);
+        m_root.get()->collectPoints(out, matcher);
 }
 
 void Tree::collectPoints(BlackNodeSet& out) const
@@ -182,7 +182,7 @@ void Tree::collectPoints(BlackNodeSet& out, const Region& region, const BlackNod
 {
     SV_ASSERT(matcher != __null);
     if (m_pointCount != 0)
-        m_root->collectPoints(out, region, matcher);
+        m_root.get()->collectPoints(out, region, matcher);
 }
 
 void Tree::collectPoints(BlackNodeSet& out, const Region& region) const
@@ -194,7 +194,7 @@ void Tree::collectLines(LineInfoSet& out, const LineInfoMatcher* matcher) const
 {
     SV_ASSERT(matcher != __null);
     if (m_lineCount != 0)
-        m_root->collectLines(out, matcher);
+        m_root.get()->collectLines(out, matcher);
 }
 
 void Tree::collectLines(LineInfoSet& out) const
@@ -206,7 +206,7 @@ void Tree::collectLines(LineInfoSet& out, const Region& region, const LineInfoMa
 {
     SV_ASSERT(matcher != __null);
     if (m_lineCount != 0)
-        m_root->collectLines(out, region, matcher, startsOnly);
+        m_root.get()->collectLines(out, region, matcher, startsOnly);
 }
 
 void Tree::collectLines(LineInfoSet& out, const Region& region, bool startsOnly) const
@@ -220,7 +220,7 @@ void Tree::collectMigratingLines(const Region& region, LineInfoSet* leaving, Lin
     SV_ASSERT(matcher != __null);
     if (m_lineCount == 0 || (leaving == nullptr && entering == nullptr && crossing == nullptr))
         return;
-    m_root->collectMigratingLines(region, leaving, entering, crossing, matcher);
+    m_root.get()->collectMigratingLines(region, leaving, entering, crossing, matcher);
 }
 
 void Tree::collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
@@ -232,7 +232,7 @@ void Tree::collectMigratingLines(const Region& region, LineInfoSet* leaving, Lin
 LineInfo* Tree::findAnyLine(const LineInfoMatcher* matcher) const
 {
     SV_ASSERT(matcher != __null);
-    return m_lineCount == 0 ? nullptr : m_root->findAnyLine(matcher);
+    return m_lineCount == 0 ? nullptr : m_root.get()->findAnyLine(matcher);
 }
 
 LineInfo* Tree::findAnyLine() const
@@ -245,7 +245,7 @@ LineInfo* Tree::firstLineLeftOf(FirstLeftLineArgs* args) const
     SV_ASSERT(args != __null);
     if (m_lineCount == 0)
         return nullptr;
-    m_root->firstLineAlong(args);
+    m_root.get()->firstLineAlong(args);
     return args->result();
 }
 
@@ -260,7 +260,7 @@ LineInfo* Tree::firstLineDownOf(FirstDownLineArgs* args) const
     SV_ASSERT(args != __null);
     if (m_lineCount == 0)
         return nullptr;
-    m_root->firstLineAlong(args);
+    m_root.get()->firstLineAlong(args);
     return args->result();
 }
 
@@ -314,12 +314,12 @@ NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
         from = from->parent();
     if (from != nullptr)
         start = from->leafAt(p);
-    else if (m_root->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root)->containsPoint(p))
-        start = m_root->leafAt(p);
+    else if (m_root.get()->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root.get())->containsPoint(p))
+        start = m_root.get()->leafAt(p);
     NonWhiteNode* best = nullptr;
     if (start == nullptr)
     {
-        m_root->nearestLeaf(p, dist2, best);
+        m_root.get()->nearestLeaf(p, dist2, best);
         return best;
     }
     start->nearestLeaf(p, dist2, best);
@@ -356,7 +356,7 @@ LineInfo* Tree::nearestLineTo(NearestLineArgs* args) const
         }
     }
     else
-        m_root->nearestLineTo(args);
+        m_root.get()->nearestLineTo(args);
     if (args->m_bestLine == nullptr && args->m_bestPoint == nullptr)
         return nullptr;
     m_previousNearestLine = args->result();
@@ -419,7 +419,7 @@ BlackNode* Tree::nearestPointTo(const xy& p, double maxDist2) const
             d2 = d;
         }
     }
-    if (m_root->nearestPointTo(p, candidate, d2))
+    if (m_root.get()->nearestPointTo(p, candidate, d2))
         m_previousNearestPoint = candidate;
     return candidate;
 }
@@ -445,7 +445,7 @@ BlackNode* Tree::nearestPointTo(const line& s, double maxDist2) const
             d2 = d;
         }
     }
-    if (m_root->nearestPointTo(s, candidate, d2))
+    if (m_root.get()->nearestPointTo(s, candidate, d2))
         m_previousNearestPoint = candidate;
     return candidate;
 }
@@ -466,31 +466,31 @@ BlackNode* Tree::pointInsideTriangle(const xy& a, const xy& b, const xy& c, bool
 
 PointIterator Tree::firstPoint(const Region& region, const BlackNodeMatcher* matcher) const
 {
-    SV_ASSERT(m_root != __null);
+    SV_ASSERT(m_root.get() != __null);
     BlackNode* node = nullptr;
-    if (m_root->nodeType() == BlackNodeType)
+    if (m_root.get()->nodeType() == BlackNodeType)
     {
-        BlackNode* b = static_cast<BlackNode*>(m_root);
+        BlackNode* b = static_cast<BlackNode*>(m_root.get());
         if (region.holds(b->point()) && (matcher == nullptr || matcher->isMatch(b)))
             node = b;
     }
-    else if (m_root->nodeType() == GreyNodeType)
-        node = static_cast<GreyNode*>(m_root)->firstPointBelow(region, matcher);
+    else if (m_root.get()->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root.get())->firstPointBelow(region, matcher);
     return PointIterator(this, node, region, matcher);
 }
 
 PointIterator Tree::firstPoint(const BlackNodeMatcher* matcher) const
 {
-    SV_ASSERT(m_root != __null);
+    SV_ASSERT(m_root.get() != __null);
     BlackNode* node = nullptr;
-    if (m_root->nodeType() == BlackNodeType)
+    if (m_root.get()->nodeType() == BlackNodeType)
     {
-        BlackNode* b = static_cast<BlackNode*>(m_root);
+        BlackNode* b = static_cast<BlackNode*>(m_root.get());
         if (matcher == nullptr || matcher->isMatch(b))
             node = b;
     }
-    else if (m_root->nodeType() == GreyNodeType)
-        node = static_cast<GreyNode*>(m_root)->firstPointBelow(matcher);
+    else if (m_root.get()->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root.get())->firstPointBelow(matcher);
     return PointIterator(this, node, matcher);
 }
 
@@ -506,31 +506,31 @@ PointIterator Tree::firstPoint(const Region& region) const
 
 PointIterator Tree::lastPoint(const Region& region, const BlackNodeMatcher* matcher) const
 {
-    SV_ASSERT(m_root != __null);
+    SV_ASSERT(m_root.get() != __null);
     BlackNode* node = nullptr;
-    if (m_root->nodeType() == BlackNodeType)
+    if (m_root.get()->nodeType() == BlackNodeType)
     {
-        BlackNode* b = static_cast<BlackNode*>(m_root);
+        BlackNode* b = static_cast<BlackNode*>(m_root.get());
         if (region.holds(b->point()) && (matcher == nullptr || matcher->isMatch(b)))
             node = b;
     }
-    else if (m_root->nodeType() == GreyNodeType)
-        node = static_cast<GreyNode*>(m_root)->lastPointBelow(region, matcher);
+    else if (m_root.get()->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root.get())->lastPointBelow(region, matcher);
     return PointIterator(this, node, region, matcher);
 }
 
 PointIterator Tree::lastPoint(const BlackNodeMatcher* matcher) const
 {
-    SV_ASSERT(m_root != __null);
+    SV_ASSERT(m_root.get() != __null);
     BlackNode* node = nullptr;
-    if (m_root->nodeType() == BlackNodeType)
+    if (m_root.get()->nodeType() == BlackNodeType)
     {
-        BlackNode* b = static_cast<BlackNode*>(m_root);
+        BlackNode* b = static_cast<BlackNode*>(m_root.get());
         if (matcher == nullptr || matcher->isMatch(b))
             node = b;
     }
-    else if (m_root->nodeType() == GreyNodeType)
-        node = static_cast<GreyNode*>(m_root)->lastPointBelow(matcher);
+    else if (m_root.get()->nodeType() == GreyNodeType)
+        node = static_cast<GreyNode*>(m_root.get())->lastPointBelow(matcher);
     return PointIterator(this, node, matcher);
 }
 
@@ -600,7 +600,7 @@ void Tree::plot(Plotter::PlotterBase* plotter, bool lines, bool points, bool reg
     if (greyNodes)
     {
         GreyNodeSet greys;
-        m_root->collectGreyNodes(greys);
+        m_root.get()->collectGreyNodes(greys);
         Plotter::Rectangles* layer = plotter->addRectangles("Grey Nodes", colour(68, 0, 0, 136), false);
         for (const GreyNode* g : greys)
             layer->add(g->box());
@@ -608,7 +608,7 @@ void Tree::plot(Plotter::PlotterBase* plotter, bool lines, bool points, bool reg
     if (darkNodes)
     {
         DarkNodeSet darks;
-        m_root->collectDarkNodes(darks);
+        m_root.get()->collectDarkNodes(darks);
         Plotter::Rectangles* layer = plotter->addRectangles("Dark Nodes", colour(68, 0, 136, 0), false);
         for (const DarkNode* d : darks)
             layer->add(d->box());
