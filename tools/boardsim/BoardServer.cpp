@@ -157,6 +157,24 @@ bool CBoardServer::bSetTrace(const std::string& name, const std::string& file)
     return true;
 }
 
+bool CBoardServer::bSetTimingLog(const std::string& file)
+{
+    std::ofstream f(file, std::ios::out | std::ios::trunc);
+    if (!f)
+        return false;
+    m_timing = std::move(f);
+    return true;
+}
+
+void CBoardServer::vTimingMark(const std::string& what)
+{
+    if (!m_timing.is_open())
+        return;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(SvClock::now().time_since_epoch()).count();
+    // Flushed at once: whoever reads it may stop the board hard.
+    m_timing << us << ' ' << what << '\n' << std::flush;
+}
+
 void CBoardServer::vStart()
 {
     m_bStop = false;
@@ -200,20 +218,25 @@ int CBoardServer::iCanEndpoints(const std::string& bus) const
 void CBoardServer::vTrace(const std::string& bus, const can_frame& f)
 {
     auto it = m_traces.find(bus);
+    if (it == m_traces.end() && !m_timing.is_open())
+        return;
+    char frame[48];
+    int n = 0;
+    // Extended and error frames carry eight digits, standard frames three, as candump writes them.
+    if (f.can_id & (CAN_EFF_FLAG | CAN_ERR_FLAG))
+        n += std::snprintf(frame + n, sizeof(frame) - n, "%08X#", f.can_id & (CAN_EFF_MASK | CAN_ERR_FLAG));
+    else
+        n += std::snprintf(frame + n, sizeof(frame) - n, "%03X#", f.can_id & CAN_SFF_MASK);
+    for (int i = 0; i < f.can_dlc && i < 8; ++i)
+        n += std::snprintf(frame + n, sizeof(frame) - n, "%02X", f.data[i]);
+    vTimingMark(bus + ' ' + frame);
     if (it == m_traces.end())
         return;
     const timeval tv = SvClock::wallNow();
-    char line[96];
-    int n = std::snprintf(line, sizeof(line), "(%010lld.%06ld) %s ", static_cast<long long>(tv.tv_sec),
-                          static_cast<long>(tv.tv_usec), bus.c_str());
-    // Extended and error frames carry eight digits, standard frames three, as candump writes them.
-    if (f.can_id & (CAN_EFF_FLAG | CAN_ERR_FLAG))
-        n += std::snprintf(line + n, sizeof(line) - n, "%08X#", f.can_id & (CAN_EFF_MASK | CAN_ERR_FLAG));
-    else
-        n += std::snprintf(line + n, sizeof(line) - n, "%03X#", f.can_id & CAN_SFF_MASK);
-    for (int i = 0; i < f.can_dlc && i < 8; ++i)
-        n += std::snprintf(line + n, sizeof(line) - n, "%02X", f.data[i]);
-    it->second << line << "\n" << std::flush;
+    char stamp[40];
+    std::snprintf(stamp, sizeof(stamp), "(%010lld.%06ld) ", static_cast<long long>(tv.tv_sec),
+                  static_cast<long>(tv.tv_usec));
+    it->second << stamp << bus << ' ' << frame << "\n" << std::flush;
 }
 
 void CBoardServer::vForward(const std::string& bus, const can_frame& f, int iFromFd)

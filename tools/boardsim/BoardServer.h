@@ -53,6 +53,11 @@ public:
     void vRemoveDevice(const std::string& path);
     void vAddTimed(ITimed* pTimed);
     bool bSetTrace(const std::string& name, const std::string& file);
+    // A log of when things happened on the board, on the monotonic clock: "<us> <what>" a line.
+    // Every CAN frame goes there as "<us> <bus> <id>#<data>"; models add their own marks.
+    bool bSetTimingLog(const std::string& file);
+    // With the lock held.
+    void vTimingMark(const std::string& what);
 
     void vStart();
     void vStop();
@@ -96,6 +101,7 @@ private:
     std::vector<SConn> m_conns;
     std::vector<ITimed*> m_timed;
     std::map<std::string, std::ofstream> m_traces;
+    std::ofstream m_timing;
     std::thread m_thread;
     int m_aiWake[2] = {-1, -1};
     bool m_bStop = false;

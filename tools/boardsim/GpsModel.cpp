@@ -257,6 +257,7 @@ void CGpsModel::vRun(SvClock::MonoTime now)
                 return;
             for (const auto& l : m_epochs[m_iNext].lines)
                 bFeed(l);
+            m_server.vTimingMark("fix " + std::to_string(m_iNext));
             ++m_iNext;
         }
         // The demo goes on until the console restarts: the drive plays again from its start, one

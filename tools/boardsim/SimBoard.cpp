@@ -132,6 +132,12 @@ bool CSimBoard::bSetCanTrace(const std::string& file)
     return m_server.bSetTrace("can0", file);
 }
 
+bool CSimBoard::bSetTimingLog(const std::string& file)
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    return m_server.bSetTimingLog(file);
+}
+
 void CSimBoard::vRemoveDevice(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(mutex());

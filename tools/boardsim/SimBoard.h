@@ -49,6 +49,8 @@ public:
     int iAttachCan();
     int iCanEndpoints();
     bool bSetCanTrace(const std::string& file);
+    // When each GPS fix went out ("fix <n>") and each frame crossed can0, on the monotonic clock.
+    bool bSetTimingLog(const std::string& file);
     // Takes a device off the board or puts it back (a board path such as "/dev/svgps").
     void vRemoveDevice(const std::string& path);
     bool bRestoreDevice(const std::string& path);

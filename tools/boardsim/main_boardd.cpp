@@ -18,10 +18,11 @@ namespace
 int iUsage()
 {
     std::cerr << "usage: svboardd --folder DIR [--gps FILE] [--external FILE] [--trace FILE]\n"
-                 "                [--section-module ADDR]...\n"
+                 "                [--timing FILE] [--section-module ADDR]...\n"
                  "  --gps FILE       NMEA recording the internal receiver plays\n"
                  "  --external FILE  NMEA recording on the external GPS input\n"
                  "  --trace FILE     candump log of every frame on can0\n"
+                 "  --timing FILE    monotonic times (us) of each GPS fix sent and each can0 frame\n"
                  "  --section-module ADDR  a simulated section module on can0 (176..180, 182..191)\n"
                  "  --steering-module ADDR  the steering controller (208) or articulated gyro (209)\n";
     return 2;
@@ -30,7 +31,7 @@ int iUsage()
 
 int main(int argc, char** argv)
 {
-    std::string folder, gpsFile, externalFile, trace;
+    std::string folder, gpsFile, externalFile, trace, timing;
     std::vector<uint8_t> sectionModules;
     std::vector<uint8_t> steeringModules;
     for (int i = 1; i < argc; ++i)
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
             externalFile = argv[++i];
         else if (a == "--trace")
             trace = argv[++i];
+        else if (a == "--timing")
+            timing = argv[++i];
         else if (a == "--section-module")
         {
             const int addr = std::atoi(argv[++i]);
@@ -82,6 +85,11 @@ int main(int argc, char** argv)
             board.gps.m_strExternalFile = externalFile;
             if (!gpsFile.empty() && !board.gps.bReplay(gpsFile))
                 std::cerr << "svboardd: no NMEA sentence in " << gpsFile << "\n";
+        }
+        if (!timing.empty() && !board.bSetTimingLog(timing))
+        {
+            std::cerr << "svboardd: cannot write " << timing << ": " << std::strerror(errno) << "\n";
+            return 1;
         }
         if (!trace.empty() && !board.bSetCanTrace(trace))
         {

@@ -2,13 +2,16 @@
 // feeding the data controller): every fifth handled fix appends the applied changes to
 // the job's files. The time is a fake clock, so it runs as fast as the machine allows.
 //
-//   svjobday --folder <job folder> [--hectares N] [--from K]
+//   svjobday --folder <job folder> [--hectares N] [--from K] [--latency yes]
 //
 // It loads the job's files first (a new job when there are none), then feeds the fixes from index K
 // on. Standard output, one line each, flushed at once:
 //   loaded <m2> <n>    after the load: the applied area the files gave back, the day's fixes
 //   fix <n> <m2>       after every fifth fix (n fixes handled in all): the append is on disk
 //   done <m2>          after the job was saved at the end of the field
+//   latency ...        with --latency: how long each fix kept the thread (model, appends, saves),
+//                      median, p99 and maximum on the real monotonic clock, with the wall and
+//                      thread CPU time of all fixes
 //   error <text>       and exit status 1
 #include "FieldJob.h"
 #include "FieldJobModel.h"
@@ -21,13 +24,18 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,7 +44,24 @@ struct SArgs
     std::string folder;
     double hectares = 100.0;
     long from = 0;
+    bool latency = false;
 };
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Nearest-rank percentile of sorted values.
+double percentile(const std::vector<double>& sorted, double p)
+{
+    if (sorted.empty())
+        return 0.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
 
 int iFail(const std::string& text)
 {
@@ -68,6 +93,8 @@ int main(int argc, char** argv)
             args.hectares = number;
         else if (a == "--from" && bNumber(v, number) && number >= 0.0 && number < 1e9)
             args.from = static_cast<long>(number);
+        else if (a == "--latency" && (std::strcmp(v, "yes") == 0 || std::strcmp(v, "no") == 0))
+            args.latency = std::strcmp(v, "yes") == 0;
         else
             return iFail("bad option " + a + " " + v);
     }
@@ -97,11 +124,30 @@ int main(int argc, char** argv)
     std::cout << std::fixed << std::setprecision(3);
     std::cout << "loaded " << m.totalAppliedArea() << ' ' << fixes.size() << std::endl;
 
+    // The model runs on the fake clock; the latency is the real time each fix held the thread.
+    using Real = std::chrono::steady_clock;
+    std::vector<double> latencies;
+    std::vector<double> cpuTimes; // the thread's own work per fix: what waits for the disk or the
+                                  // processor leaves out
+    if (args.latency)
+    {
+        latencies.reserve(fixes.size());
+        cpuTimes.reserve(fixes.size());
+    }
+    const Real::time_point dayStart = Real::now();
+    const double cpuStart = threadCpuSeconds();
     for (std::size_t i = static_cast<std::size_t>(args.from); i < fixes.size(); ++i)
     {
         clock.advance(std::chrono::milliseconds(100));
+        const Real::time_point fixStart = Real::now();
+        const double fixCpu = args.latency ? threadCpuSeconds() : 0.0;
         m.updatePosition(fixes[i], 2, 138, 100, false);
         m.setReportedSectionStatus(m.desiredSectionStatus());
+        if (args.latency)
+        {
+            latencies.push_back(std::chrono::duration<double, std::milli>(Real::now() - fixStart).count());
+            cpuTimes.push_back((threadCpuSeconds() - fixCpu) * 1000.0);
+        }
         if ((i + 1) % 5 == 0)
             std::cout << "fix " << i + 1 << ' ' << m.totalAppliedArea() << std::endl;
     }
@@ -109,5 +155,18 @@ int main(int argc, char** argv)
     if (!controller->closeAppliedRegions())
         return iFail("the job was not saved");
     std::cout << "done " << m.totalAppliedArea() << std::endl;
+    if (args.latency)
+    {
+        const double wall = std::chrono::duration<double>(Real::now() - dayStart).count();
+        const double cpu = threadCpuSeconds() - cpuStart;
+        std::sort(latencies.begin(), latencies.end());
+        std::sort(cpuTimes.begin(), cpuTimes.end());
+        const auto over = std::count_if(latencies.begin(), latencies.end(), [](double v) { return v > 50.0; });
+        std::cout << "latency " << latencies.size() << " fixes, median " << percentile(latencies, 50) << " ms, p99 "
+                  << percentile(latencies, 99) << " ms, max " << (latencies.empty() ? 0.0 : latencies.back()) << " ms, "
+                  << over << " over 50 ms; thread CPU per fix median " << percentile(cpuTimes, 50) << " ms, p99 "
+                  << percentile(cpuTimes, 99) << " ms, max " << (cpuTimes.empty() ? 0.0 : cpuTimes.back())
+                  << " ms; wall " << wall << " s, thread CPU " << cpu << " s" << std::endl;
+    }
     return 0;
 }

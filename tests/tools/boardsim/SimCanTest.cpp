@@ -6,12 +6,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <signal.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace CAN = SVFamily::CAN;
 
@@ -190,6 +192,8 @@ TEST(SimCan, TwoProgramsExchangeFramesAndTheTraceReadsBack)
     BoardSim::CSimBoard board;
     const std::string trace = TestEnv::root() + "/can0.log";
     ASSERT_TRUE(board.bSetCanTrace(trace));
+    const std::string timing = TestEnv::root() + "/timing.log";
+    ASSERT_TRUE(board.bSetTimingLog(timing));
     ASSERT_NE(CAN::iGetFd(), -1);
 
     int out = -1;
@@ -230,6 +234,21 @@ TEST(SimCan, TwoProgramsExchangeFramesAndTheTraceReadsBack)
     EXPECT_EQ(listing.text, "18EFFFC0 1 can0 01a2ff\n"
                             "CF00400 1 can0 1122334455667788\n"
                             "7DF 0 can0 02\n");
+
+    // The timing log has the same frames, each behind a monotonic time in microseconds.
+    std::ifstream in(timing);
+    std::vector<std::string> frames;
+    long long last = 0;
+    long long us = 0;
+    std::string bus, frame;
+    while (in >> us >> bus >> frame)
+    {
+        EXPECT_GE(us, last);
+        last = us;
+        frames.push_back(bus + " " + frame);
+    }
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"can0 18EFFFC0#01A2FF", "can0 0CF00400#1122334455667788", "can0 7DF#02"}));
 }
 
 TEST(SimCan, DaemonCarriesFramesBetweenTwoTools)
