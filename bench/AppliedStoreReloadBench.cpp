@@ -188,7 +188,7 @@ void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, con
     state.ResumeTiming();
 }
 
-// FNV-1a over the sorted bit patterns of a level's lines: equal only for the same lines.
+// A level's lines hashed: equal only for the same lines.
 std::uint64_t levelHash(const Store& s, std::size_t level)
 {
     std::vector<std::array<double, 4>> all;
@@ -197,20 +197,7 @@ std::uint64_t levelHash(const Store& s, std::size_t level)
         const line l = *it;
         all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
     }
-    std::sort(all.begin(), all.end());
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const auto& a : all)
-        for (double d : a)
-        {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &d, sizeof bits);
-            for (int k = 0; k < 8; ++k)
-            {
-                h ^= (bits >> (8 * k)) & 0xffU;
-                h *= 1099511628211ULL;
-            }
-        }
-    return h;
+    return BenchSupport::sortedLinesHash(std::move(all));
 }
 
 struct SKeyFrameLoad

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BenchSupport
@@ -48,15 +49,9 @@ inline double dMedian(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// FNV-1a over the bit patterns of the tree's lines in sorted order: equal only for the same lines.
-inline std::uint64_t linesHash(const CompGeom::PMQT::Tree& t)
+// FNV-1a over the bit patterns of lines (x1, y1, x2, y2) in sorted order: equal only for the same lines.
+inline std::uint64_t sortedLinesHash(std::vector<std::array<double, 4>> all)
 {
-    std::vector<std::array<double, 4>> all;
-    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
-    {
-        const line l = *it;
-        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
-    }
     std::sort(all.begin(), all.end());
     std::uint64_t h = 1469598103934665603ULL;
     for (const auto& a : all)
@@ -71,6 +66,17 @@ inline std::uint64_t linesHash(const CompGeom::PMQT::Tree& t)
             }
         }
     return h;
+}
+
+inline std::uint64_t linesHash(const CompGeom::PMQT::Tree& t)
+{
+    std::vector<std::array<double, 4>> all;
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const line l = *it;
+        all.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+    }
+    return sortedLinesHash(std::move(all));
 }
 
 // The q-th quantile (0 to 1) of v, the nearest lower rank: 1.0 gives the worst.

@@ -2,6 +2,7 @@
 
 #include "Tools/AppPaths.h"
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
+#include "Geometry/PSO/CompGeom_PSO_DebugTrees.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -27,6 +28,8 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 namespace CGI = CompGeom::Intersections;
+using DebugTrees::linesOf;
+using DebugTrees::pointsOf;
 
 namespace
 {
@@ -51,21 +54,6 @@ void noteFirstOpen()
         *s_consoleStream << "$DUDO, " << Debug::debugFileBaseName() << " modified." << std::endl;
 }
 
-std::vector<BlackNode*> pointsOf(const Tree* tree)
-{
-    std::vector<BlackNode*> out;
-    for (auto it = tree->firstPoint(); it != tree->pointsEnd(); ++it)
-        out.push_back(it.node());
-    return out;
-}
-
-std::vector<LineInfo*> linesOf(const Tree* tree)
-{
-    std::vector<LineInfo*> out;
-    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
-        out.push_back(it.lineInfo());
-    return out;
-}
 } // namespace
 
 const char* sideName(CompGeom::Primitives::ESide v)

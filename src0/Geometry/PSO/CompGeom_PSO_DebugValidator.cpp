@@ -2,6 +2,7 @@
 // set, so they are built only into the test programs, or into the library with SV_PSO_VALIDATOR.
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 
+#include "Geometry/PSO/CompGeom_PSO_DebugTrees.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 namespace CGI = CompGeom::Intersections;
+using DebugTrees::linesOf;
+using DebugTrees::pointsOf;
 
 namespace
 {
@@ -26,21 +29,6 @@ const epsilonDoubleComparer& scratchComparer()
     return s_cmp;
 }
 
-std::vector<BlackNode*> pointsOf(const Tree* tree)
-{
-    std::vector<BlackNode*> out;
-    for (auto it = tree->firstPoint(); it != tree->pointsEnd(); ++it)
-        out.push_back(it.node());
-    return out;
-}
-
-std::vector<LineInfo*> linesOf(const Tree* tree)
-{
-    std::vector<LineInfo*> out;
-    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
-        out.push_back(it.lineInfo());
-    return out;
-}
 } // namespace
 
 bool Debug::validate(const Tree* tree, const doubleComparer& cmp, DataType dataType, bool allowOrphans,
