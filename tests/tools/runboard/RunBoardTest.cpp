@@ -135,6 +135,21 @@ TEST_F(RunPeripherals, TheSupplicantListsAccessPointsOfEverySecurityKind)
     EXPECT_FALSE(WL::getStatus(joined)); // nothing joined yet
 }
 
+// Joining through the console's own procedure shows the network as joined, with its address.
+TEST_F(RunPeripherals, AJoinedNetworkShowsAsJoined)
+{
+    WL::NetworkAssociationInfo info;
+    info.setSsid("Field Office").setPassphrase("harvest-2026").setSecurity(WL::SecurityWpa2Psk);
+    ASSERT_TRUE(WL::associateWpa2Psk(info, true));
+    WL::AccessPointInfo joined;
+    ASSERT_TRUE(TestEnv::bEventually([&] { return WL::getStatus(joined); }));
+    EXPECT_EQ(joined.ssid, "Field Office");
+    // Removing the network, as the next join does first, leaves it.
+    info.setSsid("Machine Shed").setWepKey("0123456789").setSecurity(WL::SecurityWep);
+    ASSERT_TRUE(WL::associateWepPsk(info, true));
+    ASSERT_TRUE(TestEnv::bEventually([&] { return WL::getStatus(joined) && joined.ssid == "Machine Shed"; }));
+}
+
 TEST_F(RunPeripherals, TheRateControllerAnswersOnTheConsolePort)
 {
     const int fd = ::open(HostPaths::device("/dev/ttyspi0").c_str(), O_RDWR | O_NOCTTY);

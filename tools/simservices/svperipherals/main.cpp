@@ -1,6 +1,7 @@
 // svperipherals: the console's peripherals that are not on its CAN bus, for whole-console runs: a
-// WLAN supplicant stand-in with a few access points of each security kind, and the serial rate
-// controller on a pseudo-terminal. Their board paths are mapped under SV_DEVICE_ROOT:
+// WLAN supplicant stand-in with a few access points of each security kind (a network the console
+// joins shows as joined), and the serial rate controller on a pseudo-terminal. Their board paths
+// are mapped under SV_DEVICE_ROOT:
 //   /var/run/wpa_supplicant/wlan0   the supplicant's control socket
 //   /dev/ttyspi0 (or --rate-port)   the rate controller's port (the console's TPRC_TTY default)
 // It prints "ready" once both answer and ends on SIGTERM or SIGINT.
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         return 1;
     }
     SimServices::vScriptAccessPoints(supplicant, SimServices::fieldAccessPoints());
+    SimServices::CJoinFollower joins(supplicant, SimServices::fieldAccessPoints());
 
     const std::string port = HostPaths::device(ratePort);
     SimSerial::SimRateController rate(port);
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
         pollfd p{rate.peer().masterFd(), POLLIN, 0};
         if (::poll(&p, 1, 200) > 0)
             rate.vService();
+        joins.vPoll();
     }
     return 0;
 }
