@@ -353,10 +353,7 @@ double Model::doubleAppliedArea() const
 // ahead of the coverage by percents.
 double Model::totalAppliedArea() const
 {
-    double sum = 0.0;
-    for (unsigned i = 0; i < appliedRegions().count(); ++i)
-        sum += appliedRegions().appliedArea(i);
-    return sum;
+    return appliedRegions().appliedArea(0) + totalOverlapArea();
 }
 
 double Model::totalOverlapArea() const

@@ -14,6 +14,7 @@
 #include "LibSVFamily/SvGps.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Platform/PowerDown.h"
+#include "QuietPowerSystem.h"
 #include "Tools/AppPaths.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/COverlayManager.h"
@@ -65,22 +66,7 @@ namespace
 constexpr double kE0 = 534927.385; // near the field drive, to keep GEOS's numbers small
 constexpr double kN0 = 4250273.097;
 
-// The machine at power-down stage 0: nothing of the host is touched.
-class CQuietSystem : public PD::ISystem
-{
-public:
-    int iDaemon() override { return 0; }
-    bool bSetDirtyExpire() override { return true; }
-    void vSync() override {}
-    int iKill(pid_t, int) override { return 0; }
-    int iUmount2(const std::string&, int) override { return 0; }
-    int iMount(const std::string&, const std::string&, const std::string&, unsigned long) override { return 0; }
-    int iStatvfs(const std::string&, unsigned long&) override { return 0; }
-    void vSleepMs(int) override {}
-    int iOpenPowerDevice() override { return -1; }
-    int iPowerOffRequest(int) override { return 0; }
-    void vClosePowerDevice(int) override {}
-};
+using TestEnv::CQuietSystem;
 
 std::vector<std::string> driveSentences(const char* kind)
 {

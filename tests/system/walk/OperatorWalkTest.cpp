@@ -15,6 +15,7 @@
 #include "LibSVFamily/SvGps.h"
 #include "MVC/RateControlModel.h"
 #include "Platform/PowerDown.h"
+#include "QuietPowerSystem.h"
 #include "Platform/WLanControl.h"
 #include "Platform/WpaCtrl.h"
 #include "QtGUI/COverlayInterface.h"
@@ -94,22 +95,7 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& info)
     return info.param.name;
 }
 
-// Power-down stage 0 only: nothing of the host is touched.
-class CQuietSystem : public PD::ISystem
-{
-public:
-    int iDaemon() override { return 0; }
-    bool bSetDirtyExpire() override { return true; }
-    void vSync() override {}
-    int iKill(pid_t, int) override { return 0; }
-    int iUmount2(const std::string&, int) override { return 0; }
-    int iMount(const std::string&, const std::string&, const std::string&, unsigned long) override { return 0; }
-    int iStatvfs(const std::string&, unsigned long&) override { return 0; }
-    void vSleepMs(int) override {}
-    int iOpenPowerDevice() override { return -1; }
-    int iPowerOffRequest(int) override { return 0; }
-    void vClosePowerDevice(int) override {}
-};
+using TestEnv::CQuietSystem;
 
 std::vector<std::string> driveSentences(const char* kind, size_t most)
 {
