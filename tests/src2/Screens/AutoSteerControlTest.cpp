@@ -14,6 +14,7 @@
 #include "Screens/AutoSteerViewer.h"
 #include "TestEnv.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -96,23 +97,37 @@ protected:
     }
 
     // The frames the controller gets from here on. The bus keeps the order, so once a cross-track
-    // command sent now has arrived, everything sent before it has too.
+    // command sent now has arrived, everything sent before it has too. A send does not wait for
+    // room on a busy bus, so the mark goes out again until one arrives; a late copy is no command.
     void vMark()
     {
-        VaxmorModules::autoSteer()->sendXtrack(0.0f);
         ASSERT_TRUE(TestEnv::bEventually(
             [&]
             {
-                const Frames all = steering.commands();
-                return all.size() > m_mark && all.back().front() == kSync;
+                VaxmorModules::autoSteer()->sendXtrack(0.0f);
+                return TestEnv::bEventually(
+                    [&]
+                    {
+                        const Frames all = steering.commands();
+                        return all.size() > m_mark && all.back().front() == kSync;
+                    },
+                    std::chrono::milliseconds(500));
             }));
         m_mark = steering.commands().size();
     }
+    Frames afterMark()
+    {
+        const Frames all = steering.commands();
+        Frames out;
+        for (std::size_t i = std::min(m_mark, all.size()); i < all.size(); ++i)
+            if (all[i].empty() || all[i].front() != kSync)
+                out.push_back(all[i]);
+        return out;
+    }
     Frames since(size_t n)
     {
-        TestEnv::bEventually([&] { return steering.commands().size() >= m_mark + n; });
-        const Frames all = steering.commands();
-        return Frames(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_mark, all.size())), all.end());
+        TestEnv::bEventually([&] { return afterMark().size() >= n; });
+        return afterMark();
     }
     // One fix and what it sent: permission twice (the provider doubles it) and maybe a curvature.
     Frames fix(size_t expected, int quality = 2)
