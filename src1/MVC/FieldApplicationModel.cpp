@@ -267,8 +267,8 @@ int Model::workingHemisphere()
 }
 
 SwathManager::SectionsStatus Model::combineDecisions(const SwathManager::SectionsStatus& previous,
-                                                    const SwathManager::SectionsStatus& a,
-                                                    const SwathManager::SectionsStatus& b)
+                                                     const SwathManager::SectionsStatus& a,
+                                                     const SwathManager::SectionsStatus& b)
 {
     return FieldModelBoom::combineDecisions(previous, a, b);
 }
@@ -695,7 +695,8 @@ int Model::lastAddedBoundary() const
     return m_boundaries->lastAddedBoundary();
 }
 
-void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet, std::unique_ptr<CGeoObjectSet> virtualRegionSet)
+void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
+                                    std::unique_ptr<CGeoObjectSet> virtualRegionSet)
 {
     m_boundaries->switchBoundedRegionData(std::move(regionSet), std::move(virtualRegionSet));
 }

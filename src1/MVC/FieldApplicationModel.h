@@ -329,7 +329,8 @@ public slots:
     void setValveProtectionDelay(float seconds);
     void setBoundaryTolerance(double tolerance);
     void startBoundary(FieldApplicationModel::BoundaryTypes type);
-    void startBoundary(FieldApplicationModel::BoundaryTypes type, FieldApplicationModel::MarkBoundaryOptions markOption);
+    void startBoundary(FieldApplicationModel::BoundaryTypes type,
+                       FieldApplicationModel::MarkBoundaryOptions markOption);
     void startBoundary(FieldApplicationModel::BoundaryTypes type, FieldApplicationModel::MarkBoundaryOptions markOption,
                        bool autoClose);
     void startBoundary(FieldApplicationModel::BoundaryTypes type, FieldApplicationModel::MarkBoundaryOptions markOption,

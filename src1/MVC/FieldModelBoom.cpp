@@ -432,8 +432,8 @@ void FieldModelBoom::desiredSectionsOff()
 }
 
 SwathManager::SectionsStatus FieldModelBoom::combineDecisions(const SwathManager::SectionsStatus& previous,
-                                                    const SwathManager::SectionsStatus& a,
-                                                    const SwathManager::SectionsStatus& b)
+                                                              const SwathManager::SectionsStatus& a,
+                                                              const SwathManager::SectionsStatus& b)
 {
     return previous.bitAnd(a.bitOr(b)).bitOr(a.bitAnd(b));
 }
@@ -497,7 +497,6 @@ void FieldModelBoom::updateSections()
     setDesiredStatus(result);
 }
 
-
 // ---- per fix ----
 
 void FieldModelBoom::updateSectionLines()
@@ -509,8 +508,8 @@ void FieldModelBoom::updateSectionLines()
     else if (m_boomSections >= 1 && m_position.haveVelocity())
     {
         const CPosition g = m_position.position(2);
-        m_sectionLines = Guidance::stSectionLines(xy(g.dGetEasting(), g.dGetNorthing()), m_position.dGetHeading(), m_boomBackset,
-                                                  m_boomLength, m_widthFractions, sectionBacksets());
+        m_sectionLines = Guidance::stSectionLines(xy(g.dGetEasting(), g.dGetNorthing()), m_position.dGetHeading(),
+                                                  m_boomBackset, m_boomLength, m_widthFractions, sectionBacksets());
     }
     if (m_emittedSectionLines.bUpdate(m_sectionLines))
         emit sectionsMoved(m_sectionLines);

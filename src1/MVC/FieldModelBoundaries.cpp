@@ -140,7 +140,7 @@ bool FieldModelBoundaries::deleteLastBoundary()
 }
 
 void FieldModelBoundaries::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
-                                    std::unique_ptr<CGeoObjectSet> virtualRegionSet)
+                                                   std::unique_ptr<CGeoObjectSet> virtualRegionSet)
 {
     clearBoundedRegionData();
     m_boundedRegion->loadFromSet(std::move(regionSet));
@@ -168,13 +168,16 @@ void FieldModelBoundaries::setBoundaryTolerance(double tolerance)
     m_boundaryCollector->setThinningTolerance(tolerance);
 }
 
-void FieldModelBoundaries::startBoundary(FieldApplicationModel::BoundaryTypes type, FieldApplicationModel::MarkBoundaryOptions markOption, bool autoClose, double virtualOffset)
+void FieldModelBoundaries::startBoundary(FieldApplicationModel::BoundaryTypes type,
+                                         FieldApplicationModel::MarkBoundaryOptions markOption, bool autoClose,
+                                         double virtualOffset)
 {
     m_virtualOffset = virtualOffset;
 
     // Fractions of the boom from the left end of section 0 to the right end of the last section.
     const double boom = m_boom.boomLength();
-    const auto centredOn = [&](double centre, double width) {
+    const auto centredOn = [&](double centre, double width)
+    {
         // A boom without length has no fractions: both edges go to its middle.
         if (!(boom > 0.0))
         {
@@ -245,9 +248,9 @@ void FieldModelBoundaries::finishBoundary()
             // Offsets move to the right of travel: inward on the clockwise drive (left edge),
             // outward on the counter-clockwise one, where the sign turns.
             if (m_virtualOffset != 0.0)
-                m_virtualBoundedRegion->addFieldBoundary(
-                    m_boundaryCollector.get(), path,
-                    path == BoundaryCollector::Edge1Path ? m_virtualOffset : -m_virtualOffset);
+                m_virtualBoundedRegion->addFieldBoundary(m_boundaryCollector.get(), path,
+                                                         path == BoundaryCollector::Edge1Path ? m_virtualOffset
+                                                                                              : -m_virtualOffset);
         }
     }
     else

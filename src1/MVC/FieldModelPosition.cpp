@@ -219,8 +219,8 @@ CPosition FieldModelPosition::position(int which) const
     default:
         break;
     }
-    const xy g = m_guidePointProvider->stGetGuidePoint(
-        xy(m_antennaPosition.dGetEasting(), m_antennaPosition.dGetNorthing()));
+    const xy g =
+        m_guidePointProvider->stGetGuidePoint(xy(m_antennaPosition.dGetEasting(), m_antennaPosition.dGetNorthing()));
     return workingPosition(g);
 }
 
@@ -231,7 +231,8 @@ bool FieldModelPosition::haveVelocity() const
 
 bool FieldModelPosition::haveHeading() const
 {
-    return m_vehicle->bKnowVelocity() && std::fabs(m_vehicle->dGetSpeed()) > m_vehicle->stGetPhysProperties().dMinOpSpeed;
+    return m_vehicle->bKnowVelocity() &&
+           std::fabs(m_vehicle->dGetSpeed()) > m_vehicle->stGetPhysProperties().dMinOpSpeed;
 }
 
 // ---- working zone ----
