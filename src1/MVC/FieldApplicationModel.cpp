@@ -163,7 +163,10 @@ Model::DeferUpdatePva::DeferUpdatePva()
 
 Model::DeferUpdatePva::~DeferUpdatePva()
 {
-    model().boomPart().resumeRebuild();
+    FieldModelBoom& boom = model().boomPart();
+    if (!(boom.deferDepth() > 0))
+        SV_FAIL("model().m_deferPvaUpdateLevel > 0");
+    boom.resumeRebuild();
 }
 
 // ---- the road of a fix ----

@@ -49,6 +49,7 @@ public:
     // Nested guards keep the boom from being rebuilt until the outermost one ends.
     void deferRebuild();
     void resumeRebuild();
+    int deferDepth() const { return m_deferPvaUpdateLevel; }
 
     // ---- settings ----
     void setPvaMode(FieldApplicationModel::PvaMode mode);

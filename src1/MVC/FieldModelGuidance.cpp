@@ -170,7 +170,7 @@ bool FieldModelGuidance::collectingAnyGuideline() const
 
 void FieldModelGuidance::startStraightAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_AB);
     m_markingStraightAB = true;
     m_straightA = m_position.position(2);
     m_engine->vDeactivateAB();
@@ -179,7 +179,7 @@ void FieldModelGuidance::startStraightAB()
 
 void FieldModelGuidance::finishStraightAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_AB);
     m_markingStraightAB = false;
     m_straightB = m_position.position(2);
     m_engine->vMoveGuideline(m_straightA, m_straightB);
@@ -189,7 +189,7 @@ void FieldModelGuidance::finishStraightAB()
 
 void FieldModelGuidance::markStraightABAzimuth(double heading)
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_AB);
     m_straightA = m_position.position(2);
     m_straightB = m_straightA;
     m_straightB.vMovePolar(heading, kAzimuthLineLength);
@@ -201,7 +201,7 @@ void FieldModelGuidance::markStraightABAzimuth(double heading)
 
 void FieldModelGuidance::nudgeStraightAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_AB);
     if (!m_engine->bGetHaveGuidance())
         return;
     const std::optional<CPosition> before = firstPositionOf(m_engine->pclGetAB());
@@ -220,7 +220,7 @@ CPosition FieldModelGuidance::startOfStraightABLine()
 
 CPosition FieldModelGuidance::endOfStraightABLine()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_AB);
     if (const CGuideline* guide = m_engine->pclGetAB())
         m_straightB = guide->clGetPointB();
     return m_straightB;
@@ -257,7 +257,7 @@ void FieldModelGuidance::nextStraightAB()
 
 void FieldModelGuidance::startCurvedAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CURVE_AB);
     m_curvedStart = m_position.position(2);
     // A new recording starts from nothing, whatever was being recorded before.
     if (m_engine->bCollectingCurvedAB())
@@ -268,7 +268,7 @@ void FieldModelGuidance::startCurvedAB()
 
 void FieldModelGuidance::finishCurvedAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CURVE_AB);
     if (m_engine->bCollectingCurvedAB())
         m_engine->iFinishCurvedAB();
     emit guidelinePointMarked(FieldApplicationModel::PointB, endOfCurvedABLine());
@@ -278,7 +278,7 @@ void FieldModelGuidance::finishCurvedAB()
 
 void FieldModelGuidance::nudgeCurvedAB()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CURVE_AB);
     if (!m_engine->bGetHaveGuidance())
         return;
     const std::optional<CPosition> before = firstPositionOf(curvedABGuidance());
@@ -337,20 +337,20 @@ void FieldModelGuidance::nextCurvedAB()
 
 void FieldModelGuidance::startCircle()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CIRCLE);
     m_engine->vStartCircle(m_position.position(2));
 }
 
 void FieldModelGuidance::finishCircle()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CIRCLE);
     m_engine->vFinishCircle(m_position.position(2));
     emit circleMarked();
 }
 
 bool FieldModelGuidance::haveEnoughToDefineCircle()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_CIRCLE);
     return m_engine->bHaveEnoughToDefineCircle();
 }
 
@@ -385,7 +385,7 @@ void FieldModelGuidance::nextCircle()
 
 bool FieldModelGuidance::haveEnoughToDefineNextRow()
 {
-    SV_ASSERT(currentGuidancePattern() == Guidance::I_PATTERN_NEXTROW);
+    SV_ASSERT(currentGuidancePattern()==Guidance::I_PATTERN_NEXTROW);
     return m_engine->bMayEndRow();
 }
 
