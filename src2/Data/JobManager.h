@@ -15,9 +15,6 @@
 #include <memory>
 #include <optional>
 
-class CPopupQuery;
-class CWaitMessage;
-
 namespace QMJobManager
 {
 
@@ -96,8 +93,8 @@ private slots:
     void handlePowerDown(int stage) override;
     void handleShutDown() override;
     bool saveCurrentJobInfo(const QString& jobDir);
-    void handleCreateReportResponse(CPopupQuery* sender, int response);
-    void handleCreateReportTypeResponse(CPopupQuery* sender, int response);
+    void handleCreateReportResponse(int response);
+    void handleCreateReportTypeResponse(int response);
     void handleJobStatistics();
 
 private:
