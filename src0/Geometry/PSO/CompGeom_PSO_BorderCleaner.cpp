@@ -1,7 +1,8 @@
 // The clean-up after an addition: runs of collinear union lines merged into one line, and thin
 // notches between neighbouring passes filled. Both visit only the lines the addition touched.
+#include "Geometry/PSO/CompGeom_PSO_BorderCleaner.h"
+
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionSteps.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 

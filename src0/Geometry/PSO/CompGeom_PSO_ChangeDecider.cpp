@@ -1,8 +1,9 @@
 // The change decision: which union lines fall inside the input and go, which input lines stay
 // outside the union and come, and which are shared. Whatever goes or is shared is recorded as the
 // addition's overlap.
+#include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
+
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionSteps.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 
 #include <utility>

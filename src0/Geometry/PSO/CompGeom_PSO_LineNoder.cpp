@@ -1,8 +1,10 @@
 // Noding: the input's lines split where they cross or touch the union's, and the lines at a moved
 // vertex repaired where they now cross or overlap another line of the same tree. Every split is a
 // merge of points (PointMerger), and every merge asks for the repair at its target.
+#include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionSteps.h"
+#include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 

@@ -1,9 +1,9 @@
 // The addition as a whole, its change sets applied, overlap and area bookkeeping, the journal, the
-// rewind, loading and key frames. The steps of an addition are in CompGeom_PSO_UnionSteps.h.
+// rewind, loading and key frames. The steps of an addition are in CompGeom_PSO_AdditionSteps.h.
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionSteps.h"
+#include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"

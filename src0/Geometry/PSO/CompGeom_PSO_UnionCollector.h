@@ -2,7 +2,7 @@
 // the covered side on the left. Each addition snaps the input onto the union, splits crossings,
 // drops the lines that end up inside the other side, records them as the overlap, and journals
 // every change of the union so that it can be stored incrementally and a failed addition undone.
-// The steps of an addition are classes of their own (CompGeom_PSO_UnionSteps.h).
+// The steps of an addition are classes of their own (CompGeom_PSO_AdditionSteps.h).
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
