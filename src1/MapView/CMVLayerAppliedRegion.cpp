@@ -6,6 +6,7 @@
 #include "MapView/IMVAppliedSource.h"
 #include "MapView/IMVBaseRenderer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Forest.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 #include "Geometry/PSO/CompGeom_PSO_Subregion.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace MapView
 {
@@ -32,6 +34,26 @@ const float kOverlapOutline[2][3] = {{0.7f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}};
 float distance(const float a[2], const float b[2])
 {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+// About this many tiles across the visible box's longer side: a fix touches one to four of them.
+constexpr double kTilesAcross = 16;
+// Lines within this of a tile count as meeting it (the cut's own tests allow 1e-6).
+constexpr double kTileMargin = 1e-3;
+
+uint64_t mix(uint64_t h)
+{
+    h += 0x9e3779b97f4a7c15ULL;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
+}
+
+uint64_t bitsOf(double d)
+{
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
 }
 
 enum EDrawKind : int
@@ -87,6 +109,69 @@ private:
     const float* m_pVertices = nullptr;
 };
 
+// Sums up, tile by tile, what a cut of the tile reads of the tree: the lines meeting it, their
+// order (the creation serial) and, when the level keeps rings, the ring each belongs to and
+// where the ring starts. Equal sums: the tile's cut is the same.
+class CMVLayerAppliedRegion::CTileHasher : public CompGeom::PMQT::LineInfoHandler
+{
+public:
+    CTileHasher(const STiled& grid, const CompGeom::PolygonSetOps::RingsInfo* rings)
+        : m_grid(grid), m_rings(rings), m_lines(grid.tiles.size(), 0), m_sums(grid.tiles.size(), 0)
+    {
+    }
+    bool process(const CompGeom::PMQT::LineInfo* ln) override
+    {
+        const line& l = ln->m_line;
+        const int i0 = index(std::min(l.stP1.x, l.stP2.x) - kTileMargin, m_grid.i0, m_grid.nx);
+        const int i1 = index(std::max(l.stP1.x, l.stP2.x) + kTileMargin, m_grid.i0, m_grid.nx);
+        const int j0 = index(std::min(l.stP1.y, l.stP2.y) - kTileMargin, m_grid.j0, m_grid.ny);
+        const int j1 = index(std::max(l.stP1.y, l.stP2.y) + kTileMargin, m_grid.j0, m_grid.ny);
+        uint64_t h = mix(ln->serial());
+        for (double d : {l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y})
+            h = mix(h ^ bitsOf(d));
+        if (m_rings != nullptr && CompGeom::PolygonSetOps::hasRingId(ln))
+        {
+            const auto id = CompGeom::PolygonSetOps::ringIdOf(ln);
+            h = mix(h ^ static_cast<uint64_t>(id));
+            if (m_rings->first(id) == ln)
+                h = mix(h ^ 1);
+        }
+        if (i1 < 0 || j1 < 0 || i0 >= m_grid.nx || j0 >= m_grid.ny)
+        {
+            ++m_outsideLines;
+            m_outsideSum += h;
+            return true;
+        }
+        for (int j = std::max(j0, 0); j <= std::min(j1, m_grid.ny - 1); ++j)
+            for (int i = std::max(i0, 0); i <= std::min(i1, m_grid.nx - 1); ++i)
+            {
+                const std::size_t t = static_cast<std::size_t>(j) * m_grid.nx + i;
+                ++m_lines[t];
+                m_sums[t] += h;
+            }
+        return true;
+    }
+    uint64_t lines(std::size_t t) const { return m_lines[t]; }
+    uint64_t sum(std::size_t t) const { return m_sums[t]; }
+    uint64_t outsideLines() const { return m_outsideLines; }
+    uint64_t outsideSum() const { return m_outsideSum; }
+
+private:
+    // The cell's column (row) relative to the grid's first; may lie outside the grid.
+    int index(double v, long first, int count) const
+    {
+        const double c = std::floor(v / m_grid.cell) - static_cast<double>(first);
+        return static_cast<int>(std::clamp(c, -1.0, static_cast<double>(count)));
+    }
+
+    const STiled& m_grid;
+    const CompGeom::PolygonSetOps::RingsInfo* m_rings;
+    std::vector<uint64_t> m_lines;
+    std::vector<uint64_t> m_sums;
+    uint64_t m_outsideLines = 0;
+    uint64_t m_outsideSum = 0;
+};
+
 uint32_t CMVLayerAppliedRegion::LayerId()
 {
     static const uint32_t s_id = CMVBaseLayer::LayerIdFor("CMVLayerAppliedRegion");
@@ -110,8 +195,8 @@ void CMVLayerAppliedRegion::SetTesselator(std::unique_ptr<IMVBaseTesselator> tes
 
 void CMVLayerAppliedRegion::Reset()
 {
-    for (SDrawn& d : m_levels)
-        d = SDrawn();
+    for (STiled& t : m_levels)
+        t = STiled();
     m_deferred.clear();
 }
 
@@ -278,6 +363,12 @@ void CMVLayerAppliedRegion::renderKept(IMVBaseRenderer* renderer, SDrawn& slot, 
 void CMVLayerAppliedRegion::replay(IMVBaseRenderer* renderer, const SDrawn& drawn, const float* colour)
 {
     renderer->SetColor(colour);
+    replayCalls(renderer, drawn);
+    renderer->CheckForErrors(__FILE__, __LINE__);
+}
+
+void CMVLayerAppliedRegion::replayCalls(IMVBaseRenderer* renderer, const SDrawn& drawn)
+{
     for (const SDrawn::SCall& c : drawn.calls)
     {
         renderer->SetXYVertexPointer(drawn.vertices.data() + c.first);
@@ -297,7 +388,6 @@ void CMVLayerAppliedRegion::replay(IMVBaseRenderer* renderer, const SDrawn& draw
             break;
         }
     }
-    renderer->CheckForErrors(__FILE__, __LINE__);
 }
 
 void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned index, const SBoundingBox& box,
@@ -306,12 +396,177 @@ void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned ind
     const CompGeom::PolygonSetOps::UnionCollector& level = m_pSource->Level(index);
     if (level.empty())
         return;
-    renderKept(renderer, m_levels[index], level.tree(), colour,
-               [&](Subregion& subregion)
-               {
-                   const bool okay = subregion.assign(&level, box, puncture);
-                   SV_ASSERT(okay);
-               });
+    if (m_bKeep)
+    {
+        renderTiled(renderer, m_levels[index], level, box, puncture, colour);
+        return;
+    }
+    Subregion subregion;
+    const bool okay = subregion.assign(&level, box, puncture);
+    SV_ASSERT(okay);
+    renderSubregion(renderer, subregion, colour);
+}
+
+SBoundingBox CMVLayerAppliedRegion::tileBox(const STiled& slot, const SBoundingBox& box, int i, int j)
+{
+    // Grid lines are whole multiples of a power of two: the same doubles from both sides.
+    const double x = static_cast<double>(slot.i0 + i) * slot.cell;
+    const double y = static_cast<double>(slot.j0 + j) * slot.cell;
+    return SBoundingBox(std::max(box.minX, x), std::max(box.minY, y), std::min(box.maxX, x + slot.cell),
+                        std::min(box.maxY, y + slot.cell));
+}
+
+void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled& slot, std::size_t t,
+                                    const CompGeom::PolygonSetOps::UnionCollector& level, const SBoundingBox& box,
+                                    const PunctureHandle* puncture, const float* colour)
+{
+    STiled::STile& tile = slot.tiles[t];
+    tile.cut = true;
+    ++m_uTilesCut;
+    Subregion subregion;
+    const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
+    const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
+    const bool okay = subregion.assign(&level, tileBox(slot, box, i, j), puncture);
+    SV_ASSERT(okay);
+    tile.byContainment = subregion.decidedByContainment();
+    CDrawRecorder recorder(tile.drawn);
+    if (subregion.rings().empty())
+        return;
+    m_pTesselator->SetRenderer(&recorder);
+    renderSubregion(&recorder, subregion, colour);
+    m_pTesselator->SetRenderer(renderer);
+}
+
+void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, const std::vector<bool>& changed, const SBoundingBox& box)
+{
+    // Tiles no line meets are covered whole or not at all, and so are their neighbours of the same
+    // kind: no line runs between them. One look at the tree per group of such tiles, from its
+    // first tile in the scan, whose neighbour to the west has lines or lies off the grid, so that
+    // the look ends soon.
+    const std::size_t count = slot.tiles.size();
+    std::vector<bool> seen(count, false);
+    std::vector<std::size_t> group, todo;
+    for (std::size_t first = 0; first < count; ++first)
+    {
+        if (seen[first] || slot.tiles[first].lines != 0)
+            continue;
+        group.clear();
+        todo.assign(1, first);
+        seen[first] = true;
+        while (!todo.empty())
+        {
+            const std::size_t t = todo.back();
+            todo.pop_back();
+            group.push_back(t);
+            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
+            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
+            const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+            for (const auto& n : next)
+            {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= slot.nx || n[1] >= slot.ny)
+                    continue;
+                const std::size_t u = static_cast<std::size_t>(n[1]) * slot.nx + n[0];
+                if (!seen[u] && slot.tiles[u].lines == 0)
+                {
+                    seen[u] = true;
+                    todo.push_back(u);
+                }
+            }
+        }
+        const SBoundingBox b = tileBox(slot, box, static_cast<int>(first % static_cast<std::size_t>(slot.nx)),
+                                       static_cast<int>(first / static_cast<std::size_t>(slot.nx)));
+        const bool covered = slot.tree->containsPoint(xy((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2),
+                                                      CompGeom::Primitives::Right);
+        for (std::size_t t : group)
+        {
+            STiled::STile& tile = slot.tiles[t];
+            if (tile.cut && !changed[t] && tile.byContainment == covered)
+                continue;
+            // For a tile without lines, byContainment holds whether it is covered.
+            tile.cut = true;
+            tile.byContainment = covered;
+            ++m_uTilesCut;
+            tile.drawn.vertices.clear();
+            tile.drawn.calls.clear();
+            if (!covered)
+                continue;
+            const SBoundingBox c = tileBox(slot, box, static_cast<int>(t % static_cast<std::size_t>(slot.nx)),
+                                           static_cast<int>(t / static_cast<std::size_t>(slot.nx)));
+            const float x0 = static_cast<float>(c.minX - m_adOrigin[0]), x1 = static_cast<float>(c.maxX - m_adOrigin[0]);
+            const float y0 = static_cast<float>(c.minY - m_adOrigin[1]), y1 = static_cast<float>(c.maxY - m_adOrigin[1]);
+            tile.drawn.vertices = {x0, y0, x1, y0, x1, y1, x0, y1};
+            tile.drawn.calls.push_back({TriangleFan, 0, 4});
+        }
+    }
+}
+
+void CMVLayerAppliedRegion::renderTiled(IMVBaseRenderer* renderer, STiled& slot,
+                                        const CompGeom::PolygonSetOps::UnionCollector& level, const SBoundingBox& box,
+                                        const PunctureHandle* puncture, const float* colour)
+{
+    const CompGeom::PMQT::Tree* tree = level.tree();
+    const bool fresh = slot.tree != tree || slot.cut != m_cut;
+    if (fresh)
+    {
+        slot = STiled();
+        slot.tree = tree;
+        slot.cut = m_cut;
+        const double span = std::max(box.maxX - box.minX, box.maxY - box.minY);
+        slot.cell = 1.0;
+        while (slot.cell * kTilesAcross < span)
+            slot.cell *= 2;
+        slot.i0 = static_cast<long>(std::floor(box.minX / slot.cell));
+        slot.j0 = static_cast<long>(std::floor(box.minY / slot.cell));
+        slot.nx = std::max(1, static_cast<int>(std::ceil(box.maxX / slot.cell) - static_cast<double>(slot.i0)));
+        slot.ny = std::max(1, static_cast<int>(std::ceil(box.maxY / slot.cell) - static_cast<double>(slot.j0)));
+        slot.tiles.resize(static_cast<std::size_t>(slot.nx) * slot.ny);
+    }
+    if (fresh || slot.edit != tree->editSerial())
+    {
+        CTileHasher hasher(slot, level.hasRings() ? level.rings() : nullptr);
+        tree->foreachLine(&hasher);
+        // Where the coverage changed is bounded by the lines that changed, so a tile whose cut
+        // the whole tree decided can only have changed inside the span of the tiles whose lines
+        // changed, or anywhere when lines outside the grid did.
+        const bool outsideChanged = hasher.outsideLines() != slot.outsideLines || hasher.outsideSum() != slot.outsideSum;
+        slot.outsideLines = hasher.outsideLines();
+        slot.outsideSum = hasher.outsideSum();
+        const std::size_t count = slot.tiles.size();
+        std::vector<bool> changed(count, false);
+        int si0 = slot.nx, si1 = -1, sj0 = slot.ny, sj1 = -1;
+        for (std::size_t t = 0; t < count; ++t)
+        {
+            STiled::STile& tile = slot.tiles[t];
+            if (tile.cut && tile.lines == hasher.lines(t) && tile.sum == hasher.sum(t))
+                continue;
+            changed[t] = true;
+            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
+            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
+            si0 = std::min(si0, i);
+            si1 = std::max(si1, i);
+            sj0 = std::min(sj0, j);
+            sj1 = std::max(sj1, j);
+            tile.lines = hasher.lines(t);
+            tile.sum = hasher.sum(t);
+        }
+        for (std::size_t t = 0; t < count; ++t)
+        {
+            const STiled::STile& tile = slot.tiles[t];
+            if (tile.lines == 0)
+                continue;
+            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
+            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
+            const bool inSpan = i >= si0 && i <= si1 && j >= sj0 && j <= sj1;
+            if (changed[t] || (tile.byContainment && (outsideChanged || inSpan)))
+                cutTile(renderer, slot, t, level, box, puncture, colour);
+        }
+        fillEmptyTiles(slot, changed, box);
+        slot.edit = tree->editSerial();
+    }
+    renderer->SetColor(colour);
+    for (const STiled::STile& tile : slot.tiles)
+        replayCalls(renderer, tile.drawn);
+    renderer->CheckForErrors(__FILE__, __LINE__);
 }
 
 void CMVLayerAppliedRegion::renderFilledDeferred(IMVBaseRenderer* renderer, const SBoundingBox& box)
