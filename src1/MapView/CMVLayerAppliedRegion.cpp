@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace MapView
 {
@@ -36,24 +35,24 @@ float distance(const float a[2], const float b[2])
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
 
-// About this many tiles across the visible box's longer side: a fix touches one to four of them.
+// About this many tiles across the visible box's longer side, none smaller than the least cell:
+// a fix touches one to four of them.
 constexpr double kTilesAcross = 16;
+constexpr double kMinCell = 16;
 // Lines within this of a tile count as meeting it (the cut's own tests allow 1e-6).
 constexpr double kTileMargin = 1e-3;
 
-uint64_t mix(uint64_t h)
+// Line edits a tree keeps for the layer: many more than a few fixes make between two frames.
+constexpr std::size_t kKeptLineEdits = 8192;
+
+SBoundingBox grown(const SBoundingBox& b, double margin)
 {
-    h += 0x9e3779b97f4a7c15ULL;
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
-    return h ^ (h >> 31);
+    return SBoundingBox(b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin);
 }
 
-uint64_t bitsOf(double d)
+bool meets(const SBoundingBox& a, const SBoundingBox& b)
 {
-    uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
 enum EDrawKind : int
@@ -109,68 +108,20 @@ private:
     const float* m_pVertices = nullptr;
 };
 
-// Sums up, tile by tile, what a cut of the tile reads of the tree: the lines meeting it, their
-// order (the creation serial) and, when the level keeps rings, the ring each belongs to and
-// where the ring starts. Equal sums: the tile's cut is the same.
-class CMVLayerAppliedRegion::CTileHasher : public CompGeom::PMQT::LineInfoHandler
+namespace
+{
+// Stops at the first line it is shown.
+class CAnyLine : public CompGeom::PMQT::LineInfoHandler
 {
 public:
-    CTileHasher(const STiled& grid, const CompGeom::PolygonSetOps::RingsInfo* rings)
-        : m_grid(grid), m_rings(rings), m_lines(grid.tiles.size(), 0), m_sums(grid.tiles.size(), 0)
+    bool process(const CompGeom::PMQT::LineInfo*) override
     {
+        found = true;
+        return false;
     }
-    bool process(const CompGeom::PMQT::LineInfo* ln) override
-    {
-        const line& l = ln->m_line;
-        const int i0 = index(std::min(l.stP1.x, l.stP2.x) - kTileMargin, m_grid.i0, m_grid.nx);
-        const int i1 = index(std::max(l.stP1.x, l.stP2.x) + kTileMargin, m_grid.i0, m_grid.nx);
-        const int j0 = index(std::min(l.stP1.y, l.stP2.y) - kTileMargin, m_grid.j0, m_grid.ny);
-        const int j1 = index(std::max(l.stP1.y, l.stP2.y) + kTileMargin, m_grid.j0, m_grid.ny);
-        uint64_t h = mix(ln->serial());
-        for (double d : {l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y})
-            h = mix(h ^ bitsOf(d));
-        if (m_rings != nullptr && CompGeom::PolygonSetOps::hasRingId(ln))
-        {
-            const auto id = CompGeom::PolygonSetOps::ringIdOf(ln);
-            h = mix(h ^ static_cast<uint64_t>(id));
-            if (m_rings->first(id) == ln)
-                h = mix(h ^ 1);
-        }
-        if (i1 < 0 || j1 < 0 || i0 >= m_grid.nx || j0 >= m_grid.ny)
-        {
-            ++m_outsideLines;
-            m_outsideSum += h;
-            return true;
-        }
-        for (int j = std::max(j0, 0); j <= std::min(j1, m_grid.ny - 1); ++j)
-            for (int i = std::max(i0, 0); i <= std::min(i1, m_grid.nx - 1); ++i)
-            {
-                const std::size_t t = static_cast<std::size_t>(j) * m_grid.nx + i;
-                ++m_lines[t];
-                m_sums[t] += h;
-            }
-        return true;
-    }
-    uint64_t lines(std::size_t t) const { return m_lines[t]; }
-    uint64_t sum(std::size_t t) const { return m_sums[t]; }
-    uint64_t outsideLines() const { return m_outsideLines; }
-    uint64_t outsideSum() const { return m_outsideSum; }
-
-private:
-    // The cell's column (row) relative to the grid's first; may lie outside the grid.
-    int index(double v, long first, int count) const
-    {
-        const double c = std::floor(v / m_grid.cell) - static_cast<double>(first);
-        return static_cast<int>(std::clamp(c, -1.0, static_cast<double>(count)));
-    }
-
-    const STiled& m_grid;
-    const CompGeom::PolygonSetOps::RingsInfo* m_rings;
-    std::vector<uint64_t> m_lines;
-    std::vector<uint64_t> m_sums;
-    uint64_t m_outsideLines = 0;
-    uint64_t m_outsideSum = 0;
+    bool found = false;
 };
+} // namespace
 
 uint32_t CMVLayerAppliedRegion::LayerId()
 {
@@ -300,6 +251,7 @@ void CMVLayerAppliedRegion::renderRegions(IMVBaseRenderer* renderer, float x0, f
                            y1 + 1.0 + m_adOrigin[1]);
     const std::unique_ptr<PunctureHandle> puncture = makePuncture(box, pixels);
     m_cut = cutKey(box, pixels);
+    m_bTiles = pixels.type != CMVBaseView::RTP;
     const unsigned levels = m_pSource ? m_pSource->LevelCount() : 0;
 
     if (m_uiDrawMask & DeferredFilled)
@@ -407,28 +359,26 @@ void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned ind
     renderSubregion(renderer, subregion, colour);
 }
 
-SBoundingBox CMVLayerAppliedRegion::tileBox(const STiled& slot, const SBoundingBox& box, int i, int j)
+SBoundingBox CMVLayerAppliedRegion::tileBox(const STiled& slot, const SBoundingBox& box, std::size_t t)
 {
+    if (slot.cell == 0)
+        return box;
     // Grid lines are whole multiples of a power of two: the same doubles from both sides.
-    const double x = static_cast<double>(slot.i0 + i) * slot.cell;
-    const double y = static_cast<double>(slot.j0 + j) * slot.cell;
+    const double x = static_cast<double>(slot.i0 + static_cast<long>(t % static_cast<std::size_t>(slot.nx))) * slot.cell;
+    const double y = static_cast<double>(slot.j0 + static_cast<long>(t / static_cast<std::size_t>(slot.nx))) * slot.cell;
     return SBoundingBox(std::max(box.minX, x), std::max(box.minY, y), std::min(box.maxX, x + slot.cell),
                         std::min(box.maxY, y + slot.cell));
 }
 
-void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled& slot, std::size_t t,
-                                    const CompGeom::PolygonSetOps::UnionCollector& level, const SBoundingBox& box,
+void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled::STile& tile, const SBoundingBox& tileBox,
+                                    const CompGeom::PolygonSetOps::UnionCollector& level,
                                     const PunctureHandle* puncture, const float* colour)
 {
-    STiled::STile& tile = slot.tiles[t];
     tile.cut = true;
     ++m_uTilesCut;
     Subregion subregion;
-    const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
-    const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
-    const bool okay = subregion.assign(&level, tileBox(slot, box, i, j), puncture);
+    const bool okay = subregion.assign(&level, tileBox, puncture);
     SV_ASSERT(okay);
-    tile.byContainment = subregion.decidedByContainment();
     CDrawRecorder recorder(tile.drawn);
     if (subregion.rings().empty())
         return;
@@ -437,63 +387,68 @@ void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled& slot, std
     m_pTesselator->SetRenderer(renderer);
 }
 
-void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, const std::vector<bool>& changed, const SBoundingBox& box)
+void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, bool known, const SBoundingBox& edited,
+                                           const SBoundingBox& box)
 {
     // Tiles no line meets are covered whole or not at all, and so are their neighbours of the same
     // kind: no line runs between them. One look at the tree per group of such tiles, from its
     // first tile in the scan, whose neighbour to the west has lines or lies off the grid, so that
-    // the look ends soon.
+    // the look ends soon; none for a group the edits did not reach.
     const std::size_t count = slot.tiles.size();
+    const std::size_t nx = static_cast<std::size_t>(slot.nx);
     std::vector<bool> seen(count, false);
     std::vector<std::size_t> group, todo;
     for (std::size_t first = 0; first < count; ++first)
     {
-        if (seen[first] || slot.tiles[first].lines != 0)
+        if (seen[first] || !slot.tiles[first].empty)
             continue;
         group.clear();
         todo.assign(1, first);
         seen[first] = true;
+        bool look = !known;
         while (!todo.empty())
         {
             const std::size_t t = todo.back();
             todo.pop_back();
             group.push_back(t);
-            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
-            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
+            look = look || !slot.tiles[t].cut || meets(tileBox(slot, box, t), edited);
+            const int i = static_cast<int>(t % nx);
+            const int j = static_cast<int>(t / nx);
             const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
             for (const auto& n : next)
             {
                 if (n[0] < 0 || n[1] < 0 || n[0] >= slot.nx || n[1] >= slot.ny)
                     continue;
-                const std::size_t u = static_cast<std::size_t>(n[1]) * slot.nx + n[0];
-                if (!seen[u] && slot.tiles[u].lines == 0)
+                const std::size_t u = static_cast<std::size_t>(n[1]) * nx + static_cast<std::size_t>(n[0]);
+                if (!seen[u] && slot.tiles[u].empty)
                 {
                     seen[u] = true;
                     todo.push_back(u);
                 }
             }
         }
-        const SBoundingBox b = tileBox(slot, box, static_cast<int>(first % static_cast<std::size_t>(slot.nx)),
-                                       static_cast<int>(first / static_cast<std::size_t>(slot.nx)));
+        if (!look)
+            continue;
+        const SBoundingBox b = tileBox(slot, box, first);
         const bool covered = slot.tree->containsPoint(xy((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2),
                                                       CompGeom::Primitives::Right);
         for (std::size_t t : group)
         {
             STiled::STile& tile = slot.tiles[t];
-            if (tile.cut && !changed[t] && tile.byContainment == covered)
+            if (tile.cut && tile.covered == covered)
                 continue;
-            // For a tile without lines, byContainment holds whether it is covered.
             tile.cut = true;
-            tile.byContainment = covered;
+            tile.covered = covered;
             ++m_uTilesCut;
             tile.drawn.vertices.clear();
             tile.drawn.calls.clear();
             if (!covered)
                 continue;
-            const SBoundingBox c = tileBox(slot, box, static_cast<int>(t % static_cast<std::size_t>(slot.nx)),
-                                           static_cast<int>(t / static_cast<std::size_t>(slot.nx)));
-            const float x0 = static_cast<float>(c.minX - m_adOrigin[0]), x1 = static_cast<float>(c.maxX - m_adOrigin[0]);
-            const float y0 = static_cast<float>(c.minY - m_adOrigin[1]), y1 = static_cast<float>(c.maxY - m_adOrigin[1]);
+            const SBoundingBox c = tileBox(slot, box, t);
+            const float x0 = static_cast<float>(c.minX - m_adOrigin[0]);
+            const float x1 = static_cast<float>(c.maxX - m_adOrigin[0]);
+            const float y0 = static_cast<float>(c.minY - m_adOrigin[1]);
+            const float y1 = static_cast<float>(c.maxY - m_adOrigin[1]);
             tile.drawn.vertices = {x0, y0, x1, y0, x1, y1, x0, y1};
             tile.drawn.calls.push_back({TriangleFan, 0, 4});
         }
@@ -504,63 +459,51 @@ void CMVLayerAppliedRegion::renderTiled(IMVBaseRenderer* renderer, STiled& slot,
                                         const CompGeom::PolygonSetOps::UnionCollector& level, const SBoundingBox& box,
                                         const PunctureHandle* puncture, const float* colour)
 {
-    const CompGeom::PMQT::Tree* tree = level.tree();
+    CompGeom::PMQT::Tree* tree = level.tree();
+    tree->keepLineEdits(kKeptLineEdits);
     const bool fresh = slot.tree != tree || slot.cut != m_cut;
     if (fresh)
     {
         slot = STiled();
         slot.tree = tree;
         slot.cut = m_cut;
-        const double span = std::max(box.maxX - box.minX, box.maxY - box.minY);
-        slot.cell = 1.0;
-        while (slot.cell * kTilesAcross < span)
-            slot.cell *= 2;
-        slot.i0 = static_cast<long>(std::floor(box.minX / slot.cell));
-        slot.j0 = static_cast<long>(std::floor(box.minY / slot.cell));
-        slot.nx = std::max(1, static_cast<int>(std::ceil(box.maxX / slot.cell) - static_cast<double>(slot.i0)));
-        slot.ny = std::max(1, static_cast<int>(std::ceil(box.maxY / slot.cell) - static_cast<double>(slot.j0)));
+        if (m_bTiles)
+        {
+            const double span = std::max(box.maxX - box.minX, box.maxY - box.minY);
+            slot.cell = kMinCell;
+            while (slot.cell * kTilesAcross < span)
+                slot.cell *= 2;
+            slot.i0 = static_cast<long>(std::floor(box.minX / slot.cell));
+            slot.j0 = static_cast<long>(std::floor(box.minY / slot.cell));
+            slot.nx = std::max(1, static_cast<int>(std::ceil(box.maxX / slot.cell) - static_cast<double>(slot.i0)));
+            slot.ny = std::max(1, static_cast<int>(std::ceil(box.maxY / slot.cell) - static_cast<double>(slot.j0)));
+        }
+        else
+            slot.nx = slot.ny = 1; // the whole box: its cut changes with every move of the camera
         slot.tiles.resize(static_cast<std::size_t>(slot.nx) * slot.ny);
     }
     if (fresh || slot.edit != tree->editSerial())
     {
-        CTileHasher hasher(slot, level.hasRings() ? level.rings() : nullptr);
-        tree->foreachLine(&hasher);
-        // Where the coverage changed is bounded by the lines that changed, so a tile whose cut
-        // the whole tree decided can only have changed inside the span of the tiles whose lines
-        // changed, or anywhere when lines outside the grid did.
-        const bool outsideChanged = hasher.outsideLines() != slot.outsideLines || hasher.outsideSum() != slot.outsideSum;
-        slot.outsideLines = hasher.outsideLines();
-        slot.outsideSum = hasher.outsideSum();
-        const std::size_t count = slot.tiles.size();
-        std::vector<bool> changed(count, false);
-        int si0 = slot.nx, si1 = -1, sj0 = slot.ny, sj1 = -1;
-        for (std::size_t t = 0; t < count; ++t)
+        // The coverage changed only inside the box of the lines that came or went, so tiles away
+        // from it stay as they are, those without lines too.
+        SBoundingBox edited(0.0, 0.0, 0.0, 0.0);
+        const bool known = !fresh && tree->linesEditedSince(slot.edit, edited);
+        edited = grown(edited, kTileMargin);
+        for (std::size_t t = 0; t < slot.tiles.size(); ++t)
         {
             STiled::STile& tile = slot.tiles[t];
-            if (tile.cut && tile.lines == hasher.lines(t) && tile.sum == hasher.sum(t))
+            const SBoundingBox b = tileBox(slot, box, t);
+            if (known && tile.cut && !meets(b, edited))
                 continue;
-            changed[t] = true;
-            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
-            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
-            si0 = std::min(si0, i);
-            si1 = std::max(si1, i);
-            sj0 = std::min(sj0, j);
-            sj1 = std::max(sj1, j);
-            tile.lines = hasher.lines(t);
-            tile.sum = hasher.sum(t);
+            CAnyLine any;
+            tree->foreachLine(&any, CompGeom::PMQT::Region(grown(b, kTileMargin)), false);
+            tile.empty = !any.found;
+            if (tile.empty)
+                tile.cut = false;
+            else
+                cutTile(renderer, tile, b, level, puncture, colour);
         }
-        for (std::size_t t = 0; t < count; ++t)
-        {
-            const STiled::STile& tile = slot.tiles[t];
-            if (tile.lines == 0)
-                continue;
-            const int i = static_cast<int>(t % static_cast<std::size_t>(slot.nx));
-            const int j = static_cast<int>(t / static_cast<std::size_t>(slot.nx));
-            const bool inSpan = i >= si0 && i <= si1 && j >= sj0 && j <= sj1;
-            if (changed[t] || (tile.byContainment && (outsideChanged || inSpan)))
-                cutTile(renderer, slot, t, level, box, puncture, colour);
-        }
-        fillEmptyTiles(slot, changed, box);
+        fillEmptyTiles(slot, known, edited, box);
         slot.edit = tree->editSerial();
     }
     renderer->SetColor(colour);

@@ -112,23 +112,19 @@ private:
     {
         struct STile
         {
-            uint64_t lines = 0; // lines meeting it, and a sum of their hashes
-            uint64_t sum = 0;
-            bool cut = false;
-            // Lines met it and none made a ring: the whole tree decided. No line met it: covered.
-            bool byContainment = false;
+            bool cut = false; // drawn holds its cut
+            bool empty = false; // no line meets it
+            bool covered = false; // when empty
             SDrawn drawn;
         };
-        const CompGeom::PMQT::Tree* tree = nullptr;
+        CompGeom::PMQT::Tree* tree = nullptr;
         uint64_t edit = 0;
         std::vector<double> cut;
-        double cell = 0;
+        double cell = 0; // 0: one tile, the whole box
         long i0 = 0, j0 = 0;
         int nx = 0, ny = 0;
-        uint64_t outsideLines = 0, outsideSum = 0; // lines meeting no tile
         std::vector<STile> tiles; // row by row from the south-west
     };
-    class CTileHasher;
 
     void renderRegions(IMVBaseRenderer* renderer, float x0, float y0, float x1, float y1, const SPixels& pixels);
     std::vector<double> cutKey(const CompGeom::Primitives::SBoundingBox& box, const SPixels& pixels) const;
@@ -146,12 +142,13 @@ private:
     void renderTiled(IMVBaseRenderer* renderer, STiled& slot, const CompGeom::PolygonSetOps::UnionCollector& level,
                      const CompGeom::Primitives::SBoundingBox& box,
                      const CompGeom::PolygonSetOps::PunctureHandle* puncture, const float* colour);
-    void cutTile(IMVBaseRenderer* renderer, STiled& slot, std::size_t t,
-                 const CompGeom::PolygonSetOps::UnionCollector& level, const CompGeom::Primitives::SBoundingBox& box,
+    void cutTile(IMVBaseRenderer* renderer, STiled::STile& tile, const CompGeom::Primitives::SBoundingBox& tileBox,
+                 const CompGeom::PolygonSetOps::UnionCollector& level,
                  const CompGeom::PolygonSetOps::PunctureHandle* puncture, const float* colour);
-    void fillEmptyTiles(STiled& slot, const std::vector<bool>& changed, const CompGeom::Primitives::SBoundingBox& box);
+    void fillEmptyTiles(STiled& slot, bool known, const CompGeom::Primitives::SBoundingBox& edited,
+                        const CompGeom::Primitives::SBoundingBox& box);
     static CompGeom::Primitives::SBoundingBox tileBox(const STiled& slot, const CompGeom::Primitives::SBoundingBox& box,
-                                                      int i, int j);
+                                                      std::size_t t);
     void renderFilledDeferred(IMVBaseRenderer* renderer, const CompGeom::Primitives::SBoundingBox& box);
     void renderSubregion(IMVBaseRenderer* renderer, const CompGeom::PolygonSetOps::Subregion& subregion,
                          const float* colour);
@@ -162,6 +159,7 @@ private:
     std::unique_ptr<IMVBaseTesselator> m_pTesselator;
     // Only the GL tesselator draws through the renderer it is given, so only its output is kept.
     bool m_bKeep = true;
+    bool m_bTiles = true; // this frame's cut is in tiles
     std::vector<double> m_cut; // this frame's
     STiled m_levels[3];
     std::vector<SDrawn> m_deferred; // one per epoch, front to back
