@@ -387,13 +387,12 @@ void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled::STile& ti
     m_pTesselator->SetRenderer(renderer);
 }
 
-void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, bool known, const SBoundingBox& edited,
-                                           const SBoundingBox& box)
+void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, const SBoundingBox& box)
 {
     // Tiles no line meets are covered whole or not at all, and so are their neighbours of the same
     // kind: no line runs between them. One look at the tree per group of such tiles, from its
     // first tile in the scan, whose neighbour to the west has lines or lies off the grid, so that
-    // the look ends soon; none for a group the edits did not reach.
+    // the look ends soon. Tiles the edits reached come here uncut, so a group without one is as it was.
     const std::size_t count = slot.tiles.size();
     const std::size_t nx = static_cast<std::size_t>(slot.nx);
     std::vector<bool> seen(count, false);
@@ -405,13 +404,13 @@ void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, bool known, const SBoun
         group.clear();
         todo.assign(1, first);
         seen[first] = true;
-        bool look = !known;
+        bool look = false;
         while (!todo.empty())
         {
             const std::size_t t = todo.back();
             todo.pop_back();
             group.push_back(t);
-            look = look || !slot.tiles[t].cut || meets(tileBox(slot, box, t), edited);
+            look = look || !slot.tiles[t].cut;
             const int i = static_cast<int>(t % nx);
             const int j = static_cast<int>(t / nx);
             const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
@@ -503,7 +502,7 @@ void CMVLayerAppliedRegion::renderTiled(IMVBaseRenderer* renderer, STiled& slot,
             else
                 cutTile(renderer, tile, b, level, puncture, colour);
         }
-        fillEmptyTiles(slot, known, edited, box);
+        fillEmptyTiles(slot, box);
         slot.edit = tree->editSerial();
     }
     renderer->SetColor(colour);

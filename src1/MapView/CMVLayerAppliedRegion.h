@@ -145,8 +145,7 @@ private:
     void cutTile(IMVBaseRenderer* renderer, STiled::STile& tile, const CompGeom::Primitives::SBoundingBox& tileBox,
                  const CompGeom::PolygonSetOps::UnionCollector& level,
                  const CompGeom::PolygonSetOps::PunctureHandle* puncture, const float* colour);
-    void fillEmptyTiles(STiled& slot, bool known, const CompGeom::Primitives::SBoundingBox& edited,
-                        const CompGeom::Primitives::SBoundingBox& box);
+    void fillEmptyTiles(STiled& slot, const CompGeom::Primitives::SBoundingBox& box);
     static CompGeom::Primitives::SBoundingBox tileBox(const STiled& slot, const CompGeom::Primitives::SBoundingBox& box,
                                                       std::size_t t);
     void renderFilledDeferred(IMVBaseRenderer* renderer, const CompGeom::Primitives::SBoundingBox& box);

@@ -566,6 +566,27 @@ TEST_F(KeptAppliedLayer, KeptDrawingFollowsTheStoreAndTheCamera)
     scene.SetView(&view);
 }
 
+// A hole wider than a tile: the tiles inside it meet no line and are drawn from one look at the
+// tree; filling the hole takes away lines only round them.
+TEST_F(KeptAppliedLayer, TilesWithoutLinesFollowAHoleFilled)
+{
+    const double x = kFirstX, y = kFirstY;
+    for (const auto& r : {std::array<double, 4>{0, 0, 10, 48}, {50, 0, 60, 48}, {0, 0, 60, 8}, {0, 40, 60, 48}})
+        store.addEpoch(rectangle(x + r[0], y + r[1], x + r[2], y + r[3]));
+    EXPECT_EQ(differences(view), "");
+    // 60 x 48 less the 40 x 32 hole, and the four corners twice.
+    EXPECT_NEAR(lastArea, 2880 - 1280 + 4 * 80, 0.1);
+    const std::size_t cut = layer->TilesCut();
+    EXPECT_EQ(differences(view), "");
+    EXPECT_EQ(layer->TilesCut(), cut);
+
+    store.addEpoch(rectangle(x + 9, y + 7, x + 51, y + 41));
+    EXPECT_EQ(differences(view), "") << "hole filled";
+    EXPECT_GT(lastArea, 2880 + 4 * 80);
+    store.addEpoch(rectangle(x + 20, y + 20, x + 30, y + 30));
+    EXPECT_EQ(differences(view), "") << "overlap inside the filled hole";
+}
+
 // Held-back epochs move up the delay queue fix by fix and leave it into the union.
 TEST_F(KeptAppliedLayer, KeptEpochsFollowTheDelayQueue)
 {
