@@ -4,10 +4,12 @@
 // Cutting and tesselating is most of a frame's work, so with the GL tesselator every filled pass
 // keeps the triangles it drew and draws them again while its tree is unchanged (the tree's edit
 // serial) and the cut is the same (the visible box, the view's scale and the origin). The levels,
-// which change a little with every fix, are cut in tiles of a fixed grid: a tile is cut again only
-// when the lines meeting it changed, so a fix costs about the tiles it touched. Points on a tile's
-// border are never merged and are worked out the same from both sides, so tiles fill up to each
-// other without a seam, and a tile kept is the tile a fresh cut makes.
+// which change a little with every fix, are cut in tiles of a fixed grid, and a tile again only
+// when lines came or went near it (the tree keeps the boxes of its last line edits), so a frame
+// after a fix costs about the tiles the fix touched. Points on a tile's border are never merged and
+// are worked out the same from both sides, so tiles fill up to each other without a seam, and a
+// tile kept is the tile a fresh cut makes. The driving view's cut moves with the vehicle: it keeps
+// one tile, the whole visible box.
 #pragma once
 
 #include "MapView/CMVBaseLayer.h"
