@@ -364,8 +364,9 @@ SBoundingBox CMVLayerAppliedRegion::tileBox(const STiled& slot, const SBoundingB
     if (slot.cell == 0)
         return box;
     // Grid lines are whole multiples of a power of two: the same doubles from both sides.
-    const double x = static_cast<double>(slot.i0 + static_cast<long>(t % static_cast<std::size_t>(slot.nx))) * slot.cell;
-    const double y = static_cast<double>(slot.j0 + static_cast<long>(t / static_cast<std::size_t>(slot.nx))) * slot.cell;
+    const std::size_t nx = static_cast<std::size_t>(slot.nx);
+    const double x = static_cast<double>(slot.i0 + static_cast<long>(t % nx)) * slot.cell;
+    const double y = static_cast<double>(slot.j0 + static_cast<long>(t / nx)) * slot.cell;
     return SBoundingBox(std::max(box.minX, x), std::max(box.minY, y), std::min(box.maxX, x + slot.cell),
                         std::min(box.maxY, y + slot.cell));
 }
