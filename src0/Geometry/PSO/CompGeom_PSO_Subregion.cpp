@@ -207,7 +207,6 @@ Subregion::Subregion() : m_box(0.0, 0.0, 0.0, 0.0) {}
 void Subregion::clear()
 {
     m_rings.clear();
-    m_byContainment = false;
     m_box = SBoundingBox(0.0, 0.0, 0.0, 0.0);
     m_centre = xy(0.0, 0.0);
     m_corners.clear();
@@ -570,10 +569,7 @@ void Subregion::addBoxIfCovered(const Pieces& closed, bool hadBorderPieces, cons
         return;
     bool covered = false;
     if (closed.empty())
-    {
         covered = tree->containsPoint(m_centre, ESide::Right);
-        m_byContainment = true;
-    }
     else
     {
         Ring leftmost;

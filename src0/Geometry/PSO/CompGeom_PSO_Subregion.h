@@ -76,8 +76,6 @@ public:
     const_iterator begin() const { return m_rings.begin(); }
     const_iterator end() const { return m_rings.end(); }
     const CompGeom::Primitives::SBoundingBox& box() const { return m_box; }
-    // No line met the box: whether it is covered came from the whole tree, not from lines inside it.
-    bool decidedByContainment() const { return m_byContainment; }
 
     static void setDebugOutput(bool on);
 
@@ -109,7 +107,6 @@ private:
     void debugOutput(const UnionCollector* collector, const PunctureHandle* puncture) const;
 
     RingList m_rings;
-    bool m_byContainment = false;
     CompGeom::Primitives::SBoundingBox m_box;
     xy m_centre;
     double m_perimeter = 0.0;
