@@ -85,6 +85,8 @@ private:
     // Rewrites the level's file as one key frame through the level's file object.
     bool saveAppliedKeyFrame(unsigned index);
     void closeAppender(unsigned index);
+    // Waits for the level files' compactions still on their way.
+    void finishRewrites();
 
     std::string m_dataDirectory;
     // One per level; kept after a close, so a level whose unreadable file could not be moved aside
