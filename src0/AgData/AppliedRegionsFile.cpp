@@ -176,28 +176,37 @@ struct AppliedRegionsFile::SRewrite
         {
             problem = "cannot sync " + path + ": " + std::strerror(errno);
         }
+        // The increments appended meanwhile follow the key frame, synced as well, so the new file
+        // is whole on the disk before it takes the old one's place. The syncs run outside the lock,
+        // which the owner's appends take: the rename happens once nothing is left over.
+        for (;;)
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (good && !held.empty())
+            std::vector<std::uint8_t> more;
             {
-                const int fd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-                good = fd >= 0 && file.bWrite(fd, held);
-                if (fd >= 0)
-                    good = (::close(fd) == 0) && good;
-                if (!good)
-                    problem = "cannot write " + tmp + ": " + std::strerror(errno);
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!good || held.empty())
+                {
+                    if (good && !(file.bPowered() && ::rename(tmp.c_str(), path.c_str()) == 0))
+                    {
+                        good = false;
+                        problem = "cannot write " + path + ": " + std::strerror(errno);
+                    }
+                    renamed = good;
+                    held.clear();
+                    held.shrink_to_fit();
+                    break;
+                }
+                more.swap(held);
             }
-            if (good && !(file.bPowered() && ::rename(tmp.c_str(), path.c_str()) == 0))
-            {
-                good = false;
-                problem = "cannot write " + path + ": " + std::strerror(errno);
-            }
-            renamed = good;
+            const int fd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            good = fd >= 0 && file.bWrite(fd, more) && file.bPowered() && ::fsync(fd) == 0;
+            if (fd >= 0)
+                good = (::close(fd) == 0) && good;
             if (!good)
-                ::unlink(tmp.c_str());
-            held.clear();
-            held.shrink_to_fit();
+                problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
+        if (!renamed)
+            ::unlink(tmp.c_str());
         if (renamed)
             bSyncFolderOf(path);
         std::lock_guard<std::mutex> lock(mutex);
