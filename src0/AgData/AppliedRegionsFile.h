@@ -40,9 +40,9 @@ public:
     static std::string fileName(const std::string& folder, std::size_t level);
 
     // Replaces the file with a key frame of the level, in line (a background rewrite on its way is
-    // waited for first). Before the working zone is known (a job
-    // started before the first fix) nothing is written yet: the first append writes the key frame
-    // instead, so no file ever carries zone 0. False (old file untouched) when a step failed.
+    // waited for first). Before the working zone is known (a job started before the first fix)
+    // nothing is written yet: the first append writes the key frame instead, so no file ever
+    // carries zone 0. False (old file untouched) when a step failed.
     bool bWriteKeyFrame();
     // Appends the level's pending journal. Once the increments since the last key frame pass the
     // compaction bound, the file is then rewritten as a key frame, so that a restart replays little.
@@ -71,6 +71,7 @@ public:
     // Tests of power loss: after that many more bytes every write, sync and rename fails, as if the
     // power went; negative for no limit. A background rewrite draws on the same bytes.
     void vSetPowerCutAfter(long bytes) { m_writeBudget = bytes; }
+    // The bytes left before the cut; negative for no limit.
     long powerCutBudget() const { return m_writeBudget.load(); }
 
     const std::string& path() const { return m_path; }

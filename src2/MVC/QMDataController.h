@@ -3,7 +3,8 @@
 // when the job is saved; the arbiters ask for saves after the operator marks something. While a
 // job runs, every fifth handled fix appends the applied-region changes to the level files, which
 // fold their appended changes into a new key frame once those grow past their bound, so a
-// restart after a power loss replays little.
+// restart after a power loss replays little. That rewrite runs on a thread of its own: the fix
+// that starts it only copies the level.
 #pragma once
 
 #include "MVC/DataController.h"
