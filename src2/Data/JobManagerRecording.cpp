@@ -15,6 +15,7 @@
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -205,13 +206,39 @@ void JobManager::handleJobStatistics()
     const SvClock::MonoTime now = SvClock::now();
     if (!m_lastJobInfoSave || now - *m_lastJobInfoSave > std::chrono::seconds(60))
     {
-        saveCurrentJobInfo(currentJobDirectory());
+        saveCurrentJobInfoBeside(currentJobDirectory());
         m_lastJobInfoSave = now;
     }
 }
 
+void JobManager::saveCurrentJobInfoBeside(const QString& jobDir)
+{
+    finishJobInfoSave();
+    const auto* node = currentNode();
+    if (node == nullptr)
+        return;
+    JobInfoXml record = *node;
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (!record.write(&document))
+        return;
+    m_jobInfoSavePath = jobDir + QDir::separator() + itemFileName();
+    m_jobInfoSave = std::async(std::launch::async, [path = m_jobInfoSavePath, bytes = document.data()] {
+        return VaxmorInfoXML::replaceFileWith(path, bytes);
+    });
+}
+
+void JobManager::finishJobInfoSave()
+{
+    if (!m_jobInfoSave.valid())
+        return;
+    if (!m_jobInfoSave.get())
+        Diagnostics::console() << Diagnostics::ERR << "cannot write " << m_jobInfoSavePath.toStdString() << std::endl;
+}
+
 bool JobManager::saveCurrentJobInfo(const QString& jobDir)
 {
+    finishJobInfoSave();
     const auto* node = currentNode();
     if (node == nullptr)
         return false;

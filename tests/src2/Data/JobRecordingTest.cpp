@@ -59,6 +59,8 @@ public:
     static void vTick(QMJobManager::JobManager& jobs)
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
+        // The tick's save runs beside the GUI: the file is read once it is done.
+        jobs.finishJobInfoSave();
     }
 
     static JobDataReader::SJobInfo saved()
