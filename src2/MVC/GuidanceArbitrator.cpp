@@ -7,6 +7,7 @@
 #include "Define/CDefine.h"
 #include "Geodetic/CPosition.h"
 #include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceModeListener.h"
 #include "MVC/QMDataController.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
@@ -232,6 +233,7 @@ void GuidanceArbitrator::setGuidanceMode(GuidanceModes mode)
 {
     m_guidanceMode = mode;
     emit guidanceModeChanged();
+    MapView::IGuidanceModeListener::notifyAll(mode == GuidanceToPoint);
 }
 
 // ---- marks ----

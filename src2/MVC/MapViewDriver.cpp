@@ -5,7 +5,6 @@
 #include "Geometry/Guide/CWindow.h"
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundaryOutlines.h"
-#include "MVC/GuidanceArbitrator.h"
 #include "MVC/ModelAppliedSource.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVLayerABPoints.h"
@@ -102,8 +101,8 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     track(connect(m, &M::returnToPointSet, this, &Driver::returnToPointSet));
     track(connect(m, &M::returnToPointCleared, this, &Driver::returnToPointCleared));
     track(connect(m, &M::positionHandled, this, &Driver::positionHandled));
-    track(connect(QMGuidanceArbitrator::arbitrator(), &QMGuidanceArbitrator::GuidanceArbitrator::guidanceModeChanged,
-                  this, &Driver::guidanceModeChanged));
+    // Never removed: the driver lives until the program ends.
+    IGuidanceModeListener::add(this);
     track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
                   &Driver::updateVisualLookahead));
 
@@ -148,9 +147,9 @@ void Driver::antennaPositionChanged(CPosition pos)
     restartWaitTimer();
 }
 
-void Driver::guidanceModeChanged()
+void Driver::guideToPointChanged(bool toPoint)
 {
-    SetReturnToPointMode(QMGuidanceArbitrator::arbitrator()->guidanceMode() == QMGuidanceArbitrator::GuidanceToPoint);
+    SetReturnToPointMode(toPoint);
     restartWaitTimer();
 }
 
