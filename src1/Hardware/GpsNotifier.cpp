@@ -1,10 +1,11 @@
 #include "Hardware/GpsNotifier.h"
 
+#include "LibSVFamily/SvFamily.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"
-#include "Tools/HostPaths.h"
-#include "LibSVFamily/SvFamily.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/HostPaths.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <QDateTime>
@@ -274,7 +275,6 @@ void GpsNotifier::logGgaTiming(double dElapsed)
 
 GpsNotifier* gpsNotifier()
 {
-    static GpsNotifier notifier;
-    return &notifier;
+    return &Services::service<GpsNotifier>("LibPlatformHardware::gpsNotifier");
 }
 } // namespace LibPlatformHardware

@@ -7,8 +7,8 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
-#include "AgData/CGuideline.h"
 #include "AgData/CGuidePolygonSet.h"
+#include "AgData/CGuideline.h"
 #include "AgData/CRecordObjectSet.h"
 #include "Define/CKeyword.h"
 #include "Guidance/CBoomOffsetProvider.h"
@@ -17,6 +17,7 @@
 #include "Guidance/SimpleTurnLocationPredictor.h"
 #include "Hardware/CSimulatedValves.h"
 #include "Hardware/CVehicle.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -49,8 +50,7 @@ struct SWorkingZone
 
 SWorkingZone& workingZoneRecord()
 {
-    static SWorkingZone zone;
-    return zone;
+    return Services::service<SWorkingZone>("FieldApplicationModel working zone");
 }
 
 // A prediction from the auto-steer's turn rate is trusted only this long.
@@ -65,8 +65,7 @@ CPosition workingPosition(const xy& p)
 
 Model& model()
 {
-    static Model theModel;
-    return theModel;
+    return Services::service<Model>("FieldApplicationModel::model");
 }
 
 Model::Model() : QObject(nullptr), Guidance::CBoundaryTest(100)

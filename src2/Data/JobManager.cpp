@@ -6,14 +6,15 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
-#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geodetic/Geodetic.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "MVC/DataController.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <QDir>
@@ -597,7 +598,6 @@ namespace QMJM
 {
 QMJobManager::JobManager& manager()
 {
-    static QMJobManager::JobManager instance;
-    return instance;
+    return Services::service<QMJobManager::JobManager>("QMJM::manager");
 }
 } // namespace QMJM

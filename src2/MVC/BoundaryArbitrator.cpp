@@ -7,6 +7,7 @@
 #include "MVC/QMDataController.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -271,8 +272,7 @@ void BoundaryArbitrator::saveBoundaryData()
 
 BoundaryArbitrator* arbitrator()
 {
-    static BoundaryArbitrator instance;
-    return &instance;
+    return &Services::service<BoundaryArbitrator>("QMBoundaryArbitrator::arbitrator");
 }
 
 } // namespace QMBoundaryArbitrator

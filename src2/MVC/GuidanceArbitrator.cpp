@@ -9,6 +9,7 @@
 #include "MVC/QMDataController.h"
 #include "QtGUI/CPopupMessage.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
 
@@ -441,8 +442,7 @@ void GuidanceArbitrator::checkLowMemory()
 
 GuidanceArbitrator* arbitrator()
 {
-    static GuidanceArbitrator instance;
-    return &instance;
+    return &Services::service<GuidanceArbitrator>("QMGuidanceArbitrator::arbitrator");
 }
 
 } // namespace QMGuidanceArbitrator

@@ -1,9 +1,9 @@
 #include "MVC/MapViewDriver.h"
 
 #include "AgData/AppliedRegions.h"
+#include "AgData/CGuideNextRow.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Geometry/Guide/CWindow.h"
-#include "AgData/CGuideNextRow.h"
 #include "MVC/BoundaryOutlines.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/ModelAppliedSource.h"
@@ -22,6 +22,7 @@
 #include "MapView/CMVLayerScalingGrid.h"
 #include "MapView/CMVLayerSpreaderBoom.h"
 #include "MapView/CMVLayerVehicle.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -36,8 +37,7 @@ namespace
 
 Driver::SOptions& options()
 {
-    static Driver::SOptions s_options;
-    return s_options;
+    return Services::service<Driver::SOptions>("MapView::Driver options");
 }
 
 } // namespace
@@ -49,10 +49,8 @@ void Driver::SetOptions(const SOptions& o)
 
 Driver& Driver::instance()
 {
-    // Lives until the program ends: the map widgets and the model's connections may outlast any
-    // static destructor order.
-    static Driver* s_driver = new Driver();
-    return *s_driver;
+    // Made after the model it draws, so it goes before it; the map widgets go with the main window.
+    return Services::service<Driver>("MapView::Driver::instance", [] { return std::unique_ptr<Driver>(new Driver); });
 }
 
 Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())

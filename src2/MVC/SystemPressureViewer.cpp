@@ -4,6 +4,7 @@
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
 #include "QtGUI/CPopupMessage.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace SystemPressure
@@ -65,7 +66,6 @@ void SystemPressureViewer::systemPressureChanged(double pressure)
 
 SystemPressureViewer* systemPressureViewer()
 {
-    static SystemPressureViewer viewer;
-    return &viewer;
+    return &Services::service<SystemPressureViewer>("SystemPressure::systemPressureViewer");
 }
 } // namespace SystemPressure

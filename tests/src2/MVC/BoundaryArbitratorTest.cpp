@@ -5,14 +5,15 @@
 #include "ArbiterFixture.h"
 
 #include "AgData/CGeoObjectSet.h"
-#include "Define/CKeyword.h"
 #include "AgData/CPolygon.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "Define/CKeyword.h"
 #include "MVC/BoundaryArbitrator.h"
 #include "MVC/BoundaryStatusInfoWidget.h"
 #include "MVC/BoundedRegion.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "TestEnv.h"
 
 #include <QDir>
 #include <QLabel>
@@ -279,7 +280,7 @@ TEST(BoundaryStatusShot, Svga)
     int argc = 1;
     char arg0[8] = "test";
     char* argv[2] = {arg0, nullptr};
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setDisplayType(Geometry::SVGA);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());

@@ -98,7 +98,7 @@ protected:
     void vStart(Geometry::DisplayTypes type = Geometry::QVGA)
     {
         rig = std::make_unique<SoundTestRig>();
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         app = std::make_unique<QApplication>(m_argc, m_argv);
         window = std::make_unique<QWidget>();

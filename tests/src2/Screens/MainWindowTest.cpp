@@ -60,7 +60,7 @@ protected:
     explicit MainWindowTest(const char* display = "qvga")
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         PD::setSystem(&system);
         initScreenShots();
         // The window's own behaviour needs no map drawn.
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
     {
         SCOPED_TRACE(c.display);
         setenv("SV_DISPLAY", c.display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         MainWindow w(nullptr, false);
         const QSize screen(QC::screenWidth(), QC::screenHeight());
         ASSERT_TRUE(w.hasSkin());
