@@ -1,12 +1,12 @@
 #include "Hardware/GpsNotifier.h"
 
-#include "LibSVFamily/SvFamily.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"
-#include "Tools/Diagnostics.h"
 #include "Tools/HostPaths.h"
-#include "Tools/ServiceRoot.h"
+#include "LibSVFamily/SvFamily.h"
+#include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QDateTime>
 

@@ -7,8 +7,8 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
-#include "AgData/CGuidePolygonSet.h"
 #include "AgData/CGuideline.h"
+#include "AgData/CGuidePolygonSet.h"
 #include "AgData/CRecordObjectSet.h"
 #include "Define/CKeyword.h"
 #include "Guidance/CBoomOffsetProvider.h"
@@ -17,8 +17,8 @@
 #include "Guidance/SimpleTurnLocationPredictor.h"
 #include "Hardware/CSimulatedValves.h"
 #include "Hardware/CVehicle.h"
-#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <chrono>
 #include <cmath>

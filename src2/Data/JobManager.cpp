@@ -6,16 +6,16 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgFile/CGMFile.h"
 #include "Define/CKeyword.h"
-#include "Geodetic/Geodetic.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
+#include "Geodetic/Geodetic.h"
 #include "MVC/DataController.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
-#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "MVC/MapViewDriver.h"
 
 #include "AgData/AppliedRegions.h"
-#include "AgData/CGuideNextRow.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Geometry/Guide/CWindow.h"
+#include "AgData/CGuideNextRow.h"
 #include "MVC/BoundaryOutlines.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/ModelAppliedSource.h"
@@ -49,7 +49,7 @@ void Driver::SetOptions(const SOptions& o)
 
 Driver& Driver::instance()
 {
-    // Made after the model it draws, so it goes before it; the map widgets go with the main window.
+    // The map widgets that draw through it go with the main window, before the root ends.
     return Services::service<Driver>("MapView::Driver::instance", [] { return std::unique_ptr<Driver>(new Driver); });
 }
 

@@ -5,9 +5,9 @@
 #include "ArbiterFixture.h"
 
 #include "AgData/CGeoObjectSet.h"
+#include "Define/CKeyword.h"
 #include "AgData/CPolygon.h"
 #include "ConfigSettings/ConfigSettings.h"
-#include "Define/CKeyword.h"
 #include "MVC/BoundaryArbitrator.h"
 #include "MVC/BoundaryStatusInfoWidget.h"
 #include "MVC/BoundedRegion.h"
