@@ -174,7 +174,7 @@ def library_links(tree, violations):
                     continue
                 section, dirs, deps = None, [], []
                 for w in words[1:]:
-                    if w in ("ROOT", "DIRS", "DEPS"):
+                    if w in ("ROOT", "DIRS", "DEPS", "ONLY", "EXCLUDE"):
                         section = w
                     elif section == "DIRS":
                         dirs.append(w)
@@ -200,6 +200,8 @@ def library_links(tree, violations):
             if dep not in lib_group:
                 continue  # a system or Qt library
             dst = lib_group[dep]
+            if dst == group:
+                continue  # one folder split into two libraries while its files wait to move apart
             if tree.rank[dst] >= tree.rank[group]:
                 violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}), not below it")
             links[group].add(dst)

@@ -1,7 +1,7 @@
 #include "MVC/BoundaryOutlines.h"
 
 #include "MVC/BoundedRegion.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelBoundaries.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ std::vector<SBoundaryOutline> modelBoundaryOutlines(bool field,
                                                     const std::function<std::pair<float, float>(const xy&)>& toLocal)
 {
     std::vector<SBoundaryOutline> outlines;
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelBoundaries& m = FieldApplicationModel::boundariesPart();
     if (field ? !m.haveValidBoundedRegion() : !m.haveValidVirtualBoundedRegion())
         return outlines;
     const BoundedRegion* region = field ? m.boundedRegion() : m.virtualBoundedRegion();

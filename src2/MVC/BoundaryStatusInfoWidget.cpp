@@ -3,7 +3,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "MVC/BoundaryArbitrator.h"
 #include "MVC/BoundedRegion.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelBoundaries.h"
 #include "QtGUI/QuenmarkCommon.h"
 
 #include <QLabel>
@@ -48,7 +48,7 @@ void BoundaryStatusInfoWidget::refresh()
     const bool metric = ConfigSettings::Culture::metric()->value();
     const double factor = QMBoundaryArbitrator::dAreaFactor(metric);
     const QString units = metric ? tr("ha", "Abbr for hectares") : tr("ac", "Abbr for acres");
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelBoundaries& m = FieldApplicationModel::boundariesPart();
     const BoundedRegion* region = m.boundedRegion();
     const double working = std::fabs(factor * m.boundedArea());
     const double field = std::fabs(factor * (region != nullptr ? region->fieldArea() : 0.0));

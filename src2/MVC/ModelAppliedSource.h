@@ -2,7 +2,7 @@
 #pragma once
 
 #include "AgData/AppliedRegions.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelCoverage.h"
 #include "MapView/IMVAppliedSource.h"
 
 namespace MapView
@@ -21,6 +21,9 @@ public:
     }
 
 private:
-    static const AppliedRegions::AppliedRegions& store() { return FieldApplicationModel::model().appliedRegions(); }
+    static const AppliedRegions::AppliedRegions& store()
+    {
+        return FieldApplicationModel::coveragePart().appliedRegions();
+    }
 };
 } // namespace MapView

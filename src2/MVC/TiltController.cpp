@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/AutoSteerProvider.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
 
 TiltController::TiltController() : QObject(nullptr), m_enabled(ConfigSettings::TiltCorrection::enable()->value())
@@ -19,14 +19,14 @@ void TiltController::handleTiltEnableChanged(bool enabled)
 {
     m_enabled = enabled;
     if (!enabled)
-        FieldApplicationModel::model().setTiltCorrection(0.0, 0.0);
+        FieldApplicationModel::positionPart().setTiltCorrection(0.0, 0.0);
 }
 
 void TiltController::handleTiltChanged(double east, double north)
 {
     if (!m_enabled)
         return;
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
-    if (model.dGetSpeed() >= kMinSpeed)
-        model.setTiltCorrection(east, north);
+    FieldModelPosition& position = FieldApplicationModel::positionPart();
+    if (position.dGetSpeed() >= kMinSpeed)
+        position.setTiltCorrection(east, north);
 }

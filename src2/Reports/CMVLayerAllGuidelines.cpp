@@ -3,7 +3,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuidelineBase.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelGuidance.h"
 #include "MapView/IMVBaseRenderer.h"
 
 #include <cmath>
@@ -66,7 +66,7 @@ void CMVLayerAllGuidelines::Render(CMVBaseView* view, IMVBaseRenderer* renderer)
 {
     if (!renderer)
         return;
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     std::vector<float> xy;
     forEach<CGuidelineBase>(m.guidelines(),
                             [&](const CGuidelineBase& line)
@@ -122,7 +122,7 @@ void CMVLayerAllGuidelines::RenderPolyline(CMVBaseView* view, IMVBaseRenderer* r
 
 void CMVLayerAllGuidelines::GetDataExtents(double& minX, double& minY, double& maxX, double& maxY) const
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     SBox box;
     forEach<CGuidelineBase>(m.guidelines(),
                             [&](const CGuidelineBase& line)

@@ -1,7 +1,7 @@
 #include "Reports/PdfReportGenerator.h"
 
 #include "ConfigSettings/ConfigSettings.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelBoundaries.h"
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
@@ -40,7 +40,7 @@ void vPaintMap(QPainter* painter, const QRectF& source, const QRectF& destinatio
 }
 } // namespace
 
-PdfReportGenerator::PdfReportGenerator() : QWidget(nullptr) {}
+PdfReportGenerator::PdfReportGenerator() = default;
 
 void PdfReportGenerator::vPrepareMap()
 {
@@ -85,9 +85,9 @@ bool PdfReportGenerator::generate(const QString& outputDir, const JobSummary& su
     }
     report.vSetAppliedArea(summary.appliedArea);
     report.vSetImplementWidth(summary.sprayWidth);
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
-    if (model.haveValidBoundedRegion())
-        report.vSetBoundaryArea(model.boundedArea());
+    const FieldModelBoundaries& boundaries = FieldApplicationModel::boundariesPart();
+    if (boundaries.haveValidBoundedRegion())
+        report.vSetBoundaryArea(boundaries.boundedArea());
     if (summary.havePosition)
         report.vSetPosition(summary.latitude, summary.longitude);
 

@@ -4,6 +4,7 @@
 #include "Hardware/GpsNotifier.h"
 #include "Hardware/PowerNotifier.h"
 #include "Hardware/PvaProvider.h"
+#include "MVC/FieldApplicationModel.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 

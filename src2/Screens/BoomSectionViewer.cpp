@@ -2,6 +2,7 @@
 
 #include "Geodetic/SpeedAndAngles.h"
 #include "Hardware/PvaProvider.h"
+#include "MVC/FieldApplicationModel.h"
 #include "Tools/SvAssert.h"
 
 #include <QTimer>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Hardware/SectionsStatus.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelTypes.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "Screens/BoomViewWidget.h"
 
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelBoom.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
 #include "Tools/SvAssert.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
 
 BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent)
 {
@@ -28,12 +28,11 @@ BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent)
     layout->setSpacing(Geometry::scale(1));
     layout->setContentsMargins(0, 0, 0, 0);
 
-    FieldApplicationModel::Model* m = &model();
-    bool okay = static_cast<bool>(
-        connect(m, &FieldApplicationModel::Model::boomSectionsChanged, this, &BoomViewWidget::boomSectionsChanged));
-    okay = connect(m, &FieldApplicationModel::Model::reportedSectionStatusChanged, this,
-                   &BoomViewWidget::reportedStatusChanged) &&
-           okay;
+    FieldModelBoom* m = &boomPart();
+    bool okay =
+        static_cast<bool>(connect(m, &FieldModelBoom::boomSectionsChanged, this, &BoomViewWidget::boomSectionsChanged));
+    okay =
+        connect(m, &FieldModelBoom::reportedSectionStatusChanged, this, &BoomViewWidget::reportedStatusChanged) && okay;
     if (!okay)
         SV_FAIL("okay");
     boomSectionsChanged(m->boomSections());
@@ -61,6 +60,6 @@ void BoomViewWidget::showEvent(QShowEvent* event)
 {
     // Reports that came while hidden were skipped: catch up before the first paint.
     if (!event->spontaneous())
-        reportedStatusChanged(model().reportedSectionStatus());
+        reportedStatusChanged(boomPart().reportedSectionStatus());
     BackgroundWidget::showEvent(event);
 }

@@ -4,7 +4,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/CameraSelector.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelPosition.h"
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CWaitMessage.h"
@@ -308,11 +308,11 @@ void CameraButtonPanel::snapVideoStill()
         wait->bShow(COverlayManager::PRIORITY_AT_ONCE);
     }
 
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    const FieldModelPosition& position = FieldApplicationModel::positionPart();
     bool saved = false;
-    if (model.haveUsableGps())
+    if (position.haveUsableGps())
     {
-        saved = saveCameraSnapshot(model.position(0), snapshotHeading(model.dGetBearing()));
+        saved = saveCameraSnapshot(position.position(0), snapshotHeading(position.dGetBearing()));
     }
     else
     {

@@ -1,7 +1,7 @@
 #include "Screens/FieldReviewView.h"
 
 #include "ConfigSettings/ConfigSettings.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelPosition.h"
 #include "MapView/CMVControlFRP.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
@@ -32,11 +32,12 @@ FieldReviewView::FieldReviewView(QWidget* parent)
     SV_ASSERT(okay);
     setZoomLevel(level->value());
 
-    using Model = FieldApplicationModel::Model;
-    Model* model = &FieldApplicationModel::model();
-    okay = static_cast<bool>(connect(model, &Model::gpsQualityChanged, this, &FieldReviewView::gpsQualityChanged));
+    FieldModelPosition* position = &FieldApplicationModel::positionPart();
+    okay = static_cast<bool>(
+        connect(position, &FieldModelPosition::gpsQualityChanged, this, &FieldReviewView::gpsQualityChanged));
     SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(model, &Model::velocityChanged, this, &FieldReviewView::velocityChanged));
+    okay = static_cast<bool>(
+        connect(position, &FieldModelPosition::velocityChanged, this, &FieldReviewView::velocityChanged));
     SV_ASSERT(okay);
 }
 

@@ -8,6 +8,7 @@
 #include "Hardware/ImpStatusProvider.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/BoundaryArbitrator.h"
+#include "MVC/FieldApplicationModel.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/QMDataController.h"
 #include "QtGUI/CPopupQuery.h"

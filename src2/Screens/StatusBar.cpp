@@ -5,6 +5,7 @@
 #include "Hardware/PvaProvider.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/BoundaryStatusInfoWidget.h"
+#include "MVC/FieldApplicationModel.h"
 #include "MVC/RateControlModel.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"

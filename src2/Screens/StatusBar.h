@@ -4,7 +4,7 @@
 
 #include "Guidance/EGuidePattern.h"
 #include "Hardware/CantrelProtocol.h"
-#include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelTypes.h"
 #include "Nozzle/TipInfoCommon.h"
 #include "QtGUI/BackgroundWidget.h"
 

@@ -42,10 +42,12 @@ inline CGPSPosition fixAt(double east, double north, int msOfDay, int quality = 
 
 // Every signal of an object, by name, in the order they came (one list across all signals, which
 // separate spies cannot give). Connected by index and caught in qt_metacall, as QSignalSpy does.
+// Recorders of several objects may share one list.
 class SignalRecorder : public QObject
 {
 public:
-    explicit SignalRecorder(QObject* source)
+    explicit SignalRecorder(QObject* source, std::vector<std::string>* shared = nullptr)
+        : m_names(shared != nullptr ? *shared : names)
     {
         const QMetaObject* meta = source->metaObject();
         const int base = QObject::staticMetaObject.methodCount();
@@ -65,7 +67,7 @@ public:
         if (id < 0 || call != QMetaObject::InvokeMetaMethod)
             return id;
         if (id < static_cast<int>(m_signals.size()))
-            names.push_back(m_signals[static_cast<size_t>(id)]);
+            m_names.push_back(m_signals[static_cast<size_t>(id)]);
         return -1;
     }
 
@@ -80,6 +82,7 @@ public:
     std::vector<std::string> names;
 
 private:
+    std::vector<std::string>& m_names;
     std::vector<std::string> m_signals;
 };
 

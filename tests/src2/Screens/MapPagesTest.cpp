@@ -6,6 +6,7 @@
 #include "App/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "MVC/FieldApplicationModel.h"
+#include "MVC/FieldModelPosition.h"
 #include "MVC/MapViewDriver.h"
 #include "MapView/CMVBufferQGL.h"
 #include "MapView/CMVControlFRP.h"
@@ -255,7 +256,7 @@ TEST_F(MapPages, WithoutOpenGLThereIsNoMapAndNothingIsStored)
     }
     for (const char* slot : {"zoomExtents", "panUp", "panDown", "panLeft", "panRight"})
         call(&review, slot);
-    emit FieldApplicationModel::model().velocityChanged(3.0, 0.0);
+    emit FieldApplicationModel::positionPart().velocityChanged(3.0, 0.0);
 
     EXPECT_TRUE(reviewWrites.isEmpty());
     EXPECT_TRUE(perspectiveWrites.isEmpty());
@@ -294,12 +295,12 @@ TEST_F(MapPages, FieldReviewRedrawsOftenOnlyWhileStanding)
     };
     for (const auto& s : speeds)
     {
-        emit FieldApplicationModel::model().velocityChanged(s.speed, 0.0);
+        emit FieldApplicationModel::positionPart().velocityChanged(s.speed, 0.0);
         EXPECT_EQ(control->GetDelayInRenderLoop(), s.delay) << s.speed;
     }
     // A change of GPS quality asks for quick redraws whatever the speed.
     page.setDelayInRenderLoopVerySlow();
-    emit FieldApplicationModel::model().gpsQualityChanged(1);
+    emit FieldApplicationModel::positionPart().gpsQualityChanged(1);
     EXPECT_EQ(control->GetDelayInRenderLoop(), 80);
 
     const struct

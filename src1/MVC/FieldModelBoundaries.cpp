@@ -1,16 +1,14 @@
-// Boundaries and the bounded region of the field application model: marking a boundary by
-// driving it, the regions it ends up in, and the inside test that section control uses.
-#include "MVC/FieldApplicationModel.h"
+// The boundaries part of the field application model.
+#include "MVC/FieldModelBoundaries.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "MVC/BoundaryCollector.h"
 #include "MVC/BoundedRegion.h"
+#include "MVC/FieldModelBoom.h"
+#include "MVC/FieldModelPosition.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace FieldApplicationModel
-{
 
 namespace
 {
@@ -27,35 +25,33 @@ bool validRegion(const BoundedRegion* region)
 
 } // namespace
 
-void Model::BoundaryPartsDeleter::operator()(BoundaryCollector* collector) const
+FieldModelBoundaries::FieldModelBoundaries(const FieldModelPosition& position, const FieldModelBoom& boom)
+    : QObject(nullptr), Guidance::CBoundaryTest(100), m_position(position), m_boom(boom)
 {
-    delete collector;
+    m_boundedRegion = std::make_unique<BoundedRegion>(kMinimumBoundaryArea);
+    m_virtualBoundedRegion = std::make_unique<BoundedRegion>(kMinimumBoundaryArea);
+    m_boundaryCollector = std::make_unique<BoundaryCollector>(kBoundaryTolerance);
 }
 
-void Model::BoundaryPartsDeleter::operator()(BoundedRegion* region) const
+FieldModelBoundaries::~FieldModelBoundaries()
 {
-    delete region;
+    m_boundaryCollector.reset();
+    m_virtualBoundedRegion.reset();
+    m_boundedRegion.reset();
 }
 
-void Model::boundaryInit()
-{
-    m_boundedRegion.reset(new BoundedRegion(kMinimumBoundaryArea));
-    m_virtualBoundedRegion.reset(new BoundedRegion(kMinimumBoundaryArea));
-    m_boundaryCollector.reset(new BoundaryCollector(kBoundaryTolerance));
-}
-
-void Model::boundaryAddPoint()
+void FieldModelBoundaries::addPoint()
 {
     if (!m_boundaryCollectionActive)
         return;
-    const CPosition g = position(2);
+    const CPosition g = m_position.position(2);
     const xy centre(g.dGetEasting(), g.dGetNorthing());
     xy edge1 = centre;
     xy edge2 = centre;
-    if (!m_sectionLines.empty())
+    if (!m_boom.sectionLines().empty())
     {
-        const xy first = m_sectionLines.front().stP1;
-        const xy along = m_sectionLines.back().stP2 - first;
+        const xy first = m_boom.sectionLines().front().stP1;
+        const xy along = m_boom.sectionLines().back().stP2 - first;
         edge1 = first + along * m_markFractionLeft;
         edge2 = first + along * m_markFractionRight;
     }
@@ -65,7 +61,7 @@ void Model::boundaryAddPoint()
         finishBoundary();
 }
 
-bool Model::boundaryTestInside(const xy& point)
+bool FieldModelBoundaries::bTestInside(const xy& point)
 {
     if (!validRegion(m_boundedRegion.get()))
         return true;
@@ -74,7 +70,15 @@ bool Model::boundaryTestInside(const xy& point)
     return m_boundedRegion->contains(point);
 }
 
-std::optional<xy> Model::boundedRegionCentre() const
+void FieldModelBoundaries::refreshInside()
+{
+    const CPosition antenna = m_position.antennaPosition();
+    const bool inside = m_position.haveUsableGps() && bIsInside(xy(antenna.dGetEasting(), antenna.dGetNorthing()));
+    if (m_insideBoundedRegion.bUpdate(inside))
+        emit insideBoundedRegionChanged(inside);
+}
+
+std::optional<xy> FieldModelBoundaries::boundedRegionCentre() const
 {
     if (!haveValidBoundedRegion() || !m_boundedRegion->haveFieldBoundary())
         return std::nullopt;
@@ -82,7 +86,7 @@ std::optional<xy> Model::boundedRegionCentre() const
     return xy((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0);
 }
 
-void Model::refreshBoundaryState()
+void FieldModelBoundaries::refreshBoundaryState()
 {
     // The regions may have changed under answers already given.
     vClearCache();
@@ -96,27 +100,27 @@ void Model::refreshBoundaryState()
         emit boundedAreaChanged(area);
 }
 
-bool Model::boundaryCollectionActive(BoundaryTypes type) const
+bool FieldModelBoundaries::boundaryCollectionActive(FieldApplicationModel::BoundaryTypes type) const
 {
     return m_boundaryCollectionActive && m_boundaryType == type;
 }
 
-bool Model::haveValidBoundedRegion() const
+bool FieldModelBoundaries::haveValidBoundedRegion() const
 {
     return validRegion(m_boundedRegion.get());
 }
 
-bool Model::haveValidVirtualBoundedRegion() const
+bool FieldModelBoundaries::haveValidVirtualBoundedRegion() const
 {
     return validRegion(m_virtualBoundedRegion.get());
 }
 
-double Model::boundedArea() const
+double FieldModelBoundaries::boundedArea() const
 {
     return m_boundedRegion ? m_boundedRegion->netArea() : 0.0;
 }
 
-bool Model::deleteBoundary(int number)
+bool FieldModelBoundaries::deleteBoundary(int number)
 {
     const bool removed = number > 0 && m_boundedRegion->removeBoundary(static_cast<unsigned>(number));
     // Number 0 is no boundary: it must not take a loaded virtual boundary (partner 0) with it.
@@ -130,13 +134,13 @@ bool Model::deleteBoundary(int number)
     return removed;
 }
 
-bool Model::deleteLastBoundary()
+bool FieldModelBoundaries::deleteLastBoundary()
 {
     return deleteBoundary(m_lastAddedBoundary);
 }
 
-void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
-                                    std::unique_ptr<CGeoObjectSet> virtualRegionSet)
+void FieldModelBoundaries::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
+                                                   std::unique_ptr<CGeoObjectSet> virtualRegionSet)
 {
     clearBoundedRegionData();
     m_boundedRegion->loadFromSet(std::move(regionSet));
@@ -146,7 +150,7 @@ void Model::switchBoundedRegionData(std::unique_ptr<CGeoObjectSet> regionSet,
     emit dataChanged();
 }
 
-void Model::clearBoundedRegionData()
+void FieldModelBoundaries::clearBoundedRegionData()
 {
     m_boundedRegion->clear();
     m_lastAddedBoundary = 0;
@@ -157,35 +161,23 @@ void Model::clearBoundedRegionData()
     emit dataChanged();
 }
 
-void Model::setBoundaryTolerance(double tolerance)
+void FieldModelBoundaries::setBoundaryTolerance(double tolerance)
 {
     if (m_boundaryCollectionActive)
         return;
     m_boundaryCollector->setThinningTolerance(tolerance);
 }
 
-void Model::startBoundary(BoundaryTypes type)
-{
-    startBoundary(type, MarkAtGuidanceWidth, false, 0.0);
-}
-
-void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption)
-{
-    startBoundary(type, markOption, false, 0.0);
-}
-
-void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bool autoClose)
-{
-    startBoundary(type, markOption, autoClose, 0.0);
-}
-
-void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bool autoClose, double virtualOffset)
+void FieldModelBoundaries::startBoundary(FieldApplicationModel::BoundaryTypes type,
+                                         FieldApplicationModel::MarkBoundaryOptions markOption, bool autoClose,
+                                         double virtualOffset)
 {
     m_virtualOffset = virtualOffset;
 
     // Fractions of the boom from the left end of section 0 to the right end of the last section.
-    const double boom = m_boomLength;
-    const auto centredOn = [&](double centre, double width) {
+    const double boom = m_boom.boomLength();
+    const auto centredOn = [&](double centre, double width)
+    {
         // A boom without length has no fractions: both edges go to its middle.
         if (!(boom > 0.0))
         {
@@ -200,19 +192,19 @@ void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bo
     double width = 10.0;
     switch (markOption)
     {
-    case MarkAtGuidanceWidth:
-        width = guidanceWidth();
+    case FieldApplicationModel::MarkAtGuidanceWidth:
+        width = m_boom.guidanceWidth();
         centredOn(0.5, width);
         break;
-    case MarkAtActiveSections:
-        width = sprayWidth();
-        if (m_activeSpanWidth > 0.0)
-            centredOn(boom > 0.0 ? m_activeSpanOffset / boom + 0.5 : 0.5, m_activeSpanWidth);
+    case FieldApplicationModel::MarkAtActiveSections:
+        width = m_boom.sprayWidth();
+        if (m_boom.activeSpanWidth() > 0.0)
+            centredOn(boom > 0.0 ? m_boom.activeSpanOffset() / boom + 0.5 : 0.5, m_boom.activeSpanWidth());
         else
             centredOn(0.5, width);
         break;
-    case MarkAtSprayWidth:
-        width = sprayWidth();
+    case FieldApplicationModel::MarkAtSprayWidth:
+        width = m_boom.sprayWidth();
         centredOn(0.5, width);
         break;
     }
@@ -224,14 +216,14 @@ void Model::startBoundary(BoundaryTypes type, MarkBoundaryOptions markOption, bo
     refreshBoundaryState();
 }
 
-void Model::cancelBoundary()
+void FieldModelBoundaries::cancelBoundary()
 {
     m_boundaryCollectionActive = false;
     m_boundaryCollector->reset();
     refreshBoundaryState();
 }
 
-void Model::finishBoundary()
+void FieldModelBoundaries::finishBoundary()
 {
     if (!m_boundaryCollectionActive)
         return;
@@ -242,7 +234,7 @@ void Model::finishBoundary()
     m_lastAddedBoundary = 0;
     const int orientation = m_boundaryCollector->orientation();
     unsigned number = 0;
-    if (m_boundaryType == External)
+    if (m_boundaryType == FieldApplicationModel::External)
     {
         // The outer edge: the left one on a clockwise drive, the right one counter-clockwise.
         const int path = orientation != 0 ? BoundaryCollector::Edge1Path : BoundaryCollector::Edge2Path;
@@ -256,9 +248,9 @@ void Model::finishBoundary()
             // Offsets move to the right of travel: inward on the clockwise drive (left edge),
             // outward on the counter-clockwise one, where the sign turns.
             if (m_virtualOffset != 0.0)
-                m_virtualBoundedRegion->addFieldBoundary(
-                    m_boundaryCollector.get(), path,
-                    path == BoundaryCollector::Edge1Path ? m_virtualOffset : -m_virtualOffset);
+                m_virtualBoundedRegion->addFieldBoundary(m_boundaryCollector.get(), path,
+                                                         path == BoundaryCollector::Edge1Path ? m_virtualOffset
+                                                                                              : -m_virtualOffset);
         }
     }
     else
@@ -279,5 +271,3 @@ void Model::finishBoundary()
         emit invalidBoundaryIgnored();
     refreshBoundaryState();
 }
-
-} // namespace FieldApplicationModel

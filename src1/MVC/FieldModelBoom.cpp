@@ -1,21 +1,18 @@
-// The boom of the field application model: sections, the swath manager and the valves built from
-// them, the applied-path maker by boom type, and the per-fix section decision.
-#include "MVC/FieldApplicationModel.h"
+// The boom part of the field application model: sections, the swath manager and the valves built
+// from them, the applied-path maker by boom type, and the per-fix section decision.
+#include "MVC/FieldModelBoom.h"
 
 #include "AgData/AppliedPaths_DelayPolicy.h"
 #include "AgData/AppliedPaths_PathMaker.h"
 #include "AgData/AppliedPaths_SpreaderBoom.h"
+#include "Guidance/BoomSectionLines.h"
 #include "Guidance/CGuidance.h"
-#include "Guidance/GuidePointProvider.h"
 #include "Hardware/CSimulatedValves.h"
-#include "Hardware/CVehicle.h"
+#include "MVC/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace FieldApplicationModel
-{
 
 namespace
 {
@@ -44,28 +41,48 @@ std::vector<line> shifted(const std::vector<line>& lines, const xy& d)
 
 void vCheckSection(int section)
 {
-    SV_ASSERT(section >= 0 && section < Model::I_MAX_SECTIONS);
+    SV_ASSERT(section >= 0 && section < FieldModelBoom::I_MAX_SECTIONS);
 }
 
 } // namespace
 
-// ---- deferral guard ----
-
-Model::DeferUpdatePva::DeferUpdatePva()
+FieldModelBoom::FieldModelBoom(FieldModelPosition& position, CGuidance& engine)
+    : QObject(nullptr), m_position(position), m_engine(engine)
 {
-    ++model().m_deferPvaUpdateLevel;
+    m_presentSections = SwathManager::SectionsStatus::noneSet();
+    m_desiredStatus = SwathManager::SectionsStatus::noneSet();
+    m_previousDesiredStatus = SwathManager::SectionsStatus::bit0Set();
+    m_reportedStatus = SwathManager::SectionsStatus::noneSet();
+    m_flutterFilter = std::make_unique<CSwathManager::CFlutterFilter>(0, 0U, 0U, 0);
 }
 
-Model::DeferUpdatePva::~DeferUpdatePva()
+// The engine's store holds the path maker and the delay policy without owning them: the model
+// lets the engine go first.
+FieldModelBoom::~FieldModelBoom()
 {
-    SV_ASSERT(model().m_deferPvaUpdateLevel > 0);
-    if (--model().m_deferPvaUpdateLevel == 0)
-        model().rebuildBoom();
+    m_swathManager.reset();
+    m_simulatedValves.reset();
+    m_pathMaker.reset();
+    m_delayPolicy.reset();
+}
+
+// ---- deferral ----
+
+void FieldModelBoom::deferRebuild()
+{
+    ++m_deferPvaUpdateLevel;
+}
+
+void FieldModelBoom::resumeRebuild()
+{
+    SV_ASSERT(m_deferPvaUpdateLevel > 0);
+    if (--m_deferPvaUpdateLevel == 0)
+        rebuildBoom();
 }
 
 // ---- setters ----
 
-void Model::setBoomSections(int numberOfSections)
+void FieldModelBoom::setBoomSections(int numberOfSections)
 {
     SV_ASSERT(numberOfSections >= 0 && numberOfSections <= I_MAX_SECTIONS);
     m_previousDesiredStatus = ssFirstBits(numberOfSections);
@@ -78,7 +95,7 @@ void Model::setBoomSections(int numberOfSections)
         emit boomSectionsChanged(numberOfSections);
 }
 
-void Model::setSectionWidth(int section, double width)
+void FieldModelBoom::setSectionWidth(int section, double width)
 {
     vCheckSection(section);
     m_sectionWidths[section] = width;
@@ -90,7 +107,7 @@ void Model::setSectionWidth(int section, double width)
         emit sectionWidthsChanged(widths);
 }
 
-void Model::setSectionBackset(int section, double backset)
+void FieldModelBoom::setSectionBackset(int section, double backset)
 {
     vCheckSection(section);
     m_sectionBacksets[section] = backset;
@@ -98,7 +115,7 @@ void Model::setSectionBackset(int section, double backset)
     rebuildBoom();
 }
 
-void Model::setSectionLength(int section, double length)
+void FieldModelBoom::setSectionLength(int section, double length)
 {
     vCheckSection(section);
     if (std::fabs(length - m_sectionLengths[section]) <= 0.0001)
@@ -109,51 +126,46 @@ void Model::setSectionLength(int section, double length)
     emit sectionLengthsChanged();
 }
 
-void Model::setBoomBackset(double backset)
+void FieldModelBoom::setBoomBackset(double backset)
 {
     m_boomBackset = backset;
-    m_vehicle->vSetBoomBackset(backset);
+    m_position.setBoomBackset(backset);
     updateSectionLines();
     rebuildBoom();
 }
 
-void Model::setGuidanceWidth(double width)
+void FieldModelBoom::setGuidanceWidth(double width)
 {
-    m_guidance->vReinitialize(width, sectionWidths());
+    m_engine.vReinitialize(width, sectionWidths());
     if (m_emittedGuidanceWidth.bUpdate(guidanceWidth()))
         emit guidanceWidthChanged(guidanceWidth());
 }
 
-void Model::setLateralGuidePointOffset(double offset)
-{
-    m_guidePointProvider->vSetOffset(offset);
-}
-
-void Model::setDelayOnTime(double seconds)
+void FieldModelBoom::setDelayOnTime(double seconds)
 {
     m_delayOnTime = seconds;
     pushDelays();
 }
 
-void Model::setDelayOffTime(double seconds)
+void FieldModelBoom::setDelayOffTime(double seconds)
 {
     m_delayOffTime = seconds;
     pushDelays();
 }
 
-void Model::setValveProtectionDelay(float seconds)
+void FieldModelBoom::setValveProtectionDelay(float seconds)
 {
     m_valveProtectionDelay = seconds;
     rebuildBoom();
 }
 
-void Model::setAbscTestPointMultiplier(double multiplier)
+void FieldModelBoom::setAbscTestPointMultiplier(double multiplier)
 {
     m_abscTestPointMultiplier = multiplier;
     rebuildBoom();
 }
 
-void Model::setOverlapMode(CSwathManager::EOverlapMode mode)
+void FieldModelBoom::setOverlapMode(CSwathManager::EOverlapMode mode)
 {
     m_overlapMode = mode;
     if (m_swathManager)
@@ -164,51 +176,51 @@ void Model::setOverlapMode(CSwathManager::EOverlapMode mode)
         emit overlapModeChanged(mode);
 }
 
-void Model::setAppliedTolerance(double tolerance)
+void FieldModelBoom::setAppliedTolerance(double tolerance)
 {
     m_appliedTolerance = tolerance;
-    m_guidance->vSetAppliedTolerance(tolerance);
+    m_engine.vSetAppliedTolerance(tolerance);
 }
 
-void Model::setAppliedThinningDistanceCutoff(double cutoff)
+void FieldModelBoom::setAppliedThinningDistanceCutoff(double cutoff)
 {
     m_appliedThinningCutoff = cutoff;
-    m_guidance->vSetAppliedThinningCutoff(cutoff);
+    m_engine.vSetAppliedThinningCutoff(cutoff);
 }
 
-void Model::setPvaMode(PvaMode mode)
+void FieldModelBoom::setPvaMode(FieldApplicationModel::PvaMode mode)
 {
     m_pvaMode = mode;
     if (m_emittedPvaMode.bUpdate(mode))
         emit pvaModeChanged(mode);
 }
 
-void Model::setNumZeroWidthSections(int count)
+void FieldModelBoom::setNumZeroWidthSections(int count)
 {
     m_numZeroWidthSections = count;
 }
 
 // ---- queries ----
 
-int Model::boomSections() const
+int FieldModelBoom::boomSections() const
 {
     SV_ASSERT(m_boomSections == int(sectionWidths().size()));
     return m_boomSections;
 }
 
-double Model::sectionWidth(int section) const
+double FieldModelBoom::sectionWidth(int section) const
 {
     vCheckSection(section);
     return m_sectionWidths[section];
 }
 
-double Model::sectionLength(int section) const
+double FieldModelBoom::sectionLength(int section) const
 {
     vCheckSection(section);
     return m_sectionLengths[section];
 }
 
-CSwathManager::CSpanWidths Model::sectionWidths() const
+CSwathManager::CSpanWidths FieldModelBoom::sectionWidths() const
 {
     CSwathManager::CSpanWidths widths;
     widths.reserve(static_cast<size_t>(m_boomSections));
@@ -217,27 +229,27 @@ CSwathManager::CSpanWidths Model::sectionWidths() const
     return widths;
 }
 
-std::vector<double> Model::sectionBacksets() const
+std::vector<double> FieldModelBoom::sectionBacksets() const
 {
     return std::vector<double>(m_sectionBacksets.begin(), m_sectionBacksets.begin() + m_boomSections);
 }
 
-std::vector<double> Model::sectionLengths() const
+std::vector<double> FieldModelBoom::sectionLengths() const
 {
     return std::vector<double>(m_sectionLengths.begin(), m_sectionLengths.begin() + m_boomSections);
 }
 
-double Model::sprayWidth() const
+double FieldModelBoom::sprayWidth() const
 {
-    return m_guidance->dGetSprayWidth();
+    return m_engine.dGetSprayWidth();
 }
 
-double Model::guidanceWidth() const
+double FieldModelBoom::guidanceWidth() const
 {
-    return m_guidance->dGetGuidanceWidth();
+    return m_engine.dGetGuidanceWidth();
 }
 
-SwathManager::SectionsStatus Model::estimatedSectionStatus() const
+SwathManager::SectionsStatus FieldModelBoom::estimatedSectionStatus() const
 {
     if (!m_simulatedValves)
         return m_reportedStatus;
@@ -247,7 +259,7 @@ SwathManager::SectionsStatus Model::estimatedSectionStatus() const
 
 // ---- reported status and active widths ----
 
-void Model::setReportedSectionStatus(const SwathManager::SectionsStatus& status)
+void FieldModelBoom::setReportedSectionStatus(const SwathManager::SectionsStatus& status)
 {
     const SwathManager::SectionsStatus reported = status.bitAnd(m_presentSections);
     if (!m_emittedReported.bUpdate(reported))
@@ -259,13 +271,13 @@ void Model::setReportedSectionStatus(const SwathManager::SectionsStatus& status)
     emit reportedSectionStatusChanged(reported);
 }
 
-void Model::resetSections()
+void FieldModelBoom::resetSections()
 {
     desiredSectionsOff();
-    m_guidance->vEndAllSprayLines();
+    m_engine.vEndAllSprayLines();
 }
 
-double Model::activeWidthOf(const SwathManager::SectionsStatus& status) const
+double FieldModelBoom::activeWidthOf(const SwathManager::SectionsStatus& status) const
 {
     double width = 0.0;
     for (int i = 0; i < m_boomSections; ++i)
@@ -274,21 +286,21 @@ double Model::activeWidthOf(const SwathManager::SectionsStatus& status) const
     return width;
 }
 
-void Model::recomputeReportedActiveWidth()
+void FieldModelBoom::recomputeReportedActiveWidth()
 {
     const double width = activeWidthOf(m_reportedStatus);
     if (m_reportedActiveWidth.bUpdate(width))
         emit actualReportedActiveWidthChanged(width);
 }
 
-void Model::recomputeEstimatedActiveWidth()
+void FieldModelBoom::recomputeEstimatedActiveWidth()
 {
     const double width = activeWidthOf(estimatedSectionStatus());
     if (m_estimatedActiveWidth.bUpdate(width))
         emit actualEstimatedActiveWidthChanged(width);
 }
 
-void Model::recomputeActiveWidths()
+void FieldModelBoom::recomputeActiveWidths()
 {
     recomputeReportedActiveWidth();
     recomputeEstimatedActiveWidth();
@@ -296,7 +308,7 @@ void Model::recomputeActiveWidths()
 
 // ---- geometry and rebuild ----
 
-void Model::recomputeBoomGeometry()
+void FieldModelBoom::recomputeBoomGeometry()
 {
     m_boomLength = 0.0;
     m_presentSections = SwathManager::SectionsStatus();
@@ -314,12 +326,12 @@ void Model::recomputeBoomGeometry()
         // A boom without width has no borders to place.
         m_widthFractions[i] = m_boomLength > 0.0 ? static_cast<float>(sum / m_boomLength) : 0.0F;
     }
-    m_guidance->vReinitialize(guidanceWidth(), sectionWidths());
+    m_engine.vReinitialize(guidanceWidth(), sectionWidths());
     if (m_emittedSprayWidth.bUpdate(sprayWidth()))
         emit sprayWidthChanged(sprayWidth());
 }
 
-void Model::pushDelays()
+void FieldModelBoom::pushDelays()
 {
     if (m_swathManager)
         m_swathManager->vSetLookAhead(m_delayOnTime, m_delayOffTime);
@@ -327,7 +339,7 @@ void Model::pushDelays()
         m_simulatedValves->vSetDelays(iMs(m_delayOnTime), iMs(m_delayOffTime));
 }
 
-void Model::rebuildBoom()
+void FieldModelBoom::rebuildBoom()
 {
     if (m_deferPvaUpdateLevel > 0)
         return;
@@ -341,7 +353,7 @@ void Model::rebuildBoom()
     m_flutterFilter->vSetHoldTimes(holdMs, holdMs);
 
     m_swathManager = std::make_unique<CSwathManager>(m_overlapMode, m_delayOnTime, m_delayOffTime, sprayWidth(),
-                                                     m_guidance.get(), this, this, this, this);
+                                                     &m_engine, m_boundaryTest, &m_position, &m_position, this);
     m_swathManager->vSetTestPointMultiplier(m_abscTestPointMultiplier);
     m_swathManager->vSetOverlapMode(m_overlapMode);
     if (m_pathMaker)
@@ -352,8 +364,8 @@ void Model::rebuildBoom()
         widths[0] = std::max(widths[0], 1.0F);
     m_swathManager->vSetSectionGeometry(widths);
 
-    m_guidance->vSetAppliedTolerance(m_appliedTolerance);
-    m_guidance->vSetAppliedThinningCutoff(m_appliedThinningCutoff);
+    m_engine.vSetAppliedTolerance(m_appliedTolerance);
+    m_engine.vSetAppliedThinningCutoff(m_appliedThinningCutoff);
 
     m_simulatedValves = std::make_unique<CSimulatedValves>(m_boomSections, iMs(m_delayOnTime), iMs(m_delayOffTime));
     pushDelays();
@@ -362,7 +374,7 @@ void Model::rebuildBoom()
     rebuildPathMaker();
 }
 
-void Model::rebuildPathMaker()
+void FieldModelBoom::rebuildPathMaker()
 {
     const std::vector<double> backsets = sectionBacksets();
     const std::vector<double> lengths = sectionLengths();
@@ -400,56 +412,56 @@ void Model::rebuildPathMaker()
         emit boomTypeChanged(type);
     }
     // The store flushes its path through the old maker, so the old pair goes only afterwards.
-    m_guidance->vSetPathMaker(maker.get(), delay.get());
+    m_engine.vSetPathMaker(maker.get(), delay.get());
     m_pathMaker = std::move(maker);
     m_delayPolicy = std::move(delay);
 }
 
 // ---- section decision ----
 
-void Model::setDesiredStatus(const SwathManager::SectionsStatus& status)
+void FieldModelBoom::setDesiredStatus(const SwathManager::SectionsStatus& status)
 {
     m_desiredStatus = status;
     if (m_emittedDesired.bUpdate(status))
         emit desiredSectionStatusChanged(status);
 }
 
-void Model::desiredSectionsOff()
+void FieldModelBoom::desiredSectionsOff()
 {
     setDesiredStatus(SwathManager::SectionsStatus());
 }
 
-SwathManager::SectionsStatus Model::combineDecisions(const SwathManager::SectionsStatus& previous,
-                                                    const SwathManager::SectionsStatus& a,
-                                                    const SwathManager::SectionsStatus& b)
+SwathManager::SectionsStatus FieldModelBoom::combineDecisions(const SwathManager::SectionsStatus& previous,
+                                                              const SwathManager::SectionsStatus& a,
+                                                              const SwathManager::SectionsStatus& b)
 {
     return previous.bitAnd(a.bitOr(b)).bitOr(a.bitAnd(b));
 }
 
-void Model::updateSections()
+void FieldModelBoom::updateSections()
 {
-    if (!(m_havePosition && haveVelocity() && haveHeading()))
+    if (!(m_position.havePosition() && m_position.haveVelocity() && m_position.haveHeading()))
     {
         desiredSectionsOff();
         return;
     }
-    if (m_dropOutFix)
+    if (m_position.dropOutFix())
     {
         // The first fix after a drop-out shorter than a loss: its interval says nothing about the
         // receiver's rate, and a decision on lines lagged by the whole gap would be a guess. The
         // sections keep their states unless the operator chose Manual meanwhile.
-        if (m_pvaMode == Manual)
+        if (m_pvaMode == FieldApplicationModel::Manual)
             desiredSectionsOff();
         return;
     }
     SwathManager::SectionsStatus result;
     if (m_boomSections >= 1 && m_swathManager && !m_sectionLines.empty())
     {
-        const double h = dGetHeading();
-        const double speed = dGetSpeed();
+        const double h = m_position.dGetHeading();
+        const double speed = m_position.dGetSpeed();
         const xy unit(std::cos(h), std::sin(h));
         const xy advance = unit * (speed * 0.25);
-        const xy lag = unit * (speed * (m_ggaPeriodMs / 2000.0));
+        const xy lag = unit * (speed * (m_position.ggaPeriod() / 2000.0));
         const std::vector<line> linesA = shifted(m_sectionLines, lag);
         const std::vector<line> linesB = shifted(linesA, advance);
         SwathManager::SectionsStatus a;
@@ -469,20 +481,83 @@ void Model::updateSections()
         const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(combined);
         switch (m_pvaMode)
         {
-        case Auto:
+        case FieldApplicationModel::Auto:
             result = filtered;
             break;
-        case AllOn:
+        case FieldApplicationModel::AllOn:
             result = SwathManager::SectionsStatus(true);
             break;
-        case Manual:
+        case FieldApplicationModel::Manual:
             break;
         }
-        if (!haveUsableGps())
+        if (!m_position.haveUsableGps())
             result = SwathManager::SectionsStatus();
     }
     m_previousDesiredStatus = result;
     setDesiredStatus(result);
 }
 
-} // namespace FieldApplicationModel
+// ---- per fix ----
+
+void FieldModelBoom::updateSectionLines()
+{
+    // A boom without width has no lines: its fractions would be 0/0. The last wide boom's lines
+    // go with it, or the section decision would run over fewer lines than sections.
+    if (!(m_boomLength > 0.0))
+        m_sectionLines.clear();
+    else if (m_boomSections >= 1 && m_position.haveVelocity())
+    {
+        const CPosition g = m_position.position(2);
+        m_sectionLines = Guidance::stSectionLines(xy(g.dGetEasting(), g.dGetNorthing()), m_position.dGetHeading(),
+                                                  m_boomBackset, m_boomLength, m_widthFractions, sectionBacksets());
+    }
+    if (m_emittedSectionLines.bUpdate(m_sectionLines))
+        emit sectionsMoved(m_sectionLines);
+}
+
+void FieldModelBoom::updateActiveSpan()
+{
+    if (m_boomSections < 1)
+        return;
+    const SwathManager::SectionsStatus open = estimatedSectionStatus();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < m_boomSections; ++i)
+        if (open.getBit(static_cast<unsigned>(i)))
+        {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+    {
+        m_activeSpanWidth = 0.0;
+        m_activeSpanOffset = 0.0;
+        return;
+    }
+    double left = 0.0;
+    for (int i = 0; i < first; ++i)
+        left += m_sectionWidths[i];
+    double width = 0.0;
+    for (int i = first; i <= last; ++i)
+        width += m_sectionWidths[i];
+    m_activeSpanWidth = width;
+    if (m_boomSections == 1 || width < 0.0001)
+        m_activeSpanOffset = 0.0;
+    else
+        m_activeSpanOffset = (left + width / 2.0) - m_boomLength / 2.0;
+}
+
+// ---- boom status provider ----
+
+std::uint32_t FieldModelBoom::uiGetOpenMask() const
+{
+    return m_simulatedValves ? m_simulatedValves->uiGetOpenMask() : 0U;
+}
+
+bool FieldModelBoom::bIsOpen(int section) const
+{
+    if (section < 0 || section >= 32)
+        return false;
+    return ((uiGetOpenMask() >> section) & 1U) != 0;
+}
