@@ -18,6 +18,7 @@
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +163,7 @@ void BM_ModelSyntheticJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     benchmark::RegisterBenchmark("ModelFieldDrive", BM_ModelFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);

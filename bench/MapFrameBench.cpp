@@ -37,6 +37,7 @@
 #include "BenchSupport.h"
 #include "FieldJob.h"
 #include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -264,6 +265,7 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     // Mesa's driver stays loaded to the end, so its allocations stay reachable for the leak checker.
     for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);

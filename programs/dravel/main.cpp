@@ -1,6 +1,7 @@
 #include "DravelCommandLine.h"
 #include "DravelReports.h"
 #include "Reports/MainWindow.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     DravelCommandLine::vStripWindowServerOptions(argc, argv);
     // The program never shows a window: without a platform named, it needs no display.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)

@@ -6,6 +6,7 @@
 #include "MVC/BoundedRegion.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -264,8 +265,7 @@ void BoundaryArbitrator::saveBoundaryData()
 
 BoundaryArbitrator* arbitrator()
 {
-    static BoundaryArbitrator instance;
-    return &instance;
+    return &Services::service<BoundaryArbitrator>("QMBoundaryArbitrator::arbitrator");
 }
 
 } // namespace QMBoundaryArbitrator

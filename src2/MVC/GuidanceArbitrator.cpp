@@ -10,6 +10,7 @@
 #include "MVC/GuidanceModeListener.h"
 #include "MVC/QMDataController.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
 
@@ -443,8 +444,7 @@ void GuidanceArbitrator::checkLowMemory()
 
 GuidanceArbitrator* arbitrator()
 {
-    static GuidanceArbitrator instance;
-    return &instance;
+    return &Services::service<GuidanceArbitrator>("QMGuidanceArbitrator::arbitrator");
 }
 
 } // namespace QMGuidanceArbitrator

@@ -21,6 +21,7 @@
 #include "MapView/CMVLayerScalingGrid.h"
 #include "MapView/CMVLayerSpreaderBoom.h"
 #include "MapView/CMVLayerVehicle.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -35,8 +36,7 @@ namespace
 
 Driver::SOptions& options()
 {
-    static Driver::SOptions s_options;
-    return s_options;
+    return Services::service<Driver::SOptions>("MapView::Driver options");
 }
 
 } // namespace
@@ -48,10 +48,8 @@ void Driver::SetOptions(const SOptions& o)
 
 Driver& Driver::instance()
 {
-    // Lives until the program ends: the map widgets and the model's connections may outlast any
-    // static destructor order.
-    static Driver* s_driver = new Driver();
-    return *s_driver;
+    // The map widgets that draw through it go with the main window, before the root ends.
+    return Services::service<Driver>("MapView::Driver::instance", [] { return std::unique_ptr<Driver>(new Driver); });
 }
 
 Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())

@@ -12,6 +12,7 @@
 #include "MVC/FieldApplicationModel.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 #include "Tools/ToolsMisc.h"
@@ -434,8 +435,7 @@ bool QMDataController::deleteAllAppliedFiles()
 
 QMDataController* dataController()
 {
-    static QMDataController controller;
-    return &controller;
+    return &Services::service<QMDataController>("QuenmarkDataController::dataController");
 }
 
 } // namespace QuenmarkDataController

@@ -4,6 +4,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace SystemPressure
@@ -73,7 +74,6 @@ void SystemPressureViewer::systemPressureChanged(double pressure)
 
 SystemPressureViewer* systemPressureViewer()
 {
-    static SystemPressureViewer viewer;
-    return &viewer;
+    return &Services::service<SystemPressureViewer>("SystemPressure::systemPressureViewer");
 }
 } // namespace SystemPressure

@@ -14,6 +14,7 @@
 #include "MVC/BoundedRegion.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "TestEnv.h"
 
 #include <QDir>
 #include <QLabel>
@@ -322,7 +323,7 @@ TEST(BoundaryStatusShot, Svga)
     int argc = 1;
     char arg0[8] = "test";
     char* argv[2] = {arg0, nullptr};
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setDisplayType(Geometry::SVGA);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
