@@ -1,11 +1,11 @@
 #include "Data/DataManager.h"
 
+#include "App/UsbFolders.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/HupNotifier.h"
 #include "Hardware/PowerNotifier.h"
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/CWaitMessage.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "Tools/SvAssert.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,8 @@
 #include "Data/JobManager.h"
 
 #include "AgData/AppliedRegionsFile.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "App/UsbFolders.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
 #include "Platform/BoardDevices.h"
@@ -12,7 +13,7 @@
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/CWaitMessage.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ReportLaunch.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"

@@ -1,6 +1,6 @@
 #include "MVC/BoundaryArbitrator.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/BoundedRegion.h"
 #include "MVC/FieldApplicationModel.h"

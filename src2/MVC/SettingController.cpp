@@ -1,6 +1,13 @@
 #include "MVC/SettingController.h"
 
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/JobSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/BacklightArbitrator.h"
 #include "Hardware/CameraSelector.h"

@@ -1,6 +1,6 @@
 #include "MVC/SystemPressureViewer.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
 #include "QtGUI/CPopupMessage.h"

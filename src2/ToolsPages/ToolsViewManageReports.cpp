@@ -1,6 +1,8 @@
 #include "ToolsPages/ToolsViewManageReports.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "App/UsbFolders.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/QMDataController.h"
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/CPopupMessage.h"

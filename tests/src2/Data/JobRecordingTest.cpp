@@ -5,7 +5,7 @@
 
 #include "AgData/AppliedRegionsFile.h"
 #include "App/GpsController.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Hardware/DynamicSdmProvider.h"
 #include "Hardware/GpsNotifier.h"
 #include "Hardware/HupNotifier.h"

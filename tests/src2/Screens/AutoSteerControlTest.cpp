@@ -3,7 +3,7 @@
 // rules that hold permission back, the warning and the engage sound, and the settings push.
 #include "BoomSectionTestRig.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CantrelProtocol.h"
 #include "Hardware/PowerNotifier.h"

@@ -1,7 +1,7 @@
 // The area container: which page shows, its history, the header path and the page veto.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/QtElidedLabel.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewBase.h"

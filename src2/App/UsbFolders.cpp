@@ -1,5 +1,5 @@
-// The USB drive's paths and the folder helpers of Quenmark::Common.
-#include "QuenmarkCommon.h"
+// The USB drive's paths and the folder helpers.
+#include "App/UsbFolders.h"
 
 #include "Platform/BoardDevices.h"
 #include "Tools/HostPaths.h"
