@@ -14,7 +14,6 @@
 #include "Hardware/SdmProvider.h"
 #include "LibSVFamily/SvGps.h"
 #include "Platform/BoardDevices.h"
-#include "QtGUI/QuenmarkPushButton.h"
 #include "SweepUnion.h"
 #include "simmodules/SimSectionModule.h"
 

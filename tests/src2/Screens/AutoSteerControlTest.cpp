@@ -9,7 +9,6 @@
 #include "Hardware/PowerNotifier.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"
-#include "QtGUI/QuenmarkSoundManager.h"
 #include "Screens/AutoSteerController.h"
 #include "Screens/AutoSteerViewer.h"
 #include "TestEnv.h"

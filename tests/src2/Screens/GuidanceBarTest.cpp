@@ -14,7 +14,6 @@
 #include "MVC/QMDataController.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureViewer.h"
-#include "QtGUI/BackgroundWidget.h"
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/LanguageManager.h"
 #include "QtGUI/QuenmarkPushButton.h"

@@ -2,7 +2,6 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/QtElidedLabel.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewBase.h"
 #include "ToolsPages/ToolsViewPageNew.h"
