@@ -1,7 +1,7 @@
 // The settings catalogue: creation of every key on first use, the default file read back by
 // Python's configparser, stored texts and what they become, the culture series.
-#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GpsSettings.h"

@@ -53,9 +53,12 @@ QStringList listing()
 {
     QStringList lines;
     for (const SettingsValueBase* s : CS::settings())
-        lines << QStringList{s->name(), QString::fromLatin1(s->metaObject()->className()),
-                             QString::fromLatin1(s->defaultVariant().typeName()), defaultText(s->defaultVariant()),
-                             rangeOf(s), s->strSeries().join('|')}
+        lines << QStringList{s->name(),
+                             QString::fromLatin1(s->metaObject()->className()),
+                             QString::fromLatin1(s->defaultVariant().typeName()),
+                             defaultText(s->defaultVariant()),
+                             rangeOf(s),
+                             s->strSeries().join('|')}
                      .join('\t');
     return lines;
 }
