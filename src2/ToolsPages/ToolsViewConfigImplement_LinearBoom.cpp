@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_LinearBoom.h"
 
+#include "ConfigSettings/ImplementSettings.h"
 #include "ConfigSettings/SettingsValueBool.h"
-#include "ConfigSettings/SettingsValueEnums.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "QtGUI/ScreenMetrics.h"
