@@ -4,6 +4,7 @@
 #include "Data/JobManager.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "App/ReportOutcome.h"
 #include "App/UsbFolders.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "MVC/FieldApplicationModel.h"
@@ -13,7 +14,6 @@
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/CWaitMessage.h"
-#include "QtGUI/ReportLaunch.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"

@@ -9,6 +9,7 @@
 #include "QtGUI/CWaitMessage.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ReportLaunch.h"
 #include "Tools/AppPaths.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageReports_MultiJob.h"
