@@ -1,6 +1,9 @@
 // Cost of the settings catalogue's first use (every registration and the first write of the
 // default file) and of commitAll() with and without a pending change. Works in a fresh folder.
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "QtConfig/SettingsManager.h"
 #include "Tools/AppPaths.h"
 
 #include <benchmark/benchmark.h>

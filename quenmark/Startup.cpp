@@ -2,7 +2,7 @@
 
 #include "Capture/GeoTag.h"
 #include "Capture/Snapshots.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "LibSVFamily/SvFamily.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"

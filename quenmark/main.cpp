@@ -7,6 +7,7 @@
 
 #include "App/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Hardware/PowerNotifier.h"
 #include "Platform/BoardDevices.h"

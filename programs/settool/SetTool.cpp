@@ -1,6 +1,7 @@
 #include "SetTool.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "QtConfig/SettingsValueBase.h"
 #include "Tools/ToolsMisc.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "App/KV9100Settings.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 

@@ -1,6 +1,6 @@
 #include "App/LightbarViewer.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueBool.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Platform/BoardDevices.h"

@@ -1,6 +1,15 @@
 #include "ConfigSettings/ConfigSettings.h"
 
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConfigSettingsSeries.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/JobSettings.h"
+#include "ConfigSettings/RateSettings.h"
+#include "QtConfig/SettingsManager.h"
 #include "Tools/AppPaths.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
@@ -113,7 +122,7 @@ namespace ConfigSettings
             s_value = new ValueClass(QStringLiteral(key), __VA_ARGS__, manager(), QString(), QString());               \
         return s_value;                                                                                                \
     }
-#include "ConfigSettings/ConfigSettingsTable.def"
+#include "ConfigSettings/SettingsTables.inc"
 #undef SV_KEY
 #undef SV_KEYN
 #undef SV_TOP
@@ -131,7 +140,7 @@ std::vector<Creator> creators()
     for (int i = (first); i < (first) + (count); ++i)                                                                  \
         all.emplace_back(QStringLiteral(key).arg(i), [i] { Group::accessor(i); });
 #define SV_TOP(accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { accessor(); });
-#include "ConfigSettings/ConfigSettingsTable.def"
+#include "ConfigSettings/SettingsTables.inc"
 #undef SV_KEY
 #undef SV_KEYN
 #undef SV_TOP

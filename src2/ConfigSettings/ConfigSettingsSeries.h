@@ -1,7 +1,17 @@
 // The series of the enumerated and text-series settings: each stored text with its value.
 #pragma once
 
-#include "ConfigSettings/SettingsValueEnums.h"
+#include "AgData/AppliedPathsTypes.h"
+#include "AgData/CGuideCurvedAB.h"
+#include "ConfigSettings/GuidanceBarInfoChoices.h"
+#include "ConfigSettings/ReportPaperSize.h"
+#include "ConfigSettings/SettingsValueSeries.h"
+#include "Guidance/CSwathManager.h"
+#include "Guidance/EGuidePattern.h"
+#include "Hardware/CantrelTypes.h"
+#include "Hardware/QRLDeviceTypes.h"
+#include "Hardware/RateControlTypes.h"
+#include "Platform/LibPlatformGpsTypes.h"
 
 namespace ConfigSettingsSeries
 {

@@ -83,7 +83,8 @@ template <typename T> SeriesTable<int> seriesAsInt(const SeriesTable<T>& series)
 }
 } // namespace ConfigSettings
 
-// One enumerated setting class per enumeration type; constructors are in SettingsValueEnums.cpp.
+// One enumerated setting class per enumeration type, declared by the header of the settings group
+// that holds it; SV_DEFINE_ENUM_SETTING in the group's source gives its constructor.
 #define SV_DECLARE_ENUM_SETTING(ClassName, EnumType)                                                                   \
     namespace ConfigSettings                                                                                           \
     {                                                                                                                  \
@@ -110,4 +111,13 @@ template <typename T> SeriesTable<int> seriesAsInt(const SeriesTable<T>& series)
             Q_EMIT changed(static_cast<EnumType>(oldValue), static_cast<EnumType>(newValue));                          \
         }                                                                                                              \
     };                                                                                                                 \
+    }
+
+#define SV_DEFINE_ENUM_SETTING(ClassName, EnumType)                                                                    \
+    ConfigSettings::ClassName::ClassName(const QString& name, const SeriesTable<EnumType>& series,                     \
+                                         EnumType defaultValue, SettingsManager* manager, const QString& text1,        \
+                                         const QString& text2)                                                         \
+        : SettingsValueEnumBase(name, seriesAsInt(series), static_cast<int>(defaultValue), manager, text1, text2)      \
+    {                                                                                                                  \
+        vSettle();                                                                                                     \
     }

@@ -1,10 +1,10 @@
 #include "Data/DataManager.h"
 
 #include "App/OperatorPort.h"
+#include "App/UsbFolders.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/HupNotifier.h"
 #include "Hardware/PowerNotifier.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "Tools/SvAssert.h"
 
 #include <QCoreApplication>

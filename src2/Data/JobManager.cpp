@@ -11,7 +11,7 @@
 #include "MVC/DataController.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "App/UsbFolders.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"

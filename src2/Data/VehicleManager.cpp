@@ -2,7 +2,7 @@
 // between a profile and the settings lives in VehicleManagerMapping.cpp.
 #include "Data/VehicleManager.h"
 
-#include "QtGUI/QuenmarkCommon.h"
+#include "App/UsbFolders.h"
 #include "Tools/AppPaths.h"
 #include "Tools/ServiceRoot.h"
 

@@ -3,7 +3,11 @@
 // value a setting cannot take is passed over and the setting keeps what it had.
 #include "Data/VehicleManager.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Tools/Diagnostics.h"
 
 #include <cfloat>

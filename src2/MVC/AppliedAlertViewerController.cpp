@@ -1,6 +1,6 @@
 #include "MVC/AppliedAlertViewerController.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/FieldModelTarget.h"

@@ -1,7 +1,7 @@
 #include "MVC/BoundaryArbitrator.h"
 
 #include "App/OperatorPort.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/BoundedRegion.h"
 #include "MVC/FieldApplicationModel.h"

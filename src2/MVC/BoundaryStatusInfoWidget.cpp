@@ -1,10 +1,10 @@
 #include "MVC/BoundaryStatusInfoWidget.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/BoundaryArbitrator.h"
 #include "MVC/BoundedRegion.h"
 #include "MVC/FieldModelBoundaries.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include <QLabel>
 #include <QScrollArea>

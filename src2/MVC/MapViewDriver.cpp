@@ -1,7 +1,7 @@
 #include "MVC/MapViewDriver.h"
 
 #include "AgData/AppliedRegions.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Geometry/Guide/CWindow.h"
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundaryOutlines.h"

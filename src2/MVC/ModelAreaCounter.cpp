@@ -1,6 +1,6 @@
 #include "MVC/ModelAreaCounter.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Hardware/PowerNotifier.h"
 #include "MVC/FieldApplicationModel.h"

@@ -7,7 +7,7 @@
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 

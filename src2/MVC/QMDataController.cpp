@@ -6,7 +6,7 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideCurvedAB.h"
 #include "AgData/CGuideline.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Geodetic/CPosition.h"
 #include "MVC/FieldApplicationModel.h"

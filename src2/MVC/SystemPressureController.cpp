@@ -1,6 +1,7 @@
 #include "MVC/SystemPressureController.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
 #include "Tools/SvAssert.h"

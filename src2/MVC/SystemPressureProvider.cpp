@@ -1,6 +1,6 @@
 #include "MVC/SystemPressureProvider.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/RateControlModel.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"

@@ -1,7 +1,7 @@
 #include "MVC/SystemPressureViewer.h"
 
 #include "App/OperatorPort.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
 #include "Tools/ServiceRoot.h"

@@ -1,6 +1,6 @@
 #include "MVC/TiltController.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "MVC/FieldModelPosition.h"
 #include "Tools/SvAssert.h"

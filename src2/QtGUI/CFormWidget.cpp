@@ -1,8 +1,8 @@
 #include "CFormWidget.h"
 
 #include "QtGUI/OverlayLook.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "COverlayManager.h"
 #include "CWaitMessage.h"
 #include "ImageCache.h"
-#include "QuenmarkCommon.h"
+#include "ScreenMetrics.h"
 
 #include "Tools/SvAssert.h"
 

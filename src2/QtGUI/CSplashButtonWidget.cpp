@@ -4,7 +4,7 @@
 #include "Geometry.h"
 #include "ImageCache.h"
 #include "OverlayLook.h"
-#include "QuenmarkCommon.h"
+#include "ScreenMetrics.h"
 
 #include "Tools/AppPaths.h"
 

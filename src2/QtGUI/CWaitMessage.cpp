@@ -3,8 +3,8 @@
 #include "CFormWidget.h"
 #include "COverlayManager.h"
 #include "ImageCache.h"
-#include "QuenmarkCommon.h"
 #include "QuenmarkSoundManager.h"
+#include "ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

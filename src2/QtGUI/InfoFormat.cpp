@@ -1,6 +1,6 @@
 #include "QtGUI/InfoFormat.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Nozzle/TipInfoCommon.h"
 #include "Tools/UnitConversion.h"

@@ -1,8 +1,8 @@
 #include "QtGUI/InputPopupPlacement.h"
 
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "LanguageManager.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 

@@ -1,8 +1,8 @@
 #include "QuenmarkPushButton.h"
 
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 QuenmarkPushButton::QuenmarkPushButton(QWidget* parent) : CIdPushButton(parent) { init(); }

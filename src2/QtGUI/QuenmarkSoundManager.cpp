@@ -1,6 +1,6 @@
 #include "QuenmarkSoundManager.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Platform/SoundThread.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"

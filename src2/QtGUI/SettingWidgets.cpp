@@ -2,8 +2,8 @@
 
 #include "QtGUI/BackgroundWidget.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QEvent>

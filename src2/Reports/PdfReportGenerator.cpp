@@ -1,6 +1,7 @@
 #include "Reports/PdfReportGenerator.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "MVC/FieldModelBoundaries.h"
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"

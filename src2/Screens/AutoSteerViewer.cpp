@@ -1,6 +1,8 @@
 #include "Screens/AutoSteerViewer.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Data/JobManager.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/GpsNotifier.h"

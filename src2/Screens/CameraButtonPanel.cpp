@@ -1,7 +1,8 @@
 #include "Screens/CameraButtonPanel.h"
 
+#include "App/UsbFolders.h"
 #include "Capture/Snapshots.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/CameraSelector.h"
 #include "MVC/FieldModelPosition.h"
@@ -9,8 +10,8 @@
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CWaitMessage.h"
 #include "QtGUI/FlowLayout.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QButtonGroup>

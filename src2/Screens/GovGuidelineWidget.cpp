@@ -1,9 +1,9 @@
 #include "Screens/GovGuidelineWidget.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "Geometry/Guide/CWindow.h"
 #include "MVC/FieldApplicationModel.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QPainter>

@@ -1,15 +1,16 @@
 #include "Screens/GuidanceBar.h"
 
 #include "AgData/CGuideNextRow.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Hardware/GpsNotifier.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/GuidanceArbitrator.h"
 #include "MVC/SystemPressureViewer.h"
 #include "QtGUI/BackgroundWidget.h"
 #include "QtGUI/LanguageManager.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuidanceBarWidgets.h"
 #include "Tools/SvAssert.h"
 

@@ -1,14 +1,14 @@
 #include "Screens/GuidanceBarWidgets.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Data/JobManager.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureProvider.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InfoFormat.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 

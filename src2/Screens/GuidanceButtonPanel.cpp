@@ -3,7 +3,7 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideCurvedAB.h"
 #include "AgData/CGuideline.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Data/JobManager.h"
 #include "Hardware/ImpStatusProvider.h"
 #include "Hardware/PvaProvider.h"
@@ -15,8 +15,8 @@
 #include "QtGUI/FlowLayout.h"
 #include "QtGUI/KeyboardWidget.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 

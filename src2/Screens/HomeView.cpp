@@ -1,12 +1,13 @@
 #include "Screens/HomeView.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Data/JobManager.h"
 #include "MVC/FieldApplicationModel.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InfoFormat.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 

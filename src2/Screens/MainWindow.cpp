@@ -2,8 +2,10 @@
 
 #include "QtGUI/InputPopupPlacement.h"
 
+#include "App/UsbFolders.h"
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/HupNotifier.h"
 #include "Hardware/PowerNotifier.h"
@@ -12,8 +14,8 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/LightbarViewerInstance.h"
 #include "Tools/CStopwatch.h"

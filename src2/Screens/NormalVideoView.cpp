@@ -1,7 +1,7 @@
 #include "Screens/NormalVideoView.h"
 
 #include "Platform/ImageHub.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 #include "Screens/PanButtonPanel.h"
 
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ConsoleVariant.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "Screens/PerspectiveView.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "MapView/CMVControlRTP.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/PerspectiveGraphicsWidget.h"
 #include "Tools/SvAssert.h"
 

@@ -7,8 +7,8 @@
 #include "QtGUI/Geometry.h"
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/QtBasicDialGauge.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/UnitConversion.h"
 

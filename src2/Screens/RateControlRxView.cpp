@@ -2,7 +2,7 @@
 
 #include "App/QuenmarkArgumentParser.h"
 #include "MapView/CMVControlFRP.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/RxGraphicsWidget.h"
 
 #include <QShowEvent>

@@ -1,6 +1,8 @@
 #include "Screens/StatusBar.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/PvaProvider.h"
 #include "LibSVFamily/SvGps.h"

@@ -2,14 +2,15 @@
 
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideline.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CGuidance.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/GpsNotifier.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/FieldApplicationModel.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Screens/StatusBarWidgetsDropSize.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureProvider.h"
 #include "MVC/SystemPressureViewer.h"
@@ -9,7 +9,7 @@
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/QtDropSizeGraphic.h"
 #include "QtGUI/QtDropSizeWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/StatusBarWidgets.h"
 #include "Tools/SvAssert.h"
 

@@ -1,6 +1,6 @@
 #include "ToolsPages/DisplayUnits.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 
 #include <QCoreApplication>
 

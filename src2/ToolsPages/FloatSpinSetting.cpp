@@ -1,6 +1,6 @@
 #include "ToolsPages/FloatSpinSetting.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/SettingsValueRange.h"
 #include "QtGUI/SettingWidgets.h"
 
 #include <QHBoxLayout>

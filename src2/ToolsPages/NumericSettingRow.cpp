@@ -1,6 +1,7 @@
 #include "ToolsPages/NumericSettingRow.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/SettingsValueRange.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/PageHeader.h"
 
 #include "QtGUI/QtElidedLabel.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QHBoxLayout>

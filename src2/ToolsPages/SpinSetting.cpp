@@ -1,6 +1,6 @@
 #include "ToolsPages/SpinSetting.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/SettingsValueRange.h"
 #include "QtGUI/SettingWidgets.h"
 
 namespace ToolsViewWidgets

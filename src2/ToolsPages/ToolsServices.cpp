@@ -13,7 +13,7 @@
 #include "Platform/WLanControl.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ConsoleVariant.h"
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"

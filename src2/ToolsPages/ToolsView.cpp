@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsView.h"
 
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewButtonBar.h"
 #include "ToolsPages/ToolsViewConfiguration.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewBase.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/Geometry.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensor.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MinDuty.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/FloatSpinSetting.h"

@@ -2,7 +2,7 @@
 
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ValveTestStates.h"

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveSetup.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/CantrelTypes.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"

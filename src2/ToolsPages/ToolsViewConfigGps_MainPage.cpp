@@ -1,11 +1,12 @@
 #include "ToolsPages/ToolsViewConfigGps_MainPage.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "Platform/GpsControl.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/CWaitMessage.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"

@@ -1,8 +1,10 @@
 #include "ToolsPages/ToolsViewConfigImplement_LinearBoom.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/SettingsValueBool.h"
+#include "ConfigSettings/SettingsValueRange.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"

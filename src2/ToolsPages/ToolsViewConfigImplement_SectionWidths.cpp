@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_SectionWidths.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

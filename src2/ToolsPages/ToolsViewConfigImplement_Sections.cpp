@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConfigImplement_Sections.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsViewConfigImplement_Staggered.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConfigImplement_StaggeredOffsets.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

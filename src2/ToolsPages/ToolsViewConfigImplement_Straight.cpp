@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_Straight.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 
 namespace ToolsViewWidgets
 {

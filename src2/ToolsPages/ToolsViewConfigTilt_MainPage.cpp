@@ -1,10 +1,10 @@
 #include "ToolsPages/ToolsViewConfigTilt_MainPage.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"

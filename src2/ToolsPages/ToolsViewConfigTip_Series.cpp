@@ -2,8 +2,8 @@
 
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QtDropSizeWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigVideo_MainPage.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConsoleCulture_MainPage.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/LanguageManager.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/HostPaths.h"

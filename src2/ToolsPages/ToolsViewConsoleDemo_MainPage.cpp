@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleDemo_MainPage.h"
 
 #include "Platform/GpsControl.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConsoleSound_MainPage.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/SpinSetting.h"

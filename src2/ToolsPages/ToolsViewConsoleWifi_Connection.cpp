@@ -2,7 +2,7 @@
 
 #include "Platform/WLanControl.h"
 #include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,10 +1,10 @@
 #include "ToolsPages/ToolsViewManageJob_DataCopy.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "Data/JobManager.h"
 #include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageJob.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewManageOptions_Page1.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Data/JobManager.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/SettingWidgets.h"

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewManageReports_MultiJob.h"
 
+#include "App/UsbFolders.h"
 #include "Data/JobManager.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewManageReports_SingleJob.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "App/UsbFolders.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Hardware/CThumbDriveWatcher.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -4,8 +4,8 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewManageVehicle_MainPage.h"
 
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageVehicle.h"
 

@@ -1,10 +1,11 @@
 #include "ToolsPages/ToolsViewManage_TransferBase.h"
 
+#include "App/UsbFolders.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewManagement.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewManageJob.h"

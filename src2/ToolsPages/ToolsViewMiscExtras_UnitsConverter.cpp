@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewMiscExtras_UnitsConverter.h"
 
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "Tools/UnitConversion.h"

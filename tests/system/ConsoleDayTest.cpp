@@ -9,7 +9,8 @@
 
 #include "AgData/AppliedRegionsFile.h"
 #include "App/QuenmarkArgumentParser.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "Data/JobManager.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/FieldApplicationModel.h"

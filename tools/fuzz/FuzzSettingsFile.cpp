@@ -7,6 +7,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "QtConfig/SettingsFile.h"
 #include "QtConfig/SettingsManager.h"
+#include "QtConfig/SettingsValueBase.h"
 #include "Tools/AppPaths.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "QtConfig/SettingsValueBase.h"
 #include "SetTool.h"
 
 #include <sstream>

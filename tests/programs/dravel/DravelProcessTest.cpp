@@ -6,6 +6,7 @@
 
 #include "AgData/AppliedRegionsFile.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Data/JobInfo.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "App/AreaCounter.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 
 #include <QMetaObject>

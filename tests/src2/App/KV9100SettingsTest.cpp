@@ -1,5 +1,5 @@
 #include "App/KV9100Settings.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 
 #include <QCoreApplication>
 

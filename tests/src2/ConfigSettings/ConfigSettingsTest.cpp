@@ -1,7 +1,16 @@
 // The settings catalogue: creation of every key on first use, the default file read back by
 // Python's configparser, stored texts and what they become, the culture series.
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/JobSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "PythonOracle.h"
+#include "QtConfig/SettingsManager.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 

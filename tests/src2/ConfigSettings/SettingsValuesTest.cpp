@@ -1,7 +1,8 @@
 // The typed setting values on a store of their own: range checks and their messages, text
 // parsing, series repair and the order of the change signals.
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "ConfigSettings/SettingsValueBool.h"
-#include "ConfigSettings/SettingsValueEnums.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "ConfigSettings/SettingsValueSeries.h"
 #include "ConfigSettings/SettingsValueString.h"

@@ -5,7 +5,7 @@
 
 #include "AgData/AppliedRegionsFile.h"
 #include "App/GpsController.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Hardware/DynamicSdmProvider.h"
 #include "Hardware/GpsNotifier.h"
 #include "Hardware/HupNotifier.h"
@@ -15,7 +15,6 @@
 #include "LibSVFamily/SvGps.h"
 #include "OperatorRecorder.h"
 #include "Platform/BoardDevices.h"
-#include "QtGUI/QuenmarkPushButton.h"
 #include "SweepUnion.h"
 #include "simmodules/SimSectionModule.h"
 

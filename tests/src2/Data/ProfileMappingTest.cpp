@@ -1,7 +1,12 @@
 // Machine profiles and the live settings: what a new profile holds, each setting through a save and
 // a load, the deliberate differences between the two directions, and profiles from a USB drive
 // that were not written by this console.
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Data/VehicleManager.h"
 #include "InfoFileCheck.h"
 #include "TestEnv.h"

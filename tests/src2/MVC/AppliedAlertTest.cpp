@@ -4,7 +4,7 @@
 #include "MVC/AppliedAlertViewerController.h"
 
 #include "../../src1/MVC/ModelTestSupport.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/FieldApplicationModel.h"
 #include "RecordingModelTarget.h"

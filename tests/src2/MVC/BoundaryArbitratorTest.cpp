@@ -8,11 +8,11 @@
 #include "AgData/CGeoObjectSet.h"
 #include "Define/CKeyword.h"
 #include "AgData/CPolygon.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/BoundaryArbitrator.h"
 #include "MVC/BoundaryStatusInfoWidget.h"
 #include "MVC/BoundedRegion.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "TestEnv.h"
 

@@ -5,7 +5,7 @@
 #include "MVC/KV9100Viewer.h"
 
 #include "App/KV9100Settings.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "MVC/RateControlModel.h"
 #include "TestEnv.h"
 #include "Tools/HostPaths.h"

@@ -3,7 +3,7 @@
 // within their settings' range.
 #include "../../src1/MVC/ModelTestSupport.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "MVC/ModelAreaCounter.h"
 #include "MVC/QMDataController.h"

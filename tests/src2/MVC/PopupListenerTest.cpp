@@ -8,7 +8,7 @@
 #include "MVC/PopupListener.h"
 #include "QtGUI/COverlayTimer.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 
 using FieldApplicationModel::model;
 using QMPopupListener::PopupListener;

@@ -13,7 +13,7 @@
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
 #include "AgFile/CGMFile.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Define/CKeyword.h"
 #include "MVC/BoundedRegion.h"

@@ -5,7 +5,8 @@
 #include "MVC/SystemPressureViewer.h"
 
 #include "../QtGUI/OverlayFixture.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
 #include "QtGUI/CFormWidget.h"

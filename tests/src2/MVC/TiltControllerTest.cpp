@@ -3,7 +3,7 @@
 #include "MVC/TiltController.h"
 
 #include "../../src1/MVC/ModelTestSupport.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"

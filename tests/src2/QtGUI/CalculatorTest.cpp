@@ -3,8 +3,8 @@
 #include "WidgetTestKit.h"
 
 #include "QtGUI/CalculatorWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include <QLineEdit>
 #include <QLocale>

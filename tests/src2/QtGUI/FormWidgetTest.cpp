@@ -2,8 +2,8 @@
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/ImageCache.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "SoundTestRig.h"
 #include "TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "QtGUI/InfoFormat.h"
 

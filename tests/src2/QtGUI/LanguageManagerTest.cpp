@@ -1,4 +1,4 @@
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "GuiTestApp.h"
 #include "QtGUI/LanguageManager.h"
 #include "TestEnv.h"

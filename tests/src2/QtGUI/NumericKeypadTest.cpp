@@ -2,8 +2,8 @@
 #include "WidgetTestKit.h"
 
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -14,8 +14,8 @@
 #include "QtGUI/KeyboardWidget.h"
 #include "QtGUI/NumericKeypadWidget.h"
 #include "QtGUI/OverlayLook.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -8,8 +8,8 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/CSplashScreenOverlay.h"
 #include "QtGUI/CWaitMessage.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include <QDir>
 #include <QLabel>

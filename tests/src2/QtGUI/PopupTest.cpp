@@ -5,8 +5,8 @@
 #include "QtGUI/COverlayTimer.h"
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/CPopupQuery.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 
 #include "Tools/SvClock.h"
 

@@ -1,6 +1,7 @@
-#include "ConfigSettings/ConfigSettings.h"
+#include "App/UsbFolders.h"
+#include "QtGUI/ConsoleVariant.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"
 

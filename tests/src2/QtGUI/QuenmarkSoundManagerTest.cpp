@@ -1,4 +1,4 @@
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "SoundTestRig.h"
 

@@ -2,7 +2,7 @@
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/CWaitMessage.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ReportLaunch.h"
 #include "SoundTestRig.h"
 #include "TestEnv.h"
 

@@ -4,8 +4,8 @@
 #include "WidgetTestKit.h"
 
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Data/JobInfo.h"
 #include "Reports/JobSummary.h"
 #include "Reports/PdfReportGenerator.h"

@@ -3,13 +3,12 @@
 // rules that hold permission back, the warning and the engage sound, and the settings push.
 #include "BoomSectionTestRig.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CantrelProtocol.h"
 #include "Hardware/PowerNotifier.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"
-#include "QtGUI/QuenmarkSoundManager.h"
 #include "Screens/AutoSteerController.h"
 #include "Screens/AutoSteerViewer.h"
 #include "TestEnv.h"

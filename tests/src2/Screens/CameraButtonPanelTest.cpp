@@ -5,7 +5,7 @@
 
 #include "Capture/GeoTag.h"
 #include "Capture/Snapshots.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Hardware/CameraSelector.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Platform/DeviceIo.h"
@@ -14,8 +14,8 @@
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/FlowLayout.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/CameraButtonPanel.h"
 #include "ShotDir.h"
 #include "TestEnv.h"

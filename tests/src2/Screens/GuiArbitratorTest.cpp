@@ -5,7 +5,7 @@
 
 #include "App/KV9100Settings.h"
 #include "App/QuenmarkArgumentParser.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Data/JobManager.h"
 #include "Hardware/KV9100Provider.h"
 #include "Hardware/RateControlProvider.h"

@@ -4,7 +4,9 @@
 #include "../../src1/MVC/ModelTestSupport.h"
 #include "../QtGUI/OverlayFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/GpsNotifier.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "LibSVFamily/SvGps.h"
@@ -12,11 +14,10 @@
 #include "MVC/QMDataController.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureViewer.h"
-#include "QtGUI/BackgroundWidget.h"
 #include "QtGUI/InfoFormat.h"
 #include "QtGUI/LanguageManager.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuidanceBar.h"
 #include "Screens/GuidanceBarWidgets.h"
 

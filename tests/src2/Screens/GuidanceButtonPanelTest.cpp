@@ -5,7 +5,7 @@
 #include "../QtGUI/OverlayFixture.h"
 
 #include "AgData/CGuideline.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Data/JobManager.h"
 #include "Hardware/ImpStatusProvider.h"
 #include "MVC/BoundaryArbitrator.h"
@@ -15,8 +15,8 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/KeyboardWidget.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuidanceButtonPanel.h"
 
 #include "TestEnv.h"

@@ -3,12 +3,13 @@
 // what a hidden overlay computes, and pictures of the page over the key colour.
 #include "../../src1/MVC/ModelTestSupport.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
 #include "Screens/GuidanceVideoView.h"

@@ -6,11 +6,12 @@
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CPolygon.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Data/JobManager.h"
 #include "Define/CKeyword.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/HomeView.h"
 #include "Tools/AppPaths.h"
 

@@ -3,7 +3,7 @@
 #include "../../src1/MVC/ModelTestSupport.h"
 #include "../QtGUI/OverlayFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "Data/JobManager.h"
 #include "Guidance/EGuidePattern.h"
 #include "MVC/FieldApplicationModel.h"

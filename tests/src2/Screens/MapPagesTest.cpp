@@ -5,6 +5,7 @@
 
 #include "App/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/FieldModelPosition.h"
 #include "MVC/MapViewDriver.h"
@@ -12,8 +13,9 @@
 #include "MapView/CMVControlFRP.h"
 #include "MapView/CMVControlRTP.h"
 #include "MapView/CMVViewFRP.h"
+#include "QtConfig/SettingsManager.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
 #include "Screens/FieldReviewView.h"
 #include "Screens/PerspectiveGraphicsWidget.h"

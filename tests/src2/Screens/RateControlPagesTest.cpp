@@ -2,14 +2,14 @@
 // preset buttons write the target rate, its refresh timer, its layout and its pictures.
 #include "../QtGUI/SoundTestRig.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureProvider.h"
 #include "QtGUI/ActualTargetRateDialGauge.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QtBasicDialGauge.h"
-#include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/RateControlDashView.h"
 #include "ShotDir.h"
 #include "TestEnv.h"

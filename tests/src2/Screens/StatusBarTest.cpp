@@ -2,7 +2,9 @@
 // where the pop-up goes and how its refresh timer starts and stops, and its pictures.
 #include "../QtGUI/SoundTestRig.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CantrelProtocol.h"
 #include "Hardware/PvaProvider.h"

@@ -2,7 +2,7 @@
 // (red during a pressure alarm) drawn only on refresh, and the droplet-size class as a word.
 #include "../QtGUI/SoundTestRig.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "MVC/RateControlModel.h"
 #include "MVC/SystemPressureProvider.h"
 #include "MVC/SystemPressureViewer.h"

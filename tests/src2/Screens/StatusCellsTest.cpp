@@ -6,7 +6,8 @@
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideline.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "Geodetic/CPosition.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CantrelProtocol.h"

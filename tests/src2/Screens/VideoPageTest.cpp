@@ -4,7 +4,7 @@
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 #include "Screens/NormalVideoView.h"
 #include "ShotDir.h"

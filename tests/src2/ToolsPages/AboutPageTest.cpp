@@ -5,7 +5,7 @@
 
 #include "ConsoleAreaShots.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/CameraSelector.h"
 #include "Hardware/OrmskerryHandler.h"

@@ -3,7 +3,8 @@
 #include "AutoSteerTestBus.h"
 
 #include "../../src1/MVC/ModelTestSupport.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensor.h"

@@ -2,7 +2,8 @@
 // with the buttons that it and the job state open or shut.
 #include "AutoSteerTestBus.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"

@@ -3,8 +3,8 @@
 // its caption inside it.
 #include "AutoSteerTestBus.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"

@@ -2,7 +2,7 @@
 // is one write, a value shown is never written back, and the help gives the catalogue's ranges.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_Calibration.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_Options.h"

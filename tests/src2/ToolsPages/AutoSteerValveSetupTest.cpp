@@ -2,7 +2,7 @@
 // and the stop request when the page is left.
 #include "AutoSteerTestBus.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MaxDuty.h"

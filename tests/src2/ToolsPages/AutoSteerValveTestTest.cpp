@@ -3,7 +3,8 @@
 // and the duty-cycle editors.
 #include "AutoSteerTestBus.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "Tools/SvClock.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MaxDuty.h"

@@ -5,7 +5,7 @@
 
 #include "ConsoleAreaShots.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "QtGUI/LanguageManager.h"
 #include "QtGUI/SettingWidgets.h"
 #include "TestEnv.h"

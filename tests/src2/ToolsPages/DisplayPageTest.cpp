@@ -5,7 +5,7 @@
 
 #include "ConsoleAreaShots.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/COverlayTimer.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupQuery.h"

@@ -4,7 +4,7 @@
 
 #include "QtGUI/CalculatorWidget.h"
 #include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsView.h"

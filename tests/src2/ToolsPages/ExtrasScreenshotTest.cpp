@@ -2,7 +2,7 @@
 // folder.
 #include "ToolsPagesFixture.h"
 
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsViewMiscExtras.h"

@@ -3,6 +3,8 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "QtConfig/SettingsManager.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/CWaitMessage.h"

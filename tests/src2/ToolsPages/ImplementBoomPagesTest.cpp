@@ -2,7 +2,8 @@
 // lies, overlap and delays with a section module, and the offsets list.
 #include "ImplementFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SettingWidgets.h"

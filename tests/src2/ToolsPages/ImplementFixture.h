@@ -4,7 +4,7 @@
 #include "ToolsPagesFixture.h"
 
 #include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 

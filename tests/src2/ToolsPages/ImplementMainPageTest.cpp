@@ -2,7 +2,10 @@
 // offset and its direction, units, the width row's two ways and the lock while a job runs.
 #include "ImplementFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GpsSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_Standard.h"

@@ -3,7 +3,7 @@
 #include "../QtGUI/SoundTestRig.h"
 #include "TestEnv.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/Geometry.h"

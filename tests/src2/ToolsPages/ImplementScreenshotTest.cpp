@@ -3,8 +3,8 @@
 // whatever does not scroll must lie on the tab.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "ConfigSettings/ImplementSettings.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"

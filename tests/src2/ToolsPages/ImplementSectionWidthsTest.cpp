@@ -2,7 +2,8 @@
 // total-width check (with the mirrored partner counted) and the place kept after an entry.
 #include "ImplementFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "ToolsPages/ToolsViewConfigImplement_SectionWidths.h"
 

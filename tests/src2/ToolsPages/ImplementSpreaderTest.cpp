@@ -2,7 +2,8 @@
 // rows each list greys and the place kept after an entry.
 #include "ImplementFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/ImplementSettings.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"

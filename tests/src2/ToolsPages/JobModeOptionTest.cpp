@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "Data/JobManager.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsView.h"

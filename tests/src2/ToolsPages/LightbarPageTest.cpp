@@ -1,7 +1,8 @@
 // The light bar page: brightness steps, display mode and the LED spacing in the unit system.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/GuidanceSettings.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"

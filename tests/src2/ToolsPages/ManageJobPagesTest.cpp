@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/JobSettings.h"
 #include "Data/JobManager.h"
 #include "QtGUI/KeyboardWidget.h"
 #include "QtGUI/SettingWidgets.h"

@@ -2,7 +2,7 @@
 // the questions and the keyboard, each answer acting on the profile of the row current then.
 #include "ManagePagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/GpsSettings.h"
 #include "Data/VehicleInfo.h"
 #include "Data/VehicleManager.h"
 #include "QtGUI/KeyboardWidget.h"

@@ -2,7 +2,7 @@
 // the controller status and the lock while a job runs.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "ToolsPages/PageHeader.h"

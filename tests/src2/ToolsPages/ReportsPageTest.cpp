@@ -2,7 +2,8 @@
 // operator is told for each outcome, and when the report buttons may be pressed.
 #include "ManagePagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "Data/JobInfo.h"
 #include "Data/JobManager.h"
 #include "Hardware/CThumbDriveWatcher.h"

@@ -1,7 +1,8 @@
 // The pressure sensor page: values in bar or psi, the keypad's limits and the alarm cross-check.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigSensors.h"

@@ -4,7 +4,7 @@
 
 #include "ConsoleAreaShots.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConsoleSound_MainPage.h"

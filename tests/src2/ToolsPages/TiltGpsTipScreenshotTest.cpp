@@ -2,9 +2,10 @@
 // screen: the pictures go to the build folder, and every shown control must lie on the page.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "ConfigSettings/AutoSteerSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "Tools/CommandRunner.h"
 #include "ToolsPages/ToolsView.h"

@@ -2,7 +2,7 @@
 // buttons, and the two confirmed level steps on the log and on the bus.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupMessage.h"

@@ -2,7 +2,7 @@
 // behind its agreement, and tips put into presets and made current.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Nozzle/VaxmorTipTable.h"
 #include "QtGUI/CFormWidget.h"
 #include "QtGUI/CPopupQuery.h"

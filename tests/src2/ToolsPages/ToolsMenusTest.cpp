@@ -2,7 +2,7 @@
 // modules, where the buttons sit, and that every visit starts at a menu's buttons.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewBase.h"

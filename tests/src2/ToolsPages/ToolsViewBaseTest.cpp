@@ -1,8 +1,7 @@
 // The area container: which page shows, its history, the header path and the page veto.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "QtGUI/QtElidedLabel.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewBase.h"
 #include "ToolsPages/ToolsViewPageNew.h"

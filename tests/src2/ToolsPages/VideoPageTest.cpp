@@ -1,7 +1,7 @@
 // The video page: which cameras it offers for each probe result, and what a toggle writes.
 #include "ToolsPagesFixture.h"
 
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigVideo_MainPage.h"
 

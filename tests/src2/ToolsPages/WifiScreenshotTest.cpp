@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 
 #include "Platform/WLanControl.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 #include "QtGUI/QtElidedLabel.h"
 #include "QtGUI/SettingWidgets.h"
 #include "ShotDir.h"

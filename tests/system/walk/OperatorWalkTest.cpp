@@ -11,7 +11,8 @@
 
 #include "App/KV9100Settings.h"
 #include "App/QuenmarkArgumentParser.h"
-#include "ConfigSettings/ConfigSettings.h"
+#include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "LibSVFamily/SvGps.h"
 #include "MVC/RateControlModel.h"
 #include "Platform/PowerDown.h"

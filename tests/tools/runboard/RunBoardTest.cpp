@@ -4,8 +4,9 @@
 #include "GuiTestApp.h"
 #include "TestEnv.h"
 
+#include "App/UsbFolders.h"
 #include "Platform/WLanControl.h"
-#include "QtGUI/QuenmarkCommon.h"
+#include "QtGUI/ReportLaunch.h"
 #include "Tools/HostPaths.h"
 
 #include <QDir>

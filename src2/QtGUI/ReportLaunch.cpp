@@ -1,5 +1,5 @@
 // Starting the report generator, the one place the console runs it.
-#include "QuenmarkCommon.h"
+#include "QtGUI/ReportLaunch.h"
 
 #include "Platform/BoardDevices.h"
 #include "QtGUI/COverlayManager.h"

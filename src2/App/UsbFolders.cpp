@@ -1,6 +1,7 @@
-// The USB drive's paths, the folder helpers of Quenmark::Common and the bookkeeping of a report run.
-#include "QuenmarkCommon.h"
+// The USB drive's paths, the folder helpers and the bookkeeping of a report run.
+#include "App/UsbFolders.h"
 
+#include "App/ReportOutcome.h"
 #include "Platform/BoardDevices.h"
 #include "Tools/HostPaths.h"
 #include "Tools/SvClock.h"

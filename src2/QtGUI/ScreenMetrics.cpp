@@ -1,11 +1,8 @@
-#include "QuenmarkCommon.h"
+#include "QtGUI/ScreenMetrics.h"
 
-#include "ConfigSettings/ConfigSettings.h"
-#include "Platform/BoardDevices.h"
 #include "QtGUI/Geometry.h"
 
 namespace QC = Quenmark::Common;
-namespace Board = LibPlatform::Board;
 
 int QC::hardKeyRepeatInterval() { return 100; }
 int QC::jobListRefreshInterval() { return 10000; }
@@ -44,29 +41,4 @@ QMargins QC::defaultMargins()
 {
     return QMargins(Geometry::scaleWidth(2), Geometry::scaleHeight(2), Geometry::scaleWidth(2),
                     Geometry::scaleHeight(2));
-}
-
-bool QC::haveUpDownArrowHardKeys()
-{
-    switch (Board::getBoardType())
-    {
-    case Board::TalvikBoard:
-        return Geometry::displayType() == Geometry::SVGA;
-    case Board::K27Board:
-        // The Bramblewick panel has no arrow keys whatever its size.
-        return Board::getVariant() == Board::K27Variant && Geometry::displayType() == Geometry::SVGA;
-    default:
-        return false;
-    }
-}
-
-bool QC::isStandardVariant()
-{
-    return !(Board::getBoardType() == Board::K27Board && Board::getVariant() == Board::BramblewickVariant);
-}
-
-QString QC::productDescription()
-{
-    return QString("%1 %2").arg(ConfigSettings::Information::ProductName()->value(),
-                                Geometry::displayTypeName(Geometry::displayType()));
 }

@@ -1,0 +1,5 @@
+#include "ConfigSettings/AutoSteerSettings.h"
+
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumEVehicleTypes, EVehicleTypes)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumEScmValveTypes_t, EScmValveTypes_t)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumESteeringWheelSensorType_t, ESteeringWheelSensorType_t)

@@ -1,0 +1,5 @@
+#include "ConfigSettings/GuidanceSettings.h"
+
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumGuidanceEGuidePattern, Guidance::EGuidePattern)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumCGuideCurvedABEContinuationStyle, CGuideCurvedAB::EContinuationStyle)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumGuidanceBarWidgetsInfoChoices, GuidanceBarWidgets::InfoChoices)

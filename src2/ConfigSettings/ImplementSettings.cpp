@@ -1,0 +1,5 @@
+#include "ConfigSettings/ImplementSettings.h"
+
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumAppliedPathsBoomType, AppliedPaths::BoomType)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumAppliedPathsSpreaderSetup, AppliedPaths::SpreaderSetup)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumCSwathManagerEOverlapMode, CSwathManager::EOverlapMode)

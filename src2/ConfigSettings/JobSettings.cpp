@@ -1,0 +1,3 @@
+#include "ConfigSettings/JobSettings.h"
+
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumTalvikReportsEPaperSize, TalvikReports::EPaperSize)

@@ -1,0 +1,13 @@
+#include "ConfigSettings/RateSettings.h"
+
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumRateControlInterface, RateControl::Interface)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumRateControlProtocol, RateControl::Protocol)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMPCMProductType, QRLDevice::DCM::PCM::ProductType)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMUnitsDimension, QRLDevice::DCM::Units::Dimension)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMCtrlDriveType, QRLDevice::DCM::CtrlDriveType)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumRateControlServoLocation, RateControl::ServoLocation)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMPCMValveReaction, QRLDevice::DCM::PCM::ValveReaction)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMPCMSensorTypeId, QRLDevice::DCM::PCM::Sensor::TypeId)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumQRLDeviceDCMInputId, QRLDevice::DCM::InputId)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumRateControlStatusAlarmType, RateControl::StatusAlarmType)
+SV_DEFINE_ENUM_SETTING(SettingsValueEnumRateControlPressureAlarmUnitsType, RateControl::PressureAlarmUnitsType)
