@@ -2,9 +2,13 @@
 // gives: same squares, same leaves, same lists in the same order, so that later edits and walks
 // cannot tell the two apart.
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -113,6 +117,58 @@ void fillFrame(CD::Deltas& j, const std::vector<line>& lines)
     j.recordCheck();
 }
 
+// A 12 m boom driven up and down a field in wavering passes, each overlapping the last.
+class BoomDrive
+{
+public:
+    explicit BoomDrive(unsigned seed) : m_rng(seed) {}
+
+    line boom() const
+    {
+        const xy across(std::sin(m_heading) * 6.0, -std::cos(m_heading) * 6.0);
+        return line(m_centre - across, m_centre + across);
+    }
+    // False when the boom sprayed nothing on the way: off, or moving over to the next pass.
+    bool step()
+    {
+        if (++m_steps % 40 == 0)
+        {
+            const xy left(-std::sin(m_heading), std::cos(m_heading));
+            m_centre = m_centre + left * 10.5;
+            m_heading += 3.14159265358979;
+            return false;
+        }
+        std::uniform_real_distribution<double> wobble(-0.04, 0.04);
+        m_heading += wobble(m_rng);
+        m_centre = m_centre + xy(std::cos(m_heading) * 1.3, std::sin(m_heading) * 1.3);
+        // Now and then the boom is off for a fix: gaps and holes give the border more rings.
+        return std::uniform_int_distribution<int>(0, 6)(m_rng) != 0;
+    }
+
+private:
+    std::mt19937 m_rng;
+    xy m_centre{500000.0, 5500000.0};
+    double m_heading = 0.0;
+    int m_steps = 0;
+};
+
+void sweep(CompGeom::PolygonSetOps::UnionCollector& c, const line& from, const line& to)
+{
+    CompGeom::PolygonSetOps::EpochBuilder epoch(c.comparer(), nullptr);
+    epoch.appendSweep(from, line(to.stP2, to.stP1));
+    std::unique_ptr<Tree> input(epoch.takeTree(nullptr));
+    if (input->lineCount() > 0)
+        c.addPolygons(input.get());
+}
+
+std::vector<line> walked(const Tree& t)
+{
+    std::vector<line> out;
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+        out.push_back(*it);
+    return out;
+}
+
 } // namespace
 
 TEST(PMQTBulkLoad, StoredFrameGivesTheTreeInsertionGives)
@@ -211,4 +267,50 @@ TEST(PMQTBulkLoad, FramesLeftToInsertionLoadAsBefore)
         std::ostringstream report;
         EXPECT_TRUE(t.validate(report)) << report.str();
     }
+}
+
+// A union reloaded from its key frame in one pass goes on exactly as one whose frame was inserted
+// line by line (a leading clear record sends the frame down that road).
+TEST(PMQTBulkLoad, ReloadedUnionGoesOnAsAnInsertedOne)
+{
+    using CompGeom::PolygonSetOps::UnionCollector;
+    const epsilonDoubleComparer cmp(0.1);
+    UnionCollector live(cmp, 0, true);
+    live.journal()->setEnabled(true);
+    BoomDrive drive(7);
+    line previous = drive.boom();
+    for (int fix = 0; fix < 200; ++fix)
+    {
+        if (drive.step())
+            sweep(live, previous, drive.boom());
+        previous = drive.boom();
+    }
+    const std::unique_ptr<CD::Deltas> frame = live.createKeyFrame();
+    ASSERT_GT(frame->size(), 100U) << live.area() << " " << live.tree()->lineCount();
+
+    CD::Deltas oneGo, lineByLine;
+    oneGo.setEnabled(true);
+    lineByLine.setEnabled(true);
+    oneGo.append(*frame);
+    lineByLine.recordClearAll();
+    lineByLine.append(*frame);
+    UnionCollector bulk(cmp, 0, true);
+    UnionCollector inserted(cmp, 0, true);
+    ASSERT_TRUE(bulk.loadWithDeltas(&oneGo));
+    ASSERT_TRUE(inserted.loadWithDeltas(&lineByLine));
+    EXPECT_EQ(difference(bulk.tree()->root(), inserted.tree()->root(), "root"), "");
+    EXPECT_EQ(walked(*bulk.tree()), walked(*inserted.tree()));
+    EXPECT_EQ(walked(*bulk.tree()).size(), walked(*live.tree()).size());
+    EXPECT_EQ(bulk.area(), live.area());
+
+    for (int fix = 0; fix < 120; ++fix)
+    {
+        if (drive.step())
+            for (UnionCollector* c : {&bulk, &inserted})
+                sweep(*c, previous, drive.boom());
+        previous = drive.boom();
+    }
+    EXPECT_EQ(walked(*bulk.tree()), walked(*inserted.tree()));
+    EXPECT_EQ(bulk.area(), inserted.area());
+    EXPECT_EQ(difference(bulk.tree()->root(), inserted.tree()->root(), "root"), "");
 }
