@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ struct BulkFrame
     // The line lists of the squares on the way down, one after the other.
     std::vector<unsigned> dealt;
     std::vector<unsigned> scratch;
+    // Per depth, the quadrants' lists while they are dealt (kept, to keep their room).
+    std::vector<std::array<std::vector<unsigned>, 4>> levels;
 };
 
 // Open addressing over a power of two: the frame's vertices by exact coordinates, and its lines by
@@ -228,13 +231,14 @@ bool bAnyTooClose(const std::vector<xy>& pts)
 // The node insertion leaves for the square, whose lines are f.dealt[from, to): a line reaches a
 // quadrant it crosses or that holds one of its ends, as a leaf's split deals them out.
 Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t from, std::size_t to, const xy& sw,
-                  double w)
+                  double w, std::size_t depth)
 {
     if (first == last)
     {
         if (from == to)
             return WhiteNode::instance();
         auto* dark = new DarkNode(sw, w);
+        dark->passingLines().reserve(to - from);
         for (std::size_t k = from; k < to; ++k)
             dark->passingLines().insert(f.infos[f.dealt[k]]);
         return dark;
@@ -243,6 +247,16 @@ Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t fro
     {
         BlackNode* black = f.blacks[*first];
         black->setLocation(sw, w);
+        std::size_t starting = 0, ending = 0;
+        for (std::size_t k = from; k < to; ++k)
+        {
+            const auto [a, b] = f.lines[f.dealt[k]];
+            starting += a == *first ? 1 : 0;
+            ending += b == *first ? 1 : 0;
+        }
+        black->startingLines().reserve(starting);
+        black->endingLines().reserve(ending);
+        black->passingLines().reserve(to - from - starting - ending);
         for (std::size_t k = from; k < to; ++k)
         {
             LineInfo* ln = f.infos[f.dealt[k]];
@@ -263,36 +277,39 @@ Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t fro
         f.quadrant[*it] = static_cast<unsigned char>(grey->childIndexFor(f.points[*it]));
     }
     const double h = w / 2.0;
+    const double mx = sw.x + h, my = sw.y + h;
     xy corners[4];
+    for (int q = 0; q < 4; ++q)
+        corners[q] = grey->childSouthWest(q);
+    // One pass over the lines: the grown box rules out most quadrants before the exact test.
+    std::array<std::vector<unsigned>, 4>& lists = f.levels[depth];
+    for (unsigned l : std::span(f.dealt).subspan(from, to - from))
+    {
+        const auto [a, b] = f.lines[l];
+        const int qa = f.stamp[a] == stamp ? f.quadrant[a] : -1;
+        const int qb = f.stamp[b] == stamp ? f.quadrant[b] : -1;
+        const auto& box = f.boxes[l];
+        const bool west = box[0] <= mx, east = box[2] >= mx, south = box[1] <= my, north = box[3] >= my;
+        const bool touches[4] = {north && east, north && west, south && east, south && west};
+        for (int q = 0; q < 4; ++q)
+            if (q == qa || q == qb ||
+                (touches[q] && NonWhiteNode::bSquareCrossesLine(corners[q], h, f.infos[l]->m_line)))
+                lists[q].push_back(l);
+    }
     // The quadrants' lists go after every list still wanted, and go again once built.
     std::size_t bounds[5];
     bounds[0] = f.dealt.size();
     for (int q = 0; q < 4; ++q)
     {
-        corners[q] = grey->childSouthWest(q);
-        const double cx1 = corners[q].x, cy1 = corners[q].y, cx2 = cx1 + h, cy2 = cy1 + h;
-        for (std::size_t k = from; k < to; ++k)
-        {
-            const unsigned l = f.dealt[k];
-            const auto [a, b] = f.lines[l];
-            const bool end = (f.stamp[a] == stamp && f.quadrant[a] == q) || (f.stamp[b] == stamp && f.quadrant[b] == q);
-            if (!end)
-            {
-                const auto& box = f.boxes[l];
-                if (box[2] < cx1 || box[0] > cx2 || box[3] < cy1 || box[1] > cy2)
-                    continue;
-                if (!NonWhiteNode::bSquareCrossesLine(corners[q], h, f.infos[l]->m_line))
-                    continue;
-            }
-            f.dealt.push_back(l);
-        }
+        f.dealt.insert(f.dealt.end(), lists[q].begin(), lists[q].end());
+        lists[q].clear();
         bounds[q + 1] = f.dealt.size();
     }
     unsigned* cut[5];
     partitionByQuadrant(f, first, last, cut);
     for (int q = 0; q < 4; ++q)
     {
-        Node* c = buildSquare(f, cut[q], cut[q + 1], bounds[q], bounds[q + 1], corners[q], h);
+        Node* c = buildSquare(f, cut[q], cut[q + 1], bounds[q], bounds[q + 1], corners[q], h, depth + 1);
         if (c != WhiteNode::instance())
             grey->setChild(q, c);
     }
@@ -851,7 +868,9 @@ bool Tree::bulkLoadLines(CD::Deltas::const_iterator first, CD::Deltas::const_ite
                            std::max(p.y, q.y) + pad});
         f.dealt.push_back(i);
     }
-    setRoot(buildSquare(f, order.data(), order.data() + order.size(), 0, f.dealt.size(), sw, w));
+    // A square splits only while it is wider than the tolerance: this bounds the depth.
+    f.levels.resize(static_cast<std::size_t>(std::max(1.0, std::ceil(std::log2(w / kSmallestHalfWidth)))) + 2);
+    setRoot(buildSquare(f, order.data(), order.data() + order.size(), 0, f.dealt.size(), sw, w, 0));
 
     m_pointCount = static_cast<unsigned int>(f.points.size());
     m_lineCount = static_cast<unsigned int>(f.lines.size());
