@@ -288,6 +288,13 @@ Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t fro
         const auto [a, b] = f.lines[l];
         const int qa = f.stamp[a] == stamp ? f.quadrant[a] : -1;
         const int qb = f.stamp[b] == stamp ? f.quadrant[b] : -1;
+        if (qa >= 0 && qa == qb)
+        {
+            // Above its ends' lowest shared square a line is filed without a test, as insertion
+            // starts there.
+            lists[qa].push_back(l);
+            continue;
+        }
         const auto& box = f.boxes[l];
         const bool west = box[0] <= mx, east = box[2] >= mx, south = box[1] <= my, north = box[3] >= my;
         const bool touches[4] = {north && east, north && west, south && east, south && west};
