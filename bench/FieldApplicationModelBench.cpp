@@ -3,8 +3,11 @@
 // the pass search and every change signal, with the boom-section loop (the desired status comes
 // back as the reported one) and the job data controller's journal drain on every fifth
 // positionHandled. Over the recorded field drive and over a synthetic job (bench/FieldJob.h).
-// Each fix is timed on its own; for each tenth of the drive the table gives the median and the
-// 99th percentile per fix in microseconds.
+// Each fix is timed on its own; for each tenth of the drive the table gives the median, the 99th
+// percentile and the worst fix in thread processor time, and the 99th percentile of wall time, in
+// microseconds: on a shared machine the wall clock also counts what the scheduler gave to others.
+// The last columns split the tenth's fixes by whether the fix's coverage fell partly on ground
+// already covered: those add to the overlap level as well and set the tail.
 //
 // The synthetic job is 100 ha by default; --job_ha=N changes it.
 #include "../tests/src0/Guidance/DriveReplay.h"
@@ -15,6 +18,7 @@
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +67,8 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
 {
     Model& m = FieldApplicationModel::model();
     std::vector<double> perFix;
+    std::vector<double> perFixWall;
+    std::vector<bool> overlapped; // the fix's coverage fell partly on covered ground
     std::vector<std::uint8_t> journal;
     std::size_t journalBytes = 0;
     int handled = 0;
@@ -84,25 +90,43 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         vSetUp(m, spacing, sections, a, b);
         perFix.clear();
         perFix.reserve(fixes.size());
+        perFixWall.clear();
+        perFixWall.reserve(fixes.size());
+        overlapped.clear();
+        overlapped.reserve(fixes.size());
         std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
-        std::printf("%-5s %8s %9s %9s %9s\n", "tenth", "fixes", "median", "p99", "spraying");
+        std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
+                    "wall.p99", "spraying", "overlap", "ovl.p99", "rest.p99");
         std::size_t from = 0;
         std::size_t spraying = 0;
         std::size_t tenth = 1;
         for (std::size_t i = 0; i < fixes.size(); ++i)
         {
             clock.advance(std::chrono::milliseconds(100));
+            const double totalBefore = m.appliedRegions().collector(0)->total();
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = BenchSupport::dThreadMicros();
             m.updatePosition(fixes[i], 2, 138, 100, false);
             m.setReportedSectionStatus(m.desiredSectionStatus());
+            const double c1 = BenchSupport::dThreadMicros();
             const auto t1 = std::chrono::steady_clock::now();
             spraying += m.reportedSectionStatus().isAll(false) ? 0 : 1;
-            perFix.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            perFix.push_back(c1 - c0);
+            perFixWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+            overlapped.push_back(store.collector(0)->total() != totalBefore && store.collector(0)->totalArea() > 0.0);
             if (i + 1 == fixes.size() * tenth / 10)
             {
                 const std::vector<double> part(perFix.begin() + static_cast<long>(from), perFix.end());
-                std::printf("%-5zu %8zu %9.1f %9.1f %9zu\n", tenth, i + 1, dPercentile(part, 0.5),
-                            dPercentile(part, 0.99), spraying);
+                const std::vector<double> wall(perFixWall.begin() + static_cast<long>(from), perFixWall.end());
+                std::vector<double> over;
+                std::vector<double> rest;
+                for (std::size_t k = from; k <= i; ++k)
+                    (overlapped[k] ? over : rest).push_back(perFix[k]);
+                std::printf("%-5zu %8zu %9.1f %9.1f %9.1f %9.1f %9zu %9zu %9.1f %9.1f\n", tenth, i + 1,
+                            dPercentile(part, 0.5), dPercentile(part, 0.99), dPercentile(part, 1.0),
+                            dPercentile(wall, 0.99), spraying, over.size(), dPercentile(over, 0.99),
+                            dPercentile(rest, 0.99));
                 std::fflush(stdout);
                 from = i + 1;
                 spraying = 0;
@@ -115,6 +139,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
     state.counters["fixes"] = static_cast<double>(fixes.size());
     state.counters["median_us"] = dPercentile(perFix, 0.5);
     state.counters["p99_us"] = dPercentile(perFix, 0.99);
+    state.counters["wall_p99_us"] = dPercentile(perFixWall, 0.99);
     state.counters["applied_m2"] = m.singleAppliedArea();
     state.counters["journal_bytes"] = static_cast<double>(journalBytes);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixes.size()));
@@ -138,6 +163,7 @@ void BM_ModelSyntheticJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     benchmark::RegisterBenchmark("ModelFieldDrive", BM_ModelFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);

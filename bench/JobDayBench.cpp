@@ -17,6 +17,7 @@
 #include "BenchSupport.h"
 #include "FieldJob.h"
 #include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,7 @@ void BM_DayOfSpraying(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 1000.0))
         return 1;
     g_root = BenchSupport::strScratchRoot("jobday");

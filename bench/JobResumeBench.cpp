@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "FieldJob.h"
 #include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -168,6 +169,7 @@ void BM_ResumeAfterPowerCut(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     g_root = BenchSupport::strScratchRoot("jobresume");

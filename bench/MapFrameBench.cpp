@@ -12,10 +12,13 @@
 //   Recut       the applied layer drops what it kept before every frame: it cuts and tesselates
 //               the whole visible coverage every time, as it did before it kept anything;
 //   Still       nothing changed since the last frame;
-//   AfterFix    one held-back fix is handled before each frame (not timed): a little coverage more.
+//   AfterFix    one held-back fix is handled before each frame (not timed): a little coverage more;
+//   AfterFixes  five of them before each frame, as when frames come less often than fixes.
 // Each prints wall and thread processor time per frame; llvmpipe rasterises on threads of its own,
 // which the thread time leaves out. The closing table gives each kind's ratio to Recut, the same
-// camera in the same run. Counters: applied hectares, fixes, lines of the level-0 and level-1 unions.
+// camera in the same run. Counters: applied hectares, fixes, lines of the level-0 and level-1 unions,
+// and the applied layer's tiles cut per frame (the levels are cut in tiles, and a tile again only
+// when lines came or went near it).
 //
 // --job_ha=N changes the field (1 to 1000); --frames=N (up to 1000) times N frames of each kind, so that a run
 // under callgrind (--toggle-collect='*timedFrame*') counts the instructions of N frames alone.
@@ -34,6 +37,7 @@
 #include "BenchSupport.h"
 #include "FieldJob.h"
 #include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -61,7 +65,7 @@ namespace
 {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-// Fixes held back for the AfterFix frames: more than any run of them takes.
+// Fixes held back for the AfterFix and AfterFixes frames: more than a default run of them takes.
 constexpr std::size_t kHeldBack = 3000;
 
 double g_hectares = 100.0;
@@ -78,7 +82,8 @@ enum class EFrame
 {
     Recut,
     Still,
-    AfterFix
+    AfterFix,
+    AfterFixes
 };
 
 // The recorded job, sprayed once; AfterFix frames go on with the held-back fixes.
@@ -204,13 +209,17 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
         gl->Finish();
         scene.SetRenderer(nullptr);
     };
-    // The first frame also compiles the program and fills what the layer keeps: leave it out.
+    // The first frame also compiles the program and fills what the layer keeps, and the plan view
+    // settles on its first update, so the second cuts again: leave both out.
+    draw();
     draw();
     double wall = 0, cpu = 0;
     long frames = 0;
+    const std::size_t tilesBefore = applied ? applied->TilesCut() : 0;
     for (auto _ : state)
     {
-        if (frame == EFrame::AfterFix && j.next < j.fixes.size())
+        const int handled = frame == EFrame::AfterFix ? 1 : frame == EFrame::AfterFixes ? 5 : 0;
+        for (int f = 0; f < handled && j.next < j.fixes.size(); ++f)
             j.handle(j.next++);
         if (frame == EFrame::Recut && applied)
             applied->Reset();
@@ -220,8 +229,10 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
             timedFrame<EFrame::Recut>(draw);
         else if (frame == EFrame::Still)
             timedFrame<EFrame::Still>(draw);
-        else
+        else if (frame == EFrame::AfterFix)
             timedFrame<EFrame::AfterFix>(draw);
+        else
+            timedFrame<EFrame::AfterFixes>(draw);
         const double c = BenchSupport::dThreadMicros() - c0;
         const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         state.SetIterationTime(w);
@@ -239,6 +250,9 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
     {
         state.counters["wall_ms"] = wall / static_cast<double>(frames);
         state.counters["cpu_ms"] = cpu / static_cast<double>(frames);
+        if (applied)
+            state.counters["tiles"] =
+                static_cast<double>(applied->TilesCut() - tilesBefore) / static_cast<double>(frames);
         g_results[{static_cast<int>(kind), static_cast<int>(frame)}] = {wall / static_cast<double>(frames),
                                                                          cpu / static_cast<double>(frames)};
     }
@@ -251,6 +265,7 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     // Mesa's driver stays loaded to the end, so its allocations stay reachable for the leak checker.
     for (const char* lib : {"libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
@@ -272,8 +287,10 @@ int main(int argc, char** argv)
 
     const std::pair<const char*, EView> views[] = {
         {"WholeField", EView::WholeField}, {"CloseUp", EView::CloseUp}, {"Perspective", EView::Perspective}};
-    const std::pair<const char*, EFrame> frames[] = {
-        {"Recut", EFrame::Recut}, {"Still", EFrame::Still}, {"AfterFix", EFrame::AfterFix}};
+    const std::pair<const char*, EFrame> frames[] = {{"Recut", EFrame::Recut},
+                                                      {"Still", EFrame::Still},
+                                                      {"AfterFix", EFrame::AfterFix},
+                                                      {"AfterFixes", EFrame::AfterFixes}};
     const std::string ha = "/ha:" + std::to_string(static_cast<int>(g_hectares));
     for (const auto& [label, kind] : views)
         for (const auto& [frameLabel, frame] : frames)
@@ -282,11 +299,13 @@ int main(int argc, char** argv)
             auto* b = benchmark::RegisterBenchmark(name.c_str(), BM_MapFrame, kind, frame)
                           ->UseManualTime()
                           ->Unit(benchmark::kMillisecond);
-            // Each AfterFix frame takes a held-back fix.
+            // Each AfterFix frame takes a held-back fix, each AfterFixes frame five.
             if (g_frames > 0)
                 b->Iterations(g_frames);
             else if (frame == EFrame::AfterFix)
                 b->Iterations(200);
+            else if (frame == EFrame::AfterFixes)
+                b->Iterations(100);
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,6 +18,7 @@
 #include "BenchSupport.h"
 #include "FieldJob.h"
 #include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,7 @@ void BM_WritePdf(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
         return 1;
     g_root = BenchSupport::strScratchRoot("reportbench");

@@ -1,16 +1,32 @@
 # Helpers that keep each folder group one library and each test folder one test program.
 #
-# sv_library(<name> ROOT <include root> DIRS <dir>... [DEPS <target>...])
+# sv_library(<name> ROOT <include root> DIRS <dir>... [ONLY <file>...] [EXCLUDE <file>...] [DEPS <target>...])
 #   One static library from every .cpp/.c in the listed folders. The include root is the folder the
 #   sources are included from ("Tools/CTString.h"), so a lower layer cannot see a higher one.
 function(sv_library name)
-  cmake_parse_arguments(A "" "ROOT" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "ROOT" "DIRS;DEPS;ONLY;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c ${d}/*.h)
     list(APPEND srcs ${found})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "\\.h$")
+  # ONLY and EXCLUDE name sources under ROOT: a folder can give two libraries while its files wait
+  # to be moved apart.
+  if(A_ONLY)
+    set(kept)
+    foreach(f ${A_ONLY})
+      if(${A_ROOT}/${f} IN_LIST srcs)
+        list(APPEND kept ${A_ROOT}/${f})
+      else()
+        message(FATAL_ERROR "sv_library(${name}): ${f} is not a source of its folders")
+      endif()
+    endforeach()
+    set(srcs ${kept})
+  endif()
+  foreach(f ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${A_ROOT}/${f})
+  endforeach()
   if(NOT srcs)
     # A folder group with no code yet still gives a library, so dependants link from day one.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

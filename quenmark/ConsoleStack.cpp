@@ -39,6 +39,7 @@
 #include "Screens/BoomSectionViewer.h"
 #include "Screens/LightbarViewerInstance.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace Startup
@@ -59,6 +60,8 @@ public:
 class CSnapshotJobs : public ISnapshotJobSource
 {
 public:
+    // The pictures find no job once the services are gone.
+    ~CSnapshotJobs() override { setSnapshotJobSource(nullptr); }
     bool bJobStarted() const override { return QMJM::manager().jobActive(); }
     QString currentJobDirectory() const override { return QMJM::manager().currentJobDirectory(); }
 };
@@ -124,12 +127,19 @@ namespace
 // The speed pulse output follows the model's speed for the rest of the process.
 void createSpeedOutput()
 {
-    static LibPlatformHardware::SpeedOutputViewer s_viewer([]
-                                                           { return FieldApplicationModel::model().haveUsableGps(); });
-    const bool okay = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
-                                                         &FieldApplicationModel::Model::velocityChanged, &s_viewer,
-                                                         &LibPlatformHardware::SpeedOutputViewer::handleVelocity));
-    SV_ASSERT(okay);
+    using LibPlatformHardware::SpeedOutputViewer;
+    Services::service<SpeedOutputViewer>(
+        "LibPlatformHardware::speedOutputViewer",
+        []
+        {
+            auto viewer =
+                std::make_unique<SpeedOutputViewer>([] { return FieldApplicationModel::model().haveUsableGps(); });
+            const bool okay = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
+                                                                 &FieldApplicationModel::Model::velocityChanged,
+                                                                 viewer.get(), &SpeedOutputViewer::handleVelocity));
+            SV_ASSERT(okay);
+            return viewer;
+        });
 }
 
 // The parts made before the job manager existed learn of it here.
@@ -137,8 +147,7 @@ void connectJobManager(QMJobManager::JobManager& jobs)
 {
     QMGuidanceArbitrator::arbitrator()->setJobManager(&jobs);
     QMBoundaryArbitrator::arbitrator()->setJobManager(&jobs);
-    static CSnapshotJobs s_snapshotJobs;
-    setSnapshotJobSource(&s_snapshotJobs);
+    setSnapshotJobSource(&Services::service<CSnapshotJobs>("snapshot job source"));
     // The serial rate controller is asked for its rates only while a job runs.
     bool okay = static_cast<bool>(
         QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, LibPlatformHardware::kv9100Provider(),

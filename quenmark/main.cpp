@@ -1,5 +1,6 @@
 // quenmark. The order of start-up matters: everything a power-down stage reaches must exist before
 // the power notifier is armed, so it is armed last.
+#include "ConsoleRoot.h"
 #include "ConsoleStack.h"
 #include "RunHarness.h"
 #include "Startup.h"
@@ -29,6 +30,8 @@
 
 int main(int argc, char** argv)
 {
+    // First made, last gone: the services outlive everything below.
+    Startup::CConsoleRoot services;
     CStopwatch total;
     CStopwatch cleanup;
     Diagnostics::vInitStreams();

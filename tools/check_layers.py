@@ -12,9 +12,14 @@ The libraries in the layers' CMakeLists.txt must agree: each group's library lin
 lower groups, names them (not an aggregate such as sv_src0, and not a rescanned link group, which
 hides cycles), and every include of another group's library is reachable through those links.
 
+Beyond the order, RULES names groups that must never include others even where the order would let
+them (a headless group and the widgets, say), each with its reason. ALLOWED lists the known includes
+that still break a rule; an entry no longer needed is reported so that it can go.
+
     tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
     tools/check_layers.py --quiet    # faults only (the build runs it so)
+    tools/check_layers.py --root DIR # check another tree laid out the same way
 """
 import os
 import re
@@ -55,6 +60,17 @@ LAYERS = [
         ("Screens", ["Screens/"]),
     ]),
 ]
+
+# (groups, groups they never include, why). A group not in LAYERS makes a note, not a fault.
+RULES = [
+    (["src2/MapBinding"], ["src2/Controllers"],
+     "the map follows the model; whoever decides a mode tells it through an interface of the binding"),
+    (["src2/Jobs", "src2/Controllers", "src2/Reports"], ["src2/Screens", "src2/ToolsPages", "src2/Widgets"],
+     "they run without a screen: the report program and the tests use them headless"),
+]
+
+# (file, include as written) still breaking a rule, each to go once the operator port is in.
+ALLOWED = set()
 AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}
 SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 
@@ -121,8 +137,16 @@ class Tree:
         return None
 
 
+def rule_of(src, dst):
+    for froms, nevers, why in RULES:
+        if src in froms and dst in nevers:
+            return why
+    return None
+
+
 def include_edges(tree, violations):
     edges = {}
+    allowed_used = set()
     for layer, _ in LAYERS:
         for rel in sorted(tree.files[layer]):
             src = tree.group_of(layer, rel)
@@ -139,8 +163,21 @@ def include_edges(tree, violations):
                     if dst is None or dst == src:
                         continue
                     edges.setdefault((src, dst), []).append(where)
+                    # A rule's fault gives its reason, so it comes before the order's.
+                    why = rule_of(src, dst)
+                    key = (f"{layer}/{rel}", m.group(1))
+                    if why is not None and key not in ALLOWED:
+                        violations.append(f"{where}: {src} never includes {dst} ({m.group(1)}): {why}")
+                        continue
+                    if why is not None:
+                        allowed_used.add(key)
                     if tree.rank[dst] > tree.rank[src]:
                         violations.append(f"{where}: {src} includes {m.group(1)} ({dst})")
+    for file, target in sorted(ALLOWED - allowed_used):
+        tree.notes.append(f"allowed include no longer needed: {file} -> {target}")
+    known = {name for name, _, _ in tree.groups}
+    for g in sorted({g for froms, nevers, _ in RULES for g in froms + nevers} - known):
+        tree.notes.append(f"a rule names {g}, which is no group")
     return edges
 
 
@@ -174,7 +211,7 @@ def library_links(tree, violations):
                     continue
                 section, dirs, deps = None, [], []
                 for w in words[1:]:
-                    if w in ("ROOT", "DIRS", "DEPS"):
+                    if w in ("ROOT", "DIRS", "DEPS", "ONLY", "EXCLUDE"):
                         section = w
                     elif section == "DIRS":
                         dirs.append(w)
@@ -200,6 +237,8 @@ def library_links(tree, violations):
             if dep not in lib_group:
                 continue  # a system or Qt library
             dst = lib_group[dep]
+            if dst == group:
+                continue  # one folder split into two libraries while its files wait to move apart
             if tree.rank[dst] >= tree.rank[group]:
                 violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}), not below it")
             links[group].add(dst)
@@ -217,6 +256,14 @@ def reachable(links, src):
 
 
 def main():
+    global TOP
+    args = sys.argv[1:]
+    if "--root" in args:
+        i = args.index("--root")
+        if i + 1 >= len(args):
+            print("--root needs a folder", file=sys.stderr)
+            return 2
+        TOP = os.path.abspath(args[i + 1])
     graph_only = "--graph" in sys.argv[1:]
     quiet = "--quiet" in sys.argv[1:]
     tree = Tree()

@@ -1,6 +1,9 @@
 #include "Corvane.h"
 
+#include "Tools/ServiceRoot.h"
+
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     return Corvane::iRun(argc, argv);
 }

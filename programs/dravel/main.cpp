@@ -1,8 +1,9 @@
 #include "DravelCommandLine.h"
 #include "DravelReports.h"
 #include "Reports/MainWindow.h"
+#include "Tools/ServiceRoot.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -11,11 +12,12 @@
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     DravelCommandLine::vStripWindowServerOptions(argc, argv);
     // The program never shows a window: without a platform named, it needs no display.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
 
     std::vector<QString> args;
     for (int i = 1; i < argc; ++i)
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
     const DravelCommandLine::SOptions& o = parsed.options;
     const auto driver = std::make_unique<TalvikReports::MainWindow>(
         o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp, nullptr, DravelReports::reportSteps(o.jobDir));
-    const int status = QApplication::exec();
+    const int status = QGuiApplication::exec();
     if (!std::cout)
     {
         std::cerr << argv[0] << ": cannot write to standard output" << std::endl;

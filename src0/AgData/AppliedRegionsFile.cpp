@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -88,12 +90,195 @@ bool bReadAll(const std::string& path, std::vector<std::uint8_t>& out)
     return ok;
 }
 
+// A level's key frame as it stands at one fix, copied out of the level, so that its bytes can be
+// made on another thread while the level goes on changing.
+struct SKeyFrameSnapshot
+{
+    std::vector<std::uint8_t> head; // version block and header
+    std::vector<line> lines;
+    double area = 0.0;
+    double total = 0.0;
+};
+
+// Clears the level's pending journal, as AppliedRegions::serializeKeyFrame does: the key frame
+// restates it.
+SKeyFrameSnapshot snapshotKeyFrame(const AppliedRegions& store, std::size_t level)
+{
+    CompGeom::PolygonSetOps::UnionCollector* c = store.collector(level);
+    SKeyFrameSnapshot snapshot;
+    const std::unique_ptr<std::uint8_t[]> version = AppliedRegions::versionToBuffer(kCurrentVersion);
+    snapshot.head.assign(version.get(), version.get() + store.versionSize());
+    const std::unique_ptr<std::uint8_t[]> header = SerialFormat_01_00::headerToBuffer(c);
+    snapshot.head.insert(snapshot.head.end(), header.get(), header.get() + SerialFormat_01_00::headerSize());
+    snapshot.lines.reserve(c->tree()->lineCount());
+    for (auto it = store.appliedLinesBegin(level); it != store.appliedLinesEnd(level); ++it)
+        snapshot.lines.push_back(*it);
+    snapshot.area = c->area();
+    snapshot.total = c->total();
+    c->journal()->clear();
+    return snapshot;
+}
+
+// The bytes AppliedRegions::serializeKeyFrame would have given when the snapshot was taken.
+std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
+{
+    CompGeom::Deltas::Deltas frame;
+    for (const line& l : snapshot.lines)
+        frame.recordAddLine(l);
+    frame.recordAreaChange(snapshot.area);
+    frame.recordTotal1Change(snapshot.total);
+    frame.recordCheck();
+    std::vector<std::uint8_t> bytes(snapshot.head);
+    bytes.reserve(bytes.size() + frame.serializedSize());
+    frame.serialize(std::back_inserter(bytes));
+    return bytes;
+}
+
 } // namespace
+
+// A compaction's rewrite on its own thread. The mutex orders the rename against the owner's
+// appends meanwhile: one before the rename reaches the old file and is held, to follow the key
+// frame into the new file before it takes the old one's place; one after it reaches the new file.
+struct AppliedRegionsFile::SRewrite
+{
+    std::mutex mutex;
+    bool renamed = false;
+    bool done = false;
+    bool ok = false;
+    std::string error;
+    std::vector<std::uint8_t> held;
+    std::size_t keyFrameBytes = 0;
+    std::size_t appendedSince = 0; // the owner's bytes after the snapshot
+    std::thread thread;
+
+    void vRun(AppliedRegionsFile& file, const std::string& path, const SKeyFrameSnapshot& snapshot)
+    {
+        const std::vector<std::uint8_t> bytes = snapshotBytes(snapshot);
+        std::string problem;
+        // What the old file holds is what the key frame restates: it is on the disk before the new
+        // one is made, so a power cut at any point of the rewrite leaves all of it.
+        const int old = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        bool good = old >= 0 && file.bPowered() && ::fsync(old) == 0;
+        if (old >= 0)
+            good = (::close(old) == 0) && good;
+        const std::string tmp = path + ".tmp";
+        if (good)
+        {
+            ::unlink(tmp.c_str());
+            const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            good = fd >= 0 && file.bWrite(fd, bytes) && file.bPowered() && ::fsync(fd) == 0;
+            if (fd >= 0)
+                good = (::close(fd) == 0) && good;
+            if (!good)
+                problem = "cannot write " + tmp + ": " + std::strerror(errno);
+        }
+        else
+        {
+            problem = "cannot sync " + path + ": " + std::strerror(errno);
+        }
+        // The increments appended meanwhile follow the key frame, synced as well, so the new file
+        // is whole on the disk before it takes the old one's place. The syncs run outside the lock,
+        // which the owner's appends take: the rename happens once nothing is left over.
+        for (;;)
+        {
+            std::vector<std::uint8_t> more;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!good || held.empty())
+                {
+                    if (good && !(file.bPowered() && ::rename(tmp.c_str(), path.c_str()) == 0))
+                    {
+                        good = false;
+                        problem = "cannot write " + path + ": " + std::strerror(errno);
+                    }
+                    renamed = good;
+                    held.clear();
+                    held.shrink_to_fit();
+                    break;
+                }
+                more.swap(held);
+            }
+            const int fd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            good = fd >= 0 && file.bWrite(fd, more) && file.bPowered() && ::fsync(fd) == 0;
+            if (fd >= 0)
+                good = (::close(fd) == 0) && good;
+            if (!good)
+                problem = "cannot write " + tmp + ": " + std::strerror(errno);
+        }
+        if (!renamed)
+            ::unlink(tmp.c_str());
+        if (renamed)
+            bSyncFolderOf(path);
+        std::lock_guard<std::mutex> lock(mutex);
+        keyFrameBytes = bytes.size();
+        ok = good;
+        error = problem;
+        done = true;
+    }
+};
 
 AppliedRegionsFile::AppliedRegionsFile(AppliedRegions& store, std::size_t level, std::string path)
     : m_store(store), m_level(level), m_path(std::move(path)), m_minCompactionBytes(kMinCompactionBytes),
       m_keyFrameMultiple(kKeyFrameMultiple)
 {
+}
+
+AppliedRegionsFile::~AppliedRegionsFile()
+{
+    bCollectRewrite(true);
+}
+
+bool AppliedRegionsFile::bFinishRewrite()
+{
+    return bCollectRewrite(true);
+}
+
+bool AppliedRegionsFile::bCollectRewrite(bool wait)
+{
+    if (!m_rewrite)
+        return true;
+    if (!wait)
+    {
+        std::lock_guard<std::mutex> lock(m_rewrite->mutex);
+        if (!m_rewrite->done)
+            return true;
+    }
+    m_rewrite->thread.join();
+    const std::unique_ptr<SRewrite> r = std::move(m_rewrite);
+    if (!r->ok)
+    {
+        // The old file is whole with every append: the next write is a key frame.
+        Diagnostics::console() << Diagnostics::ERR << r->error << std::endl;
+        m_keyFramePending = true;
+        return false;
+    }
+    m_keyFrameBytes = r->keyFrameBytes;
+    m_journalBytes = r->appendedSince;
+    return true;
+}
+
+void AppliedRegionsFile::vStartRewrite()
+{
+    // Only the copy of the level is made here; its bytes and the disk work wait for no fix.
+    auto snapshot = std::make_unique<SKeyFrameSnapshot>(snapshotKeyFrame(m_store, m_level));
+    m_rewrite = std::make_unique<SRewrite>();
+    m_rewrite->thread = std::thread([r = m_rewrite.get(), this, path = m_path, frame = std::move(snapshot)]
+                                    { r->vRun(*this, path, *frame); });
+}
+
+bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_rewrite->mutex);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool ok = fd >= 0 && bWrite(fd, bytes);
+    if (fd >= 0)
+        ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        return false;
+    if (!m_rewrite->renamed)
+        m_rewrite->held.insert(m_rewrite->held.end(), bytes.begin(), bytes.end());
+    m_rewrite->appendedSince += bytes.size();
+    return true;
 }
 
 void AppliedRegionsFile::vSetCompactionBound(std::size_t minBytes, std::size_t keyFrameMultiple)
@@ -109,12 +294,15 @@ std::size_t AppliedRegionsFile::compactionBound() const
 
 bool AppliedRegionsFile::bWrite(int fd, const std::vector<std::uint8_t>& bytes)
 {
-    if (m_writeBudget < 0)
-        return bWriteAll(fd, bytes.data(), bytes.size());
-    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(m_writeBudget));
-    const bool ok = bWriteAll(fd, bytes.data(), n);
-    m_writeBudget -= static_cast<long>(n);
-    return ok && n == bytes.size();
+    long budget = m_writeBudget.load();
+    std::size_t n = 0;
+    do
+    {
+        if (budget < 0)
+            return bWriteAll(fd, bytes.data(), bytes.size());
+        n = std::min(bytes.size(), static_cast<std::size_t>(budget));
+    } while (!m_writeBudget.compare_exchange_weak(budget, budget - static_cast<long>(n)));
+    return bWriteAll(fd, bytes.data(), n) && n == bytes.size();
 }
 
 std::string AppliedRegionsFile::fileName(const std::string& folder, std::size_t level)
@@ -126,6 +314,7 @@ std::string AppliedRegionsFile::fileName(const std::string& folder, std::size_t 
 
 bool AppliedRegionsFile::bWriteKeyFrame()
 {
+    bCollectRewrite(true);
     if (m_blocked)
         return false;
     if (!CPosition::bUTMValid())
@@ -167,6 +356,7 @@ bool AppliedRegionsFile::bWriteKeyFrame()
 
 bool AppliedRegionsFile::bAppendPendingDeltas()
 {
+    bCollectRewrite(false);
     if (m_blocked)
         return false;
     if (m_keyFramePending)
@@ -175,12 +365,25 @@ bool AppliedRegionsFile::bAppendPendingDeltas()
     m_store.serializePendingDeltas(m_level, std::back_inserter(bytes));
     if (bytes.empty())
         return true;
+    if (m_rewrite)
+    {
+        if (bAppendDuringRewrite(bytes))
+            return true;
+        Diagnostics::console() << Diagnostics::ERR << "cannot append to " << m_path << ": " << std::strerror(errno)
+                               << std::endl;
+        // The increments are gone from the journal and from whichever file ends in place: once
+        // the rewrite is over, the next write is a whole key frame.
+        bCollectRewrite(true);
+        m_keyFramePending = true;
+        return false;
+    }
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     bool ok = fd >= 0 && bWrite(fd, bytes);
     const bool compact = ok && m_journalBytes + bytes.size() > compactionBound();
     // What the file holds now is what the key frame restates: it is on the disk before the
-    // rewrite starts, so a power cut at any point of the rewrite leaves all of it.
-    if (compact)
+    // rewrite starts, so a power cut at any point of the rewrite leaves all of it. A background
+    // rewrite syncs it on its own thread.
+    if (compact && !m_background)
         ok = bPowered() && ::fsync(fd) == 0;
     if (fd >= 0)
         ok = (::close(fd) == 0) && ok;
@@ -194,7 +397,9 @@ bool AppliedRegionsFile::bAppendPendingDeltas()
     }
     m_journalBytes += bytes.size();
     // A failed rewrite leaves the old file whole and the key frame owed to the next write.
-    if (compact)
+    if (compact && m_background)
+        vStartRewrite();
+    else if (compact)
         bWriteKeyFrame();
     return true;
 }
@@ -224,6 +429,7 @@ bool AppliedRegionsFile::bKeepAside(const char* why)
 
 AppliedRegionsFile::ELoadResult AppliedRegionsFile::eLoad()
 {
+    bCollectRewrite(true);
     if (!bExists(m_path))
         return NoFile;
     m_store.clearApplied(m_level);

@@ -2,11 +2,17 @@
 // temporary file (every write checked, fsync, rename, fsync of the folder) and grows by the
 // level's journal increments after every fix. A file that cannot be read is never replaced: it is
 // kept aside with a ".bad" suffix and the level starts empty.
+//
+// Not thread-safe: one thread (the one that changes the level) calls it. With background rewrites
+// on, a compaction only copies the level on that thread; a thread of the file's own makes the key
+// frame's bytes and does the disk work.
 #pragma once
 
 #include "AgData/AppliedRegions.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,17 +31,33 @@ public:
     };
 
     AppliedRegionsFile(AppliedRegions& store, std::size_t level, std::string path);
+    // Waits for a rewrite still on its way.
+    ~AppliedRegionsFile();
+    AppliedRegionsFile(const AppliedRegionsFile&) = delete;
+    AppliedRegionsFile& operator=(const AppliedRegionsFile&) = delete;
 
     // "applied%d.ard" in the folder.
     static std::string fileName(const std::string& folder, std::size_t level);
 
-    // Replaces the file with a key frame of the level. Before the working zone is known (a job
-    // started before the first fix) nothing is written yet: the first append writes the key frame
-    // instead, so no file ever carries zone 0. False (old file untouched) when a step failed.
+    // Replaces the file with a key frame of the level, in line (a background rewrite on its way is
+    // waited for first). Before the working zone is known (a job started before the first fix)
+    // nothing is written yet: the first append writes the key frame instead, so no file ever
+    // carries zone 0. False (old file untouched) when a step failed.
     bool bWriteKeyFrame();
     // Appends the level's pending journal. Once the increments since the last key frame pass the
     // compaction bound, the file is then rewritten as a key frame, so that a restart replays little.
+    // Either way what was appended is in the file when this returns (in the page cache: only the
+    // rewrite syncs), so a program killed at once loses none of it.
     bool bAppendPendingDeltas();
+    // Background rewrites: the compaction copies the level here and returns; a thread of its own
+    // makes the key frame's bytes, syncs the old file, writes and syncs the new one and renames it.
+    // Appends made meanwhile go to the old file and follow the key frame into the new one before
+    // the rename, so the file in place holds every append at every moment, and once the rewrite is
+    // done it holds the same bytes as one compacted in line.
+    void vSetBackgroundRewrite(bool on) { m_background = on; }
+    // Waits for a background rewrite; false when it failed (the next write is then a key frame).
+    bool bFinishRewrite();
+    bool bRewriting() const { return m_rewrite != nullptr; }
     // Clears the level and reads the file into it, then rewrites it as a fresh key frame.
     ELoadResult eLoad();
 
@@ -47,8 +69,10 @@ public:
     std::size_t journalBytes() const { return m_journalBytes; }
     std::size_t keyFrameBytes() const { return m_keyFrameBytes; }
     // Tests of power loss: after that many more bytes every write, sync and rename fails, as if the
-    // power went; negative for no limit.
+    // power went; negative for no limit. A background rewrite draws on the same bytes.
     void vSetPowerCutAfter(long bytes) { m_writeBudget = bytes; }
+    // The bytes left before the cut; negative for no limit.
+    long powerCutBudget() const { return m_writeBudget.load(); }
 
     const std::string& path() const { return m_path; }
     const std::string& badPath() const { return m_badPath; }
@@ -60,9 +84,16 @@ public:
                             double* height, char* version);
 
 private:
+    struct SRewrite;
+
     bool bKeepAside(const char* why);
     bool bWrite(int fd, const std::vector<std::uint8_t>& bytes);
-    bool bPowered() const { return m_writeBudget != 0; }
+    bool bPowered() const { return m_writeBudget.load() != 0; }
+    void vStartRewrite();
+    // Takes the outcome of a finished background rewrite (wait: of one still running too); false
+    // when it failed.
+    bool bCollectRewrite(bool wait);
+    bool bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes);
 
     AppliedRegions& m_store;
     std::size_t m_level;
@@ -74,7 +105,9 @@ private:
     std::size_t m_keyFrameBytes = 0;
     std::size_t m_minCompactionBytes;
     std::size_t m_keyFrameMultiple;
-    long m_writeBudget = -1;
+    std::atomic<long> m_writeBudget{-1};
+    bool m_background = false;
+    std::unique_ptr<SRewrite> m_rewrite;
 };
 
 } // namespace AppliedRegions

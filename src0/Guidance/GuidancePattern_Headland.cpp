@@ -3,6 +3,7 @@
 #include "AgData/CGeoDataSet.h"
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuidePolygonSet.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -14,13 +15,18 @@ namespace Guidance
 
 namespace
 {
-// The last headland point taken, shared by every engine.
+// The last headland point taken, one for every engine of the process: the service root owns it,
+// so a fresh root starts it again at (0, 0) and 0 ms.
 struct SNecklacePoint
 {
     xy stPoint;
     int iMs = 0;
 };
-SNecklacePoint s_stLastNecklacePoint;
+
+SNecklacePoint& lastNecklacePoint()
+{
+    return Services::service<SNecklacePoint>("Guidance last necklace point");
+}
 } // namespace
 
 HeadlandPattern::HeadlandPattern(std::unique_ptr<CGuidePolygonSet> pclSet) : m_pclSet(std::move(pclSet)) {}
@@ -41,14 +47,15 @@ void HeadlandPattern::vAddPoint(const CPosition& clPosition, int iMinIntervalMs)
 {
     if (m_pclSet == nullptr)
         return;
+    SNecklacePoint& last = lastNecklacePoint();
     const int iMs = clPosition.iGetMsOfDay();
-    if (iMinIntervalMs > 0 && std::abs(iMs - s_stLastNecklacePoint.iMs) < iMinIntervalMs)
+    if (iMinIntervalMs > 0 && std::abs(iMs - last.iMs) < iMinIntervalMs)
         return;
     const xy p = clPosition.stGetXY();
-    if (std::fabs(p.x - s_stLastNecklacePoint.stPoint.x) + std::fabs(p.y - s_stLastNecklacePoint.stPoint.y) < 3.0)
+    if (std::fabs(p.x - last.stPoint.x) + std::fabs(p.y - last.stPoint.y) < 3.0)
         return;
-    s_stLastNecklacePoint.iMs = iMs;
-    s_stLastNecklacePoint.stPoint = p;
+    last.iMs = iMs;
+    last.stPoint = p;
     CPosition clCopy(clPosition);
     m_pclSet->vAddSprayedPoint(clCopy);
 }

@@ -175,13 +175,3 @@ bool saveCameraSnapshot(const CPosition& pos, double heading)
     const bool copied = copyCameraImageToJob(file);
     return copied && tagged;
 }
-
-void resetSnapshotsForTest()
-{
-    g_shotDir.setPath(QString{});
-    g_iShotNumber = 1;
-    g_bShotsInit = false;
-    g_cameraDir.setPath(QString{});
-    g_bCameraInit = false;
-    g_pJobs = nullptr;
-}

@@ -30,6 +30,3 @@ QString nextCameraFileName();
 bool copyCameraImageToJob(const QString& file);
 bool saveCameraImage();
 bool saveCameraSnapshot(const CPosition& pos, double heading);
-
-// Test-only: back to the state at program start.
-void resetSnapshotsForTest();

@@ -1,6 +1,7 @@
 #include "Hardware/AutoSteerProvider.h"
 
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -279,7 +280,6 @@ void AutoSteerProvider::sendUseAngleSensor(bool enabled)
 
 AutoSteerProvider* autoSteer()
 {
-    static AutoSteerProvider provider;
-    return &provider;
+    return &Services::service<AutoSteerProvider>("VaxmorModules::autoSteer");
 }
 } // namespace VaxmorModules

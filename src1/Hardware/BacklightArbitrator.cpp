@@ -2,6 +2,7 @@
 
 #include "Platform/backlight_svbacklight.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ void BacklightArbitrator::handleTempAlertLevelChanged(TemperatureMonitor::AlertL
 
 BacklightArbitrator* backlightArbitrator()
 {
-    static BacklightArbitrator arbitrator(temperatureMonitor());
-    return &arbitrator;
+    return &Services::service<BacklightArbitrator>(
+        "LibPlatformHardware::backlightArbitrator",
+        [] { return std::make_unique<BacklightArbitrator>(temperatureMonitor()); });
 }
 } // namespace LibPlatformHardware

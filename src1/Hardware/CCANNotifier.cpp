@@ -2,6 +2,7 @@
 
 #include "Hardware/CanRouting.h"
 #include "LibSVFamily/SvCan.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cstring>
@@ -88,7 +89,6 @@ void CCANNotifier::vHandleNewData(int)
 
 CCANNotifier* canNotifier()
 {
-    static CCANNotifier notifier;
-    return &notifier;
+    return &Services::service<CCANNotifier>("LibPlatformHardware::canNotifier");
 }
 } // namespace LibPlatformHardware

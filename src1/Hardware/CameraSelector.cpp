@@ -2,6 +2,7 @@
 
 #include "LibSVFamily/SvCan.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cstring>
@@ -117,7 +118,6 @@ void CameraSelector::setupDemoModule()
 
 CameraSelector* cameraSelector()
 {
-    static CameraSelector provider;
-    return &provider;
+    return &Services::service<CameraSelector>("VaxmorModules::cameraSelector");
 }
 } // namespace VaxmorModules

@@ -2,6 +2,7 @@
 
 #include "Hardware/DynamicSdmProtocol.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -67,7 +68,6 @@ void DynamicSdmProvider::populateVersionTags()
 
 DynamicSdmProvider* dynamicSdmProvider()
 {
-    static DynamicSdmProvider provider;
-    return &provider;
+    return &Services::service<DynamicSdmProvider>("VaxmorModules::dynamicSdmProvider");
 }
 } // namespace VaxmorModules

@@ -6,6 +6,7 @@
 #include "LibSVFamily/SvFamily.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QDateTime>
 
@@ -274,7 +275,6 @@ void GpsNotifier::logGgaTiming(double dElapsed)
 
 GpsNotifier* gpsNotifier()
 {
-    static GpsNotifier notifier;
-    return &notifier;
+    return &Services::service<GpsNotifier>("LibPlatformHardware::gpsNotifier");
 }
 } // namespace LibPlatformHardware

@@ -1,5 +1,6 @@
 #include "Hardware/HupNotifier.h"
 
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <csignal>
@@ -55,7 +56,6 @@ void HupNotifier::handleSigHup(int)
 
 HupNotifier* hupNotifier()
 {
-    static HupNotifier notifier;
-    return &notifier;
+    return &Services::service<HupNotifier>("LibPlatformHardware::hupNotifier");
 }
 } // namespace LibPlatformHardware

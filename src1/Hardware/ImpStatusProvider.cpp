@@ -1,5 +1,6 @@
 #include "Hardware/ImpStatusProvider.h"
 
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace LibPlatformHardware
@@ -51,7 +52,6 @@ void ImpStatusProvider::toggleManualState()
 
 ImpStatusProvider* impStatusProvider()
 {
-    static ImpStatusProvider provider;
-    return &provider;
+    return &Services::service<ImpStatusProvider>("LibPlatformHardware::impStatusProvider");
 }
 } // namespace LibPlatformHardware

@@ -1,6 +1,7 @@
 #include "Hardware/OrmskerryHandler.h"
 
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace VaxmorModules
@@ -91,7 +92,6 @@ bool OrmskerryHandler::checkCompatible() { return m_engine.bProtocolSupported(fa
 
 OrmskerryHandler* ormskerryHandler()
 {
-    static OrmskerryHandler handler;
-    return &handler;
+    return &Services::service<OrmskerryHandler>("VaxmorModules::ormskerryHandler");
 }
 } // namespace VaxmorModules

@@ -3,6 +3,7 @@
 #include "Hardware/BacklightArbitrator.h"
 #include "Platform/BoardDevices.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <csignal>
@@ -154,7 +155,8 @@ void PowerNotifier::powerDown()
 
 PowerNotifier* powerNotifier()
 {
-    static PowerNotifier notifier(temperatureMonitor(), backlightArbitrator());
-    return &notifier;
+    return &Services::service<PowerNotifier>(
+        "LibPlatformHardware::powerNotifier",
+        [] { return std::make_unique<PowerNotifier>(temperatureMonitor(), backlightArbitrator()); });
 }
 } // namespace LibPlatformHardware

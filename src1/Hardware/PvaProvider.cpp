@@ -2,6 +2,7 @@
 
 #include "Hardware/DynamicSdmProvider.h"
 #include "Hardware/SdmProvider.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace VaxmorModules
@@ -145,7 +146,6 @@ void PvaProvider::disconnectDevices()
 
 PvaProvider* pvaProvider()
 {
-    static PvaProvider provider;
-    return &provider;
+    return &Services::service<PvaProvider>("VaxmorModules::pvaProvider");
 }
 } // namespace VaxmorModules

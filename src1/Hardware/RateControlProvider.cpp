@@ -1,6 +1,7 @@
 #include "Hardware/RateControlProvider.h"
 
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 
@@ -74,7 +75,6 @@ void RateControlProvider::listen()
 
 RateControlProvider* rateControlProvider()
 {
-    static RateControlProvider provider;
-    return &provider;
+    return &Services::service<RateControlProvider>("LibPlatformHardware::rateControlProvider");
 }
 } // namespace LibPlatformHardware

@@ -2,6 +2,7 @@
 
 #include "Hardware/TessavrineProtocol.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace VaxmorModules
@@ -67,7 +68,6 @@ void SdmProvider::populateVersionTags()
 
 SdmProvider* sdmProvider()
 {
-    static SdmProvider provider;
-    return &provider;
+    return &Services::service<SdmProvider>("VaxmorModules::sdmProvider");
 }
 } // namespace VaxmorModules

@@ -1,6 +1,7 @@
 #include "Hardware/TemperatureMonitor.h"
 
 #include "Platform/BoardDevices.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -96,7 +97,6 @@ void TemperatureMonitor::vHandle(int i)
 
 TemperatureMonitor* temperatureMonitor()
 {
-    static TemperatureMonitor monitor;
-    return &monitor;
+    return &Services::service<TemperatureMonitor>("LibPlatformHardware::temperatureMonitor");
 }
 } // namespace LibPlatformHardware

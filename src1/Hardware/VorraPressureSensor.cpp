@@ -2,6 +2,7 @@
 
 #include "Hardware/VorraProvider.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace VaxmorModules
@@ -100,7 +101,6 @@ void VorraPressureSensor::analogInput1ValueRxd(uint16_t value)
 
 VorraPressureSensor* vorraPressureSensor()
 {
-    static VorraPressureSensor sensor;
-    return &sensor;
+    return &Services::service<VorraPressureSensor>("VaxmorModules::vorraPressureSensor");
 }
 } // namespace VaxmorModules

@@ -1,6 +1,7 @@
 #include "Hardware/VorraProvider.h"
 
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -156,7 +157,6 @@ void VorraProvider::probeDone()
 
 VorraProvider* vorraProvider()
 {
-    static VorraProvider provider;
-    return &provider;
+    return &Services::service<VorraProvider>("VaxmorModules::vorraProvider");
 }
 } // namespace VaxmorModules

@@ -65,13 +65,6 @@ bool SVFamily::bInit()
     return true;
 }
 
-void SVFamily::vResetForTest()
-{
-    g_bInitialised = false;
-    g_bTickBaseSet = false;
-    g_uiTickBase = 0;
-}
-
 uint32_t SVFamily::uiGetTickCs()
 {
     const uint32_t now = uiNowCs();

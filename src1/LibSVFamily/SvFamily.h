@@ -41,7 +41,4 @@ void vDisable();
 // The divisor programmed for a speed in m/s.
 uint32_t uiDivisor(float fSpeed);
 } // namespace Speed
-
-// Test-only: forget the start and the tick base.
-void vResetForTest();
 } // namespace SVFamily

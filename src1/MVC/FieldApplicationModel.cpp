@@ -14,6 +14,7 @@
 #include "MVC/FieldModelGuidance.h"
 #include "MVC/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 namespace FieldApplicationModel
 {
@@ -33,8 +34,7 @@ CPosition workingPosition(const xy& p)
 
 Model& model()
 {
-    static Model theModel;
-    return theModel;
+    return Services::service<Model>("FieldApplicationModel::model");
 }
 
 FieldModelPosition& positionPart()

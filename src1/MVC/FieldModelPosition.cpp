@@ -7,6 +7,7 @@
 #include "Hardware/CVehicle.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,8 +30,7 @@ struct SWorkingZone
 
 SWorkingZone& workingZoneRecord()
 {
-    static SWorkingZone zone;
-    return zone;
+    return Services::service<SWorkingZone>("FieldApplicationModel working zone");
 }
 
 // Speed, direction and heading move by noise on every fix: only a real change is news.

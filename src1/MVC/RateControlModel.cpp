@@ -1,5 +1,6 @@
 #include "MVC/RateControlModel.h"
 
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace RateControlModel
@@ -7,8 +8,7 @@ namespace RateControlModel
 
 Model& model()
 {
-    static Model theModel;
-    return theModel;
+    return Services::service<Model>("RateControlModel::model");
 }
 
 Model::Model() : QObject(nullptr)

@@ -6,6 +6,7 @@
 #include "MapView/IMVAppliedSource.h"
 #include "MapView/IMVBaseRenderer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Forest.h"
+#include "Geometry/PSO/CompGeom_PSO_Rings.h"
 #include "Geometry/PSO/CompGeom_PSO_Subregion.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
@@ -32,6 +33,26 @@ const float kOverlapOutline[2][3] = {{0.7f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}};
 float distance(const float a[2], const float b[2])
 {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+// About this many tiles across the visible box's longer side, none smaller than the least cell:
+// a fix touches one to four of them.
+constexpr double kTilesAcross = 16;
+constexpr double kMinCell = 16;
+// Lines within this of a tile count as meeting it (the cut's own tests allow 1e-6).
+constexpr double kTileMargin = 1e-3;
+
+// Line edits a tree keeps for the layer: many more than a few fixes make between two frames.
+constexpr std::size_t kKeptLineEdits = 8192;
+
+SBoundingBox grown(const SBoundingBox& b, double margin)
+{
+    return SBoundingBox(b.minX - margin, b.minY - margin, b.maxX + margin, b.maxY + margin);
+}
+
+bool meets(const SBoundingBox& a, const SBoundingBox& b)
+{
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
 enum EDrawKind : int
@@ -87,6 +108,21 @@ private:
     const float* m_pVertices = nullptr;
 };
 
+namespace
+{
+// Stops at the first line it is shown.
+class CAnyLine : public CompGeom::PMQT::LineInfoHandler
+{
+public:
+    bool process(const CompGeom::PMQT::LineInfo*) override
+    {
+        found = true;
+        return false;
+    }
+    bool found = false;
+};
+} // namespace
+
 uint32_t CMVLayerAppliedRegion::LayerId()
 {
     static const uint32_t s_id = CMVBaseLayer::LayerIdFor("CMVLayerAppliedRegion");
@@ -110,8 +146,8 @@ void CMVLayerAppliedRegion::SetTesselator(std::unique_ptr<IMVBaseTesselator> tes
 
 void CMVLayerAppliedRegion::Reset()
 {
-    for (SDrawn& d : m_levels)
-        d = SDrawn();
+    for (STiled& t : m_levels)
+        t = STiled();
     m_deferred.clear();
 }
 
@@ -215,6 +251,7 @@ void CMVLayerAppliedRegion::renderRegions(IMVBaseRenderer* renderer, float x0, f
                            y1 + 1.0 + m_adOrigin[1]);
     const std::unique_ptr<PunctureHandle> puncture = makePuncture(box, pixels);
     m_cut = cutKey(box, pixels);
+    m_bTiles = pixels.type != CMVBaseView::RTP;
     const unsigned levels = m_pSource ? m_pSource->LevelCount() : 0;
 
     if (m_uiDrawMask & DeferredFilled)
@@ -278,6 +315,12 @@ void CMVLayerAppliedRegion::renderKept(IMVBaseRenderer* renderer, SDrawn& slot, 
 void CMVLayerAppliedRegion::replay(IMVBaseRenderer* renderer, const SDrawn& drawn, const float* colour)
 {
     renderer->SetColor(colour);
+    replayCalls(renderer, drawn);
+    renderer->CheckForErrors(__FILE__, __LINE__);
+}
+
+void CMVLayerAppliedRegion::replayCalls(IMVBaseRenderer* renderer, const SDrawn& drawn)
+{
     for (const SDrawn::SCall& c : drawn.calls)
     {
         renderer->SetXYVertexPointer(drawn.vertices.data() + c.first);
@@ -297,7 +340,6 @@ void CMVLayerAppliedRegion::replay(IMVBaseRenderer* renderer, const SDrawn& draw
             break;
         }
     }
-    renderer->CheckForErrors(__FILE__, __LINE__);
 }
 
 void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned index, const SBoundingBox& box,
@@ -306,12 +348,168 @@ void CMVLayerAppliedRegion::renderFilled(IMVBaseRenderer* renderer, unsigned ind
     const CompGeom::PolygonSetOps::UnionCollector& level = m_pSource->Level(index);
     if (level.empty())
         return;
-    renderKept(renderer, m_levels[index], level.tree(), colour,
-               [&](Subregion& subregion)
-               {
-                   const bool okay = subregion.assign(&level, box, puncture);
-                   SV_ASSERT(okay);
-               });
+    if (m_bKeep)
+    {
+        renderTiled(renderer, m_levels[index], level, box, puncture, colour);
+        return;
+    }
+    Subregion subregion;
+    const bool okay = subregion.assign(&level, box, puncture);
+    SV_ASSERT(okay);
+    renderSubregion(renderer, subregion, colour);
+}
+
+SBoundingBox CMVLayerAppliedRegion::tileBox(const STiled& slot, const SBoundingBox& box, std::size_t t)
+{
+    if (slot.cell == 0)
+        return box;
+    // Grid lines are whole multiples of a power of two: the same doubles from both sides.
+    const std::size_t nx = static_cast<std::size_t>(slot.nx);
+    const double x = static_cast<double>(slot.i0 + static_cast<long>(t % nx)) * slot.cell;
+    const double y = static_cast<double>(slot.j0 + static_cast<long>(t / nx)) * slot.cell;
+    return SBoundingBox(std::max(box.minX, x), std::max(box.minY, y), std::min(box.maxX, x + slot.cell),
+                        std::min(box.maxY, y + slot.cell));
+}
+
+void CMVLayerAppliedRegion::cutTile(IMVBaseRenderer* renderer, STiled::STile& tile, const SBoundingBox& tileBox,
+                                    const CompGeom::PolygonSetOps::UnionCollector& level,
+                                    const PunctureHandle* puncture, const float* colour)
+{
+    tile.cut = true;
+    ++m_uTilesCut;
+    Subregion subregion;
+    const bool okay = subregion.assign(&level, tileBox, puncture);
+    SV_ASSERT(okay);
+    CDrawRecorder recorder(tile.drawn);
+    if (subregion.rings().empty())
+        return;
+    m_pTesselator->SetRenderer(&recorder);
+    renderSubregion(&recorder, subregion, colour);
+    m_pTesselator->SetRenderer(renderer);
+}
+
+void CMVLayerAppliedRegion::fillEmptyTiles(STiled& slot, const SBoundingBox& box)
+{
+    // Tiles no line meets are covered whole or not at all, and so are their neighbours of the same
+    // kind: no line runs between them. One look at the tree per group of such tiles, from its
+    // first tile in the scan, whose neighbour to the west has lines or lies off the grid, so that
+    // the look ends soon. Tiles the edits reached come here uncut, so a group without one is as it was.
+    const std::size_t count = slot.tiles.size();
+    const std::size_t nx = static_cast<std::size_t>(slot.nx);
+    std::vector<bool> seen(count, false);
+    std::vector<std::size_t> group, todo;
+    for (std::size_t first = 0; first < count; ++first)
+    {
+        if (seen[first] || !slot.tiles[first].empty)
+            continue;
+        group.clear();
+        todo.assign(1, first);
+        seen[first] = true;
+        bool look = false;
+        while (!todo.empty())
+        {
+            const std::size_t t = todo.back();
+            todo.pop_back();
+            group.push_back(t);
+            look = look || !slot.tiles[t].cut;
+            const int i = static_cast<int>(t % nx);
+            const int j = static_cast<int>(t / nx);
+            const int next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+            for (const auto& n : next)
+            {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= slot.nx || n[1] >= slot.ny)
+                    continue;
+                const std::size_t u = static_cast<std::size_t>(n[1]) * nx + static_cast<std::size_t>(n[0]);
+                if (!seen[u] && slot.tiles[u].empty)
+                {
+                    seen[u] = true;
+                    todo.push_back(u);
+                }
+            }
+        }
+        if (!look)
+            continue;
+        const SBoundingBox b = tileBox(slot, box, first);
+        const bool covered = slot.tree->containsPoint(xy((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2),
+                                                      CompGeom::Primitives::Right);
+        for (std::size_t t : group)
+        {
+            STiled::STile& tile = slot.tiles[t];
+            if (tile.cut && tile.covered == covered)
+                continue;
+            tile.cut = true;
+            tile.covered = covered;
+            ++m_uTilesCut;
+            tile.drawn.vertices.clear();
+            tile.drawn.calls.clear();
+            if (!covered)
+                continue;
+            const SBoundingBox c = tileBox(slot, box, t);
+            const float x0 = static_cast<float>(c.minX - m_adOrigin[0]);
+            const float x1 = static_cast<float>(c.maxX - m_adOrigin[0]);
+            const float y0 = static_cast<float>(c.minY - m_adOrigin[1]);
+            const float y1 = static_cast<float>(c.maxY - m_adOrigin[1]);
+            tile.drawn.vertices = {x0, y0, x1, y0, x1, y1, x0, y1};
+            tile.drawn.calls.push_back({TriangleFan, 0, 4});
+        }
+    }
+}
+
+void CMVLayerAppliedRegion::renderTiled(IMVBaseRenderer* renderer, STiled& slot,
+                                        const CompGeom::PolygonSetOps::UnionCollector& level, const SBoundingBox& box,
+                                        const PunctureHandle* puncture, const float* colour)
+{
+    CompGeom::PMQT::Tree* tree = level.tree();
+    tree->keepLineEdits(kKeptLineEdits);
+    const bool fresh = slot.tree != tree || slot.cut != m_cut;
+    if (fresh)
+    {
+        slot = STiled();
+        slot.tree = tree;
+        slot.cut = m_cut;
+        if (m_bTiles)
+        {
+            const double span = std::max(box.maxX - box.minX, box.maxY - box.minY);
+            slot.cell = kMinCell;
+            while (slot.cell * kTilesAcross < span)
+                slot.cell *= 2;
+            slot.i0 = static_cast<long>(std::floor(box.minX / slot.cell));
+            slot.j0 = static_cast<long>(std::floor(box.minY / slot.cell));
+            slot.nx = std::max(1, static_cast<int>(std::ceil(box.maxX / slot.cell) - static_cast<double>(slot.i0)));
+            slot.ny = std::max(1, static_cast<int>(std::ceil(box.maxY / slot.cell) - static_cast<double>(slot.j0)));
+        }
+        else
+            slot.nx = slot.ny = 1; // the whole box: its cut changes with every move of the camera
+        slot.tiles.resize(static_cast<std::size_t>(slot.nx) * slot.ny);
+    }
+    if (fresh || slot.edit != tree->editSerial())
+    {
+        // The coverage changed only inside the box of the lines that came or went, so tiles away
+        // from it stay as they are, those without lines too.
+        SBoundingBox edited(0.0, 0.0, 0.0, 0.0);
+        const bool known = !fresh && tree->linesEditedSince(slot.edit, edited);
+        edited = grown(edited, kTileMargin);
+        for (std::size_t t = 0; t < slot.tiles.size(); ++t)
+        {
+            STiled::STile& tile = slot.tiles[t];
+            const SBoundingBox b = tileBox(slot, box, t);
+            if (known && tile.cut && !meets(b, edited))
+                continue;
+            CAnyLine any;
+            tree->foreachLine(&any, CompGeom::PMQT::Region(grown(b, kTileMargin)), false);
+            tile.empty = !any.found;
+            if (tile.empty)
+                tile.cut = false;
+            else
+                cutTile(renderer, tile, b, level, puncture, colour);
+        }
+        fillEmptyTiles(slot, box);
+        slot.edit = tree->editSerial();
+    }
+    renderer->SetColor(colour);
+    for (const STiled::STile& tile : slot.tiles)
+        replayCalls(renderer, tile.drawn);
+    renderer->CheckForErrors(__FILE__, __LINE__);
 }
 
 void CMVLayerAppliedRegion::renderFilledDeferred(IMVBaseRenderer* renderer, const SBoundingBox& box)

@@ -1,6 +1,7 @@
 #include "Platform/PositionBroadcast.h"
 
 #include "Tools/Packing.h"
+#include "Tools/ServiceRoot.h"
 
 #include <arpa/inet.h>
 #include <cmath>
@@ -105,11 +106,16 @@ bool CBroadcaster::bBroadcast(const CPosition& pos)
 
 namespace
 {
+// The broadcaster asks the lister for the interfaces for as long as it lives.
+struct SProcessBroadcaster
+{
+    PositionBroadcast::SystemInterfaceLister lister;
+    PositionBroadcast::CBroadcaster broadcaster{lister};
+};
+
 PositionBroadcast::CBroadcaster& processBroadcaster()
 {
-    static PositionBroadcast::SystemInterfaceLister lister;
-    static PositionBroadcast::CBroadcaster broadcaster(lister);
-    return broadcaster;
+    return Services::service<SProcessBroadcaster>("position broadcaster").broadcaster;
 }
 } // namespace
 

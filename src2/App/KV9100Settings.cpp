@@ -1,6 +1,7 @@
 #include "App/KV9100Settings.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 bool ConfigKV9100Settings::rateControlEnabled() const
@@ -13,13 +14,27 @@ bool ConfigKV9100Settings::kv9100Protocol() const
     return ConfigSettings::RateCtrl::communicationProtocol()->value() == RateControl::KV9100;
 }
 
+namespace
+{
+// The provider reads its settings through this for as long as it lives.
+struct SKV9100
+{
+    ConfigKV9100Settings settings;
+    LibPlatformHardware::KV9100Provider provider{LibPlatformHardware::KV9100Provider::portFromEnvironment(), &settings};
+};
+
+std::unique_ptr<SKV9100> pMakeKV9100()
+{
+    auto made = std::make_unique<SKV9100>();
+    const bool okay = static_cast<bool>(
+        QObject::connect(ConfigSettings::RateCtrl::enable(), &ConfigSettings::SettingsValueBool::changed,
+                         &made->provider, &LibPlatformHardware::KV9100Provider::enableTPRC, Qt::UniqueConnection));
+    SV_ASSERT(okay);
+    return made;
+}
+} // namespace
+
 LibPlatformHardware::KV9100Provider* LibPlatformHardware::kv9100Provider()
 {
-    static ConfigKV9100Settings settings;
-    static KV9100Provider provider(KV9100Provider::portFromEnvironment(), &settings);
-    static const bool okay = static_cast<bool>(
-        QObject::connect(ConfigSettings::RateCtrl::enable(), &ConfigSettings::SettingsValueBool::changed, &provider,
-                         &KV9100Provider::enableTPRC, Qt::UniqueConnection));
-    SV_ASSERT(okay);
-    return &provider;
+    return &Services::service<SKV9100>("LibPlatformHardware::kv9100Provider", pMakeKV9100).provider;
 }

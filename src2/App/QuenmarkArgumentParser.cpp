@@ -1,5 +1,7 @@
 #include "App/QuenmarkArgumentParser.h"
 
+#include "Tools/ServiceRoot.h"
+
 #include <iostream>
 
 namespace QMArgumentParser
@@ -7,9 +9,17 @@ namespace QMArgumentParser
 
 namespace
 {
-// Shared by every parser object: the command line is read once per process.
-bool g_bParsed = false;
-bool g_bFailed = false;
+// Shared by every parser object: the command line is read once per process (per service root).
+struct SParseState
+{
+    bool bParsed = false;
+    bool bFailed = false;
+};
+
+SParseState& shared()
+{
+    return Services::service<SParseState>("QMArgumentParser parse state");
+}
 
 void vPrintLine(const QString& text)
 {
@@ -62,31 +72,32 @@ QuenmarkArgumentParser::QuenmarkArgumentParser() : QObject(nullptr) {}
 
 bool QuenmarkArgumentParser::parse(const QStringList& arguments)
 {
-    if (!g_bParsed)
+    SParseState& state = shared();
+    if (!state.bParsed)
     {
-        g_bParsed = true;
-        for (int i = 1; i < arguments.size() && !g_bFailed; ++i)
+        state.bParsed = true;
+        for (int i = 1; i < arguments.size() && !state.bFailed; ++i)
         {
             const QString option = arguments[i].toLower();
             if (option == "-nograb" || option == "-dograb" || option == "-sync")
                 continue;
             if (option == "-h" || option == "--help")
-                g_bFailed = true;
+                state.bFailed = true;
             else if (option == "--no-ogl")
                 m_bAllowOpenGL = false;
             else if (option == "--gfx-applied")
-                g_bFailed = !bReadGfxApplied(arguments, i);
+                state.bFailed = !bReadGfxApplied(arguments, i);
             else
             {
                 vPrintLine("Unknown argument: " + option);
-                g_bFailed = true;
+                state.bFailed = true;
             }
-            if (g_bFailed)
+            if (state.bFailed)
                 vPrintLine("Found Invalid Arg");
         }
     }
     emit argumentsParsed();
-    return !g_bFailed;
+    return !state.bFailed;
 }
 
 bool QuenmarkArgumentParser::bReadGfxApplied(const QStringList& arguments, int& i)
@@ -126,16 +137,9 @@ QString QuenmarkArgumentParser::usage()
     return text;
 }
 
-void QuenmarkArgumentParser::resetForTest()
-{
-    g_bParsed = false;
-    g_bFailed = false;
-}
-
 QuenmarkArgumentParser* parser()
 {
-    static QuenmarkArgumentParser s_parser;
-    return &s_parser;
+    return &Services::service<QuenmarkArgumentParser>("QMArgumentParser::parser");
 }
 
 } // namespace QMArgumentParser

@@ -27,9 +27,6 @@ public:
 
     static QString usage();
 
-    // Test-only: forget the one parse, so a test can parse again in the same process.
-    static void resetForTest();
-
 signals:
     void argumentsParsed();
 

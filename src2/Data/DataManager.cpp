@@ -1,10 +1,9 @@
 #include "Data/DataManager.h"
 
+#include "App/OperatorPort.h"
 #include "Hardware/CThumbDriveWatcher.h"
 #include "Hardware/HupNotifier.h"
 #include "Hardware/PowerNotifier.h"
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/CWaitMessage.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/SvAssert.h"
 
@@ -414,14 +413,7 @@ QString movingText()
     return QCoreApplication::translate("DataManagement::DataManagerObject", "Moving data, please wait.");
 }
 
-WaitNotice::WaitNotice(const QString& text)
-{
-    if (COverlayManager::bIsInitialized())
-    {
-        m_message = std::make_unique<CWaitMessage>(QString(), text, false, CWaitMessage::SOUND_NONE);
-        m_message->bShow(COverlayManager::PRIORITY_AT_ONCE);
-    }
-}
+WaitNotice::WaitNotice(const QString& text) : m_message(Operator::port().wait(QString(), text)) {}
 
 WaitNotice::~WaitNotice() = default;
 } // namespace ItemFolders

@@ -12,7 +12,10 @@
 #include <memory>
 
 class CThumbDriveWatcher;
-class CWaitMessage;
+namespace Operator
+{
+class WaitNotice;
+}
 
 namespace DataManagement
 {
@@ -159,7 +162,7 @@ bool ensureStore(const QString& storeFolder);
 QString deletingText();
 QString movingText();
 
-// Shows a wait message at once while the overlay manager is set up; gone with the object.
+// Shows a wait message at once while someone can see it; gone with the object.
 class WaitNotice
 {
 public:
@@ -169,7 +172,7 @@ public:
     WaitNotice& operator=(const WaitNotice&) = delete;
 
 private:
-    std::unique_ptr<CWaitMessage> m_message;
+    std::unique_ptr<Operator::WaitNotice> m_message;
 };
 } // namespace ItemFolders
 

@@ -15,6 +15,7 @@
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -597,7 +598,6 @@ namespace QMJM
 {
 QMJobManager::JobManager& manager()
 {
-    static QMJobManager::JobManager instance;
-    return instance;
+    return Services::service<QMJobManager::JobManager>("QMJM::manager");
 }
 } // namespace QMJM

@@ -11,12 +11,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <future>
 #include <list>
 #include <memory>
 #include <optional>
-
-class CPopupQuery;
-class CWaitMessage;
 
 namespace QMJobManager
 {
@@ -63,6 +61,9 @@ public:
     // The guidance arbitrator calls it by name when the operator marks or clears the return point.
     Q_INVOKABLE void setReturnToPoint(const CPosition& position);
     void saveCurrentJob();
+    // Waits for the statistics' save of the info file, which runs beside the GUI, so that no
+    // older document lands over a newer one.
+    void finishJobInfoSave();
 
     QString itemDirectoryId() const override;
     QString itemFileName() const override;
@@ -96,8 +97,8 @@ private slots:
     void handlePowerDown(int stage) override;
     void handleShutDown() override;
     bool saveCurrentJobInfo(const QString& jobDir);
-    void handleCreateReportResponse(CPopupQuery* sender, int response);
-    void handleCreateReportTypeResponse(CPopupQuery* sender, int response);
+    void handleCreateReportResponse(int response);
+    void handleCreateReportTypeResponse(int response);
     void handleJobStatistics();
 
 private:
@@ -108,6 +109,9 @@ private:
     bool tryLoadStoreJob(const QString& storeFolder, const QString& name, ItemList& list);
     void deriveInternalPointOfInterest(const QString& folder, JobInfoXml& record) const;
     void reportFinished(ReportRun* run);
+    // The statistics' save of the info file: the document is made here, the synced rewrite runs
+    // beside the GUI so that no fix waits for the disk.
+    void saveCurrentJobInfoBeside(const QString& jobDir);
 
     int m_currentJobIndex = -1;
     bool m_jobActive = false;
@@ -117,6 +121,8 @@ private:
     bool m_appliedLoadFailed = false;
     QTimer m_statisticsTimer;
     std::optional<SvClock::MonoTime> m_lastJobInfoSave;
+    std::future<bool> m_jobInfoSave;
+    QString m_jobInfoSavePath;
     std::list<std::unique_ptr<ReportRun>> m_reports;
 };
 

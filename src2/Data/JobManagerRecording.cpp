@@ -4,24 +4,22 @@
 #include "Data/JobManager.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "App/OperatorPort.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
 #include "Platform/BoardDevices.h"
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/CPopupMessage.h"
-#include "QtGUI/CPopupQuery.h"
-#include "QtGUI/CWaitMessage.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <QProcess>
 
 #include <cerrno>
@@ -40,9 +38,14 @@ namespace QC = Quenmark::Common;
 namespace
 {
 
-constexpr float kMessageTimes[3] = {9.0F, 3.0F, 21.0F};
 constexpr int kAnswerYes = 0;
 constexpr int kAnswerNo = 1;
+
+// How the report run's outcome is told: shown 9 s, 3 s and 21 s as always.
+void tellOutcome(Operator::Kind kind, const QString& text)
+{
+    Operator::port().tell({kind, std::nullopt, text, 9.0F, 3.0F, 21.0F});
+}
 
 QDateTime utcNow()
 {
@@ -89,7 +92,7 @@ bool appliedLevelFailedToLoad()
 class ReportRun
 {
 public:
-    std::unique_ptr<CWaitMessage> wait;
+    std::unique_ptr<Operator::WaitNotice> wait;
     QProcess process;
     QString output; // the dated folder made for this run
     bool launched = false;
@@ -177,14 +180,15 @@ void JobManager::stopJob()
     emit jobStateChanged(false);
 
     // Without a screen for the question (a run without the main window) no report is offered.
-    if (!thumbDrivePresent() || !COverlayManager::bIsInitialized())
+    if (!thumbDrivePresent() || !Operator::port().present())
         return;
     m_reportJobIndex = stopped;
-    CPopupQuery* query = CPopupQuery::pclAskYesNo(tr("Do you want to create a report?"), kAnswerYes, kAnswerNo,
-                                                  CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &JobManager::handleCreateReportResponse));
-    SV_ASSERT(okay);
+    Operator::Question question;
+    question.text = tr("Do you want to create a report?");
+    // The words of every yes/no question on the screen.
+    question.answers = {{QCoreApplication::translate("CPopupQuery", "Yes"), kAnswerYes},
+                        {QCoreApplication::translate("CPopupQuery", "No"), kAnswerNo}};
+    Operator::port().ask(question, this, [this](int response) { handleCreateReportResponse(response); });
 }
 
 // ---- while the job runs ----
@@ -202,13 +206,39 @@ void JobManager::handleJobStatistics()
     const SvClock::MonoTime now = SvClock::now();
     if (!m_lastJobInfoSave || now - *m_lastJobInfoSave > std::chrono::seconds(60))
     {
-        saveCurrentJobInfo(currentJobDirectory());
+        saveCurrentJobInfoBeside(currentJobDirectory());
         m_lastJobInfoSave = now;
     }
 }
 
+void JobManager::saveCurrentJobInfoBeside(const QString& jobDir)
+{
+    finishJobInfoSave();
+    const auto* node = currentNode();
+    if (node == nullptr)
+        return;
+    JobInfoXml record = *node;
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (!record.write(&document))
+        return;
+    m_jobInfoSavePath = jobDir + QDir::separator() + itemFileName();
+    m_jobInfoSave = std::async(std::launch::async, [path = m_jobInfoSavePath, bytes = document.data()] {
+        return VaxmorInfoXML::replaceFileWith(path, bytes);
+    });
+}
+
+void JobManager::finishJobInfoSave()
+{
+    if (!m_jobInfoSave.valid())
+        return;
+    if (!m_jobInfoSave.get())
+        Diagnostics::console() << Diagnostics::ERR << "cannot write " << m_jobInfoSavePath.toStdString() << std::endl;
+}
+
 bool JobManager::saveCurrentJobInfo(const QString& jobDir)
 {
+    finishJobInfoSave();
     const auto* node = currentNode();
     if (node == nullptr)
         return false;
@@ -264,13 +294,13 @@ void JobManager::handlePowerDown(int stage)
 
 // ---- the report after a stop ----
 
-void JobManager::handleCreateReportResponse(CPopupQuery* /*sender*/, int response)
+void JobManager::handleCreateReportResponse(int response)
 {
     if (response != kAnswerYes)
         return;
-    auto* query = new CPopupQuery(tr("Select type of report to create:"), QString(), QPixmap(),
-                                  CPopupQuery::SOUND_NONE);
-    query->vSetButtonCount(2, 2);
+    Operator::Question question;
+    question.title = tr("Select type of report to create:");
+    question.rows = 2;
     const struct
     {
         const char* text;
@@ -279,26 +309,17 @@ void JobManager::handleCreateReportResponse(CPopupQuery* /*sender*/, int respons
                    {QT_TR_NOOP("SHP"), QC::ReportShp},
                    {QT_TR_NOOP("KML"), QC::ReportKml},
                    {QT_TR_NOOP("ALL"), QC::ReportAll}};
-    int index = 0;
     for (const auto& button : buttons)
-    {
-        query->vSetButtonText(index, tr(button.text));
-        query->vSetButtonResponse(index, button.kind);
-        ++index;
-    }
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &JobManager::handleCreateReportTypeResponse));
-    SV_ASSERT(okay);
-    if (!query->bShow(0))
-        delete query;
+        question.answers.push_back({tr(button.text), button.kind});
+    Operator::port().ask(question, this, [this](int response) { handleCreateReportTypeResponse(response); });
 }
 
-void JobManager::handleCreateReportTypeResponse(CPopupQuery* /*sender*/, int response)
+void JobManager::handleCreateReportTypeResponse(int response)
 {
     if (!thumbDrivePresent())
     {
-        CPopupMessage::pclShowError(tr("Failed to save data to USB drive.\nMust have USB drive to create report."),
-                                    kMessageTimes[0], kMessageTimes[1], kMessageTimes[2], 0);
+        tellOutcome(Operator::Kind::Error,
+                    tr("Failed to save data to USB drive.\nMust have USB drive to create report."));
         return;
     }
     const QString jobFolder = internalFolderOf(m_reportJobIndex);
@@ -306,13 +327,8 @@ void JobManager::handleCreateReportTypeResponse(CPopupQuery* /*sender*/, int res
     auto run = std::make_unique<ReportRun>();
     ReportRun* current = run.get();
     m_reports.push_back(std::move(run));
-    if (COverlayManager::bIsInitialized())
-    {
-        current->wait = std::make_unique<CWaitMessage>(
-            QString(), tr("Please wait, saving data to USB drive.\nDo not remove USB drive."), false,
-            CWaitMessage::SOUND_NONE);
-        current->wait->bShow(COverlayManager::PRIORITY_AT_ONCE);
-    }
+    current->wait =
+        Operator::port().wait(QString(), tr("Please wait, saving data to USB drive.\nDo not remove USB drive."));
 
     const std::optional<QDir> output = QC::reportFolder();
     if (output)
@@ -369,17 +385,14 @@ void JobManager::reportFinished(ReportRun* run)
     switch (result)
     {
     case QC::ReportOk:
-        CPopupMessage::pclShowInformation(tr("Saved data to USB drive."), kMessageTimes[0], kMessageTimes[1],
-                                          kMessageTimes[2], 0);
+        tellOutcome(Operator::Kind::Information, tr("Saved data to USB drive."));
         break;
     case QC::ReportLowMemory:
-        CPopupMessage::pclShowError(tr("Failed to generate report due to low system memory.  Try restarting console "
-                                       "and generating report through the Data->Reports tool."),
-                                    kMessageTimes[0], kMessageTimes[1], kMessageTimes[2], 0);
+        tellOutcome(Operator::Kind::Error, tr("Failed to generate report due to low system memory.  Try restarting "
+                                              "console and generating report through the Data->Reports tool."));
         break;
     default:
-        CPopupMessage::pclShowError(tr("Failed to save data to USB drive."), kMessageTimes[0], kMessageTimes[1],
-                                    kMessageTimes[2], 0);
+        tellOutcome(Operator::Kind::Error, tr("Failed to save data to USB drive."));
         break;
     }
 

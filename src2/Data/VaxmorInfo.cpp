@@ -237,6 +237,11 @@ void readLevel(QXmlStreamReader& xml, VaxmorInfo::DataList* list, int depth)
 }
 } // namespace
 
+bool replaceFileWith(const QString& path, const QByteArray& bytes)
+{
+    return replaceFile(path, bytes);
+}
+
 bool write(QIODevice* device, const VaxmorInfo::DataList& list, const QString& docType, const QString& formatVersion)
 {
     if (!device)

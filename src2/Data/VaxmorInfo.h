@@ -85,6 +85,10 @@ namespace VaxmorInfoXML
 // device cannot be opened or a write fails.
 bool write(QIODevice* device, const VaxmorInfo::DataList& list, const QString& docType, const QString& formatVersion);
 
+// Replaces the file with the bytes the same way: temporary file, sync, rename, sync of the folder.
+// Touches no Qt object but its own, so it may run on a thread of its own.
+bool replaceFileWith(const QString& path, const QByteArray& bytes);
+
 // Adds the file's items to *list (the file's "ID" replaces the list's). False, list unchanged, for
 // a device that cannot be opened, another root element or format version. Damaged XML after the
 // root's start tag (elements nested too deep among it) keeps what was read, gives true and sets

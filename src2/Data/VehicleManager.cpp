@@ -4,6 +4,7 @@
 
 #include "QtGUI/QuenmarkCommon.h"
 #include "Tools/AppPaths.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,8 +197,7 @@ bool VehicleManager::vehicleNameExists(const QString& name) const
 
 VehicleManager& manager()
 {
-    static VehicleManager instance;
-    return instance;
+    return Services::service<VehicleManager>("VehicleManager::manager");
 }
 
 } // namespace VehicleManager

@@ -1,12 +1,12 @@
 #include "MVC/BoundaryArbitrator.h"
 
+#include "App/OperatorPort.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/PvaProvider.h"
 #include "MVC/BoundedRegion.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
-#include "QtGUI/CPopupMessage.h"
-#include "QtGUI/CPopupQuery.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -207,14 +207,10 @@ void BoundaryArbitrator::cancelMarkIntBoundary()
 
 void BoundaryArbitrator::deleteBoundaries()
 {
-    CPopupQuery* query =
-        CPopupQuery::pclAskYesNo(tr("This will permanently delete all acquired boundaries.  Do you want to proceed?"),
-                                 kDeleteResponseYes, kDeleteResponseNo, CPopupQuery::SOUND_NONE, 0);
-    query->vSetButtonText(0, tr("Yes"));
-    query->vSetButtonText(1, tr("No"));
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &BoundaryArbitrator::handleDeleteBoundariesResponse));
-    SV_ASSERT(okay);
+    Operator::Question question;
+    question.text = tr("This will permanently delete all acquired boundaries.  Do you want to proceed?");
+    question.answers = {{tr("Yes"), kDeleteResponseYes}, {tr("No"), kDeleteResponseNo}};
+    Operator::port().ask(question, this, [this](int response) { handleDeleteBoundariesResponse(response); });
 }
 
 // ---- model events and answers ----
@@ -227,28 +223,26 @@ void BoundaryArbitrator::boundaryAdded()
         area = std::fabs(region->boundaryArea(static_cast<unsigned>(model().lastAddedBoundary())));
     const QString text =
         QString("%1\n\n%2").arg(strAreaBounded(area, metric), tr("Would you like to save the marked boundary?"));
-    CPopupQuery* query =
-        CPopupQuery::pclAskYesNo(text, kKeepResponseSave, kKeepResponseDelete, CPopupQuery::SOUND_NONE, 0);
-    query->vSetButtonText(0, tr("Save"));
-    query->vSetButtonText(1, tr("Delete"));
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &BoundaryArbitrator::handleKeepBoundaryResponse));
-    SV_ASSERT(okay);
+    Operator::Question question;
+    question.text = text;
+    question.answers = {{tr("Save"), kKeepResponseSave}, {tr("Delete"), kKeepResponseDelete}};
+    Operator::port().ask(question, this, [this](int response) { handleKeepBoundaryResponse(response); });
 }
 
 void BoundaryArbitrator::notifyInvalidBoundaryMarked()
 {
-    CPopupMessage::pclShowInformation(tr("Invalid region was marked.  Boundary not added."), 9.0F, 3.0F, 21.0F, 0);
+    Operator::port().tell({Operator::Kind::Information, std::nullopt,
+                           tr("Invalid region was marked.  Boundary not added."), 9.0F, 3.0F, 21.0F});
 }
 
-void BoundaryArbitrator::handleKeepBoundaryResponse(CPopupQuery*, int response)
+void BoundaryArbitrator::handleKeepBoundaryResponse(int response)
 {
     if (response == kKeepResponseDelete)
         model().deleteLastBoundary();
     saveBoundaryData();
 }
 
-void BoundaryArbitrator::handleDeleteBoundariesResponse(CPopupQuery*, int response)
+void BoundaryArbitrator::handleDeleteBoundariesResponse(int response)
 {
     if (response == kDeleteResponseYes)
     {
@@ -271,8 +265,7 @@ void BoundaryArbitrator::saveBoundaryData()
 
 BoundaryArbitrator* arbitrator()
 {
-    static BoundaryArbitrator instance;
-    return &instance;
+    return &Services::service<BoundaryArbitrator>("QMBoundaryArbitrator::arbitrator");
 }
 
 } // namespace QMBoundaryArbitrator

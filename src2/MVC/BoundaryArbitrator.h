@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class CPopupQuery;
-
 namespace QMBoundaryArbitrator
 {
 
@@ -52,8 +50,8 @@ public slots:
 private slots:
     void boundaryAdded();
     void notifyInvalidBoundaryMarked();
-    void handleKeepBoundaryResponse(CPopupQuery* query, int response);
-    void handleDeleteBoundariesResponse(CPopupQuery* query, int response);
+    void handleKeepBoundaryResponse(int response);
+    void handleDeleteBoundariesResponse(int response);
     void handleAboutToStopJob();
     void saveBoundaryData();
 

@@ -1,13 +1,13 @@
 #include "MVC/FieldModelTarget.h"
 
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 using FieldApplicationModel::model;
 
 FieldModelTarget& FieldModelTarget::modelTarget()
 {
-    static ConsoleModelTarget target;
-    return target;
+    return Services::service<ConsoleModelTarget>("FieldModelTarget::modelTarget");
 }
 
 void ConsoleModelTarget::beginDeferUpdate()

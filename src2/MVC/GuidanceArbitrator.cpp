@@ -3,12 +3,14 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideCurvedAB.h"
 #include "AgData/CGuideline.h"
+#include "App/OperatorPort.h"
 #include "Define/CDefine.h"
 #include "Geodetic/CPosition.h"
 #include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceModeListener.h"
 #include "MVC/QMDataController.h"
-#include "QtGUI/CPopupMessage.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
 
@@ -232,6 +234,7 @@ void GuidanceArbitrator::setGuidanceMode(GuidanceModes mode)
 {
     m_guidanceMode = mode;
     emit guidanceModeChanged();
+    MapView::IGuidanceModeListener::notifyAll(mode == GuidanceToPoint);
 }
 
 // ---- marks ----
@@ -435,14 +438,13 @@ void GuidanceArbitrator::checkLowMemory()
     if (m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB))
         return;
     emit forcedMarkB();
-    CPopupMessage::pclShowInformation(tr("Low memory detected, auto-finishing current AB guideline."), 9.0F, 3.0F,
-                                      21.0F, 0);
+    Operator::port().tell({Operator::Kind::Information, std::nullopt,
+                           tr("Low memory detected, auto-finishing current AB guideline."), 9.0F, 3.0F, 21.0F});
 }
 
 GuidanceArbitrator* arbitrator()
 {
-    static GuidanceArbitrator instance;
-    return &instance;
+    return &Services::service<GuidanceArbitrator>("QMGuidanceArbitrator::arbitrator");
 }
 
 } // namespace QMGuidanceArbitrator

@@ -5,7 +5,6 @@
 #include "Geometry/Guide/CWindow.h"
 #include "AgData/CGuideNextRow.h"
 #include "MVC/BoundaryOutlines.h"
-#include "MVC/GuidanceArbitrator.h"
 #include "MVC/ModelAppliedSource.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVLayerABPoints.h"
@@ -22,6 +21,7 @@
 #include "MapView/CMVLayerScalingGrid.h"
 #include "MapView/CMVLayerSpreaderBoom.h"
 #include "MapView/CMVLayerVehicle.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -36,8 +36,7 @@ namespace
 
 Driver::SOptions& options()
 {
-    static Driver::SOptions s_options;
-    return s_options;
+    return Services::service<Driver::SOptions>("MapView::Driver options");
 }
 
 } // namespace
@@ -49,10 +48,8 @@ void Driver::SetOptions(const SOptions& o)
 
 Driver& Driver::instance()
 {
-    // Lives until the program ends: the map widgets and the model's connections may outlast any
-    // static destructor order.
-    static Driver* s_driver = new Driver();
-    return *s_driver;
+    // The map widgets that draw through it go with the main window, before the root ends.
+    return Services::service<Driver>("MapView::Driver::instance", [] { return std::unique_ptr<Driver>(new Driver); });
 }
 
 Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
@@ -102,8 +99,8 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     track(connect(m, &M::returnToPointSet, this, &Driver::returnToPointSet));
     track(connect(m, &M::returnToPointCleared, this, &Driver::returnToPointCleared));
     track(connect(m, &M::positionHandled, this, &Driver::positionHandled));
-    track(connect(QMGuidanceArbitrator::arbitrator(), &QMGuidanceArbitrator::GuidanceArbitrator::guidanceModeChanged,
-                  this, &Driver::guidanceModeChanged));
+    // Never removed: the driver lives until the program ends.
+    IGuidanceModeListener::add(this);
     track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
                   &Driver::updateVisualLookahead));
 
@@ -148,9 +145,9 @@ void Driver::antennaPositionChanged(CPosition pos)
     restartWaitTimer();
 }
 
-void Driver::guidanceModeChanged()
+void Driver::guideToPointChanged(bool toPoint)
 {
-    SetReturnToPointMode(QMGuidanceArbitrator::arbitrator()->guidanceMode() == QMGuidanceArbitrator::GuidanceToPoint);
+    SetReturnToPointMode(toPoint);
     restartWaitTimer();
 }
 

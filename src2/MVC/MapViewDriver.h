@@ -9,6 +9,7 @@
 #include "Guidance/EGuidePattern.h"
 #include "Hardware/SectionsStatus.h"
 #include "MVC/FieldApplicationModel.h"
+#include "MVC/GuidanceModeListener.h"
 #include "MapView/CMVSceneEx.h"
 #include "MapView/IMVAppliedSource.h"
 #include "Tools/SvClock.h"
@@ -29,7 +30,7 @@ class CWindow;
 namespace MapView
 {
 
-class Driver : public QObject, public CMVSceneEx
+class Driver : public QObject, public CMVSceneEx, public IGuidanceModeListener
 {
     Q_OBJECT
 
@@ -52,9 +53,9 @@ public:
 
     void Reset() override;
     void PrepareFrame() override;
+    void guideToPointChanged(bool toPoint) override;
 
 public slots:
-    void guidanceModeChanged();
     void jobStateChanged(bool active);
 
 private slots:

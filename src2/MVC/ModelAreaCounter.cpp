@@ -5,6 +5,7 @@
 #include "Hardware/PowerNotifier.h"
 #include "MVC/FieldApplicationModel.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 
@@ -58,8 +59,12 @@ void ModelAreaCounter::handlePowerDown(int stage)
 
 ModelAreaCounter* areaCounter()
 {
-    static ModelAreaCounter counter(FieldApplicationModel::model(), LibPlatformHardware::powerNotifier());
-    return &counter;
+    return &Services::service<ModelAreaCounter>("TalvikAreaCounter::areaCounter",
+                                                [] {
+                                                    return std::make_unique<ModelAreaCounter>(
+                                                        FieldApplicationModel::model(),
+                                                        LibPlatformHardware::powerNotifier());
+                                                });
 }
 
 } // namespace TalvikAreaCounter

@@ -8,6 +8,7 @@
 #include "QtGUI/CPopupMessage.h"
 #include "QtGUI/ImageCache.h"
 #include "QtGUI/QuenmarkCommon.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <array>
@@ -194,8 +195,7 @@ void PopupListener::handleHaveGuidanceChanged(bool haveGuidance)
 
 PopupListener* popupListener()
 {
-    static PopupListener instance;
-    return &instance;
+    return &Services::service<PopupListener>("QMPopupListener::popupListener");
 }
 
 } // namespace QMPopupListener

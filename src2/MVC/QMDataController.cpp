@@ -12,6 +12,7 @@
 #include "MVC/FieldApplicationModel.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 #include "Tools/ToolsMisc.h"
@@ -186,6 +187,8 @@ bool QMDataController::loadAppliedRegions(unsigned index)
     const std::string file = appliedPath(index);
     m_files[index] = std::make_unique<AppliedRegionsFile>(FieldApplicationModel::model().appliedRegions(), index, file);
     AppliedRegionsFile& level = *m_files[index];
+    // A compaction between fixes must not hold the next fix for the key frame and the disk.
+    level.vSetBackgroundRewrite(true);
     bool read = true;
     bool blocked = false;
     if (ToolsMisc::bIsFile(file))
@@ -273,8 +276,11 @@ bool QMDataController::saveAppliedKeyFrame(unsigned index)
 {
     const std::string file = appliedPath(index);
     if (!m_files[index] || m_files[index]->path() != file)
+    {
         m_files[index] = std::make_unique<AppliedRegions::AppliedRegionsFile>(
             FieldApplicationModel::model().appliedRegions(), index, file);
+        m_files[index]->vSetBackgroundRewrite(true);
+    }
     return m_files[index]->bWriteKeyFrame() && bKeyFrameInPlace(*m_files[index]);
 }
 
@@ -333,8 +339,17 @@ bool QMDataController::copyBoundaryFiles(const QString& source, const QString& d
     return bCopyFile(joined(from, kVirtualBoundary), joined(to, kVirtualBoundary));
 }
 
+void QMDataController::finishRewrites()
+{
+    for (const auto& file : m_files)
+        if (file)
+            file->bFinishRewrite();
+}
+
 bool QMDataController::copyAppliedFiles(const QString& source, const QString& destination)
 {
+    // A copy takes the file in place: a compaction still on its way would leave it behind.
+    finishRewrites();
     const std::string from = folderText(source);
     const std::string to = folderText(destination);
     bool ok = appliedCount() > 0;
@@ -404,6 +419,9 @@ bool QMDataController::deleteBoundaryFiles()
 
 bool QMDataController::deleteAppliedFile(unsigned index)
 {
+    // A compaction still on its way would put the file back after the delete.
+    if (index < m_files.size() && m_files[index])
+        m_files[index]->bFinishRewrite();
     return bRemoveIfThere(appliedPath(index));
 }
 
@@ -417,8 +435,7 @@ bool QMDataController::deleteAllAppliedFiles()
 
 QMDataController* dataController()
 {
-    static QMDataController controller;
-    return &controller;
+    return &Services::service<QMDataController>("QuenmarkDataController::dataController");
 }
 
 } // namespace QuenmarkDataController

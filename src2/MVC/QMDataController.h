@@ -3,7 +3,8 @@
 // when the job is saved; the arbiters ask for saves after the operator marks something. While a
 // job runs, every fifth handled fix appends the applied-region changes to the level files, which
 // fold their appended changes into a new key frame once those grow past their bound, so a
-// restart after a power loss replays little.
+// restart after a power loss replays little. That rewrite runs on a thread of its own: the fix
+// that starts it only copies the level.
 #pragma once
 
 #include "MVC/DataController.h"
@@ -85,6 +86,8 @@ private:
     // Rewrites the level's file as one key frame through the level's file object.
     bool saveAppliedKeyFrame(unsigned index);
     void closeAppender(unsigned index);
+    // Waits for the level files' compactions still on their way.
+    void finishRewrites();
 
     std::string m_dataDirectory;
     // One per level; kept after a close, so a level whose unreadable file could not be moved aside

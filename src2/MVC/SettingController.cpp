@@ -1,5 +1,6 @@
 #include "MVC/SettingController.h"
 
+#include "App/OperatorPort.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/AutoSteerProvider.h"
 #include "Hardware/BacklightArbitrator.h"
@@ -11,7 +12,6 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/GpsControl.h"
 #include "Platform/ImageHub.h"
-#include "QtGUI/CWaitMessage.h"
 #include "QtGUI/Geometry.h"
 #include "Tools/SvAssert.h"
 
@@ -344,8 +344,7 @@ void SettingController::handleLookAhead()
 void SettingController::handleGpsPortChanged()
 {
     CS::commitAll();
-    CWaitMessage wait(QString(), tr("Initializing GPS receiver, please wait..."), false, CWaitMessage::SOUND_NONE);
-    wait.bShow(3);
+    const auto wait = Operator::port().wait(QString(), tr("Initializing GPS receiver, please wait..."));
     LibPlatform::GPS::setMountingLocation(CS::GPS::port()->value());
 }
 
@@ -353,8 +352,7 @@ void SettingController::handleGpsRequirementChanged()
 {
     updateGpsRequirements();
     CS::commitAll();
-    CWaitMessage wait(QString(), tr("Initializing GPS receiver, please wait..."), false, CWaitMessage::SOUND_NONE);
-    wait.bShow(3);
+    const auto wait = Operator::port().wait(QString(), tr("Initializing GPS receiver, please wait..."));
     LibPlatform::GPS::restartGpsService();
 }
 

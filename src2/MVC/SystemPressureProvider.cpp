@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "MVC/RateControlModel.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace Quenmark::Common
@@ -36,7 +37,6 @@ void SystemPressureProvider::useMetricChanged(bool)
 
 SystemPressureProvider* systemPressureProvider()
 {
-    static SystemPressureProvider provider;
-    return &provider;
+    return &Services::service<SystemPressureProvider>("Quenmark::Common::systemPressureProvider");
 }
 } // namespace Quenmark::Common

@@ -1,13 +1,24 @@
 #include "MVC/SystemPressureViewer.h"
 
+#include "App/OperatorPort.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "Hardware/VorraPressureSensor.h"
 #include "MVC/RateControlModel.h"
-#include "QtGUI/CPopupMessage.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace SystemPressure
 {
+
+namespace
+{
+// An alarm's warning goes without a title and shows 3 s, 3 s and 8 s.
+void warn(const QString& text)
+{
+    Operator::port().tell({Operator::Kind::Warning, QString(), text, 3.0F, 3.0F, 8.0F});
+}
+} // namespace
+
 SystemPressureViewer::SystemPressureViewer() : QObject(nullptr)
 {
     bool okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged,
@@ -41,14 +52,12 @@ void SystemPressureViewer::systemPressureChanged(double pressure)
         {
             if (pressure >= high)
             {
-                CPopupMessage::pclShowWarning(QString(), tr("Pressure is above the allowed range!"), 3.0f, 3.0f, 8.0f,
-                                              0);
+                warn(tr("Pressure is above the allowed range!"));
                 m_alarmActive = true;
             }
             else if (pressure <= low)
             {
-                CPopupMessage::pclShowWarning(QString(), tr("Pressure is below the allowed range!"), 3.0f, 3.0f, 8.0f,
-                                              0);
+                warn(tr("Pressure is below the allowed range!"));
                 m_alarmActive = true;
             }
         }
@@ -65,7 +74,6 @@ void SystemPressureViewer::systemPressureChanged(double pressure)
 
 SystemPressureViewer* systemPressureViewer()
 {
-    static SystemPressureViewer viewer;
-    return &viewer;
+    return &Services::service<SystemPressureViewer>("SystemPressure::systemPressureViewer");
 }
 } // namespace SystemPressure

@@ -2,6 +2,7 @@
 
 #include "COverlayInterface.h"
 #include "CSplashButtonWidget.h"
+#include "OverlayOperatorPort.h"
 
 #include "Tools/SvAssert.h"
 
@@ -14,6 +15,8 @@ void COverlayManager::vInitialize(QWidget* parent)
 {
     SV_ASSERT(s_singleton==__null);
     s_singleton = new COverlayManager(parent);
+    // While there are overlays, they are how jobs and controllers reach the operator.
+    Operator::install(&OverlayOperatorPort::instance());
 }
 
 COverlayManager* COverlayManager::pclGetInstance()
@@ -56,7 +59,11 @@ COverlayManager::~COverlayManager()
     m_pending.clear();
     vCloseAllClosePending();
     if (s_singleton == this)
+    {
         s_singleton = nullptr;
+        if (&Operator::port() == &OverlayOperatorPort::instance())
+            Operator::install(nullptr);
+    }
 }
 
 bool COverlayManager::bIsManaged(const COverlayInterface* overlay) const

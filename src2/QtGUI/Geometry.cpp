@@ -1,5 +1,6 @@
 #include "Geometry.h"
 
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <QGuiApplication>
@@ -47,8 +48,7 @@ struct State
 
 State& state()
 {
-    static State s;
-    return s;
+    return Services::service<State>("Geometry state");
 }
 
 const TypeRow& rowOf(Geometry::DisplayTypes type)
@@ -284,5 +284,3 @@ void Geometry::ensureInitialized()
     setScreenSize(size.width(), size.height(), s.base.aspect);
     s.initialized = true;
 }
-
-void Geometry::resetForTest() { state() = State(); }

@@ -56,7 +56,4 @@ void setScreenSize(int width, int height, Aspects aspect);
 
 void ensureInitialized();
 bool readDisplayEnvironment(); // true when SV_DISPLAY named a type and it was applied
-
-// Forgets the decision so a test can decide again in the same process.
-void resetForTest();
 } // namespace Geometry

@@ -1,6 +1,7 @@
 #include "LanguageManager.h"
 
 #include "ConfigSettings/ConfigSettings.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,11 @@ QString& folderOverride()
 
 LanguageManager* LanguageManager::instance()
 {
-    static LanguageManager manager;
-    static bool loaded = false;
-    if (!loaded)
+    LanguageManager& manager = Services::service<LanguageManager>(
+        "LanguageManager::instance", [] { return std::unique_ptr<LanguageManager>(new LanguageManager); });
+    if (!manager.m_bLoaded)
     {
-        loaded = true;
+        manager.m_bLoaded = true;
         manager.loadLanguages();
     }
     return &manager;

@@ -51,5 +51,6 @@ private:
     QStringList m_langFiles;
     int m_current = -1;
     QTranslator* m_translator = nullptr; // a child of the manager
+    bool m_bLoaded = false;
 };
 } // namespace QMLanguageManager

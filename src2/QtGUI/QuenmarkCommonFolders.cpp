@@ -1,4 +1,4 @@
-// The USB drive's paths and the folder helpers of Quenmark::Common.
+// The USB drive's paths, the folder helpers of Quenmark::Common and the bookkeeping of a report run.
 #include "QuenmarkCommon.h"
 
 #include "Platform/BoardDevices.h"
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -136,4 +137,18 @@ bool QC::copyDirectory(const QString& source, const QString& target)
         removeDirectory(QDir(source));
     ::sync();
     return result;
+}
+
+QC::ReportErrors QC::reportOutcome(bool started, int startErrno, bool normalExit, int exitCode)
+{
+    if (!started)
+        return startErrno == ENOMEM ? ReportLowMemory : ReportFailed;
+    return normalExit && exitCode == 0 ? ReportOk : ReportFailed;
+}
+
+void QC::discardEmptyReportFolder(const QString& outputFolder)
+{
+    // rmdir only takes an empty folder: whatever the generator did write stays for the operator.
+    if (!outputFolder.isEmpty() && QDir().rmdir(outputFolder))
+        std::cout << "report: removed the empty folder " << outputFolder.toLocal8Bit().constData() << std::endl;
 }

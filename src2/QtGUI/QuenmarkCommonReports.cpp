@@ -38,20 +38,6 @@ const char* reportArgument(QC::Reports which)
 }
 } // namespace
 
-QC::ReportErrors QC::reportOutcome(bool started, int startErrno, bool normalExit, int exitCode)
-{
-    if (!started)
-        return startErrno == ENOMEM ? ReportLowMemory : ReportFailed;
-    return normalExit && exitCode == 0 ? ReportOk : ReportFailed;
-}
-
-void QC::discardEmptyReportFolder(const QString& outputFolder)
-{
-    // rmdir only takes an empty folder: whatever the generator did write stays for the operator.
-    if (!outputFolder.isEmpty() && QDir().rmdir(outputFolder))
-        std::cout << "report: removed the empty folder " << outputFolder.toLocal8Bit().constData() << std::endl;
-}
-
 QC::ReportErrors QC::generateReport(const QString& jobFolder, const QString& outputFolder, Reports which,
                                     bool metric, TalvikReports::EPaperSize paperSize)
 {

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "Platform/SoundThread.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cstdlib>
@@ -33,8 +34,9 @@ bool QMSoundManager::bMayChangeDeviceVolume(bool superuser, const char* home) { 
 
 QuenmarkSoundManager* QuenmarkSoundManager::instance()
 {
-    static QuenmarkSoundManager manager;
-    return &manager;
+    return &Services::service<QuenmarkSoundManager>(
+        "QMSoundManager::QuenmarkSoundManager::instance",
+        [] { return std::unique_ptr<QuenmarkSoundManager>(new QuenmarkSoundManager); });
 }
 
 QuenmarkSoundManager::QuenmarkSoundManager()

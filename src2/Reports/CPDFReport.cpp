@@ -5,8 +5,8 @@
 #include "Reports/ReportText.h"
 #include "Tools/SvAssert.h"
 
-#include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QObject>
 #include <QPageLayout>
@@ -153,9 +153,9 @@ bool CPDFReport::bOutput(const QString& fileName, EPaperSize paper)
     m_clBoxBrush = QBrush(Qt::NoBrush);
     m_clHeaderBrush = QBrush(Qt::lightGray, Qt::SolidPattern);
     m_clBodyBrush = QBrush(Qt::NoBrush);
-    m_clFont = QApplication::font();
+    m_clFont = QGuiApplication::font();
     m_clFont.setPointSizeF(3.0 * pointsPerMm);
-    m_clTitleFont = QApplication::font();
+    m_clTitleFont = QGuiApplication::font();
     m_clTitleFont.setPointSizeF(6.0 * pointsPerMm);
 
     QPainter painter;

@@ -267,8 +267,8 @@ bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize pap
 }
 
 MainWindow::MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
-                       bool kml, bool shp, QWidget* parent, SReportSteps steps)
-    : QWidget(parent), m_jobDir(jobDir), m_outputDir(outputDir), m_paperSize(paperSize), m_metric(metric), m_pdf(pdf),
+                       bool kml, bool shp, QObject* parent, SReportSteps steps)
+    : QObject(parent), m_jobDir(jobDir), m_outputDir(outputDir), m_paperSize(paperSize), m_metric(metric), m_pdf(pdf),
       m_shp(shp), m_kml(kml), m_steps(std::move(steps))
 {
     loadTranslation();

@@ -4,8 +4,8 @@
 
 #include "ConfigSettings/ReportPaperSize.h"
 
+#include <QObject>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -37,14 +37,14 @@ QString reportFilePath(const QString& outputDir, const QString& name);
 // The base name the shape-file sets add their suffixes to.
 QString reportBasePath(const QString& outputDir);
 
-// Never shown: the widget base only gives it the place of a window the program does not need.
-class MainWindow : public QWidget
+// The report program's driver: no window, so the program needs no widget kit.
+class MainWindow : public QObject
 {
     Q_OBJECT
 
 public:
     MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
-               bool shp, QWidget* parent = nullptr, SReportSteps steps = defaultReportSteps());
+               bool shp, QObject* parent = nullptr, SReportSteps steps = defaultReportSteps());
     ~MainWindow() override;
 
 public slots:

@@ -40,7 +40,7 @@ void vPaintMap(QPainter* painter, const QRectF& source, const QRectF& destinatio
 }
 } // namespace
 
-PdfReportGenerator::PdfReportGenerator() : QWidget(nullptr) {}
+PdfReportGenerator::PdfReportGenerator() = default;
 
 void PdfReportGenerator::vPrepareMap()
 {

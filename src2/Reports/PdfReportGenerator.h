@@ -8,14 +8,13 @@
 
 #include <QRectF>
 #include <QString>
-#include <QWidget>
 
 struct JobSummary;
 
 namespace TalvikReports
 {
 
-class PdfReportGenerator : public QWidget, public IPDFReportPainter
+class PdfReportGenerator : public IPDFReportPainter
 {
 public:
     PdfReportGenerator();

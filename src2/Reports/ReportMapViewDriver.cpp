@@ -9,6 +9,7 @@
 #include "MapView/CMVTesselatorQt.h"
 #include "MapView/CMVViewReport.h"
 #include "Reports/CMVLayerAllGuidelines.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -44,9 +45,8 @@ template <typename T> T* findLayer(const CMVScene& scene)
 
 MapViewDriver& MapViewDriver::instance()
 {
-    // Never destroyed: the model's connections may outlast any static destructor order.
-    static MapViewDriver* s_driver = new MapViewDriver();
-    return *s_driver;
+    return Services::service<MapViewDriver>("Reports::MapViewDriver::instance",
+                                            [] { return std::unique_ptr<MapViewDriver>(new MapViewDriver); });
 }
 
 MapViewDriver::MapViewDriver() : m_appliedSource(std::make_unique<ModelAppliedSource>())

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Hardware/SectionsStatus.h"
+// Declares the section status as a meta type, which the slot below needs wherever moc sees it.
+#include "MVC/FieldApplicationModel.h"
 #include "QtGUI/BackgroundWidget.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "Data/JobManager.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/GuidanceArbitrator.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace LibPlatformHardware
@@ -30,28 +31,33 @@ private:
     static FieldApplicationModel::Model& model() { return FieldApplicationModel::model(); }
 };
 
-LightbarViewer* pMake()
+struct SLightbar
+{
+    CConsoleLightbarModel model;
+    LightbarViewer viewer{model};
+};
+
+std::unique_ptr<SLightbar> pMake()
 {
     // The job manager may pump events while it loads; the viewer's timer must not find it half made.
     QMJobManager::JobManager& jobs = QMJM::manager();
-    static CConsoleLightbarModel s_model;
-    static LightbarViewer s_viewer(s_model);
+    auto made = std::make_unique<SLightbar>();
+    LightbarViewer& viewer = made->viewer;
     bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
-                                                 &FieldApplicationModel::Model::antennaPositionChanged, &s_viewer,
+                                                 &FieldApplicationModel::Model::antennaPositionChanged, &viewer,
                                                  &LightbarViewer::handlePositionChanged));
-    ok = ok && QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &s_viewer,
-                                &LightbarViewer::jobStateChanged);
+    ok = ok &&
+         QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &viewer, &LightbarViewer::jobStateChanged);
     ok = ok && QObject::connect(QMGuidanceArbitrator::arbitrator(),
-                                &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &s_viewer,
+                                &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &viewer,
                                 qOverload<>(&LightbarViewer::refreshLightbar));
     SV_ASSERT(ok);
-    return &s_viewer;
+    return made;
 }
 } // namespace
 
 LightbarViewer* lightbarViewer()
 {
-    static LightbarViewer* s_pViewer = pMake();
-    return s_pViewer;
+    return &Services::service<SLightbar>("LibPlatformHardware::lightbarViewer", pMake).viewer;
 }
 } // namespace LibPlatformHardware

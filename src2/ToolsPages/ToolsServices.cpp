@@ -15,6 +15,7 @@
 #include "QtGUI/CPopupQuery.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkSoundManager.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 namespace ToolsViewWidgets
@@ -197,8 +198,8 @@ ToolsServices& ToolsServices::instance()
 {
     if (s_installed)
         return *s_installed;
-    static ConsoleServices* console = new ConsoleServices; // lives as long as the providers
-    return *console;
+    // Made after the providers it reaches, so it goes before them.
+    return Services::service<ConsoleServices>("ToolsServices::instance");
 }
 
 void ToolsServices::install(ToolsServices* services)

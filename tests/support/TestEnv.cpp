@@ -1,8 +1,11 @@
 #include "TestEnv.h"
 
+#include "Tools/ServiceRoot.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -10,7 +13,8 @@
 namespace
 {
 std::string g_root;
-}
+std::unique_ptr<Services::Root> g_services;
+} // namespace
 
 std::string TestEnv::root() { return g_root; }
 std::string TestEnv::installRoot() { return g_root + "/install"; }
@@ -37,10 +41,18 @@ void TestEnv::vSetUp()
     // Mesa's software rasteriser draws on the calling thread: its worker threads, still alive at
     // exit, can crash the leak checker's stop-the-world tracer.
     setenv("LP_NUM_THREADS", "0", 0);
+    g_services = std::make_unique<Services::Root>();
+}
+
+void TestEnv::vFreshServices()
+{
+    g_services.reset();
+    g_services = std::make_unique<Services::Root>();
 }
 
 void TestEnv::vTearDown()
 {
+    g_services.reset();
     if (g_root.empty() || std::getenv("SV_KEEP_TEST_ROOT"))
         return;
     std::error_code ec;

@@ -13,9 +13,15 @@ std::string installRoot(); // root()/install (SV_INSTALL_ROOT)
 std::string usbRoot();     // root()/usb (SV_USB_ROOT)
 std::string deviceRoot();  // root()/dev-root (SV_DEVICE_ROOT); "/dev/x" lives at deviceRoot()+"/dev/x"
 
-// Creates the sandbox and points the environment at it. Called by the test main.
+// Creates the sandbox and points the environment at it, and builds the root that owns the
+// services the code under test reaches. Called by the test main.
 void vSetUp();
 void vTearDown();
+
+// Starts the services afresh: destroys every service made so far, last made first, and builds a
+// new root. For a test that needs the defaults again (display geometry, command line) after an
+// earlier step of the same process changed them.
+void vFreshServices();
 
 // Reads a whole file; empty when missing.
 std::string readFile(const std::string& path);

@@ -111,7 +111,7 @@ protected:
     {
         setenv("SV_DISPLAY", "svga", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         PD::setSystem(&m_system);
         m_board.bSetCanTrace(trace());
     }

@@ -4,7 +4,8 @@
 # and svperipherals stand in for the modules, the WLAN and the rate controller; the console runs a
 # new job with sections on automatic. fixlatency.py then prints, per fix, the time from the fix to
 # the console's next section command: count, median, p99, maximum and the fixes never answered,
-# with the console's CPU time beside the wall time.
+# with the console's CPU time beside the wall time, and how long its GUI thread waited for a
+# processor (on a shared machine a wait for a processor shows up as latency too).
 #
 #   usage: bash tools/fixlatency/fixlatency.sh BUILD_DIR [--seconds N] [--out DIR]
 # BUILD_DIR holds quenmark, svboardd, svmodules, svperipherals and dravel (a Release build measures
@@ -12,7 +13,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ $# -lt 1 ]; then
-  sed -n '9,11p' "$0" >&2
+  sed -n '10,12p' "$0" >&2
   exit 1
 fi
 build=$(cd "$1" && pwd)
@@ -78,6 +79,22 @@ start_ns=$(date +%s%N)
 rc=0
 "${console[@]}" >"$out/console.log" 2>&1 </dev/null &
 cpid=$!
+# Every second: the console's GUI thread's scheduler figures (ns on a processor, ns waiting for one)
+# and the machine's load, so that a wait for a processor on a shared machine can be told apart from
+# the console's own stalls.
+(
+  qpid=""
+  while kill -0 "$cpid" 2>/dev/null; do
+    [ -n "$qpid" ] || qpid=$(pgrep -P "$cpid" | head -1 || true)
+    if [ -n "$qpid" ] && read -r ran waited _ <"/proc/$qpid/task/$qpid/schedstat" 2>/dev/null; then
+      [ -s "$out/sched.first" ] || echo "$ran $waited" >"$out/sched.first"
+      echo "$ran $waited" >"$out/sched.last"
+    fi
+    cut -d' ' -f1 /proc/loadavg >>"$out/load.log"
+    sleep 1
+  done
+) &
+pids+=($!)
 wait "$cpid" || rc=$?
 wall=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 if [ "$rc" -ne 0 ]; then
@@ -86,5 +103,12 @@ fi
 cpu=$(awk 'END { printf "%.0f", ($1 + $2) * 1000 }' "$out/console.cpu" 2>/dev/null || echo "?")
 echo "fixlatency.sh: console wall ${wall} ms, CPU ${cpu} ms (user + system, all threads)," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if [ -s "$out/sched.first" ] && [ -s "$out/sched.last" ]; then
+  read -r ran0 waited0 <"$out/sched.first"
+  read -r ran1 waited1 <"$out/sched.last"
+  echo "fixlatency.sh: the console's GUI thread ran $(( (ran1 - ran0) / 1000000 )) ms and waited" \
+    "$(( (waited1 - waited0) / 1000000 )) ms for a processor; 1-minute load over the run:" \
+    "$(sort -g "$out/load.log" | awk '{ v[NR] = $1; s += $1 } END { if (NR) printf "mean %.1f, max %.1f", s / NR, v[NR] }')"
+fi
 /usr/bin/python3 "$top/tools/fixlatency/fixlatency.py" "$out/timing.log" --label "field drive"
 exit "$rc"

@@ -6,6 +6,7 @@
 #include "App/QuenmarkArgumentParser.h"
 #include "DravelCommandLine.h"
 #include "JobXfer.h"
+#include "Tools/ServiceRoot.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,8 @@ int SvFuzz::commandLines(const std::uint8_t* data, std::size_t size)
     }
     daemonArgv.push_back(nullptr);
 
-    QMArgumentParser::QuenmarkArgumentParser::resetForTest();
+    // Each input parses as a fresh process would: its own services, the one parse included.
+    Services::Root services;
     QMArgumentParser::QuenmarkArgumentParser parser;
     parser.parse(console);
 

@@ -19,6 +19,7 @@
 #include "Guidance/CGuidance.h"
 #include "MVC/FieldApplicationModel.h"
 #include "MVC/QMDataController.h"
+#include "Tools/ServiceRoot.h"
 #include "Tools/SvClock.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ bool bNumber(const char* text, double& value)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     SArgs args;
     for (int i = 1; i < argc; ++i)
     {

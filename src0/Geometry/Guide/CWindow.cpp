@@ -131,56 +131,62 @@ void vAppendPoint(const xy& p, CPointList& list)
 
 namespace
 {
-// The sine and cosine of the last angle of each rotation; near angles reuse them.
-struct SRotationCache
+struct SRotation
 {
-    double dAngle = 1000.0;
     double dSin = 0.0;
     double dCos = 1.0;
 
-    void vUse(double a)
-    {
-        if (std::fabs(a - dAngle) < 0.0001)
-            return;
-        dAngle = a;
-        dSin = std::sin(a);
-        dCos = std::cos(a);
-    }
+    explicit SRotation(double a) : dSin(std::sin(a)), dCos(std::cos(a)) {}
     xy stRotate(const xy& p) const { return xy(p.x * dCos - p.y * dSin, p.x * dSin + p.y * dCos); }
 };
 
-SRotationCache s_stIntoFrame;
-SRotationCache s_stOutOfFrame;
-
-// False when the source window has no frame to express points in.
-bool bPrepareMapping(const CWindow& from, const CWindow& to, double& dScaleX, double& dScaleY)
+// One mapping from a window's frame into another's: the rotations are worked out once per call and
+// belong to it, so a result never depends on an earlier call's angles.
+class CWindowMapping
 {
-    const double dWidth = from.dDepth();
-    const double dLength = from.dLength();
-    if (dWidth == 0.0 || dLength == 0.0)
-        return false;
-    dScaleX = to.dDepth() / dWidth;
-    dScaleY = to.dLength() / dLength;
-    s_stIntoFrame.vUse(std::numbers::pi / 2.0 - from.dHeading());
-    s_stOutOfFrame.vUse(to.dHeading() - std::numbers::pi / 2.0);
-    return true;
-}
+public:
+    CWindowMapping(const CWindow& from, const CWindow& to)
+        : m_from(from), m_to(to), m_into(std::numbers::pi / 2.0 - from.dHeading()),
+          m_outOf(to.dHeading() - std::numbers::pi / 2.0)
+    {
+    }
 
-xy stMap(const xy& p, const CWindow& from, const CWindow& to, double dScaleX, double dScaleY)
-{
-    xy q = s_stIntoFrame.stRotate(p - from.A);
-    q = xy(q.x * dScaleX, q.y * dScaleY);
-    return to.A + s_stOutOfFrame.stRotate(q);
-}
+    // False when the source window has no frame to express points in.
+    bool bUsable()
+    {
+        const double dWidth = m_from.dDepth();
+        const double dLength = m_from.dLength();
+        if (dWidth == 0.0 || dLength == 0.0)
+            return false;
+        m_dScaleX = m_to.dDepth() / dWidth;
+        m_dScaleY = m_to.dLength() / dLength;
+        return true;
+    }
+
+    xy stMap(const xy& p) const
+    {
+        xy q = m_into.stRotate(p - m_from.A);
+        q = xy(q.x * m_dScaleX, q.y * m_dScaleY);
+        return m_to.A + m_outOf.stRotate(q);
+    }
+
+private:
+    const CWindow& m_from;
+    const CWindow& m_to;
+    SRotation m_into;
+    SRotation m_outOf;
+    double m_dScaleX = 1.0;
+    double m_dScaleY = 1.0;
+};
 } // namespace
 
 void vMapBetweenWindows(CPointList& points, const CWindow& from, const CWindow& to)
 {
-    double dScaleX = 1.0, dScaleY = 1.0;
-    if (!bPrepareMapping(from, to, dScaleX, dScaleY))
+    CWindowMapping mapping(from, to);
+    if (!mapping.bUsable())
         return;
     for (xy& p : points)
-        p = stMap(p, from, to, dScaleX, dScaleY);
+        p = mapping.stMap(p);
 }
 
 void vMapBetweenWindows(std::vector<line>& segments, const CWindow& from, const CWindow& to)

@@ -363,6 +363,7 @@ void Tree::clear()
     m_previousNearestPoint = nullptr;
     m_previousNearestLine = nullptr;
     m_editSerial = nextEdit();
+    forgetLineEdits();
     recordClear();
 }
 
@@ -377,6 +378,7 @@ void Tree::setFootprint(const xy& centre, double width)
     m_previousNearestPoint = nullptr;
     m_previousNearestLine = nullptr;
     m_editSerial = nextEdit();
+    forgetLineEdits();
     recordClear();
 }
 
@@ -566,6 +568,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     // Counted before journaling: a journal over its limit throws, and the line is in the tree.
     ++m_lineCount;
     m_editSerial = nextEdit();
+    noteLineEdit(ln->m_line);
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordAddLine(ln->m_line);
     return ln;
@@ -654,6 +657,7 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
+    const line removed = ln->m_line;
     // Out of its start vertex's list, which owned it.
     const std::unique_ptr<LineInfo> gone(ln);
     if (removeOrphans)
@@ -662,6 +666,54 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
                 forgetPoint(v);
     --m_lineCount;
     m_editSerial = nextEdit();
+    noteLineEdit(removed);
+}
+
+void Tree::keepLineEdits(std::size_t count)
+{
+    if (count == m_lineEditLimit)
+        return;
+    m_lineEditLimit = count;
+    forgetLineEdits();
+}
+
+void Tree::forgetLineEdits()
+{
+    m_lineEdits.clear();
+    m_lineEditsFrom = m_editSerial;
+}
+
+void Tree::noteLineEdit(const line& s)
+{
+    if (m_lineEditLimit == 0)
+        return;
+    m_lineEdits.emplace_back(m_editSerial, SBoundingBox(s.stP1, s.stP2));
+    if (m_lineEdits.size() > m_lineEditLimit)
+    {
+        m_lineEditsFrom = m_lineEdits.front().first;
+        m_lineEdits.pop_front();
+    }
+}
+
+bool Tree::linesEditedSince(uint64_t since, SBoundingBox& box) const
+{
+    if (m_lineEditLimit == 0 || since < m_lineEditsFrom)
+        return false;
+    bool any = false;
+    for (auto it = m_lineEdits.rbegin(); it != m_lineEdits.rend() && it->first > since; ++it)
+    {
+        if (any)
+        {
+            box.vExpand(xy(it->second.minX, it->second.minY));
+            box.vExpand(xy(it->second.maxX, it->second.maxY));
+        }
+        else
+            box = it->second;
+        any = true;
+    }
+    if (!any)
+        box = SBoundingBox(0.0, 0.0, 0.0, 0.0);
+    return true;
 }
 
 int Tree::removeOrphans()

@@ -9,6 +9,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <ostream>
@@ -84,6 +85,12 @@ public:
     // Changes whenever a point or line comes or goes, and differs between trees: a drawing made from
     // the tree stays good while this holds.
     uint64_t editSerial() const { return m_editSerial; }
+    // Where lines came or went lately, for readers that redo only what an edit touched. Off until a
+    // reader asks for it; then the boxes of the last `count` line edits are kept.
+    void keepLineEdits(std::size_t count);
+    // The box of the lines added or removed after the edit serial `since` (empty: none); false when
+    // the kept boxes do not reach back that far or the tree was cleared since.
+    bool linesEditedSince(uint64_t since, CompGeom::Primitives::SBoundingBox& box) const;
     const CompGeom::Primitives::SBoundingBox& region() const { return m_region; }
     CompGeom::Deltas::Deltas* deltas() const { return m_deltas; }
     void setDeltas(CompGeom::Deltas::Deltas* deltas) { m_deltas = deltas; }
@@ -213,6 +220,11 @@ private:
     unsigned int m_pointCount = 0;
     unsigned int m_lineCount = 0;
     uint64_t m_editSerial;
+    void noteLineEdit(const line& s);
+    void forgetLineEdits();
+    std::deque<std::pair<uint64_t, CompGeom::Primitives::SBoundingBox>> m_lineEdits;
+    std::size_t m_lineEditLimit = 0;
+    uint64_t m_lineEditsFrom = 0; // edits up to this serial are not in m_lineEdits
     mutable BlackNode* m_previousNearestPoint = nullptr;
     mutable LineInfo* m_previousNearestLine = nullptr;
 };

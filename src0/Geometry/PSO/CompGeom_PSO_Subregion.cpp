@@ -29,6 +29,47 @@ const PunctureHandle* orNone(const PunctureHandle* puncture)
     return puncture != nullptr ? puncture : &none;
 }
 
+// Points on the box's border are where the cut meets a neighbouring cut (a tile beside it): they are
+// never merged away, so both sides keep the same border points and their fills meet without a seam.
+class BorderKeepingPuncture : public PunctureHandle
+{
+public:
+    BorderKeepingPuncture(const PunctureHandle* inner, const SBoundingBox& box) : m_inner(inner), m_box(box) {}
+    bool isNear(const xy& a, const xy& b) const override
+    {
+        if (a == b)
+            return true;
+        return !onBorder(a) && !onBorder(b) && m_inner->isNear(a, b);
+    }
+    void print(Debug& debug) const override { m_inner->print(debug); }
+
+private:
+    bool onBorder(const xy& p) const
+    {
+        return p.x == m_box.minX || p.x == m_box.maxX || p.y == m_box.minY || p.y == m_box.maxY;
+    }
+    const PunctureHandle* m_inner;
+    SBoundingBox m_box;
+};
+
+// Where the segment p-q meets x (or y): worked from the same end whichever way round it is given,
+// so that two cuts sharing an edge get the same point to the bit.
+double yAt(const xy& p, const xy& q, double x)
+{
+    const bool pFirst = p.x < q.x || (p.x == q.x && p.y < q.y);
+    const xy& a = pFirst ? p : q;
+    const xy& b = pFirst ? q : p;
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+double xAt(const xy& p, const xy& q, double y)
+{
+    const bool pFirst = p.y < q.y || (p.y == q.y && p.x < q.x);
+    const xy& a = pFirst ? p : q;
+    const xy& b = pFirst ? q : p;
+    return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+}
+
 const doubleComparer& boxComparer()
 {
     static const epsilonDoubleComparer cmp(1e-6);
@@ -216,20 +257,25 @@ double Subregion::perimeterPosition(const xy& p) const
 
 xy Subregion::clipToBox(const xy& from, const xy& to) const
 {
+    return clipAlong(from, to, line(from, to));
+}
+
+xy Subregion::clipAlong(const xy& from, const xy& to, const line& s) const
+{
     xy r = to;
     if (from.x != to.x)
     {
         const bool east = to.x > from.x;
         const double edge = east ? m_box.maxX : m_box.minX;
         if (east ? to.x > edge : to.x < edge)
-            r = xy(edge, from.y + (to.y - from.y) * (edge - from.x) / (to.x - from.x));
+            r = xy(edge, yAt(s.stP1, s.stP2, edge));
     }
     if (from.y != r.y)
     {
         const bool north = r.y > from.y;
         const double edge = north ? m_box.maxY : m_box.minY;
         if (north ? r.y > edge : r.y < edge)
-            r = xy(from.x + (r.x - from.x) * (edge - from.y) / (r.y - from.y), edge);
+            r = xy(xAt(s.stP1, s.stP2, edge), edge);
     }
     return r;
 }
@@ -269,9 +315,10 @@ bool Subregion::assignTree(const doubleComparer&, const Tree* tree, const SBound
                            const PunctureHandle* puncture, bool useMarks)
 {
     SV_ASSERT(tree != __null);
-    puncture = orNone(puncture);
     clear();
     setBox(box);
+    const BorderKeepingPuncture keeping(orNone(puncture), box);
+    puncture = &keeping;
     const Region region(box);
     Pieces closed, open;
     bool hadBorderPieces = false;
@@ -301,9 +348,10 @@ bool Subregion::assignRings(const doubleComparer& comparer, const RingsInfo* rin
                             const PunctureHandle* puncture)
 {
     SV_ASSERT(rings != __null);
-    puncture = orNone(puncture);
     clear();
     setBox(box);
+    const BorderKeepingPuncture keeping(orNone(puncture), box);
+    puncture = &keeping;
     Pieces closed, open;
     std::set<RingId> crossing;
     const bool hadBorderPieces =
@@ -334,7 +382,7 @@ bool Subregion::collectBorderPieces(Pieces& closed, Pieces& open, const Tree* tr
         LineInfo* c = crossing.first();
         crossing.erase(c);
         const xy in = clipToBox(c->m_line.stP2, c->m_line.stP1);
-        const xy out = clipToBox(in, c->m_line.stP2);
+        const xy out = clipAlong(in, c->m_line.stP2, c->m_line);
         auto piece = std::make_unique<Ring>();
         piece->push_back(in);
         piece->push_back(out);

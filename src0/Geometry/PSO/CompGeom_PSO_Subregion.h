@@ -1,7 +1,8 @@
 // The part of a covered area inside a box, as closed point rings ready for a tesselator: outer
 // boundaries counter-clockwise, holes clockwise, every point inside the box or on its border.
 // Rings crossing the border are followed from where they enter to where they leave and the pieces
-// are closed along the border; ring points closer than the drawing's tolerance are merged.
+// are closed along the border; ring points closer than the drawing's tolerance are merged, except
+// points on the border, so that cuts of boxes side by side fill up to each other exactly.
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
@@ -86,6 +87,8 @@ private:
     using Pieces = std::list<std::unique_ptr<Ring>>;
 
     void setBox(const CompGeom::Primitives::SBoundingBox& box);
+    // Clips from-to as clipToBox does, with the border point worked out on the segment s.
+    xy clipAlong(const xy& from, const xy& to, const line& s) const;
     bool collectBorderPieces(Pieces& closed, Pieces& open, const CompGeom::PMQT::Tree* tree,
                              const PunctureHandle* puncture, CompGeom::PMQT::LineInfoSet* remaining,
                              std::set<RingId>* ids, bool useMarks);

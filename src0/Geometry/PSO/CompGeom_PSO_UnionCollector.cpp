@@ -1,9 +1,9 @@
-// The addition as a whole, the decision of which lines go, overlap and area bookkeeping, the
-// journal, the rewind, loading and key frames. Snapping and crossings are in
-// CompGeom_PSO_UnionCollectorSnap.cpp, the clean-up passes in CompGeom_PSO_UnionCollectorCleanup.cpp.
+// The addition as a whole, its change sets applied, overlap and area bookkeeping, the journal, the
+// rewind, loading and key frames. The steps of an addition are in CompGeom_PSO_AdditionSteps.h.
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -44,11 +44,6 @@ const PMQT::LineInfoWithDataFactory<int>& countFactory()
 {
     static const PMQT::LineInfoWithDataFactory<int> s_factory(1);
     return s_factory;
-}
-
-xy midpointOf(const line& l)
-{
-    return xy((l.stP1.x + l.stP2.x) / 2.0, (l.stP1.y + l.stP2.y) / 2.0);
 }
 
 // A disabled journal ignores erasing and clearing; these run with it switched on for a moment.
@@ -159,6 +154,12 @@ void UnionCollector::endStep()
     m_changed.reset();
 }
 
+void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
+{
+    AdditionSteps steps(*this);
+    steps.noder.adjustALineOpposite(lic1, lic2, input);
+}
+
 namespace
 {
 
@@ -231,8 +232,9 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
     try
     {
         beginStep(input);
+        AdditionSteps steps(*this);
         CPointSet added;
-        addInputPoints(added);
+        steps.merger.addInputPoints(added);
         if (m_tree->lineCount() == 0)
         {
             for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
@@ -246,10 +248,10 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
         }
         else
         {
-            intersectAllLines();
+            steps.noder.intersectAllLines();
             CLineSet add;
             LineInfoSet remove;
-            decideChangeSets(add, remove);
+            steps.decider.decideChangeSets(add, remove);
             if (m_rings == nullptr)
                 applyChangeSets(&add, &remove);
             else
@@ -260,9 +262,9 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
         }
         removeOrphanInputPoints(added);
         if (m_simplifyStraightLines)
-            simplifyStraightLines(40);
+            steps.cleaner.simplifyStraightLines(40);
         if (m_removeSlivers)
-            removeSlivers();
+            steps.cleaner.removeSlivers();
         if (inputArea > 0.0)
         {
             const double overlap = m_areaCalc.m_area;
@@ -418,139 +420,6 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
     (void)validateInput;
 #endif
     d->flush();
-}
-
-bool UnionCollector::insideInput(const LineInfo* u) const
-{
-    // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
-    // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
-    // query may answer with a neighbour of the shared line instead.
-    const BlackNode* a = m_input->findPoint(m_comparer, u->m_line.stP1);
-    const BlackNode* b = a != nullptr ? m_input->findPoint(m_comparer, u->m_line.stP2) : nullptr;
-    if (b != nullptr && a != b && (a->lineTo(b) != nullptr || b->lineTo(a) != nullptr))
-        return false;
-    const xy m = midpointOf(u->m_line);
-    const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
-    if (CompGeom::Primitives::bEqualUndirected(m_comparer, in->m_line, u->m_line))
-        return false;
-    return PMQT::eSideOfLine(m, in->m_line) == CompGeom::Primitives::Left;
-}
-
-void UnionCollector::removeInsideChain(LineInfo* u, LineInfoSet& remove, bool forward)
-{
-    LineInfo* l = u;
-    for (;;)
-    {
-        l = checkLineInfo(2, l->nextLine(forward, true));
-        if (!insideInput(l) || !remove.insert(l).second)
-            return;
-        insertOverlapLine(l->m_line);
-    }
-}
-
-void UnionCollector::followRing(LineInfo* u, LineInfoSet& remove, LineInfoSet* candidates)
-{
-    for (bool forward : {true, false})
-    {
-        LineInfo* l = u->nextLine(forward, true);
-        while (l != nullptr && remove.insert(l).second)
-        {
-            if (candidates != nullptr)
-                candidates->erase(l);
-            insertOverlapLine(l->m_line);
-            l = l->nextLine(forward, true);
-        }
-    }
-}
-
-void UnionCollector::decideChangeSets(CLineSet& add, LineInfoSet& remove)
-{
-    if (m_input->pointCount() == 0)
-        return;
-    for (LineInfo* u : *m_changed)
-    {
-        if (!insideInput(u) || !remove.insert(u).second)
-            continue;
-        insertOverlapLine(u->m_line);
-        removeInsideChain(u, remove, true);
-        removeInsideChain(u, remove, false);
-    }
-
-    // The union's vertex at each input vertex, looked up once: every input vertex ends two lines,
-    // and the union does not change while the input lines are decided.
-    std::vector<std::pair<xy, const BlackNode*>> vertexAt;
-    const auto unionVertex = [&](const xy& p) -> const BlackNode*
-    {
-        for (const auto& [q, v] : vertexAt)
-            if (q.x == p.x && q.y == p.y)
-                return v;
-        const BlackNode* v = m_tree->findPoint(m_comparer, p);
-        vertexAt.emplace_back(p, v);
-        return v;
-    };
-    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
-    {
-        const line& in = it.lineInfo()->m_line;
-        if (m_tree->lineCount() == 0)
-        {
-            add.insert(in);
-            continue;
-        }
-        // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
-        const BlackNode* a = unionVertex(in.stP1);
-        const BlackNode* b = a != nullptr ? unionVertex(in.stP2) : nullptr;
-        if (b != nullptr && a != b && a->lineTo(b) != nullptr)
-        {
-            insertOverlapLine(in);
-            continue;
-        }
-        if (LineInfo* reverse = b != nullptr && a != b ? b->lineTo(a) : nullptr)
-        {
-            remove.insert(reverse);
-            continue;
-        }
-        const xy m = midpointOf(in);
-        LineInfo* u = checkLineInfo(3, m_tree->nearestLineTo(m_comparer, m));
-        if (CompGeom::Primitives::bEqual(m_comparer, in, u->m_line))
-            insertOverlapLine(in); // the same boundary on the same side
-        else if (CompGeom::Primitives::bEqual(m_comparer, in, line(u->m_line.stP2, u->m_line.stP1)))
-            remove.insert(u); // touching from outside: the edge becomes interior
-        else if (PMQT::eSideOfLine(m, u->m_line) == CompGeom::Primitives::Left)
-            insertOverlapLine(in);
-        else
-            add.insert(in);
-    }
-
-    // Untouched union rings lie inside or outside the input as a whole.
-    if (m_rings == nullptr)
-    {
-        LineInfoSet candidates;
-        m_tree->collectLines(candidates, PMQT::Region(m_input->region()), true);
-        candidates.erase(*m_changed);
-        candidates.erase(remove);
-        while (!candidates.empty())
-        {
-            LineInfo* u = candidates.first();
-            candidates.erase(u);
-            if (!insideInput(u) || !remove.insert(u).second)
-                continue;
-            insertOverlapLine(u->m_line);
-            followRing(u, remove, &candidates);
-        }
-    }
-    else
-    {
-        std::vector<LineInfo*> firsts;
-        for (const auto& r : *m_rings)
-            firsts.push_back(r.second->first());
-        for (LineInfo* u : firsts)
-        {
-            if (!insideInput(u) || !remove.insert(u).second)
-                continue;
-            insertOverlapLine(u->m_line);
-            followRing(u, remove, nullptr);
-        }
-    }
 }
 
 void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* remove)

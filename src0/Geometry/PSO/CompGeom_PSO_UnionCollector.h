@@ -2,6 +2,7 @@
 // the covered side on the left. Each addition snaps the input onto the union, splits crossings,
 // drops the lines that end up inside the other side, records them as the overlap, and journals
 // every change of the union so that it can be stored incrementally and a failed addition undone.
+// The steps of an addition are classes of their own (CompGeom_PSO_AdditionSteps.h).
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
@@ -83,62 +84,27 @@ public:
         return findSuitableFirst(lic, excluded, m_rings.get());
     }
 
-    // The steps of an addition. They work on the input and changed set of the addition under way;
-    // they are reachable for tests that set up one step on its own.
+    // The frame of an addition: the input and the changed set the steps work on. Reachable for tests
+    // that run one step on its own.
     void beginStep(PMQT::Tree* input);
     void endStep();
-    void addInputPoints(CompGeom::Primitives::CPointSet& added);
-    void mergePoints(const xy& target, const xy* source1, const xy* source2);
-    void mergeToPoint(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
-                      RingsInfo* rings, PMQT::LineInfoSet* changed) const;
-    void splitLineAt(const line& ln, const xy& p);
-    void intersectAllLines();
-    bool intersectALine(const PMQT::LineInfo* inputLine);
-    void intersectLinesAt(const xy& p, bool input);
-    bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
-    bool resolveSameDirectionOverlap(PMQT::LineInfo* lic, PMQT::LineInfo* other, bool input);
     void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
-    void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
     void applyChangeSets(const CompGeom::Primitives::CLineSet* add, const PMQT::LineInfoSet* remove);
     std::set<RingId> applyChangeSetsKeepingRings(const CompGeom::Primitives::CLineSet* add,
                                                  const PMQT::LineInfoSet* remove);
+    // Records a line the addition found covered already; opposite lines cancel.
     void insertOverlapLine(const line& l);
-    void simplifyStraightLines(int maxMerges);
-    bool simplifyStraightLine(PMQT::LineInfo*& lic, PMQT::LineInfoSet& work, bool forward);
-    void removeSlivers();
-    void removeSliver(PMQT::LineInfo* lic, PMQT::LineInfoSet& work);
-    bool removeSliver(PMQT::LineInfo* lic1, PMQT::LineInfo* lic2, PMQT::LineInfoSet& work);
     PMQT::LineInfoSet* changed() const { return m_changed.get(); }
 
     void debugPlot(const char* title, bool validateUnion, bool validateInput, bool withPoints) const;
 
 private:
-    struct LineStub
-    {
-        PMQT::BlackNode* far;
-        bool entering;
-        bool hasId;
-        RingId id;
-        bool hasMark;
-    };
+    // The steps share the collector's trees and its failure reports.
+    friend class AdditionStep;
 
-    PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree.get(); }
-    bool gatherNearInput(PMQT::LineInfoSet& near) const;
-    bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
-    bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
     const PMQT::LineInfoFactory* lineFactory() const;
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
-    bool insideInput(const PMQT::LineInfo* u) const;
-    void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
-    void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
     void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
-    const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
-                                         const PMQT::Tree* tree) const;
-    bool splitConsecutiveAtEnd(const line& l, const line& o);
-    CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
-    void splitOnBySide(const line& l, const line& o, CompGeom::Intersections::EIntersectionLocation locA,
-                       CompGeom::Intersections::EIntersectionLocation locB,
-                       CompGeom::Intersections::ELineIntersection kind);
     // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.
     [[noreturn]] void fail(const char* file, int line, const char* plotTitle,
                            const std::function<void(Debug&)>& body) const;

@@ -344,15 +344,20 @@ TEST(AppliedRegionsReload, APowerCutDuringCompactionLosesNothing)
     Bytes key;
     w.store.serializeKeyFrame(0, std::back_inserter(key));
 
-    for (std::size_t cut = 0; cut <= appendBytes + key.size(); ++cut)
+    for (std::size_t step = 0; step <= 2 * (appendBytes + key.size()) + 1; ++step)
     {
+        // In line, then on the rewrite's own thread (waited for when the file object goes).
+        const bool background = step > appendBytes + key.size();
+        const std::size_t cut = background ? step - (appendBytes + key.size() + 1) : step;
         SCOPED_TRACE(cut);
+        SCOPED_TRACE(background ? "background" : "in line");
         writeBytes(path, onDisk);
         CompGeom::Deltas::Deltas* journal = w.store.collector(0)->journal();
         journal->clear();
         journal->append(pending);
         {
             AppliedRegionsFile file(w.store, 0, path);
+            file.vSetBackgroundRewrite(background);
             // Any increment passes this bound: the append is followed by a compaction.
             file.vSetCompactionBound(1, 1);
             file.vSetPowerCutAfter(static_cast<long>(cut));
@@ -369,4 +374,183 @@ TEST(AppliedRegionsReload, APowerCutDuringCompactionLosesNothing)
             EXPECT_EQ(got, after);
         EXPECT_EQ(strayPoints(r, 0), 0);
     }
+}
+
+// Compactions on their own thread while the fixes go on, on both levels: after every append the
+// file in place loads into the live state, and whenever the rewrites are done the files hold the
+// same bytes as files compacted in line.
+TEST(AppliedRegionsReload, BackgroundRewritesKeepEveryAppendAndWriteTheSameBytes)
+{
+    setWorkingZone();
+    const std::string inLineFolder = TestEnv::root() + "/inline";
+    const std::string besideFolder = TestEnv::root() + "/beside";
+    std::filesystem::create_directories(inLineFolder);
+    std::filesystem::create_directories(besideFolder);
+    SWalkStore a;
+    SWalkStore b;
+    std::vector<std::unique_ptr<AppliedRegionsFile>> inLine;
+    std::vector<std::unique_ptr<AppliedRegionsFile>> beside;
+    for (std::size_t level = 0; level < 2; ++level)
+    {
+        inLine.push_back(
+            std::make_unique<AppliedRegionsFile>(a.store, level, AppliedRegionsFile::fileName(inLineFolder, level)));
+        beside.push_back(
+            std::make_unique<AppliedRegionsFile>(b.store, level, AppliedRegionsFile::fileName(besideFolder, level)));
+        beside.back()->vSetBackgroundRewrite(true);
+        for (AppliedRegionsFile* f : {inLine.back().get(), beside.back().get()})
+        {
+            f->vSetCompactionBound(3000, 1);
+            ASSERT_TRUE(f->bWriteKeyFrame());
+        }
+    }
+    BoomWalk walk(31U);
+    int rewrites = 0;
+    for (int fix = 0; fix < 200; ++fix)
+    {
+        SCOPED_TRACE(fix);
+        const BoomWalk::SFix f = walk.next();
+        a.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        b.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        for (std::size_t level = 0; level < 2; ++level)
+        {
+            ASSERT_TRUE(inLine[level]->bAppendPendingDeltas());
+            const bool was = beside[level]->bRewriting();
+            ASSERT_TRUE(beside[level]->bAppendPendingDeltas());
+            rewrites += !was && beside[level]->bRewriting() ? 1 : 0;
+            const Bytes now = readBytes(beside[level]->path());
+            Store r(&kCmp, 2, false);
+            load(r, level, now, now.size());
+            ASSERT_EQ(linesOf(r, level), linesOf(b.store, level)) << level;
+            EXPECT_DOUBLE_EQ(r.appliedArea(level), b.store.appliedArea(level)) << level;
+            EXPECT_DOUBLE_EQ(r.appliedAreaTotal(level), b.store.appliedAreaTotal(level)) << level;
+        }
+        // Now and then the rewrites are waited for, so that both sides compact at the same fixes.
+        if (fix % 5 == 4)
+        {
+            for (std::size_t level = 0; level < 2; ++level)
+            {
+                ASSERT_TRUE(beside[level]->bFinishRewrite());
+                ASSERT_EQ(readBytes(beside[level]->path()), readBytes(inLine[level]->path())) << level;
+                EXPECT_EQ(beside[level]->journalBytes(), inLine[level]->journalBytes()) << level;
+                EXPECT_EQ(beside[level]->keyFrameBytes(), inLine[level]->keyFrameBytes()) << level;
+            }
+        }
+    }
+    EXPECT_GT(rewrites, 10);
+    for (std::size_t level = 0; level < 2; ++level)
+        EXPECT_FALSE(std::filesystem::exists(beside[level]->path() + ".tmp"));
+}
+
+// A power cut at any byte while fixes go on and compactions run on their own thread, whatever the
+// order the two threads' writes take: the file left behind loads into exactly the state of the
+// last fix whose append was whole.
+TEST(AppliedRegionsReload, APowerCutDuringBackgroundRewritesKeepsTheLastWholeAppend)
+{
+    setWorkingZone();
+    const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+    constexpr int kFixes = 80;
+    // The bytes the walk writes with no cut, to spread the cuts over. The rewrites are waited for
+    // every fourth fix: a test's fixes come far faster than a rewrite's syncs.
+    std::size_t written = 0;
+    {
+        SWalkStore w;
+        AppliedRegionsFile file(w.store, 0, path);
+        file.vSetBackgroundRewrite(true);
+        file.vSetCompactionBound(500, 1);
+        ASSERT_TRUE(file.bWriteKeyFrame());
+        constexpr long kPlenty = 1L << 40;
+        file.vSetPowerCutAfter(kPlenty);
+        BoomWalk walk(12U);
+        int rewrites = 0;
+        for (int fix = 0; fix < kFixes; ++fix)
+        {
+            const BoomWalk::SFix f = walk.next();
+            w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+            const bool was = file.bRewriting();
+            ASSERT_TRUE(file.bAppendPendingDeltas());
+            rewrites += !was && file.bRewriting() ? 1 : 0;
+            if (fix % 4 == 3)
+            {
+                ASSERT_TRUE(file.bFinishRewrite());
+            }
+        }
+        ASSERT_TRUE(file.bFinishRewrite());
+        ASSERT_GT(rewrites, 5) << rewrites;
+        written = static_cast<std::size_t>(kPlenty - file.powerCutBudget());
+    }
+    ASSERT_GT(written, 10000U);
+    for (std::size_t cut = 0; cut < written; cut += written / 97 + 1)
+    {
+        SCOPED_TRACE(cut);
+        std::filesystem::remove(path);
+        SWalkStore w;
+        int lastWhole = -1;
+        ArdDecoder::LineSet expected;
+        {
+            AppliedRegionsFile file(w.store, 0, path);
+            file.vSetBackgroundRewrite(true);
+            file.vSetCompactionBound(500, 1);
+            ASSERT_TRUE(file.bWriteKeyFrame());
+            expected = linesOf(w.store, 0);
+            file.vSetPowerCutAfter(static_cast<long>(cut));
+            BoomWalk walk(12U);
+            for (int fix = 0; fix < kFixes; ++fix)
+            {
+                const BoomWalk::SFix f = walk.next();
+                w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+                if (file.bAppendPendingDeltas() && !file.bKeyFramePending())
+                {
+                    lastWhole = fix;
+                    expected = linesOf(w.store, 0);
+                }
+                // The rewrite's thread and the appends are waited for at the same fixes as above,
+                // so the cuts fall on every part of it; between them the order is the threads'.
+                if (fix % 4 == 3)
+                    file.bFinishRewrite();
+            }
+        }
+        Store r(&kCmp, 1, false);
+        AppliedRegionsFile reload(r, 0, path);
+        reload.vSetPowerCutAfter(0); // the load's own key frame must not touch what is checked
+        ASSERT_EQ(reload.eLoad(), AppliedRegionsFile::LoadedOk);
+        EXPECT_EQ(linesOf(r, 0), expected) << "last whole append at fix " << lastWhole;
+        EXPECT_EQ(strayPoints(r, 0), 0);
+    }
+}
+
+// A rewrite that fails on its thread leaves the old file with every append, and the next append
+// writes the owed key frame in line.
+TEST(AppliedRegionsReload, AFailedBackgroundRewriteLeavesTheOldFileWhole)
+{
+    setWorkingZone();
+    SWalkStore w;
+    const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+    AppliedRegionsFile file(w.store, 0, path);
+    file.vSetBackgroundRewrite(true);
+    file.vSetCompactionBound(3000, 1);
+    ASSERT_TRUE(file.bWriteKeyFrame());
+    // A folder in the temporary file's place: the rewrite cannot make it.
+    std::filesystem::create_directories(path + ".tmp/x");
+    BoomWalk walk(5U);
+    bool failed = false;
+    for (int fix = 0; fix < 200 && !failed; ++fix)
+    {
+        const BoomWalk::SFix f = walk.next();
+        w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+        ASSERT_TRUE(file.bAppendPendingDeltas());
+        failed = file.bRewriting() && !file.bFinishRewrite();
+        const Bytes now = readBytes(path);
+        Store r(&kCmp, 2, false);
+        load(r, 0, now, now.size());
+        ASSERT_EQ(linesOf(r, 0), linesOf(w.store, 0)) << fix;
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(file.bKeyFramePending());
+    std::filesystem::remove_all(path + ".tmp");
+    const BoomWalk::SFix f = walk.next();
+    w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+    ASSERT_TRUE(file.bAppendPendingDeltas());
+    EXPECT_FALSE(file.bKeyFramePending());
+    EXPECT_EQ(file.journalBytes(), 0U);
+    ArdDecoder::expectDecodedMatches(path, w.store, 0);
 }

@@ -452,19 +452,24 @@ private:
     std::unique_ptr<MapView::CMVTesselatorGL> m_inner = MapView::CMVTesselatorGL::Create();
 };
 
-// The fixture's layer, which keeps its drawings, beside a plain one on the same store and camera.
+// The fixture's layer, which keeps its drawings, beside one that cuts every frame afresh and a
+// plain one that cuts the visible box whole, on the same store and camera.
 class KeptAppliedLayer : public AppliedLayer
 {
 protected:
     KeptAppliedLayer()
     {
-        auto owned = std::make_unique<CMVLayerAppliedRegion>(CMVLayerAppliedRegion::DefaultMask,
-                                                             CMVLayerAppliedRegion::LayerId());
-        plain = owned.get();
+        for (MapView::CMVSceneEx* s : {&plainScene, &freshScene})
+        {
+            auto owned = std::make_unique<CMVLayerAppliedRegion>(CMVLayerAppliedRegion::DefaultMask,
+                                                                 CMVLayerAppliedRegion::LayerId());
+            (s == &plainScene ? plain : fresh) = owned.get();
+            s->AddLayer(std::move(owned));
+            s->SetOrigin(std::trunc(kFirstX / 100) * 100, std::trunc(kFirstY / 100) * 100);
+        }
         plain->SetTesselator(std::make_unique<CPlainTesselator>());
-        plainScene.AddLayer(std::move(owned));
-        plainScene.SetOrigin(std::trunc(kFirstX / 100) * 100, std::trunc(kFirstY / 100) * 100);
-        plain->SetAppliedSource(&source);
+        for (CMVLayerAppliedRegion* l : {plain, fresh})
+            l->SetAppliedSource(&source);
         // Large, so that the cut merges no corners of the small shapes.
         view.SetSize(3200, 2400);
         scene.SetView(&view);
@@ -476,26 +481,40 @@ protected:
     }
     ~KeptAppliedLayer() override { scene.SetView(nullptr); }
 
-    // Both layers' frame through recorders; empty when they drew the same calls and triangles.
+    // The kept and the fresh layer's frame through recorders; empty when they drew the same calls
+    // and triangles.
     std::string differences(MapView::CMVBaseView& camera)
     {
         camera.Update();
-        CRecordingRenderer kept, fresh;
+        CRecordingRenderer kept, afresh;
         layer->Render(&camera, &kept);
-        plain->Render(&camera, &fresh);
-        if (kept.calls != fresh.calls)
+        fresh->Reset();
+        fresh->Render(&camera, &afresh);
+        if (kept.calls != afresh.calls)
             return "calls differ";
-        if (kept.triangles.size() != fresh.triangles.size())
+        if (kept.triangles.size() != afresh.triangles.size())
             return "triangle counts differ";
         for (std::size_t i = 0; i < kept.triangles.size(); ++i)
-            if (kept.triangles[i].v != fresh.triangles[i].v || kept.triangles[i].colour != fresh.triangles[i].colour)
+            if (kept.triangles[i].v != afresh.triangles[i].v || kept.triangles[i].colour != afresh.triangles[i].colour)
                 return "triangle " + std::to_string(i) + " differs";
         lastArea = kept.Area();
         return std::string();
     }
+    void setOrigin(double x, double y)
+    {
+        for (MapView::CMVSceneEx* s : {&scene, &plainScene, &freshScene})
+            s->SetOrigin(x, y);
+    }
+    void setDrawMask(unsigned mask)
+    {
+        for (CMVLayerAppliedRegion* l : {layer, plain, fresh})
+            l->SetDrawMask(mask);
+    }
 
     MapView::CMVSceneEx plainScene;
+    MapView::CMVSceneEx freshScene;
     CMVLayerAppliedRegion* plain = nullptr;
+    CMVLayerAppliedRegion* fresh = nullptr;
     MapView::CMVViewFRP view;
     double lastArea = 0;
 };
@@ -519,11 +538,10 @@ TEST_F(KeptAppliedLayer, KeptDrawingFollowsTheStoreAndTheCamera)
         {"an overlap added", [&] { store.addEpoch(rectangle(x - 10, y, x - 5, y + 10)); }, kCovered + 350},
         {"camera moved", [&] { view.SetCentre(kSx + kSw / 2 + 25, kSy + kSh / 2); }, -1},
         {"camera zoomed", [&] { view.SetZoomLevel(0.2f); }, -1},
-        {"origin moved", [&] { scene.SetOrigin(kOriginX - 100, kOriginY); plainScene.SetOrigin(kOriginX - 100, kOriginY); },
-         -1},
+        {"origin moved", [&] { setOrigin(kOriginX - 100, kOriginY); }, -1},
         {"store cleared", [&] { store.clearAll(); }, 0},
         {"sprayed again", [&] { sprayJob(store); }, -1},
-        {"draw mask changed", [&] { layer->SetDrawMask(0x6A); plain->SetDrawMask(0x6A); }, -1},
+        {"draw mask changed", [&] { setDrawMask(0x6A); }, -1},
     };
     for (const SStep& s : steps)
     {
@@ -548,14 +566,35 @@ TEST_F(KeptAppliedLayer, KeptDrawingFollowsTheStoreAndTheCamera)
     scene.SetView(&view);
 }
 
+// A hole wider than a tile: the tiles inside it meet no line and are drawn from one look at the
+// tree; filling the hole takes away lines only round them.
+TEST_F(KeptAppliedLayer, TilesWithoutLinesFollowAHoleFilled)
+{
+    const double x = kFirstX, y = kFirstY;
+    for (const auto& r : {std::array<double, 4>{0, 0, 10, 48}, {50, 0, 60, 48}, {0, 0, 60, 8}, {0, 40, 60, 48}})
+        store.addEpoch(rectangle(x + r[0], y + r[1], x + r[2], y + r[3]));
+    EXPECT_EQ(differences(view), "");
+    // 60 x 48 less the 40 x 32 hole, and the four corners twice.
+    EXPECT_NEAR(lastArea, 2880 - 1280 + 4 * 80, 0.1);
+    const std::size_t cut = layer->TilesCut();
+    EXPECT_EQ(differences(view), "");
+    EXPECT_EQ(layer->TilesCut(), cut);
+
+    store.addEpoch(rectangle(x + 9, y + 7, x + 51, y + 41));
+    EXPECT_EQ(differences(view), "") << "hole filled";
+    EXPECT_GT(lastArea, 2880 + 4 * 80);
+    store.addEpoch(rectangle(x + 20, y + 20, x + 30, y + 30));
+    EXPECT_EQ(differences(view), "") << "overlap inside the filled hole";
+}
+
 // Held-back epochs move up the delay queue fix by fix and leave it into the union.
 TEST_F(KeptAppliedLayer, KeptEpochsFollowTheDelayQueue)
 {
     AppliedPaths::CountBasedDelay delay(2);
     Store delayed(&delay, nullptr, &kCmp, 2, false);
     CAppliedStoreSource viaStore(delayed);
-    layer->SetAppliedSource(&viaStore);
-    plain->SetAppliedSource(&viaStore);
+    for (CMVLayerAppliedRegion* l : {layer, plain, fresh})
+        l->SetAppliedSource(&viaStore);
     for (int k = 0; k < 5; ++k)
     {
         const double x = kFirstX + 8 * k;
@@ -568,7 +607,8 @@ TEST_F(KeptAppliedLayer, KeptEpochsFollowTheDelayQueue)
     EXPECT_EQ(differences(view), "") << "released";
 }
 
-// The pixels of kept frames are those of frames cut afresh.
+// The pixels of kept frames are those of frames cut afresh, and those of the visible box cut whole:
+// tiles fill up to each other without a seam. A small addition cuts only the tiles it meets.
 TEST_F(KeptAppliedLayer, KeptFramesDrawTheSamePixels)
 {
     sprayJob(store);
@@ -582,24 +622,49 @@ TEST_F(KeptAppliedLayer, KeptFramesDrawTheSamePixels)
         const float black[3] = {0, 0, 0};
         view.Update();
         gl->Clear(black);
+        if (l == fresh)
+            l->Reset();
         l->Render(&view, gl);
         gl->Finish();
         QImage image(320, 240, QImage::Format_RGBA8888);
         glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
         return image;
     };
-    layer->SetDrawMask(0x3F);
-    plain->SetDrawMask(0x3F);
+    setDrawMask(0x3F);
     const QImage first = frame(layer);
-    const QImage again = frame(layer);
+    const std::size_t tiles = layer->TilesCut();
+    // The shapes span several tiles each way.
+    EXPECT_GE(tiles, 12u);
     EXPECT_GT(coveredPixels(first), 10000);
-    EXPECT_TRUE(first == again);
+    EXPECT_TRUE(first == frame(layer));
+    EXPECT_EQ(layer->TilesCut(), tiles);
+    EXPECT_TRUE(first == frame(fresh));
     EXPECT_TRUE(first == frame(plain));
 
-    store.addEpoch(rectangle(kFirstX - 10, kFirstY, kFirstX, kFirstY + 10));
-    const QImage grown = frame(layer);
-    EXPECT_GT(coveredPixels(grown), coveredPixels(first));
-    EXPECT_TRUE(grown == frame(plain));
+    const double x = kFirstX, y = kFirstY;
+    struct SAddition
+    {
+        const char* what;
+        double x0, y0, x1, y1;
+    } const additions[] = {
+        {"beside the coverage", x - 10, y, x, y + 10},
+        {"a small overlap", x + 1, y + 1, x + 2, y + 2},
+        {"a strip across tiles", x + 20, y + 2, x + 45, y + 4},
+    };
+    QImage before = first;
+    for (const SAddition& a : additions)
+    {
+        const std::size_t cut = layer->TilesCut();
+        store.addEpoch(rectangle(a.x0, a.y0, a.x1, a.y1));
+        const QImage kept = frame(layer);
+        EXPECT_FALSE(kept == before) << a.what;
+        EXPECT_TRUE(kept == frame(fresh)) << a.what;
+        EXPECT_TRUE(kept == frame(plain)) << a.what;
+        // Level 0 and the overlap level: the tiles the addition met, not all of them.
+        EXPECT_GT(layer->TilesCut(), cut) << a.what;
+        EXPECT_LT(layer->TilesCut() - cut, tiles / 2) << a.what;
+        before = kept;
+    }
     EXPECT_FALSE(gl->CheckForErrors(__FILE__, __LINE__));
     gl->Release();
     EglHelper::releaseFrame();

@@ -1,4 +1,5 @@
 #include "App/QuenmarkArgumentParser.h"
+#include "TestEnv.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct SParsed
 
 SParsed parseFresh(const QStringList& args)
 {
-    QuenmarkArgumentParser::resetForTest();
+    TestEnv::vFreshServices();
     QuenmarkArgumentParser p;
     testing::internal::CaptureStdout();
     const bool ok = p.parse(args);

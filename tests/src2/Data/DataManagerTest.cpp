@@ -744,7 +744,7 @@ TEST(ItemStoreOnScreen, DeletingAndMovingShowTheirWaitMessages)
     char arg0[8] = "test";
     char* argv[2] = {arg0, nullptr};
     QApplication app(argc, argv);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setDisplayType(Geometry::QVGA);
     QWidget window;
     window.resize(Geometry::screenWidth(), Geometry::screenHeight());

@@ -78,7 +78,7 @@ public:
     {
         ModelTest::vUseDriveZone();
         QLocale::setDefault(QLocale::c());
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(Geometry::QVGA);
         window = std::make_unique<QWidget>();
         window->resize(Geometry::screenWidth(), Geometry::screenHeight());

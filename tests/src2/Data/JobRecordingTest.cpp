@@ -13,6 +13,7 @@
 #include "Hardware/PvaProvider.h"
 #include "Hardware/SdmProvider.h"
 #include "LibSVFamily/SvGps.h"
+#include "OperatorRecorder.h"
 #include "Platform/BoardDevices.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "SweepUnion.h"
@@ -58,6 +59,8 @@ public:
     static void vTick(QMJobManager::JobManager& jobs)
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
+        // The tick's save runs beside the GUI: the file is read once it is done.
+        jobs.finishJobInfoSave();
     }
 
     static JobDataReader::SJobInfo saved()
@@ -394,6 +397,55 @@ TEST_F(JobReport, ADriveRemovedBeforeTheKindIsChosenIsTold)
     EXPECT_EQ(text(), "Failed to save data to USB drive.\nMust have USB drive to create report.");
     EXPECT_EQ(title(), "Error");
     EXPECT_FALSE(fs::exists(bin + "/dravel.args"));
+}
+
+// Without the overlays the same run goes through the port: no question without someone to see it,
+// then the two questions, the wait notice while the program runs and the outcome.
+TEST_F(JobReport, WithoutAScreenTheRunGoesThroughThePort)
+{
+    COverlayManager::vDestroy();
+    OperatorRecorder port;
+    auto& jobs = makeWithJob();
+    port.setPresent(false);
+    jobs.startJob();
+    jobs.stopJob();
+    EXPECT_TRUE(port.asked().empty());
+
+    port.setPresent(true);
+    port.script({0, 0}); // Yes, then the first kind
+    jobs.startJob();
+    jobs.stopJob();
+    ASSERT_TRUE(bPassUntil([&] { return fs::exists(bin + "/dravel.args"); }));
+    ASSERT_EQ(port.asked().size(), 2U);
+    const Operator::Question& offer = port.asked()[0].question;
+    EXPECT_EQ(offer.text, "Do you want to create a report?");
+    ASSERT_EQ(offer.answers.size(), 2U);
+    EXPECT_EQ(offer.answers[0].text, "Yes");
+    EXPECT_EQ(offer.answers[1].text, "No");
+    const Operator::Question& kinds = port.asked()[1].question;
+    EXPECT_EQ(kinds.title, QString("Select type of report to create:"));
+    EXPECT_EQ(kinds.rows, 2);
+    std::vector<std::pair<std::string, int>> answers;
+    for (const Operator::Answer& a : kinds.answers)
+        answers.emplace_back(a.text.toStdString(), a.id);
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, int>>{{"PDF", 0}, {"SHP", 2}, {"KML", 1}, {"ALL", 3}}));
+    EXPECT_EQ(arguments().at(1), "pdf");
+
+    // The saves of the stop had their notices too; only the run's is still up.
+    ASSERT_FALSE(port.waits().empty());
+    EXPECT_EQ(port.waits().back().text, "Please wait, saving data to USB drive.\nDo not remove USB drive.");
+    EXPECT_EQ(port.waitsUp(), 1);
+    EXPECT_TRUE(*port.waits().back().up);
+    EXPECT_TRUE(port.told().empty());
+
+    vRelease(0);
+    ASSERT_TRUE(bPassUntil([&] { return !port.told().empty(); }));
+    EXPECT_EQ(port.waitsUp(), 0);
+    const Operator::Message& told = port.told()[0];
+    EXPECT_EQ(told.kind, Operator::Kind::Information);
+    EXPECT_EQ(told.text, "Saved data to USB drive.");
+    EXPECT_EQ(std::vector<float>({told.showFor, told.showForWhileOthersWait, told.giveUpAfter}),
+              std::vector<float>({9.0F, 3.0F, 21.0F}));
 }
 
 TEST_F(JobReport, AProgramThatCannotStartIsAFailure)

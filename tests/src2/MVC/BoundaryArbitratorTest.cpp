@@ -1,8 +1,9 @@
 // The boundary arbitrator and the boundary status cell: the buttons' rules, the keep-or-delete
 // question with the bounded area, the file rewrite after every answer, the rejected region, the
 // job stop, and the three area lines.
-#include "ShotDir.h"
 #include "ArbiterFixture.h"
+#include "OperatorRecorder.h"
+#include "ShotDir.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "Define/CKeyword.h"
@@ -13,6 +14,7 @@
 #include "MVC/BoundedRegion.h"
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
+#include "TestEnv.h"
 
 #include <QDir>
 #include <QLabel>
@@ -218,6 +220,48 @@ TEST_F(Boundary, RejectedRegionIsToldAndNotSaved)
     EXPECT_FALSE(model().haveValidBoundedRegion());
 }
 
+// Without a screen the arbitrator asks and tells through the port and acts on the answer it gets.
+TEST_F(Boundary, WithoutAScreenTheQuestionsAndMessagesGoThroughThePort)
+{
+    COverlayManager::vDestroy();
+    OperatorRecorder port;
+    vWriteJobFile("boundaries.bnd", "before");
+    markCircle();
+    ASSERT_EQ(port.asked().size(), 1U);
+    const Operator::Question& keep = port.asked()[0].question;
+    EXPECT_FALSE(keep.title.has_value());
+    EXPECT_TRUE(keep.text.endsWith("\n\nWould you like to save the marked boundary?")) << keep.text.toStdString();
+    ASSERT_EQ(keep.answers.size(), 2U);
+    EXPECT_EQ(keep.answers[0].text, "Save");
+    EXPECT_EQ(keep.answers[1].text, "Delete");
+    EXPECT_EQ(jobFile("boundaries.bnd"), "before");
+    ASSERT_TRUE(port.answer(keep.answers[1].id));
+    EXPECT_FALSE(model().haveValidBoundedRegion());
+    EXPECT_NE(jobFile("boundaries.bnd"), "before");
+
+    vLoadField(200.0, 100.0, 1);
+    arbitrator()->deleteBoundaries();
+    ASSERT_EQ(port.asked().size(), 2U);
+    const Operator::Question& drop = port.asked()[1].question;
+    ASSERT_EQ(drop.answers.size(), 2U);
+    EXPECT_EQ(drop.answers[0].text, "Yes");
+    EXPECT_TRUE(model().haveValidBoundedRegion()) << "nothing happens before the answer";
+    ASSERT_TRUE(port.answer(drop.answers[0].id));
+    EXPECT_FALSE(model().haveValidBoundedRegion());
+
+    drive.vDrive(5);
+    arbitrator()->startExtBoundary();
+    drive.vDrive(3);
+    arbitrator()->finishExtBoundary();
+    ASSERT_EQ(port.told().size(), 1U);
+    const Operator::Message& told = port.told()[0];
+    EXPECT_EQ(told.kind, Operator::Kind::Information);
+    EXPECT_FALSE(told.title.has_value());
+    EXPECT_EQ(told.text, "Invalid region was marked.  Boundary not added.");
+    EXPECT_EQ(std::vector<float>({told.showFor, told.showForWhileOthersWait, told.giveUpAfter}),
+              std::vector<float>({9.0F, 3.0F, 21.0F}));
+}
+
 TEST_F(Boundary, JobStopCancelsWithoutAQuestion)
 {
     ArbiterTest::FakeJobManager jobs;
@@ -279,7 +323,7 @@ TEST(BoundaryStatusShot, Svga)
     int argc = 1;
     char arg0[8] = "test";
     char* argv[2] = {arg0, nullptr};
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setDisplayType(Geometry::SVGA);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());

@@ -5,6 +5,7 @@
 #include "QtGUI/DialGauge.h"
 #include "QtGUI/Geometry.h"
 #include "QtGUI/QtBasicDialGauge.h"
+#include "TestEnv.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(Dials, RenderedAtQvgaAndSvga)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         const int side = Geometry::scale(50) * 2;
         ActualTargetRateDialGauge gauge;

@@ -6,6 +6,7 @@
 #include "QtGUI/OverlayLook.h"
 #include "QtGUI/QtDropSizeGraphic.h"
 #include "QtGUI/QtDropSizeWidget.h"
+#include "TestEnv.h"
 #include "Tools/UnitConversion.h"
 
 #include <QLabel>
@@ -48,7 +49,7 @@ class DropSize : public testing::Test
 protected:
     DropSize()
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(Geometry::QVGA);
     }
     GuiTestApp app;
@@ -142,7 +143,7 @@ TEST_F(DropSize, RenderedAtQvgaAndSvga)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         const QString name = Geometry::currentDisplayTypeName();
         QtDropSizeWidget gauge;
@@ -193,7 +194,7 @@ TEST_F(DropSize, TickLabelsStandOutFromTheirBackdrop)
     };
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         for (const Case& c : cases)
         {

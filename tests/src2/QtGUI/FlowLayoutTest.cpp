@@ -3,6 +3,7 @@
 
 #include "QtGUI/FlowLayout.h"
 #include "QtGUI/Geometry.h"
+#include "TestEnv.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -105,7 +106,7 @@ TEST_F(Flow, ButtonPanelShots)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         QWidget panel;
         auto* flow = new FlowLayout(&panel, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "QtGUI/QuenmarkCommon.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "SoundTestRig.h"
+#include "TestEnv.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ protected:
     FormWidget()
     {
         setenv("SV_DISPLAY", "qvga", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
     }
     SoundTestRig rig;
     GuiTestApp app;
@@ -185,7 +186,7 @@ class FormScreenshot : public testing::TestWithParam<const char*>
 TEST_P(FormScreenshot, QueryLayoutFitsTheScreen)
 {
     setenv("SV_DISPLAY", GetParam(), 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     SoundTestRig rig;
     GuiTestApp app;
     app.app().setStyle("Fusion");

@@ -27,7 +27,7 @@ TEST_P(GeometryFromEnvironment, DecidesTypeAndFactors)
 {
     const EnvCase& c = GetParam();
     setenv("SV_DISPLAY", c.value, 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     EXPECT_EQ(Geometry::displayType(), c.type);
     EXPECT_EQ(Geometry::scaleSize(320, 240), c.base);
     EXPECT_EQ(Geometry::screenWidth(), c.base.width());
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Types, GeometryFromEnvironment,
 TEST(Geometry, VgaScalesFontsTwice)
 {
     setenv("SV_DISPLAY", "vga", 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     EXPECT_EQ(Geometry::scale(10), 20);
     EXPECT_EQ(Geometry::currentDisplayTypeName(), "VGA");
     EXPECT_EQ(Geometry::screenAspect(), Geometry::Standard);
@@ -61,7 +61,7 @@ TEST(Geometry, VgaScalesFontsTwice)
 TEST(Geometry, RoundsHalfUp)
 {
     setenv("SV_DISPLAY", "hsvga", 1); // factor 1.25
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     EXPECT_EQ(Geometry::scale(2), 3);  // 2.5
     EXPECT_EQ(Geometry::scale(1), 1);  // 1.25
     EXPECT_EQ(Geometry::scale(6), 8);  // 7.5
@@ -71,7 +71,7 @@ TEST(Geometry, RoundsHalfUp)
 TEST(Geometry, WideScreenIsCutToTheBaseAspect)
 {
     unsetenv("SV_DISPLAY");
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setScreenSize(1280, 720, Geometry::Standard);
     EXPECT_EQ(Geometry::displayType(), Geometry::Custom);
     EXPECT_EQ(Geometry::screenWidth(), 960);
@@ -85,7 +85,7 @@ TEST(Geometry, WideScreenIsCutToTheBaseAspect)
 
 TEST(Geometry, TallScreenKeepsItsWidth)
 {
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setScreenSize(600, 800, Geometry::Standard);
     EXPECT_EQ(Geometry::screenWidth(), 600);
     EXPECT_EQ(Geometry::screenHeight(), 450);
@@ -94,7 +94,7 @@ TEST(Geometry, TallScreenKeepsItsWidth)
 
 TEST(Geometry, TableSizesSelectTheirType)
 {
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setScreenSize(480, 272, Geometry::HD);
     EXPECT_EQ(Geometry::displayType(), Geometry::HVGA);
     Geometry::setScreenSize(480, 272, Geometry::Standard); // size alone is not enough
@@ -113,14 +113,14 @@ TEST(Geometry, ScreenOfTheApplicationDecidesWithoutTheVariable)
             R"("logicalBaseDpi":96,"dpr":1}]})");
     f.close();
     GuiTestApp app(config);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     EXPECT_EQ(Geometry::displayType(), Geometry::Custom);
     EXPECT_EQ(Geometry::scaleSize(320, 240), QSize(960, 720));
 }
 
 TEST(Geometry, BaseScreenGivesUnitFactors)
 {
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setScreenSize(320, 240, Geometry::Standard);
     EXPECT_EQ(Geometry::displayType(), Geometry::QVGA);
     EXPECT_EQ(Geometry::scaleSize(57, 33), QSize(57, 33));

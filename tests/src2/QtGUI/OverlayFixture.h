@@ -94,11 +94,13 @@ private:
 class Fixture : public ::testing::Test
 {
 protected:
+    // Fresh services before the test sets up its model and starts.
+    Fixture() { TestEnv::vFreshServices(); }
+
     // The screen class is decided before the window and manager are made.
     void vStart(Geometry::DisplayTypes type = Geometry::QVGA)
     {
         rig = std::make_unique<SoundTestRig>();
-        Geometry::resetForTest();
         Geometry::setDisplayType(type);
         app = std::make_unique<QApplication>(m_argc, m_argv);
         window = std::make_unique<QWidget>();

@@ -2,6 +2,7 @@
 
 #include "QtGUI/CSplashButtonWidget.h"
 
+#include "TestEnv.h"
 #include "Tools/AppPaths.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ class BackPlaneSplash : public OverlayTest::Fixture
 
 TEST_F(BackPlaneSplash, TheProductFoldersOwnImageWinsOverTheBuiltInOne)
 {
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     Geometry::setDisplayType(Geometry::VGA);
     EXPECT_EQ(CSplashButtonWidget::strSplashImagePath(), ":/images/vaxmor_splash_vga.png");
     const QString product = QString::fromStdString(AppPaths::strProductDir());

@@ -5,6 +5,7 @@
 #include "QtGUI/QuenmarkPushButton.h"
 #include "QtGUI/QuenmarkSoundManager.h"
 #include "SoundTestRig.h"
+#include "TestEnv.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ protected:
     PushButtons()
     {
         setenv("SV_DISPLAY", "vga", 1); // the cancel margin becomes 100 pixels
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
     }
     SoundTestRig rig;
     GuiTestApp app;

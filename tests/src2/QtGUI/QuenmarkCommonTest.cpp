@@ -67,7 +67,7 @@ QString longFolder(const QString& base, int length)
 TEST(QuenmarkCommon, MetricsScaleWithTheScreen)
 {
     setenv("SV_DISPLAY", "hvga", 1); // 480 x 272: factors 1.5 and 1.1333
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     EXPECT_EQ(QC::scaledSize60x35(), QSize(90, 40));
     EXPECT_EQ(QC::baseScreenSize(), QSize(480, 272));
     EXPECT_EQ(QC::iconSize(), QSize(45, 34));
@@ -100,7 +100,7 @@ TEST_P(BoardKeys, ArrowKeysOnlyOnTheK27VariantAtSvga)
 {
     const BoardCase& c = GetParam();
     setenv("SV_DISPLAY", c.display, 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     if (c.k27Parameter)
         vWrite(QString::fromStdString(TestEnv::deviceRoot()) + "/sys/module/platform_mx51talvik/parameters/k27",
                c.k27Parameter);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardKeys,
 TEST(QuenmarkCommon, ProductDescriptionNamesTheDisplay)
 {
     setenv("SV_DISPLAY", "svga", 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     int argc = 1;
     char arg0[8] = "test";
     char* argv[2] = {arg0, nullptr};

@@ -3,6 +3,7 @@
 
 #include "QtGUI/ActualTargetRateGraph.h"
 #include "QtGUI/Geometry.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST_F(RateGraph, RenderedAtQvgaAndSvga)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         ActualTargetRateGraph g;
         g.resize(Geometry::scaleSize(200, 80));

@@ -58,7 +58,7 @@ protected:
     ReportLaunch()
     {
         setenv("SV_DISPLAY", "qvga", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         QDir().mkpath(job);
         QDir().mkpath(out);
     }

@@ -23,7 +23,7 @@ class SettingWidgets : public testing::Test
 protected:
     SettingWidgets()
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(Geometry::QVGA);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -116,7 +116,7 @@ TEST_F(SettingWidgets, ComboBoxElidesALongValueBeforeItsButton)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         SettingComboBox combo;
         combo.addItems({"Front Wheel Sensor", "Off"});
@@ -152,7 +152,7 @@ class DropDownRows : public testing::TestWithParam<Geometry::DisplayTypes>
 protected:
     static std::string screenConfig(Geometry::DisplayTypes type)
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         const std::string path = TestEnv::root() + "/screen.json";
         QFile f(QString::fromStdString(path));
@@ -222,7 +222,7 @@ TEST_F(SettingWidgets, CheckBoxDrawsTheTickOnlyWhenChecked)
 {
     for (const auto type : {Geometry::QVGA, Geometry::SVGA})
     {
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         const QString name = Geometry::currentDisplayTypeName();
         CustomCheckBox box;

@@ -66,7 +66,7 @@ protected:
     void start(const char* display = "qvga", bool selector = false)
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         LibPlatform::Device::vSetBackend(&sim);
         if (selector)
             module = std::make_unique<SimModules::CSimVideoSelector>(board.folder());

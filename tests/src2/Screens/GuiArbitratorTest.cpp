@@ -91,7 +91,7 @@ protected:
     void start(const char* display = "qvga", bool multiJob = false, bool openGL = false)
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QStringList args{"quenmark"};
         if (!openGL)
@@ -608,7 +608,7 @@ TEST_F(MainView, TabSetFollowsTheRealDevices)
     SimServices::CSimDisplay display(800, 600, 32, &LibPlatform::Device::simBackend());
     LibPlatform::Device::vSetBackend(&display);
     setenv("SV_DISPLAY", "qvga", 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     app = std::make_unique<QApplication>(m_argc, m_argv);
     ASSERT_TRUE(QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"}));
     ConfigSettings::Console::multiJobMode()->setValue(false);

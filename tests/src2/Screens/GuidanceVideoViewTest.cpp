@@ -84,7 +84,7 @@ protected:
     void start(const char* display = "qvga")
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         LibPlatform::Device::vSetBackend(&sim);
         ModelTest::vUseDriveZone();
         app = std::make_unique<QApplication>(m_argc, m_argv);

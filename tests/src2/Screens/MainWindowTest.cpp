@@ -60,13 +60,19 @@ protected:
     explicit MainWindowTest(const char* display = "qvga")
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        vFreshServices();
         PD::setSystem(&system);
         initScreenShots();
-        // The window's own behaviour needs no map drawn.
-        QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
     }
     ~MainWindowTest() override { PD::setSystem(nullptr); }
+
+    // New services for the display named in SV_DISPLAY, with the command line parsed again: the
+    // window's own behaviour needs no map drawn.
+    static void vFreshServices()
+    {
+        TestEnv::vFreshServices();
+        QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
+    }
 
     // Runs fn from inside an event loop and returns the loop's exit code (-1: it did not end).
     static int iExitCodeOf(const std::function<void()>& fn)
@@ -118,7 +124,7 @@ TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
     {
         SCOPED_TRACE(c.display);
         setenv("SV_DISPLAY", c.display, 1);
-        Geometry::resetForTest();
+        vFreshServices();
         MainWindow w(nullptr, false);
         const QSize screen(QC::screenWidth(), QC::screenHeight());
         ASSERT_TRUE(w.hasSkin());

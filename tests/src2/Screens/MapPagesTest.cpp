@@ -52,7 +52,7 @@ protected:
     {
         setenv("SV_DISPLAY", display, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QStringList args{"quenmark"};
         if (!openGL)

@@ -44,7 +44,7 @@ protected:
     void start()
     {
         setenv("SV_DISPLAY", GetParam(), 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         // Inside a holder, as on the main view: a window would grow to its buttons' wishes.
         holder = std::make_unique<QWidget>();

@@ -12,6 +12,7 @@
 #include "QtGUI/QuenmarkPushButton.h"
 #include "Screens/RateControlDashView.h"
 #include "ShotDir.h"
+#include "TestEnv.h"
 
 #include <QApplication>
 #include <QFont>
@@ -41,7 +42,7 @@ protected:
     {
         setenv("SV_DISPLAY", display, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QLocale::setDefault(QLocale::c());
     }

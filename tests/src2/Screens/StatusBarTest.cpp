@@ -63,7 +63,7 @@ public:
     {
         setenv("SV_DISPLAY", display, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QLocale::setDefault(QLocale::c());
         InfoFormat::setSources(&sources);

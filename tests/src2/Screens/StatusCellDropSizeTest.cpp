@@ -13,6 +13,7 @@
 #include "QtGUI/QtDropSizeWidget.h"
 #include "Screens/StatusBarWidgetsDropSize.h"
 #include "ShotDir.h"
+#include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
     {
         setenv("SV_DISPLAY", "qvga", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QLocale::setDefault(QLocale::c());
         InfoFormat::setSources(&sources);

@@ -30,7 +30,7 @@ protected:
     void start(const char* display)
     {
         setenv("SV_DISPLAY", display, 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         LibPlatform::Device::vSetBackend(&sim);
         app = std::make_unique<QApplication>(m_argc, m_argv);
         plain = std::make_unique<NormalVideoView>();

@@ -6,6 +6,7 @@
 #include "MVC/RateControlModel.h"
 #include "QtGUI/COverlayManager.h"
 #include "QtGUI/Geometry.h"
+#include "TestEnv.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
@@ -25,7 +26,7 @@ TEST(ConsoleServices, JobStateAndSensorReportReachThePages)
     SoundTestRig rig;
     BoardSim::CSimBoard board; // the providers' CAN bus, with no module on it
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     int argc = 1;
     char arg0[] = "test_ToolsPages";
     char* argv[] = {arg0, nullptr};

@@ -31,7 +31,7 @@ TEST(ImplementModule, SixtySectionsOfferFifteen)
     for (uint8_t address : {182, 183, 184, 185})
         modules.push_back(std::make_unique<SimModules::CSimSectionModule>(board.folder(), address));
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Geometry::resetForTest();
+    TestEnv::vFreshServices();
     int argc = 1;
     char arg0[] = "test_ToolsPages";
     char* argv[] = {arg0, nullptr};

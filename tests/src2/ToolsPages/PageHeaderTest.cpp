@@ -4,6 +4,7 @@
 #include "QtGUI/QtElidedLabel.h"
 #include "QtGUI/QuenmarkPushButton.h"
 #include "ShotDir.h"
+#include "TestEnv.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -20,7 +21,7 @@ protected:
     void start()
     {
         setenv("SV_DISPLAY", GetParam(), 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         app = std::make_unique<QApplication>(m_argc, m_argv);
     }
     std::unique_ptr<PageHeader> make(bool back)

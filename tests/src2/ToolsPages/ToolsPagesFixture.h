@@ -9,6 +9,7 @@
 #include "boardsim/SimBoard.h"
 
 #include "../QtGUI/SoundTestRig.h"
+#include "TestEnv.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -162,7 +163,7 @@ protected:
     void start(Geometry::DisplayTypes type = Geometry::QVGA)
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
         Geometry::setDisplayType(type);
         app = std::make_unique<QApplication>(m_argc, m_argv);
         QLocale::setDefault(QLocale::c());

@@ -119,7 +119,7 @@ struct ScreenEnvironment
     {
         setenv("SV_DISPLAY", display, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        Geometry::resetForTest();
+        TestEnv::vFreshServices();
     }
 };
 

@@ -149,3 +149,21 @@ TEST(GuidanceWindow, MappingBetweenFrames)
     vMapBetweenWindows(p, flat, east);
     EXPECT_EQ(p[0], xy(3, 4));
 }
+
+// Two long windows whose headings differ by less than a ten-thousandth of a radian: the second
+// mapping must use its own angle, not one left behind by the first (5 cm off at 1 km).
+TEST(GuidanceWindow, MappingDoesNotLeanOnAnEarlierCall)
+{
+    const CWindow north(line(0, 0, 0, 10), 4, true);
+    const double t = 0.7;
+    const double dt = 0.00005;
+    const CWindow first(line(xy(0, 0), xy(2000 * std::cos(t), 2000 * std::sin(t))), 4, true);
+    const CWindow second(line(xy(0, 0), xy(2000 * std::cos(t + dt), 2000 * std::sin(t + dt))), 4, true);
+
+    CPointList warmUp = {xy(1, 1)};
+    vMapBetweenWindows(warmUp, first, north);
+    CPointList mid = {xy(1000 * std::cos(t + dt), 1000 * std::sin(t + dt))};
+    vMapBetweenWindows(mid, second, north);
+    EXPECT_NEAR(mid[0].x, 0.0, 1e-9);
+    EXPECT_NEAR(mid[0].y, 5.0, 1e-9);
+}

@@ -300,6 +300,45 @@ TEST(PMQTTree, EditSerialMovesWithEveryChangeAndNeverRepeats)
     EXPECT_NE(t->editSerial(), seen.back());
 }
 
+// A reader that saw one edit serial learns where lines came or went since, as long as the kept
+// boxes reach back that far and no clear came between.
+TEST(PMQTTree, LineEditsSinceASerialGiveTheirBox)
+{
+    using CompGeom::Primitives::SBoundingBox;
+    const doubleComparer& cmp = sharedComparer();
+    Tree t;
+    SBoundingBox box(0, 0, 0, 0);
+    const uint64_t before = t.editSerial();
+    t.tryInsertLine(cmp, line(xy(0, 0), xy(10, 0)));
+    EXPECT_FALSE(t.linesEditedSince(before, box)) << "not kept until asked for";
+
+    t.keepLineEdits(3);
+    const uint64_t asked = t.editSerial();
+    EXPECT_FALSE(t.linesEditedSince(before, box)) << "from before it was asked for";
+    ASSERT_TRUE(t.linesEditedSince(asked, box));
+    EXPECT_EQ(box, SBoundingBox(0, 0, 0, 0)) << "nothing since";
+
+    LineInfo* b = t.tryInsertLine(cmp, line(xy(20, 5), xy(30, 8)));
+    const uint64_t seen = t.editSerial();
+    t.tryInsertPoint(cmp, xy(100, 100));
+    ASSERT_TRUE(t.linesEditedSince(seen, box));
+    EXPECT_EQ(box, SBoundingBox(0, 0, 0, 0)) << "a point is no line";
+    t.removeLine(b, true);
+    t.tryInsertLine(cmp, line(xy(-4, 40), xy(-2, 41)));
+    ASSERT_TRUE(t.linesEditedSince(seen, box));
+    EXPECT_EQ(box, SBoundingBox(-4, 5, 30, 41)) << "one removed, one added";
+    ASSERT_TRUE(t.linesEditedSince(asked, box));
+    EXPECT_EQ(box, SBoundingBox(-4, 5, 30, 41));
+
+    t.tryInsertLine(cmp, line(xy(50, 50), xy(51, 51)));
+    EXPECT_FALSE(t.linesEditedSince(asked, box)) << "four edits, three kept";
+    EXPECT_TRUE(t.linesEditedSince(seen, box));
+    const uint64_t last = t.editSerial();
+    t.clear();
+    EXPECT_FALSE(t.linesEditedSince(last, box)) << "cleared since";
+    EXPECT_TRUE(t.linesEditedSince(t.editSerial(), box));
+}
+
 TEST(PMQTTree, NonFiniteCoordinatesAreRefused)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -181,6 +181,54 @@ TEST(PSOSubregion, SquareAcrossTheLeftEdgeIsClosedAlongIt)
     EXPECT_NEAR(signedArea(sub.rings().front()->points()), 200.0, 1e-9);
 }
 
+// Two boxes side by side cut from the same coverage fill up to each other exactly, however close
+// its points come to their common edge: both keep the same points on it, and no area is lost or
+// drawn twice.
+TEST(PSOSubregion, BoxesSideBySideMeetOnTheSamePoints)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    // The right side zigzags across x = 50, each point 0.3 from it and 0.6 above the last, well
+    // within the puncture.
+    std::vector<xy> shape{xy(20, 10)};
+    for (int k = 0; k <= 16; ++k)
+        shape.emplace_back(k % 2 == 0 ? 49.7 : 50.3, 10 + 0.6 * k);
+    shape.emplace_back(20, 10 + 0.6 * 16);
+    double exact = 0;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+    {
+        const xy& a = shape[i];
+        const xy& b = shape[(i + 1) % shape.size()];
+        exact += (a.x * b.y - b.x * a.y) / 2;
+    }
+    for (const bool rings : {true, false})
+    {
+        UnionCollector uc(cmp, 0, rings);
+        uc.setSimplifyStraightLines(false);
+        Tree input;
+        fill(input, {shape});
+        uc.addPolygons(&input);
+        const ConstantPunctureHandle puncture(1.0);
+        Subregion left, right;
+        left.assign(&uc, SBoundingBox(0, 0, 50, 100), &puncture);
+        right.assign(&uc, SBoundingBox(50, 0, 100, 100), &puncture);
+        double area = 0;
+        std::vector<xy> onEdge[2];
+        for (int side = 0; side < 2; ++side)
+            for (const auto& r : side == 0 ? left : right)
+            {
+                area += signedArea(r->points());
+                for (const xy& p : r->points())
+                    if (p.x == 50)
+                        onEdge[side].push_back(p);
+            }
+        for (auto& e : onEdge)
+            std::sort(e.begin(), e.end(), [](const xy& a, const xy& b) { return a.y < b.y; });
+        EXPECT_EQ(onEdge[0].size(), 16u) << "rings " << rings;
+        EXPECT_EQ(onEdge[0], onEdge[1]) << "rings " << rings;
+        EXPECT_NEAR(area, exact, 1e-9) << "rings " << rings;
+    }
+}
+
 TEST(PSOSubregion, PunctureMergesClosePointsAndDropsSpikes)
 {
     const ConstantPunctureHandle half(0.5);

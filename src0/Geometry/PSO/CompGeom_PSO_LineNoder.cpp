@@ -1,22 +1,21 @@
-// Making the input and the union one planar map before the change decision: input vertices snapped
-// onto the union, nearby points merged into one vertex in both trees, crossings split, and the
-// overlaps that moving a vertex creates inside one tree repaired.
+// Noding: the input's lines split where they cross or touch the union's, and the lines at a moved
+// vertex repaired where they now cross or overlap another line of the same tree. Every split is a
+// merge of points (PointMerger), and every merge asks for the repair at its target.
+#include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
-#include <list>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
 
 namespace CGI = CompGeom::Intersections;
-using CompGeom::Primitives::CPointSet;
 using PMQT::BlackNode;
-using PMQT::BlackNodeSet;
 using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
@@ -27,345 +26,11 @@ namespace
 constexpr int kMaxRepairPasses = 1000;
 } // namespace
 
-CGI::EIntersectionLocation UnionCollector::locate(const line& s, const xy& p) const
-{
-    CGI::EIntersectionLocation loc = CGI::NoLocation;
-    if (!CGI::bPointOnSegment(m_comparer, s, p, &loc, nullptr))
-        return CGI::NoLocation;
-    if (m_comparer.equal(p, s.stP1))
-        return CGI::AtStart;
-    if (m_comparer.equal(p, s.stP2))
-        return CGI::AtEnd;
-    return loc;
-}
-
-void UnionCollector::addInputPoints(CPointSet& added)
-{
-    std::vector<xy> points;
-    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
-        points.push_back(*it);
-    for (const xy& p : points)
-    {
-        if (m_input->findPoint(m_comparer, p) == nullptr)
-            continue; // an earlier merge moved it
-        if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
-        {
-            const xy target = v->point();
-            mergePoints(target, nullptr, nullptr);
-            continue;
-        }
-        const LineInfo* nearest = m_tree->nearestLineTo(m_comparer, p);
-        CGI::EIntersectionLocation loc = CGI::NoLocation;
-        xy q;
-        if (nearest != nullptr && CGI::bProjectOnSegment(m_comparer, nearest->m_line, p, &loc, &q))
-        {
-            const line ln = nearest->m_line;
-            if (loc == CGI::NoLocation)
-                SV_FAIL("locP != CGI::NoLocation");
-            if (loc == CGI::BeforeStart)
-                SV_FAIL("locP != CGI::BeforeStart");
-            if (loc == CGI::PastEnd)
-                SV_FAIL("locP != CGI::PastEnd");
-            if (loc == CGI::AtStart || loc == CGI::AtEnd)
-                mergePoints(q, &p, nullptr);
-            else if (m_comparer.equal(q, ln.stP1))
-                mergePoints(ln.stP1, &p, nullptr);
-            else if (m_comparer.equal(q, ln.stP2))
-                mergePoints(ln.stP2, &p, nullptr);
-            else
-                splitLineAt(ln, q);
-            continue;
-        }
-        // Nothing above changed the union since its vertex lookup at p.
-        if (m_tree->tryInsertAbsentPoint(m_comparer, p) == nullptr)
-        {
-            fail(__FILE__, __LINE__, "Refused Point",
-                 [&](Debug& d)
-                 {
-                     d.printg("Union Collector Id: %d\n", m_id);
-                     d.print("Comparer: ", m_comparer);
-                     d.print("Error: The union refused an input point: ", p);
-                 });
-        }
-        added.insert(p);
-    }
-}
-
-void UnionCollector::mergePoints(const xy& target, const xy* source1, const xy* source2)
-{
-    // Copies: the sources may point into lines that the merge deletes.
-    const xy t = target;
-    CPointSet sources{t};
-    if (source1 != nullptr)
-        sources.insert(*source1);
-    if (source2 != nullptr)
-        sources.insert(*source2);
-    // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
-    // there; the union's lines at the vertex still count as touched.
-    const bool inputMoves = unmovedVertex(t, sources, m_input) == nullptr;
-    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree.get());
-    if (inputMoves)
-        mergeToPoint(t, sources, m_input, nullptr, nullptr);
-    if (unmoved != nullptr)
-    {
-        if (m_changed != nullptr)
-        {
-            m_changed->insert(unmoved->startingLines());
-            m_changed->insert(unmoved->endingLines());
-        }
-        if (inputMoves)
-            intersectLinesAt(t, true);
-        return;
-    }
-    mergeToPoint(t, sources, m_tree.get(), m_rings.get(), m_changed.get());
-    intersectLinesAt(t, true);
-    intersectLinesAt(t, false);
-}
-
-// The tree's vertex at the target when merging the sources into it would give the tree back as it
-// is: that vertex is the only one near the sources and lies exactly on the target, and every line
-// near them ends there, each towards another vertex. Most input vertices land on a union vertex
-// like that (the boom's last edge), and removing and inserting the lines again would walk every
-// one of them through the tree, the union's long edges included. Null otherwise.
-const BlackNode* UnionCollector::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree) const
-{
-    if (tree == nullptr)
-        return nullptr;
-    BlackNodeSet near;
-    for (const xy& s : sources)
-        tree->collectPoints(m_comparer, s, near);
-    if (near.size() != 1)
-        return nullptr;
-    const BlackNode* v = near.first();
-    if (!(v->point().x == target.x && v->point().y == target.y))
-        return nullptr;
-    LineInfoSet touching;
-    for (const xy& s : sources)
-        tree->collectLines(m_comparer, s, touching, true);
-    if (touching.size() != v->startingLines().size() + v->endingLines().size())
-        return nullptr;
-    std::vector<const BlackNode*> far;
-    for (const LineInfo* l : touching)
-    {
-        if (l->m_node1 != v && l->m_node2 != v)
-            return nullptr;
-        far.push_back(l->m_node1 == v ? l->m_node2 : l->m_node1);
-    }
-    std::sort(far.begin(), far.end());
-    return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
-}
-
-void UnionCollector::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
-                                  LineInfoSet* changed) const
-{
-    SV_ASSERT(sources.size() > 0);
-    if (tree == nullptr)
-        return;
-    LineInfoSet touching;
-    for (const xy& s : sources)
-        tree->collectLines(m_comparer, s, touching, true);
-
-    auto isSource = [&](const xy& p)
-    {
-        for (const xy& s : sources)
-            if (m_comparer.equal(p, s))
-                return true;
-        return false;
-    };
-
-    std::list<LineStub> stubs;
-    for (LineInfo* l : touching)
-    {
-        LineStub data{nullptr, false, false, 0, false};
-        if (m_rings != nullptr && hasRingId(l))
-        {
-            data.hasId = true;
-            data.id = ringIdOf(l);
-            if (rings != nullptr && rings->first(data.id) == l && !findSuitableFirst(l, touching, rings))
-                data.id = 0;
-        }
-        else if (m_rings == nullptr)
-            data.hasMark = hasMark(l);
-        const bool startIsSource = isSource(l->m_line.stP1);
-        const bool endIsSource = isSource(l->m_line.stP2);
-        if (startIsSource && endIsSource)
-            continue; // shrinks to a point
-        if (!endIsSource)
-        {
-            LineStub leaving = data;
-            leaving.far = l->m_node2;
-            leaving.entering = false;
-            if (!startIsSource)
-            {
-                LineStub entering = data;
-                entering.far = l->m_node1;
-                entering.entering = true;
-                stubs.push_back(entering);
-            }
-            stubs.push_back(leaving);
-        }
-        else
-        {
-            LineStub entering = data;
-            entering.far = l->m_node1;
-            entering.entering = true;
-            stubs.push_back(entering);
-        }
-    }
-    for (LineInfo* l : touching)
-    {
-        if (changed != nullptr)
-            changed->erase(l);
-        tree->removeLine(l, false);
-    }
-
-    // Lines to and from the same far vertex cancel in pairs.
-    for (auto it = stubs.begin(); it != stubs.end();)
-    {
-        BlackNode* far = it->far;
-        int entering = it->entering ? 1 : 0;
-        int leaving = it->entering ? 0 : 1;
-        for (auto later = std::next(it); later != stubs.end();)
-        {
-            if (later->far != far)
-            {
-                ++later;
-                continue;
-            }
-            (later->entering ? entering : leaving)++;
-            later = stubs.erase(later);
-        }
-        if (entering + leaving < 2)
-        {
-            ++it;
-            continue;
-        }
-        if (entering == leaving)
-        {
-            it = stubs.erase(it);
-            if (changed != nullptr)
-            {
-                changed->insert(far->startingLines());
-                changed->insert(far->endingLines());
-            }
-            if (far->isOrphan())
-                tree->removePoint(far);
-            continue;
-        }
-        if (entering - leaving == 1 || entering - leaving == -1)
-        {
-            const bool wantEntering = entering > leaving;
-            if (it->entering != wantEntering)
-            {
-                LineStub moved = *it;
-                moved.entering = wantEntering;
-                it = stubs.erase(it);
-                stubs.push_back(moved);
-                continue;
-            }
-            ++it;
-            continue;
-        }
-        report(__FILE__, __LINE__,
-               [&](Debug& d)
-               {
-                   d.write("Warning: FlattenedMerge\n");
-                   d.printg("Union Collector Id: %d\n", m_id);
-                   d.print("Comparer: ", m_comparer);
-                   d.print("Target:   ", target);
-                   d.print("Sources:  ", sources);
-                   d.print("Other:    ", far);
-                   d.print("Entering: ", entering);
-                   d.print("Exiting:  ", leaving);
-                   d.dumpTree("FlattenedMerge", tree, true, true, tree->deltas(), true, false, false, false);
-               });
-        ++it;
-    }
-
-    BlackNodeSet old;
-    for (const xy& s : sources)
-        tree->collectPoints(m_comparer, s, old);
-    for (BlackNode* v : old)
-    {
-        if (!v->isOrphan())
-        {
-            fail(__FILE__, __LINE__, nullptr,
-                 [&](Debug& d)
-                 {
-                     d.printg("Union Collector Id: %d\n", m_id);
-                     d.print("Comparer:     ", m_comparer);
-                     d.print("Merge Target: ", target);
-                     d.print("Sources:      ", sources);
-                     d.print("Remove Point: ", v->point());
-                     d.print("Start Lines:  ", v->startingLines());
-                     d.print("End Lines:    ", v->endingLines());
-                     d.dumpTree("Tree", tree, true, true, tree->deltas(), true, false, false, false);
-                 });
-        }
-        tree->removePoint(v);
-    }
-    if (stubs.empty())
-        return;
-
-    BlackNode* at = tree->tryInsertPoint(m_comparer, target, nullptr).first;
-    if (at == nullptr)
-    {
-        fail(__FILE__, __LINE__, "Refused Point",
-             [&](Debug& d)
-             {
-                 d.printg("Union Collector Id: %d\n", m_id);
-                 d.print("Comparer: ", m_comparer);
-                 d.print("Error: The tree refused a merge target: ", target);
-             });
-    }
-    for (const LineStub& s : stubs)
-    {
-        BlackNode* from = s.entering ? s.far : at;
-        BlackNode* to = s.entering ? at : s.far;
-        std::pair<LineInfo*, bool> result;
-        if (s.hasId)
-        {
-            const PMQT::LineInfoWithDataFactory<unsigned int> f(s.id);
-            result = tree->tryInsertLine(from, to, &f);
-        }
-        else if (s.hasMark)
-        {
-            const PMQT::LineInfoWithDataFactory<bool> f(false);
-            result = tree->tryInsertLine(from, to, &f);
-        }
-        else
-        {
-            const PMQT::LineInfoFactory f;
-            result = tree->tryInsertLine(from, to, &f);
-        }
-        if (!result.second)
-            SV_FAIL("result.second");
-        if (changed != nullptr)
-            changed->insert(result.first);
-    }
-}
-
-void UnionCollector::splitLineAt(const line& ln, const xy& p)
-{
-    const line l = ln;
-    const xy q = p;
-    if (m_comparer.equal(q, l.stP1))
-        mergePoints(l.stP1, &q, nullptr);
-    else if (m_comparer.equal(q, l.stP2))
-        mergePoints(l.stP2, &q, nullptr);
-    else if (CGI::bProjectOnSegment(m_comparer, line(l.stP1, q), l.stP2, nullptr, nullptr))
-        mergePoints(q, &l.stP2, nullptr); // just beyond the end
-    else if (CGI::bProjectOnSegment(m_comparer, line(q, l.stP2), l.stP1, nullptr, nullptr))
-        mergePoints(q, &l.stP1, nullptr); // just before the start
-    else
-        mergePoints(q, nullptr, nullptr);
-}
-
 // The union lines that can come within the comparer's reach of the input: those meeting the input's
 // box grown by twice the clear margin (what the segment walks reach). One region walk for the whole
 // input costs less than two tolerant walks per input line through the union. False when the comparer
 // has no clear margin: the crossing pass then walks per line.
-bool UnionCollector::gatherNearInput(LineInfoSet& near) const
+bool LineNoder::gatherNearInput(LineInfoSet& near) const
 {
     near.clear();
     const double margin = PMQT::dClearMargin(m_comparer);
@@ -378,7 +43,7 @@ bool UnionCollector::gatherNearInput(LineInfoSet& near) const
     return true;
 }
 
-void UnionCollector::intersectAllLines()
+void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
@@ -408,11 +73,6 @@ void UnionCollector::intersectAllLines()
     }
 }
 
-bool UnionCollector::intersectALine(const LineInfo* inputLine)
-{
-    return intersectALine(inputLine, nullptr);
-}
-
 namespace
 {
 // What the tree's walk along a segment tests at a vertex: on the segment, not at its ends, not lone.
@@ -439,7 +99,7 @@ bool bBoxesApart(const line& a, const line& b, double pad)
 // gathered line that meets it or an end of one on it. The walks reach no more than the gathered lines
 // (every line within the comparer's reach of the input meets the grown box), so false means the walks
 // would find nothing; true leaves the answer to them.
-bool UnionCollector::mayMeetNear(const line& a, const LineInfoSet& near) const
+bool LineNoder::mayMeetNear(const line& a, const LineInfoSet& near) const
 {
     const double pad = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
     const double minX = std::min(a.stP1.x, a.stP2.x) - pad, maxX = std::max(a.stP1.x, a.stP2.x) + pad;
@@ -460,7 +120,7 @@ bool UnionCollector::mayMeetNear(const line& a, const LineInfoSet& near) const
 
 // With near (the union lines gathered near the input), a line that meets none of them is passed
 // without walking the union.
-bool UnionCollector::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
+bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
 {
     const line a = inputLine->m_line;
     if (near != nullptr && !mayMeetNear(a, *near))
@@ -475,8 +135,8 @@ bool UnionCollector::intersectALine(const LineInfo* inputLine, const LineInfoSet
         const CGI::ELineIntersection kind = CGI::eSegmentIntersection(m_comparer, a, b, &point, &locA, &locB);
         if (kind == CGI::Point)
         {
-            splitLineAt(a, point);
-            splitLineAt(b, point);
+            m_merger.splitLineAt(a, point);
+            m_merger.splitLineAt(b, point);
             return true;
         }
         if (kind != CGI::Coincident)
@@ -496,41 +156,41 @@ bool UnionCollector::intersectALine(const LineInfo* inputLine, const LineInfoSet
         const auto b1 = locate(a, b.stP1), b2 = locate(a, b.stP2);
         const auto a1 = locate(b, a.stP1), a2 = locate(b, a.stP2);
         if (b1 == CGI::InSegment)
-            splitLineAt(a, b.stP1);
+            m_merger.splitLineAt(a, b.stP1);
         else if (b2 == CGI::InSegment)
-            splitLineAt(a, b.stP2);
+            m_merger.splitLineAt(a, b.stP2);
         else if (a1 == CGI::InSegment)
-            splitLineAt(b, a.stP1);
+            m_merger.splitLineAt(b, a.stP1);
         else if (a2 == CGI::InSegment)
-            splitLineAt(b, a.stP2);
+            m_merger.splitLineAt(b, a.stP2);
         else if (a1 == CGI::AtStart && a2 == CGI::AtStart)
-            mergePoints(b.stP1, &a.stP1, &a.stP2);
+            m_merger.mergePoints(b.stP1, &a.stP1, &a.stP2);
         else if (a1 == CGI::AtEnd && a2 == CGI::AtEnd)
-            mergePoints(b.stP2, &a.stP1, &a.stP2);
+            m_merger.mergePoints(b.stP2, &a.stP1, &a.stP2);
         else if (b1 == CGI::AtStart && b2 == CGI::AtStart)
-            mergePoints(a.stP1, &b.stP1, &b.stP2);
+            m_merger.mergePoints(a.stP1, &b.stP1, &b.stP2);
         else if (b1 == CGI::AtEnd && b2 == CGI::AtEnd)
-            mergePoints(a.stP2, &b.stP1, &b.stP2);
+            m_merger.mergePoints(a.stP2, &b.stP1, &b.stP2);
         else if (a1 == CGI::AtStart && a2 == CGI::AtEnd)
         {
-            mergePoints(b.stP1, &a.stP1, nullptr);
-            mergePoints(b.stP2, &a.stP2, nullptr);
+            m_merger.mergePoints(b.stP1, &a.stP1, nullptr);
+            m_merger.mergePoints(b.stP2, &a.stP2, nullptr);
         }
         else if (a1 == CGI::AtEnd && a2 == CGI::AtStart)
         {
-            mergePoints(b.stP1, &a.stP2, nullptr);
-            mergePoints(b.stP2, &a.stP1, nullptr);
+            m_merger.mergePoints(b.stP1, &a.stP2, nullptr);
+            m_merger.mergePoints(b.stP2, &a.stP1, nullptr);
         }
         else if (b1 == CGI::BeforeStart || b1 == CGI::PastEnd || b2 == CGI::BeforeStart || b2 == CGI::PastEnd)
         {
             if (b2 == CGI::AtStart && b1 == CGI::BeforeStart)
-                mergePoints(a.stP1, &b.stP2, nullptr);
+                m_merger.mergePoints(a.stP1, &b.stP2, nullptr);
             else if (b2 == CGI::AtEnd && b1 == CGI::PastEnd)
-                mergePoints(a.stP2, &b.stP2, nullptr);
+                m_merger.mergePoints(a.stP2, &b.stP2, nullptr);
             else if (b2 == CGI::BeforeStart && b1 == CGI::AtStart)
-                mergePoints(a.stP1, &b.stP1, nullptr);
+                m_merger.mergePoints(a.stP1, &b.stP1, nullptr);
             else if (b2 == CGI::PastEnd && b1 == CGI::AtEnd)
-                mergePoints(a.stP2, &b.stP1, nullptr);
+                m_merger.mergePoints(a.stP2, &b.stP1, nullptr);
             else
             {
                 fail(__FILE__, __LINE__, "Invalid intersection",
@@ -562,13 +222,13 @@ bool UnionCollector::intersectALine(const LineInfo* inputLine, const LineInfoSet
     BlackNode* found = nullptr;
     if (m_tree->findPoint(m_comparer, a, found, true, true, false))
     {
-        splitLineAt(a, found->point());
+        m_merger.splitLineAt(a, found->point());
         return true;
     }
     return false;
 }
 
-void UnionCollector::intersectLinesAt(const xy& p, bool input)
+void LineNoder::intersectLinesAt(const xy& p, bool input)
 {
     Tree* tree = treeFor(input);
     if (tree == nullptr)
@@ -600,17 +260,17 @@ void UnionCollector::intersectLinesAt(const xy& p, bool input)
     }
 }
 
-void UnionCollector::splitOnBySide(const line& l, const line& o, CGI::EIntersectionLocation locA,
+void LineNoder::splitOnBySide(const line& l, const line& o, CGI::EIntersectionLocation locA,
                                    CGI::EIntersectionLocation locB, CGI::ELineIntersection kind)
 {
     if (locA == CGI::AtStart)
-        splitLineAt(o, l.stP1);
+        m_merger.splitLineAt(o, l.stP1);
     else if (locA == CGI::AtEnd)
-        splitLineAt(o, l.stP2);
+        m_merger.splitLineAt(o, l.stP2);
     else if (locB == CGI::AtStart)
-        splitLineAt(l, o.stP1);
+        m_merger.splitLineAt(l, o.stP1);
     else if (locB == CGI::AtEnd)
-        splitLineAt(l, o.stP2);
+        m_merger.splitLineAt(l, o.stP2);
     else
     {
         fail(__FILE__, __LINE__, "Type of Intersection",
@@ -628,7 +288,7 @@ void UnionCollector::splitOnBySide(const line& l, const line& o, CGI::EIntersect
     }
 }
 
-bool UnionCollector::intersectLineInTree(LineInfo* lic, bool input)
+bool LineNoder::intersectLineInTree(LineInfo* lic, bool input)
 {
     Tree* tree = treeFor(input);
     const line l = lic->m_line;
@@ -644,7 +304,7 @@ bool UnionCollector::intersectLineInTree(LineInfo* lic, bool input)
             BlackNode* v = nullptr;
             if (tree->findPoint(m_comparer, l, v, true, true, false))
             {
-                splitLineAt(l, v->point());
+                m_merger.splitLineAt(l, v->point());
                 return true;
             }
             return false;
@@ -683,7 +343,7 @@ bool UnionCollector::intersectLineInTree(LineInfo* lic, bool input)
          });
 }
 
-bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other, bool input)
+bool LineNoder::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other, bool input)
 {
     Tree* tree = treeFor(input);
     const line l = lic->m_line;
@@ -711,13 +371,13 @@ bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other,
     }
     const auto eq = [&](const xy& a, const xy& b) { return m_comparer.equal(a, b); };
     if (eq(o.stP1, l.stP1) && eq(o.stP2, l.stP1))
-        mergePoints(l.stP1, &o.stP1, &o.stP2);
+        m_merger.mergePoints(l.stP1, &o.stP1, &o.stP2);
     else if (eq(o.stP1, l.stP2) && eq(o.stP2, l.stP2))
-        mergePoints(l.stP2, &o.stP1, &o.stP2);
+        m_merger.mergePoints(l.stP2, &o.stP1, &o.stP2);
     else if (eq(l.stP1, o.stP1) && eq(l.stP2, o.stP1))
-        mergePoints(o.stP1, &l.stP1, &l.stP2);
+        m_merger.mergePoints(o.stP1, &l.stP1, &l.stP2);
     else if (eq(l.stP1, o.stP2) && eq(l.stP2, o.stP2))
-        mergePoints(o.stP2, &l.stP1, &l.stP2);
+        m_merger.mergePoints(o.stP2, &l.stP1, &l.stP2);
     else if (splitConsecutiveAtEnd(l, o))
         return true;
     else
@@ -736,7 +396,7 @@ bool UnionCollector::resolveSameDirectionOverlap(LineInfo* lic, LineInfo* other,
     return true;
 }
 
-bool UnionCollector::splitConsecutiveAtEnd(const line& l, const line& o)
+bool LineNoder::splitConsecutiveAtEnd(const line& l, const line& o)
 {
     // Two consecutive lines of which one is not much longer than the tolerance count as collinear
     // even at a wide angle, because the short one's far end is on the other's line. Splitting the
@@ -747,14 +407,14 @@ bool UnionCollector::splitConsecutiveAtEnd(const line& l, const line& o)
     {
         if (locate(s, p) == CGI::InSegment)
         {
-            splitLineAt(s, p);
+            m_merger.splitLineAt(s, p);
             return true;
         }
     }
     return false;
 }
 
-void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
+void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
 {
     checkLineInfo(5, const_cast<LineInfo*>(lic1));
     checkLineInfo(6, const_cast<LineInfo*>(lic2));
@@ -819,7 +479,7 @@ void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* l
             const xy mid((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
             if (m_comparer.equal(mid, p) && m_comparer.equal(mid, q))
             {
-                mergePoints(mid, nullptr, nullptr);
+                m_merger.mergePoints(mid, nullptr, nullptr);
                 return;
             }
         }

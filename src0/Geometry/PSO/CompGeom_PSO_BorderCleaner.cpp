@@ -1,7 +1,9 @@
 // The clean-up after an addition: runs of collinear union lines merged into one line, and thin
 // notches between neighbouring passes filled. Both visit only the lines the addition touched.
+#include "Geometry/PSO/CompGeom_PSO_BorderCleaner.h"
+
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -26,7 +28,7 @@ constexpr double kSliverSide2 = 6400.0;
 constexpr double kMergedLength2 = 144.0;
 } // namespace
 
-void UnionCollector::simplifyStraightLines(int maxMerges)
+void BorderCleaner::simplifyStraightLines(int maxMerges)
 {
     LineInfoSet work;
     work.insert(*m_changed);
@@ -45,7 +47,7 @@ void UnionCollector::simplifyStraightLines(int maxMerges)
     }
 }
 
-bool UnionCollector::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, bool forward)
+bool BorderCleaner::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, bool forward)
 {
     if (lic1 == nullptr)
         return false;
@@ -145,7 +147,7 @@ bool UnionCollector::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, bo
     return true;
 }
 
-void UnionCollector::removeSlivers()
+void BorderCleaner::removeSlivers()
 {
     LineInfoSet work;
     work.insert(*m_changed);
@@ -157,7 +159,7 @@ void UnionCollector::removeSlivers()
     }
 }
 
-void UnionCollector::removeSliver(LineInfo* lic, LineInfoSet& work)
+void BorderCleaner::removeSliver(LineInfo* lic, LineInfoSet& work)
 {
     if (lic == nullptr)
         SV_FAIL("lic1 != __null");
@@ -175,7 +177,7 @@ void UnionCollector::removeSliver(LineInfo* lic, LineInfoSet& work)
         removeSliver(otherPrevious, lic, work);
 }
 
-bool UnionCollector::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& work)
+bool BorderCleaner::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& work)
 {
     if (lic1 == nullptr)
         SV_FAIL("lic1 != __null");

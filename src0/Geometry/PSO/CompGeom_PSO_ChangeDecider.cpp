@@ -1,0 +1,161 @@
+// The change decision: which union lines fall inside the input and go, which input lines stay
+// outside the union and come, and which are shared. Whatever goes or is shared is recorded as the
+// addition's overlap.
+#include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
+
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+
+#include <utility>
+#include <vector>
+
+namespace CompGeom::PolygonSetOps
+{
+
+using CompGeom::Primitives::CLineSet;
+using PMQT::BlackNode;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+
+namespace
+{
+xy midpointOf(const line& l)
+{
+    return xy((l.stP1.x + l.stP2.x) / 2.0, (l.stP1.y + l.stP2.y) / 2.0);
+}
+} // namespace
+
+bool ChangeDecider::insideInput(const LineInfo* u) const
+{
+    // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
+    // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
+    // query may answer with a neighbour of the shared line instead.
+    const BlackNode* a = m_input->findPoint(m_comparer, u->m_line.stP1);
+    const BlackNode* b = a != nullptr ? m_input->findPoint(m_comparer, u->m_line.stP2) : nullptr;
+    if (b != nullptr && a != b && (a->lineTo(b) != nullptr || b->lineTo(a) != nullptr))
+        return false;
+    const xy m = midpointOf(u->m_line);
+    const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
+    if (CompGeom::Primitives::bEqualUndirected(m_comparer, in->m_line, u->m_line))
+        return false;
+    return PMQT::eSideOfLine(m, in->m_line) == CompGeom::Primitives::Left;
+}
+
+void ChangeDecider::removeInsideChain(LineInfo* u, LineInfoSet& remove, bool forward)
+{
+    LineInfo* l = u;
+    for (;;)
+    {
+        l = checkLineInfo(2, l->nextLine(forward, true));
+        if (!insideInput(l) || !remove.insert(l).second)
+            return;
+        m_owner.insertOverlapLine(l->m_line);
+    }
+}
+
+void ChangeDecider::followRing(LineInfo* u, LineInfoSet& remove, LineInfoSet* candidates)
+{
+    for (bool forward : {true, false})
+    {
+        LineInfo* l = u->nextLine(forward, true);
+        while (l != nullptr && remove.insert(l).second)
+        {
+            if (candidates != nullptr)
+                candidates->erase(l);
+            m_owner.insertOverlapLine(l->m_line);
+            l = l->nextLine(forward, true);
+        }
+    }
+}
+
+void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
+{
+    if (m_input->pointCount() == 0)
+        return;
+    for (LineInfo* u : *m_changed)
+    {
+        if (!insideInput(u) || !remove.insert(u).second)
+            continue;
+        m_owner.insertOverlapLine(u->m_line);
+        removeInsideChain(u, remove, true);
+        removeInsideChain(u, remove, false);
+    }
+
+    // The union's vertex at each input vertex, looked up once: every input vertex ends two lines,
+    // and the union does not change while the input lines are decided.
+    std::vector<std::pair<xy, const BlackNode*>> vertexAt;
+    const auto unionVertex = [&](const xy& p) -> const BlackNode*
+    {
+        for (const auto& [q, v] : vertexAt)
+            if (q.x == p.x && q.y == p.y)
+                return v;
+        const BlackNode* v = m_tree->findPoint(m_comparer, p);
+        vertexAt.emplace_back(p, v);
+        return v;
+    };
+    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+    {
+        const line& in = it.lineInfo()->m_line;
+        if (m_tree->lineCount() == 0)
+        {
+            add.insert(in);
+            continue;
+        }
+        // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
+        const BlackNode* a = unionVertex(in.stP1);
+        const BlackNode* b = a != nullptr ? unionVertex(in.stP2) : nullptr;
+        if (b != nullptr && a != b && a->lineTo(b) != nullptr)
+        {
+            m_owner.insertOverlapLine(in);
+            continue;
+        }
+        if (LineInfo* reverse = b != nullptr && a != b ? b->lineTo(a) : nullptr)
+        {
+            remove.insert(reverse);
+            continue;
+        }
+        const xy m = midpointOf(in);
+        LineInfo* u = checkLineInfo(3, m_tree->nearestLineTo(m_comparer, m));
+        if (CompGeom::Primitives::bEqual(m_comparer, in, u->m_line))
+            m_owner.insertOverlapLine(in); // the same boundary on the same side
+        else if (CompGeom::Primitives::bEqual(m_comparer, in, line(u->m_line.stP2, u->m_line.stP1)))
+            remove.insert(u); // touching from outside: the edge becomes interior
+        else if (PMQT::eSideOfLine(m, u->m_line) == CompGeom::Primitives::Left)
+            m_owner.insertOverlapLine(in);
+        else
+            add.insert(in);
+    }
+
+    // Untouched union rings lie inside or outside the input as a whole.
+    if (m_rings == nullptr)
+    {
+        LineInfoSet candidates;
+        m_tree->collectLines(candidates, PMQT::Region(m_input->region()), true);
+        candidates.erase(*m_changed);
+        candidates.erase(remove);
+        while (!candidates.empty())
+        {
+            LineInfo* u = candidates.first();
+            candidates.erase(u);
+            if (!insideInput(u) || !remove.insert(u).second)
+                continue;
+            m_owner.insertOverlapLine(u->m_line);
+            followRing(u, remove, &candidates);
+        }
+    }
+    else
+    {
+        std::vector<LineInfo*> firsts;
+        for (const auto& r : *m_rings)
+            firsts.push_back(r.second->first());
+        for (LineInfo* u : firsts)
+        {
+            if (!insideInput(u) || !remove.insert(u).second)
+                continue;
+            m_owner.insertOverlapLine(u->m_line);
+            followRing(u, remove, nullptr);
+        }
+    }
+}
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,36 @@
+// Noding: crossings of the input with the union split, and the overlaps a moved vertex makes in one
+// tree repaired. Every split is a merge of points by the point merger.
+#pragma once
+
+#include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
+
+namespace CompGeom::PolygonSetOps
+{
+
+class PointMerger;
+
+class LineNoder : public AdditionStep
+{
+public:
+    LineNoder(UnionCollector& owner, PointMerger& merger) : AdditionStep(owner), m_merger(merger) {}
+
+    void intersectAllLines();
+    // Repairs every line at p in the input or the union until none crosses or overlaps another.
+    void intersectLinesAt(const xy& p, bool input);
+    void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
+
+private:
+    bool gatherNearInput(PMQT::LineInfoSet& near) const;
+    bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
+    bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
+    bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
+    bool resolveSameDirectionOverlap(PMQT::LineInfo* lic, PMQT::LineInfo* other, bool input);
+    bool splitConsecutiveAtEnd(const line& l, const line& o);
+    void splitOnBySide(const line& l, const line& o, CompGeom::Intersections::EIntersectionLocation locA,
+                       CompGeom::Intersections::EIntersectionLocation locB,
+                       CompGeom::Intersections::ELineIntersection kind);
+
+    PointMerger& m_merger;
+};
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,370 @@
+// Snapping: input vertices moved onto the union's vertices and lines, and nearby points merged into
+// one vertex in either tree. A merge takes the lines at the sources out, cancels opposed pairs and
+// joins what is left to the target; the noder then repairs what the move made cross.
+#include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
+
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Tools/SvAssert.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+namespace CompGeom::PolygonSetOps
+{
+
+namespace CGI = CompGeom::Intersections;
+using CompGeom::Primitives::CPointSet;
+using PMQT::BlackNode;
+using PMQT::BlackNodeSet;
+using PMQT::LineInfo;
+using PMQT::LineInfoSet;
+using PMQT::Tree;
+
+void PointMerger::addInputPoints(CPointSet& added)
+{
+    std::vector<xy> points;
+    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+        points.push_back(*it);
+    for (const xy& p : points)
+    {
+        if (m_input->findPoint(m_comparer, p) == nullptr)
+            continue; // an earlier merge moved it
+        if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
+        {
+            const xy target = v->point();
+            mergePoints(target, nullptr, nullptr);
+            continue;
+        }
+        const LineInfo* nearest = m_tree->nearestLineTo(m_comparer, p);
+        CGI::EIntersectionLocation loc = CGI::NoLocation;
+        xy q;
+        if (nearest != nullptr && CGI::bProjectOnSegment(m_comparer, nearest->m_line, p, &loc, &q))
+        {
+            const line ln = nearest->m_line;
+            if (loc == CGI::NoLocation)
+                SV_FAIL("locP != CGI::NoLocation");
+            if (loc == CGI::BeforeStart)
+                SV_FAIL("locP != CGI::BeforeStart");
+            if (loc == CGI::PastEnd)
+                SV_FAIL("locP != CGI::PastEnd");
+            if (loc == CGI::AtStart || loc == CGI::AtEnd)
+                mergePoints(q, &p, nullptr);
+            else if (m_comparer.equal(q, ln.stP1))
+                mergePoints(ln.stP1, &p, nullptr);
+            else if (m_comparer.equal(q, ln.stP2))
+                mergePoints(ln.stP2, &p, nullptr);
+            else
+                splitLineAt(ln, q);
+            continue;
+        }
+        // Nothing above changed the union since its vertex lookup at p.
+        if (m_tree->tryInsertAbsentPoint(m_comparer, p) == nullptr)
+        {
+            fail(__FILE__, __LINE__, "Refused Point",
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer: ", m_comparer);
+                     d.print("Error: The union refused an input point: ", p);
+                 });
+        }
+        added.insert(p);
+    }
+}
+
+void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* source2)
+{
+    // Copies: the sources may point into lines that the merge deletes.
+    const xy t = target;
+    CPointSet sources{t};
+    if (source1 != nullptr)
+        sources.insert(*source1);
+    if (source2 != nullptr)
+        sources.insert(*source2);
+    // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
+    // there; the union's lines at the vertex still count as touched.
+    const bool inputMoves = unmovedVertex(t, sources, m_input) == nullptr;
+    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree);
+    if (inputMoves)
+        mergeToPoint(t, sources, m_input, nullptr, nullptr);
+    if (unmoved != nullptr)
+    {
+        if (m_changed != nullptr)
+        {
+            m_changed->insert(unmoved->startingLines());
+            m_changed->insert(unmoved->endingLines());
+        }
+        if (inputMoves)
+            m_noder.intersectLinesAt(t, true);
+        return;
+    }
+    mergeToPoint(t, sources, m_tree, m_rings, m_changed);
+    m_noder.intersectLinesAt(t, true);
+    m_noder.intersectLinesAt(t, false);
+}
+
+// The tree's vertex at the target when merging the sources into it would give the tree back as it
+// is: that vertex is the only one near the sources and lies exactly on the target, and every line
+// near them ends there, each towards another vertex. Most input vertices land on a union vertex
+// like that (the boom's last edge), and removing and inserting the lines again would walk every
+// one of them through the tree, the union's long edges included. Null otherwise.
+const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree) const
+{
+    if (tree == nullptr)
+        return nullptr;
+    BlackNodeSet near;
+    for (const xy& s : sources)
+        tree->collectPoints(m_comparer, s, near);
+    if (near.size() != 1)
+        return nullptr;
+    const BlackNode* v = near.first();
+    if (!(v->point().x == target.x && v->point().y == target.y))
+        return nullptr;
+    LineInfoSet touching;
+    for (const xy& s : sources)
+        tree->collectLines(m_comparer, s, touching, true);
+    if (touching.size() != v->startingLines().size() + v->endingLines().size())
+        return nullptr;
+    std::vector<const BlackNode*> far;
+    for (const LineInfo* l : touching)
+    {
+        if (l->m_node1 != v && l->m_node2 != v)
+            return nullptr;
+        far.push_back(l->m_node1 == v ? l->m_node2 : l->m_node1);
+    }
+    std::sort(far.begin(), far.end());
+    return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
+}
+
+// The lines at the sources become stubs towards their far vertices, carrying their ring number or
+// mark; a line between two sources shrinks to a point and goes.
+PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfoSet& touching, RingsInfo* rings) const
+{
+    auto isSource = [&](const xy& p)
+    {
+        for (const xy& s : sources)
+            if (m_comparer.equal(p, s))
+                return true;
+        return false;
+    };
+
+    Stubs stubs;
+    for (LineInfo* l : touching)
+    {
+        LineStub data{nullptr, false, false, 0, false};
+        if (m_rings != nullptr && hasRingId(l))
+        {
+            data.hasId = true;
+            data.id = ringIdOf(l);
+            if (rings != nullptr && rings->first(data.id) == l && !findSuitableFirst(l, touching, rings))
+                data.id = 0;
+        }
+        else if (m_rings == nullptr)
+            data.hasMark = hasMark(l);
+        const bool startIsSource = isSource(l->m_line.stP1);
+        const bool endIsSource = isSource(l->m_line.stP2);
+        if (startIsSource && endIsSource)
+            continue; // shrinks to a point
+        if (!endIsSource)
+        {
+            LineStub leaving = data;
+            leaving.far = l->m_node2;
+            leaving.entering = false;
+            if (!startIsSource)
+            {
+                LineStub entering = data;
+                entering.far = l->m_node1;
+                entering.entering = true;
+                stubs.push_back(entering);
+            }
+            stubs.push_back(leaving);
+        }
+        else
+        {
+            LineStub entering = data;
+            entering.far = l->m_node1;
+            entering.entering = true;
+            stubs.push_back(entering);
+        }
+    }
+    return stubs;
+}
+
+// Lines to and from the same far vertex cancel in pairs; of an odd count one stub stays, turned the
+// way the majority runs. A far vertex left without lines goes.
+void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPointSet& sources, Tree* tree,
+                                     LineInfoSet* changed) const
+{
+    for (auto it = stubs.begin(); it != stubs.end();)
+    {
+        BlackNode* far = it->far;
+        int entering = it->entering ? 1 : 0;
+        int leaving = it->entering ? 0 : 1;
+        for (auto later = std::next(it); later != stubs.end();)
+        {
+            if (later->far != far)
+            {
+                ++later;
+                continue;
+            }
+            (later->entering ? entering : leaving)++;
+            later = stubs.erase(later);
+        }
+        if (entering + leaving < 2)
+        {
+            ++it;
+            continue;
+        }
+        if (entering == leaving)
+        {
+            it = stubs.erase(it);
+            if (changed != nullptr)
+            {
+                changed->insert(far->startingLines());
+                changed->insert(far->endingLines());
+            }
+            if (far->isOrphan())
+                tree->removePoint(far);
+            continue;
+        }
+        if (entering - leaving == 1 || entering - leaving == -1)
+        {
+            const bool wantEntering = entering > leaving;
+            if (it->entering != wantEntering)
+            {
+                LineStub moved = *it;
+                moved.entering = wantEntering;
+                it = stubs.erase(it);
+                stubs.push_back(moved);
+                continue;
+            }
+            ++it;
+            continue;
+        }
+        report(__FILE__, __LINE__,
+               [&](Debug& d)
+               {
+                   d.write("Warning: FlattenedMerge\n");
+                   d.printg("Union Collector Id: %d\n", m_id);
+                   d.print("Comparer: ", m_comparer);
+                   d.print("Target:   ", target);
+                   d.print("Sources:  ", sources);
+                   d.print("Other:    ", far);
+                   d.print("Entering: ", entering);
+                   d.print("Exiting:  ", leaving);
+                   d.dumpTree("FlattenedMerge", tree, true, true, tree->deltas(), true, false, false, false);
+               });
+        ++it;
+    }
+}
+
+// The vertices at the sources, which the merge has left without lines.
+void PointMerger::removeSourceVertices(const xy& target, const CPointSet& sources, Tree* tree) const
+{
+    BlackNodeSet old;
+    for (const xy& s : sources)
+        tree->collectPoints(m_comparer, s, old);
+    for (BlackNode* v : old)
+    {
+        if (!v->isOrphan())
+        {
+            fail(__FILE__, __LINE__, nullptr,
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer:     ", m_comparer);
+                     d.print("Merge Target: ", target);
+                     d.print("Sources:      ", sources);
+                     d.print("Remove Point: ", v->point());
+                     d.print("Start Lines:  ", v->startingLines());
+                     d.print("End Lines:    ", v->endingLines());
+                     d.dumpTree("Tree", tree, true, true, tree->deltas(), true, false, false, false);
+                 });
+        }
+        tree->removePoint(v);
+    }
+}
+
+// The stubs made lines again, each between its far vertex and the target.
+void PointMerger::reconnect(const xy& target, const Stubs& stubs, Tree* tree, LineInfoSet* changed) const
+{
+    BlackNode* at = tree->tryInsertPoint(m_comparer, target, nullptr).first;
+    if (at == nullptr)
+    {
+        fail(__FILE__, __LINE__, "Refused Point",
+             [&](Debug& d)
+             {
+                 d.printg("Union Collector Id: %d\n", m_id);
+                 d.print("Comparer: ", m_comparer);
+                 d.print("Error: The tree refused a merge target: ", target);
+             });
+    }
+    for (const LineStub& s : stubs)
+    {
+        BlackNode* from = s.entering ? s.far : at;
+        BlackNode* to = s.entering ? at : s.far;
+        std::pair<LineInfo*, bool> result;
+        if (s.hasId)
+        {
+            const PMQT::LineInfoWithDataFactory<unsigned int> f(s.id);
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        else if (s.hasMark)
+        {
+            const PMQT::LineInfoWithDataFactory<bool> f(false);
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        else
+        {
+            const PMQT::LineInfoFactory f;
+            result = tree->tryInsertLine(from, to, &f);
+        }
+        if (!result.second)
+            SV_FAIL("result.second");
+        if (changed != nullptr)
+            changed->insert(result.first);
+    }
+}
+
+void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+                               LineInfoSet* changed) const
+{
+    SV_ASSERT(sources.size() > 0);
+    if (tree == nullptr)
+        return;
+    LineInfoSet touching;
+    for (const xy& s : sources)
+        tree->collectLines(m_comparer, s, touching, true);
+    Stubs stubs = stubsOf(sources, touching, rings);
+    for (LineInfo* l : touching)
+    {
+        if (changed != nullptr)
+            changed->erase(l);
+        tree->removeLine(l, false);
+    }
+    cancelOpposedStubs(stubs, target, sources, tree, changed);
+    removeSourceVertices(target, sources, tree);
+    if (!stubs.empty())
+        reconnect(target, stubs, tree, changed);
+}
+
+void PointMerger::splitLineAt(const line& ln, const xy& p)
+{
+    const line l = ln;
+    const xy q = p;
+    if (m_comparer.equal(q, l.stP1))
+        mergePoints(l.stP1, &q, nullptr);
+    else if (m_comparer.equal(q, l.stP2))
+        mergePoints(l.stP2, &q, nullptr);
+    else if (CGI::bProjectOnSegment(m_comparer, line(l.stP1, q), l.stP2, nullptr, nullptr))
+        mergePoints(q, &l.stP2, nullptr); // just beyond the end
+    else if (CGI::bProjectOnSegment(m_comparer, line(q, l.stP2), l.stP1, nullptr, nullptr))
+        mergePoints(q, &l.stP1, nullptr); // just before the start
+    else
+        mergePoints(q, nullptr, nullptr);
+}
+
+} // namespace CompGeom::PolygonSetOps

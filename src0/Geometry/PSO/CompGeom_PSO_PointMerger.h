@@ -1,0 +1,53 @@
+// Snapping: the input's vertices moved onto the union, and nearby points merged into one vertex in
+// either tree. A merge can make lines cross, which the line noder then repairs.
+#pragma once
+
+#include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
+
+#include <list>
+
+namespace CompGeom::PolygonSetOps
+{
+
+class LineNoder;
+
+class PointMerger : public AdditionStep
+{
+public:
+    PointMerger(UnionCollector& owner, LineNoder& noder) : AdditionStep(owner), m_noder(noder) {}
+
+    void addInputPoints(CompGeom::Primitives::CPointSet& added);
+    void mergePoints(const xy& target, const xy* source1, const xy* source2);
+    void splitLineAt(const line& ln, const xy& p);
+    // Every line at the sources moved to end at the target in the tree given: the input (no rings,
+    // no changed set) or the union.
+    void mergeToPoint(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
+                      RingsInfo* rings, PMQT::LineInfoSet* changed) const;
+
+private:
+    // A line at the merged sources, kept by its far vertex and its ring number or mark while the
+    // line itself is taken out.
+    struct LineStub
+    {
+        PMQT::BlackNode* far;
+        bool entering;
+        bool hasId;
+        RingId id;
+        bool hasMark;
+    };
+    using Stubs = std::list<LineStub>;
+
+    const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
+                                         const PMQT::Tree* tree) const;
+    Stubs stubsOf(const CompGeom::Primitives::CPointSet& sources, const PMQT::LineInfoSet& touching,
+                  RingsInfo* rings) const;
+    void cancelOpposedStubs(Stubs& stubs, const xy& target, const CompGeom::Primitives::CPointSet& sources,
+                            PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
+    void removeSourceVertices(const xy& target, const CompGeom::Primitives::CPointSet& sources,
+                              PMQT::Tree* tree) const;
+    void reconnect(const xy& target, const Stubs& stubs, PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
+
+    LineNoder& m_noder;
+};
+
+} // namespace CompGeom::PolygonSetOps

@@ -1,0 +1,36 @@
+# cmake -DPROGRAM=<report program> -DCLOSURES=<file> -P HeadlessLinks.cmake
+# Fails when the report program needs the widget library at run time, or when a headless library
+# (one line of CLOSURES: "<library>: <everything its link brings>") brings in a widget library.
+cmake_minimum_required(VERSION 3.20)
+set(FORBIDDEN Qt6::Widgets Qt6::OpenGLWidgets Qt6::SvgWidgets svQtGUI svMVCWidgets svMapViewWidget svCapture
+    svToolsPages svScreens)
+
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "\\(NEEDED\\)")
+  message(FATAL_ERROR "cannot read the dynamic section of ${PROGRAM}")
+endif()
+if(dynamic MATCHES "libQt6Widgets")
+  message(FATAL_ERROR "${PROGRAM} needs libQt6Widgets")
+endif()
+
+file(STRINGS ${CLOSURES} lines)
+if(NOT lines)
+  message(FATAL_ERROR "no libraries listed in ${CLOSURES}")
+endif()
+set(faults 0)
+foreach(line ${lines})
+  string(FIND "${line}" ": " colon)
+  string(SUBSTRING "${line}" 0 ${colon} library)
+  math(EXPR rest "${colon} + 2")
+  string(SUBSTRING "${line}" ${rest} -1 closure)
+  string(REPLACE " " ";" closure "${closure}")
+  foreach(bad ${FORBIDDEN})
+    if(bad IN_LIST closure)
+      message(SEND_ERROR "${library} links ${bad}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} widget link(s) in headless libraries")
+endif()

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The include check on small trees: the order, the never-include rules and the allow-list."""
+import contextlib
+import importlib.util
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.normpath(os.path.join(HERE, "..", "..", "tools", "check_layers.py"))
+
+# A small stand-in for the real table: the rules below name these groups.
+FIXTURE_LAYERS = [
+    ("src0", [("Tools", ["Tools/"])]),
+    ("src1", [("Model", ["Model/"])]),
+    ("src2", [
+        ("Widgets", ["Widgets/"]),
+        ("MapBinding", ["MapBinding/"]),
+        ("Jobs", ["Jobs/"]),
+        ("Controllers", ["Controllers/"]),
+        ("Reports", ["Reports/"]),
+        ("ToolsPages", ["ToolsPages/"]),
+        ("Screens", ["Screens/"]),
+    ]),
+]
+
+CLEAN = {
+    "src0/Tools/Clock.h": "",
+    "src1/Model/Model.h": '#include "Tools/Clock.h"\n',
+    "src2/Widgets/Popup.h": "",
+    "src2/MapBinding/Driver.cpp": '#include "Model/Model.h"\n',
+    "src2/Jobs/Job.cpp": '#include "Model/Model.h"\n',
+    "src2/Controllers/Arbiter.cpp": '#include "Jobs/Job.h"\n#include "MapBinding/Listener.h"\n',
+    "src2/Controllers/Arbiter.h": "",
+    "src2/MapBinding/Listener.h": "",
+    "src2/Jobs/Job.h": "",
+    "src2/Reports/Report.cpp": '#include "Jobs/Job.h"\n',
+    "src2/Screens/Main.cpp": '#include "Widgets/Popup.h"\n#include "Controllers/Arbiter.h"\n',
+}
+
+
+def load():
+    spec = importlib.util.spec_from_file_location("check_layers_under_test", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    module.LAYERS = FIXTURE_LAYERS
+    module.AGGREGATES = {f"sv_{layer}" for layer, _ in FIXTURE_LAYERS}
+    return module
+
+
+class CheckLayers(unittest.TestCase):
+    def run_check(self, extra=None, allowed=()):
+        files = dict(CLEAN)
+        files.update(extra or {})
+        with tempfile.TemporaryDirectory() as root:
+            for layer in ("src0", "src1", "src2"):
+                os.makedirs(os.path.join(root, layer))
+                open(os.path.join(root, layer, "CMakeLists.txt"), "w").close()
+            for rel, text in files.items():
+                path = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as fh:
+                    fh.write(text)
+            module = load()
+            module.ALLOWED = set(allowed)
+            out, err = io.StringIO(), io.StringIO()
+            saved = sys.argv
+            sys.argv = [SCRIPT, "--root", root]
+            try:
+                with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+                    code = module.main()
+            finally:
+                sys.argv = saved
+            return code, out.getvalue(), err.getvalue()
+
+    def test_clean_tree_passes(self):
+        code, out, err = self.run_check()
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("no group", out)
+
+    def test_each_rule_catches_its_include(self):
+        cases = [
+            ("src2/MapBinding/Driver.cpp", "Controllers/Arbiter.h", "src2/MapBinding never includes src2/Controllers"),
+            ("src2/Jobs/Job.cpp", "Widgets/Popup.h", "src2/Jobs never includes src2/Widgets"),
+            ("src2/Controllers/Arbiter.cpp", "Widgets/Popup.h", "src2/Controllers never includes src2/Widgets"),
+            ("src2/Reports/Report.cpp", "Widgets/Popup.h", "src2/Reports never includes src2/Widgets"),
+        ]
+        for where, target, fault in cases:
+            with self.subTest(where=where, target=target):
+                code, _, err = self.run_check({where: f'#include "{target}"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(f"{where}:1: {fault} ({target})", err)
+
+    def test_an_include_going_up_is_still_a_fault(self):
+        code, _, err = self.run_check({"src2/Widgets/Popup.cpp": '#include "Screens/Main.h"\n',
+                                       "src2/Screens/Main.h": ""})
+        self.assertEqual(code, 1)
+        self.assertIn("src2/Widgets/Popup.cpp:1: src2/Widgets includes Screens/Main.h (src2/Screens)", err)
+
+    def test_allowed_include_passes_and_a_stale_entry_is_named(self):
+        bad = {"src2/Jobs/Job.cpp": '#include "Widgets/Popup.h"\n'}
+        code, _, err = self.run_check(bad, allowed={("src2/Jobs/Job.cpp", "Widgets/Popup.h")})
+        self.assertEqual(code, 0, err)
+        code, out, _ = self.run_check(allowed={("src2/Jobs/Job.cpp", "Widgets/Popup.h")})
+        self.assertEqual(code, 0)
+        self.assertIn("allowed include no longer needed: src2/Jobs/Job.cpp -> Widgets/Popup.h", out)
+
+    def test_a_rule_on_a_missing_group_is_a_note(self):
+        module = load()
+        module.LAYERS = [(layer, [g for g in groups if g[0] != "MapBinding"]) for layer, groups in FIXTURE_LAYERS]
+        with tempfile.TemporaryDirectory() as root:
+            for layer in ("src0", "src1", "src2"):
+                os.makedirs(os.path.join(root, layer))
+                open(os.path.join(root, layer, "CMakeLists.txt"), "w").close()
+            module.TOP = root
+            tree = module.Tree()
+            module.include_edges(tree, [])
+            self.assertIn("a rule names src2/MapBinding, which is no group", tree.notes)
+
+
+if __name__ == "__main__":
+    unittest.main()
