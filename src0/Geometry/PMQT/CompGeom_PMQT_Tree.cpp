@@ -937,6 +937,8 @@ bool Tree::bulkLoadLines(CD::Deltas::const_iterator first, CD::Deltas::const_ite
     for (const xy& p : f.points)
         m_region.vExpand(p);
     m_editSerial = nextEdit();
+    // Every line is new: a reader of the line edits redraws the whole tree, as after a clear.
+    forgetLineEdits();
     if (m_deltas != nullptr && (m_pointDeltas || m_lineDeltas))
     {
         // The records insertion would have made, in its order.

@@ -182,7 +182,13 @@ TEST(PMQTBulkLoad, StoredFrameGivesTheTreeInsertionGives)
         fillFrame(frame, lines);
 
         Tree bulk;
+        bulk.keepLineEdits(16);
+        const uint64_t before = bulk.editSerial();
         ASSERT_TRUE(bulk.replayLines(frame, &factory));
+        // A reader of the line edits must not take the loaded lines for no change.
+        CompGeom::Primitives::SBoundingBox edited;
+        EXPECT_FALSE(bulk.linesEditedSince(before, edited));
+        EXPECT_NE(bulk.editSerial(), before);
         Tree inserted;
         for (const line& s : lines)
             ASSERT_NE(inserted.tryInsertLine(sharedComparer(), s, &factory).first, nullptr);
