@@ -18,6 +18,7 @@
 // (for profiling).
 #include "AgData/AppliedRegionsFile.h"
 #include "Geodetic/CPosition.h"
+#include "Geodetic/Geodetic.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -244,10 +246,23 @@ void vPrintKeyFrameLoad(std::size_t level, std::size_t bytes, const SKeyFrameLoa
 
 void BM_LoadFile(benchmark::State& state)
 {
-    const CPosition zone(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
-    (void)zone;
     const epsilonDoubleComparer cmp(0.1);
     const std::vector<std::uint8_t> bytes = readAll(g_settings.loadFile);
+    // A console reopening a job works in the job's own zone: the load then moves no coordinate.
+    short fileZone = 33;
+    bool north = true;
+    try
+    {
+        Store::readHeader(bytes.begin(), bytes.end(), &fileZone, &north, nullptr, nullptr, nullptr, nullptr);
+    }
+    catch (const std::exception&)
+    {
+        state.SkipWithError("not an applied-region file");
+        return;
+    }
+    const CPosition zone(CDefine::LATLONG, xyz(CGeodetic::dCentralMeridian(fileZone), north ? 50.0 : -50.0, 0.0),
+                         timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
+    (void)zone;
     for (auto _ : state)
         vPrintKeyFrameLoad(g_settings.loadLevel, bytes.size(), keyFrameLoad(bytes, g_settings.loadLevel, cmp));
 }

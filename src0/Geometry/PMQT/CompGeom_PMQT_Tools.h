@@ -132,6 +132,8 @@ public:
         m_set.erase(out, m_set.end());
     }
     void clear() { m_set.clear(); }
+    // Room for n elements in all, for a list filled all at once.
+    void reserve(std::size_t n) { m_set.reserve(n); }
     iterator find(const T* p)
     {
         // Every order of these sets is by a unique serial, so the element equivalent to p is p

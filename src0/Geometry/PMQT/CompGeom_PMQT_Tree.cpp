@@ -4,9 +4,14 @@
 
 #include "Tools/Diagnostics.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace CompGeom::PMQT
 {
@@ -89,6 +94,234 @@ uint64_t nextEdit()
 {
     static uint64_t s_edits = 0;
     return ++s_edits;
+}
+
+// A stored frame's lines and their vertices by index: vertices in the order insertion would
+// have made them, lines in record order.
+struct BulkFrame
+{
+    std::vector<xy> points;
+    std::vector<std::pair<unsigned, unsigned>> lines;
+    // Each line's box, grown as the insertion's child filter grows it.
+    std::vector<std::array<double, 4>> boxes;
+    std::vector<BlackNode*> blacks;
+    std::vector<LineInfo*> infos;
+    // Per vertex, while one square is dealt out: the square's stamp and the vertex's quadrant.
+    std::vector<unsigned> stamp;
+    std::vector<unsigned char> quadrant;
+    unsigned nextStamp = 0;
+    // The line lists of the squares on the way down, one after the other.
+    std::vector<unsigned> dealt;
+    std::vector<unsigned> scratch;
+    // Per depth, the quadrants' lists while they are dealt (kept, to keep their room).
+    std::vector<std::array<std::vector<unsigned>, 4>> levels;
+};
+
+// Open addressing over a power of two: the frame's vertices by exact coordinates, and its lines by
+// their pair of ends, with no block per entry.
+class ExactIndex
+{
+public:
+    explicit ExactIndex(std::size_t expected)
+    {
+        std::size_t n = 64;
+        while (n < 2 * expected)
+            n *= 2;
+        m_keys.assign(n, {0, 0});
+        m_values.assign(n, kEmpty);
+    }
+    // The value stored under the key, or value newly stored there.
+    unsigned findOrAdd(std::uint64_t a, std::uint64_t b, unsigned value)
+    {
+        if (2 * (m_count + 1) > m_keys.size())
+            grow();
+        std::size_t i = slot(a, b);
+        while (m_values[i] != kEmpty)
+        {
+            if (m_keys[i].first == a && m_keys[i].second == b)
+                return m_values[i];
+            i = (i + 1) & (m_keys.size() - 1);
+        }
+        m_keys[i] = {a, b};
+        m_values[i] = value;
+        ++m_count;
+        return value;
+    }
+
+private:
+    static constexpr unsigned kEmpty = ~0U;
+    std::size_t slot(std::uint64_t a, std::uint64_t b) const
+    {
+        const std::uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL);
+        return static_cast<std::size_t>(h ^ (h >> 29)) & (m_keys.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
+        std::vector<unsigned> values;
+        keys.swap(m_keys);
+        values.swap(m_values);
+        m_keys.assign(2 * keys.size(), {0, 0});
+        m_values.assign(2 * keys.size(), kEmpty);
+        m_count = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (values[i] != kEmpty)
+                findOrAdd(keys[i].first, keys[i].second, values[i]);
+    }
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_keys;
+    std::vector<unsigned> m_values;
+    std::size_t m_count = 0;
+};
+
+// + 0.0 folds -0 into 0, which compare equal.
+std::uint64_t uBits(double v)
+{
+    return std::bit_cast<std::uint64_t>(v + 0.0);
+}
+
+// Splits [first, last) by the quadrant each vertex goes to; cut receives the five bounds.
+void partitionByQuadrant(BulkFrame& f, unsigned* first, unsigned* last, unsigned* cut[5])
+{
+    std::size_t counts[4] = {0, 0, 0, 0};
+    for (unsigned* it = first; it != last; ++it)
+        ++counts[f.quadrant[*it]];
+    cut[0] = first;
+    for (int q = 0; q < 4; ++q)
+        cut[q + 1] = cut[q] + counts[q];
+    f.scratch.assign(first, last);
+    unsigned* next[4] = {cut[0], cut[1], cut[2], cut[3]};
+    for (unsigned i : f.scratch)
+        *next[f.quadrant[i]]++ = i;
+}
+
+// Whether splits can part every two vertices of the square before the tolerance stops them (the
+// test insertion makes one vertex at a time).
+bool bSeparable(BulkFrame& f, unsigned* first, unsigned* last, const xy& sw, double w)
+{
+    if (last - first < 2)
+        return true;
+    if (w / 2.0 < kSmallestHalfWidth)
+        return false;
+    for (unsigned* it = first; it != last; ++it)
+        f.quadrant[*it] = static_cast<unsigned char>(iQuadrant(sw, w, f.points[*it]));
+    unsigned* cut[5];
+    partitionByQuadrant(f, first, last, cut);
+    for (int q = 0; q < 4; ++q)
+        if (!bSeparable(f, cut[q], cut[q + 1], stChildCorner(sw, w, q), w / 2.0))
+            return false;
+    return true;
+}
+
+// Two vertices so close that insertion's lookup would call them one.
+bool bAnyTooClose(const std::vector<xy>& pts)
+{
+    constexpr double kReach = 1e-5;
+    std::vector<unsigned> order(pts.size());
+    for (unsigned i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return pts[a].x < pts[b].x; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size() && pts[order[j]].x - pts[order[i]].x <= kReach; ++j)
+            if (std::fabs(pts[order[j]].y - pts[order[i]].y) <= kReach)
+                return true;
+    return false;
+}
+
+// The node insertion leaves for the square, whose lines are f.dealt[from, to): a line reaches a
+// quadrant it crosses or that holds one of its ends, as a leaf's split deals them out.
+Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t from, std::size_t to, const xy& sw,
+                  double w, std::size_t depth)
+{
+    if (first == last)
+    {
+        if (from == to)
+            return WhiteNode::instance();
+        auto* dark = new DarkNode(sw, w);
+        dark->passingLines().reserve(to - from);
+        for (std::size_t k = from; k < to; ++k)
+            dark->passingLines().insert(f.infos[f.dealt[k]]);
+        return dark;
+    }
+    if (last - first == 1)
+    {
+        BlackNode* black = f.blacks[*first];
+        black->setLocation(sw, w);
+        std::size_t starting = 0, ending = 0;
+        for (std::size_t k = from; k < to; ++k)
+        {
+            const auto [a, b] = f.lines[f.dealt[k]];
+            starting += a == *first ? 1 : 0;
+            ending += b == *first ? 1 : 0;
+        }
+        black->startingLines().reserve(starting);
+        black->endingLines().reserve(ending);
+        black->passingLines().reserve(to - from - starting - ending);
+        for (std::size_t k = from; k < to; ++k)
+        {
+            LineInfo* ln = f.infos[f.dealt[k]];
+            if (ln->m_node1 == black)
+                black->startingLines().insert(ln);
+            else if (ln->m_node2 == black)
+                black->endingLines().insert(ln);
+            else
+                black->passingLines().insert(ln);
+        }
+        return black;
+    }
+    auto grey = std::make_unique<GreyNode>(sw, w);
+    const unsigned stamp = ++f.nextStamp;
+    for (unsigned* it = first; it != last; ++it)
+    {
+        f.stamp[*it] = stamp;
+        f.quadrant[*it] = static_cast<unsigned char>(grey->childIndexFor(f.points[*it]));
+    }
+    const double h = w / 2.0;
+    const double mx = sw.x + h, my = sw.y + h;
+    xy corners[4];
+    for (int q = 0; q < 4; ++q)
+        corners[q] = grey->childSouthWest(q);
+    // One pass over the lines: the grown box rules out most quadrants before the exact test.
+    std::array<std::vector<unsigned>, 4>& lists = f.levels[depth];
+    for (unsigned l : std::span(f.dealt).subspan(from, to - from))
+    {
+        const auto [a, b] = f.lines[l];
+        const int qa = f.stamp[a] == stamp ? f.quadrant[a] : -1;
+        const int qb = f.stamp[b] == stamp ? f.quadrant[b] : -1;
+        if (qa >= 0 && qa == qb)
+        {
+            // Above its ends' lowest shared square a line is filed without a test, as insertion
+            // starts there.
+            lists[qa].push_back(l);
+            continue;
+        }
+        const auto& box = f.boxes[l];
+        const bool west = box[0] <= mx, east = box[2] >= mx, south = box[1] <= my, north = box[3] >= my;
+        const bool touches[4] = {north && east, north && west, south && east, south && west};
+        for (int q = 0; q < 4; ++q)
+            if (q == qa || q == qb ||
+                (touches[q] && NonWhiteNode::bSquareCrossesLine(corners[q], h, f.infos[l]->m_line)))
+                lists[q].push_back(l);
+    }
+    // The quadrants' lists go after every list still wanted, and go again once built.
+    std::size_t bounds[5];
+    bounds[0] = f.dealt.size();
+    for (int q = 0; q < 4; ++q)
+    {
+        f.dealt.insert(f.dealt.end(), lists[q].begin(), lists[q].end());
+        lists[q].clear();
+        bounds[q + 1] = f.dealt.size();
+    }
+    unsigned* cut[5];
+    partitionByQuadrant(f, first, last, cut);
+    for (int q = 0; q < 4; ++q)
+    {
+        Node* c = buildSquare(f, cut[q], cut[q + 1], bounds[q], bounds[q + 1], corners[q], h, depth + 1);
+        if (c != WhiteNode::instance())
+            grey->setChild(q, c);
+    }
+    f.dealt.resize(bounds[0]);
+    return grey.release();
 }
 } // namespace
 
@@ -553,8 +786,34 @@ bool Tree::replayLines(const CD::Deltas& deltas, const LineInfoFactory* lineFact
     // a line onto a neighbouring vertex that was never its end. The split tolerance itself must
     // stay, as a vertex within it of a square's centre line is filed on the south-west side.
     const doubleComparer& exact = sharedComparer();
-    for (const CD::DeltaEntry* e : deltas)
+    auto from = deltas.begin();
+    if (m_root.get()->nodeType() == WhiteNodeType)
     {
+        // A key frame's lines never cross and rarely repeat: built top-down in one pass rather
+        // than searched into place one by one.
+        auto run = from;
+        for (; run != deltas.end(); ++run)
+        {
+            const CD::DeltaEntry* e = *run;
+            const CD::EntryType t = e->type();
+            if (t == CD::RemoveLine || t == CD::ClearPoints || t == CD::ClearLines || t == CD::ClearAll)
+                break;
+            if (t == CD::AddLine)
+            {
+                const line s = static_cast<const CD::DeltaLineEntry*>(e)->segment();
+                if (!bInReplayRange(s.stP1) || !bInReplayRange(s.stP2))
+                    return false;
+            }
+            else if ((t == CD::AddPoint || t == CD::RemovePoint) &&
+                     !bInReplayRange(static_cast<const CD::DeltaPointEntry*>(e)->point()))
+                return false;
+        }
+        if (bulkLoadLines(from, run, lineFactory))
+            from = run;
+    }
+    for (; from != deltas.end(); ++from)
+    {
+        const CD::DeltaEntry* e = *from;
         switch (e->type())
         {
         case CD::AddLine:
@@ -590,6 +849,111 @@ bool Tree::replayLines(const CD::Deltas& deltas, const LineInfoFactory* lineFact
             break;
         default:
             break;
+        }
+    }
+    return true;
+}
+
+bool Tree::bulkLoadLines(CD::Deltas::const_iterator first, CD::Deltas::const_iterator last,
+                         const LineInfoFactory* lineFactory)
+{
+    SV_ASSERT(m_root.get()->nodeType() == WhiteNodeType);
+    BulkFrame f;
+    ExactIndex points(1024);
+    ExactIndex pairs(1024);
+    for (auto it = first; it != last; ++it)
+    {
+        if ((*it)->type() != CD::AddLine)
+            continue;
+        const line s = static_cast<const CD::DeltaLineEntry*>(*it)->segment();
+        unsigned ends[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            const xy& p = k == 0 ? s.stP1 : s.stP2;
+            const auto fresh = static_cast<unsigned>(f.points.size());
+            ends[k] = points.findOrAdd(uBits(p.x), uBits(p.y), fresh);
+            if (ends[k] == fresh)
+                f.points.push_back(p);
+        }
+        // Repeats and loops are left to insertion, which knows what to make of them.
+        if (ends[0] == ends[1])
+            return false;
+        const auto fresh = static_cast<unsigned>(f.lines.size());
+        if (pairs.findOrAdd(std::min(ends[0], ends[1]), std::max(ends[0], ends[1]), fresh) != fresh)
+            return false;
+        f.lines.emplace_back(ends[0], ends[1]);
+    }
+    if (f.lines.empty())
+        return true;
+    if (bAnyTooClose(f.points))
+        return false;
+
+    // The square insertion ends with: the first vertex's, doubled towards each vertex outside it.
+    xy sw(f.points[0].x - 2.0, f.points[0].y - 2.0);
+    double w = 4.0;
+    for (const xy& p : f.points)
+        while (!SBoundingBox(sw.x, sw.y, sw.x + w, sw.y + w)
+                    .bContains(sharedComparer(), p, CompGeom::Primitives::IntervalType::LowerOpen))
+        {
+            const bool south = p.y <= sw.y + w / 2.0;
+            const bool east = p.x > sw.x + w / 2.0;
+            sw = xy(east ? sw.x : sw.x - w, south ? sw.y - w : sw.y);
+            w *= 2.0;
+        }
+    std::vector<unsigned> order(f.points.size());
+    for (unsigned i = 0; i < order.size(); ++i)
+        order[i] = i;
+    f.stamp.assign(f.points.size(), 0);
+    f.quadrant.assign(f.points.size(), 0);
+    if (!bSeparable(f, order.data(), order.data() + order.size(), sw, w))
+        return false;
+
+    // Made in insertion's order, so that creation serials, and with them every set's order, agree.
+    const BlackNodeFactory& blackFactory = defaultBlackNodeFactory();
+    f.blacks.reserve(f.points.size());
+    for (const xy& p : f.points)
+        f.blacks.push_back(blackFactory.create(xy(0.0, 0.0), 4.0, p));
+    f.infos.reserve(f.lines.size());
+    for (const auto& [a, b] : f.lines)
+        f.infos.push_back(lineFactory->create(f.blacks[a], f.blacks[b]));
+    const double pad = 2.0 * dClearMargin(sharedComparer());
+    f.boxes.reserve(f.lines.size());
+    f.dealt.reserve(8 * f.lines.size());
+    for (unsigned i = 0; i < f.lines.size(); ++i)
+    {
+        const xy& p = f.points[f.lines[i].first];
+        const xy& q = f.points[f.lines[i].second];
+        f.boxes.push_back({std::min(p.x, q.x) - pad, std::min(p.y, q.y) - pad, std::max(p.x, q.x) + pad,
+                           std::max(p.y, q.y) + pad});
+        f.dealt.push_back(i);
+    }
+    // A square splits only while it is wider than the tolerance: this bounds the depth.
+    f.levels.resize(static_cast<std::size_t>(std::max(1.0, std::ceil(std::log2(w / kSmallestHalfWidth)))) + 2);
+    setRoot(buildSquare(f, order.data(), order.data() + order.size(), 0, f.dealt.size(), sw, w, 0));
+
+    m_pointCount = static_cast<unsigned int>(f.points.size());
+    m_lineCount = static_cast<unsigned int>(f.lines.size());
+    m_region = SBoundingBox(f.points[0], f.points[0]);
+    for (const xy& p : f.points)
+        m_region.vExpand(p);
+    m_editSerial = nextEdit();
+    // Every line is new: a reader of the line edits redraws the whole tree, as after a clear.
+    forgetLineEdits();
+    if (m_deltas != nullptr && (m_pointDeltas || m_lineDeltas))
+    {
+        // The records insertion would have made, in its order.
+        unsigned made = 0;
+        for (std::size_t i = 0; i < f.lines.size(); ++i)
+        {
+            for (unsigned v : {f.lines[i].first, f.lines[i].second})
+                if (v == made)
+                {
+                    if (m_pointDeltas)
+                        m_deltas->recordAddPoint(f.points[v]);
+                    ++made;
+                }
+            if (m_lineDeltas)
+                m_deltas->recordAddLine(f.infos[i]->m_line);
         }
     }
     return true;

@@ -195,6 +195,11 @@ private:
     std::pair<BlackNode*, bool> insertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory,
                                             bool lookUp);
     NonWhiteNode* expandFootprint(NonWhiteNode* node, const xy& p);
+    // Builds an empty tree from the AddLine records in [first, last) top-down, as insertion in
+    // record order would have built it. False, with nothing changed, for a set insertion would
+    // treat differently (repeated or degenerate lines, vertices within the tolerance).
+    bool bulkLoadLines(CompGeom::Deltas::Deltas::const_iterator first, CompGeom::Deltas::Deltas::const_iterator last,
+                       const LineInfoFactory* lineFactory);
     // Installs replacement in old's place and coalesces upward.
     void replaceNode(Node* old, Node* replacement);
     bool canSeparate(const xy& p) const;
