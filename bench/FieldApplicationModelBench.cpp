@@ -13,7 +13,7 @@
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/FieldApplicationModel.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"

@@ -5,7 +5,7 @@
 #include "FieldJob.h"
 
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/FieldApplicationModel.h"
 
 namespace FieldJob
 {

@@ -10,8 +10,8 @@
 // --job_ha=N changes the field.
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Jobs/QMDataController.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"

@@ -13,8 +13,8 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/AppliedRegionsFile.h"
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Jobs/QMDataController.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"

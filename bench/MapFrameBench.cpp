@@ -24,9 +24,9 @@
 // under callgrind (--toggle-collect='*timedFrame*') counts the instructions of N frames alone.
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/MapViewDriver.h"
-#include "MVC/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "MapBinding/MapViewDriver.h"
+#include "Jobs/QMDataController.h"
 #include "MapView/CMVLayerAppliedRegion.h"
 #include "MapView/CMVRendererGL.h"
 #include "MapView/CMVViewFRP.h"

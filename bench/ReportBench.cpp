@@ -6,10 +6,10 @@
 //
 // --job_ha=N changes the field.
 #include "AgData/AppliedRegions.h"
-#include "Data/JobInfo.h"
+#include "Jobs/JobInfo.h"
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Jobs/QMDataController.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
 #include "Reports/PdfReportGenerator.h"

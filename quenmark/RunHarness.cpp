@@ -1,7 +1,7 @@
 #include "RunHarness.h"
 
-#include "Data/JobManager.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Jobs/JobManager.h"
+#include "Model/FieldApplicationModel.h"
 #include "Tools/Diagnostics.h"
 
 #include <QDir>

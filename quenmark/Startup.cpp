@@ -7,8 +7,8 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/LanguageManager.h"
+#include "Common/Geometry.h"
+#include "Widgets/LanguageManager.h"
 #include "Tools/Diagnostics.h"
 #include "simservices/SimDisplay.h"
 

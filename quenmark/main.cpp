@@ -5,11 +5,11 @@
 #include "RunHarness.h"
 #include "Startup.h"
 
-#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
-#include "Hardware/PowerNotifier.h"
+#include "HardwareQt/PowerNotifier.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
 #include "Platform/backlight_svbacklight.h"

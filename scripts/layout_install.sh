@@ -38,7 +38,7 @@ done
 place "$build/programs/dravel/dravel" "$install/bin/dravel"
 
 # Start-up picks the picture of the screen class it runs at.
-images=$top/src2/QtGUI/images
+images=$top/src2/Widgets/images
 for pair in qvga:320x240 hsvga:400x300 vga:640x480 svga:800x600; do
   cp "$images/vaxmor_splash_${pair%%:*}.png" "$install/bin/quenmark_splashscreen_${pair#*:}.png"
 done

@@ -1,7 +1,7 @@
 #include "Corvane.h"
 
 #include "DaemonStart.h"
-#include "Hardware/CCantrelCanDevice.h"
+#include "HardwareQt/CCantrelCanDevice.h"
 #include "LibSVFamily/SvGps.h"
 #include "SteeringHelper.h"
 

@@ -4,8 +4,8 @@
 #include "AgData/CGeoObjectSet.h"
 #include "Convert/CAppliedRegionsExporter.h"
 #include "Convert/CGeoDataExporter.h"
-#include "MVC/BoundedRegion.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/BoundedRegion.h"
+#include "Model/FieldApplicationModel.h"
 #include "Reports/MainWindow.h"
 
 #include <unistd.h>

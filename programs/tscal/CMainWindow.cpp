@@ -1,8 +1,8 @@
 #include "CMainWindow.h"
 
-#include "QtGUI/COverlayTimer.h"
-#include "QtGUI/CTouchScreenCalibration.h"
-#include "QtGUI/ImageCache.h"
+#include "Widgets/COverlayTimer.h"
+#include "Widgets/CTouchScreenCalibration.h"
+#include "Widgets/ImageCache.h"
 #include "Tools/SvAssert.h"
 
 #include <QApplication>

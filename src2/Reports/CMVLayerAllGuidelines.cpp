@@ -3,7 +3,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuidelineBase.h"
-#include "MVC/FieldModelGuidance.h"
+#include "Model/FieldModelGuidance.h"
 #include "MapView/IMVBaseRenderer.h"
 
 #include <cmath>

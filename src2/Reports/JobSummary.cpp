@@ -1,8 +1,8 @@
 #include "Reports/JobSummary.h"
 
-#include "Data/JobInfo.h"
-#include "MVC/BoundedRegion.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Jobs/JobInfo.h"
+#include "Model/BoundedRegion.h"
+#include "Model/FieldApplicationModel.h"
 
 namespace
 {

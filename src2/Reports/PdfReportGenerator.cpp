@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/JobSettings.h"
-#include "MVC/FieldModelBoundaries.h"
+#include "Model/FieldModelBoundaries.h"
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"

@@ -1,8 +1,8 @@
 #include "Reports/ReportMapViewDriver.h"
 
-#include "MVC/BoundaryOutlines.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/ModelAppliedSource.h"
+#include "MapBinding/BoundaryOutlines.h"
+#include "Model/FieldApplicationModel.h"
+#include "MapBinding/ModelAppliedSource.h"
 #include "MapView/CMVLayerAppliedRegion.h"
 #include "MapView/CMVLayerBoundary.h"
 #include "MapView/CMVRendererQt.h"

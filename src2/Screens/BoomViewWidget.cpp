@@ -1,8 +1,8 @@
 #include "Screens/BoomViewWidget.h"
 
-#include "MVC/FieldModelBoom.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ImageCache.h"
+#include "Model/FieldModelBoom.h"
+#include "Common/Geometry.h"
+#include "Widgets/ImageCache.h"
 #include "Tools/SvAssert.h"
 
 #include <QHBoxLayout>

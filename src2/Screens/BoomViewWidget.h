@@ -4,8 +4,8 @@
 
 #include "Hardware/SectionsStatus.h"
 // Declares the section status as a meta type, which the slot below needs wherever moc sees it.
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/BackgroundWidget.h"
+#include "Model/FieldApplicationModel.h"
+#include "Widgets/BackgroundWidget.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "Screens/FieldReviewGraphicsWidget.h"
 
-#include "MVC/MapViewDriver.h"
+#include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVControlFRP.h"
 #include "MapView/CMVViewFRP.h"
 

@@ -1,9 +1,9 @@
 #include "Screens/FieldReviewView.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "MVC/FieldModelPosition.h"
+#include "Model/FieldModelPosition.h"
 #include "MapView/CMVControlFRP.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
 #include "Tools/SvAssert.h"
 

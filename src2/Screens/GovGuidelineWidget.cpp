@@ -2,8 +2,8 @@
 
 #include "ConfigSettings/GpsSettings.h"
 #include "Geometry/Guide/CWindow.h"
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Model/FieldApplicationModel.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Screens/GovTurnIndicatorWidget.h"
 
 #include "ConfigSettings/GuidanceSettings.h"
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/ImageCache.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Model/FieldApplicationModel.h"
+#include "Widgets/ImageCache.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QPainter>

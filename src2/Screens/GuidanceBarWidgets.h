@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ConfigSettings/GuidanceBarInfoChoices.h"
-#include "QtGUI/BackgroundWidget.h"
-#include "QtGUI/InfoFormat.h"
+#include "Widgets/BackgroundWidget.h"
+#include "Widgets/InfoFormat.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Guidance/EGuidePattern.h"
-#include "MVC/FieldModelTypes.h"
+#include "Model/FieldModelTypes.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Platform/ImageHub.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
 #include "Screens/NormalVideoView.h"

@@ -2,12 +2,12 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobManager.h"
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/InfoFormat.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Jobs/JobManager.h"
+#include "Model/FieldApplicationModel.h"
+#include "Common/Geometry.h"
+#include "Widgets/InfoFormat.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
 

@@ -1,8 +1,8 @@
 #include "Screens/JobViewSupport.h"
 
-#include "Data/JobManager.h"
+#include "Jobs/JobManager.h"
 #include "Geodetic/CPosition.h"
-#include "MVC/QMDataController.h"
+#include "Jobs/QMDataController.h"
 
 namespace JobViewSupport
 {

@@ -1,6 +1,6 @@
 #include "Screens/MapSurfaceWidget.h"
 
-#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "MapView/CMVBaseControl.h"
 #include "MapView/CMVBufferQGL.h"
 

@@ -1,7 +1,7 @@
 #include "Screens/NormalVideoView.h"
 
 #include "Platform/ImageHub.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 
 #include <QApplication>

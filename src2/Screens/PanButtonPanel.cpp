@@ -1,8 +1,8 @@
 #include "Screens/PanButtonPanel.h"
 
-#include "QtGUI/ConsoleVariant.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ConsoleVariant.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QGridLayout>

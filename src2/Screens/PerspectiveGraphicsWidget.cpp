@@ -1,7 +1,7 @@
 #include "Screens/PerspectiveGraphicsWidget.h"
 
-#include "App/QuenmarkArgumentParser.h"
-#include "MVC/MapViewDriver.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
+#include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBufferQGL.h"
 #include "MapView/CMVControlRTP.h"
 

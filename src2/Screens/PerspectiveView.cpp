@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "MapView/CMVControlRTP.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/PerspectiveGraphicsWidget.h"
 #include "Tools/SvAssert.h"
 

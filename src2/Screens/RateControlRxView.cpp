@@ -1,8 +1,8 @@
 #include "Screens/RateControlRxView.h"
 
-#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "MapView/CMVControlFRP.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/RxGraphicsWidget.h"
 
 #include <QShowEvent>

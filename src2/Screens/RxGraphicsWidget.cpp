@@ -1,6 +1,6 @@
 #include "Screens/RxGraphicsWidget.h"
 
-#include "MVC/MapViewDriver.h"
+#include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVControlFRP.h"
 
 RxGraphicsWidget::RxGraphicsWidget(QWidget* parent)

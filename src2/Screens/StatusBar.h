@@ -4,9 +4,9 @@
 
 #include "Guidance/EGuidePattern.h"
 #include "Hardware/CantrelProtocol.h"
-#include "MVC/FieldModelTypes.h"
+#include "Model/FieldModelTypes.h"
 #include "Nozzle/TipInfoCommon.h"
-#include "QtGUI/BackgroundWidget.h"
+#include "Widgets/BackgroundWidget.h"
 
 #include <QString>
 

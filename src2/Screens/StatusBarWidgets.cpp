@@ -6,11 +6,11 @@
 #include "ConfigSettings/GpsSettings.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CGuidance.h"
-#include "Hardware/AutoSteerProvider.h"
-#include "Hardware/GpsNotifier.h"
+#include "HardwareQt/AutoSteerProvider.h"
+#include "HardwareQt/GpsNotifier.h"
 #include "LibSVFamily/SvGps.h"
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Model/FieldApplicationModel.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 // them and only the one on show does any work.
 #pragma once
 
-#include "QtGUI/BackgroundWidget.h"
+#include "Widgets/BackgroundWidget.h"
 
 #include <QString>
 

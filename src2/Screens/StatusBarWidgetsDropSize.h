@@ -3,7 +3,7 @@
 // full drop-size chart. Inputs are taken as they change; the drawing happens on refresh().
 #pragma once
 
-#include "QtGUI/BackgroundWidget.h"
+#include "Widgets/BackgroundWidget.h"
 
 class QLabel;
 class QtDropSizeGraphic;

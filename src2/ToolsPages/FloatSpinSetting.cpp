@@ -1,7 +1,7 @@
 #include "ToolsPages/FloatSpinSetting.h"
 
 #include "ConfigSettings/SettingsValueRange.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

@@ -2,8 +2,8 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
-#include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/NumericKeypadWidget.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

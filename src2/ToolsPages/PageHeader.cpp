@@ -1,8 +1,8 @@
 #include "ToolsPages/PageHeader.h"
 
-#include "QtGUI/QtElidedLabel.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QtElidedLabel.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QHBoxLayout>

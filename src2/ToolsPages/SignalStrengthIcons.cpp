@@ -1,7 +1,7 @@
 #include "ToolsPages/SignalStrengthIcons.h"
 
-#include "QtGUI/ImageCache.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/ImageCache.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 namespace ToolsViewWidgets

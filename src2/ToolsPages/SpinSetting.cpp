@@ -1,7 +1,7 @@
 #include "ToolsPages/SpinSetting.h"
 
 #include "ConfigSettings/SettingsValueRange.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 
 namespace ToolsViewWidgets
 {

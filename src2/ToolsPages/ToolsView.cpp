@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsView.h"
 
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewButtonBar.h"
 #include "ToolsPages/ToolsViewConfiguration.h"

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewBase.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/Geometry.h"
+#include "Common/Geometry.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewPageNew.h"

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewButtonBar.h"
 
-#include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Common/Geometry.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
 #include <QAbstractButton>

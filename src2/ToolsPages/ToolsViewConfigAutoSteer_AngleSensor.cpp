@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensor.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust.h"
 
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Model/FieldApplicationModel.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_Calibration.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/FloatSpinSetting.h"
 #include "ToolsPages/ToolsServices.h"

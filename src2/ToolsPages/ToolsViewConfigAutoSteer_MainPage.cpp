@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MainPage.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MinDuty.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/ImageCache.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/ImageCache.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/FloatSpinSetting.h"
 #include "ToolsPages/ToolsServices.h"

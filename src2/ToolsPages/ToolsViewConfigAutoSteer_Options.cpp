@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_Options.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/ToolsServices.h"

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveDiagnostics.h"
 
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ImageCache.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/Geometry.h"
+#include "Widgets/ImageCache.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ValveTestStates.h"
 

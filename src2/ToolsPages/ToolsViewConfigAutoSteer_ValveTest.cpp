@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveTest.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ValveTestStates.h"

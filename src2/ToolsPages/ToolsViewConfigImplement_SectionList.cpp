@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigImplement_SectionList.h"
 
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "ToolsPages/ToolsServices.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // after an entry the list is rebuilt with the same row current and the same scroll place.
 #pragma once
 
-#include "QtGUI/NumericKeypadWidget.h"
+#include "Widgets/NumericKeypadWidget.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"
 #include "ToolsPages/NumericSettingRow.h"

@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement_Sections.h"

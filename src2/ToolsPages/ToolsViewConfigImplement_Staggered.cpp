@@ -2,8 +2,8 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"

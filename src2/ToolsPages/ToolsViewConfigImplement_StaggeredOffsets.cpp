@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_StaggeredOffsets.h"
 
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement_Sections.h"

@@ -2,9 +2,9 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
-#include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/NumericKeypadWidget.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/NumericSettingRow.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 
 #include "ConfigSettings/RateSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/PageHeader.h"

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConfigTip_Series.h"
 
-#include "QtGUI/Geometry.h"
-#include "QtGUI/QtDropSizeWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Widgets/QtDropSizeWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ToolsPages/ToolsViewConfigVideo_MainPage.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ImageCache.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/Geometry.h"
+#include "Widgets/ImageCache.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConsoleCulture_MainPage.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/LanguageManager.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/LanguageManager.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/HostPaths.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewConsoleDemo_MainPage.h"
 
 #include "Platform/GpsControl.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

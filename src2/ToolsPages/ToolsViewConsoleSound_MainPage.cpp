@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleSound_MainPage.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/SpinSetting.h"
 #include "ToolsPages/ToolsServices.h"

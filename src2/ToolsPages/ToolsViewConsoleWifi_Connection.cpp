@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Connection.h"
 
 #include "Platform/WLanControl.h"
-#include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConsoleWifi.h"

@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 
 #include "Platform/WLanControl.h"
-#include "QtGUI/QtElidedLabel.h"
+#include "Widgets/QtElidedLabel.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/AccessPointsModel.h"
 #include "ToolsPages/ToolsViewConsoleWifi.h"

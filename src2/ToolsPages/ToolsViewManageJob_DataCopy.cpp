@@ -1,11 +1,11 @@
 #include "ToolsPages/ToolsViewManageJob_DataCopy.h"
 
 #include "ConfigSettings/JobSettings.h"
-#include "Data/JobManager.h"
-#include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageJob.h"
 

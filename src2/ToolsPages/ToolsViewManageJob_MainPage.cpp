@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewManageJob_MainPage.h"
 
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewManageJob.h"
 

@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewManageJob_Transfer.h"
 
-#include "Data/JobManager.h"
-#include "Hardware/CThumbDriveWatcher.h"
-#include "QtGUI/CPopupMessage.h"
+#include "Jobs/JobManager.h"
+#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Widgets/CPopupMessage.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewManageOptions_Page1.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Data/JobManager.h"
-#include "QtGUI/CPopupQuery.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "Widgets/CPopupQuery.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

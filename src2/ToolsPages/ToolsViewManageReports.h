@@ -2,7 +2,7 @@
 // on the one job of single-job mode. Also the report saves both pages share.
 #pragma once
 
-#include "App/ReportOutcome.h"
+#include "Common/ReportOutcome.h"
 #include "ToolsPages/ToolsViewBase.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewManageReports_SingleJob.h"
 
-#include "App/UsbFolders.h"
+#include "Common/UsbFolders.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Hardware/CThumbDriveWatcher.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewManageReports.h"

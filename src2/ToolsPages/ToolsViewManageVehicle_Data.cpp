@@ -1,11 +1,11 @@
 #include "ToolsPages/ToolsViewManageVehicle_Data.h"
 
-#include "Data/VehicleManager.h"
-#include "QtGUI/CPopupQuery.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Jobs/VehicleManager.h"
+#include "Widgets/CPopupQuery.h"
+#include "Common/Geometry.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

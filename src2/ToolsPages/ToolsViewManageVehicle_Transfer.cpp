@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewManageVehicle_Transfer.h"
 
-#include "Data/VehicleManager.h"
-#include "QtGUI/CPopupMessage.h"
+#include "Jobs/VehicleManager.h"
+#include "Widgets/CPopupMessage.h"
 #include "Tools/SvAssert.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewMenuBase.h"
 
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewBase.h"
 

@@ -2,7 +2,7 @@
 // stacked behind it. A container's back from its first page returns here.
 #pragma once
 
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "ToolsPages/ToolsViewPageNew.h"
 
 #include <QWidget>

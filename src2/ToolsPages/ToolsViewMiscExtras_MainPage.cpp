@@ -1,8 +1,8 @@
 #include "ToolsPages/ToolsViewMiscExtras_MainPage.h"
 
-#include "QtGUI/CalculatorWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/CalculatorWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewMiscExtras.h"
 

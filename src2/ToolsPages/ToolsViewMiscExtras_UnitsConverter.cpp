@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewMiscExtras_UnitsConverter.h"
 
-#include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/NumericKeypadWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "Tools/UnitConversion.h"
 

@@ -1,9 +1,9 @@
 #include "ToolsPages/ToolsViewPageNew.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
 

@@ -2,7 +2,7 @@
 # Fails when the report program needs the widget library at run time, or when a headless library
 # (one line of CLOSURES: "<library>: <everything its link brings>") brings in a widget library.
 cmake_minimum_required(VERSION 3.20)
-set(FORBIDDEN Qt6::Widgets Qt6::OpenGLWidgets Qt6::SvgWidgets svQtGUI svMVCWidgets svMapViewWidget svCapture
+set(FORBIDDEN Qt6::Widgets Qt6::OpenGLWidgets Qt6::SvgWidgets svWidgets svScreens svMapViewWidget svCapture
     svToolsPages svScreens)
 
 execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)

@@ -2,7 +2,7 @@
 // a script, so jobs and controllers run without a screen. Installed while it lives.
 #pragma once
 
-#include "App/OperatorPort.h"
+#include "Common/OperatorPort.h"
 
 #include <QObject>
 #include <QPointer>

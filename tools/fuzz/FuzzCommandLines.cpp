@@ -3,7 +3,7 @@
 // answer with a result, never stop the program.
 #include "FuzzSupport.h"
 
-#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "DravelCommandLine.h"
 #include "JobXfer.h"
 #include "Tools/ServiceRoot.h"

@@ -3,8 +3,8 @@
 // record that reads is written back and must read again.
 #include "FuzzSupport.h"
 
-#include "Data/JobInfo.h"
-#include "Data/VehicleInfo.h"
+#include "Jobs/JobInfo.h"
+#include "Jobs/VehicleInfo.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // calibration.
 #include "FuzzSupport.h"
 
-#include "QtGUI/CTouchScreenCalibration.h"
+#include "Widgets/CTouchScreenCalibration.h"
 
 #include <QPointF>
 #include <QString>

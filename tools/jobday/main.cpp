@@ -17,8 +17,8 @@
 #include "FieldJobModel.h"
 
 #include "Guidance/CGuidance.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Jobs/QMDataController.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvClock.h"
 

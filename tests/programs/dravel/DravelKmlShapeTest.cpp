@@ -9,7 +9,7 @@
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
 #include "Define/CKeyword.h"
-#include "MVC/DataController.h"
+#include "Jobs/DataController.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "AgData/AppliedRegionsFile.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobInfo.h"
+#include "Jobs/JobInfo.h"
 
 #include <QColor>
 #include <QFile>

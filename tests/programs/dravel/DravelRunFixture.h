@@ -3,10 +3,10 @@
 #pragma once
 
 #include "../../src0/Guidance/DriveReplay.h"
-#include "../../src2/Data/JobDataFixture.h"
+#include "../../src2/Jobs/JobDataFixture.h"
 #include "ProgramProcess.h"
 
-#include "Data/JobInfo.h"
+#include "Jobs/JobInfo.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary
 // and guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 #include "DravelReports.h"
 #include "KmlReport.h"
 #include "PythonOracle.h"
@@ -11,10 +11,10 @@
 #include "AgData/CGuideAdaptiveCurve.h"
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
-#include "Data/JobInfo.h"
+#include "Jobs/JobInfo.h"
 #include "Define/CKeyword.h"
 #include "Geometry/CompGeom/DoubleComparer.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "Platform/DeviceIo.h"
 #include "Platform/backlight_svbacklight.h"
-#include "QtGUI/COverlayTimer.h"
-#include "QtGUI/CTouchScreenCalibration.h"
+#include "Widgets/COverlayTimer.h"
+#include "Widgets/CTouchScreenCalibration.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"
 

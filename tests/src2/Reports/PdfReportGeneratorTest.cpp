@@ -5,7 +5,7 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobInfo.h"
+#include "Jobs/JobInfo.h"
 #include "Reports/JobSummary.h"
 #include "Reports/PdfReportGenerator.h"
 

@@ -1,12 +1,12 @@
 // The report driver: the order of the report kinds and their independence, the checks that end a
 // run before anything is written, the job summary it hands the reports, and a job folder that the
 // run reads without changing a byte of it.
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 #include "TestEnv.h"
 
 #include "AgData/AppliedRegionsFile.h"
-#include "Data/JobInfo.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Jobs/JobInfo.h"
+#include "Model/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
 

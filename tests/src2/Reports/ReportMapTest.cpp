@@ -1,12 +1,12 @@
 // The report map scene: its origin fixed once on 100 m steps, the extent of a job's data, and the
 // applied area, boundary and guidelines painted into a page rectangle.
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CPolygon.h"
 #include "Define/CKeyword.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/FieldApplicationModel.h"
 #include "Reports/ReportMapViewDriver.h"
 #include "ShotDir.h"
 

@@ -1,10 +1,10 @@
 // The boom view's lamps: one per section up to fifteen, green where the modules report the section
 // on and red where off, frozen while hidden and brought up to date when shown; drawn at the
 // smallest and the largest screen class.
-#include "../../src1/MVC/ModelTestSupport.h"
-#include "../QtGUI/OverlayFixture.h"
+#include "../../src1/Model/ModelTestSupport.h"
+#include "../Widgets/OverlayFixture.h"
 
-#include "QtGUI/Geometry.h"
+#include "Common/Geometry.h"
 #include "Screens/BoomViewWidget.h"
 
 #include "ShotDir.h"

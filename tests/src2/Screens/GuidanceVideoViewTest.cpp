@@ -1,15 +1,15 @@
 // Guidance over the live video: the guide lines against a pinhole camera worked out by hand for a
 // few poses, the horizon and the zoom, the turn arrow's smoothing and the cases without an arrow,
 // what a hidden overlay computes, and pictures of the page over the key colour.
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/GpsSettings.h"
-#include "MVC/FieldApplicationModel.h"
+#include "Model/FieldApplicationModel.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
 #include "Screens/GuidanceVideoView.h"

@@ -1,17 +1,17 @@
 // The home tab: its clock on the fake wall clock, the job names and figures following the job
 // manager and the model, units following the metric setting, and Close Job ending the job; the
 // page drawn at the smallest and the largest screen class.
-#include "../../src1/MVC/ModelTestSupport.h"
-#include "../QtGUI/OverlayFixture.h"
+#include "../../src1/Model/ModelTestSupport.h"
+#include "../Widgets/OverlayFixture.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CPolygon.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobManager.h"
+#include "Jobs/JobManager.h"
 #include "Define/CKeyword.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/HomeView.h"
 #include "Tools/AppPaths.h"
 

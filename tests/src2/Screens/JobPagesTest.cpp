@@ -1,18 +1,18 @@
 // The job tabs: in multi-job mode the list with the nearest jobs first, the distance and whether
 // the chosen job may start, and new jobs by generated or typed name; in single-job mode continuing
 // the one job or replacing it. Both pages are drawn at the smallest and the largest screen class.
-#include "../../src1/MVC/ModelTestSupport.h"
-#include "../QtGUI/OverlayFixture.h"
+#include "../../src1/Model/ModelTestSupport.h"
+#include "../Widgets/OverlayFixture.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobManager.h"
-#include "QtGUI/CFormWidget.h"
-#include "QtGUI/CPopupMessage.h"
-#include "QtGUI/CPopupQuery.h"
-#include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/CPopupQuery.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "Screens/HomeView.h"
 #include "Screens/JobView_MultiJob.h"
 #include "Screens/JobView_Single.h"

@@ -1,21 +1,21 @@
 // The three map pages: zoom steps and their settings, the render delay on the vehicle's speed,
 // dragging the field review map, which page's camera the shared scene draws through, the pages
 // without OpenGL, and their pictures after a short drive.
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 
-#include "App/QuenmarkArgumentParser.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "MVC/FieldApplicationModel.h"
-#include "MVC/FieldModelPosition.h"
-#include "MVC/MapViewDriver.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
+#include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBufferQGL.h"
 #include "MapView/CMVControlFRP.h"
 #include "MapView/CMVControlRTP.h"
 #include "MapView/CMVViewFRP.h"
 #include "QtConfig/SettingsManager.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
 #include "Screens/FieldReviewView.h"
 #include "Screens/PerspectiveGraphicsWidget.h"

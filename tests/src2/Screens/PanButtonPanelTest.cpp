@@ -1,10 +1,10 @@
 // The pan panel: which buttons a console gets, where they sit, what each one says, and that a
 // held button keeps repeating without clicking.
-#include "../QtGUI/SoundTestRig.h"
+#include "../Widgets/SoundTestRig.h"
 
 #include "Platform/SoundThread.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Common/Geometry.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "Screens/PanButtonPanel.h"
 #include "ShotDir.h"
 #include "TestEnv.h"

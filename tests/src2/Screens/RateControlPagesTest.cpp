@@ -1,15 +1,15 @@
 // The rate-control dashboard: what it shows of channel 0 and the system pressure, that only the
 // preset buttons write the target rate, its refresh timer, its layout and its pictures.
-#include "../QtGUI/SoundTestRig.h"
+#include "../Widgets/SoundTestRig.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "MVC/RateControlModel.h"
-#include "MVC/SystemPressureProvider.h"
-#include "QtGUI/ActualTargetRateDialGauge.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/QtBasicDialGauge.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Model/RateControlModel.h"
+#include "Controllers/SystemPressureProvider.h"
+#include "Widgets/ActualTargetRateDialGauge.h"
+#include "Common/Geometry.h"
+#include "Widgets/QtBasicDialGauge.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/RateControlDashView.h"
 #include "ShotDir.h"
 #include "TestEnv.h"

@@ -1,19 +1,19 @@
 // The status bar's detail cells: the GPS status text from the board's GPS device, the steering
 // and tilt readings from the steering module on the bus, the guidance pattern and its stored
 // lines, and that a hidden cell does nothing.
-#include "../../src1/MVC/ModelTestSupport.h"
-#include "../QtGUI/SoundTestRig.h"
+#include "../../src1/Model/ModelTestSupport.h"
+#include "../Widgets/SoundTestRig.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideline.h"
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/GpsSettings.h"
 #include "Geodetic/CPosition.h"
-#include "Hardware/AutoSteerProvider.h"
+#include "HardwareQt/AutoSteerProvider.h"
 #include "Hardware/CantrelProtocol.h"
-#include "Hardware/GpsNotifier.h"
-#include "MVC/FieldApplicationModel.h"
-#include "QtGUI/Geometry.h"
+#include "HardwareQt/GpsNotifier.h"
+#include "Model/FieldApplicationModel.h"
+#include "Common/Geometry.h"
 #include "Screens/StatusBarWidgets.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"

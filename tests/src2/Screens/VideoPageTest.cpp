@@ -3,8 +3,8 @@
 // hides, so a change from one video page to the other never blanks the picture.
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 #include "Screens/NormalVideoView.h"
 #include "ShotDir.h"

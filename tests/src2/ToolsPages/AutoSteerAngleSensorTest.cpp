@@ -2,10 +2,10 @@
 // steering controller, started and stopped over the bus and shown as the controller reports them.
 #include "AutoSteerTestBus.h"
 
-#include "../../src1/MVC/ModelTestSupport.h"
+#include "../../src1/Model/ModelTestSupport.h"
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensor.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorCalibration.h"

@@ -4,7 +4,7 @@
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MainPage.h"

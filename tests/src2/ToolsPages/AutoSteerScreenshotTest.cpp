@@ -4,7 +4,7 @@
 #include "AutoSteerTestBus.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"

@@ -4,7 +4,7 @@
 
 #include "ToolsPagesFixture.h"
 
-#include "Hardware/AutoSteerProvider.h"
+#include "HardwareQt/AutoSteerProvider.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSteeringController.h"

@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_Calibration.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_Options.h"
 

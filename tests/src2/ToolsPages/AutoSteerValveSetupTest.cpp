@@ -3,7 +3,7 @@
 #include "AutoSteerTestBus.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MaxDuty.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveSetup.h"

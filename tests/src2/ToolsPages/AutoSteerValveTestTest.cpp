@@ -5,7 +5,7 @@
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/SvClock.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MaxDuty.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_MinDuty.h"

@@ -1,11 +1,11 @@
 // The tools tab on the console's own services: the job manager's state and the rate-control
 // model's sensor report reach the pages without a test standing in for them.
-#include "../QtGUI/SoundTestRig.h"
+#include "../Widgets/SoundTestRig.h"
 
-#include "Data/JobManager.h"
-#include "MVC/RateControlModel.h"
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/Geometry.h"
+#include "Jobs/JobManager.h"
+#include "Model/RateControlModel.h"
+#include "Widgets/COverlayManager.h"
+#include "Common/Geometry.h"
 #include "TestEnv.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"

@@ -6,8 +6,8 @@
 #include "ConsoleAreaShots.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "QtGUI/LanguageManager.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/LanguageManager.h"
+#include "Widgets/SettingWidgets.h"
 #include "TestEnv.h"
 #include "ToolsPages/ToolsViewConsole.h"
 #include "ToolsPages/ToolsViewConsoleCulture_MainPage.h"

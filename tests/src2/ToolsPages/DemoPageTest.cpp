@@ -4,7 +4,7 @@
 
 #include "ConsoleAreaShots.h"
 
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
 #include "Tools/HostPaths.h"

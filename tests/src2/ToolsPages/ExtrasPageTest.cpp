@@ -2,10 +2,10 @@
 // keypad, and the calculator button; both areas as the tools tab builds them.
 #include "ToolsPagesFixture.h"
 
-#include "QtGUI/CalculatorWidget.h"
-#include "QtGUI/NumericKeypadWidget.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/CalculatorWidget.h"
+#include "Widgets/NumericKeypadWidget.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConsole.h"

@@ -2,8 +2,8 @@
 // folder.
 #include "ToolsPagesFixture.h"
 
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/SettingWidgets.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsViewMiscExtras.h"
 #include "ToolsPages/ToolsViewMiscExtras_MainPage.h"

@@ -4,9 +4,9 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/CFormWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_Staggered.h"
 #include "ToolsPages/ToolsViewConfigImplement_StaggeredOffsets.h"

@@ -3,8 +3,8 @@
 
 #include "ToolsPagesFixture.h"
 
-#include "QtGUI/Geometry.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 

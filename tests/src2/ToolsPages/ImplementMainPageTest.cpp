@@ -6,7 +6,7 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GpsSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_Standard.h"
 

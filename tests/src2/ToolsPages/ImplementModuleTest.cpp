@@ -1,13 +1,13 @@
 // The implement page on the console's own services: four dynamic section driver modules on the
 // simulated bus drive sixty sections, of which the page offers fifteen.
-#include "../QtGUI/SoundTestRig.h"
+#include "../Widgets/SoundTestRig.h"
 #include "TestEnv.h"
 
 #include "ConfigSettings/ImplementSettings.h"
-#include "Hardware/PvaProvider.h"
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/SettingWidgets.h"
+#include "HardwareQt/PvaProvider.h"
+#include "Widgets/COverlayManager.h"
+#include "Common/Geometry.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfigImplement_Standard.h"

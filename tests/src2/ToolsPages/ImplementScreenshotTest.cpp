@@ -4,7 +4,7 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"

@@ -4,7 +4,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "ToolsPages/ToolsViewConfigImplement_SectionWidths.h"
 
 #include <QScrollBar>

@@ -4,8 +4,8 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_SectionList.h"
 #include "ToolsPages/ToolsViewConfigImplement_Spreader.h"

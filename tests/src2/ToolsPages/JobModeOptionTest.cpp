@@ -4,8 +4,8 @@
 #include "TransferTestSupport.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Data/JobManager.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewManageOptions.h"
 #include "ToolsPages/ToolsViewManageOptions_Page1.h"

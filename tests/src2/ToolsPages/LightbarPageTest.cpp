@@ -3,8 +3,8 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
-#include "QtGUI/CFormWidget.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigLightbar_MainPage.h"
 

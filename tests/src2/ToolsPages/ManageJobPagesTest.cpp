@@ -4,9 +4,9 @@
 #include "TransferTestSupport.h"
 
 #include "ConfigSettings/JobSettings.h"
-#include "Data/JobManager.h"
-#include "QtGUI/KeyboardWidget.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewManageJob.h"

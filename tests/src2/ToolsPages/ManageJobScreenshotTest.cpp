@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewButtonBar.h"

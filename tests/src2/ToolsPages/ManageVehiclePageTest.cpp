@@ -3,9 +3,9 @@
 #include "ManagePagesFixture.h"
 
 #include "ConfigSettings/GpsSettings.h"
-#include "Data/VehicleInfo.h"
-#include "Data/VehicleManager.h"
-#include "QtGUI/KeyboardWidget.h"
+#include "Jobs/VehicleInfo.h"
+#include "Jobs/VehicleManager.h"
+#include "Widgets/KeyboardWidget.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsViewManageVehicle.h"
 #include "ToolsPages/ToolsViewManageVehicle_Data.h"

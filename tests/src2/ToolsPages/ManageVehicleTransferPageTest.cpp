@@ -4,8 +4,8 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "Data/VehicleManager.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/VehicleManager.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewManageVehicle_Transfer.h"
 
 #include <QLabel>

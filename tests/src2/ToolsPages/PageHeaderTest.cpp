@@ -1,8 +1,8 @@
 // The page header: the context elided at its start, and the back button that is there or not.
 #include "ToolsPages/PageHeader.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/QtElidedLabel.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Common/Geometry.h"
+#include "Widgets/QtElidedLabel.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 

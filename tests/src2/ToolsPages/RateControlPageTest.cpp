@@ -3,8 +3,8 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/RateSettings.h"
-#include "QtGUI/CFormWidget.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 

@@ -4,9 +4,9 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Data/JobInfo.h"
-#include "Data/JobManager.h"
-#include "Hardware/CThumbDriveWatcher.h"
+#include "Jobs/JobInfo.h"
+#include "Jobs/JobManager.h"
+#include "HardwareQt/CThumbDriveWatcher.h"
 #include "Platform/BoardDevices.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsViewManageReports.h"

@@ -3,7 +3,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/RateSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigSensors.h"
 #include "ToolsPages/ToolsViewConfigSensors_MainPage.h"

@@ -5,8 +5,8 @@
 #include "ConsoleAreaShots.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "QtGUI/QuenmarkSoundManager.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/QuenmarkSoundManager.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConsoleSound_MainPage.h"
 
 #include <QSignalSpy>

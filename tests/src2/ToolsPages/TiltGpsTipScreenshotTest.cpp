@@ -4,8 +4,8 @@
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/RateSettings.h"
-#include "QtGUI/QuenmarkPushButton.h"
-#include "QtGUI/ScreenMetrics.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "Tools/CommandRunner.h"
 #include "ToolsPages/ToolsView.h"

@@ -2,13 +2,13 @@
 // job state, tone and pop-ups in the test's hands.
 #pragma once
 
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/Geometry.h"
-#include "QtGUI/NumericKeypadWidget.h"
+#include "Widgets/COverlayManager.h"
+#include "Common/Geometry.h"
+#include "Widgets/NumericKeypadWidget.h"
 #include "ToolsPages/ToolsServices.h"
 #include "boardsim/SimBoard.h"
 
-#include "../QtGUI/SoundTestRig.h"
+#include "../Widgets/SoundTestRig.h"
 #include "TestEnv.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "LayoutFaults.h"
 #include "ToolsPagesFixture.h"
 
-#include "QtGUI/ScreenMetrics.h"
+#include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewBase.h"

@@ -3,8 +3,8 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "Hardware/CThumbDriveWatcher.h"
-#include "QtGUI/SettingWidgets.h"
+#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewManage_TransferBase.h"
 
 #include <QEvent>

@@ -4,9 +4,9 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "Data/JobManager.h"
-#include "Hardware/CThumbDriveWatcher.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Jobs/JobManager.h"
+#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewManageJob_Transfer.h"
 
 #include <QLabel>

@@ -2,11 +2,11 @@
 // finger would, and job folders written as the job manager reads them.
 #pragma once
 
-#include "QtGUI/CFormWidget.h"
-#include "QtGUI/COverlayManager.h"
-#include "QtGUI/CPopupMessage.h"
-#include "QtGUI/CPopupQuery.h"
-#include "QtGUI/QuenmarkPushButton.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/CPopupQuery.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 

@@ -2,7 +2,7 @@
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewConfigVideo_MainPage.h"
 
 #include <QGroupBox>

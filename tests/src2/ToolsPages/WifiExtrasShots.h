@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LayoutFaults.h"
-#include "QtGUI/Geometry.h"
+#include "Common/Geometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "ToolsPagesFixture.h"
 
 #include "Platform/WLanControl.h"
-#include "QtGUI/ScreenMetrics.h"
-#include "QtGUI/QtElidedLabel.h"
-#include "QtGUI/SettingWidgets.h"
+#include "Common/ScreenMetrics.h"
+#include "Widgets/QtElidedLabel.h"
+#include "Widgets/SettingWidgets.h"
 #include "ShotDir.h"
 #include "ToolsPages/AccessPointsModel.h"
 #include "ToolsPages/ToolsViewConsoleWifi.h"

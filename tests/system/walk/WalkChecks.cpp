@@ -1,6 +1,6 @@
 #include "WalkChecks.h"
 
-#include "QtGUI/SettingWidgets.h"
+#include "Widgets/SettingWidgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

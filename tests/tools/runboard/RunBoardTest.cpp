@@ -4,9 +4,9 @@
 #include "GuiTestApp.h"
 #include "TestEnv.h"
 
-#include "App/UsbFolders.h"
+#include "Common/UsbFolders.h"
 #include "Platform/WLanControl.h"
-#include "QtGUI/ReportLaunch.h"
+#include "Widgets/ReportLaunch.h"
 #include "Tools/HostPaths.h"
 
 #include <QDir>

@@ -1,5 +1,0 @@
-#include "Hardware/VaxmorModuleInterface.h"
-
-VaxmorModuleInterface_Qt::VaxmorModuleInterface_Qt() : QObject(nullptr) {}
-
-VaxmorModuleInterface_Qt::~VaxmorModuleInterface_Qt() = default;

@@ -1,0 +1,12 @@
+#include "HardwareQt/BoomControlProtocolCanTransport_SVF.h"
+
+#include "LibSVFamily/SvCan.h"
+
+#include <cstring>
+
+bool BoomControlProtocolCanTransport_SVF::sendCanFrame(uint32_t id, const uint8_t* data, int length, int waitMs)
+{
+    uint8_t buffer[8];
+    std::memcpy(buffer, data, sizeof(buffer));
+    return SVFamily::CAN::bSend(id, buffer, length, 1, waitMs);
+}

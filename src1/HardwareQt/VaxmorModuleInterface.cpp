@@ -1,0 +1,5 @@
+#include "HardwareQt/VaxmorModuleInterface.h"
+
+VaxmorModuleInterface_Qt::VaxmorModuleInterface_Qt() : QObject(nullptr) {}
+
+VaxmorModuleInterface_Qt::~VaxmorModuleInterface_Qt() = default;

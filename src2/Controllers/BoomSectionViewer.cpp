@@ -1,0 +1,66 @@
+#include "Controllers/BoomSectionViewer.h"
+
+#include "Geodetic/SpeedAndAngles.h"
+#include "HardwareQt/PvaProvider.h"
+#include "Model/FieldApplicationModel.h"
+#include "Tools/SvAssert.h"
+
+#include <QTimer>
+
+using FieldApplicationModel::model;
+
+BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
+{
+    bool bOkay = static_cast<bool>(
+        connect(&model(), &FieldApplicationModel::Model::positionHandled, this, &BoomSectionViewer::positionHandled));
+    bOkay = bOkay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                             &BoomSectionViewer::pvaProbeFinished);
+    bOkay = bOkay &&
+            connect(&model(), &FieldApplicationModel::Model::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
+    SV_ASSERT(bOkay);
+}
+
+void BoomSectionViewer::positionHandled()
+{
+    // One status per fix, whatever the mode: the modules switch off when the console falls silent.
+    m_sectionsAtLastFix = model().boomSections();
+    vSendDesiredStatus();
+}
+
+void BoomSectionViewer::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
+{
+    if (!(haveDevice && compatibleDevice))
+        return;
+    VaxmorModules::pvaProvider()->setAutoMode(model().pvaMode() != FieldApplicationModel::Manual);
+    // The boom is set up for the module by later listeners of the same probe result.
+    QTimer::singleShot(0, this, &BoomSectionViewer::vSendProbeStatus);
+}
+
+void BoomSectionViewer::pvaModeChanged(FieldApplicationModel::PvaMode mode)
+{
+    VaxmorModules::pvaProvider()->setAutoMode(mode != FieldApplicationModel::Manual);
+}
+
+void BoomSectionViewer::vSendProbeStatus()
+{
+    // The last fix decided for another boom (before the module was found the boom is one section),
+    // or no fix has come yet: nothing is open for this boom until the next fix decides.
+    if (m_sectionsAtLastFix != model().boomSections())
+    {
+        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
+        return;
+    }
+    // Otherwise what the last fix sent: the model keeps its wish while the vehicle stands, and only
+    // the speed test holds those sections shut.
+    vSendDesiredStatus();
+}
+
+void BoomSectionViewer::vSendDesiredStatus()
+{
+    const FieldApplicationModel::Model& m = model();
+    if (bAboveAbscSpeedMin(m.dGetSpeed()))
+        VaxmorModules::pvaProvider()->setBoomStatus(
+            m.desiredSectionStatus().shiftedLeft(static_cast<unsigned>(m.numZeroWidthSections())));
+    else
+        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
+}

@@ -1,0 +1,450 @@
+#include "Controllers/GuidanceArbitrator.h"
+
+#include "AgData/CGuideCircle.h"
+#include "AgData/CGuideCurvedAB.h"
+#include "AgData/CGuideline.h"
+#include "Common/OperatorPort.h"
+#include "Define/CDefine.h"
+#include "Geodetic/CPosition.h"
+#include "Model/FieldApplicationModel.h"
+#include "MapBinding/GuidanceModeListener.h"
+#include "Jobs/QMDataController.h"
+#include "Tools/Diagnostics.h"
+#include "Tools/ServiceRoot.h"
+#include "Tools/SvAssert.h"
+#include "Tools/ToolsMisc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+using FieldApplicationModel::model;
+
+namespace QMGuidanceArbitrator
+{
+
+namespace
+{
+
+constexpr int kLowMemoryCheckMs = 1000;
+constexpr std::size_t kHeapProbeBytes = 10240;
+// Mark B waits until the line is at least 10 m long.
+constexpr double kMinLineLengthSquared = 100.0;
+
+bool bIsMarkablePattern(Guidance::EGuidePattern p)
+{
+    return p == Guidance::I_PATTERN_AB || p == Guidance::I_PATTERN_CIRCLE || p == Guidance::I_PATTERN_CURVE_AB;
+}
+
+bool bRecording()
+{
+    FieldApplicationModel::Model& m = model();
+    return m.collectingGuideline(m.currentGuidancePattern());
+}
+
+bool bNearerThanMinLine(const CPosition& a, const CPosition& b)
+{
+    const double de = a.dGetEasting() - b.dGetEasting();
+    const double dn = a.dGetNorthing() - b.dGetNorthing();
+    return de * de + dn * dn < kMinLineLengthSquared;
+}
+
+bool bProbeHeap()
+{
+    void* block = std::malloc(kHeapProbeBytes);
+    std::free(block);
+    return block != nullptr;
+}
+
+void vLogMark(const char* label, const CPosition& point)
+{
+    Diagnostics::gpsLog() << strMarkLogLine(label, point.dGetEasting(), point.dGetNorthing(),
+                                            FieldApplicationModel::Model::workingZone(),
+                                            FieldApplicationModel::Model::workingHemisphere())
+                          << std::flush;
+}
+
+template <typename TGuide> unsigned idOf(const TGuide* guide)
+{
+    return guide != nullptr ? guide->uiGetID() : 0U;
+}
+
+} // namespace
+
+std::string strMarkLogLine(const char* label, double east, double north, int zone, int hemisphere)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "$DUDO,CON,%s,%.2f,%.2f,%02d%c*", label, east, north, zone,
+                  hemisphere == CDefine::NORTH ? 'N' : 'S');
+    const std::string sentence(text);
+    return sentence + ToolsMisc::strNmeaChecksum(sentence) + "\r\n";
+}
+
+GuidanceArbitrator::GuidanceArbitrator() : m_heapProbe(&bProbeHeap)
+{
+    m_lowMemoryTimer.setParent(this);
+    m_lowMemoryTimer.setInterval(kLowMemoryCheckMs);
+    const bool okay =
+        static_cast<bool>(connect(&m_lowMemoryTimer, &QTimer::timeout, this, &GuidanceArbitrator::checkLowMemory));
+    SV_ASSERT(okay);
+}
+
+GuidanceArbitrator::~GuidanceArbitrator() = default;
+
+void GuidanceArbitrator::setJobManager(QObject* jobManager)
+{
+    disconnect(m_jobConnection);
+    m_jobManager = jobManager;
+    if (jobManager == nullptr)
+        return;
+    m_jobConnection = connect(jobManager, SIGNAL(aboutToStopJob()), this, SLOT(handleAboutToStopJob()));
+    const bool okay = static_cast<bool>(m_jobConnection);
+    SV_ASSERT(okay);
+}
+
+// ---- rules ----
+
+bool GuidanceArbitrator::showMarkA()
+{
+    return bIsMarkablePattern(model().currentGuidancePattern()) && !bRecording();
+}
+
+bool GuidanceArbitrator::disableMarkA()
+{
+    return !model().haveUsableGps();
+}
+
+bool GuidanceArbitrator::showMarkB()
+{
+    const Guidance::EGuidePattern p = model().currentGuidancePattern();
+    return (bIsMarkablePattern(p) && bRecording()) || p == Guidance::I_PATTERN_NEXTROW;
+}
+
+bool GuidanceArbitrator::disableMarkB()
+{
+    FieldApplicationModel::Model& m = model();
+    if (!m.haveUsableGps())
+        return true;
+    switch (m.currentGuidancePattern())
+    {
+    case Guidance::I_PATTERN_AB:
+        return bRecording() && bNearerThanMinLine(m.position(2), m.startOfStraightABLine());
+    case Guidance::I_PATTERN_CURVE_AB:
+        return bRecording() && bNearerThanMinLine(m.position(2), m.startOfCurvedABLine());
+    case Guidance::I_PATTERN_CIRCLE:
+        return !m.haveEnoughToDefineCircle();
+    case Guidance::I_PATTERN_NEXTROW:
+        return !m.haveEnoughToDefineNextRow();
+    default:
+        return false;
+    }
+}
+
+bool GuidanceArbitrator::showMarkAAzimuth()
+{
+    return model().currentGuidancePattern() == Guidance::I_PATTERN_AB && !bRecording();
+}
+
+bool GuidanceArbitrator::disableMarkAAzimuth()
+{
+    return !model().haveUsableGps();
+}
+
+bool GuidanceArbitrator::showCancelMarkAB()
+{
+    return model().haveUsableGps() && bIsMarkablePattern(model().currentGuidancePattern()) && bRecording();
+}
+
+bool GuidanceArbitrator::showAPlus()
+{
+    const Guidance::EGuidePattern p = model().currentGuidancePattern();
+    return (p == Guidance::I_PATTERN_AB || p == Guidance::I_PATTERN_CURVE_AB) && !bRecording() &&
+           model().haveGuideline();
+}
+
+bool GuidanceArbitrator::disableAPlus()
+{
+    return !model().haveUsableGps();
+}
+
+bool GuidanceArbitrator::showNextAB()
+{
+    return model().currentGuidancePattern() == Guidance::I_PATTERN_AB && model().haveNextAB();
+}
+
+bool GuidanceArbitrator::showNextCurveAB()
+{
+    return model().currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB && model().haveNextCurvedAB();
+}
+
+bool GuidanceArbitrator::showNextCircle()
+{
+    return model().currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE && model().haveNextCircle();
+}
+
+bool GuidanceArbitrator::showMarkR2PLocation()
+{
+    return !model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+}
+
+bool GuidanceArbitrator::disableMarkR2PLocation()
+{
+    return !model().haveUsableGps();
+}
+
+bool GuidanceArbitrator::showGuideToPoint()
+{
+    return model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+}
+
+bool GuidanceArbitrator::disableGuideToPoint()
+{
+    return !model().haveUsableGps() || !model().haveVelocity() || !model().haveMoved();
+}
+
+bool GuidanceArbitrator::showCancelGuideToPoint()
+{
+    return model().haveReturnToPoint() && m_guidanceMode == GuidanceToPoint;
+}
+
+bool GuidanceArbitrator::disableCancelGuideToPoint()
+{
+    return !model().haveUsableGps();
+}
+
+bool GuidanceArbitrator::showDeleteR2PLocation()
+{
+    return model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+}
+
+bool GuidanceArbitrator::disableDeleteR2PLocation()
+{
+    return !model().haveUsableGps();
+}
+
+// ---- modes ----
+
+void GuidanceArbitrator::setLightbarMode(LightbarModes mode)
+{
+    m_lightbarMode = mode;
+    emit lightbarModeChanged();
+}
+
+void GuidanceArbitrator::setGuidanceMode(GuidanceModes mode)
+{
+    m_guidanceMode = mode;
+    emit guidanceModeChanged();
+    MapView::IGuidanceModeListener::notifyAll(mode == GuidanceToPoint);
+}
+
+// ---- marks ----
+
+void GuidanceArbitrator::markA()
+{
+    FieldApplicationModel::Model& m = model();
+    if (!m.haveUsableGps())
+        return;
+    switch (m.currentGuidancePattern())
+    {
+    case Guidance::I_PATTERN_AB:
+        m_straightABId = idOf(m.straightABGuidance());
+        m.startStraightAB();
+        vLogMark("MarkA", m.startOfStraightABLine());
+        break;
+    case Guidance::I_PATTERN_CURVE_AB:
+        m_lowMemoryTimer.start();
+        m_curvedABId = idOf(m.curvedABGuidance());
+        m.startCurvedAB();
+        vLogMark("MarkA", m.startOfCurvedABLine());
+        break;
+    case Guidance::I_PATTERN_CIRCLE:
+        m_circleId = idOf(m.circleGuidance());
+        m.startCircle();
+        break;
+    default:
+        break;
+    }
+}
+
+void GuidanceArbitrator::markB()
+{
+    FieldApplicationModel::Model& m = model();
+    if (!m.haveUsableGps())
+        return;
+    switch (m.currentGuidancePattern())
+    {
+    case Guidance::I_PATTERN_AB:
+        m.finishStraightAB();
+        vLogMark("MarkB", m.endOfStraightABLine());
+        QuenmarkDataController::dataController()->saveGuidelines();
+        break;
+    case Guidance::I_PATTERN_CURVE_AB:
+        m_lowMemoryTimer.stop();
+        m.finishCurvedAB();
+        vLogMark("MarkB", m.endOfCurvedABLine());
+        QuenmarkDataController::dataController()->saveGuidelines();
+        break;
+    case Guidance::I_PATTERN_CIRCLE:
+        SV_ASSERT(m.haveEnoughToDefineCircle());
+        m.finishCircle();
+        QuenmarkDataController::dataController()->saveGuideCircles();
+        break;
+    case Guidance::I_PATTERN_NEXTROW:
+        SV_ASSERT(m.haveEnoughToDefineNextRow());
+        m.endRow();
+        break;
+    default:
+        break;
+    }
+}
+
+void GuidanceArbitrator::cancelMarkAB()
+{
+    FieldApplicationModel::Model& m = model();
+    const Guidance::EGuidePattern p = m.currentGuidancePattern();
+    SV_ASSERT(bIsMarkablePattern(p));
+    m.abortMarkGuideline();
+    switch (p)
+    {
+    case Guidance::I_PATTERN_AB:
+        m.selectStraightAB(static_cast<int>(m_straightABId));
+        break;
+    case Guidance::I_PATTERN_CURVE_AB:
+        m_lowMemoryTimer.stop();
+        m.selectCurvedAB(static_cast<int>(m_curvedABId));
+        break;
+    default:
+        m.selectCircle(static_cast<int>(m_circleId));
+        break;
+    }
+}
+
+void GuidanceArbitrator::markStraightABAzimuth(double heading)
+{
+    model().markStraightABAzimuth(heading * 0.017453292519943295);
+    QuenmarkDataController::dataController()->saveGuidelines();
+}
+
+void GuidanceArbitrator::moveLine()
+{
+    FieldApplicationModel::Model& m = model();
+    const Guidance::EGuidePattern p = m.currentGuidancePattern();
+    SV_ASSERT(p == Guidance::I_PATTERN_AB || p == Guidance::I_PATTERN_CURVE_AB);
+    if (!m.haveUsableGps())
+        return;
+    if (p == Guidance::I_PATTERN_AB)
+        m.nudgeStraightAB();
+    else
+        m.nudgeCurvedAB();
+    QuenmarkDataController::dataController()->saveGuidelines();
+}
+
+void GuidanceArbitrator::activateNextAB()
+{
+    model().nextStraightAB();
+}
+
+void GuidanceArbitrator::activateNextCurvedAB()
+{
+    model().nextCurvedAB();
+}
+
+void GuidanceArbitrator::activateNextCircle()
+{
+    model().nextCircle();
+}
+
+// ---- return point ----
+
+void GuidanceArbitrator::storeReturnPoint(const CPosition& point)
+{
+    if (m_jobManager == nullptr)
+        return;
+    const bool okay = QMetaObject::invokeMethod(m_jobManager, "setReturnToPoint", Qt::DirectConnection,
+                                                Q_ARG(CPosition, point));
+    SV_ASSERT(okay);
+}
+
+void GuidanceArbitrator::markR2PLocation()
+{
+    FieldApplicationModel::Model& m = model();
+    SV_ASSERT(!m.haveReturnToPoint());
+    if (!m.haveUsableGps())
+        return;
+    m.setReturnToPoint(m.position(0));
+    if (m.haveReturnToPoint())
+        storeReturnPoint(m.returnToPoint());
+}
+
+void GuidanceArbitrator::deleteR2PLocation()
+{
+    FieldApplicationModel::Model& m = model();
+    SV_ASSERT(m.haveReturnToPoint());
+    m.clearReturnToPoint();
+    if (!m.haveReturnToPoint())
+        storeReturnPoint(CPosition());
+}
+
+void GuidanceArbitrator::cancelGuideToPoint()
+{
+    SV_ASSERT(model().haveReturnToPoint());
+    setGuidanceMode(GuidanceToLine);
+}
+
+// ---- job stop and memory ----
+
+void GuidanceArbitrator::handleAboutToStopJob()
+{
+    FieldApplicationModel::Model& m = model();
+    const Guidance::EGuidePattern previous = m.currentGuidancePattern();
+    if (m.collectingGuideline(Guidance::I_PATTERN_AB))
+    {
+        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        m.abortMarkGuideline();
+    }
+    if (m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB))
+    {
+        m_lowMemoryTimer.stop();
+        m.setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+        m.abortMarkGuideline();
+    }
+    if (m.collectingGuideline(Guidance::I_PATTERN_CIRCLE))
+    {
+        m.setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+        m.abortMarkGuideline();
+    }
+    m.setGuidancePattern(previous);
+    setGuidanceMode(GuidanceToLine);
+    QuenmarkDataController::dataController()->saveGuidelines();
+}
+
+void GuidanceArbitrator::checkLowMemory()
+{
+    FieldApplicationModel::Model& m = model();
+    SV_ASSERT(m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    if (m_heapProbe() && !m.curveMemoryLow())
+        return;
+    const Guidance::EGuidePattern previous = m.currentGuidancePattern();
+    if (previous != Guidance::I_PATTERN_CURVE_AB)
+    {
+        m.setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+        markB();
+        m.setGuidancePattern(previous);
+    }
+    else
+        markB();
+    // Without usable GPS Mark B does nothing: tell no one of a finish that did not happen (the
+    // check runs again in a second).
+    if (m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB))
+        return;
+    emit forcedMarkB();
+    Operator::port().tell({Operator::Kind::Information, std::nullopt,
+                           tr("Low memory detected, auto-finishing current AB guideline."), 9.0F, 3.0F, 21.0F});
+}
+
+GuidanceArbitrator* arbitrator()
+{
+    return &Services::service<GuidanceArbitrator>("QMGuidanceArbitrator::arbitrator");
+}
+
+} // namespace QMGuidanceArbitrator

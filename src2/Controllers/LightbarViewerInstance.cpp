@@ -1,0 +1,63 @@
+#include "Controllers/LightbarViewerInstance.h"
+
+#include "Jobs/JobManager.h"
+#include "Model/FieldApplicationModel.h"
+#include "Controllers/GuidanceArbitrator.h"
+#include "Tools/ServiceRoot.h"
+#include "Tools/SvAssert.h"
+
+namespace LibPlatformHardware
+{
+namespace
+{
+class CConsoleLightbarModel : public ILightbarModel
+{
+public:
+    bool haveGuidance() const override { return model().haveGuidance(); }
+    bool guidanceState(double& a, double& offset, int& side, bool& onApplied) const override
+    {
+        return model().guidanceState(a, offset, side, onApplied);
+    }
+    bool returnToPointDistanceAndBearing(double& bearing, double& distance) const override
+    {
+        return model().returnToPointDistanceAndBearing(distance, bearing);
+    }
+    double heading() const override { return model().dGetHeading(); }
+    int lightbarMode() const override { return QMGuidanceArbitrator::arbitrator()->lightbarMode(); }
+    int guidanceMode() const override { return QMGuidanceArbitrator::arbitrator()->guidanceMode(); }
+    bool jobRunning() const override { return QMJM::manager().jobActive(); }
+
+private:
+    static FieldApplicationModel::Model& model() { return FieldApplicationModel::model(); }
+};
+
+struct SLightbar
+{
+    CConsoleLightbarModel model;
+    LightbarViewer viewer{model};
+};
+
+std::unique_ptr<SLightbar> pMake()
+{
+    // The job manager may pump events while it loads; the viewer's timer must not find it half made.
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    auto made = std::make_unique<SLightbar>();
+    LightbarViewer& viewer = made->viewer;
+    bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
+                                                 &FieldApplicationModel::Model::antennaPositionChanged, &viewer,
+                                                 &LightbarViewer::handlePositionChanged));
+    ok = ok &&
+         QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &viewer, &LightbarViewer::jobStateChanged);
+    ok = ok && QObject::connect(QMGuidanceArbitrator::arbitrator(),
+                                &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &viewer,
+                                qOverload<>(&LightbarViewer::refreshLightbar));
+    SV_ASSERT(ok);
+    return made;
+}
+} // namespace
+
+LightbarViewer* lightbarViewer()
+{
+    return &Services::service<SLightbar>("LibPlatformHardware::lightbarViewer", pMake).viewer;
+}
+} // namespace LibPlatformHardware

@@ -1,0 +1,36 @@
+// The console's push button: the click sound on press, no focus, the standard margins, and a
+// slide of more than 50 scaled pixels beyond its edge cancels the press.
+#pragma once
+
+#include "Widgets/CIdPushButton.h"
+
+class QuenmarkPushButton : public CIdPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit QuenmarkPushButton(QWidget* parent = nullptr);
+    QuenmarkPushButton(int id, QWidget* parent);
+
+    void setIconFromString(const QString& path, const QSize& size);
+    void setIconFromFile(const char* path, const QSize& size);
+
+    bool clickSound() const { return m_bClickSound; }
+    void setClickSound(bool on) { m_bClickSound = on; }
+
+    int iCancelMargin() override;
+
+signals:
+    void takeAction(int id);
+    void takeAction();
+
+private slots:
+    void playPressedSound();
+    void playReleasedSound();
+
+private:
+    void init();
+
+    bool m_bClickSound = true;
+    int m_iCancelMargin = -1; // read once, on first use
+};
