@@ -413,6 +413,14 @@ void JobManager::setCurrentJob(int id)
     }
     if (id == m_currentJobIndex)
         return;
+    // The running job owns the data folder and its Job.info until it stops: choosing another job
+    // meanwhile would write the running job's figures over that one's.
+    if (m_jobActive && currentNode() != nullptr)
+    {
+        Diagnostics::console() << Diagnostics::DBG << "Job " << m_currentJobIndex << " runs; job " << id
+                               << " is not made current" << std::endl;
+        return;
+    }
     m_currentJobIndex = id;
     QuenmarkDataController::dataController()->setDataDirectory(currentJobDirectory());
     emit currentJobChanged(id);

@@ -237,7 +237,14 @@ void JobView_MultiJob::stepJobSelection(bool up)
 void JobView_MultiJob::jobIndexChanged(int index)
 {
     if (index != -1)
-        QMJM::manager().setCurrentJob(m_jobCombo->itemData(index).toInt());
+    {
+        QMJobManager::JobManager& jobs = QMJM::manager();
+        const int id = m_jobCombo->itemData(index).toInt();
+        jobs.setCurrentJob(id);
+        // A running job stays current: the list shows it again.
+        if (jobs.currentJobIndex() != -1 && jobs.currentJobIndex() != id)
+            selectEntryWithId(jobs.currentJobIndex());
+    }
     updateButtons();
     refreshJobInfo();
 }

@@ -137,6 +137,38 @@ TEST_F(JobRecording, StopSavesTheJobReloadsItAndAsksNothingWithoutADrive)
     EXPECT_EQ(order.count("aboutToStopJob"), 1) << "stopping an inactive job does nothing";
 }
 
+TEST_F(JobRecording, ARunningJobStaysCurrentAndAnotherJobsFileIsLeftAlone)
+{
+    auto& jobs = makeWithJob("    <JobName>Barley</JobName>\n    <AccumActiveTime>74000</AccumActiveTime>\n");
+    const std::string other = TestEnv::readFile(jobFolder(0) + "/Job.info");
+    // The job of this run is the second one on the disk.
+    ASSERT_TRUE(jobs.newJob("Oats today"));
+    const int running = jobs.jobNameIndex("Oats today");
+    ASSERT_NE(running, 0);
+    jobs.setCurrentJob(running);
+    jobs.startJob();
+    ASSERT_TRUE(jobs.jobActive());
+
+    // A page choosing another job while this one runs (its list was refilled) changes nothing.
+    QSignalSpy current(&jobs, &QMJobManager::JobManager::currentJobChanged);
+    jobs.setCurrentJob(0);
+    EXPECT_EQ(jobs.currentJobIndex(), running);
+    EXPECT_EQ(current.count(), 0);
+
+    vTick(jobs);
+    jobs.stopJob();
+    EXPECT_EQ(TestEnv::readFile(jobFolder(0) + "/Job.info"), other) << "the other job's file is untouched";
+    const JobDataReader::SJobInfo info =
+        JobDataReader::readJobInfo(QString::fromStdString(jobFolder(running) + "/Job.info"));
+    EXPECT_EQ(info.values.value("JobName"), "Oats today");
+    EXPECT_TRUE(info.values.contains("StopDateTime"));
+    EXPECT_EQ(info.values.value("AccumActiveTime"), "2000");
+
+    // Once stopped, another job may be chosen again.
+    jobs.setCurrentJob(0);
+    EXPECT_EQ(jobs.currentJobIndex(), 0);
+}
+
 // ---- the statistics tick ----
 
 TEST_F(JobRecording, TicksCountActiveAndAppliedTimeAndSaveAfterMoreThanAMinute)

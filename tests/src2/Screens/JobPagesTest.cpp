@@ -250,6 +250,28 @@ TEST_F(JobPages, NearestTwoMoveToTheTopAndTheChosenJobStaysChosen)
     EXPECT_EQ(QMJM::manager().currentJobIndex(), 4);
 }
 
+TEST_F(JobPages, ARefilledListKeepsTheRunningJobCurrent)
+{
+    writeJob({0, "yesterday", xy(10.0, 0), {}});
+    writeJob({3, "today", xy(20.0, 0), {}});
+    start();
+    makeMulti();
+    fixAt(0, 0);
+    QMJobManager::JobManager& jobs = QMJM::manager();
+    multi->jobChooser()->setCurrentIndex(multi->jobChooser()->findData(3));
+    ASSERT_EQ(jobs.currentJobIndex(), 3);
+    jobs.startJob();
+    ASSERT_TRUE(jobs.jobActive());
+
+    // Refilling the list (a job added, the store read again) picks its first entry, which must not
+    // take the running job's place.
+    emit jobs.internalItemListChanged();
+    EXPECT_EQ(jobs.currentJobIndex(), 3);
+    EXPECT_EQ(currentId(), 3);
+    EXPECT_EQ(info(JobView_MultiJob::FieldInfo), "Field today");
+    jobs.stopJob();
+}
+
 TEST_F(JobPages, HardKeysWrapAroundTheList)
 {
     for (int folder : {0, 1, 2})
