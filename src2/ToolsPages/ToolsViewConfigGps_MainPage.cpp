@@ -25,13 +25,11 @@ constexpr int kPrnCount = 39;
 constexpr int kGlonassReceiver = 7;
 constexpr int kReceiverCheckMs = 10000;
 
-// Row labels number themselves in the order they are made; the page shows help by slot instead.
-int s_nextLabelId = 1;
-
+// Row labels are numbered in the order the page makes them; the page shows help by slot instead.
 class StandardButton : public SettingHelpButton
 {
 public:
-    StandardButton() : SettingHelpButton(s_nextLabelId++, QString(), nullptr) {}
+    explicit StandardButton(int id) : SettingHelpButton(id, QString(), nullptr) {}
 };
 } // namespace
 
@@ -41,9 +39,10 @@ ToolsViewConfigGps_MainPage::ToolsViewConfigGps_MainPage(QWidget* parent)
 {
     using P = ToolsViewConfigGps_MainPage;
     bool okay = true;
-    const auto label = [this, &okay](void (P::*help)())
+    int nextLabelId = 1;
+    const auto label = [this, &okay, &nextLabelId](void (P::*help)())
     {
-        auto* b = new StandardButton;
+        auto* b = new StandardButton(nextLabelId++);
         okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, help);
         return b;
     };
