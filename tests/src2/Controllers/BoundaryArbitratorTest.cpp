@@ -283,7 +283,7 @@ TEST_F(Boundary, JobStopCancelsWithoutAQuestion)
 // screenshots/ in the build folder, beside tests/.
 QString shotDir()
 {
-    return TestShots::dir("MVCApp");
+    return TestShots::dir("Controllers");
 }
 
 TEST_F(Boundary, StatusCellShowsTheThreeAreas)

@@ -127,7 +127,7 @@ TEST_F(Calculator, WithoutDoneAndTitle)
 TEST_F(Calculator, PointFollowsTheLanguage)
 {
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QString(SV_QTGUI_TEST_QM_DIR) + "/widgets_de.qm"));
+    ASSERT_TRUE(translator.load(QString(SV_WIDGETS_TEST_QM_DIR) + "/widgets_de.qm"));
     CalculatorWidget calc("", false, false);
     QApplication::installTranslator(&translator);
     QCoreApplication::processEvents();

@@ -227,7 +227,7 @@ TEST_P(FormScreenshot, QueryLayoutFitsTheScreen)
         EXPECT_TRUE(form.rect().contains(button->geometry()));
     }
 
-    const QString dir = QStringLiteral(SV_QTGUI_SHOT_DIR);
+    const QString dir = QStringLiteral(SV_WIDGETS_SHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(form.grab().save(dir + "/form_" + QString::fromLatin1(GetParam()) + ".png"));
 }

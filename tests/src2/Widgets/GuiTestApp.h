@@ -26,7 +26,7 @@ public:
 private:
     std::string m_platform;
     int m_argc = 1;
-    char m_arg0[16] = "test_QtGUI";
+    char m_arg0[16] = "test_Widgets";
     char* m_argv[2] = {m_arg0, nullptr};
     std::unique_ptr<QApplication> m_app;
 };

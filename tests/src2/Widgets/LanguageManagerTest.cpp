@@ -41,7 +41,7 @@ QString folderWith(const QStringList& files)
     for (const QString& file : files)
     {
         const QString from = QString(SV_CONSOLE_QM_DIR) + "/" + file;
-        const QString source = QFile::exists(from) ? from : QString(SV_QTGUI_TEST_QM_DIR) + "/" + file;
+        const QString source = QFile::exists(from) ? from : QString(SV_WIDGETS_TEST_QM_DIR) + "/" + file;
         EXPECT_TRUE(QFile::copy(source, folder + "/" + file)) << file.toStdString();
     }
     LanguageManager::setTranslationFolderForTest(folder);

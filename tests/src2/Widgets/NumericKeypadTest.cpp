@@ -187,7 +187,7 @@ TEST_F(Keypad, CentredOnTheScreenAndNeverWiderThanIt)
 TEST_F(Keypad, PointKeyAndParsingFollowTheLanguage)
 {
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QString(SV_QTGUI_TEST_QM_DIR) + "/widgets_de.qm"));
+    ASSERT_TRUE(translator.load(QString(SV_WIDGETS_TEST_QM_DIR) + "/widgets_de.qm"));
     QApplication::installTranslator(&translator);
     QCoreApplication::processEvents();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -113,7 +113,7 @@ QString strDifference(const QImage& a, const QImage& b, const QRect& area)
 
 void vSave(const QImage& image, const QString& name)
 {
-    const QString dir = QStringLiteral(SV_QTGUI_SHOT_DIR);
+    const QString dir = QStringLiteral(SV_WIDGETS_SHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(dir));
     ASSERT_TRUE(image.save(QString("%1/look_%2.png").arg(dir, name)));
 }

@@ -32,7 +32,7 @@ protected:
     void vShoot(const char* kind)
     {
         OverlayTest::vPasses();
-        const QString dir = QStringLiteral(SV_QTGUI_SHOT_DIR);
+        const QString dir = QStringLiteral(SV_WIDGETS_SHOT_DIR);
         ASSERT_TRUE(QDir().mkpath(dir));
         const QString file = QString("%1/overlay_%2_%3.png").arg(dir, kind, GetParam().name);
         const QPixmap shot = window->grab();

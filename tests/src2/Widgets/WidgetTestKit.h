@@ -54,9 +54,9 @@ inline QImage shot(QWidget* widget, const QString& name)
     QImage image(widget->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     widget->render(&image);
-#ifdef SV_QTGUI_SHOT_DIR
-    QDir().mkpath(SV_QTGUI_SHOT_DIR);
-    image.save(QString(SV_QTGUI_SHOT_DIR) + "/" + name + ".png");
+#ifdef SV_WIDGETS_SHOT_DIR
+    QDir().mkpath(SV_WIDGETS_SHOT_DIR);
+    image.save(QString(SV_WIDGETS_SHOT_DIR) + "/" + name + ".png");
 #endif
     return image;
 }

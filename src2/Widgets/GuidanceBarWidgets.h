@@ -1,4 +1,0 @@
-// The guidance bar's widgets.
-#pragma once
-
-#include "ConfigSettings/GuidanceBarInfoChoices.h"
