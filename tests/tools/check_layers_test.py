@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The include check on small trees: the order, the never-include rules and the allow-list."""
 import contextlib
-import importlib.util
 import io
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -42,9 +42,11 @@ CLEAN = {
 
 
 def load():
-    spec = importlib.util.spec_from_file_location("check_layers_under_test", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # A fresh copy each time: the tests replace its tables.
+    module = types.ModuleType("check_layers_under_test")
+    module.__file__ = SCRIPT
+    with open(SCRIPT) as f:
+        exec(compile(f.read(), SCRIPT, "exec"), module.__dict__)
     module.LAYERS = FIXTURE_LAYERS
     module.AGGREGATES = {f"sv_{layer}" for layer, _ in FIXTURE_LAYERS}
     return module
