@@ -1,5 +1,7 @@
 #include "MapBinding/GuidanceModeListener.h"
 
+#include "Tools/ServiceRoot.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,10 +11,15 @@ namespace MapView
 namespace
 {
 
+// Owned by the service root like the listeners themselves, so a fresh root starts with none.
+struct Listeners
+{
+    std::vector<IGuidanceModeListener*> all;
+};
+
 std::vector<IGuidanceModeListener*>& listeners()
 {
-    static std::vector<IGuidanceModeListener*> s_listeners;
-    return s_listeners;
+    return Services::service<Listeners>("MapView guidance-mode listeners").all;
 }
 
 } // namespace
@@ -26,7 +33,11 @@ void IGuidanceModeListener::add(IGuidanceModeListener* listener)
 
 void IGuidanceModeListener::remove(IGuidanceModeListener* listener)
 {
-    auto& all = listeners();
+    // Also called from teardowns, when the list may be gone or not wanted any more.
+    Listeners* held = Services::Root::bExists() ? Services::Root::current().pPeek<Listeners>() : nullptr;
+    if (held == nullptr)
+        return;
+    auto& all = held->all;
     all.erase(std::remove(all.begin(), all.end(), listener), all.end());
 }
 

@@ -99,7 +99,6 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     track(connect(m, &M::returnToPointSet, this, &Driver::returnToPointSet));
     track(connect(m, &M::returnToPointCleared, this, &Driver::returnToPointCleared));
     track(connect(m, &M::positionHandled, this, &Driver::positionHandled));
-    // Never removed: the driver lives until the program ends.
     IGuidanceModeListener::add(this);
     track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
                   &Driver::updateVisualLookahead));
@@ -111,6 +110,11 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     m_waitTimer.setInterval(500);
     track(connect(&m_waitTimer, &QTimer::timeout, this, &Driver::updateWaitTimeout));
     SV_ASSERT(okay);
+}
+
+Driver::~Driver()
+{
+    IGuidanceModeListener::remove(this);
 }
 
 void Driver::Reset()

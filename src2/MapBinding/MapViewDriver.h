@@ -45,6 +45,7 @@ public:
 
     // The one driver, made on first use and never destroyed.
     static Driver& instance();
+    ~Driver() override;
 
     double GetOriginX() const { return m_dOriginX; }
     double GetOriginY() const { return m_dOriginY; }

@@ -3,6 +3,7 @@
 // frame and the look-ahead path.
 #include "../../src1/Model/ModelTestSupport.h"
 
+#include "MapBinding/GuidanceModeListener.h"
 #include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBaseLayer.h"
 #include "MapView/CMVBaseView.h"
@@ -20,6 +21,7 @@
 
 using FieldApplicationModel::model;
 using MapView::Driver;
+using MapView::IGuidanceModeListener;
 using ModelTest::StraightDrive;
 
 namespace
@@ -33,6 +35,7 @@ public:
     void Render(MapView::CMVBaseView*, MapView::IMVBaseRenderer*) override {}
     void Reset() override {}
     void ClearJobData() override { ++jobDataCleared; }
+    void SetReturnToPointMode(bool on) override { returnToPointModes.push_back(on); }
     void SetOrigin(double x, double y) override { origins.push_back({x, y}); }
     void SetPosition(float x, float y) override { position = {x, y}; }
     void SetSections(const std::vector<float>& l, const SwathManager::SectionsStatus&,
@@ -65,6 +68,7 @@ public:
     std::vector<float> lookahead;
     std::vector<SMarks> marks;
     int jobDataCleared = 0;
+    std::vector<bool> returnToPointModes;
 };
 
 // Counts the redraws the scene asks of its output buffer.
@@ -291,6 +295,23 @@ TEST_F(MapDriver, JobStopClearsEveryLayersJobData)
 {
     Driver::instance().jobStateChanged(false);
     EXPECT_EQ(rec->jobDataCleared, 1);
+}
+
+TEST_F(MapDriver, FreshServicesTellNoDriverThatIsGone)
+{
+    Driver::instance().SetBuffer(nullptr);
+    TestEnv::vFreshServices(); // the driver goes with the services that held it
+    // Under the address checker, telling the old driver would be a use after its end.
+    IGuidanceModeListener::notifyAll(true);
+    // The next driver is told again, from the new services' own list.
+    ModelTest::vUseDriveZone();
+    Driver::SetOptions({true, 0x2A});
+    Driver& fresh = Driver::instance();
+    auto layer = std::make_unique<RecordingLayer>();
+    RecordingLayer* seen = layer.get();
+    fresh.AddLayer(std::move(layer));
+    IGuidanceModeListener::notifyAll(true);
+    EXPECT_EQ(seen->returnToPointModes, (std::vector<bool>{true}));
 }
 
 TEST(MapDriverDeathTest, RefusesToExistWithoutOpenGL)
