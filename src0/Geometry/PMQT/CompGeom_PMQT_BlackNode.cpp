@@ -340,6 +340,9 @@ void BlackNode::nearestLineTo(NearestLineArgs* args)
 {
     for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
         for (LineInfo* ln : *list)
+            vPrefetch(&ln->m_line);
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (LineInfo* ln : *list)
             args->update(ln);
 }
 

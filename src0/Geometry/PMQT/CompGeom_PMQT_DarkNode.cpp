@@ -276,6 +276,8 @@ void DarkNode::collectMigratingLines(const Region& region, LineInfoSet* leaving,
 void DarkNode::nearestLineTo(NearestLineArgs* args)
 {
     for (LineInfo* ln : m_passingLines)
+        vPrefetch(&ln->m_line);
+    for (LineInfo* ln : m_passingLines)
         args->update(ln);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
 #include <algorithm>
 #include <string>
@@ -420,6 +421,9 @@ bool GreyNode::nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& be
     const bool east = p.x > x1 + h;
     const int q = north ? (east ? NE : NW) : (east ? SE : SW);
     const int* order = s_orders[q];
+    for (int i = 0; i < 4; ++i)
+        if (m_children[i].get() != except && mayBeNear(i, p, bestDist2))
+            vPrefetchNode(m_children[i].get(), childType(i));
     bool improved = false;
     for (int i = 0; i < 3; ++i)
         if (m_children[order[i]].get() != except && mayBeNear(order[i], p, bestDist2) &&
@@ -463,6 +467,9 @@ void GreyNode::nearestLineTo(NearestLineArgs* args)
 
 void GreyNode::nearestLineToExcept(NearestLineArgs* args, const Node* except)
 {
+    for (int i = 0; i < 4; ++i)
+        if (m_children[i].get() != except && mayBeNear(i, args->m_point, args->m_bestDist2))
+            vPrefetchNode(m_children[i].get(), childType(i));
     for (int i = 0; i < 4; ++i)
     {
         Node* c = m_children[i].get();
@@ -836,7 +843,9 @@ Node* GreyNode::removeOrphans(int& count)
 
 NonWhiteNode* GreyNode::leafAt(const xy& p)
 {
-    NonWhiteNode* n = m_children[childIndexFor(p)].get()->leafAt(p);
+    const int i = childIndexFor(p);
+    vPrefetchNode(m_children[i].get(), childType(i));
+    NonWhiteNode* n = m_children[i].get()->leafAt(p);
     return n != nullptr ? n : this;
 }
 
@@ -876,10 +885,17 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
         return this;
     const double h = m_width / 2.0;
     const LineBox box(ln->m_line);
+    bool enter[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        enter[i] = childType(i) != WhiteNodeType && !box.apartFrom(childSouthWest(i), h);
+        if (enter[i])
+            vPrefetchNode(m_children[i].get(), childType(i));
+    }
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
-        if (childType(i) == WhiteNodeType || box.apartFrom(childSouthWest(i), h))
+        if (!enter[i])
             continue;
         Node* c = m_children[i].get();
         if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))

@@ -37,6 +37,14 @@ enum NodeType
     BlackNodeType = 3
 };
 
+// Asks for the cache line at p ahead of use. On a tree far larger than the caches every node and
+// line record a walk reads is a miss; starting those of one leaf or one node's children together
+// overlaps their waits instead of paying them one after another.
+inline void vPrefetch(const void* p)
+{
+    __builtin_prefetch(p);
+}
+
 // The fixed 1e-6 comparer of the node square tests.
 const doubleComparer& sharedComparer();
 
@@ -60,133 +68,213 @@ struct Region : CompGeom::Primitives::SBoundingBox
     bool meetsClosed(const line& l) const;
 };
 
-// A pointer set kept as a vector sorted by the comparer. The sets of the tree's leaves and of the
+// A pointer set kept as an array sorted by the comparer. The sets of the tree's leaves and of the
 // walks' answers hold a handful of elements, are filled and emptied many times per union addition
-// and are mostly iterated: a sorted vector does that with one block and no per-element nodes.
-// Inserting or erasing invalidates iterators, as for any vector.
+// and are mostly iterated: a sorted array does that with one block and no per-element nodes. Up to
+// kInline elements live in the set itself, so that a leaf's usual one or two lines are read with
+// the leaf and not from a block of their own elsewhere in memory: on a tree larger than the caches
+// that block was a miss on every leaf a walk visits. Inserting or erasing invalidates iterators, as
+// for a vector; so does moving the set.
 template <class T, class Cmp> class CountedSet
 {
 public:
-    using Container = std::vector<T*, PoolAllocator<T*>>;
-    using iterator = typename Container::iterator;
-    using const_iterator = typename Container::const_iterator;
+    using iterator = T**;
+    using const_iterator = T* const*;
+
+    CountedSet() noexcept = default;
+    CountedSet(const CountedSet& other) { assign(other); }
+    CountedSet(CountedSet&& other) noexcept { take(other); }
+    CountedSet& operator=(const CountedSet& other)
+    {
+        if (this != &other)
+        {
+            m_size = 0;
+            assign(other);
+        }
+        return *this;
+    }
+    CountedSet& operator=(CountedSet&& other) noexcept
+    {
+        if (this != &other)
+        {
+            vFree();
+            take(other);
+        }
+        return *this;
+    }
+    ~CountedSet() { vFree(); }
 
     std::pair<iterator, bool> insert(T* p)
     {
         if (p == nullptr)
             svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
         // Elements mostly arrive in creation order: try the end first.
-        if (m_set.empty() || m_less(m_set.back(), p))
-        {
-            m_set.push_back(p);
-            return {m_set.end() - 1, true};
-        }
-        const auto it = std::lower_bound(m_set.begin(), m_set.end(), p, m_less);
-        if (it != m_set.end() && !m_less(p, *it))
+        if (m_size == 0 || less(m_data[m_size - 1], p))
+            return {insertAt(m_size, p), true};
+        const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
+        if (it != end() && !less(p, *it))
             return {it, false};
-        return {m_set.insert(it, p), true};
+        return {insertAt(static_cast<uint32_t>(it - begin()), p), true};
     }
     void insert(const CountedSet& other)
     {
-        if (other.m_set.empty())
+        if (other.m_size == 0)
             return;
-        if (m_set.empty())
+        if (m_size == 0)
         {
-            m_set = other.m_set;
+            *this = other;
             return;
         }
-        Container merged;
-        merged.reserve(m_set.size() + other.m_set.size());
-        std::set_union(m_set.begin(), m_set.end(), other.m_set.begin(), other.m_set.end(), std::back_inserter(merged),
-                       m_less);
-        m_set.swap(merged);
+        CountedSet merged;
+        merged.reserve(m_size + other.m_size);
+        T** last = std::set_union(begin(), end(), other.begin(), other.end(), merged.m_data, &CountedSet::less);
+        merged.m_size = static_cast<uint32_t>(last - merged.m_data);
+        *this = std::move(merged);
     }
     iterator erase(iterator it)
     {
-        if (it == m_set.end())
+        if (it == end())
             return it;
-        return m_set.erase(it);
+        std::move(it + 1, end(), it);
+        --m_size;
+        return it;
     }
     std::size_t erase(const T* p)
     {
         const auto it = find(p);
-        if (it == m_set.end())
+        if (it == end())
             return 0;
-        m_set.erase(it);
+        erase(it);
         return 1;
     }
     void erase(const CountedSet& other)
     {
-        if (other.m_set.empty() || m_set.empty())
+        if (other.m_size == 0 || m_size == 0)
             return;
-        auto out = m_set.begin();
-        auto o = other.m_set.begin();
-        for (auto it = m_set.begin(); it != m_set.end(); ++it)
+        T** out = begin();
+        const_iterator o = other.begin();
+        for (T** it = begin(); it != end(); ++it)
         {
-            while (o != other.m_set.end() && m_less(*o, *it))
+            while (o != other.end() && less(*o, *it))
                 ++o;
-            if (o != other.m_set.end() && !m_less(*it, *o))
+            if (o != other.end() && !less(*it, *o))
                 continue;
             *out++ = *it;
         }
-        m_set.erase(out, m_set.end());
+        m_size = static_cast<uint32_t>(out - begin());
     }
-    void clear() { m_set.clear(); }
+    void clear() { m_size = 0; }
     // Room for n elements in all, for a list filled all at once.
-    void reserve(std::size_t n) { m_set.reserve(n); }
-    iterator find(const T* p)
+    void reserve(std::size_t n)
+    {
+        if (n > m_capacity)
+            vGrow(static_cast<uint32_t>(n));
+    }
+    iterator find(const T* p) { return const_cast<iterator>(std::as_const(*this).find(p)); }
+    const_iterator find(const T* p) const
     {
         // Every order of these sets is by a unique serial, so the element equivalent to p is p
         // itself: a short set is searched by address, which reads none of the elements.
-        if (m_set.size() < kScanBelow)
-            return std::find(m_set.begin(), m_set.end(), p);
+        if (m_size < kScanBelow)
+            return std::find(begin(), end(), p);
         T* key = const_cast<T*>(p);
-        const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
-        return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
+        const auto it = std::lower_bound(begin(), end(), key, &CountedSet::less);
+        return it != end() && !less(key, *it) ? it : end();
     }
-    const_iterator find(const T* p) const
-    {
-        if (m_set.size() < kScanBelow)
-            return std::find(m_set.begin(), m_set.end(), p);
-        T* key = const_cast<T*>(p);
-        const auto it = std::lower_bound(m_set.begin(), m_set.end(), key, m_less);
-        return it != m_set.end() && !m_less(key, *it) ? it : m_set.end();
-    }
-    bool contains(const T* p) const { return find(p) != m_set.end(); }
-    T* first() const { return m_set.empty() ? nullptr : m_set.front(); }
+    bool contains(const T* p) const { return find(p) != end(); }
+    T* first() const { return m_size == 0 ? nullptr : m_data[0]; }
 
-    iterator begin() { return m_set.begin(); }
-    iterator end() { return m_set.end(); }
-    const_iterator begin() const { return m_set.begin(); }
-    const_iterator end() const { return m_set.end(); }
-    std::reverse_iterator<const_iterator> rbegin() const { return m_set.rbegin(); }
-    std::reverse_iterator<const_iterator> rend() const { return m_set.rend(); }
-    uint32_t size() const { return static_cast<uint32_t>(m_set.size()); }
-    bool empty() const { return m_set.empty(); }
+    iterator begin() { return m_data; }
+    iterator end() { return m_data + m_size; }
+    const_iterator begin() const { return m_data; }
+    const_iterator end() const { return m_data + m_size; }
+    std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+    std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
+    uint32_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     static void intersection(const CountedSet& a, const CountedSet& b, CountedSet& out)
     {
-        for (T* p : a.m_set)
+        for (T* p : a)
             if (b.contains(p))
                 out.insert(p);
     }
     // Elements of a absent from b; with symmetric set, also those of b absent from a.
     static void difference(const CountedSet& a, const CountedSet& b, CountedSet& out, bool symmetric)
     {
-        for (T* p : a.m_set)
+        for (T* p : a)
             if (!b.contains(p))
                 out.insert(p);
         if (symmetric)
-            for (T* p : b.m_set)
+            for (T* p : b)
                 if (!a.contains(p))
                     out.insert(p);
     }
 
 private:
     static constexpr std::size_t kScanBelow = 16;
+    static constexpr uint32_t kInline = 2;
 
-    Container m_set;
-    Cmp m_less;
+    static bool less(const T* a, const T* b) { return Cmp()(a, b); }
+
+    iterator insertAt(uint32_t index, T* p)
+    {
+        if (m_size == m_capacity)
+            vGrow(2 * m_capacity);
+        T** at = m_data + index;
+        std::move_backward(at, end(), end() + 1);
+        *at = p;
+        ++m_size;
+        return at;
+    }
+    void vGrow(uint32_t capacity)
+    {
+        T** block = static_cast<T**>(BlockPool::allocate(capacity * sizeof(T*)));
+        std::copy(begin(), end(), block);
+        if (m_data != m_inline)
+            BlockPool::release(m_data, m_capacity * sizeof(T*));
+        m_data = block;
+        m_capacity = capacity;
+    }
+    void vFree() noexcept
+    {
+        if (m_data != m_inline)
+            BlockPool::release(m_data, m_capacity * sizeof(T*));
+        m_data = m_inline;
+        m_capacity = kInline;
+        m_size = 0;
+    }
+    // Into an empty set.
+    void assign(const CountedSet& other)
+    {
+        reserve(other.m_size);
+        std::copy(other.begin(), other.end(), m_data);
+        m_size = other.m_size;
+    }
+    // Into a set holding no block; other is left empty.
+    void take(CountedSet& other) noexcept
+    {
+        if (other.m_data == other.m_inline)
+        {
+            std::copy(other.begin(), other.end(), m_inline);
+            m_data = m_inline;
+            m_capacity = kInline;
+        }
+        else
+        {
+            m_data = other.m_data;
+            m_capacity = other.m_capacity;
+        }
+        m_size = other.m_size;
+        other.m_data = other.m_inline;
+        other.m_capacity = kInline;
+        other.m_size = 0;
+    }
+
+    T** m_data = m_inline;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = kInline;
+    T* m_inline[kInline];
 };
 
 // Comparers. The base ones order by creation serial (see nextSerial).

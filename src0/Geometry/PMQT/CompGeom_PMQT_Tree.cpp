@@ -1,6 +1,7 @@
 // The tree's structure and updates. Queries, walks, iterators and plots are in
 // CompGeom_PMQT_TreeQueries.cpp.
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
 #include "Tools/Diagnostics.h"
 
@@ -654,6 +655,9 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordRemoveLine(ln->m_line);
     BlackNode* ends[2] = {ln->m_node1, ln->m_node2};
+    // Their line lists are read last, after the climb to the shared ancestor and the way down.
+    for (const BlackNode* v : ends)
+        vPrefetchNode(v, BlackNodeType);
     GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
