@@ -5,6 +5,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,11 @@ GreyNode* NonWhiteNode::commonAncestor(const NonWhiteNode* other) const
         }
         a = a != nullptr ? a->m_parent : nullptr;
         b = b != nullptr ? b->m_parent : nullptr;
+        // The removal that asked comes back down through these nodes' quadrants.
+        if (a != nullptr)
+            vPrefetchNode(a, GreyNodeType);
+        if (b != nullptr)
+            vPrefetchNode(b, GreyNodeType);
     }
     const NonWhiteNode* parent1 = this;
     const NonWhiteNode* parent2 = other;
