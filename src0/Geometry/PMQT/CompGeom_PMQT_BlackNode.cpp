@@ -208,6 +208,8 @@ bool BlackNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 bool BlackNode::foreachLine(LineInfoHandler* handler)
 {
     for (LineInfo* ln : m_startingLines)
+        vPrefetch(&ln->m_line);
+    for (LineInfo* ln : m_startingLines)
         if (!handler->process(ln))
             return false;
     return true;

@@ -231,13 +231,13 @@ BlackNode* GreyNode::firstPointBelow(const BlackNodeMatcher* matcher) const
     for (int i = 0; i < 4; ++i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
             if (matcher == nullptr || matcher->isMatch(b))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType)
+        else if (childType(i) == GreyNodeType)
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(matcher))
                 return b;
@@ -251,13 +251,13 @@ BlackNode* GreyNode::lastPointBelow(const BlackNodeMatcher* matcher) const
     for (int i = 3; i >= 0; --i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
             if (matcher == nullptr || matcher->isMatch(b))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType)
+        else if (childType(i) == GreyNodeType)
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(matcher))
                 return b;
@@ -282,12 +282,12 @@ BlackNode* GreyNode::firstPointBelow(const Region& region, const BlackNodeMatche
     for (int i = 0; i < 4; ++i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        else if (childType(i) == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(region, matcher))
                 return b;
@@ -301,12 +301,12 @@ BlackNode* GreyNode::lastPointBelow(const Region& region, const BlackNodeMatcher
     for (int i = 3; i >= 0; --i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        else if (childType(i) == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(region, matcher))
                 return b;
@@ -322,13 +322,13 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const BlackNodeMatcher
     for (int i = childNo + 1; i < 4; ++i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
             if (matcher == nullptr || matcher->isMatch(b))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType)
+        else if (childType(i) == GreyNodeType)
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(matcher))
                 return b;
@@ -344,13 +344,13 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const BlackNodeMat
     for (int i = childNo - 1; i >= 0; --i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             BlackNode* b = static_cast<BlackNode*>(c);
             if (matcher == nullptr || matcher->isMatch(b))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType)
+        else if (childType(i) == GreyNodeType)
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(matcher))
                 return b;
@@ -366,12 +366,12 @@ BlackNode* GreyNode::findNextPoint(const Node* fromChild, const Region& region, 
     for (int i = childNo + 1; i < 4; ++i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        else if (childType(i) == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->firstPointBelow(region, matcher))
                 return b;
@@ -388,12 +388,12 @@ BlackNode* GreyNode::findPreviousPoint(const Node* fromChild, const Region& regi
     for (int i = childNo - 1; i >= 0; --i)
     {
         Node* c = m_children[i].get();
-        if (c->nodeType() == BlackNodeType)
+        if (childType(i) == BlackNodeType)
         {
             if (BlackNode* b = blackInRegion(c, region, matcher))
                 return b;
         }
-        else if (c->nodeType() == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
+        else if (childType(i) == GreyNodeType && static_cast<GreyNode*>(c)->intersects(region))
         {
             if (BlackNode* b = static_cast<GreyNode*>(c)->lastPointBelow(region, matcher))
                 return b;
@@ -544,8 +544,14 @@ bool GreyNode::foreachPoint(BlackNodeHandler* handler, const Region& region)
 
 bool GreyNode::foreachLine(LineInfoHandler* handler)
 {
-    for (Node* c : children())
-        if (!c->foreachLine(handler))
+    // Lines are walked from their start vertices: only grey and black quadrants can hold one, and
+    // the others are not read at all. The ones to visit are asked for together.
+    const auto holdsStarts = [this](int i) { return childType(i) == GreyNodeType || childType(i) == BlackNodeType; };
+    for (int i = 0; i < 4; ++i)
+        if (holdsStarts(i))
+            vPrefetchNode(m_children[i].get(), childType(i));
+    for (int i = 0; i < 4; ++i)
+        if (holdsStarts(i) && !m_children[i].get()->foreachLine(handler))
             return false;
     return true;
 }
