@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
@@ -206,42 +207,53 @@ struct SKeyFrameLoad
 {
     double threadMs = 0.0;
     double wallMs = 0.0;
+    double dropThreadMs = 0.0;
+    double dropWallMs = 0.0;
     std::size_t lines = 0;
     std::uint64_t hash = 0;
     double area = 0.0;
 };
 
-// Loads one level's file into a fresh store five times: median thread and wall time of the load.
+// Loads one level's file into a fresh store five times: median thread and wall time of the load,
+// and of dropping the loaded store again (as closing the job does).
 SKeyFrameLoad keyFrameLoad(const std::vector<std::uint8_t>& bytes, std::size_t level, const doubleComparer& cmp)
 {
-    std::vector<double> thread, wall;
+    std::vector<double> thread, wall, dropThread, dropWall;
     SKeyFrameLoad out;
     for (int run = 0; run < 5; ++run)
     {
-        Store back(&cmp, 2, false);
-        const auto w0 = std::chrono::steady_clock::now();
-        const double t0 = BenchSupport::dThreadMicros();
-        back.unserialize(level, bytes.begin(), bytes.end(), true, false);
+        auto back = std::make_unique<Store>(&cmp, 2, false);
+        auto w0 = std::chrono::steady_clock::now();
+        double t0 = BenchSupport::dThreadMicros();
+        back->unserialize(level, bytes.begin(), bytes.end(), true, false);
         thread.push_back((BenchSupport::dThreadMicros() - t0) / 1000.0);
         wall.push_back(dMillis(std::chrono::steady_clock::now() - w0));
         if (run == 0)
         {
-            for (auto it = back.appliedLinesBegin(level); it != back.appliedLinesEnd(level); ++it)
+            for (auto it = back->appliedLinesBegin(level); it != back->appliedLinesEnd(level); ++it)
                 ++out.lines;
-            out.hash = levelHash(back, level);
-            out.area = back.appliedArea(level);
+            out.hash = levelHash(*back, level);
+            out.area = back->appliedArea(level);
         }
+        w0 = std::chrono::steady_clock::now();
+        t0 = BenchSupport::dThreadMicros();
+        back.reset();
+        dropThread.push_back((BenchSupport::dThreadMicros() - t0) / 1000.0);
+        dropWall.push_back(dMillis(std::chrono::steady_clock::now() - w0));
     }
     out.threadMs = BenchSupport::dMedian(thread);
     out.wallMs = BenchSupport::dMedian(wall);
+    out.dropThreadMs = BenchSupport::dMedian(dropThread);
+    out.dropWallMs = BenchSupport::dMedian(dropWall);
     return out;
 }
 
 void vPrintKeyFrameLoad(std::size_t level, std::size_t bytes, const SKeyFrameLoad& k)
 {
     std::printf("key frame level %zu: %zu bytes, %zu lines, area %.3f m2, lines hash %016llx; load %.1f ms thread, "
-                "%.1f ms wall (median of 5)\n",
-                level, bytes, k.lines, k.area, static_cast<unsigned long long>(k.hash), k.threadMs, k.wallMs);
+                "%.1f ms wall; drop %.1f ms thread, %.1f ms wall (medians of 5)\n",
+                level, bytes, k.lines, k.area, static_cast<unsigned long long>(k.hash), k.threadMs, k.wallMs,
+                k.dropThreadMs, k.dropWallMs);
 }
 
 void BM_LoadFile(benchmark::State& state)

@@ -5,6 +5,8 @@
 #include "Tools/SvAssert.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -17,6 +19,18 @@ const char* const FORMAT_POINT = "!dd";
 const char* const FORMAT_LINE = "!dddd";
 const char* const FORMAT_VALUE = "!d";
 const char* const FORMAT_CODE = "!B";
+
+// A double of the formats above: IEEE bits in network order. Read directly, as a big journal holds
+// hundreds of thousands of them and the general unpacker reads its format string for each.
+double dNetworkDouble(const unsigned char* p)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = (bits << 8) | p[i];
+    double d = 0.0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
 
 int iDoubleFormatSize(const char* pcFormat)
 {
@@ -77,10 +91,7 @@ void DeltaPointEntry::serializeData(unsigned char* pBuf) const
 
 void DeltaPointEntry::unserializeData(const unsigned char* pBuf)
 {
-    double x = 0.0, y = 0.0;
-    const bool success = Packing::bUnpack(pBuf, FORMAT_POINT, &x, &y);
-    SV_ASSERT(success);
-    m_point = xy(x, y);
+    m_point = xy(dNetworkDouble(pBuf), dNetworkDouble(pBuf + 8));
 }
 
 DeltaLineEntry::DeltaLineEntry(EntryType t, const line& l) : DeltaEntry(t), m_line(l)
@@ -118,10 +129,7 @@ void DeltaLineEntry::serializeData(unsigned char* pBuf) const
 
 void DeltaLineEntry::unserializeData(const unsigned char* pBuf)
 {
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    const bool success = Packing::bUnpack(pBuf, FORMAT_LINE, &x1, &y1, &x2, &y2);
-    SV_ASSERT(success);
-    m_line = line(x1, y1, x2, y2);
+    m_line = line(dNetworkDouble(pBuf), dNetworkDouble(pBuf + 8), dNetworkDouble(pBuf + 16), dNetworkDouble(pBuf + 24));
 }
 
 DeltaValueEntry::DeltaValueEntry(EntryType t, double v) : DeltaEntry(t), m_value(v)
@@ -173,10 +181,7 @@ void DeltaValueEntry::serializeData(unsigned char* pBuf) const
 
 void DeltaValueEntry::unserializeData(const unsigned char* pBuf)
 {
-    double v = 0.0;
-    const bool success = Packing::bUnpack(pBuf, FORMAT_VALUE, &v);
-    SV_ASSERT(success);
-    m_value = v;
+    m_value = dNetworkDouble(pBuf);
 }
 
 DeltaEventEntry::DeltaEventEntry(EntryType t) : DeltaEntry(t)
@@ -494,9 +499,8 @@ bool Deltas::serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const
 
 std::unique_ptr<DeltaEntry> Deltas::newDefaultEntry(const unsigned char* pBuf) const
 {
-    uint8_t code = 0;
-    const bool success = Packing::bUnpack(pBuf, FORMAT_CODE, &code);
-    SV_ASSERT(success);
+    // One unsigned byte (FORMAT_CODE).
+    const uint8_t code = pBuf[0];
     EntryType t = AddPoint;
     if (!valueToEntryType(code, t))
         return nullptr;
