@@ -24,8 +24,6 @@ BlackNode::~BlackNode()
 {
     // The lines that start here are this vertex's own.
     for (LineInfo* ln : m_startingLines)
-        vPrefetch(ln);
-    for (LineInfo* ln : m_startingLines)
     {
         const std::unique_ptr<LineInfo> gone(ln);
     }

@@ -109,10 +109,6 @@ GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, 
 
 GreyNode::~GreyNode()
 {
-    // The slots delete the quadrants next: a large tree's teardown waits on memory at every node
-    // unless the siblings are asked for together.
-    for (int i = 0; i < 4; ++i)
-        vPrefetchNode(m_children[i].get(), childType(i));
     for (const NodeSlot& c : m_children)
         SV_ASSERT(c.isWhite() || asNonWhite(c.get())->parent() == this);
 }
