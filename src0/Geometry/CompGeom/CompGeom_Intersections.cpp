@@ -111,11 +111,40 @@ EIntersectionLocation eFromParameter(double t)
 
 } // namespace
 
-bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+namespace
 {
-    if (CompGeom::Primitives::bIsDegenerate(cmp, seg))
+
+// True when p lies clearly off the whole line through seg (ends at o, o + d): its distance along
+// an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the epsilon comparer's
+// tolerance (half its clear margin) with room for rounding. No point the tolerant tests compute on
+// that line is then equal to p, so they answer "off" without computing one. Never with margin 0
+// (any other comparer) or a NaN.
+bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+{
+    const double cross = d.x * w.y - d.y * w.x;
+    // Rounding moves the points computed on the line by far less than this slack at any scale.
+    const double slack = 1e-14 * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(p.x) + std::fabs(p.y) +
+                                  std::fabs(d.x) + std::fabs(d.y));
+    return std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y));
+}
+
+// bPointOnSegment for a segment known not to be degenerate. A caller that reads the location only
+// of a point on the segment clears offAnswered: a point clearly off is then answered unlocated.
+bool bOnNonDegenerate(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint,
+                      bool offAnswered = true)
+{
+    const xy d = seg.stP2 - seg.stP1;
+    const xy w = p - seg.stP1;
+    const double margin = cmp.clearMargin();
+    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, w, p))
     {
-        vSet(pLoc, NoLocation);
+        // The answer of the full test below for a point off the line, without its candidates.
+        if (offAnswered && (pLoc != nullptr || pPoint != nullptr))
+        {
+            const double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
+            vSet(pLoc, t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment));
+            vSet(pPoint, seg.stP1 + d * t);
+        }
         return false;
     }
     if (cmp.equal(p, seg.stP1))
@@ -130,8 +159,6 @@ bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EI
         vSet(pPoint, seg.stP2);
         return true;
     }
-    const xy d = seg.stP2 - seg.stP1;
-    const xy w = p - seg.stP1;
     double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
     xy q = seg.stP1 + d * t;
     bool on = cmp.equal(p, q);
@@ -162,6 +189,18 @@ bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EI
     vSet(pLoc, t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment));
     vSet(pPoint, q);
     return on;
+}
+
+} // namespace
+
+bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (CompGeom::Primitives::bIsDegenerate(cmp, seg))
+    {
+        vSet(pLoc, NoLocation);
+        return false;
+    }
+    return bOnNonDegenerate(cmp, seg, p, pLoc, pPoint);
 }
 
 ESide eSideOfSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
@@ -232,11 +271,12 @@ ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a,
         vSet(pLocB, NoLocation);
         return None;
     }
+    // Each location is read only when its end is on the other segment.
     EIntersectionLocation loc1 = NoLocation, loc2 = NoLocation, loc3 = NoLocation, loc4 = NoLocation;
-    const bool on1 = bPointOnSegment(cmp, a, b.stP1, &loc1, nullptr);
-    const bool on2 = bPointOnSegment(cmp, a, b.stP2, &loc2, nullptr);
-    const bool on3 = bPointOnSegment(cmp, b, a.stP1, &loc3, nullptr);
-    const bool on4 = bPointOnSegment(cmp, b, a.stP2, &loc4, nullptr);
+    const bool on1 = bOnNonDegenerate(cmp, a, b.stP1, &loc1, nullptr, false);
+    const bool on2 = bOnNonDegenerate(cmp, a, b.stP2, &loc2, nullptr, false);
+    const bool on3 = bOnNonDegenerate(cmp, b, a.stP1, &loc3, nullptr, false);
+    const bool on4 = bOnNonDegenerate(cmp, b, a.stP2, &loc4, nullptr, false);
     if (on1 && on2)
         return eCollinearCase(a, b, loc1, loc2, pPoint, pLocA, pLocB);
     if (on3 && on4)
