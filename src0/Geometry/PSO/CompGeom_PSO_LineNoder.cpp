@@ -95,38 +95,41 @@ bool bBoxesApart(const line& a, const line& b, double pad)
 }
 } // namespace
 
-// True when the union may hold a line or vertex that the walks along the segment answer with: a
-// gathered line that meets it or an end of one on it. The walks reach no more than the gathered lines
-// (every line within the comparer's reach of the input meets the grown box), so false means the walks
-// would find nothing; true leaves the answer to them.
-bool LineNoder::mayMeetNear(const line& a, const LineInfoSet& near) const
+// The gathered lines that meet the segment, as the walk along it answers them (every line the walk
+// can reach was gathered, and it keeps those meeting the segment); and whether a vertex of the union
+// may lie on the segment, which a walk then finds: false means the walk would find none.
+bool LineNoder::meetNear(const line& a, const LineInfoSet& near, LineInfoSet& meeting) const
 {
     const double pad = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
     const double minX = std::min(a.stP1.x, a.stP2.x) - pad, maxX = std::max(a.stP1.x, a.stP2.x) + pad;
     const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
-    for (const LineInfo* l : near)
+    bool vertexMaybe = false;
+    for (LineInfo* l : near)
     {
         if (bBoxesApart(a, l->m_line, pad))
             continue;
         if (PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
-            return true;
-        for (const BlackNode* v : {l->m_node1, l->m_node2})
-            if (!outside(v->point()) && bVertexOnLine(m_comparer, v, a))
-                return true;
+            meeting.insert(l);
+        if (!vertexMaybe)
+            for (const BlackNode* v : {l->m_node1, l->m_node2})
+                if (!outside(v->point()) && bVertexOnLine(m_comparer, v, a))
+                    vertexMaybe = true;
     }
-    return false;
+    return vertexMaybe;
 }
 
-// With near (the union lines gathered near the input), a line that meets none of them is passed
-// without walking the union.
+// With near (the union lines gathered near the input) the lines meeting the input line are picked
+// from it and the union is walked only when a vertex may lie on the line.
 bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
 {
     const line a = inputLine->m_line;
-    if (near != nullptr && !mayMeetNear(a, *near))
-        return false;
     LineInfoSet meeting;
-    m_tree->collectLines(m_comparer, a, meeting, true, true, true);
+    bool vertexMaybe = true;
+    if (near != nullptr)
+        vertexMaybe = meetNear(a, *near, meeting);
+    else
+        m_tree->collectLines(m_comparer, a, meeting, true, true, true);
     for (LineInfo* bInfo : meeting)
     {
         const line b = checkLineInfo(4, bInfo)->m_line;
@@ -220,7 +223,7 @@ bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* nea
         return true;
     }
     BlackNode* found = nullptr;
-    if (m_tree->findPoint(m_comparer, a, found, true, true, false))
+    if (vertexMaybe && m_tree->findPoint(m_comparer, a, found, true, true, false))
     {
         m_merger.splitLineAt(a, found->point());
         return true;

@@ -22,7 +22,7 @@ public:
 private:
     bool gatherNearInput(PMQT::LineInfoSet& near) const;
     bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
-    bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
+    bool meetNear(const line& a, const PMQT::LineInfoSet& near, PMQT::LineInfoSet& meeting) const;
     bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
     bool resolveSameDirectionOverlap(PMQT::LineInfo* lic, PMQT::LineInfo* other, bool input);
     bool splitConsecutiveAtEnd(const line& l, const line& o);
