@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace CompGeom::Intersections
 {
@@ -114,23 +115,36 @@ EIntersectionLocation eFromParameter(double t)
 namespace
 {
 
-// True when p lies clearly off the whole line through seg (ends at o, o + d): its distance along
-// an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the epsilon comparer's
-// tolerance (half its clear margin) with room for rounding. No point the tolerant tests compute on
-// that line is then equal to p, so they answer "off" without computing one. Never with margin 0
-// (any other comparer) or a NaN.
-bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+// Which side of the whole line through seg (ends at o, o + d; w = p - o) p lies clearly on: its
+// distance along an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the
+// epsilon comparer's tolerance (half its clear margin) with room for rounding. No point the tolerant
+// tests compute on that line is then equal to p, so they answer "off" without computing one. 0 when
+// not clear, always with margin 0 (any other comparer) or a NaN.
+int iClearSide(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
 {
     const double cross = d.x * w.y - d.y * w.x;
     // Rounding moves the points computed on the line by far less than this slack at any scale.
     const double slack = 1e-14 * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(p.x) + std::fabs(p.y) +
                                   std::fabs(d.x) + std::fabs(d.y));
-    return std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y));
+    if (!(std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y))))
+        return 0;
+    return cross > 0.0 ? 1 : -1;
+}
+
+bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+{
+    return iClearSide(margin, o, d, w, p) != 0;
+}
+
+int iClearSide(double margin, const line& seg, const xy& p)
+{
+    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p - seg.stP1, p);
 }
 
 // bPointOnSegment for a segment known not to be degenerate. A caller that reads the location only
 // of a point on the segment clears offAnswered: a point clearly off is then answered unlocated.
-bool bOnNonDegenerate(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint,
+template <class Cmp>
+bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint,
                       bool offAnswered = true)
 {
     const xy d = seg.stP2 - seg.stP1;
@@ -191,16 +205,54 @@ bool bOnNonDegenerate(const doubleComparer& cmp, const line& seg, const xy& p, E
     return on;
 }
 
-} // namespace
-
-bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+template <class Cmp>
+bool bPointOnSegmentT(const Cmp& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
 {
-    if (CompGeom::Primitives::bIsDegenerate(cmp, seg))
+    if (cmp.equal(seg.stP1, seg.stP2)) // degenerate
     {
         vSet(pLoc, NoLocation);
         return false;
     }
     return bOnNonDegenerate(cmp, seg, p, pLoc, pPoint);
+}
+
+// The epsilon comparer behind cmp, if that is its exact type: the hot tests are compiled for it
+// with its comparisons inline.
+const epsilonDoubleComparer* pEpsilon(const doubleComparer& cmp)
+{
+    return typeid(cmp) == typeid(epsilonDoubleComparer) ? static_cast<const epsilonDoubleComparer*>(&cmp) : nullptr;
+}
+
+} // namespace
+
+bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (const epsilonDoubleComparer* e = pEpsilon(cmp))
+        return bPointOnSegmentT(*e, seg, p, pLoc, pPoint);
+    return bPointOnSegmentT(cmp, seg, p, pLoc, pPoint);
+}
+
+bool bClearlyOffLine(const doubleComparer& cmp, const line& seg, const xy& p)
+{
+    const double margin = cmp.clearMargin();
+    return margin > 0.0 && iClearSide(margin, seg, p) != 0;
+}
+
+bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
+        return false;
+    // Every end clearly off the other's line: no end test is on, so only a crossing of the lines
+    // inside both segments meets, and one segment's ends on one side of the other's line puts
+    // the crossing outside it.
+    const int b1 = iClearSide(margin, a, b.stP1), b2 = iClearSide(margin, a, b.stP2);
+    if (b1 == 0 || b2 == 0)
+        return false;
+    const int a1 = iClearSide(margin, b, a.stP1), a2 = iClearSide(margin, b, a.stP2);
+    if (a1 == 0 || a2 == 0)
+        return false;
+    return b1 == b2 || a1 == a2;
 }
 
 ESide eSideOfSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
@@ -262,10 +314,13 @@ EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const l
     return loc;
 }
 
-ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
-                                       EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+namespace
 {
-    if (CompGeom::Primitives::bIsDegenerate(cmp, a) || CompGeom::Primitives::bIsDegenerate(cmp, b))
+template <class Cmp>
+ELineIntersection eSegmentIntersectionT(const Cmp& cmp, const line& a, const line& b, xy* pPoint,
+                                        EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2)) // either degenerate
     {
         vSet(pLocA, NoLocation);
         vSet(pLocB, NoLocation);
@@ -352,6 +407,15 @@ ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a,
             open = false;
     }
     return open ? Point : None;
+}
+} // namespace
+
+ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
+                                       EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (const epsilonDoubleComparer* e = pEpsilon(cmp))
+        return eSegmentIntersectionT(*e, a, b, pPoint, pLocA, pLocB);
+    return eSegmentIntersectionT(cmp, a, b, pPoint, pLocA, pLocB);
 }
 
 bool bSegmentsIntersect(const doubleComparer& cmp, const line& a, const line& b, ELineIntersection* pResult,

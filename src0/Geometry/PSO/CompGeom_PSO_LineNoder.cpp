@@ -109,11 +109,14 @@ bool LineNoder::meetNear(const line& a, const LineInfoSet& near, LineInfoSet& me
     {
         if (bBoxesApart(a, l->m_line, pad))
             continue;
-        if (PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
+        // Two side tests settle most pairs before the full tolerant ones.
+        if (!CGI::bClearlyApart(m_comparer, a, l->m_line) &&
+            PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         if (!vertexMaybe)
             for (const BlackNode* v : {l->m_node1, l->m_node2})
-                if (!outside(v->point()) && bVertexOnLine(m_comparer, v, a))
+                if (!outside(v->point()) && !CGI::bClearlyOffLine(m_comparer, a, v->point()) &&
+                    bVertexOnLine(m_comparer, v, a))
                     vertexMaybe = true;
     }
     return vertexMaybe;

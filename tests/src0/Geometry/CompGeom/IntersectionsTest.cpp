@@ -116,7 +116,7 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
 {
     std::mt19937_64 rng(20261215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int on = 0, off = 0, met = 0;
+    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0;
     for (const double eps : {0.1, 1e-6})
     {
         const epsilonDoubleComparer fast(eps);
@@ -162,6 +162,18 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                 ASSERT_EQ(bf, br) << i;
                 ASSERT_TRUE(bSameBits(qf, qr)) << i;
                 met += kind1 == Point || kind1 == Coincident ? 1 : 0;
+                // The search shortcuts claim only what the full tests answer.
+                if (bClearlyOffLine(fast, seg, p))
+                {
+                    ASSERT_FALSE(bPointOnSegment(full, seg, p, nullptr, nullptr)) << i;
+                    ++clearlyOff;
+                }
+                if (bClearlyApart(fast, seg, other))
+                {
+                    ASSERT_FALSE(kind1 == Point || kind1 == Coincident) << i;
+                    ++apart;
+                }
+                ASSERT_FALSE(bClearlyOffLine(full, seg, p) || bClearlyApart(full, seg, other));
             }
         }
     }
@@ -169,6 +181,8 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
     EXPECT_GT(on, 20000);
     EXPECT_GT(off, 20000);
     EXPECT_GT(met, 20000);
+    EXPECT_GT(clearlyOff, 20000);
+    EXPECT_GT(apart, 5000);
 }
 
 TEST(SegmentIntersection, TolerantLineForm)
