@@ -4,6 +4,7 @@
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
@@ -26,11 +27,11 @@ namespace
 constexpr int kMaxRepairPasses = 1000;
 } // namespace
 
-// The union lines that can come within the comparer's reach of the input: those meeting the input's
-// box grown by twice the clear margin (what the segment walks reach). One region walk for the whole
+// The union lines that can come within the comparer's reach of the input: those filed near the
+// input's box grown by twice the clear margin (what the segment walks reach). One walk for the whole
 // input costs less than two tolerant walks per input line through the union. False when the comparer
 // has no clear margin: the crossing pass then walks per line.
-bool LineNoder::gatherNearInput(LineInfoSet& near) const
+bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
 {
     near.clear();
     const double margin = PMQT::dClearMargin(m_comparer);
@@ -38,8 +39,7 @@ bool LineNoder::gatherNearInput(LineInfoSet& near) const
         return false;
     const double pad = 4.0 * margin + 1e-3;
     const auto& box = m_input->region();
-    m_tree->collectLines(near, PMQT::Region(box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad),
-                         false);
+    gatherLinesNear(*m_tree, box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad, near);
     return true;
 }
 
@@ -47,7 +47,8 @@ void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
-    LineInfoSet near;
+    std::vector<LineInfo*> near;
+    near.reserve(256);
     while (again)
     {
         again = false;
@@ -98,7 +99,7 @@ bool bBoxesApart(const line& a, const line& b, double pad)
 // The gathered lines that meet the segment, as the walk along it answers them (every line the walk
 // can reach was gathered, and it keeps those meeting the segment); and whether a vertex of the union
 // may lie on the segment, which a walk then finds: false means the walk would find none.
-bool LineNoder::meetNear(const line& a, const LineInfoSet& near, LineInfoSet& meeting) const
+bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, LineInfoSet& meeting) const
 {
     const double pad = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
     const double minX = std::min(a.stP1.x, a.stP2.x) - pad, maxX = std::max(a.stP1.x, a.stP2.x) + pad;
@@ -124,7 +125,7 @@ bool LineNoder::meetNear(const line& a, const LineInfoSet& near, LineInfoSet& me
 
 // With near (the union lines gathered near the input) the lines meeting the input line are picked
 // from it and the union is walked only when a vertex may lie on the line.
-bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
+bool LineNoder::intersectALine(const LineInfo* inputLine, const std::vector<LineInfo*>* near)
 {
     const line a = inputLine->m_line;
     LineInfoSet meeting;
