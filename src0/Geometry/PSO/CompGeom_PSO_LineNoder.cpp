@@ -301,6 +301,9 @@ bool LineNoder::intersectLineInTree(LineInfo* lic, bool input)
     const line l = lic->m_line;
     LineInfo* current = lic;
     bool changed = false;
+    // Mostly nothing meets the line: one walk of side tests says so before the two searches.
+    if (!bMayMeetAlong(*tree, m_comparer, l))
+        return false;
     for (int step = 0; step < kMaxRepairPasses; ++step)
     {
         LineInfo* found = nullptr;

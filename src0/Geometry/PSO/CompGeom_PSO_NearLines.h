@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class doubleComparer;
+
 namespace CompGeom::PMQT
 {
 class Tree;
@@ -18,5 +20,11 @@ namespace CompGeom::PolygonSetOps
 // per-line tests, for callers that filter the lines themselves.
 void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double maxX, double maxY,
                      std::vector<PMQT::LineInfo*>& out);
+
+// False only when the tree's walks along s would find nothing: no line that the search for a line
+// meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex
+// with lines inside s. One walk with the searches' own tests, most settled by side tests first;
+// always true for a comparer without a clear margin.
+bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s);
 
 } // namespace CompGeom::PolygonSetOps

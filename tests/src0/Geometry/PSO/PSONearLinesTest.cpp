@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 using namespace CompGeom::PMQT;
+using CompGeom::PolygonSetOps::bMayMeetAlong;
 using CompGeom::PolygonSetOps::gatherLinesNear;
 
 // The noder filters what this gathers and trusts it to hold every line that reaches the box: a
@@ -54,4 +56,61 @@ TEST(PSONearLines, HoldsEveryLineMeetingTheBoxOnce)
     Tree empty;
     gatherLinesNear(empty, 0.0, 0.0, 1.0, 1.0, near);
     EXPECT_TRUE(near.empty());
+}
+
+// The repair skips both searches along a line when this says nothing is there: it must never say so
+// while either search finds something, at the tolerance's edge above all.
+TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    // A jagged border: a chain of short lines, with lone vertices and stray lines near it.
+    std::vector<xy> chain;
+    xy p = origin;
+    for (int i = 0; i < 300; ++i)
+    {
+        chain.push_back(p);
+        p = p + xy(0.3 + unit(rng), (unit(rng) - 0.5) * 0.6);
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        tree.tryInsertLine(cmp, line(chain[i], chain[i + 1]));
+    for (int i = 0; i < 60; ++i)
+    {
+        const xy a(origin.x + unit(rng) * 300.0, origin.y + (unit(rng) - 0.5) * 4.0);
+        if (i % 3 == 0)
+            tree.tryInsertPoint(cmp, a);
+        else
+            tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 3.0, (unit(rng) - 0.5) * 3.0)));
+    }
+
+    int quiet = 0, found = 0;
+    for (int k = 0; k < 3000; ++k)
+    {
+        // From a vertex of the border, towards somewhere near it: along it, across it, grazing it.
+        const xy& a = chain[static_cast<std::size_t>(unit(rng) * (chain.size() - 1))];
+        const double len = 0.2 + unit(rng) * (k % 4 == 0 ? 40.0 : 2.0);
+        const double angle = (unit(rng) - 0.5) * (k % 2 == 0 ? 0.3 : 6.3);
+        const line s(a, a + xy(std::cos(angle), std::sin(angle)) * len + xy(0.0, (unit(rng) - 0.5) * 0.25));
+        LineInfo* l = nullptr;
+        BlackNode* v = nullptr;
+        const bool hit = tree.findLine(cmp, s, l, true, false, true) || tree.findPoint(cmp, s, v, true, true, false);
+        const bool may = bMayMeetAlong(tree, cmp, s);
+        EXPECT_TRUE(may || !hit) << "case " << k;
+        quiet += may ? 0 : 1;
+        found += hit ? 1 : 0;
+    }
+    EXPECT_GT(quiet, 300);
+    EXPECT_GT(found, 300);
+
+    // Without a clear margin nothing is ever settled.
+    class Plain : public doubleComparer
+    {
+    public:
+        bool equal(double a, double b) const override { return a == b; }
+        bool equal(const xy& a, const xy& b) const override { return a == b; }
+    };
+    EXPECT_TRUE(bMayMeetAlong(tree, Plain(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
 }
