@@ -255,6 +255,29 @@ bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b)
     return b1 == b2 || a1 == a2;
 }
 
+bool bMeetOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0) || cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
+        return false;
+    // The far ends of the pair of ends the comparer calls equal.
+    const xy* farA = nullptr;
+    const xy* farB = nullptr;
+    if (cmp.equal(a.stP1, b.stP1))
+        farA = &a.stP2, farB = &b.stP2;
+    else if (cmp.equal(a.stP1, b.stP2))
+        farA = &a.stP2, farB = &b.stP1;
+    else if (cmp.equal(a.stP2, b.stP1))
+        farA = &a.stP1, farB = &b.stP2;
+    else if (cmp.equal(a.stP2, b.stP2))
+        farA = &a.stP1, farB = &b.stP1;
+    else
+        return false;
+    // Each far end clearly off the other's line: no other pair of ends is equal, no end lies inside
+    // the other segment, and the shared end is the first end test that is on.
+    return iClearSide(margin, a, *farB) != 0 && iClearSide(margin, b, *farA) != 0;
+}
+
 ESide eSideOfSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
 {
     if (bPointOnSegment(cmp, seg, p, pLoc, pPoint))

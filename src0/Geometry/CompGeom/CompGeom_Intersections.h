@@ -57,6 +57,10 @@ bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, 
 // Coincident).
 bool bClearlyOffLine(const doubleComparer& cmp, const line& seg, const xy& p);
 bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b);
+// Neither segment is degenerate, they share one end (per the comparer) and each one's other end
+// lies clearly off the other's line: eSegmentIntersection answers Point there, with both locations
+// at an end.
+bool bMeetOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b);
 EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, xy* pSnapped,
                                               bool* pOnLine);
 ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,

@@ -110,8 +110,9 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     {
         if (bBoxesApart(a, l->m_line, pad))
             continue;
-        // Two side tests settle most pairs before the full tolerant ones.
-        if (!CGI::bClearlyApart(m_comparer, a, l->m_line) &&
+        // Side tests settle most pairs before the full tolerant ones; a line meeting the input line
+        // only at a shared end is no hit here.
+        if (!CGI::bClearlyApart(m_comparer, a, l->m_line) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, l->m_line) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         if (!vertexMaybe)

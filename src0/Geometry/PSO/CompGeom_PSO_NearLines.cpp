@@ -78,7 +78,8 @@ namespace CGI = CompGeom::Intersections;
 // the search's own test, after the side tests that settle most lines.
 bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, double margin)
 {
-    if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line))
+    if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line) ||
+        CGI::bMeetOnlyAtSharedEnd(cmp, s, l->m_line))
         return true;
     return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
 }

@@ -116,7 +116,7 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
 {
     std::mt19937_64 rng(20261215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0;
+    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0, sharing = 0;
     for (const double eps : {0.1, 1e-6})
     {
         const epsilonDoubleComparer fast(eps);
@@ -174,6 +174,17 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                     ++apart;
                 }
                 ASSERT_FALSE(bClearlyOffLine(full, seg, p) || bClearlyApart(full, seg, other));
+                // A segment from one of seg's ends (or the end nudged within the tolerance).
+                const xy from = (i % 3 == 0 ? seg.stP2 : seg.stP1) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * eps;
+                const line fan = i % 2 == 0 ? line(from, p) : line(p, from);
+                if (bMeetOnlyAtSharedEnd(fast, seg, fan))
+                {
+                    af = bf = NoLocation;
+                    ASSERT_EQ(eSegmentIntersection(full, seg, fan, nullptr, &af, &bf), Point) << i;
+                    ASSERT_TRUE(af != InSegment && af != NoLocation && bf != InSegment && bf != NoLocation) << i;
+                    ++sharing;
+                }
+                ASSERT_FALSE(bMeetOnlyAtSharedEnd(full, seg, fan));
             }
         }
     }
@@ -183,6 +194,7 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
     EXPECT_GT(met, 20000);
     EXPECT_GT(clearlyOff, 20000);
     EXPECT_GT(apart, 5000);
+    EXPECT_GT(sharing, 10000);
 }
 
 TEST(SegmentIntersection, TolerantLineForm)
