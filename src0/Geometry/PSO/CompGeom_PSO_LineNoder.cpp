@@ -110,9 +110,12 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     {
         if (bBoxesApart(a, l->m_line, pad))
             continue;
-        // Side tests settle most pairs before the full tolerant ones; a line meeting the input line
-        // only at a shared end is no hit here.
-        if (!CGI::bClearlyApart(m_comparer, a, l->m_line) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, l->m_line) &&
+        // The union's copy of the input line or its reverse (ends merged onto the same points) is
+        // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
+        // the input line only at a shared end being no hit either.
+        const line& b = l->m_line;
+        const bool sameOrReversed = (b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1);
+        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         if (!vertexMaybe)
