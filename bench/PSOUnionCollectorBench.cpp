@@ -472,7 +472,8 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             }
             // Against the faster peer of the window.
             const double best = std::max(ratio(gFair), ratio(bFair));
-            std::printf("%-5d %7zu %7u %7zu %7zu | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f %8.2f\n",
+            std::printf("%-5d %7zu %7u %7zu %7zu | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f "
+                        "%8.2f\n",
                         tenth + 1, to, linesAtStart, gFair.startPoints, bFair.startPoints, cw,
                         BenchSupport::dPercentile(inWindow, 0.99), BenchSupport::dMedian(wallInWindow),
                         BenchSupport::dMedian(all), BenchSupport::dMedian(gFair.times),
@@ -505,8 +506,8 @@ void BM_UnionJob(benchmark::State& state, double hectares)
             for (std::size_t i = 0; i < ratiosBest.size(); ++i)
                 ratiosBest[i] = std::max(ratiosGeos[i], ratiosBoost[i]);
             const auto worstBest = std::max_element(ratiosBest.begin(), ratiosBest.end());
-            std::printf("collector/peer, worst tenth: GEOS %.2f, Boost %.2f, best peer %.2f in tenth %td (at most 1: as "
-                        "fast as the peer)\n",
+            std::printf("collector/peer, worst tenth: GEOS %.2f, Boost %.2f, best peer %.2f in tenth %td (at most 1: "
+                        "as fast as the peer)\n",
                         worst(ratiosGeos), worst(ratiosBoost), *worstBest, worstBest - ratiosBest.begin() + 1);
         }
         std::fflush(stdout);

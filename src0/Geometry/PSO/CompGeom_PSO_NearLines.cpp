@@ -16,8 +16,7 @@ namespace CompGeom::PolygonSetOps
 
 using namespace CompGeom::PMQT;
 
-void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY,
-                     std::vector<LineInfo*>& out)
+void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
 {
     out.clear();
     const Node* root = tree.root();

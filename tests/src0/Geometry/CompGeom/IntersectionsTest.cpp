@@ -127,7 +127,8 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
             {
                 // Axis-parallel, diagonal and arbitrary directions; lengths from near the tolerance up.
                 const int kind = i % 4;
-                const double angle = kind == 0 ? 0.0 : kind == 1 ? M_PI / 4 : kind == 2 ? M_PI / 2 : unit(rng) * 2 * M_PI;
+                const double angle =
+                    kind == 0 ? 0.0 : kind == 1 ? M_PI / 4 : kind == 2 ? M_PI / 2 : unit(rng) * 2 * M_PI;
                 const double length = eps * (1.5 + unit(rng) * (i % 3 == 0 ? 3.0 : 2000.0));
                 const xy a(origin.x + unit(rng) * 50.0, origin.y + unit(rng) * 50.0);
                 const xy dir(std::cos(angle), std::sin(angle));
