@@ -12,7 +12,7 @@
 // sweeps itself silently loses area. Each peer then adds the next window of fixes one by one. The table gives, per addition over
 // the same window, the median and 99th percentile of thread processor time for all of them, the
 // collector's median wall time, the points each peer started from, and the collector's median divided
-// by each peer's (below 1: the collector is faster).
+// by each peer's and by the faster one's (below 1: the collector is faster).
 //
 // Defaults: a 10 ha job, 100 fixes per window; --job_ha=100 runs the long job, --window=N changes
 // the window; --collector_only leaves the peers out and --tenths=N stops after the first N tenths (both
@@ -381,9 +381,9 @@ void BM_UnionJob(benchmark::State& state, double hectares)
         double collectorWall = 0.0;
         std::printf("\njob: %.0f ha, %zu fixes, %zu sweeps (quads), window %d fixes per tenth\n", hectares, n,
                     quadCount, g_window);
-        std::printf("%-5s %7s %7s %7s %7s | %8s %8s %8s %8s | %8s %8s | %8s %8s | %7s %7s\n", "tenth", "fixes",
+        std::printf("%-5s %7s %7s %7s %7s | %8s %8s %8s %8s | %8s %8s | %8s %8s | %7s %7s %8s\n", "tenth", "fixes",
                     "lines", "g.pts", "b.pts", "col.med", "col.p99", "col.wall", "col.all", "geos.med", "geos.p99",
-                    "bst.med", "bst.p99", "col/gs", "col/bst");
+                    "bst.med", "bst.p99", "col/gs", "col/bst", "col/best");
         std::printf("%-5s %7s %7s %7s %7s | %8s %8s %8s %8s | %8s %8s | %8s %8s | %s\n", "", "", "col", "start",
                     "start", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add", "us/add",
                     "medians, same window");
@@ -470,12 +470,15 @@ void BM_UnionJob(benchmark::State& state, double hectares)
                 ratiosGeos.push_back(ratio(gFair));
                 ratiosBoost.push_back(ratio(bFair));
             }
-            std::printf("%-5d %7zu %7u %7zu %7zu | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f\n",
+            // Against the faster peer of the window.
+            const double best = std::max(ratio(gFair), ratio(bFair));
+            std::printf("%-5d %7zu %7u %7zu %7zu | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f "
+                        "%8.2f\n",
                         tenth + 1, to, linesAtStart, gFair.startPoints, bFair.startPoints, cw,
                         BenchSupport::dPercentile(inWindow, 0.99), BenchSupport::dMedian(wallInWindow),
                         BenchSupport::dMedian(all), BenchSupport::dMedian(gFair.times),
                         BenchSupport::dPercentile(gFair.times, 0.99), BenchSupport::dMedian(bFair.times),
-                        BenchSupport::dPercentile(bFair.times, 0.99), ratio(gFair), ratio(bFair));
+                        BenchSupport::dPercentile(bFair.times, 0.99), ratio(gFair), ratio(bFair), best);
             if (g_check)
             {
                 char label[32];
@@ -499,8 +502,13 @@ void BM_UnionJob(benchmark::State& state, double hectares)
         if (g_peers)
         {
             const auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
-            std::printf("collector/peer, worst tenth: GEOS %.2f, Boost %.2f (at most 1: as fast as the peer)\n",
-                        worst(ratiosGeos), worst(ratiosBoost));
+            std::vector<double> ratiosBest(ratiosGeos.size());
+            for (std::size_t i = 0; i < ratiosBest.size(); ++i)
+                ratiosBest[i] = std::max(ratiosGeos[i], ratiosBoost[i]);
+            const auto worstBest = std::max_element(ratiosBest.begin(), ratiosBest.end());
+            std::printf("collector/peer, worst tenth: GEOS %.2f, Boost %.2f, best peer %.2f in tenth %td (at most 1: "
+                        "as fast as the peer)\n",
+                        worst(ratiosGeos), worst(ratiosBoost), *worstBest, worstBest - ratiosBest.begin() + 1);
         }
         std::fflush(stdout);
         GEOSGeom_destroy_r(geos.h, before);

@@ -58,6 +58,11 @@ bool bBoxCrossesLine(const SBoundingBox& box, const doubleComparer& cmp, const l
     const ETrivial e = eTrivial(box.iOutcode(cmp, seg.stP1, t), box.iOutcode(cmp, seg.stP2, t));
     if (e != Undecided)
         return e == Inside;
+    // A box the comparer cannot tell from a point has diagonals it calls degenerate, which meet
+    // nothing: the segment crosses it when it passes within the tolerance of its centre.
+    if (cmp.equal(xy(box.minX, box.minY), xy(box.maxX, box.maxY)))
+        return bProjectOnSegment(cmp, seg, xy((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0), nullptr,
+                                 nullptr);
     return bSegmentsIntersect(cmp, seg, stDiagonal1(box), nullptr, nullptr, nullptr, nullptr) ||
            bSegmentsIntersect(cmp, seg, stDiagonal2(box), nullptr, nullptr, nullptr, nullptr);
 }

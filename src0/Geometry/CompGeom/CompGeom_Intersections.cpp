@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace CompGeom::Intersections
 {
@@ -111,11 +112,53 @@ EIntersectionLocation eFromParameter(double t)
 
 } // namespace
 
-bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+namespace
 {
-    if (CompGeom::Primitives::bIsDegenerate(cmp, seg))
+
+// Which side of the whole line through seg (ends at o, o + d; w = p - o) p lies clearly on: its
+// distance along an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the
+// epsilon comparer's tolerance (half its clear margin) with room for rounding. No point the tolerant
+// tests compute on that line is then equal to p, so they answer "off" without computing one. 0 when
+// not clear, always with margin 0 (any other comparer) or a NaN.
+int iClearSide(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+{
+    const double cross = d.x * w.y - d.y * w.x;
+    // Rounding moves the points computed on the line by far less than this slack at any scale.
+    const double slack = 1e-14 * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(p.x) + std::fabs(p.y) +
+                                  std::fabs(d.x) + std::fabs(d.y));
+    if (!(std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y))))
+        return 0;
+    return cross > 0.0 ? 1 : -1;
+}
+
+bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+{
+    return iClearSide(margin, o, d, w, p) != 0;
+}
+
+int iClearSide(double margin, const line& seg, const xy& p)
+{
+    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p - seg.stP1, p);
+}
+
+// bPointOnSegment for a segment known not to be degenerate. A caller that reads the location only
+// of a point on the segment clears offAnswered: a point clearly off is then answered unlocated.
+template <class Cmp>
+bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint,
+                      bool offAnswered = true)
+{
+    const xy d = seg.stP2 - seg.stP1;
+    const xy w = p - seg.stP1;
+    const double margin = cmp.clearMargin();
+    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, w, p))
     {
-        vSet(pLoc, NoLocation);
+        // The answer of the full test below for a point off the line, without its candidates.
+        if (offAnswered && (pLoc != nullptr || pPoint != nullptr))
+        {
+            const double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
+            vSet(pLoc, t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment));
+            vSet(pPoint, seg.stP1 + d * t);
+        }
         return false;
     }
     if (cmp.equal(p, seg.stP1))
@@ -130,8 +173,6 @@ bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EI
         vSet(pPoint, seg.stP2);
         return true;
     }
-    const xy d = seg.stP2 - seg.stP1;
-    const xy w = p - seg.stP1;
     double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
     xy q = seg.stP1 + d * t;
     bool on = cmp.equal(p, q);
@@ -162,6 +203,79 @@ bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EI
     vSet(pLoc, t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment));
     vSet(pPoint, q);
     return on;
+}
+
+template <class Cmp>
+bool bPointOnSegmentT(const Cmp& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (cmp.equal(seg.stP1, seg.stP2)) // degenerate
+    {
+        vSet(pLoc, NoLocation);
+        return false;
+    }
+    return bOnNonDegenerate(cmp, seg, p, pLoc, pPoint);
+}
+
+// The epsilon comparer behind cmp, if that is its exact type: the hot tests are compiled for it
+// with its comparisons inline.
+const epsilonDoubleComparer* pEpsilon(const doubleComparer& cmp)
+{
+    return typeid(cmp) == typeid(epsilonDoubleComparer) ? static_cast<const epsilonDoubleComparer*>(&cmp) : nullptr;
+}
+
+} // namespace
+
+bool bPointOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
+{
+    if (const epsilonDoubleComparer* e = pEpsilon(cmp))
+        return bPointOnSegmentT(*e, seg, p, pLoc, pPoint);
+    return bPointOnSegmentT(cmp, seg, p, pLoc, pPoint);
+}
+
+bool bClearlyOffLine(const doubleComparer& cmp, const line& seg, const xy& p)
+{
+    const double margin = cmp.clearMargin();
+    return margin > 0.0 && iClearSide(margin, seg, p) != 0;
+}
+
+bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
+        return false;
+    // Every end clearly off the other's line: no end test is on, so only a crossing of the lines
+    // inside both segments meets, and one segment's ends on one side of the other's line puts
+    // the crossing outside it.
+    const int b1 = iClearSide(margin, a, b.stP1), b2 = iClearSide(margin, a, b.stP2);
+    if (b1 == 0 || b2 == 0)
+        return false;
+    const int a1 = iClearSide(margin, b, a.stP1), a2 = iClearSide(margin, b, a.stP2);
+    if (a1 == 0 || a2 == 0)
+        return false;
+    return b1 == b2 || a1 == a2;
+}
+
+bool bMeetOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0) || cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
+        return false;
+    // The far ends of the pair of ends the comparer calls equal.
+    const xy* farA = nullptr;
+    const xy* farB = nullptr;
+    if (cmp.equal(a.stP1, b.stP1))
+        farA = &a.stP2, farB = &b.stP2;
+    else if (cmp.equal(a.stP1, b.stP2))
+        farA = &a.stP2, farB = &b.stP1;
+    else if (cmp.equal(a.stP2, b.stP1))
+        farA = &a.stP1, farB = &b.stP2;
+    else if (cmp.equal(a.stP2, b.stP2))
+        farA = &a.stP1, farB = &b.stP1;
+    else
+        return false;
+    // Each far end clearly off the other's line: no other pair of ends is equal, no end lies inside
+    // the other segment, and the shared end is the first end test that is on.
+    return iClearSide(margin, a, *farB) != 0 && iClearSide(margin, b, *farA) != 0;
 }
 
 ESide eSideOfSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint)
@@ -223,20 +337,24 @@ EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const l
     return loc;
 }
 
-ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
-                                       EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+namespace
 {
-    if (CompGeom::Primitives::bIsDegenerate(cmp, a) || CompGeom::Primitives::bIsDegenerate(cmp, b))
+template <class Cmp>
+ELineIntersection eSegmentIntersectionT(const Cmp& cmp, const line& a, const line& b, xy* pPoint,
+                                        EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2)) // either degenerate
     {
         vSet(pLocA, NoLocation);
         vSet(pLocB, NoLocation);
         return None;
     }
+    // Each location is read only when its end is on the other segment.
     EIntersectionLocation loc1 = NoLocation, loc2 = NoLocation, loc3 = NoLocation, loc4 = NoLocation;
-    const bool on1 = bPointOnSegment(cmp, a, b.stP1, &loc1, nullptr);
-    const bool on2 = bPointOnSegment(cmp, a, b.stP2, &loc2, nullptr);
-    const bool on3 = bPointOnSegment(cmp, b, a.stP1, &loc3, nullptr);
-    const bool on4 = bPointOnSegment(cmp, b, a.stP2, &loc4, nullptr);
+    const bool on1 = bOnNonDegenerate(cmp, a, b.stP1, &loc1, nullptr, false);
+    const bool on2 = bOnNonDegenerate(cmp, a, b.stP2, &loc2, nullptr, false);
+    const bool on3 = bOnNonDegenerate(cmp, b, a.stP1, &loc3, nullptr, false);
+    const bool on4 = bOnNonDegenerate(cmp, b, a.stP2, &loc4, nullptr, false);
     if (on1 && on2)
         return eCollinearCase(a, b, loc1, loc2, pPoint, pLocA, pLocB);
     if (on3 && on4)
@@ -312,6 +430,15 @@ ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a,
             open = false;
     }
     return open ? Point : None;
+}
+} // namespace
+
+ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,
+                                       EIntersectionLocation* pLocA, EIntersectionLocation* pLocB)
+{
+    if (const epsilonDoubleComparer* e = pEpsilon(cmp))
+        return eSegmentIntersectionT(*e, a, b, pPoint, pLocA, pLocB);
+    return eSegmentIntersectionT(cmp, a, b, pPoint, pLocA, pLocB);
 }
 
 bool bSegmentsIntersect(const doubleComparer& cmp, const line& a, const line& b, ELineIntersection* pResult,

@@ -51,6 +51,16 @@ CompGeom::Primitives::ESide eSideOfSegment(const doubleComparer& cmp, const line
                                            EIntersectionLocation* pLoc, xy* pPoint);
 bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc,
                        xy* pSnapped);
+// Shortcuts for searches, answered from two side tests and never true for a comparer without a
+// clear margin: p lies farther than the tolerance from the whole line through seg, so it is on
+// neither the segment nor its ends; the segments are apart for eSegmentIntersection (not Point, not
+// Coincident).
+bool bClearlyOffLine(const doubleComparer& cmp, const line& seg, const xy& p);
+bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b);
+// Neither segment is degenerate, they share one end (per the comparer) and each one's other end
+// lies clearly off the other's line: eSegmentIntersection answers Point there, with both locations
+// at an end.
+bool bMeetOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b);
 EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, xy* pSnapped,
                                               bool* pOnLine);
 ELineIntersection eSegmentIntersection(const doubleComparer& cmp, const line& a, const line& b, xy* pPoint,

@@ -4,6 +4,7 @@
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
@@ -26,11 +27,11 @@ namespace
 constexpr int kMaxRepairPasses = 1000;
 } // namespace
 
-// The union lines that can come within the comparer's reach of the input: those meeting the input's
-// box grown by twice the clear margin (what the segment walks reach). One region walk for the whole
+// The union lines that can come within the comparer's reach of the input: those filed near the
+// input's box grown by twice the clear margin (what the segment walks reach). One walk for the whole
 // input costs less than two tolerant walks per input line through the union. False when the comparer
 // has no clear margin: the crossing pass then walks per line.
-bool LineNoder::gatherNearInput(LineInfoSet& near) const
+bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
 {
     near.clear();
     const double margin = PMQT::dClearMargin(m_comparer);
@@ -38,8 +39,7 @@ bool LineNoder::gatherNearInput(LineInfoSet& near) const
         return false;
     const double pad = 4.0 * margin + 1e-3;
     const auto& box = m_input->region();
-    m_tree->collectLines(near, PMQT::Region(box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad),
-                         false);
+    gatherLinesNear(*m_tree, box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad, near);
     return true;
 }
 
@@ -47,7 +47,8 @@ void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
-    LineInfoSet near;
+    std::vector<LineInfo*> near;
+    near.reserve(256);
     while (again)
     {
         again = false;
@@ -95,38 +96,48 @@ bool bBoxesApart(const line& a, const line& b, double pad)
 }
 } // namespace
 
-// True when the union may hold a line or vertex that the walks along the segment answer with: a
-// gathered line that meets it or an end of one on it. The walks reach no more than the gathered lines
-// (every line within the comparer's reach of the input meets the grown box), so false means the walks
-// would find nothing; true leaves the answer to them.
-bool LineNoder::mayMeetNear(const line& a, const LineInfoSet& near) const
+// The gathered lines that meet the segment, as the walk along it answers them (every line the walk
+// can reach was gathered, and it keeps those meeting the segment); and whether a vertex of the union
+// may lie on the segment, which a walk then finds: false means the walk would find none.
+bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, LineInfoSet& meeting) const
 {
     const double pad = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
     const double minX = std::min(a.stP1.x, a.stP2.x) - pad, maxX = std::max(a.stP1.x, a.stP2.x) + pad;
     const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
-    for (const LineInfo* l : near)
+    bool vertexMaybe = false;
+    for (LineInfo* l : near)
     {
         if (bBoxesApart(a, l->m_line, pad))
             continue;
-        if (PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
-            return true;
-        for (const BlackNode* v : {l->m_node1, l->m_node2})
-            if (!outside(v->point()) && bVertexOnLine(m_comparer, v, a))
-                return true;
+        // The union's copy of the input line or its reverse (ends merged onto the same points) is
+        // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
+        // the input line only at a shared end being no hit either.
+        const line& b = l->m_line;
+        const bool sameOrReversed = (b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1);
+        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) &&
+            PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
+            meeting.insert(l);
+        if (!vertexMaybe)
+            for (const BlackNode* v : {l->m_node1, l->m_node2})
+                if (!outside(v->point()) && !CGI::bClearlyOffLine(m_comparer, a, v->point()) &&
+                    bVertexOnLine(m_comparer, v, a))
+                    vertexMaybe = true;
     }
-    return false;
+    return vertexMaybe;
 }
 
-// With near (the union lines gathered near the input), a line that meets none of them is passed
-// without walking the union.
-bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* near)
+// With near (the union lines gathered near the input) the lines meeting the input line are picked
+// from it and the union is walked only when a vertex may lie on the line.
+bool LineNoder::intersectALine(const LineInfo* inputLine, const std::vector<LineInfo*>* near)
 {
     const line a = inputLine->m_line;
-    if (near != nullptr && !mayMeetNear(a, *near))
-        return false;
     LineInfoSet meeting;
-    m_tree->collectLines(m_comparer, a, meeting, true, true, true);
+    bool vertexMaybe = true;
+    if (near != nullptr)
+        vertexMaybe = meetNear(a, *near, meeting);
+    else
+        m_tree->collectLines(m_comparer, a, meeting, true, true, true);
     for (LineInfo* bInfo : meeting)
     {
         const line b = checkLineInfo(4, bInfo)->m_line;
@@ -220,7 +231,7 @@ bool LineNoder::intersectALine(const LineInfo* inputLine, const LineInfoSet* nea
         return true;
     }
     BlackNode* found = nullptr;
-    if (m_tree->findPoint(m_comparer, a, found, true, true, false))
+    if (vertexMaybe && m_tree->findPoint(m_comparer, a, found, true, true, false))
     {
         m_merger.splitLineAt(a, found->point());
         return true;
@@ -294,6 +305,9 @@ bool LineNoder::intersectLineInTree(LineInfo* lic, bool input)
     const line l = lic->m_line;
     LineInfo* current = lic;
     bool changed = false;
+    // Mostly nothing meets the line: one walk of side tests says so before the two searches.
+    if (!bMayMeetAlong(*tree, m_comparer, l))
+        return false;
     for (int step = 0; step < kMaxRepairPasses; ++step)
     {
         LineInfo* found = nullptr;

@@ -4,6 +4,8 @@
 
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
+#include <vector>
+
 namespace CompGeom::PolygonSetOps
 {
 
@@ -20,9 +22,9 @@ public:
     void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
 
 private:
-    bool gatherNearInput(PMQT::LineInfoSet& near) const;
-    bool intersectALine(const PMQT::LineInfo* inputLine, const PMQT::LineInfoSet* near);
-    bool mayMeetNear(const line& a, const PMQT::LineInfoSet& near) const;
+    bool gatherNearInput(std::vector<PMQT::LineInfo*>& near) const;
+    bool intersectALine(const PMQT::LineInfo* inputLine, const std::vector<PMQT::LineInfo*>* near);
+    bool meetNear(const line& a, const std::vector<PMQT::LineInfo*>& near, PMQT::LineInfoSet& meeting) const;
     bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
     bool resolveSameDirectionOverlap(PMQT::LineInfo* lic, PMQT::LineInfo* other, bool input);
     bool splitConsecutiveAtEnd(const line& l, const line& o);

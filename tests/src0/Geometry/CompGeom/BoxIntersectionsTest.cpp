@@ -27,6 +27,23 @@ TEST(BoxIntersections, SegmentAgainstBox)
     EXPECT_TRUE(bBoxCrossesLine(box, cmp, line(10.0000005, 5, 20, 5), SegmentOnly, CompGeom::Primitives::Closed));
 }
 
+// A quadtree leaf can be smaller than a coarse comparer's tolerance; its diagonals are then
+// degenerate to that comparer, and a segment passing through it must still cross it.
+TEST(BoxIntersections, BoxSmallerThanTheToleranceIsCrossedByASegmentThroughIt)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    const SBoundingBox leaf(500666.309990806, 5500816.774356664, 500666.372490806, 5500816.836856664);
+    const line through(500635.128013019, 5500800.917922916, 500667.226638469, 5500817.217562305);
+    EXPECT_TRUE(bBoxCrossesLine(leaf, cmp, through, SegmentOnly, CompGeom::Primitives::Closed));
+    // Passing within the tolerance counts; farther off, or beyond the segment's end, does not.
+    EXPECT_TRUE(bBoxCrossesLine(SBoundingBox(0, 0.05, 0.05, 0.1), cmp, line(-10, -0.02, 10, -0.02), SegmentOnly,
+                                CompGeom::Primitives::Closed));
+    EXPECT_FALSE(bBoxCrossesLine(SBoundingBox(0, 0.2, 0.05, 0.25), cmp, line(-10, -0.02, 10, -0.02), SegmentOnly,
+                                 CompGeom::Primitives::Closed));
+    EXPECT_FALSE(bBoxCrossesLine(SBoundingBox(20, 0, 20.05, 0.05), cmp, line(-10, 0, 10, 0), SegmentOnly,
+                                 CompGeom::Primitives::Closed));
+}
+
 TEST(BoxIntersections, EdgePoints)
 {
     const SBoundingBox box(0, 0, 2, 2);

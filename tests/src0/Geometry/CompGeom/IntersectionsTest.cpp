@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 using namespace CompGeom::Intersections;
 
 namespace
@@ -85,6 +89,113 @@ TEST(SegmentIntersection, PointOnSegmentProjectionAndSide)
     // A diagonal segment: the per-coordinate comparer accepts a point off the perpendicular foot.
     const epsilonDoubleComparer coarse(0.1);
     EXPECT_TRUE(bPointOnSegment(coarse, line(0, 0, 10, 10), xy(5.09, 4.91), &loc, &q));
+}
+
+namespace
+{
+// The epsilon comparer's answers without its clear margin: the tolerant tests then take their full
+// path for every point, which the shortcut for points clearly off a line must agree with.
+class MarginlessEpsilon : public doubleComparer
+{
+public:
+    explicit MarginlessEpsilon(double e) : m_eps(e) {}
+    bool equal(double a, double b) const override { return m_eps.equal(a, b); }
+    bool equal(const xy& a, const xy& b) const override { return m_eps.equal(a, b); }
+
+private:
+    epsilonDoubleComparer m_eps;
+};
+
+bool bSameBits(const xy& a, const xy& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheTolerance)
+{
+    std::mt19937_64 rng(20261215);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0, sharing = 0;
+    for (const double eps : {0.1, 1e-6})
+    {
+        const epsilonDoubleComparer fast(eps);
+        const MarginlessEpsilon full(eps);
+        for (const xy origin : {xy(0.0, 0.0), xy(512345.678, 5412345.678)})
+        {
+            for (int i = 0; i < 20000; ++i)
+            {
+                // Axis-parallel, diagonal and arbitrary directions; lengths from near the tolerance up.
+                const int kind = i % 4;
+                const double angle =
+                    kind == 0 ? 0.0 : kind == 1 ? M_PI / 4 : kind == 2 ? M_PI / 2 : unit(rng) * 2 * M_PI;
+                const double length = eps * (1.5 + unit(rng) * (i % 3 == 0 ? 3.0 : 2000.0));
+                const xy a(origin.x + unit(rng) * 50.0, origin.y + unit(rng) * 50.0);
+                const xy dir(std::cos(angle), std::sin(angle));
+                const line seg(a, a + dir * length);
+                const auto nearPoint = [&]
+                {
+                    // Along the segment and a little past its ends, off the line by up to three tolerances.
+                    const double t = -0.2 + unit(rng) * 1.4;
+                    const double away = eps * unit(rng) * 3.0;
+                    const double turn = unit(rng) * 2 * M_PI;
+                    return a + dir * (t * length) + xy(std::cos(turn), std::sin(turn)) * away;
+                };
+                const xy p = nearPoint();
+
+                EIntersectionLocation lf = NoLocation, lr = NoLocation;
+                xy qf(-1, -1), qr(-1, -1);
+                const bool onFast = bPointOnSegment(fast, seg, p, &lf, &qf);
+                ASSERT_EQ(onFast, bPointOnSegment(full, seg, p, &lr, &qr)) << i;
+                ASSERT_EQ(lf, lr) << i;
+                ASSERT_TRUE(bSameBits(qf, qr)) << i;
+                (onFast ? on : off) += 1;
+                ASSERT_EQ(bProjectOnSegment(fast, seg, p, &lf, &qf), bProjectOnSegment(full, seg, p, &lr, &qr)) << i;
+                ASSERT_EQ(lf, lr) << i;
+                ASSERT_TRUE(bSameBits(qf, qr)) << i;
+
+                const line other(p, i % 2 == 0 ? nearPoint() : p + xy(unit(rng) - 0.5, unit(rng) - 0.5) * (4 * length));
+                EIntersectionLocation af = NoLocation, bf = NoLocation, ar = NoLocation, br = NoLocation;
+                qf = qr = xy(-1, -1);
+                const ELineIntersection kind1 = eSegmentIntersection(fast, seg, other, &qf, &af, &bf);
+                ASSERT_EQ(kind1, eSegmentIntersection(full, seg, other, &qr, &ar, &br)) << i;
+                ASSERT_EQ(af, ar) << i;
+                ASSERT_EQ(bf, br) << i;
+                ASSERT_TRUE(bSameBits(qf, qr)) << i;
+                met += kind1 == Point || kind1 == Coincident ? 1 : 0;
+                // The search shortcuts claim only what the full tests answer.
+                if (bClearlyOffLine(fast, seg, p))
+                {
+                    ASSERT_FALSE(bPointOnSegment(full, seg, p, nullptr, nullptr)) << i;
+                    ++clearlyOff;
+                }
+                if (bClearlyApart(fast, seg, other))
+                {
+                    ASSERT_FALSE(kind1 == Point || kind1 == Coincident) << i;
+                    ++apart;
+                }
+                ASSERT_FALSE(bClearlyOffLine(full, seg, p) || bClearlyApart(full, seg, other));
+                // A segment from one of seg's ends (or the end nudged within the tolerance).
+                const xy from = (i % 3 == 0 ? seg.stP2 : seg.stP1) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * eps;
+                const line fan = i % 2 == 0 ? line(from, p) : line(p, from);
+                if (bMeetOnlyAtSharedEnd(fast, seg, fan))
+                {
+                    af = bf = NoLocation;
+                    ASSERT_EQ(eSegmentIntersection(full, seg, fan, nullptr, &af, &bf), Point) << i;
+                    ASSERT_TRUE(af != InSegment && af != NoLocation && bf != InSegment && bf != NoLocation) << i;
+                    ++sharing;
+                }
+                ASSERT_FALSE(bMeetOnlyAtSharedEnd(full, seg, fan));
+            }
+        }
+    }
+    // The cases straddle the tolerance: both answers come often.
+    EXPECT_GT(on, 20000);
+    EXPECT_GT(off, 20000);
+    EXPECT_GT(met, 20000);
+    EXPECT_GT(clearlyOff, 20000);
+    EXPECT_GT(apart, 5000);
+    EXPECT_GT(sharing, 10000);
 }
 
 TEST(SegmentIntersection, TolerantLineForm)

@@ -1,0 +1,181 @@
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
+
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace CompGeom::PolygonSetOps
+{
+
+using namespace CompGeom::PMQT;
+
+void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+{
+    out.clear();
+    const Node* root = tree.root();
+    if (root == nullptr || root->nodeType() == WhiteNodeType)
+        return;
+    // A quadrant's square comes from its parent's, to within rounding; the callers' boxes carry
+    // their own pad, so the test need not be tolerant.
+    const auto meets = [&](const xy& sw, double w)
+    { return !(sw.x > maxX || sw.x + w < minX || sw.y > maxY || sw.y + w < minY); };
+    const auto* top = static_cast<const NonWhiteNode*>(root);
+    if (!meets(top->southWest(), top->width()))
+        return;
+    // Depth first with an explicit stack: no virtual call per node and none for empty quadrants.
+    // The stack's block is kept for the thread's next gathering.
+    thread_local std::vector<const NonWhiteNode*> stack;
+    stack.assign(1, top);
+    const auto take = [&](const LineInfoSet& lines) { out.insert(out.end(), lines.begin(), lines.end()); };
+    while (!stack.empty())
+    {
+        const NonWhiteNode* n = stack.back();
+        stack.pop_back();
+        switch (n->nodeType())
+        {
+        case GreyNodeType:
+        {
+            const auto* g = static_cast<const GreyNode*>(n);
+            const double w = g->width() / 2.0;
+            for (int i = 0; i < 4; ++i)
+                if (g->childType(i) != WhiteNodeType && meets(g->childSouthWest(i), w))
+                    stack.push_back(static_cast<const NonWhiteNode*>(g->child(i)));
+            break;
+        }
+        case BlackNodeType:
+        {
+            const auto* b = static_cast<const BlackNode*>(n);
+            take(b->startingLines());
+            take(b->endingLines());
+            take(b->passingLines());
+            break;
+        }
+        case DarkNodeType:
+            take(static_cast<const DarkNode*>(n)->passingLines());
+            break;
+        default:
+            break;
+        }
+    }
+    // A line passing several leaves is filed in each.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+namespace
+{
+namespace CGI = CompGeom::Intersections;
+
+// No hit of the line search along s (skipping s itself and lines that only share an end with it):
+// the search's own test, after the side tests that settle most lines.
+bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, double margin)
+{
+    if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line) ||
+        CGI::bMeetOnlyAtSharedEnd(cmp, s, l->m_line))
+        return true;
+    return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
+}
+
+// No hit of the vertex search along s (skipping its ends and lone vertices): the same tests.
+bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, double margin)
+{
+    if (v.isOrphan() || bApartFromBox(v.point(), s, margin) || CGI::bClearlyOffLine(cmp, s, v.point()))
+        return true;
+    CGI::EIntersectionLocation loc = CGI::NoLocation;
+    if (!CGI::bProjectOnSegment(cmp, s, v.point(), &loc, nullptr))
+        return true;
+    return loc != CGI::InSegment && (cmp.equal(v.point(), s.stP1) || cmp.equal(v.point(), s.stP2));
+}
+} // namespace
+
+bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s)
+{
+    const double margin = dClearMargin(cmp);
+    if (!(margin > 0.0))
+        return true;
+    const Node* root = tree.root();
+    if (root == nullptr || root->nodeType() == WhiteNodeType)
+        return false;
+    // The leaves a hit can lie in: within the clear margin of s, with room for the rounding of the
+    // quadrants' squares. One is passed when its square is apart from the box of s or wholly on one
+    // side of the line through s beyond the pad.
+    const double pad = margin + 1e-5;
+    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
+    const double reach = pad * std::sqrt(dx * dx + dy * dy);
+    const auto near = [&](const xy& sw, double w)
+    {
+        if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1)
+            return false;
+        int above = 0, below = 0;
+        for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
+        {
+            const double cross = dx * (c.y - s.stP1.y) - dy * (c.x - s.stP1.x);
+            above += cross > reach ? 1 : 0;
+            below += cross < -reach ? 1 : 0;
+        }
+        return above < 4 && below < 4;
+    };
+    const auto* top = static_cast<const NonWhiteNode*>(root);
+    if (!near(top->southWest(), top->width()))
+        return false;
+    // A long line is filed in every leaf along it: the lines cleared lately are not tested again.
+    std::array<const LineInfo*, 16> cleared{};
+    std::size_t next = 0;
+    const auto noHitIn = [&](const LineInfoSet& lines)
+    {
+        for (const LineInfo* l : lines)
+        {
+            if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
+                continue;
+            if (!bNoLineHit(cmp, s, l, margin))
+                return false;
+            cleared[next++ % cleared.size()] = l;
+        }
+        return true;
+    };
+    thread_local std::vector<const NonWhiteNode*> stack;
+    stack.assign(1, top);
+    while (!stack.empty())
+    {
+        const NonWhiteNode* n = stack.back();
+        stack.pop_back();
+        switch (n->nodeType())
+        {
+        case GreyNodeType:
+        {
+            const auto* g = static_cast<const GreyNode*>(n);
+            const double w = g->width() / 2.0;
+            for (int i = 0; i < 4; ++i)
+                if (g->childType(i) != WhiteNodeType && near(g->childSouthWest(i), w))
+                    stack.push_back(static_cast<const NonWhiteNode*>(g->child(i)));
+            break;
+        }
+        case BlackNodeType:
+        {
+            const auto* b = static_cast<const BlackNode*>(n);
+            if (!bNoVertexHit(cmp, s, *b, margin) || !noHitIn(b->startingLines()) || !noHitIn(b->endingLines()) ||
+                !noHitIn(b->passingLines()))
+                return true;
+            break;
+        }
+        case DarkNodeType:
+            if (!noHitIn(static_cast<const DarkNode*>(n)->passingLines()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace CompGeom::PolygonSetOps

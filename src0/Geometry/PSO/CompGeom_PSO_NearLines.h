@@ -1,0 +1,30 @@
+// The lines of a tree near a box, gathered for the noder's filters.
+#pragma once
+
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
+
+#include <vector>
+
+class doubleComparer;
+
+namespace CompGeom::PMQT
+{
+class Tree;
+}
+
+namespace CompGeom::PolygonSetOps
+{
+
+// Every line filed in a leaf of the tree whose square meets the closed box, each once, in no
+// particular order: all the lines meeting the box and some that pass near it. One walk with no
+// per-line tests, for callers that filter the lines themselves.
+void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double maxX, double maxY,
+                     std::vector<PMQT::LineInfo*>& out);
+
+// False only when the tree's walks along s would find nothing: no line that the search for a line
+// meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex
+// with lines inside s. One walk with the searches' own tests, most settled by side tests first;
+// always true for a comparer without a clear margin.
+bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s);
+
+} // namespace CompGeom::PolygonSetOps
