@@ -71,10 +71,12 @@ ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
     int winding = 0;
     for (const line& s : m_inputLines)
     {
-        if (distance2ToSegment(p, s) <= reach2)
-            return Clear::Unknown;
         const xy& a = s.stP1;
         const xy& b = s.stP2;
+        const bool boxApart = std::min(a.x, b.x) - reach > p.x || std::max(a.x, b.x) + reach < p.x ||
+                              std::min(a.y, b.y) - reach > p.y || std::max(a.y, b.y) + reach < p.y;
+        if (!boxApart && distance2ToSegment(p, s) <= reach2)
+            return Clear::Unknown;
         if (a.y <= p.y)
         {
             if (b.y > p.y && CompGeom::RobustPredicates::orient2d(a, b, p) > 0.0)
