@@ -46,18 +46,28 @@ ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
     if (!m_inputRead)
     {
         m_inputRead = true;
-        m_inputSmall = m_input->lineCount() <= kMaxScanned;
-        if (m_inputSmall)
+        if (m_input->lineCount() <= kMaxScanned)
         {
+            // Only closed rings enclosing a positive area have the winding the scan relies on; any
+            // other input is left to the query as it always was.
+            bool closed = true;
+            double twiceArea = 0.0;
             m_inputLines.reserve(m_input->lineCount());
             for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
             {
-                m_inputLines.push_back(it.lineInfo()->m_line);
-                m_inputBox.vExpand(m_inputLines.back());
+                const LineInfo* l = it.lineInfo();
+                for (const BlackNode* v : {l->m_node1, l->m_node2})
+                    closed = closed && v->startingLines().size() == v->endingLines().size();
+                m_inputLines.push_back(l->m_line);
+                m_inputBox.vExpand(l->m_line);
+                const xy& o = m_inputLines.front().stP1;
+                const line& s = l->m_line;
+                twiceArea += (s.stP1.x - o.x) * (s.stP2.y - o.y) - (s.stP2.x - o.x) * (s.stP1.y - o.y);
             }
+            m_inputScanned = closed && twiceArea > 0.0;
         }
     }
-    if (!m_inputSmall || m_inputLines.empty())
+    if (!m_inputScanned)
         return Clear::Unknown;
     // Well beyond the comparer's reach (within it the nearest-line query prefers lines the point lies
     // on) and far beyond any rounding of the distances.

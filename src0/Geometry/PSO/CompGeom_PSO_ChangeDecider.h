@@ -37,7 +37,7 @@ private:
     std::vector<line> m_inputLines;
     CompGeom::Primitives::SBoundingBox m_inputBox;
     bool m_inputRead = false;
-    bool m_inputSmall = false;
+    bool m_inputScanned = false;
 };
 
 } // namespace CompGeom::PolygonSetOps
