@@ -70,10 +70,12 @@ ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
     if (!m_inputScanned)
         return Clear::Unknown;
     // Well beyond the comparer's reach (within it the nearest-line query prefers lines the point lies
-    // on) and far beyond any rounding of the distances.
-    const double reach = 4.0 * PMQT::dClearMargin(m_comparer) + 1e-3;
-    if (!(reach > 0.0))
+    // on) and far beyond any rounding of the distances. A comparer without a clear margin has no
+    // such bound.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (!(margin > 0.0))
         return Clear::Unknown;
+    const double reach = 4.0 * margin + 1e-3;
     if (p.x < m_inputBox.minX - reach || p.x > m_inputBox.maxX + reach || p.y < m_inputBox.minY - reach ||
         p.y > m_inputBox.maxY + reach)
         return Clear::Outside;
