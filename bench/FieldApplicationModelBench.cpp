@@ -7,11 +7,13 @@
 // percentile and the worst fix in thread processor time, and the 99th percentile of wall time, in
 // microseconds: on a shared machine the wall clock also counts what the scheduler gave to others.
 // The last columns split the tenth's fixes by whether the fix's coverage fell partly on ground
-// already covered: those add to the overlap level as well and set the tail.
+// already covered: those add to the overlap level as well and set the tail. After the drive each
+// applied level's lines, areas and a hash of its sorted lines are printed.
 //
 // The synthetic job is 100 ha by default; --job_ha=N changes it.
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Guidance/CGuidance.h"
 #include "Model/FieldApplicationModel.h"
 #include "Tools/SvClock.h"
@@ -132,6 +134,16 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                 spraying = 0;
                 ++tenth;
             }
+        }
+        // What the drive left in each applied level, so that a change of the per-fix road can be
+        // checked to store the same coverage.
+        const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        for (unsigned level = 0; level < store.count(); ++level)
+        {
+            const auto* c = store.collector(level);
+            std::printf("level %u: %u lines, area %.6f m2, total %.6f m2, lines hash %016llx\n", level,
+                        c->tree()->lineCount(), c->area(), c->total(),
+                        static_cast<unsigned long long>(BenchSupport::linesHash(*c->tree())));
         }
         m.resetSections();
     }

@@ -4,8 +4,10 @@
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -23,10 +25,98 @@ xy midpointOf(const line& l)
 {
     return xy((l.stP1.x + l.stP2.x) / 2.0, (l.stP1.y + l.stP2.y) / 2.0);
 }
+
+// Inputs up to this many lines are scanned; per-fix pieces have a few dozen at most.
+constexpr std::size_t kMaxScanned = 64;
+
+double distance2ToSegment(const xy& p, const line& s)
+{
+    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
+    const double px = p.x - s.stP1.x, py = p.y - s.stP1.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? (px * dx + py * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = px - t * dx, ey = py - t * dy;
+    return ex * ex + ey * ey;
+}
 } // namespace
 
-bool ChangeDecider::insideInput(const LineInfo* u) const
+ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
 {
+    if (!m_inputRead)
+    {
+        m_inputRead = true;
+        if (m_input->lineCount() <= kMaxScanned)
+        {
+            // Only closed rings enclosing a positive area have the winding the scan relies on; any
+            // other input is left to the query as it always was.
+            bool closed = true;
+            double twiceArea = 0.0;
+            m_inputLines.reserve(m_input->lineCount());
+            for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+            {
+                const LineInfo* l = it.lineInfo();
+                for (const BlackNode* v : {l->m_node1, l->m_node2})
+                    closed = closed && v->startingLines().size() == v->endingLines().size();
+                m_inputLines.push_back(l->m_line);
+                m_inputBox.vExpand(l->m_line);
+                const xy& o = m_inputLines.front().stP1;
+                const line& s = l->m_line;
+                twiceArea += (s.stP1.x - o.x) * (s.stP2.y - o.y) - (s.stP2.x - o.x) * (s.stP1.y - o.y);
+            }
+            m_inputScanned = closed && twiceArea > 0.0;
+        }
+    }
+    if (!m_inputScanned)
+        return Clear::Unknown;
+    // Well beyond the comparer's reach (within it the nearest-line query prefers lines the point lies
+    // on) and far beyond any rounding of the distances. A comparer without a clear margin has no
+    // such bound.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (!(margin > 0.0))
+        return Clear::Unknown;
+    const double reach = 4.0 * margin + 1e-3;
+    if (p.x < m_inputBox.minX - reach || p.x > m_inputBox.maxX + reach || p.y < m_inputBox.minY - reach ||
+        p.y > m_inputBox.maxY + reach)
+        return Clear::Outside;
+    const double reach2 = reach * reach;
+    int winding = 0;
+    for (const line& s : m_inputLines)
+    {
+        const xy& a = s.stP1;
+        const xy& b = s.stP2;
+        const bool boxApart = std::min(a.x, b.x) - reach > p.x || std::max(a.x, b.x) + reach < p.x ||
+                              std::min(a.y, b.y) - reach > p.y || std::max(a.y, b.y) + reach < p.y;
+        if (!boxApart && distance2ToSegment(p, s) <= reach2)
+            return Clear::Unknown;
+        if (a.y <= p.y)
+        {
+            if (b.y > p.y && CompGeom::RobustPredicates::orient2d(a, b, p) > 0.0)
+                ++winding;
+        }
+        else if (b.y <= p.y && CompGeom::RobustPredicates::orient2d(a, b, p) < 0.0)
+            --winding;
+    }
+    // The input's covered side is on the left of its lines: one turn round the point inside, none
+    // outside. Anything else (overlapping rings) is left to the query.
+    if (winding == 1)
+        return Clear::Inside;
+    if (winding == 0)
+        return Clear::Outside;
+    return Clear::Unknown;
+}
+
+bool ChangeDecider::insideInput(const LineInfo* u)
+{
+    switch (clearOfInput(midpointOf(u->m_line)))
+    {
+    case Clear::Inside:
+        return true;
+    case Clear::Outside:
+        return false;
+    case Clear::Unknown:
+        break;
+    }
     // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
     // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
     // query may answer with a neighbour of the shared line instead.

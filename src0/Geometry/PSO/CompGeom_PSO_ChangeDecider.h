@@ -2,7 +2,10 @@
 // the union come, and whatever goes or is shared is recorded as the overlap.
 #pragma once
 
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
+
+#include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -16,9 +19,25 @@ public:
     void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
 
 private:
-    bool insideInput(const PMQT::LineInfo* u) const;
+    // Where a point lies against a small input when it is well clear of every input line: the
+    // nearest-line side test then cannot differ from the winding number, which a scan of a few lines
+    // gives for less than a walk of the input's tree.
+    enum class Clear
+    {
+        Inside,
+        Outside,
+        Unknown
+    };
+    Clear clearOfInput(const xy& p);
+    bool insideInput(const PMQT::LineInfo* u);
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
+
+    // The input's lines, read once: the input does not change while the changes are decided.
+    std::vector<line> m_inputLines;
+    CompGeom::Primitives::SBoundingBox m_inputBox;
+    bool m_inputRead = false;
+    bool m_inputScanned = false;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -289,9 +289,13 @@ void PointMerger::removeSourceVertices(const xy& target, const CPointSet& source
 }
 
 // The stubs made lines again, each between its far vertex and the target.
-void PointMerger::reconnect(const xy& target, const Stubs& stubs, Tree* tree, LineInfoSet* changed) const
+void PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, Tree* tree,
+                            LineInfoSet* changed) const
 {
-    BlackNode* at = tree->tryInsertPoint(m_comparer, target, nullptr).first;
+    // With the target among the sources every vertex within reach of it went with them: the
+    // lookup before the insertion would find nothing.
+    BlackNode* at = targetIsSource ? tree->tryInsertAbsentPoint(m_comparer, target)
+                                   : tree->tryInsertPoint(m_comparer, target, nullptr).first;
     if (at == nullptr)
     {
         fail(__FILE__, __LINE__, "Refused Point",
@@ -348,7 +352,7 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     cancelOpposedStubs(stubs, target, sources, tree, changed);
     removeSourceVertices(target, sources, tree);
     if (!stubs.empty())
-        reconnect(target, stubs, tree, changed);
+        reconnect(target, sources.count(target) != 0, stubs, tree, changed);
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)

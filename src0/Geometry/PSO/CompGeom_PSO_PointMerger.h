@@ -45,7 +45,8 @@ private:
                             PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
     void removeSourceVertices(const xy& target, const CompGeom::Primitives::CPointSet& sources,
                               PMQT::Tree* tree) const;
-    void reconnect(const xy& target, const Stubs& stubs, PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
+    void reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, PMQT::Tree* tree,
+                   PMQT::LineInfoSet* changed) const;
 
     LineNoder& m_noder;
 };

@@ -220,6 +220,46 @@ TEST_F(PSOUnionCollector, CrossingSquaresAndAnEnclosedRing)
     EXPECT_EQ(m_console.str(), "");
 }
 
+// Union rings the input does not touch go or stay as a whole: one inside the input's solid part
+// goes (all of it overlap), one in the input's hole and one in the notch of its L stay, though all
+// three lie inside the input's box.
+TEST_F(PSOUnionCollector, UntouchedRingsInsideTheInputGoThoseInItsHoleOrNotchStay)
+{
+    const epsilonDoubleComparer store(0.1);
+    for (const doubleComparer* cmp : {static_cast<const doubleComparer*>(&m_cmp), static_cast<const doubleComparer*>(&store)})
+        for (bool rings : {false, true})
+        {
+            SCOPED_TRACE(rings);
+            const xy o(500000.0, 5000000.0);
+            auto place = [&](Tree& t, const std::vector<xy>& pts)
+            {
+                for (std::size_t i = 0; i < pts.size(); ++i)
+                    t.tryInsertLine(*cmp, line(o + pts[i], o + pts[(i + 1) % pts.size()]));
+            };
+            UnionCollector u(*cmp, 0, rings);
+            for (const xy& corner : {xy(60, 10), xy(15, 55), xy(70, 70)})
+            {
+                Tree sq;
+                place(sq, {corner, corner + xy(10, 0), corner + xy(10, 10), corner + xy(0, 10)});
+                u.addPolygons(&sq);
+            }
+            ASSERT_DOUBLE_EQ(u.area(), 300.0);
+            Tree input;
+            place(input, {{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}});
+            place(input, {{10, 50}, {10, 70}, {30, 70}, {30, 50}}); // the hole runs clockwise
+            u.addPolygons(&input);
+            EXPECT_EQ(m_console.str(), "");
+            EXPECT_NEAR(u.area(), 6400.0 - 400.0 + 200.0, 1e-6);
+            EXPECT_NEAR(u.totalArea(), 100.0, 1e-6);
+            EXPECT_EQ(u.tree()->lineCount(), 6u + 4u + 4u + 4u);
+            EXPECT_TRUE(allOnClosedRings(*u.tree()));
+            EXPECT_TRUE(u.containsPoint(o + xy(20, 60)));  // the ring in the hole
+            EXPECT_TRUE(u.containsPoint(o + xy(75, 75)));  // the ring in the notch
+            EXPECT_FALSE(u.containsPoint(o + xy(12, 52))); // the hole itself
+            EXPECT_FALSE(u.containsPoint(o + xy(50, 50))); // the notch itself
+        }
+}
+
 TEST_F(PSOUnionCollector, OverlapLineAndItsReverseCancel)
 {
     UnionCollector u(m_cmp, 0, false);
