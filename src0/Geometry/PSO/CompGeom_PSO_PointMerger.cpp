@@ -28,9 +28,11 @@ void PointMerger::addInputPoints(CPointSet& added)
     std::vector<xy> points;
     for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
         points.push_back(*it);
+    // While the input is as it was when its points were listed, every one of them is still there.
+    const uint64_t listed = m_input->editSerial();
     for (const xy& p : points)
     {
-        if (m_input->findPoint(m_comparer, p) == nullptr)
+        if (m_input->editSerial() != listed && m_input->findPoint(m_comparer, p) == nullptr)
             continue; // an earlier merge moved it
         if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
         {
