@@ -89,16 +89,9 @@ struct Collector
         // but a corner inserted before the edges splits empty squares, not squares holding lines.
         Tree input;
         corners.clear();
-        cornerPoints.clear();
         for (const auto& q : quads)
             for (const xy& p : q)
-            {
-                // A corner clear of every earlier one is new: the tree's lookup would find nothing.
-                const bool clear = std::none_of(cornerPoints.begin(), cornerPoints.end(),
-                                                [&](const xy& c) { return cmp.equal(c, p); });
-                corners.push_back(clear ? input.tryInsertAbsentPoint(cmp, p) : input.tryInsertPoint(cmp, p, nullptr).first);
-                cornerPoints.push_back(p);
-            }
+                corners.push_back(input.tryInsertPoint(cmp, p, nullptr).first);
         for (std::size_t k = 0; k < corners.size(); k += 4)
             for (std::size_t i = 0; i < 4; ++i)
                 if (corners[k + i] != nullptr && corners[k + (i + 1) % 4] != nullptr)
@@ -119,7 +112,6 @@ struct Collector
 
     UnionCollector union0;
     std::vector<BlackNode*> corners;
-    std::vector<xy> cornerPoints;
     double overlapSum = 0.0;
     std::size_t journalEntries = 0;
 };
