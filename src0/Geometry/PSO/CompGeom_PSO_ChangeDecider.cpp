@@ -3,6 +3,7 @@
 // addition's overlap.
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 
+#include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
@@ -158,6 +159,23 @@ void ChangeDecider::followRing(LineInfo* u, LineInfoSet& remove, LineInfoSet* ca
     }
 }
 
+// The union lines starting in a leaf that meets the input's box and ending inside it, as the tree's
+// region walk answers them. Such a leaf lies within the box the crossing pass gathered lines from,
+// so while neither tree has changed since, those lines hold every candidate.
+void ChangeDecider::collectCandidates(LineInfoSet& candidates) const
+{
+    const PMQT::Region region(m_input->region());
+    const std::vector<LineInfo*>* near = m_noder.unionLinesNearInput();
+    if (near == nullptr)
+    {
+        m_tree->collectLines(candidates, region, true);
+        return;
+    }
+    for (LineInfo* l : *near)
+        if (l->m_node1->intersects(region) && region.holds(l->m_line.stP2))
+            candidates.insert(l);
+}
+
 void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
 {
     if (m_input->pointCount() == 0)
@@ -220,7 +238,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
     if (m_rings == nullptr)
     {
         LineInfoSet candidates;
-        m_tree->collectLines(candidates, PMQT::Region(m_input->region()), true);
+        collectCandidates(candidates);
         candidates.erase(*m_changed);
         candidates.erase(remove);
         while (!candidates.empty())

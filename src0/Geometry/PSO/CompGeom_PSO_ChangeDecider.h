@@ -10,10 +10,12 @@
 namespace CompGeom::PolygonSetOps
 {
 
+class LineNoder;
+
 class ChangeDecider : public AdditionStep
 {
 public:
-    explicit ChangeDecider(UnionCollector& owner) : AdditionStep(owner) {}
+    ChangeDecider(UnionCollector& owner, const LineNoder& noder) : AdditionStep(owner), m_noder(noder) {}
 
     // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
     void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
@@ -33,6 +35,9 @@ private:
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
 
+    void collectCandidates(PMQT::LineInfoSet& candidates) const;
+
+    const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
     std::vector<line> m_inputLines;
     CompGeom::Primitives::SBoundingBox m_inputBox;

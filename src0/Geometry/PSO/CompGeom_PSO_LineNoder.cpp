@@ -47,13 +47,16 @@ void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
-    std::vector<LineInfo*> near;
+    std::vector<LineInfo*>& near = m_near;
     near.reserve(256);
     while (again)
     {
         again = false;
         // A crossing found changes both trees: the lines near the input are gathered again.
         const bool gathered = gatherNearInput(near);
+        m_nearGathered = gathered;
+        m_nearTreeSerial = m_tree->editSerial();
+        m_nearInputSerial = m_input->editSerial();
         for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
         {
             if (!intersectALine(it.lineInfo(), gathered ? &near : nullptr))
@@ -95,6 +98,13 @@ bool bBoxesApart(const line& a, const line& b, double pad)
            std::max(b.stP1.y, b.stP2.y) + pad < std::min(a.stP1.y, a.stP2.y);
 }
 } // namespace
+
+const std::vector<LineInfo*>* LineNoder::unionLinesNearInput() const
+{
+    const bool current = m_nearGathered && m_tree->editSerial() == m_nearTreeSerial &&
+                         m_input->editSerial() == m_nearInputSerial;
+    return current ? &m_near : nullptr;
+}
 
 // The gathered lines that meet the segment, as the walk along it answers them (every line the walk
 // can reach was gathered, and it keeps those meeting the segment); and whether a vertex of the union

@@ -4,6 +4,7 @@
 
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -20,6 +21,9 @@ public:
     // Repairs every line at p in the input or the union until none crosses or overlaps another.
     void intersectLinesAt(const xy& p, bool input);
     void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
+    // The union lines filed near the input's box (grown by twice the clear margin) as the crossing
+    // pass last gathered them, while neither tree has changed since; null otherwise.
+    const std::vector<PMQT::LineInfo*>* unionLinesNearInput() const;
 
 private:
     bool gatherNearInput(std::vector<PMQT::LineInfo*>& near) const;
@@ -33,6 +37,10 @@ private:
                        CompGeom::Intersections::ELineIntersection kind);
 
     PointMerger& m_merger;
+    std::vector<PMQT::LineInfo*> m_near;
+    bool m_nearGathered = false;
+    uint64_t m_nearTreeSerial = 0;
+    uint64_t m_nearInputSerial = 0;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -28,9 +28,11 @@ void PointMerger::addInputPoints(CPointSet& added)
     std::vector<xy> points;
     for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
         points.push_back(*it);
+    // While the input is as it was when its points were listed, every one of them is still there.
+    const uint64_t listed = m_input->editSerial();
     for (const xy& p : points)
     {
-        if (m_input->findPoint(m_comparer, p) == nullptr)
+        if (m_input->editSerial() != listed && m_input->findPoint(m_comparer, p) == nullptr)
             continue; // an earlier merge moved it
         if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
         {
@@ -116,16 +118,21 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
     if (tree == nullptr)
         return nullptr;
     BlackNodeSet near;
-    for (const xy& s : sources)
-        tree->collectPoints(m_comparer, s, near);
+    const bool scanned = tree == m_input && scanInputAt(sources, &near, nullptr);
+    if (!scanned)
+        for (const xy& s : sources)
+            tree->collectPoints(m_comparer, s, near);
     if (near.size() != 1)
         return nullptr;
     const BlackNode* v = near.first();
     if (!(v->point().x == target.x && v->point().y == target.y))
         return nullptr;
     LineInfoSet touching;
-    for (const xy& s : sources)
-        tree->collectLines(m_comparer, s, touching, true);
+    if (scanned)
+        scanInputAt(sources, nullptr, &touching);
+    else
+        for (const xy& s : sources)
+            tree->collectLines(m_comparer, s, touching, true);
     if (touching.size() != v->startingLines().size() + v->endingLines().size())
         return nullptr;
     std::vector<const BlackNode*> far;
@@ -137,6 +144,52 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
     }
     std::sort(far.begin(), far.end());
     return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
+}
+
+bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, LineInfoSet* touching) const
+{
+    constexpr unsigned kMaxScanned = 16;
+    if (m_input->lineCount() > kMaxScanned)
+        return false;
+    if (m_scannedSerial != m_input->editSerial())
+    {
+        m_scannedSerial = m_input->editSerial();
+        m_scannedLines.clear();
+        m_scannedPoints.clear();
+        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+        {
+            LineInfo* l = it.lineInfo();
+            m_scannedLines.push_back(l);
+            for (BlackNode* v : {l->m_node1, l->m_node2})
+                if (std::find(m_scannedPoints.begin(), m_scannedPoints.end(), v) == m_scannedPoints.end())
+                    m_scannedPoints.push_back(v);
+        }
+        // A vertex without lines would be missed by a scan of the lines.
+        m_scanUsable = m_scannedPoints.size() == m_input->pointCount();
+    }
+    if (!m_scanUsable)
+        return false;
+    // The same tests the tree applies in the leaves the walk reaches; the walk only skips leaves
+    // that cannot hold a hit.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    for (const xy& s : sources)
+    {
+        if (near != nullptr)
+            for (BlackNode* v : m_scannedPoints)
+                if (m_comparer.equal(s, v->point()))
+                    near->insert(v);
+        if (touching != nullptr)
+            for (LineInfo* l : m_scannedLines)
+            {
+                if (PMQT::bApartFromBox(s, l->m_line, margin))
+                    continue;
+                if (CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP1, s) ||
+                    CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP2, s) ||
+                    CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
+                    touching->insert(l);
+            }
+    }
+    return true;
 }
 
 // The lines at the sources become stubs towards their far vertices, carrying their ring number or

@@ -4,7 +4,9 @@
 
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
+#include <cstdint>
 #include <list>
+#include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -48,7 +50,17 @@ private:
     void reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, PMQT::Tree* tree,
                    PMQT::LineInfoSet* changed) const;
 
+    // A handful of input lines answers the lookups at a point by a plain scan, which the quadtree
+    // walk costs several times over. False when the input is too big or holds a lone vertex.
+    bool scanInputAt(const CompGeom::Primitives::CPointSet& sources, PMQT::BlackNodeSet* near,
+                     PMQT::LineInfoSet* touching) const;
+
     LineNoder& m_noder;
+    // The input's lines and vertices as of the input's edit serial m_scannedSerial.
+    mutable std::vector<PMQT::LineInfo*> m_scannedLines;
+    mutable std::vector<PMQT::BlackNode*> m_scannedPoints;
+    mutable uint64_t m_scannedSerial = 0;
+    mutable bool m_scanUsable = false;
 };
 
 } // namespace CompGeom::PolygonSetOps
