@@ -31,25 +31,7 @@ EpochBuilder::~EpochBuilder() = default;
 // The points must run counter-clockwise round a simple ring and be distinct under the comparer.
 void EpochBuilder::merge(const std::vector<xy>& ccwRing, bool closingFirst)
 {
-    const doubleComparer& cmp = m_collector->comparer();
-    Tree local;
-    std::vector<BlackNode*> vertices;
-    for (const xy& p : ccwRing)
-    {
-        const auto pnt = local.tryInsertPoint(cmp, p, nullptr);
-        if (pnt.first == nullptr)
-            return; // a point the tree refuses (not a number, out of range): the shape is dropped
-        SV_ASSERT(pnt.second);
-        vertices.push_back(pnt.first);
-    }
-    const std::size_t n = vertices.size();
-    if (closingFirst && n > 1)
-        local.tryInsertLine(vertices[n - 1], vertices[0]);
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        local.tryInsertLine(vertices[i], vertices[i + 1]);
-    if (!closingFirst && n > 1)
-        local.tryInsertLine(vertices[n - 1], vertices[0]);
-    m_collector->addPolygons(&local, 0.0);
+    m_collector->addRing(ccwRing, closingFirst);
 }
 
 void EpochBuilder::appendTri(const xy& p1, const xy& p2, const xy& p3)

@@ -163,19 +163,11 @@ void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* l
 namespace
 {
 
-// True when two lines of a small input cross at a point inside both (not at a shared end). The
-// collector tells covered from uncovered ground by the side of an input line, which only holds
-// for rings that do not cross themselves. Per-fix pieces are a few dozen lines at most; larger
-// inputs (whole regions) come from the collector's own borders and are taken as they are.
-bool bSmallInputCrossesItself(const Tree& input)
+constexpr unsigned int kMaxCrossingsChecked = 64;
+
+// True when two of the lines cross at a point inside both (not at a shared end).
+bool bLinesCrossEachOther(const std::vector<line>& lines)
 {
-    constexpr unsigned int kMaxChecked = 64;
-    if (input.lineCount() > kMaxChecked)
-        return false;
-    std::vector<line> lines;
-    lines.reserve(input.lineCount());
-    for (auto it = input.linesBegin(); it != input.linesEnd(); ++it)
-        lines.push_back(it.lineInfo()->getLine());
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         const line& a = lines[i];
@@ -198,6 +190,27 @@ bool bSmallInputCrossesItself(const Tree& input)
     return false;
 }
 
+// True when two lines of a small input cross at a point inside both (not at a shared end). The
+// collector tells covered from uncovered ground by the side of an input line, which only holds
+// for rings that do not cross themselves. Per-fix pieces are a few dozen lines at most; larger
+// inputs (whole regions) come from the collector's own borders and are taken as they are.
+bool bSmallInputCrossesItself(const Tree& input)
+{
+    if (input.lineCount() > kMaxCrossingsChecked)
+        return false;
+    std::vector<line> lines;
+    lines.reserve(input.lineCount());
+    for (auto it = input.linesBegin(); it != input.linesEnd(); ++it)
+        lines.push_back(it.lineInfo()->getLine());
+    return bLinesCrossEachOther(lines);
+}
+
+void reportSelfCrossing(int id)
+{
+    if (std::ostream* con = Debug::consoleStream())
+        *con << "$DUDO,ERR,Union collector " << id << ": an input polygon crosses itself, not added\n" << std::flush;
+}
+
 } // namespace
 
 void UnionCollector::addPolygons(Tree* input)
@@ -217,12 +230,103 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
         return;
     if (bSmallInputCrossesItself(*input))
     {
-        if (std::ostream* con = Debug::consoleStream())
-            *con << "$DUDO,ERR,Union collector " << m_id << ": an input polygon crosses itself, not added\n"
-                 << std::flush;
+        reportSelfCrossing(m_id);
         return;
     }
+    runAddition(input, inputArea, nullptr);
+}
 
+void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
+{
+    // The ring's points go into a tree of their own first: the union takes them in that tree's
+    // order, as addPolygons would, so that its tree grows the same.
+    Tree input;
+    std::vector<BlackNode*> vertices;
+    vertices.reserve(ccwRing.size());
+    for (const xy& p : ccwRing)
+    {
+        const auto pnt = input.tryInsertPoint(m_comparer, p, nullptr);
+        if (pnt.first == nullptr)
+            return; // a point the tree refuses (not a number, out of range): the ring is dropped
+        SV_ASSERT(pnt.second);
+        vertices.push_back(pnt.first);
+    }
+    const std::size_t n = vertices.size();
+    if (!empty())
+    {
+        if (closingFirst && n > 1)
+            input.tryInsertLine(vertices[n - 1], vertices[0]);
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            input.tryInsertLine(vertices[i], vertices[i + 1]);
+        if (!closingFirst && n > 1)
+            input.tryInsertLine(vertices[n - 1], vertices[0]);
+        addPolygons(&input, 0.0);
+        return;
+    }
+    m_overlap->clear();
+    m_areaCalc.m_area = 0.0;
+    if (n < 2)
+        return;
+    if (n <= kMaxCrossingsChecked)
+    {
+        std::vector<line> lines;
+        lines.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            lines.emplace_back(ccwRing[i], ccwRing[(i + 1) % n]);
+        if (bLinesCrossEachOther(lines))
+        {
+            reportSelfCrossing(m_id);
+            return;
+        }
+    }
+    runAddition(&input, 0.0, &vertices);
+}
+
+// The ring into the empty union: its points in the order of the input's tree, then from each of
+// them in that order the line to its successor, as addPolygons puts a ring into an empty union.
+void UnionCollector::insertRing(const std::vector<BlackNode*>& ring, CPointSet& added)
+{
+    const std::size_t n = ring.size();
+    std::vector<std::pair<const BlackNode*, std::size_t>> index;
+    index.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        index.emplace_back(ring[i], i);
+    std::sort(index.begin(), index.end());
+    auto position = [&](const BlackNode* v)
+    {
+        const auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(v, std::size_t{0}));
+        SV_ASSERT(it != index.end() && it->first == v);
+        return it->second;
+    };
+    std::vector<BlackNode*> made(n, nullptr);
+    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+    {
+        const xy p = *it;
+        // The ring's points are apart under the comparer, so none of them is in the union yet.
+        BlackNode* v = m_tree->tryInsertAbsentPoint(m_comparer, p);
+        if (v == nullptr)
+        {
+            fail(__FILE__, __LINE__, "Refused Point",
+                 [&](Debug& d)
+                 {
+                     d.printg("Union Collector Id: %d\n", m_id);
+                     d.print("Comparer: ", m_comparer);
+                     d.print("Error: The union refused an input point: ", p);
+                 });
+        }
+        made[position(it.node())] = v;
+        added.insert(p);
+    }
+    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+    {
+        const std::size_t i = position(it.node());
+        if (LineInfo* ln = m_tree->tryInsertLine(made[i], made[(i + 1) % n], lineFactory()).first)
+            m_changed->insert(ln);
+    }
+}
+
+void UnionCollector::runAddition(Tree* input, double inputArea, const std::vector<BlackNode*>* ring)
+{
     // The areas are put back from here after a failure: the journal may no longer hold the
     // entries that would restore them.
     const double areaBefore = m_area;
@@ -234,15 +338,19 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
         beginStep(input);
         AdditionSteps steps(*this);
         CPointSet added;
-        steps.merger.addInputPoints(added);
-        if (m_tree->lineCount() == 0)
+        if (ring != nullptr)
+            insertRing(*ring, added);
+        else
+            steps.merger.addInputPoints(added);
+        if (ring != nullptr || m_tree->lineCount() == 0)
         {
-            for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
-            {
-                LineInfo* ln = m_tree->tryInsertLine(m_comparer, it.lineInfo()->m_line, lineFactory()).first;
-                if (ln != nullptr)
-                    m_changed->insert(ln);
-            }
+            if (ring == nullptr)
+                for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+                {
+                    LineInfo* ln = m_tree->tryInsertLine(m_comparer, it.lineInfo()->m_line, lineFactory()).first;
+                    if (ln != nullptr)
+                        m_changed->insert(ln);
+                }
             if (m_rings != nullptr)
                 m_rings->rebuild();
         }

@@ -44,6 +44,10 @@ public:
     // Never throws: a failed addition is rewound.
     void addPolygons(PMQT::Tree* input, double inputArea);
     void addPolygons(PMQT::Tree* input);
+    // One simple counter-clockwise ring, its points distinct under the comparer: the same as
+    // addPolygons of a tree holding that ring (its closing line first when closingFirst) with no
+    // input area. An empty union gets the ring built once, straight into its own tree.
+    void addRing(const std::vector<xy>& ccwRing, bool closingFirst);
     // The overlap area of the last addition.
     double totalArea() const;
 
@@ -103,6 +107,10 @@ private:
     friend class AdditionStep;
 
     const PMQT::LineInfoFactory* lineFactory() const;
+    // The addition once the input passed its checks. With ring given, the union is empty and the
+    // input holds only the points of a ring, ring listing the input's vertices in the ring's order.
+    void runAddition(PMQT::Tree* input, double inputArea, const std::vector<PMQT::BlackNode*>* ring);
+    void insertRing(const std::vector<PMQT::BlackNode*>& ring, CompGeom::Primitives::CPointSet& added);
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
     void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
     // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.

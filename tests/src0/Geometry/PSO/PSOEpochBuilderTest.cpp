@@ -1,3 +1,4 @@
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
@@ -9,10 +10,14 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
@@ -227,3 +232,107 @@ TEST(PSOEpochBuilder, ManySweepsMatchTheBoostUnion)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a tree holds and in what order: its footprint, each vertex in the tree's order with the
+// rank of its creation among the vertices, then each line likewise. Two trees that agree here
+// hand the same input to any later addition.
+std::string treeLayout(const Tree& t)
+{
+    std::ostringstream out;
+    out.precision(17);
+    if (t.pointCount() == 0)
+        return "empty";
+    const auto* root = static_cast<const NonWhiteNode*>(t.root());
+    out << "root " << root->southWest().x << ' ' << root->southWest().y << ' ' << root->width() << '\n';
+    std::vector<std::uint64_t> pointSerials;
+    std::vector<std::uint64_t> lineSerials;
+    for (auto it = t.firstPoint(); it != t.pointsEnd(); ++it)
+        pointSerials.push_back(it.node()->serial());
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+        lineSerials.push_back(it.lineInfo()->serial());
+    auto rank = [](const std::vector<std::uint64_t>& all, std::uint64_t s)
+    { return std::count_if(all.begin(), all.end(), [&](std::uint64_t o) { return o < s; }); };
+    for (auto it = t.firstPoint(); it != t.pointsEnd(); ++it)
+        out << "p " << (*it).x << ' ' << (*it).y << " #" << rank(pointSerials, it.node()->serial()) << '\n';
+    for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
+    {
+        const line l = *it;
+        out << "l " << l.stP1.x << ' ' << l.stP1.y << ' ' << l.stP2.x << ' ' << l.stP2.y << " #"
+            << rank(lineSerials, it.lineInfo()->serial()) << '\n';
+    }
+    return out.str();
+}
+
+// A ring added the long way: built in a tree of its own, then added as a whole.
+void addRingAsTree(UnionCollector& c, const std::vector<xy>& ring, bool closingFirst)
+{
+    const doubleComparer& cmp = c.comparer();
+    Tree local;
+    std::vector<BlackNode*> v;
+    for (const xy& p : ring)
+    {
+        const auto pnt = local.tryInsertPoint(cmp, p, nullptr);
+        if (pnt.first == nullptr)
+            return;
+        v.push_back(pnt.first);
+    }
+    const std::size_t n = v.size();
+    if (closingFirst && n > 1)
+        local.tryInsertLine(v[n - 1], v[0]);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        local.tryInsertLine(v[i], v[i + 1]);
+    if (!closingFirst && n > 1)
+        local.tryInsertLine(v[n - 1], v[0]);
+    c.addPolygons(&local, 0.0);
+}
+
+} // namespace
+
+// A ring put straight into an empty union leaves the tree the same, order and footprint included,
+// as the ring built in a tree of its own and added; so does what follows it.
+TEST(PSOEpochBuilder, RingBuiltOnceEqualsRingBuiltTwice)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    std::vector<xy> circle;
+    for (int i = 0; i < 80; ++i)
+        circle.emplace_back(500000.0 + 7.0 * std::cos(i * 0.0785398), 4200000.0 + 7.0 * std::sin(i * 0.0785398));
+    const xy nan(std::nan(""), 0.0);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<xy>> rings;
+        bool closingFirst;
+    } cases[] = {
+        {"quadrilateral", {{xy(0, 0), xy(4, 0.5), xy(4.2, 18), xy(-0.3, 17)}}, false},
+        {"quadrilateral, closing line first", {{xy(0, 0), xy(4, 0.5), xy(4.2, 18), xy(-0.3, 17)}}, true},
+        {"far from the origin",
+         {{xy(535000.25, 4250300.5), xy(535003.75, 4250301.0), xy(535002.5, 4250318.25)}},
+         false},
+        {"straight run joined", {{xy(0, 0), xy(1, 0), xy(2, 0), xy(3, 0), xy(3, 1), xy(0, 1)}}, false},
+        {"two points", {{xy(0, 0), xy(5, 5)}}, false},
+        {"one point", {{xy(1, 1)}}, false},
+        {"crossing itself", {{xy(0, 0), xy(2, 2), xy(2, 0), xy(0, 2)}}, false},
+        {"a point refused", {{xy(0, 0), nan, xy(2, 2)}}, false},
+        {"many points", {circle}, true},
+        {"then an overlapping piece",
+         {{xy(0, 0), xy(4, 0), xy(4, 4), xy(0, 4)}, {xy(2, 2), xy(6, 2), xy(6, 6), xy(2, 6)}},
+         false},
+        {"then one beside it", {{xy(0, 0), xy(4, 0), xy(4, 4)}, {xy(10, 0), xy(14, 0), xy(14, 4)}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        UnionCollector once(cmp, 101, false);
+        UnionCollector twice(cmp, 101, false);
+        once.setTrackOverlaps(false);
+        twice.setTrackOverlaps(false);
+        for (const auto& ring : c.rings)
+        {
+            once.addRing(ring, c.closingFirst);
+            addRingAsTree(twice, ring, c.closingFirst);
+            EXPECT_EQ(treeLayout(*once.tree()), treeLayout(*twice.tree())) << c.name;
+        }
+    }
+}
