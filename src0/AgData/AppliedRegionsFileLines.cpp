@@ -25,31 +25,61 @@ bool bMayHoldLines(NodeType type)
     return type == GreyNodeType || type == BlackNodeType;
 }
 
-// A large level's nodes lie all over the heap: nearly every step is a cache miss, so the next
-// nodes and lines are asked for before the current ones are read.
-void vCopyLines(const Node* node, std::vector<line>& out)
+// The vertices below a node in walk order. Only grey nodes are read: a vertex's node is known as
+// black from its parent, so it is not touched here.
+void vCollectVertices(const Node* node, std::vector<const BlackNode*>& out)
 {
     if (node->nodeType() == BlackNodeType)
     {
-        const CompGeom::PMQT::LineInfoSet& starting = static_cast<const BlackNode*>(node)->startingLines();
-        for (const LineInfo* ln : starting)
-            __builtin_prefetch(ln);
-        for (const LineInfo* ln : starting)
-            out.push_back(ln->m_line);
+        out.push_back(static_cast<const BlackNode*>(node));
         return;
     }
     const auto* grey = static_cast<const GreyNode*>(node);
-    const Node* children[4];
+    const Node* greys[4];
     int count = 0;
     for (int i = 0; i < 4; ++i)
-        if (bMayHoldLines(grey->childType(i)))
+        if (grey->childType(i) == GreyNodeType)
         {
-            children[count] = grey->child(i);
-            __builtin_prefetch(children[count]);
+            greys[count] = grey->child(i);
+            __builtin_prefetch(greys[count]);
             ++count;
         }
-    for (int i = 0; i < count; ++i)
-        vCopyLines(children[i], out);
+    count = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const NodeType type = grey->childType(i);
+        if (type == BlackNodeType)
+            out.push_back(static_cast<const BlackNode*>(grey->child(i)));
+        else if (type == GreyNodeType)
+            vCollectVertices(greys[count++], out);
+    }
+}
+
+// A large level's nodes and lines lie all over the heap, so nearly every read is a cache miss. The
+// vertices are read in a pipeline instead: a vertex's node is asked for well ahead, its list of
+// lines a little later, the lines themselves just before they are copied.
+void vCopyLines(const Node* node, std::vector<line>& out)
+{
+    std::vector<const BlackNode*> vertices;
+    vCollectVertices(node, vertices);
+    constexpr std::size_t kStep = 6;
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (i + 3 * kStep < n)
+            __builtin_prefetch(vertices[i + 3 * kStep]);
+        if (i + 2 * kStep < n)
+        {
+            const CompGeom::PMQT::LineInfoSet& later = vertices[i + 2 * kStep]->startingLines();
+            if (!later.empty())
+                __builtin_prefetch(&*later.begin());
+        }
+        if (i + kStep < n)
+            for (const LineInfo* ln : vertices[i + kStep]->startingLines())
+                __builtin_prefetch(ln);
+        for (const LineInfo* ln : vertices[i]->startingLines())
+            out.push_back(ln->m_line);
+    }
 }
 
 // The subtrees in walk order: grey nodes are split into their quadrants, a whole layer at a time,
@@ -120,8 +150,8 @@ LinePieces copyTreeLines(const CompGeom::PMQT::Tree& tree, unsigned helpers, std
 
 unsigned copyHelpersFor(std::size_t lines)
 {
-    // Below this a walk takes a few milliseconds at most.
-    constexpr std::size_t kAlone = 16384;
+    // Below this one thread walks the level in about 2 ms on a desktop.
+    constexpr std::size_t kAlone = 8192;
     if (lines < kAlone)
         return 0;
     const unsigned cores = std::thread::hardware_concurrency();
