@@ -1,5 +1,7 @@
 #include "AgData/AppliedRegionsFile.h"
 
+#include "AgData/AppliedRegionsFileLines.h"
+
 #include "Geodetic/CPosition.h"
 #include "Tools/Diagnostics.h"
 
@@ -95,7 +97,7 @@ bool bReadAll(const std::string& path, std::vector<std::uint8_t>& out)
 struct SKeyFrameSnapshot
 {
     std::vector<std::uint8_t> head; // version block and header
-    std::vector<line> lines;
+    LinePieces lines;               // in the tree's order
     double area = 0.0;
     double total = 0.0;
 };
@@ -110,9 +112,11 @@ SKeyFrameSnapshot snapshotKeyFrame(const AppliedRegions& store, std::size_t leve
     snapshot.head.assign(version.get(), version.get() + store.versionSize());
     const std::unique_ptr<std::uint8_t[]> header = SerialFormat_01_00::headerToBuffer(c);
     snapshot.head.insert(snapshot.head.end(), header.get(), header.get() + SerialFormat_01_00::headerSize());
-    snapshot.lines.reserve(c->tree()->lineCount());
-    for (auto it = store.appliedLinesBegin(level); it != store.appliedLinesEnd(level); ++it)
-        snapshot.lines.push_back(*it);
+    // The only part of a compaction that holds the fix: the walk is shared out when the level is
+    // large, and the pieces go to the rewrite's thread as they are.
+    const CompGeom::PMQT::Tree& tree = *c->tree();
+    const unsigned helpers = copyHelpersFor(tree.lineCount());
+    snapshot.lines = copyTreeLines(tree, helpers, 16 * (helpers + 1));
     snapshot.area = c->area();
     snapshot.total = c->total();
     c->journal()->clear();
@@ -123,8 +127,9 @@ SKeyFrameSnapshot snapshotKeyFrame(const AppliedRegions& store, std::size_t leve
 std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
 {
     CompGeom::Deltas::Deltas frame;
-    for (const line& l : snapshot.lines)
-        frame.recordAddLine(l);
+    for (const std::vector<line>& piece : snapshot.lines)
+        for (const line& l : piece)
+            frame.recordAddLine(l);
     frame.recordAreaChange(snapshot.area);
     frame.recordTotal1Change(snapshot.total);
     frame.recordCheck();

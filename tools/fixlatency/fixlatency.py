@@ -7,9 +7,12 @@ no section command follows before the next fix goes out and that the console the
 fewer commands than fixes counts as never answered: the console handles each fix with one command,
 so over the run the fixes beyond the commands are the ones it skipped.
 
-  fixlatency.py TIMING_LOG [--skip-seconds S] [--label TEXT]
+  fixlatency.py TIMING_LOG [--skip-seconds S] [--label TEXT] [--sched SCHED_LOG]
 
-The first S seconds (default 5) are left out: the console starts its job there.
+The first S seconds (default 5) are left out: the console starts its job there. With a log of the
+console's GUI thread from schedsample.py, the slowest fixes are listed with how long that thread
+waited for a processor while each was pending, so that the console's own stalls can be told apart
+from a busy machine's.
 """
 import argparse
 import bisect
@@ -43,6 +46,26 @@ def percentile(sorted_values, p):
     return sorted_values[k]
 
 
+def read_sched(path):
+    samples = []
+    with open(path, encoding="ascii", errors="replace") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and all(p.isdigit() for p in parts):
+                samples.append((int(parts[0]), int(parts[1]), int(parts[2])))
+    return samples
+
+
+def waited_between(samples, times, start_us, end_us):
+    """ms the thread waited for a processor from the last sample at or before start_us to the first
+    at or after end_us (so the window may be a sample wider than asked)."""
+    i = max(0, bisect.bisect_right(times, start_us) - 1)
+    j = min(len(samples) - 1, bisect.bisect_left(times, end_us))
+    if not samples or j <= i:
+        return float("nan")
+    return (samples[j][2] - samples[i][2]) / 1e6
+
+
 def analyse(fixes, commands, skip_us):
     if not fixes or not commands:
         return None
@@ -51,9 +74,12 @@ def analyse(fixes, commands, skip_us):
     # Only fixes the console could have answered: before its last command.
     fixes = [t for t in fixes if t <= commands[-1]]
     latencies = []
+    slowest = []
     for t in fixes:
         i = bisect.bisect_left(commands, t)
         latencies.append((commands[i] - t) / 1000.0)
+        slowest.append((commands[i] - t, t, commands[i]))
+    slowest.sort(reverse=True)
     window = [c for c in commands if fixes and fixes[0] <= c <= commands[-1]]
     missed = max(0, len(fixes) - len(window))
     latencies.sort()
@@ -64,6 +90,8 @@ def analyse(fixes, commands, skip_us):
         "max": latencies[-1] if latencies else float("nan"),
         "over50": sum(1 for v in latencies if v > 50.0),
         "missed": missed,
+        "slowest": slowest[:5],
+        "start": fixes[0] - skip_us if fixes else 0,
     }
 
 
@@ -72,6 +100,7 @@ def main():
     ap.add_argument("log")
     ap.add_argument("--skip-seconds", type=float, default=5.0)
     ap.add_argument("--label", default="console")
+    ap.add_argument("--sched")
     a = ap.parse_args()
     try:
         fixes, commands = read_log(a.log)
@@ -85,6 +114,19 @@ def main():
         return 1
     print(f"{a.label}: {r['fixes']} fixes, latency median {r['median']:.1f} ms, p99 {r['p99']:.1f} ms, "
           f"max {r['max']:.1f} ms, {r['over50']} over 50 ms, {r['missed']} never answered")
+    if a.sched:
+        try:
+            samples = read_sched(a.sched)
+        except OSError as e:
+            print(f"fixlatency: cannot read {a.sched}: {e.strerror}", file=sys.stderr)
+            return 1
+        times = [s[0] for s in samples]
+        parts = []
+        for lat, fix, cmd in r["slowest"]:
+            parts.append(f"{(fix - r['start']) / 1e6:.1f} s: {lat / 1000.0:.1f} ms "
+                         f"(waited {waited_between(samples, times, fix, cmd):.1f})")
+        print(f"{a.label}: slowest fixes, with the GUI thread's wait for a processor meanwhile in ms: "
+              + ", ".join(parts))
     return 0
 
 

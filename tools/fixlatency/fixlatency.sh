@@ -85,7 +85,11 @@ cpid=$!
 (
   qpid=""
   while kill -0 "$cpid" 2>/dev/null; do
-    [ -n "$qpid" ] || qpid=$(pgrep -P "$cpid" | head -1 || true)
+    if [ -z "$qpid" ]; then
+      qpid=$(pgrep -P "$cpid" | head -1 || true)
+      # Finer samples of the same figures, to tell each slow fix's wait for a processor.
+      [ -z "$qpid" ] || /usr/bin/python3 "$top/tools/fixlatency/schedsample.py" "$qpid" "$out/sched.log" &
+    fi
     if [ -n "$qpid" ] && read -r ran waited _ <"/proc/$qpid/task/$qpid/schedstat" 2>/dev/null; then
       [ -s "$out/sched.first" ] || echo "$ran $waited" >"$out/sched.first"
       echo "$ran $waited" >"$out/sched.last"
@@ -110,5 +114,7 @@ if [ -s "$out/sched.first" ] && [ -s "$out/sched.last" ]; then
     "$(( (waited1 - waited0) / 1000000 )) ms for a processor; 1-minute load over the run:" \
     "$(sort -g "$out/load.log" | awk '{ v[NR] = $1; s += $1 } END { if (NR) printf "mean %.1f, max %.1f", s / NR, v[NR] }')"
 fi
-/usr/bin/python3 "$top/tools/fixlatency/fixlatency.py" "$out/timing.log" --label "field drive"
+sched=()
+[ ! -s "$out/sched.log" ] || sched=(--sched "$out/sched.log")
+/usr/bin/python3 "$top/tools/fixlatency/fixlatency.py" "$out/timing.log" --label "field drive" "${sched[@]}"
 exit "$rc"

@@ -12,6 +12,8 @@
 //   latency ...        with --latency: how long each fix kept the thread (model, appends, saves),
 //                      median, p99 and maximum on the real monotonic clock, with the wall and
 //                      thread CPU time of all fixes
+//   slowest ...        with --latency: the five fixes that held the thread longest, as
+//                      index:wall/CPU in ms, so that a stall can be found again
 //   error <text>       and exit status 1
 #include "FieldJob.h"
 #include "FieldJobModel.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,17 @@ int main(int argc, char** argv)
     {
         const double wall = std::chrono::duration<double>(Real::now() - dayStart).count();
         const double cpu = threadCpuSeconds() - cpuStart;
+        std::vector<std::size_t> order(latencies.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const std::size_t shown = std::min<std::size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                          [&](std::size_t a, std::size_t b) { return latencies[a] > latencies[b]; });
+        std::ostringstream slowest;
+        slowest << std::fixed << std::setprecision(1);
+        for (std::size_t k = 0; k < shown; ++k)
+            slowest << ' ' << static_cast<std::size_t>(args.from) + order[k] << ':' << latencies[order[k]] << '/'
+                    << cpuTimes[order[k]];
         std::sort(latencies.begin(), latencies.end());
         std::sort(cpuTimes.begin(), cpuTimes.end());
         const auto over = std::count_if(latencies.begin(), latencies.end(), [](double v) { return v > 50.0; });
@@ -169,6 +183,7 @@ int main(int argc, char** argv)
                   << over << " over 50 ms; thread CPU per fix median " << percentile(cpuTimes, 50) << " ms, p99 "
                   << percentile(cpuTimes, 99) << " ms, max " << (cpuTimes.empty() ? 0.0 : cpuTimes.back())
                   << " ms; wall " << wall << " s, thread CPU " << cpu << " s" << std::endl;
+        std::cout << "slowest" << slowest.str() << std::endl;
     }
     return 0;
 }
