@@ -120,9 +120,6 @@ public:
     bool foreachPoint(BlackNodeHandler* handler) const;
     bool foreachPoint(BlackNodeHandler* handler, const Region& region) const;
     bool foreachLine(LineInfoHandler* handler) const;
-    // Appends every line's coordinates in the order linesBegin() walks them; far quicker than that
-    // walk on a large tree.
-    void copyLines(std::vector<line>& out) const;
     bool foreachLine(LineInfoHandler* handler, const Region& region, bool startsOnly) const;
     bool foreachLineLeftOf(const xy& p, LineInfoHandler* hndl) const;
     bool foreachLineDownOf(const xy& p, LineInfoHandler* hndl) const;
