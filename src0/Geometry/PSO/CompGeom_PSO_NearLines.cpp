@@ -16,24 +16,16 @@ namespace CompGeom::PolygonSetOps
 
 using namespace CompGeom::PMQT;
 
-void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+namespace
 {
-    out.clear();
-    const Node* root = tree.root();
-    if (root == nullptr || root->nodeType() == WhiteNodeType)
-        return;
-    // A quadrant's square comes from its parent's, to within rounding; the callers' boxes carry
-    // their own pad, so the test need not be tolerant.
-    const auto meets = [&](const xy& sw, double w)
-    { return !(sw.x > maxX || sw.x + w < minX || sw.y > maxY || sw.y + w < minY); };
-    const auto* top = static_cast<const NonWhiteNode*>(root);
-    if (!meets(top->southWest(), top->width()))
-        return;
-    // Depth first with an explicit stack: no virtual call per node and none for empty quadrants.
-    // The stack's block is kept for the thread's next gathering.
+// Depth first with an explicit stack over the quadrants `meets` lets in: no virtual call per node
+// and none for empty quadrants. A leaf visit that returns false ends the walk, which then returns
+// false. The stack's block is kept for the thread's next walk.
+template <class Meets, class OnBlack, class OnDark>
+bool bWalkLeaves(const NonWhiteNode* top, const Meets& meets, const OnBlack& onBlack, const OnDark& onDark)
+{
     thread_local std::vector<const NonWhiteNode*> stack;
     stack.assign(1, top);
-    const auto take = [&](const LineInfoSet& lines) { out.insert(out.end(), lines.begin(), lines.end()); };
     while (!stack.empty())
     {
         const NonWhiteNode* n = stack.back();
@@ -50,20 +42,43 @@ void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, do
             break;
         }
         case BlackNodeType:
-        {
-            const auto* b = static_cast<const BlackNode*>(n);
-            take(b->startingLines());
-            take(b->endingLines());
-            take(b->passingLines());
+            if (!onBlack(*static_cast<const BlackNode*>(n)))
+                return false;
             break;
-        }
         case DarkNodeType:
-            take(static_cast<const DarkNode*>(n)->passingLines());
+            if (!onDark(*static_cast<const DarkNode*>(n)))
+                return false;
             break;
         default:
             break;
         }
     }
+    return true;
+}
+} // namespace
+
+void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+{
+    out.clear();
+    const Node* root = tree.root();
+    if (root == nullptr || root->nodeType() == WhiteNodeType)
+        return;
+    // A quadrant's square comes from its parent's, to within rounding; the callers' boxes carry
+    // their own pad, so the test need not be tolerant.
+    const auto meets = [&](const xy& sw, double w)
+    { return !(sw.x > maxX || sw.x + w < minX || sw.y > maxY || sw.y + w < minY); };
+    const auto* top = static_cast<const NonWhiteNode*>(root);
+    if (!meets(top->southWest(), top->width()))
+        return;
+    const auto take = [&](const LineInfoSet& lines)
+    {
+        out.insert(out.end(), lines.begin(), lines.end());
+        return true;
+    };
+    bWalkLeaves(
+        top, meets,
+        [&](const BlackNode& b) { return take(b.startingLines()) && take(b.endingLines()) && take(b.passingLines()); },
+        [&](const DarkNode& d) { return take(d.passingLines()); });
     // A line passing several leaves is filed in each.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -142,40 +157,16 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s)
         }
         return true;
     };
-    thread_local std::vector<const NonWhiteNode*> stack;
-    stack.assign(1, top);
-    while (!stack.empty())
-    {
-        const NonWhiteNode* n = stack.back();
-        stack.pop_back();
-        switch (n->nodeType())
+    const bool clearedAll = bWalkLeaves(
+        top, near,
+        [&](const BlackNode& b)
         {
-        case GreyNodeType:
-        {
-            const auto* g = static_cast<const GreyNode*>(n);
-            const double w = g->width() / 2.0;
-            for (int i = 0; i < 4; ++i)
-                if (g->childType(i) != WhiteNodeType && near(g->childSouthWest(i), w))
-                    stack.push_back(static_cast<const NonWhiteNode*>(g->child(i)));
-            break;
-        }
-        case BlackNodeType:
-        {
-            const auto* b = static_cast<const BlackNode*>(n);
-            if (!bNoVertexHit(cmp, s, *b, margin) || !noHitIn(b->startingLines()) || !noHitIn(b->endingLines()) ||
-                !noHitIn(b->passingLines()))
-                return true;
-            break;
-        }
-        case DarkNodeType:
-            if (!noHitIn(static_cast<const DarkNode*>(n)->passingLines()))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+            return bNoVertexHit(cmp, s, b, margin) && noHitIn(b.startingLines()) && noHitIn(b.endingLines()) &&
+                   noHitIn(b.passingLines());
+        },
+        [&](const DarkNode& d) { return noHitIn(d.passingLines()); });
+    return !clearedAll;
 }
 
 } // namespace CompGeom::PolygonSetOps
+
