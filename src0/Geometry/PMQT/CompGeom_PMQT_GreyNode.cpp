@@ -135,22 +135,6 @@ bool GreyNode::setChild(int index, Node* node)
     return true;
 }
 
-xy GreyNode::childSouthWest(int index) const
-{
-    const double h = m_width / 2.0;
-    switch (index)
-    {
-    case NE:
-        return xy(m_southWest.x + h, m_southWest.y + h);
-    case NW:
-        return xy(m_southWest.x, m_southWest.y + h);
-    case SE:
-        return xy(m_southWest.x + h, m_southWest.y);
-    default:
-        return m_southWest;
-    }
-}
-
 int GreyNode::indexOf(const Node* node) const
 {
     for (int i = 0; i < 4; ++i)
@@ -161,11 +145,10 @@ int GreyNode::indexOf(const Node* node) const
 
 int GreyNode::childIndexFor(const xy& p) const
 {
-    const doubleComparer& cmp = sharedComparer();
     const double h = m_width / 2.0;
     const double mx = m_southWest.x + h, my = m_southWest.y + h;
-    const bool south = p.y <= my || cmp.equal(p.y, my);
-    const bool west = p.x <= mx || cmp.equal(p.x, mx);
+    const bool south = bAtOrBelowSplit(p.y, my);
+    const bool west = bAtOrBelowSplit(p.x, mx);
     if (south)
         return west ? SW : SE;
     return west ? NW : NE;
