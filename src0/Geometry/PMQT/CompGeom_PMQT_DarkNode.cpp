@@ -115,7 +115,7 @@ bool DarkNode::isMeetingHit(const doubleComparer& cmp, const line& s, const Line
 {
     const line& l = ln->m_line;
     // Whatever the flags, segments that do not intersect are no hit.
-    if (bApartFromBox(s, l, dClearMargin(cmp)) || CI::bClearlyApart(cmp, s, l))
+    if (bApartFromBox(s, l, dClearMargin(cmp)))
         return false;
     const bool ap = bEqual(cmp, s.stP1, l.stP1), bq = bEqual(cmp, s.stP2, l.stP2);
     const bool aq = bEqual(cmp, s.stP1, l.stP2), bp = bEqual(cmp, s.stP2, l.stP1);
@@ -131,13 +131,7 @@ bool DarkNode::isMeetingHit(const doubleComparer& cmp, const line& s, const Line
             return false;
     }
     else if (ap || bq || aq || bp)
-    {
         shares = skipSharedEnd;
-        // Neighbours along a ring mostly meet at their shared end alone: a hit at ends only,
-        // which the full test below would find at four times the cost.
-        if (CI::bMeetOnlyAtSharedEnd(cmp, s, l))
-            return !shares;
-    }
     CI::EIntersectionLocation locA = CI::NoLocation, locB = CI::NoLocation;
     if (!CI::bSegmentsIntersect(cmp, s, l, nullptr, nullptr, &locA, &locB))
         return false;

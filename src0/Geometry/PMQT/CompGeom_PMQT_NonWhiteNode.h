@@ -21,13 +21,17 @@ inline double dClearMargin(const doubleComparer& cmp)
 // below). Every descent asks this twice per level; a v clearly above m needs no comparer call.
 inline bool bAtOrBelowSplit(double v, double m)
 {
-    static const doubleComparer& s_cmp = sharedComparer();
-    static const double s_margin = dClearMargin(s_cmp);
+    struct Judge
+    {
+        const doubleComparer& cmp;
+        double margin;
+    };
+    static const Judge s_judge{sharedComparer(), dClearMargin(sharedComparer())};
     if (v <= m)
         return true;
-    if (s_margin > 0.0 && v - m > s_margin)
+    if (s_judge.margin > 0.0 && v - m > s_judge.margin)
         return false;
-    return s_cmp.equal(v, m);
+    return s_judge.cmp.equal(v, m);
 }
 
 // Whether the point, or the second segment, lies farther than margin from the segment's box along
