@@ -853,7 +853,8 @@ Node* GreyNode::insertLine(LineInfo* ln)
         Node* c = m_children[i].get();
         Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
                                                 : asNonWhite(c)->insertLine(ln);
-        if (setChild(i, r))
+        // Most children hand themselves back: no slot to rewrite.
+        if (r != c && setChild(i, r))
             changed = true;
     }
     return changed ? coalesce() : this;
@@ -887,7 +888,8 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
         if (!enter[i])
             continue;
         Node* c = m_children[i].get();
-        if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
+        Node* r = asNonWhite(c)->removeLine(ln, dropOrphans);
+        if (r != c && setChild(i, r))
             changed = true;
     }
     return changed ? coalesce() : this;
