@@ -248,6 +248,14 @@ bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
             return false;
         if (p.x > x1 + margin && p.x < x2 - margin && p.y > y1 + margin && p.y < y2 - margin)
             return true;
+        // The closed box test, asking the comparer only about a side within its reach: vertices
+        // often sit on split lines (the first one lies on every split round it).
+        const auto within = [&](double v, double lo, double hi)
+        {
+            return (lo < v && v < hi) || (std::fabs(v - lo) <= margin && cmp.equal(v, lo)) ||
+                   (std::fabs(v - hi) <= margin && cmp.equal(v, hi));
+        };
+        return within(p.x, x1, x2) && within(p.y, y1, y2);
     }
     return box().bContains(cmp, p, IntervalType::Closed);
 }
