@@ -233,7 +233,17 @@ SBoundingBox NonWhiteNode::box() const
 
 bool NonWhiteNode::containsPoint(const xy& p) const
 {
-    return box().bContains(sharedComparer(), p, IntervalType::LowerOpen);
+    // The lower-open box test, asking the comparer only about an upper side within its reach.
+    const doubleComparer& cmp = sharedComparer();
+    const double margin = dClearMargin(cmp);
+    if (margin > 0.0)
+    {
+        const auto within = [&](double v, double lo, double hi)
+        { return (lo < v && v < hi) || (std::fabs(v - hi) <= margin && cmp.equal(v, hi)); };
+        return within(p.x, m_southWest.x, m_southWest.x + m_width) &&
+               within(p.y, m_southWest.y, m_southWest.y + m_width);
+    }
+    return box().bContains(cmp, p, IntervalType::LowerOpen);
 }
 
 bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
