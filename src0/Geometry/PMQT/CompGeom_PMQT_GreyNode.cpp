@@ -156,9 +156,15 @@ int GreyNode::childIndexFor(const xy& p) const
 
 Node* GreyNode::coalesce()
 {
+    // A grey child, or two black ones, keep this node: most calls stop at the first grey child.
     int sum = 0;
     for (int i = 0; i < 4; ++i)
-        sum += iWeight(childType(i));
+    {
+        const NodeType t = childType(i);
+        if (t == GreyNodeType)
+            return this;
+        sum += iWeight(t);
+    }
     if (sum >= 2)
         return this;
     if (sum == 1)
