@@ -485,7 +485,10 @@ Node* BlackNode::insertPoint(BlackNode* node)
     const double half = m_width / 2.0;
     setLocation(grey->childSouthWest(q), half);
     grey->setChild(q, this);
-    for (int i = 0; i < 4; ++i)
+    // A vertex newly placed has no lines yet: its side squares all stay empty.
+    const LineInfoSet* const lists[3] = {&m_startingLines, &m_endingLines, &m_passingLines};
+    const bool anyLines = !(m_startingLines.empty() && m_endingLines.empty() && m_passingLines.empty());
+    for (int i = 0; anyLines && i < 4; ++i)
     {
         if (i == q)
             continue;
@@ -493,7 +496,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
         // the side squares stay empty, so the node is made only once a line crosses it.
         const xy sw = grey->childSouthWest(i);
         DarkNode* dark = nullptr;
-        for (const LineInfoSet* list : {&m_startingLines, &m_endingLines, &m_passingLines})
+        for (const LineInfoSet* list : lists)
             for (LineInfo* ln : *list)
                 if (bSquareCrossesLine(sw, half, ln->m_line))
                 {

@@ -135,22 +135,6 @@ bool GreyNode::setChild(int index, Node* node)
     return true;
 }
 
-xy GreyNode::childSouthWest(int index) const
-{
-    const double h = m_width / 2.0;
-    switch (index)
-    {
-    case NE:
-        return xy(m_southWest.x + h, m_southWest.y + h);
-    case NW:
-        return xy(m_southWest.x, m_southWest.y + h);
-    case SE:
-        return xy(m_southWest.x + h, m_southWest.y);
-    default:
-        return m_southWest;
-    }
-}
-
 int GreyNode::indexOf(const Node* node) const
 {
     for (int i = 0; i < 4; ++i)
@@ -161,11 +145,10 @@ int GreyNode::indexOf(const Node* node) const
 
 int GreyNode::childIndexFor(const xy& p) const
 {
-    const doubleComparer& cmp = sharedComparer();
     const double h = m_width / 2.0;
     const double mx = m_southWest.x + h, my = m_southWest.y + h;
-    const bool south = p.y <= my || cmp.equal(p.y, my);
-    const bool west = p.x <= mx || cmp.equal(p.x, mx);
+    const bool south = bAtOrBelowSplit(p.y, my);
+    const bool west = bAtOrBelowSplit(p.x, mx);
     if (south)
         return west ? SW : SE;
     return west ? NW : NE;
@@ -173,9 +156,15 @@ int GreyNode::childIndexFor(const xy& p) const
 
 Node* GreyNode::coalesce()
 {
+    // A grey child, or two black ones, keep this node: most calls stop at the first grey child.
     int sum = 0;
     for (int i = 0; i < 4; ++i)
-        sum += iWeight(childType(i));
+    {
+        const NodeType t = childType(i);
+        if (t == GreyNodeType)
+            return this;
+        sum += iWeight(t);
+    }
     if (sum >= 2)
         return this;
     if (sum == 1)
@@ -870,7 +859,8 @@ Node* GreyNode::insertLine(LineInfo* ln)
         Node* c = m_children[i].get();
         Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
                                                 : asNonWhite(c)->insertLine(ln);
-        if (setChild(i, r))
+        // Most children hand themselves back: no slot to rewrite.
+        if (r != c && setChild(i, r))
             changed = true;
     }
     return changed ? coalesce() : this;
@@ -904,7 +894,8 @@ Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
         if (!enter[i])
             continue;
         Node* c = m_children[i].get();
-        if (setChild(i, asNonWhite(c)->removeLine(ln, dropOrphans)))
+        Node* r = asNonWhite(c)->removeLine(ln, dropOrphans);
+        if (r != c && setChild(i, r))
             changed = true;
     }
     return changed ? coalesce() : this;

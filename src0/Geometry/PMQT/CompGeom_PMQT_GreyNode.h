@@ -21,7 +21,22 @@ public:
     // The kind of a quadrant's node, kept here so that walks deciding on a child need not read it.
     NodeType childType(int index) const { return static_cast<NodeType>(m_childTypes[index]); }
     bool setChild(int index, Node* node);
-    xy childSouthWest(int index) const;
+    // Inline: line insertions and removals ask it for every quadrant on their way down.
+    xy childSouthWest(int index) const
+    {
+        const double h = m_width / 2.0;
+        switch (index)
+        {
+        case 0: // NE
+            return xy(m_southWest.x + h, m_southWest.y + h);
+        case 1: // NW
+            return xy(m_southWest.x, m_southWest.y + h);
+        case 2: // SE
+            return xy(m_southWest.x + h, m_southWest.y);
+        default: // SW
+            return m_southWest;
+        }
+    }
     int indexOf(const Node* node) const;
     int childIndexFor(const xy& p) const;
     Node* coalesce();

@@ -45,6 +45,30 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     const double len2 = dx * dx + dy * dy;
     if (!(len2 > 0.0))
         return EClear::Undecided;
+    // Clip the segment to the shrunk square (parametric, t in [0, 1]) first: most squares asked
+    // about are crossed. A segment that runs through the shrunk square has corners on both sides
+    // of its line, so the corner test below could not have called it missed.
+    if (width > 2.0 * margin)
+    {
+        double t0 = 0.0, t1 = 1.0;
+        const auto clip = [&](double p, double q)
+        {
+            // The part with p * t <= q stays.
+            if (p == 0.0)
+                return q > 0.0;
+            const double t = q / p;
+            if (p < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 < t1;
+        };
+        const double ix1 = sw.x + margin, ix2 = sw.x + width - margin;
+        const double iy1 = sw.y + margin, iy2 = sw.y + width - margin;
+        if (clip(-dx, x1 - ix1) && clip(dx, ix2 - x1) && clip(-dy, y1 - iy1) && clip(dy, iy2 - y1) &&
+            (t1 - t0) * (t1 - t0) * len2 > margin * margin)
+            return EClear::Crosses;
+    }
     // A corner is clear of the line when |cross| > margin * length; compared squared.
     const double m2 = margin * margin * len2;
     int above = 0, below = 0;
@@ -57,27 +81,6 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     }
     if (above == 4 || below == 4)
         return EClear::Misses;
-    // Clip the segment to the shrunk square (parametric, t in [0, 1]).
-    if (!(width > 2.0 * margin))
-        return EClear::Undecided;
-    double t0 = 0.0, t1 = 1.0;
-    const auto clip = [&](double p, double q)
-    {
-        // The part with p * t <= q stays.
-        if (p == 0.0)
-            return q > 0.0;
-        const double t = q / p;
-        if (p < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        return t0 < t1;
-    };
-    const double ix1 = sw.x + margin, ix2 = sw.x + width - margin;
-    const double iy1 = sw.y + margin, iy2 = sw.y + width - margin;
-    if (clip(-dx, x1 - ix1) && clip(dx, ix2 - x1) && clip(-dy, y1 - iy1) && clip(dy, iy2 - y1) &&
-        (t1 - t0) * (t1 - t0) * len2 > margin * margin)
-        return EClear::Crosses;
     return EClear::Undecided;
 }
 
@@ -230,7 +233,17 @@ SBoundingBox NonWhiteNode::box() const
 
 bool NonWhiteNode::containsPoint(const xy& p) const
 {
-    return box().bContains(sharedComparer(), p, IntervalType::LowerOpen);
+    // The lower-open box test, asking the comparer only about an upper side within its reach.
+    const doubleComparer& cmp = sharedComparer();
+    const double margin = dClearMargin(cmp);
+    if (margin > 0.0)
+    {
+        const auto within = [&](double v, double lo, double hi)
+        { return (lo < v && v < hi) || (std::fabs(v - hi) <= margin && cmp.equal(v, hi)); };
+        return within(p.x, m_southWest.x, m_southWest.x + m_width) &&
+               within(p.y, m_southWest.y, m_southWest.y + m_width);
+    }
+    return box().bContains(cmp, p, IntervalType::LowerOpen);
 }
 
 bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
@@ -245,6 +258,14 @@ bool NonWhiteNode::containsPoint(const doubleComparer& cmp, const xy& p) const
             return false;
         if (p.x > x1 + margin && p.x < x2 - margin && p.y > y1 + margin && p.y < y2 - margin)
             return true;
+        // The closed box test, asking the comparer only about a side within its reach: vertices
+        // often sit on split lines (the first one lies on every split round it).
+        const auto within = [&](double v, double lo, double hi)
+        {
+            return (lo < v && v < hi) || (std::fabs(v - lo) <= margin && cmp.equal(v, lo)) ||
+                   (std::fabs(v - hi) <= margin && cmp.equal(v, hi));
+        };
+        return within(p.x, x1, x2) && within(p.y, y1, y2);
     }
     return box().bContains(cmp, p, IntervalType::Closed);
 }

@@ -17,6 +17,23 @@ inline double dClearMargin(const doubleComparer& cmp)
     return cmp.clearMargin();
 }
 
+// Whether v lies at or below the split at m as the shared comparer judges it (equal counts as
+// below). Every descent asks this twice per level; a v clearly above m needs no comparer call.
+inline bool bAtOrBelowSplit(double v, double m)
+{
+    struct Judge
+    {
+        const doubleComparer& cmp;
+        double margin;
+    };
+    static const Judge s_judge{sharedComparer(), dClearMargin(sharedComparer())};
+    if (v <= m)
+        return true;
+    if (s_judge.margin > 0.0 && v - m > s_judge.margin)
+        return false;
+    return s_judge.cmp.equal(v, m);
+}
+
 // Whether the point, or the second segment, lies farther than margin from the segment's box along
 // an axis: no tolerant test of a comparer with that clear margin then has them meet. Never with
 // margin 0 or a NaN coordinate.

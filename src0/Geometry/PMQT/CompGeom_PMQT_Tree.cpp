@@ -48,10 +48,9 @@ bool bUsable(const xy& p)
 // The quadrant a grey node of that square would route p to (GreyNode::childIndexFor).
 int iQuadrant(const xy& sw, double w, const xy& p)
 {
-    const doubleComparer& cmp = sharedComparer();
     const double mx = sw.x + w / 2.0, my = sw.y + w / 2.0;
-    const bool south = p.y <= my || cmp.equal(p.y, my);
-    const bool west = p.x <= mx || cmp.equal(p.x, mx);
+    const bool south = bAtOrBelowSplit(p.y, my);
+    const bool west = bAtOrBelowSplit(p.x, mx);
     if (south)
         return west ? SW : SE;
     return west ? NW : NE;

@@ -1,11 +1,15 @@
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <vector>
 
 using namespace CompGeom::PMQT;
+using CompGeom::Primitives::IntervalType;
+using CompGeom::Primitives::SBoundingBox;
 
 namespace
 {
@@ -42,6 +46,82 @@ TEST(PMQTNode, SquareOwnsItsEastAndNorthEdgesOnly)
     EXPECT_FALSE(d.containsPoint(xy(4 + 2e-6, 2)));
     // The comparer form is closed on every side.
     EXPECT_TRUE(d.containsPoint(sharedComparer(), xy(0, 2)));
+}
+
+// The square and quadrant tests decide points near a side without the general box test; they must
+// agree with it (and with the comparer) at every distance around the tolerance, on every side.
+TEST(PMQTNode, SideShortcutsAgreeWithTheBoxTest)
+{
+    const doubleComparer& cmp = sharedComparer();
+    DarkNode d(xy(1000.25, -500.5), 8);
+    GreyNode g(xy(1000.25, -500.5), 8);
+    const SBoundingBox b = d.box();
+    const double offsets[] = {-3e-6, -2e-6,  -1.5e-6, -1e-6,  -9.9e-7, -5e-7, 0.0,
+                              5e-7,  9.9e-7, 1e-6,    1.5e-6, 2e-6,    3e-6};
+    const double xs[] = {b.minX, b.maxX, 1004.25, 1001.0};
+    const double ys[] = {b.minY, b.maxY, -496.5, -499.0};
+    const auto quadrant = [&](const xy& p)
+    {
+        const bool south = p.y <= -496.5 || cmp.equal(p.y, -496.5);
+        const bool west = p.x <= 1004.25 || cmp.equal(p.x, 1004.25);
+        return south ? (west ? 3 : 2) : (west ? 1 : 0);
+    };
+    for (double bx : xs)
+        for (double by : ys)
+            for (double ox : offsets)
+                for (double oy : offsets)
+                {
+                    const xy p(bx + ox, by + oy);
+                    EXPECT_EQ(d.containsPoint(p), b.bContains(cmp, p, IntervalType::LowerOpen)) << p.x << ", " << p.y;
+                    EXPECT_EQ(d.containsPoint(cmp, p), b.bContains(cmp, p, IntervalType::Closed)) << p.x << ", " << p.y;
+                    EXPECT_EQ(g.childIndexFor(p), quadrant(p)) << p.x << ", " << p.y;
+                }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const xy& p : {xy(nan, -499.0), xy(1001.0, nan)})
+    {
+        EXPECT_FALSE(d.containsPoint(p));
+        EXPECT_FALSE(d.containsPoint(cmp, p));
+    }
+}
+
+// The square tests settle most segments by clear-margin shortcuts; every answer must be the tolerant
+// box test's: segments through the square, along and just off its sides, through and past its
+// corners, and ending on or near its sides.
+TEST(PMQTNode, SquareCrossingShortcutsAgreeWithTheBoxTest)
+{
+    const doubleComparer& cmp = sharedComparer();
+    const xy sw(1000.25, -500.5);
+    const double w = 0.5;
+    DarkNode d(sw, w);
+    const SBoundingBox b = d.box();
+    const double near[] = {-3e-6, -1e-6, -5e-7, 0.0, 5e-7, 1e-6, 3e-6};
+    const double xs[] = {b.minX - 0.3, b.minX, b.minX + 0.1, b.maxX, b.maxX + 0.3};
+    const double ys[] = {b.minY - 0.3, b.minY, b.minY + 0.2, b.maxY, b.maxY + 0.3};
+    std::vector<xy> ends;
+    for (double x : xs)
+        for (double y : ys)
+            for (double o : near)
+            {
+                ends.emplace_back(x + o, y);
+                ends.emplace_back(x, y + o);
+            }
+    int crossed = 0, missed = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        for (std::size_t j = 0; j < ends.size(); ++j)
+        {
+            const line s(ends[i], ends[j]);
+            const bool lowerOpen = CompGeom::Intersections::bBoxCrossesLine(
+                b, cmp, s, CompGeom::Intersections::SegmentOnly, IntervalType::LowerOpen);
+            ASSERT_EQ(NonWhiteNode::bSquareCrossesLine(sw, w, s), lowerOpen)
+                << s.stP1.x << ", " << s.stP1.y << " - " << s.stP2.x << ", " << s.stP2.y;
+            ASSERT_EQ(d.crossesLine(cmp, s), CompGeom::Intersections::bBoxCrossesLine(
+                                                 b, cmp, s, CompGeom::Intersections::SegmentOnly, IntervalType::Closed))
+                << s.stP1.x << ", " << s.stP1.y << " - " << s.stP2.x << ", " << s.stP2.y;
+            (lowerOpen ? crossed : missed)++;
+        }
+    // Both answers came up many times.
+    EXPECT_GT(crossed, 100);
+    EXPECT_GT(missed, 100);
 }
 
 TEST(PMQTNode, CoalesceByChildWeights)
