@@ -651,6 +651,7 @@ TEST_P(MainViewShots, IdleAndRunning)
     const auto orange = [](QColor c) { return c.red() > 150 && c.green() > 80 && c.green() < 140 && c.blue() < 80; };
     const auto green = [](QColor c) { return c.green() > 110 && c.red() < 90 && c.blue() < 90; };
 
+    QCoreApplication::processEvents(); // the bars lay out their boxes on a posted event
     QImage idle = content->grab().toImage();
     idle.save(TestShots::dir("Screens") + QString("/MainView_idle_%1.png").arg(GetParam()));
     const QRect firstTab(
@@ -661,6 +662,7 @@ TEST_P(MainViewShots, IdleAndRunning)
 
     job(true);
     go(GA::FieldReviewPage);
+    QCoreApplication::processEvents();
     QImage running = content->grab().toImage();
     running.save(TestShots::dir("Screens") + QString("/MainView_job_%1.png").arg(GetParam()));
     const QRect frame = view->sideButtonFrame()->geometry();
@@ -668,6 +670,7 @@ TEST_P(MainViewShots, IdleAndRunning)
     EXPECT_FALSE(hasPixel(running, QRect(0, frame.top(), frame.width(), frame.height()), green));
 
     view->showPanButton()->click();
+    QCoreApplication::processEvents();
     QImage panel = content->grab().toImage();
     panel.save(TestShots::dir("Screens") + QString("/MainView_panpanel_%1.png").arg(GetParam()));
     EXPECT_TRUE(hasPixel(panel, view->panPanel()->geometry(), green));
