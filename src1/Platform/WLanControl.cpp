@@ -28,6 +28,12 @@ wpa_ctrl* g_command = nullptr;
 std::atomic<wpa_ctrl*> g_monitor{nullptr};
 bool g_presenceReported = false;
 
+// The monitor thread prints too: a line goes out in one write so the two never interleave within it.
+void putLine(const std::string& line)
+{
+    std::cout << (line + '\n') << std::flush;
+}
+
 std::string interfacePath()
 {
     return WL::strControlDirectory() + "/" + WL::firstInterfaceName();
@@ -47,7 +53,7 @@ std::string interfacePath()
             ::sleep(1);
             continue;
         }
-        std::cout << "monport -> " << std::string(buf.data(), len) << std::endl;
+        putLine("monport -> " + std::string(buf.data(), len));
     }
 }
 
@@ -152,7 +158,7 @@ wpa_ctrl* WL::monitoringPort()
             }
         }
     }
-    std::cout << "Attached monitor port" << std::endl;
+    putLine("Attached monitor port");
     return g_monitor.load();
 }
 

@@ -113,8 +113,9 @@ void ToolsViewConsoleWifi_Status::handleItemClicked(const QModelIndex& index)
     network.setSecurity(record.security);
     network.setKeyMode(record.cipher);
 
-    std::cout << "ssid = |" << tmp->text().toStdString() << "|" << std::endl;
-    std::cout << "   " << (network.isPsk() ? 1 : 0) << std::endl;
+    // Both lines in one write: the WiFi monitor thread prints meanwhile.
+    std::cout << ("ssid = |" + tmp->text().toStdString() + "|\n   " + (network.isPsk() ? "1" : "0") + "\n")
+              << std::flush;
 
     m_connectionPage->setNetwork(network);
     showPageIn<ToolsViewConsoleWifi>(1);
