@@ -83,7 +83,8 @@ struct Collector
         union0.setDeltaLimitCheck(false);
     }
 
-    void add(const doubleComparer& cmp, const Quads& quads)
+    // Out of line so that a profiler can count one addition, input tree included.
+    [[gnu::noinline]] void add(const doubleComparer& cmp, const Quads& quads)
     {
         // The corners first, then the edges between them: the same tree as inserting edge by edge,
         // but a corner inserted before the edges splits empty squares, not squares holding lines.

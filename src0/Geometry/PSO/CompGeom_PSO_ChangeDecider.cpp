@@ -42,32 +42,59 @@ double distance2ToSegment(const xy& p, const line& s)
 }
 } // namespace
 
+// The input does not change while the changes are decided: a small one is read once.
+void ChangeDecider::readInput()
+{
+    if (m_inputRead)
+        return;
+    m_inputRead = true;
+    if (m_input->lineCount() > kMaxScanned)
+        return;
+    // Only closed rings enclosing a positive area have the winding the scan relies on; any
+    // other input is left to the query as it always was.
+    bool closed = true;
+    double twiceArea = 0.0;
+    m_inputLines.reserve(m_input->lineCount());
+    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+    {
+        const LineInfo* l = it.lineInfo();
+        for (const BlackNode* v : {l->m_node1, l->m_node2})
+        {
+            closed = closed && v->startingLines().size() == v->endingLines().size();
+            if (std::find(m_inputVertices.begin(), m_inputVertices.end(), v) == m_inputVertices.end())
+                m_inputVertices.push_back(v);
+        }
+        m_inputLines.push_back(l->m_line);
+        m_inputBox.vExpand(l->m_line);
+        const xy& o = m_inputLines.front().stP1;
+        const line& s = l->m_line;
+        twiceArea += (s.stP1.x - o.x) * (s.stP2.y - o.y) - (s.stP2.x - o.x) * (s.stP1.y - o.y);
+    }
+    m_inputScanned = closed && twiceArea > 0.0;
+    m_inputVerticesListed = m_inputVertices.size() == m_input->pointCount();
+}
+
+bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
+{
+    // The tree's lookup tests the vertices of every leaf within the comparer's reach of p, which
+    // hold every vertex the comparer calls equal to p: with one such vertex it is the answer.
+    if (!m_inputVerticesListed || !(PMQT::dClearMargin(m_comparer) > 0.0))
+        return false;
+    found = nullptr;
+    for (const BlackNode* v : m_inputVertices)
+    {
+        if (!m_comparer.equal(p, v->point()))
+            continue;
+        if (found != nullptr)
+            return false;
+        found = v;
+    }
+    return true;
+}
+
 ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
 {
-    if (!m_inputRead)
-    {
-        m_inputRead = true;
-        if (m_input->lineCount() <= kMaxScanned)
-        {
-            // Only closed rings enclosing a positive area have the winding the scan relies on; any
-            // other input is left to the query as it always was.
-            bool closed = true;
-            double twiceArea = 0.0;
-            m_inputLines.reserve(m_input->lineCount());
-            for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
-            {
-                const LineInfo* l = it.lineInfo();
-                for (const BlackNode* v : {l->m_node1, l->m_node2})
-                    closed = closed && v->startingLines().size() == v->endingLines().size();
-                m_inputLines.push_back(l->m_line);
-                m_inputBox.vExpand(l->m_line);
-                const xy& o = m_inputLines.front().stP1;
-                const line& s = l->m_line;
-                twiceArea += (s.stP1.x - o.x) * (s.stP2.y - o.y) - (s.stP2.x - o.x) * (s.stP1.y - o.y);
-            }
-            m_inputScanned = closed && twiceArea > 0.0;
-        }
-    }
+    readInput();
     if (!m_inputScanned)
         return Clear::Unknown;
     // Well beyond the comparer's reach (within it the nearest-line query prefers lines the point lies
@@ -121,8 +148,12 @@ bool ChangeDecider::insideInput(const LineInfo* u)
     // A boundary both sides share is never inside. It is looked up by its vertices: the midpoint of
     // a line shorter than twice the tolerance is on-line at its end vertex, where the nearest-line
     // query may answer with a neighbour of the shared line instead.
-    const BlackNode* a = m_input->findPoint(m_comparer, u->m_line.stP1);
-    const BlackNode* b = a != nullptr ? m_input->findPoint(m_comparer, u->m_line.stP2) : nullptr;
+    const BlackNode* a = nullptr;
+    if (!scanInputVertex(u->m_line.stP1, a))
+        a = m_input->findPoint(m_comparer, u->m_line.stP1);
+    const BlackNode* b = nullptr;
+    if (a != nullptr && !scanInputVertex(u->m_line.stP2, b))
+        b = m_input->findPoint(m_comparer, u->m_line.stP2);
     if (b != nullptr && a != b && (a->lineTo(b) != nullptr || b->lineTo(a) != nullptr))
         return false;
     const xy m = midpointOf(u->m_line);
@@ -201,9 +232,19 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
         vertexAt.emplace_back(p, v);
         return v;
     };
-    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+    // The lines of a small input as read, in the tree's order; a bigger one from its tree.
+    readInput();
+    std::vector<line> listed;
+    const std::vector<line>* inputLines = &m_inputLines;
+    if (m_inputLines.size() != m_input->lineCount())
     {
-        const line& in = it.lineInfo()->m_line;
+        listed.reserve(m_input->lineCount());
+        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+            listed.push_back(it.lineInfo()->m_line);
+        inputLines = &listed;
+    }
+    for (const line& in : *inputLines)
+    {
         if (m_tree->lineCount() == 0)
         {
             add.insert(in);

@@ -31,6 +31,10 @@ private:
         Unknown
     };
     Clear clearOfInput(const xy& p);
+    void readInput();
+    // The input's vertex at p, as the input tree's lookup answers it, found among the lines read.
+    // False when the lines read cannot tell (too big an input, a lone vertex, or two vertices in reach).
+    bool scanInputVertex(const xy& p, const PMQT::BlackNode*& found) const;
     bool insideInput(const PMQT::LineInfo* u);
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
@@ -40,9 +44,12 @@ private:
     const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
     std::vector<line> m_inputLines;
+    std::vector<const PMQT::BlackNode*> m_inputVertices;
     CompGeom::Primitives::SBoundingBox m_inputBox;
     bool m_inputRead = false;
     bool m_inputScanned = false;
+    // Every input vertex ends one of the lines read.
+    bool m_inputVerticesListed = false;
 };
 
 } // namespace CompGeom::PolygonSetOps
