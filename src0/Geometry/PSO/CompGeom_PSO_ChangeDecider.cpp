@@ -5,6 +5,7 @@
 
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 
@@ -65,6 +66,7 @@ void ChangeDecider::readInput()
                 m_inputVertices.push_back(v);
         }
         m_inputLines.push_back(l->m_line);
+        m_inputInfos.push_back(l);
         m_inputBox.vExpand(l->m_line);
         const xy& o = m_inputLines.front().stP1;
         const line& s = l->m_line;
@@ -90,6 +92,55 @@ bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
         found = v;
     }
     return true;
+}
+
+const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
+{
+    namespace CGI = CompGeom::Intersections;
+    if (m_inputInfos.size() != m_input->lineCount() || m_inputInfos.empty())
+        return nullptr;
+    // The query takes the lines p lies on before any other, then the least distance: to the foot
+    // on the line, or to the end nearest p, which then stands for all of its lines. The order it
+    // meets the lines in only decides ties, which are left to it.
+    bool bestOnLine = false;
+    double best = 0.0;
+    const LineInfo* bestLine = nullptr;
+    const BlackNode* bestVertex = nullptr;
+    bool tie = false;
+    for (const LineInfo* l : m_inputInfos)
+    {
+        CGI::EIntersectionLocation loc = CGI::NoLocation;
+        xy foot;
+        const bool onLine = CGI::bProjectOnSegment(m_comparer, l->m_line, p, &loc, &foot);
+        if (loc == CGI::NoLocation)
+            return nullptr;
+        const BlackNode* vertex = nullptr;
+        double d = 0.0;
+        if (loc == CGI::InSegment)
+            d = CompGeom::Primitives::dDistance2(p, foot);
+        else
+        {
+            const bool atStart = loc == CGI::BeforeStart || loc == CGI::AtStart;
+            vertex = atStart ? l->m_node1 : l->m_node2;
+            d = CompGeom::Primitives::dDistance2(p, atStart ? l->m_line.stP1 : l->m_line.stP2);
+        }
+        const bool first = bestLine == nullptr && bestVertex == nullptr;
+        if (!first && bestOnLine && !onLine)
+            continue;
+        if (first || (onLine && !bestOnLine) || d < best)
+        {
+            bestOnLine = onLine;
+            best = d;
+            bestLine = vertex == nullptr ? l : nullptr;
+            bestVertex = vertex;
+            tie = false;
+        }
+        else if (d == best && (vertex == nullptr || vertex != bestVertex))
+            tie = true;
+    }
+    if (tie)
+        return nullptr;
+    return bestVertex != nullptr ? bestVertex->lineTowards(p) : bestLine;
 }
 
 ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)
@@ -157,7 +208,9 @@ bool ChangeDecider::insideInput(const LineInfo* u)
     if (b != nullptr && a != b && (a->lineTo(b) != nullptr || b->lineTo(a) != nullptr))
         return false;
     const xy m = midpointOf(u->m_line);
-    const LineInfo* in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
+    const LineInfo* in = scanNearestInputLine(m);
+    if (in == nullptr)
+        in = checkLineInfo(1, m_input->nearestLineTo(m_comparer, m));
     if (CompGeom::Primitives::bEqualUndirected(m_comparer, in->m_line, u->m_line))
         return false;
     return PMQT::eSideOfLine(m, in->m_line) == CompGeom::Primitives::Left;

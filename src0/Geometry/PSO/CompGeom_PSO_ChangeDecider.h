@@ -35,6 +35,9 @@ private:
     // The input's vertex at p, as the input tree's lookup answers it, found among the lines read.
     // False when the lines read cannot tell (too big an input, a lone vertex, or two vertices in reach).
     bool scanInputVertex(const xy& p, const PMQT::BlackNode*& found) const;
+    // The input line nearest to p as the input tree's nearest-line query picks it, from the lines
+    // read; null when they cannot tell (not read, or two candidates tie).
+    const PMQT::LineInfo* scanNearestInputLine(const xy& p) const;
     bool insideInput(const PMQT::LineInfo* u);
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
@@ -44,6 +47,7 @@ private:
     const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
     std::vector<line> m_inputLines;
+    std::vector<const PMQT::LineInfo*> m_inputInfos;
     std::vector<const PMQT::BlackNode*> m_inputVertices;
     CompGeom::Primitives::SBoundingBox m_inputBox;
     bool m_inputRead = false;
