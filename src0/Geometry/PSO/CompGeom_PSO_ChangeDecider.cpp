@@ -260,6 +260,17 @@ void ChangeDecider::collectCandidates(LineInfoSet& candidates) const
             candidates.insert(l);
 }
 
+bool ChangeDecider::unionVertexLookedUp(const xy& p, BlackNode*& v) const
+{
+    for (const auto& [q, at] : m_unionVertexAt)
+        if (q.x == p.x && q.y == p.y)
+        {
+            v = at;
+            return true;
+        }
+    return false;
+}
+
 void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
 {
     if (m_input->pointCount() == 0)
@@ -275,14 +286,14 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
 
     // The union's vertex at each input vertex, looked up once: every input vertex ends two lines,
     // and the union does not change while the input lines are decided.
-    std::vector<std::pair<xy, const BlackNode*>> vertexAt;
+    m_unionVertexAt.clear();
     const auto unionVertex = [&](const xy& p) -> const BlackNode*
     {
-        for (const auto& [q, v] : vertexAt)
-            if (q.x == p.x && q.y == p.y)
-                return v;
-        const BlackNode* v = m_tree->findPoint(m_comparer, p);
-        vertexAt.emplace_back(p, v);
+        BlackNode* v = nullptr;
+        if (unionVertexLookedUp(p, v))
+            return v;
+        v = m_tree->findPoint(m_comparer, p);
+        m_unionVertexAt.emplace_back(p, v);
         return v;
     };
     // The lines of a small input as read, in the tree's order; a bigger one from its tree.

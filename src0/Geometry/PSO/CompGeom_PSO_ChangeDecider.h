@@ -5,6 +5,7 @@
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
+#include <utility>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -19,6 +20,9 @@ public:
 
     // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
     void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
+    // The union's vertex (or null) at an input vertex, as the decision looked it up; false when it
+    // did not look there. Good until the union changes.
+    bool unionVertexLookedUp(const xy& p, PMQT::BlackNode*& v) const;
 
 private:
     // Where a point lies against a small input when it is well clear of every input line: the
@@ -47,6 +51,8 @@ private:
     const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
     std::vector<line> m_inputLines;
+    // The union's vertex at each input vertex looked up, by exact coordinates.
+    std::vector<std::pair<xy, PMQT::BlackNode*>> m_unionVertexAt;
     std::vector<const PMQT::LineInfo*> m_inputInfos;
     std::vector<const PMQT::BlackNode*> m_inputVertices;
     CompGeom::Primitives::SBoundingBox m_inputBox;

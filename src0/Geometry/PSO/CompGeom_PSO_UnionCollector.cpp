@@ -361,10 +361,11 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
             LineInfoSet remove;
             steps.decider.decideChangeSets(add, remove);
             if (m_rings == nullptr)
-                applyChangeSets(&add, &remove);
+                removeAndAdd(add, remove, &markFactory(), &steps.decider, nullptr);
             else
             {
-                const std::set<RingId> removedIds = applyChangeSetsKeepingRings(&add, &remove);
+                std::set<RingId> removedIds;
+                removeAndAdd(add, remove, &ringFactory(), &steps.decider, &removedIds);
                 m_rings->updateRings(*m_changed, removedIds);
             }
         }
@@ -533,30 +534,50 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
 void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* remove)
 {
     SV_ASSERT(!hasRings());
-    for (LineInfo* ln : *remove)
-    {
-        m_changed->erase(ln);
-        m_tree->removeLine(ln, true);
-    }
-    for (const line& l : *add)
-        if (LineInfo* ln = m_tree->tryInsertLine(m_comparer, l, &markFactory()).first)
-            m_changed->insert(ln);
+    removeAndAdd(*add, *remove, &markFactory(), nullptr, nullptr);
 }
 
 std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add, const LineInfoSet* remove)
 {
     std::set<RingId> removedIds;
-    for (LineInfo* ln : *remove)
+    removeAndAdd(*add, *remove, &ringFactory(), nullptr, &removedIds);
+    return removedIds;
+}
+
+void UnionCollector::removeAndAdd(const CLineSet& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
+                                  const ChangeDecider* decider, std::set<RingId>* removedIds)
+{
+    // The vertices the removals take along (their last line goes): a vertex looked up before is
+    // not used once it went, even where a new one took its place in memory.
+    std::vector<const BlackNode*> gone;
+    for (LineInfo* ln : remove)
     {
-        if (hasRingId(ln))
-            removedIds.insert(ringIdOf(ln));
+        if (removedIds != nullptr && hasRingId(ln))
+            removedIds->insert(ringIdOf(ln));
+        if (decider != nullptr)
+            for (const BlackNode* v : {ln->m_node1, ln->m_node2})
+                if (v->startingLines().size() + v->endingLines().size() == 1)
+                    gone.push_back(v);
         m_changed->erase(ln);
         m_tree->removeLine(ln, true);
     }
-    for (const line& l : *add)
-        if (LineInfo* ln = m_tree->tryInsertLine(m_comparer, l, &ringFactory()).first)
+    const auto usable = [&](const xy& p, BlackNode*& v)
+    {
+        return decider->unionVertexLookedUp(p, v) && v != nullptr &&
+               std::find(gone.begin(), gone.end(), v) == gone.end();
+    };
+    for (const line& l : add)
+    {
+        BlackNode* a = nullptr;
+        BlackNode* b = nullptr;
+        LineInfo* ln = nullptr;
+        if (decider != nullptr && usable(l.stP1, a) && usable(l.stP2, b))
+            ln = m_tree->tryInsertLine(a, b, factory).first;
+        else
+            ln = m_tree->tryInsertLine(m_comparer, l, factory).first;
+        if (ln != nullptr)
             m_changed->insert(ln);
-    return removedIds;
+    }
 }
 
 void UnionCollector::insertOverlapLine(const line& l)

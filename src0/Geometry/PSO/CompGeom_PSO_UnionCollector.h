@@ -20,6 +20,7 @@
 namespace CompGeom::PolygonSetOps
 {
 
+class ChangeDecider;
 class Debug;
 
 class UnionCollector
@@ -112,6 +113,11 @@ private:
     void runAddition(PMQT::Tree* input, double inputArea, const std::vector<PMQT::BlackNode*>* ring);
     void insertRing(const std::vector<PMQT::BlackNode*>& ring, CompGeom::Primitives::CPointSet& added);
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
+    // With decider given, the lines added end at the union vertices it looked up where those
+    // outlive the removals, instead of at vertices looked up again.
+    void removeAndAdd(const CompGeom::Primitives::CLineSet& add, const PMQT::LineInfoSet& remove,
+                      const PMQT::LineInfoFactory* factory, const ChangeDecider* decider,
+                      std::set<RingId>* removedIds);
     void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
     // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.
     [[noreturn]] void fail(const char* file, int line, const char* plotTitle,
