@@ -338,6 +338,9 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         beginStep(input);
         AdditionSteps steps(*this);
         CPointSet added;
+        // Set when the change decision ran: its union vertices, less those gone since, still hold.
+        const ChangeDecider* decided = nullptr;
+        std::vector<const BlackNode*> gone;
         if (ring != nullptr)
             insertRing(*ring, added);
         else
@@ -361,15 +364,16 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
             LineInfoSet remove;
             steps.decider.decideChangeSets(add, remove);
             if (m_rings == nullptr)
-                removeAndAdd(add, remove, &markFactory(), &steps.decider, nullptr);
+                removeAndAdd(add, remove, &markFactory(), &steps.decider, nullptr, gone);
             else
             {
                 std::set<RingId> removedIds;
-                removeAndAdd(add, remove, &ringFactory(), &steps.decider, &removedIds);
+                removeAndAdd(add, remove, &ringFactory(), &steps.decider, &removedIds, gone);
                 m_rings->updateRings(*m_changed, removedIds);
             }
+            decided = &steps.decider;
         }
-        removeOrphanInputPoints(added);
+        removeOrphanInputPoints(added, decided, gone);
         if (m_simplifyStraightLines)
             steps.cleaner.simplifyStraightLines(40);
         if (m_removeSlivers)
@@ -534,22 +538,24 @@ void UnionCollector::debugPlot(const char* title, bool validateUnion, bool valid
 void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* remove)
 {
     SV_ASSERT(!hasRings());
-    removeAndAdd(*add, *remove, &markFactory(), nullptr, nullptr);
+    std::vector<const BlackNode*> gone;
+    removeAndAdd(*add, *remove, &markFactory(), nullptr, nullptr, gone);
 }
 
 std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add, const LineInfoSet* remove)
 {
     std::set<RingId> removedIds;
-    removeAndAdd(*add, *remove, &ringFactory(), nullptr, &removedIds);
+    std::vector<const BlackNode*> gone;
+    removeAndAdd(*add, *remove, &ringFactory(), nullptr, &removedIds, gone);
     return removedIds;
 }
 
 void UnionCollector::removeAndAdd(const CLineSet& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
-                                  const ChangeDecider* decider, std::set<RingId>* removedIds)
+                                  const ChangeDecider* decider, std::set<RingId>* removedIds,
+                                  std::vector<const BlackNode*>& gone)
 {
     // The vertices the removals take along (their last line goes): a vertex looked up before is
     // not used once it went, even where a new one took its place in memory.
-    std::vector<const BlackNode*> gone;
     for (LineInfo* ln : remove)
     {
         if (removedIds != nullptr && hasRingId(ln))
@@ -612,13 +618,20 @@ void UnionCollector::insertOverlapLine(const line& l)
         SV_FAIL("pair.second");
 }
 
-void UnionCollector::removeOrphanInputPoints(const CPointSet& added)
+void UnionCollector::removeOrphanInputPoints(const CPointSet& added, const ChangeDecider* decider,
+                                             std::vector<const BlackNode*>& gone)
 {
     for (const xy& p : added)
     {
-        BlackNode* v = m_tree->findPoint(m_comparer, p);
+        BlackNode* v = nullptr;
+        if (decider == nullptr || !decider->unionVertexLookedUp(p, v) || v == nullptr ||
+            std::find(gone.begin(), gone.end(), v) != gone.end())
+            v = m_tree->findPoint(m_comparer, p);
         if (v != nullptr && v->isOrphan())
+        {
+            gone.push_back(v);
             m_tree->removePoint(v);
+        }
     }
 }
 

@@ -115,10 +115,13 @@ private:
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
     // With decider given, the lines added end at the union vertices it looked up where those
     // outlive the removals, instead of at vertices looked up again.
+    // gone collects the vertices the removals took along.
     void removeAndAdd(const CompGeom::Primitives::CLineSet& add, const PMQT::LineInfoSet& remove,
                       const PMQT::LineInfoFactory* factory, const ChangeDecider* decider,
-                      std::set<RingId>* removedIds);
-    void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added);
+                      std::set<RingId>* removedIds, std::vector<const PMQT::BlackNode*>& gone);
+    // With decider given, its vertices not gone since are taken instead of looking them up again.
+    void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added, const ChangeDecider* decider,
+                                 std::vector<const PMQT::BlackNode*>& gone);
     // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.
     [[noreturn]] void fail(const char* file, int line, const char* plotTitle,
                            const std::function<void(Debug&)>& body) const;
