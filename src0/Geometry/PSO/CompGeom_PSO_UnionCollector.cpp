@@ -190,19 +190,18 @@ bool bLinesCrossEachOther(const std::vector<line>& lines)
     return false;
 }
 
-// True when two lines of a small input cross at a point inside both (not at a shared end). The
-// collector tells covered from uncovered ground by the side of an input line, which only holds
-// for rings that do not cross themselves. Per-fix pieces are a few dozen lines at most; larger
+// The lines of an input small enough for the crossing check, in the tree's order (that of its
+// line walks too); false for a larger one. Per-fix pieces are a few dozen lines at most; larger
 // inputs (whole regions) come from the collector's own borders and are taken as they are.
-bool bSmallInputCrossesItself(const Tree& input)
+bool bReadSmallInput(const Tree& input, std::vector<line>& lines)
 {
     if (input.lineCount() > kMaxCrossingsChecked)
         return false;
-    std::vector<line> lines;
+    lines.clear();
     lines.reserve(input.lineCount());
     for (auto it = input.linesBegin(); it != input.linesEnd(); ++it)
         lines.push_back(it.lineInfo()->getLine());
-    return bLinesCrossEachOther(lines);
+    return true;
 }
 
 void reportSelfCrossing(int id)
@@ -217,18 +216,33 @@ void UnionCollector::addPolygons(Tree* input)
 {
     SV_ASSERT(input != __null);
     PMQT::AreaCalculator calc(0.0);
-    input->foreachLine(&calc);
-    addPolygons(input, std::fabs(calc.m_area));
+    std::vector<line> lines;
+    // A small input is read once, for its area and for the crossing check.
+    const bool small = bReadSmallInput(*input, lines);
+    if (small)
+        for (const line& l : lines)
+            calc.add(l.stP1, l.stP2);
+    else
+        input->foreachLine(&calc);
+    addPolygons(input, std::fabs(calc.m_area), small ? &lines : nullptr);
 }
 
 void UnionCollector::addPolygons(Tree* input, double inputArea)
 {
     SV_ASSERT(input != __null);
+    std::vector<line> lines;
+    addPolygons(input, inputArea, bReadSmallInput(*input, lines) ? &lines : nullptr);
+}
+
+void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vector<line>* smallInput)
+{
     m_overlap->clear();
     m_areaCalc.m_area = 0.0;
     if (input->lineCount() == 0)
         return;
-    if (bSmallInputCrossesItself(*input))
+    // The collector tells covered from uncovered ground by the side of an input line, which only
+    // holds for rings that do not cross themselves.
+    if (smallInput != nullptr && bLinesCrossEachOther(*smallInput))
     {
         reportSelfCrossing(m_id);
         return;

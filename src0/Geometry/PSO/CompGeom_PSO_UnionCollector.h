@@ -108,6 +108,8 @@ private:
     friend class AdditionStep;
 
     const PMQT::LineInfoFactory* lineFactory() const;
+    // smallInput: the input's lines when it is small enough for the crossing check, else null.
+    void addPolygons(PMQT::Tree* input, double inputArea, const std::vector<line>* smallInput);
     // The addition once the input passed its checks. With ring given, the union is empty and the
     // input holds only the points of a ring, ring listing the input's vertices in the ring's order.
     void runAddition(PMQT::Tree* input, double inputArea, const std::vector<PMQT::BlackNode*>* ring);
