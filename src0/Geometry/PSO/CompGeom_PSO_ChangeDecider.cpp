@@ -76,16 +76,17 @@ void ChangeDecider::readInput()
     m_inputVerticesListed = m_inputVertices.size() == m_input->pointCount();
 }
 
-bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
+bool ChangeDecider::bScanVertexAt(const doubleComparer& cmp, const std::vector<const BlackNode*>& vertices,
+                                  const xy& p, const BlackNode*& found)
 {
     // The tree's lookup tests the vertices of every leaf within the comparer's reach of p, which
     // hold every vertex the comparer calls equal to p: with one such vertex it is the answer.
-    if (!m_inputVerticesListed || !(PMQT::dClearMargin(m_comparer) > 0.0))
+    if (!(PMQT::dClearMargin(cmp) > 0.0))
         return false;
     found = nullptr;
-    for (const BlackNode* v : m_inputVertices)
+    for (const BlackNode* v : vertices)
     {
-        if (!m_comparer.equal(p, v->point()))
+        if (!cmp.equal(p, v->point()))
             continue;
         if (found != nullptr)
             return false;
@@ -94,11 +95,15 @@ bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
     return true;
 }
 
-const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
+bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
+{
+    return m_inputVerticesListed && bScanVertexAt(m_comparer, m_inputVertices, p, found);
+}
+
+const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const std::vector<const LineInfo*>& lines,
+                                               const xy& p)
 {
     namespace CGI = CompGeom::Intersections;
-    if (m_inputInfos.size() != m_input->lineCount() || m_inputInfos.empty())
-        return nullptr;
     // The query takes the lines p lies on before any other, then the least distance: to the foot
     // on the line, or to the end nearest p, which then stands for all of its lines. The order it
     // meets the lines in only decides ties, which are left to it.
@@ -107,11 +112,11 @@ const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
     const LineInfo* bestLine = nullptr;
     const BlackNode* bestVertex = nullptr;
     bool tie = false;
-    for (const LineInfo* l : m_inputInfos)
+    for (const LineInfo* l : lines)
     {
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy foot;
-        const bool onLine = CGI::bProjectOnSegment(m_comparer, l->m_line, p, &loc, &foot);
+        const bool onLine = CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
         if (loc == CGI::NoLocation)
             return nullptr;
         const BlackNode* vertex = nullptr;
@@ -141,6 +146,13 @@ const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
     if (tie)
         return nullptr;
     return bestVertex != nullptr ? bestVertex->lineTowards(p) : bestLine;
+}
+
+const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
+{
+    if (m_inputInfos.size() != m_input->lineCount())
+        return nullptr;
+    return scanNearestLine(m_comparer, m_inputInfos, p);
 }
 
 ChangeDecider::Clear ChangeDecider::clearOfInput(const xy& p)

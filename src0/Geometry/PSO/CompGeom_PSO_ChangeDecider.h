@@ -24,6 +24,15 @@ public:
     // did not look there. Good until the union changes.
     bool unionVertexLookedUp(const xy& p, PMQT::BlackNode*& v) const;
 
+    // What a small input's tree answers, from a list of all its vertices or lines. The vertex the
+    // comparer calls equal to p (null: none); false when two are. A comparer without a clear margin
+    // is not scanned: false.
+    static bool bScanVertexAt(const doubleComparer& cmp, const std::vector<const PMQT::BlackNode*>& vertices,
+                              const xy& p, const PMQT::BlackNode*& found);
+    // The line the nearest-line query answers; null when two candidates tie or there are none.
+    static const PMQT::LineInfo* scanNearestLine(const doubleComparer& cmp,
+                                                 const std::vector<const PMQT::LineInfo*>& lines, const xy& p);
+
 private:
     // Where a point lies against a small input when it is well clear of every input line: the
     // nearest-line side test then cannot differ from the winding number, which a scan of a few lines
