@@ -100,20 +100,36 @@ bool ChangeDecider::scanInputVertex(const xy& p, const BlackNode*& found) const
     return m_inputVerticesListed && bScanVertexAt(m_comparer, m_inputVertices, p, found);
 }
 
-const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const std::vector<const LineInfo*>& lines,
-                                               const xy& p)
+namespace
+{
+// The line the nearest-line query answers from the lines given, with its distance measure; null
+// when two candidates tie. The query takes the lines p lies on before any other, then the least
+// distance: to the foot on the line, or to the end nearest p, which then stands for all of its
+// lines. The order it meets the lines in only decides ties, which are left to it.
+template <class Lines> LineInfo* nearestByScan(const doubleComparer& cmp, const Lines& lines, const xy& p, double& best)
 {
     namespace CGI = CompGeom::Intersections;
-    // The query takes the lines p lies on before any other, then the least distance: to the foot
-    // on the line, or to the end nearest p, which then stands for all of its lines. The order it
-    // meets the lines in only decides ties, which are left to it.
     bool bestOnLine = false;
-    double best = 0.0;
+    best = 0.0;
     const LineInfo* bestLine = nullptr;
     const BlackNode* bestVertex = nullptr;
     bool tie = false;
+    const double margin = PMQT::dClearMargin(cmp);
     for (const LineInfo* l : lines)
     {
+        const bool first = bestLine == nullptr && bestVertex == nullptr;
+        // A line whose box lies beyond the margin from p is out of reach, and no nearer than its
+        // box: once something at least as near is held, it cannot win or tie.
+        if (!first && PMQT::bApartFromBox(p, l->m_line, margin))
+        {
+            if (bestOnLine)
+                continue;
+            const line& s = l->m_line;
+            const double gx = std::max({0.0, std::min(s.stP1.x, s.stP2.x) - p.x, p.x - std::max(s.stP1.x, s.stP2.x)});
+            const double gy = std::max({0.0, std::min(s.stP1.y, s.stP2.y) - p.y, p.y - std::max(s.stP1.y, s.stP2.y)});
+            if (gx * gx + gy * gy > best * (1.0 + 1e-9))
+                continue;
+        }
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy foot;
         const bool onLine = CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
@@ -129,7 +145,6 @@ const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const 
             vertex = atStart ? l->m_node1 : l->m_node2;
             d = CompGeom::Primitives::dDistance2(p, atStart ? l->m_line.stP1 : l->m_line.stP2);
         }
-        const bool first = bestLine == nullptr && bestVertex == nullptr;
         if (!first && bestOnLine && !onLine)
             continue;
         if (first || (onLine && !bestOnLine) || d < best)
@@ -145,7 +160,32 @@ const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const 
     }
     if (tie)
         return nullptr;
-    return bestVertex != nullptr ? bestVertex->lineTowards(p) : bestLine;
+    // The lines are the tree's: the query hands them out for change.
+    return bestVertex != nullptr ? bestVertex->lineTowards(p) : const_cast<LineInfo*>(bestLine);
+}
+} // namespace
+
+const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const std::vector<const LineInfo*>& lines,
+                                               const xy& p)
+{
+    double d = 0.0;
+    return nearestByScan(cmp, lines, p, d);
+}
+
+LineInfo* ChangeDecider::nearestUnionLine(const xy& p) const
+{
+    // The lines the noder gathered round the input hold every union line within twice the clear
+    // margin of the input's box, and so of p, the midpoint of an input line: an answer nearer
+    // than that, and the lines p lies on, are the tree's too.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (const std::vector<LineInfo*>* near = m_noder.unionLinesNearInput(); near != nullptr && margin > 0.0)
+    {
+        double d = 0.0;
+        LineInfo* l = nearestByScan(m_comparer, *near, p, d);
+        if (l != nullptr && d < 4.0 * margin * margin)
+            return l;
+    }
+    return checkLineInfo(3, m_tree->nearestLineTo(m_comparer, p));
 }
 
 const LineInfo* ChangeDecider::scanNearestInputLine(const xy& p) const
@@ -340,7 +380,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
             continue;
         }
         const xy m = midpointOf(in);
-        LineInfo* u = checkLineInfo(3, m_tree->nearestLineTo(m_comparer, m));
+        LineInfo* u = nearestUnionLine(m);
         if (CompGeom::Primitives::bEqual(m_comparer, in, u->m_line))
             m_owner.insertOverlapLine(in); // the same boundary on the same side
         else if (CompGeom::Primitives::bEqual(m_comparer, in, line(u->m_line.stP2, u->m_line.stP1)))

@@ -51,6 +51,8 @@ private:
     // The input line nearest to p as the input tree's nearest-line query picks it, from the lines
     // read; null when they cannot tell (not read, or two candidates tie).
     const PMQT::LineInfo* scanNearestInputLine(const xy& p) const;
+    // The union line nearest to p (near the input) as the union tree's query answers it.
+    PMQT::LineInfo* nearestUnionLine(const xy& p) const;
     bool insideInput(const PMQT::LineInfo* u);
     void removeInsideChain(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, bool forward);
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
