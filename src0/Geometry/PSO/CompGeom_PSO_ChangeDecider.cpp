@@ -56,7 +56,10 @@ void ChangeDecider::readInput()
     bool closed = true;
     double twiceArea = 0.0;
     m_inputLines.reserve(m_input->lineCount());
-    for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+    m_inputInfos.reserve(m_input->lineCount());
+    m_inputVertices.reserve(m_input->pointCount());
+    const auto end = m_input->linesEnd();
+    for (auto it = m_input->linesBegin(); it != end; ++it)
     {
         const LineInfo* l = it.lineInfo();
         for (const BlackNode* v : {l->m_node1, l->m_node2})
