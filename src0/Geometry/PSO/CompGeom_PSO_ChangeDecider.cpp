@@ -43,6 +43,17 @@ double distance2ToSegment(const xy& p, const line& s)
 }
 } // namespace
 
+ChangeDecider::ChangeDecider(UnionCollector& owner, const LineNoder& noder)
+    : AdditionStep(owner), m_noder(noder), m_inputLines(owner.m_decisionLists->inputLines),
+      m_inputInfos(owner.m_decisionLists->inputInfos), m_inputVertices(owner.m_decisionLists->inputVertices),
+      m_unionVertexAt(owner.m_decisionLists->unionVertexAt)
+{
+    m_inputLines.clear();
+    m_inputInfos.clear();
+    m_inputVertices.clear();
+    m_unionVertexAt.clear();
+}
+
 // The input does not change while the changes are decided: a small one is read once.
 void ChangeDecider::readInput()
 {

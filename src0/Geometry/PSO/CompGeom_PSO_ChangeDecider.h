@@ -13,10 +13,19 @@ namespace CompGeom::PolygonSetOps
 
 class LineNoder;
 
+// The lists a decision fills, kept by the collector from one addition to the next for their room.
+struct ChangeDeciderLists
+{
+    std::vector<line> inputLines;
+    std::vector<const PMQT::LineInfo*> inputInfos;
+    std::vector<const PMQT::BlackNode*> inputVertices;
+    std::vector<std::pair<xy, PMQT::BlackNode*>> unionVertexAt;
+};
+
 class ChangeDecider : public AdditionStep
 {
 public:
-    ChangeDecider(UnionCollector& owner, const LineNoder& noder) : AdditionStep(owner), m_noder(noder) {}
+    ChangeDecider(UnionCollector& owner, const LineNoder& noder);
 
     // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
     void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
@@ -61,11 +70,11 @@ private:
 
     const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
-    std::vector<line> m_inputLines;
+    std::vector<line>& m_inputLines;
+    std::vector<const PMQT::LineInfo*>& m_inputInfos;
+    std::vector<const PMQT::BlackNode*>& m_inputVertices;
     // The union's vertex at each input vertex looked up, by exact coordinates.
-    std::vector<std::pair<xy, PMQT::BlackNode*>> m_unionVertexAt;
-    std::vector<const PMQT::LineInfo*> m_inputInfos;
-    std::vector<const PMQT::BlackNode*> m_inputVertices;
+    std::vector<std::pair<xy, PMQT::BlackNode*>>& m_unionVertexAt;
     CompGeom::Primitives::SBoundingBox m_inputBox;
     bool m_inputRead = false;
     bool m_inputScanned = false;

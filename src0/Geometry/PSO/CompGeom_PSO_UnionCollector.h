@@ -21,6 +21,7 @@ namespace CompGeom::PolygonSetOps
 {
 
 class ChangeDecider;
+struct ChangeDeciderLists;
 class Debug;
 
 class UnionCollector
@@ -106,6 +107,7 @@ public:
 private:
     // The steps share the collector's trees and its failure reports.
     friend class AdditionStep;
+    friend class ChangeDecider;
 
     const PMQT::LineInfoFactory* lineFactory() const;
     // smallInput: the input's lines when it is small enough for the crossing check, else null.
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<CompGeom::Deltas::Deltas> m_journal;
     double m_area = 0.0;
     double m_total = 0.0;
+    std::unique_ptr<ChangeDeciderLists> m_decisionLists;
 };
 
 } // namespace CompGeom::PolygonSetOps
