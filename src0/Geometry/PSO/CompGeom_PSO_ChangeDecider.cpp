@@ -69,10 +69,21 @@ void ChangeDecider::readInput()
     m_inputLines.reserve(m_input->lineCount());
     m_inputInfos.reserve(m_input->lineCount());
     m_inputVertices.reserve(m_input->pointCount());
-    const auto end = m_input->linesEnd();
-    for (auto it = m_input->linesBegin(); it != end; ++it)
+    // In the line iterator's order, which the walk keeps for less.
+    struct Reader : PMQT::LineInfoHandler
     {
-        const LineInfo* l = it.lineInfo();
+        explicit Reader(std::vector<const LineInfo*>& to) : out(to) {}
+        bool process(const LineInfo* ln) override
+        {
+            out.push_back(ln);
+            return true;
+        }
+        std::vector<const LineInfo*>& out;
+    };
+    Reader reader(m_inputInfos);
+    m_input->foreachLine(&reader);
+    for (const LineInfo* l : m_inputInfos)
+    {
         for (const BlackNode* v : {l->m_node1, l->m_node2})
         {
             closed = closed && v->startingLines().size() == v->endingLines().size();
@@ -80,7 +91,6 @@ void ChangeDecider::readInput()
                 m_inputVertices.push_back(v);
         }
         m_inputLines.push_back(l->m_line);
-        m_inputInfos.push_back(l);
         m_inputBox.vExpand(l->m_line);
         const xy& o = m_inputLines.front().stP1;
         const line& s = l->m_line;

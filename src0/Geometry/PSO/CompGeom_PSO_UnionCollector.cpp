@@ -198,10 +198,21 @@ bool bReadSmallInput(const Tree& input, std::vector<line>& lines)
 {
     if (input.lineCount() > kMaxCrossingsChecked)
         return false;
+    // The walk costs less than the line iterator.
+    struct Reader : PMQT::LineInfoHandler
+    {
+        explicit Reader(std::vector<line>& to) : out(to) {}
+        bool process(const LineInfo* ln) override
+        {
+            out.push_back(ln->m_line);
+            return true;
+        }
+        std::vector<line>& out;
+    };
     lines.clear();
     lines.reserve(input.lineCount());
-    for (auto it = input.linesBegin(); it != input.linesEnd(); ++it)
-        lines.push_back(it.lineInfo()->getLine());
+    Reader reader(lines);
+    input.foreachLine(&reader);
     return true;
 }
 
