@@ -180,6 +180,10 @@ bool bLinesCrossEachOther(const std::vector<line>& lines)
                 std::max(a.stP1.y, a.stP2.y) < std::min(b.stP1.y, b.stP2.y) ||
                 std::max(b.stP1.y, b.stP2.y) < std::min(a.stP1.y, a.stP2.y))
                 continue;
+            // An end of b on an end of a leaves b not strictly on both sides of a.
+            const auto same = [](const xy& p, const xy& q) { return p.x == q.x && p.y == q.y; };
+            if (same(b.stP1, a.stP1) || same(b.stP1, a.stP2) || same(b.stP2, a.stP1) || same(b.stP2, a.stP2))
+                continue;
             const double a1 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP1);
             const double a2 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP2);
             const double b1 = CompGeom::RobustPredicates::orient2d(b.stP1, b.stP2, a.stP1);
