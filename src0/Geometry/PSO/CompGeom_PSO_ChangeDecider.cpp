@@ -338,6 +338,12 @@ void ChangeDecider::collectCandidates(LineInfoSet& candidates) const
 
 bool ChangeDecider::unionVertexLookedUp(const xy& p, BlackNode*& v) const
 {
+    // A large input's list would cost more to search than the tree.
+    return m_unionVertexAt.size() <= kMaxScanned && findLookedUp(p, v);
+}
+
+bool ChangeDecider::findLookedUp(const xy& p, BlackNode*& v) const
+{
     for (const auto& [q, at] : m_unionVertexAt)
         if (q.x == p.x && q.y == p.y)
         {
@@ -366,7 +372,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
     const auto unionVertex = [&](const xy& p) -> const BlackNode*
     {
         BlackNode* v = nullptr;
-        if (unionVertexLookedUp(p, v))
+        if (findLookedUp(p, v))
             return v;
         v = m_tree->findPoint(m_comparer, p);
         m_unionVertexAt.emplace_back(p, v);

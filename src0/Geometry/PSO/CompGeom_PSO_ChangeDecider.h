@@ -29,8 +29,8 @@ public:
 
     // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
     void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
-    // The union's vertex (or null) at an input vertex, as the decision looked it up; false when it
-    // did not look there. Good until the union changes.
+    // The union's vertex (or null) at an input vertex of a small input, as the decision looked it
+    // up; false when it did not look there. Good until the union changes.
     bool unionVertexLookedUp(const xy& p, PMQT::BlackNode*& v) const;
 
     // What a small input's tree answers, from a list of all its vertices or lines. The vertex the
@@ -67,6 +67,7 @@ private:
     void followRing(PMQT::LineInfo* u, PMQT::LineInfoSet& remove, PMQT::LineInfoSet* candidates);
 
     void collectCandidates(PMQT::LineInfoSet& candidates) const;
+    bool findLookedUp(const xy& p, PMQT::BlackNode*& v) const;
 
     const LineNoder& m_noder;
     // The input's lines, read once: the input does not change while the changes are decided.
