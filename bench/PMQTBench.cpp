@@ -8,9 +8,14 @@
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
 // each query examined.
+// Insert also prints the bytes the tree's records take per segment (before the heap's own overhead)
+// and the mean depth of a leaf: a walk's memory misses follow both.
 // UnionJob/ha runs the coverage union of the synthetic job (bench/FieldJob.h) on the tree, as the
 // console's applied level 0 does, and prints after each tenth the line count, the area and a hash
 // of the sorted lines: a change to the tree must leave all three as they were.
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -75,6 +80,49 @@ void fill(Tree& t, const std::vector<line>& lines)
         t.tryInsertLine(sharedComparer(), l);
 }
 
+// What the tree's records take: nodes by kind, line records and the blocks of line lists too long
+// to live in their leaf (counted at their size, not their capacity), and the mean depth of a leaf.
+struct Footprint
+{
+    double bytes = 0.0;
+    double leafDepths = 0.0;
+    double leaves = 0.0;
+
+    void list(const LineInfoSet& s)
+    {
+        if (s.size() > 2)
+            bytes += static_cast<double>(sizeof(void*) * (s.size() + 1));
+    }
+    void walk(const Node* n, int depth)
+    {
+        switch (n->nodeType())
+        {
+        case GreyNodeType:
+            bytes += sizeof(GreyNode);
+            for (int i = 0; i < 4; ++i)
+                walk(static_cast<const GreyNode*>(n)->child(i), depth + 1);
+            return;
+        case DarkNodeType:
+            bytes += sizeof(DarkNode);
+            list(static_cast<const DarkNode*>(n)->passingLines());
+            break;
+        case BlackNodeType:
+        {
+            const auto* b = static_cast<const BlackNode*>(n);
+            bytes += sizeof(BlackNode) + static_cast<double>(sizeof(LineInfo) * b->startingLines().size());
+            list(b->passingLines());
+            list(b->startingLines());
+            list(b->endingLines());
+            break;
+        }
+        default:
+            return;
+        }
+        leafDepths += depth;
+        leaves += 1.0;
+    }
+};
+
 // Thread processor time and wall time of a timed stretch, summed over a run and printed per
 // operation beside the library's own columns: on a shared machine only the first is steady.
 class OpClock
@@ -124,6 +172,12 @@ void BM_Insert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
+    Tree t;
+    fill(t, lines);
+    Footprint f;
+    f.walk(t.root(), 0);
+    state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
+    state.counters["leaf_depth"] = f.leafDepths / f.leaves;
 }
 
 // One removal from a tree of N segments: each iteration takes a batch of segments scattered over
