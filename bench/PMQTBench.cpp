@@ -182,17 +182,22 @@ void BM_Insert(benchmark::State& state)
 
 // One removal from a tree of N segments: each iteration takes a batch of segments scattered over
 // the field out of the full tree (with their end points, as the collector does) and, untimed, puts
-// them back, so every removal meets a tree of N - batch to N segments.
+// them back, so every removal meets a tree of N - batch to N segments. The victims are taken by the
+// records their insertion returned, not looked up: a lookup would bring each victim's path into the
+// cache just before its timed removal.
 void BM_Remove(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
     Tree t;
-    fill(t, lines);
+    std::vector<LineInfo*> records;
+    records.reserve(lines.size());
+    for (const line& l : lines)
+        records.push_back(t.tryInsertLine(sharedComparer(), l));
     constexpr int kBatch = 64;
     std::mt19937 rng(13);
     std::uniform_int_distribution<int> pick(0, n - 1);
-    std::vector<line> batch;
+    std::vector<std::size_t> batch;
     std::vector<LineInfo*> victims;
     OpClock clock;
     for (auto _ : state)
@@ -202,11 +207,12 @@ void BM_Remove(benchmark::State& state)
         victims.clear();
         while (victims.size() < static_cast<std::size_t>(kBatch))
         {
-            LineInfo* ln = t.findLine(sharedComparer(), lines[static_cast<std::size_t>(pick(rng))], false);
+            const auto k = static_cast<std::size_t>(pick(rng));
+            LineInfo* ln = records[k];
             if (ln == nullptr || std::find(victims.begin(), victims.end(), ln) != victims.end())
                 continue;
+            batch.push_back(k);
             victims.push_back(ln);
-            batch.push_back(ln->m_line);
         }
         state.ResumeTiming();
         clock.start();
@@ -214,8 +220,8 @@ void BM_Remove(benchmark::State& state)
             t.removeLine(ln, true);
         clock.stop();
         state.PauseTiming();
-        for (const line& l : batch)
-            t.tryInsertLine(sharedComparer(), l);
+        for (const std::size_t k : batch)
+            records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(t.lineCount());
