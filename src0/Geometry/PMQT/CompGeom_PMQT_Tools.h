@@ -145,6 +145,22 @@ public:
     }
     std::size_t erase(const T* p)
     {
+        // A leaf's lists mostly live inside: two compares, no search.
+        if (!bInBlock() && p != nullptr)
+        {
+            if (m_words[0] == p)
+            {
+                m_words[0] = m_words[1];
+                m_words[1] = nullptr;
+                return 1;
+            }
+            if (m_words[1] == p)
+            {
+                m_words[1] = nullptr;
+                return 1;
+            }
+            return 0;
+        }
         const auto it = find(p);
         if (it == end())
             return 0;
@@ -180,6 +196,14 @@ public:
     {
         // Every order of these sets is by a unique serial, so the element equivalent to p is p
         // itself: a short set is searched by address, which reads none of the elements.
+        if (!bInBlock())
+        {
+            if (p != nullptr && m_words[0] == p)
+                return m_words;
+            if (p != nullptr && m_words[1] == p)
+                return m_words + 1;
+            return end();
+        }
         if (size() < kScanBelow)
             return std::find(begin(), end(), p);
         T* key = const_cast<T*>(p);
@@ -197,9 +221,7 @@ public:
     std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
     uint32_t size() const
     {
-        if (bInBlock())
-            return block()->size;
-        return static_cast<uint32_t>(m_words[0] != nullptr) + static_cast<uint32_t>(m_words[1] != nullptr);
+        return bInBlock() ? block()->size : iInsideSize();
     }
     bool empty() const { return bInBlock() ? block()->size == 0 : m_words[0] == nullptr; }
 
@@ -237,6 +259,10 @@ private:
 
     static bool less(const T* a, const T* b) { return Cmp()(a, b); }
 
+    uint32_t iInsideSize() const
+    {
+        return static_cast<uint32_t>(m_words[0] != nullptr) + static_cast<uint32_t>(m_words[1] != nullptr);
+    }
     bool bInBlock() const { return (reinterpret_cast<std::uintptr_t>(m_words[0]) & 1u) != 0; }
     Block* block() const
     {
