@@ -8,9 +8,14 @@
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
 // each query examined.
+// Insert also prints the bytes the tree's records take per segment (before the heap's own overhead)
+// and the mean depth of a leaf: a walk's memory misses follow both.
 // UnionJob/ha runs the coverage union of the synthetic job (bench/FieldJob.h) on the tree, as the
 // console's applied level 0 does, and prints after each tenth the line count, the area and a hash
 // of the sorted lines: a change to the tree must leave all three as they were.
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -75,6 +80,49 @@ void fill(Tree& t, const std::vector<line>& lines)
         t.tryInsertLine(sharedComparer(), l);
 }
 
+// What the tree's records take: nodes by kind, line records and the blocks of line lists too long
+// to live in their leaf (counted at their size, not their capacity), and the mean depth of a leaf.
+struct Footprint
+{
+    double bytes = 0.0;
+    double leafDepths = 0.0;
+    double leaves = 0.0;
+
+    void list(const LineInfoSet& s)
+    {
+        if (s.size() > 2)
+            bytes += static_cast<double>(sizeof(void*) * (s.size() + 1));
+    }
+    void walk(const Node* n, int depth)
+    {
+        switch (n->nodeType())
+        {
+        case GreyNodeType:
+            bytes += sizeof(GreyNode);
+            for (int i = 0; i < 4; ++i)
+                walk(static_cast<const GreyNode*>(n)->child(i), depth + 1);
+            return;
+        case DarkNodeType:
+            bytes += sizeof(DarkNode);
+            list(static_cast<const DarkNode*>(n)->passingLines());
+            break;
+        case BlackNodeType:
+        {
+            const auto* b = static_cast<const BlackNode*>(n);
+            bytes += sizeof(BlackNode) + static_cast<double>(sizeof(LineInfo) * b->startingLines().size());
+            list(b->passingLines());
+            list(b->startingLines());
+            list(b->endingLines());
+            break;
+        }
+        default:
+            return;
+        }
+        leafDepths += depth;
+        leaves += 1.0;
+    }
+};
+
 // Thread processor time and wall time of a timed stretch, summed over a run and printed per
 // operation beside the library's own columns: on a shared machine only the first is steady.
 class OpClock
@@ -124,21 +172,32 @@ void BM_Insert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
+    Tree t;
+    fill(t, lines);
+    Footprint f;
+    f.walk(t.root(), 0);
+    state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
+    state.counters["leaf_depth"] = f.leafDepths / f.leaves;
 }
 
 // One removal from a tree of N segments: each iteration takes a batch of segments scattered over
 // the field out of the full tree (with their end points, as the collector does) and, untimed, puts
-// them back, so every removal meets a tree of N - batch to N segments.
+// them back, so every removal meets a tree of N - batch to N segments. The victims are taken by the
+// records their insertion returned, not looked up: a lookup would bring each victim's path into the
+// cache just before its timed removal.
 void BM_Remove(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
     Tree t;
-    fill(t, lines);
+    std::vector<LineInfo*> records;
+    records.reserve(lines.size());
+    for (const line& l : lines)
+        records.push_back(t.tryInsertLine(sharedComparer(), l));
     constexpr int kBatch = 64;
     std::mt19937 rng(13);
     std::uniform_int_distribution<int> pick(0, n - 1);
-    std::vector<line> batch;
+    std::vector<std::size_t> batch;
     std::vector<LineInfo*> victims;
     OpClock clock;
     for (auto _ : state)
@@ -148,11 +207,12 @@ void BM_Remove(benchmark::State& state)
         victims.clear();
         while (victims.size() < static_cast<std::size_t>(kBatch))
         {
-            LineInfo* ln = t.findLine(sharedComparer(), lines[static_cast<std::size_t>(pick(rng))], false);
+            const auto k = static_cast<std::size_t>(pick(rng));
+            LineInfo* ln = records[k];
             if (ln == nullptr || std::find(victims.begin(), victims.end(), ln) != victims.end())
                 continue;
+            batch.push_back(k);
             victims.push_back(ln);
-            batch.push_back(ln->m_line);
         }
         state.ResumeTiming();
         clock.start();
@@ -160,8 +220,8 @@ void BM_Remove(benchmark::State& state)
             t.removeLine(ln, true);
         clock.stop();
         state.PauseTiming();
-        for (const line& l : batch)
-            t.tryInsertLine(sharedComparer(), l);
+        for (const std::size_t k : batch)
+            records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(t.lineCount());

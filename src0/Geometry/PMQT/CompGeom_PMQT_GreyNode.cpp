@@ -103,8 +103,7 @@ int iWeight(NodeType t)
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
-    for (unsigned char& t : m_childTypes)
-        t = WhiteNodeType;
+    static_assert(WhiteNodeType == 0, "a new grey node's quadrant kinds start at zero");
 }
 
 GreyNode::~GreyNode()
@@ -129,7 +128,7 @@ bool GreyNode::setChild(int index, Node* node)
         return false;
     SV_ASSERT(node != __null);
     m_children[index].replace(node, this);
-    m_childTypes[index] = static_cast<unsigned char>(node->nodeType());
+    setChildType(index, node->nodeType());
     if (!bIsWhite(node))
         asNonWhite(node)->setParent(this);
     return true;
@@ -181,7 +180,7 @@ Node* GreyNode::coalesce()
         black->setLocation(m_southWest, m_width);
         black->setParent(nullptr);
         m_children[blackIndex].release();
-        m_childTypes[blackIndex] = WhiteNodeType;
+        setChildType(blackIndex, WhiteNodeType);
         for (int i = 0; i < 4; ++i)
         {
             if (childType(i) != DarkNodeType)
@@ -205,7 +204,7 @@ Node* GreyNode::coalesce()
             first->setLocation(m_southWest, m_width);
             first->setParent(nullptr);
             m_children[i].release();
-            m_childTypes[i] = WhiteNodeType;
+            setChildType(i, WhiteNodeType);
         }
         else
             first->passingLines().insert(dark->passingLines());

@@ -19,7 +19,10 @@ public:
 
     Node* child(int index) const;
     // The kind of a quadrant's node, kept here so that walks deciding on a child need not read it.
-    NodeType childType(int index) const { return static_cast<NodeType>(m_childTypes[index]); }
+    NodeType childType(int index) const
+    {
+        return static_cast<NodeType>((m_bits >> (kChildTypesShift + 2 * index)) & 3u);
+    }
     bool setChild(int index, Node* node);
     // Inline: line insertions and removals ask it for every quadrant on their way down.
     xy childSouthWest(int index) const
@@ -105,8 +108,13 @@ private:
         return {m_children[0].get(), m_children[1].get(), m_children[2].get(), m_children[3].get()};
     }
 
+    void setChildType(int index, NodeType type)
+    {
+        const int shift = kChildTypesShift + 2 * index;
+        m_bits = (m_bits & ~(uint64_t(3) << shift)) | (static_cast<uint64_t>(type) << shift);
+    }
+
     NodeSlot m_children[4];
-    unsigned char m_childTypes[4];
 };
 
 } // namespace CompGeom::PMQT

@@ -135,8 +135,12 @@ void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bo
 }
 
 NonWhiteNode::NonWhiteNode(const xy& southWest, double width, NodeType type)
-    : Node(type), m_southWest(southWest), m_width(width), m_serial(nextSerial())
+    : Node(type), m_southWest(southWest), m_width(width)
 {
+    const uint64_t serial = nextSerial();
+    // Far beyond what any run creates; checked as the serial orders every node set.
+    SV_ASSERT(serial < (uint64_t(1) << (64 - kSerialShift)));
+    m_bits |= serial << kSerialShift;
     if (!(width > 0.0))
     {
         std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;

@@ -84,7 +84,7 @@ public:
     virtual void collectMigratingLines(const Region& region, LineInfoSet* leaving, LineInfoSet* entering,
                                        LineInfoSet* crossing, const LineInfoMatcher* matcher) = 0;
     // Kept in the node, not asked of it virtually: every walk step and child update asks it.
-    NodeType nodeType() const { return m_type; }
+    NodeType nodeType() const { return static_cast<NodeType>(m_bits & kTypeMask); }
     virtual bool hasPoint() const = 0;
     virtual bool hasLines() const = 0;
     virtual bool isNear(const xy& p, double dist2) const = 0;
@@ -113,12 +113,17 @@ public:
     virtual bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) = 0;
 
 protected:
-    explicit constexpr Node(NodeType type) : m_type(type) {}
+    explicit constexpr Node(NodeType type) : m_bits(static_cast<uint64_t>(type)) {}
     Node(const Node&) = default;
     Node& operator=(const Node&) = default;
 
-private:
-    NodeType m_type;
+    // One word after the virtual table: the kind in the low byte, a grey node's four quadrant
+    // kinds (two bits each) in the next, a square's serial number above. Every byte saved in a
+    // node is a share of a cache miss on a tree larger than the caches.
+    static constexpr uint64_t kTypeMask = 0xff;
+    static constexpr int kChildTypesShift = 8;
+    static constexpr int kSerialShift = 16;
+    uint64_t m_bits;
 };
 
 // The empty leaf: one shared instance fills every empty quadrant and the root of an empty tree.
@@ -207,7 +212,7 @@ public:
     void setLocation(const xy& southWest, double width);
     const xy& southWest() const { return m_southWest; }
     double width() const { return m_width; }
-    uint64_t serial() const { return m_serial; }
+    uint64_t serial() const { return m_bits >> kSerialShift; }
 
     GreyNode* parent() const { return m_parent; }
     void setParent(GreyNode* parent) { m_parent = parent; }
@@ -238,9 +243,6 @@ protected:
     xy m_southWest;
     double m_width;
     GreyNode* m_parent = nullptr;
-
-private:
-    uint64_t m_serial;
 };
 
 // A node no slot holds: a new one on its way in, or one taken out for good. Its blocks go back to

@@ -71,10 +71,12 @@ struct Region : CompGeom::Primitives::SBoundingBox
 // A pointer set kept as an array sorted by the comparer. The sets of the tree's leaves and of the
 // walks' answers hold a handful of elements, are filled and emptied many times per union addition
 // and are mostly iterated: a sorted array does that with one block and no per-element nodes. Up to
-// kInline elements live in the set itself, so that a leaf's usual one or two lines are read with
-// the leaf and not from a block of their own elsewhere in memory: on a tree larger than the caches
-// that block was a miss on every leaf a walk visits. Inserting or erasing invalidates iterators, as
-// for a vector; so does moving the set.
+// two elements live in the set itself, so that a leaf's usual one or two lines are read with the
+// leaf and not from a block of their own elsewhere in memory. The set is two words, as a black leaf
+// holds three of them and every byte of a leaf is a share of a cache miss on a large tree: inside,
+// the words are the elements, null-padded at the end; once grown, the first word is the address of
+// a block (marked by its low bit) that starts with the size and capacity. Inserting or erasing
+// invalidates iterators, as for a vector; so does moving the set.
 template <class T, class Cmp> class CountedSet
 {
 public:
@@ -88,7 +90,7 @@ public:
     {
         if (this != &other)
         {
-            m_size = 0;
+            clear();
             assign(other);
         }
         return *this;
@@ -108,9 +110,10 @@ public:
     {
         if (p == nullptr)
             svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
+        const uint32_t n = size();
         // Elements mostly arrive in creation order: try the end first.
-        if (m_size == 0 || less(m_data[m_size - 1], p))
-            return {insertAt(m_size, p), true};
+        if (n == 0 || less(begin()[n - 1], p))
+            return {insertAt(n, p), true};
         const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
         if (it != end() && !less(p, *it))
             return {it, false};
@@ -118,29 +121,46 @@ public:
     }
     void insert(const CountedSet& other)
     {
-        if (other.m_size == 0)
+        if (other.empty())
             return;
-        if (m_size == 0)
+        if (empty())
         {
             *this = other;
             return;
         }
         CountedSet merged;
-        merged.reserve(m_size + other.m_size);
-        T** last = std::set_union(begin(), end(), other.begin(), other.end(), merged.m_data, &CountedSet::less);
-        merged.m_size = static_cast<uint32_t>(last - merged.m_data);
+        merged.reserve(size() + other.size());
+        T** last = std::set_union(begin(), end(), other.begin(), other.end(), merged.begin(), &CountedSet::less);
+        merged.vSetSize(static_cast<uint32_t>(last - merged.begin()));
         *this = std::move(merged);
     }
     iterator erase(iterator it)
     {
-        if (it == end())
+        const uint32_t n = size();
+        if (it == begin() + n)
             return it;
-        std::move(it + 1, end(), it);
-        --m_size;
+        std::move(it + 1, begin() + n, it);
+        vSetSize(n - 1);
         return it;
     }
     std::size_t erase(const T* p)
     {
+        // A leaf's lists mostly live inside: two compares, no search.
+        if (!bInBlock() && p != nullptr)
+        {
+            if (m_words[0] == p)
+            {
+                m_words[0] = m_words[1];
+                m_words[1] = nullptr;
+                return 1;
+            }
+            if (m_words[1] == p)
+            {
+                m_words[1] = nullptr;
+                return 1;
+            }
+            return 0;
+        }
         const auto it = find(p);
         if (it == end())
             return 0;
@@ -149,11 +169,12 @@ public:
     }
     void erase(const CountedSet& other)
     {
-        if (other.m_size == 0 || m_size == 0)
+        if (other.empty() || empty())
             return;
         T** out = begin();
+        T** const last = end();
         const_iterator o = other.begin();
-        for (T** it = begin(); it != end(); ++it)
+        for (T** it = begin(); it != last; ++it)
         {
             while (o != other.end() && less(*o, *it))
                 ++o;
@@ -161,13 +182,13 @@ public:
                 continue;
             *out++ = *it;
         }
-        m_size = static_cast<uint32_t>(out - begin());
+        vSetSize(static_cast<uint32_t>(out - begin()));
     }
-    void clear() { m_size = 0; }
+    void clear() { vSetSize(0); }
     // Room for n elements in all, for a list filled all at once.
     void reserve(std::size_t n)
     {
-        if (n > m_capacity)
+        if (n > capacity())
             vGrow(static_cast<uint32_t>(n));
     }
     iterator find(const T* p) { return const_cast<iterator>(std::as_const(*this).find(p)); }
@@ -175,23 +196,34 @@ public:
     {
         // Every order of these sets is by a unique serial, so the element equivalent to p is p
         // itself: a short set is searched by address, which reads none of the elements.
-        if (m_size < kScanBelow)
+        if (!bInBlock())
+        {
+            if (p != nullptr && m_words[0] == p)
+                return m_words;
+            if (p != nullptr && m_words[1] == p)
+                return m_words + 1;
+            return end();
+        }
+        if (size() < kScanBelow)
             return std::find(begin(), end(), p);
         T* key = const_cast<T*>(p);
         const auto it = std::lower_bound(begin(), end(), key, &CountedSet::less);
         return it != end() && !less(key, *it) ? it : end();
     }
     bool contains(const T* p) const { return find(p) != end(); }
-    T* first() const { return m_size == 0 ? nullptr : m_data[0]; }
+    T* first() const { return empty() ? nullptr : *begin(); }
 
-    iterator begin() { return m_data; }
-    iterator end() { return m_data + m_size; }
-    const_iterator begin() const { return m_data; }
-    const_iterator end() const { return m_data + m_size; }
+    iterator begin() { return bInBlock() ? block()->elements() : m_words; }
+    iterator end() { return begin() + size(); }
+    const_iterator begin() const { return bInBlock() ? block()->elements() : m_words; }
+    const_iterator end() const { return begin() + size(); }
     std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
     std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
-    uint32_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    uint32_t size() const
+    {
+        return bInBlock() ? block()->size : iInsideSize();
+    }
+    bool empty() const { return bInBlock() ? block()->size == 0 : m_words[0] == nullptr; }
 
     static void intersection(const CountedSet& a, const CountedSet& b, CountedSet& out)
     {
@@ -215,66 +247,89 @@ private:
     static constexpr std::size_t kScanBelow = 16;
     static constexpr uint32_t kInline = 2;
 
+    // The grown form: size and capacity, then the elements.
+    struct Block
+    {
+        uint32_t size;
+        uint32_t capacity;
+        T** elements() { return reinterpret_cast<T**>(this + 1); }
+        static std::size_t bytes(uint32_t capacity) { return sizeof(Block) + capacity * sizeof(T*); }
+    };
+    static_assert(sizeof(Block) == sizeof(T*));
+
     static bool less(const T* a, const T* b) { return Cmp()(a, b); }
+
+    uint32_t iInsideSize() const
+    {
+        return static_cast<uint32_t>(m_words[0] != nullptr) + static_cast<uint32_t>(m_words[1] != nullptr);
+    }
+    bool bInBlock() const { return (reinterpret_cast<std::uintptr_t>(m_words[0]) & 1u) != 0; }
+    Block* block() const
+    {
+        return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(m_words[0]) & ~std::uintptr_t(1));
+    }
+    uint32_t capacity() const { return bInBlock() ? block()->capacity : kInline; }
+    // Inside, the slots past the size are cleared: that is how the size is kept.
+    void vSetSize(uint32_t n)
+    {
+        if (bInBlock())
+            block()->size = n;
+        else
+            for (uint32_t i = n; i < kInline; ++i)
+                m_words[i] = nullptr;
+    }
 
     iterator insertAt(uint32_t index, T* p)
     {
-        if (m_size == m_capacity)
-            vGrow(2 * m_capacity);
-        T** at = m_data + index;
-        std::move_backward(at, end(), end() + 1);
+        const uint32_t n = size();
+        if (n == capacity())
+            vGrow(2 * n);
+        T** at = begin() + index;
+        std::move_backward(at, begin() + n, begin() + n + 1);
         *at = p;
-        ++m_size;
+        if (bInBlock())
+            block()->size = n + 1;
         return at;
     }
     void vGrow(uint32_t capacity)
     {
-        T** block = static_cast<T**>(BlockPool::allocate(capacity * sizeof(T*)));
-        std::copy(begin(), end(), block);
-        if (m_data != m_inline)
-            BlockPool::release(m_data, m_capacity * sizeof(T*));
-        m_data = block;
-        m_capacity = capacity;
+        const uint32_t n = size();
+        Block* b = static_cast<Block*>(BlockPool::allocate(Block::bytes(capacity)));
+        b->size = n;
+        b->capacity = capacity;
+        std::copy(begin(), end(), b->elements());
+        vRelease();
+        m_words[0] = reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(b) | 1u);
+        m_words[1] = nullptr;
+    }
+    void vRelease() noexcept
+    {
+        if (bInBlock())
+            BlockPool::release(block(), Block::bytes(block()->capacity));
     }
     void vFree() noexcept
     {
-        if (m_data != m_inline)
-            BlockPool::release(m_data, m_capacity * sizeof(T*));
-        m_data = m_inline;
-        m_capacity = kInline;
-        m_size = 0;
+        vRelease();
+        m_words[0] = nullptr;
+        m_words[1] = nullptr;
     }
     // Into an empty set.
     void assign(const CountedSet& other)
     {
-        reserve(other.m_size);
-        std::copy(other.begin(), other.end(), m_data);
-        m_size = other.m_size;
+        reserve(other.size());
+        std::copy(other.begin(), other.end(), begin());
+        vSetSize(other.size());
     }
     // Into a set holding no block; other is left empty.
     void take(CountedSet& other) noexcept
     {
-        if (other.m_data == other.m_inline)
-        {
-            std::copy(other.begin(), other.end(), m_inline);
-            m_data = m_inline;
-            m_capacity = kInline;
-        }
-        else
-        {
-            m_data = other.m_data;
-            m_capacity = other.m_capacity;
-        }
-        m_size = other.m_size;
-        other.m_data = other.m_inline;
-        other.m_capacity = kInline;
-        other.m_size = 0;
+        m_words[0] = other.m_words[0];
+        m_words[1] = other.m_words[1];
+        other.m_words[0] = nullptr;
+        other.m_words[1] = nullptr;
     }
 
-    T** m_data = m_inline;
-    uint32_t m_size = 0;
-    uint32_t m_capacity = kInline;
-    T* m_inline[kInline];
+    T* m_words[kInline] = {nullptr, nullptr};
 };
 
 // Comparers. The base ones order by creation serial (see nextSerial).

@@ -78,6 +78,25 @@ TEST(PMQTCountedSet, KeepsItsOrderInsideAndInABlock)
         all.insert(lines[0]);
         EXPECT_EQ(all.first(), lines[0]);
     }
+
+    // Edits of a set that never grew: its size is the slots it fills.
+    LineInfoSet pair;
+    pair.insert(lines[1]);
+    pair.insert(lines[0]);
+    ASSERT_EQ(contents(pair), firstOf(2));
+    pair.erase(pair.begin());
+    EXPECT_EQ(contents(pair), std::vector<LineInfo*>{lines[1]});
+    pair.insert(lines[0]);
+    EXPECT_EQ(pair.erase(lines[1]), 1u);
+    EXPECT_EQ(contents(pair), firstOf(1));
+    pair.insert(lines[2]);
+    const LineInfoSet both(pair);
+    pair.erase(both);
+    EXPECT_TRUE(pair.empty());
+    EXPECT_EQ(pair.first(), nullptr);
+    pair.insert(lines[23]);
+    EXPECT_EQ(pair.size(), 1u);
+    EXPECT_EQ(*pair.rbegin(), lines[23]);
 }
 
 } // namespace
