@@ -43,24 +43,57 @@ bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
     return true;
 }
 
+// The pass restarts from the first input line after every split, as a split moves vertices of
+// both trees and the next crossing is looked for in the same order. An input line found clear of
+// the union stays clear while the union changes only away from it (beyond the reach of the
+// tolerant tests, which the gathering pad covers), so such lines are not tested again; the lines
+// near the input are gathered only when a line is left to test.
 void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
     std::vector<LineInfo*>& near = m_near;
     near.reserve(256);
+    const double margin = PMQT::dClearMargin(m_comparer);
+    const bool remember = margin > 0.0;
+    // What the segment walks reach, as gatherNearInput grows the input's box.
+    const double pad = 4.0 * margin + 1e-3;
+    m_clean.clear();
+    m_editsNamed = true;
+    m_editsAny = false;
+    m_namedSerial = m_tree->editSerial();
+    std::vector<const LineInfo*> untested;
     while (again)
     {
         again = false;
-        // A crossing found changes both trees: the lines near the input are gathered again.
-        const bool gathered = gatherNearInput(near);
-        m_nearGathered = gathered;
-        m_nearTreeSerial = m_tree->editSerial();
-        m_nearInputSerial = m_input->editSerial();
+        if (remember)
+            forgetCleanLinesNearEdits(pad);
+        untested.clear();
         for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
         {
-            if (!intersectALine(it.lineInfo(), gathered ? &near : nullptr))
+            const LineInfo* a = it.lineInfo();
+            const auto known = remember ? m_clean.find(a) : m_clean.end();
+            if (known == m_clean.end() || !(known->second == a->m_line))
+                untested.push_back(a);
+        }
+        // A crossing found changes both trees: the lines near the input are gathered again.
+        bool gathered = false;
+        m_nearGathered = false;
+        if (!untested.empty())
+        {
+            gathered = gatherNearInput(near);
+            m_nearGathered = gathered;
+            m_nearTreeSerial = m_tree->editSerial();
+            m_nearInputSerial = m_input->editSerial();
+        }
+        for (const LineInfo* a : untested)
+        {
+            if (!intersectALine(a, gathered ? &near : nullptr))
+            {
+                if (remember)
+                    m_clean[a] = a->m_line;
                 continue;
+            }
             if (++restarts >= 100)
             {
                 fail(__FILE__, __LINE__, "Infinite Loop",
@@ -75,6 +108,58 @@ void LineNoder::intersectAllLines()
             break;
         }
     }
+    // The change decider picks its candidates from the lines gathered near the input.
+    if (remember && !m_nearGathered)
+    {
+        m_nearGathered = gatherNearInput(near);
+        m_nearTreeSerial = m_tree->editSerial();
+        m_nearInputSerial = m_input->editSerial();
+    }
+}
+
+void LineNoder::forgetCleanLinesNearEdits(double pad)
+{
+    if (!m_editsNamed || m_tree->editSerial() != m_namedSerial)
+        m_clean.clear();
+    else if (m_editsAny)
+        for (auto it = m_clean.begin(); it != m_clean.end();)
+        {
+            const line& a = it->second;
+            const bool apart = std::max(a.stP1.x, a.stP2.x) + pad < m_editMinX ||
+                               m_editMaxX + pad < std::min(a.stP1.x, a.stP2.x) ||
+                               std::max(a.stP1.y, a.stP2.y) + pad < m_editMinY ||
+                               m_editMaxY + pad < std::min(a.stP1.y, a.stP2.y);
+            it = apart ? std::next(it) : m_clean.erase(it);
+        }
+    m_editsNamed = true;
+    m_editsAny = false;
+    m_namedSerial = m_tree->editSerial();
+}
+
+void LineNoder::unionEditBegins()
+{
+    if (m_tree->editSerial() != m_namedSerial)
+        m_editsNamed = false;
+}
+
+void LineNoder::unionEditTouches(const xy& p)
+{
+    if (!m_editsAny)
+    {
+        m_editMinX = m_editMaxX = p.x;
+        m_editMinY = m_editMaxY = p.y;
+        m_editsAny = true;
+        return;
+    }
+    m_editMinX = std::min(m_editMinX, p.x);
+    m_editMaxX = std::max(m_editMaxX, p.x);
+    m_editMinY = std::min(m_editMinY, p.y);
+    m_editMaxY = std::max(m_editMaxY, p.y);
+}
+
+void LineNoder::unionEditEnds()
+{
+    m_namedSerial = m_tree->editSerial();
 }
 
 namespace
@@ -509,6 +594,12 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         }
     }
 
+    if (!input)
+    {
+        unionEditBegins();
+        for (const xy& p : {a.stP1, a.stP2, b.stP1, b.stP2})
+            unionEditTouches(p);
+    }
     for (const LineInfo* l : {lic1, lic2})
     {
         if (!input && m_changed != nullptr)
@@ -547,6 +638,8 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         if (!input && m_changed != nullptr)
             m_changed->insert(lic4);
     }
+    if (!input)
+        unionEditEnds();
     if (lic3 != nullptr)
     {
         intersectLineInTree(lic3, input);

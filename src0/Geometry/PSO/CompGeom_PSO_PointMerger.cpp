@@ -395,6 +395,20 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     LineInfoSet touching;
     for (const xy& s : sources)
         tree->collectLines(m_comparer, s, touching, true);
+    // The lines that go and come all end at the sources, the target or the far ends of these.
+    const bool inUnion = tree == m_tree;
+    if (inUnion)
+    {
+        m_noder.unionEditBegins();
+        m_noder.unionEditTouches(target);
+        for (const xy& s : sources)
+            m_noder.unionEditTouches(s);
+        for (const LineInfo* l : touching)
+        {
+            m_noder.unionEditTouches(l->m_line.stP1);
+            m_noder.unionEditTouches(l->m_line.stP2);
+        }
+    }
     Stubs stubs = stubsOf(sources, touching, rings);
     for (LineInfo* l : touching)
     {
@@ -406,6 +420,8 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     removeSourceVertices(target, sources, tree);
     if (!stubs.empty())
         reconnect(target, sources.count(target) != 0, stubs, tree, changed);
+    if (inUnion)
+        m_noder.unionEditEnds();
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)
