@@ -401,7 +401,7 @@ bool LineNoder::intersectLineInTree(LineInfo* lic, bool input)
     LineInfo* current = lic;
     bool changed = false;
     // Mostly nothing meets the line: one walk of side tests says so before the two searches.
-    if (!bMayMeetAlong(*tree, m_comparer, l))
+    if (!bMayMeetAlong(*tree, m_comparer, l, lic->m_node1))
         return false;
     for (int step = 0; step < kMaxRepairPasses; ++step)
     {
