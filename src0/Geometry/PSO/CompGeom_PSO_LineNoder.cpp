@@ -46,8 +46,9 @@ bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
 // The pass restarts from the first input line after every split, as a split moves vertices of
 // both trees and the next crossing is looked for in the same order. An input line found clear of
 // the union stays clear while the union changes only away from it (beyond the reach of the
-// tolerant tests, which the gathering pad covers), so such lines are not tested again; the lines
-// near the input are gathered only when a line is left to test.
+// tolerant tests, which the gathering pad covers), so such lines are not tested again. The lines
+// near the input are gathered once; the named edits keep them up to date after that, while the
+// input stays within the box they were gathered for.
 void LineNoder::intersectAllLines()
 {
     int restarts = 0;
@@ -62,6 +63,7 @@ void LineNoder::intersectAllLines()
     m_editsNamed = true;
     m_editsAny = false;
     m_namedSerial = m_tree->editSerial();
+    m_nearTracked = false;
     std::vector<const LineInfo*> untested;
     while (again)
     {
@@ -76,15 +78,28 @@ void LineNoder::intersectAllLines()
             if (known == m_clean.end() || !(known->second == a->m_line))
                 untested.push_back(a);
         }
-        // A crossing found changes both trees: the lines near the input are gathered again.
         bool gathered = false;
         m_nearGathered = false;
         if (!untested.empty())
         {
-            gathered = gatherNearInput(near);
-            m_nearGathered = gathered;
-            m_nearTreeSerial = m_tree->editSerial();
-            m_nearInputSerial = m_input->editSerial();
+            const auto& box = m_input->region();
+            if (m_nearTracked && box.minX >= m_trackedMinX && box.minY >= m_trackedMinY &&
+                box.maxX <= m_trackedMaxX && box.maxY <= m_trackedMaxY)
+                gathered = true;
+            else
+            {
+                // A crossing found changes both trees: the lines near the input are gathered
+                // again unless the edits kept them.
+                gathered = gatherNearInput(near);
+                m_nearGathered = gathered;
+                m_nearTreeSerial = m_tree->editSerial();
+                m_nearInputSerial = m_input->editSerial();
+                m_nearTracked = gathered;
+                m_trackedMinX = box.minX;
+                m_trackedMinY = box.minY;
+                m_trackedMaxX = box.maxX;
+                m_trackedMaxY = box.maxY;
+            }
         }
         for (const LineInfo* a : untested)
         {
@@ -108,7 +123,8 @@ void LineNoder::intersectAllLines()
             break;
         }
     }
-    // The change decider picks its candidates from the lines gathered near the input.
+    m_nearTracked = false;
+    // The change decider picks its candidates from the lines freshly gathered near the input.
     if (remember && !m_nearGathered)
     {
         m_nearGathered = gatherNearInput(near);
@@ -120,7 +136,10 @@ void LineNoder::intersectAllLines()
 void LineNoder::forgetCleanLinesNearEdits(double pad)
 {
     if (!m_editsNamed || m_tree->editSerial() != m_namedSerial)
+    {
         m_clean.clear();
+        m_nearTracked = false;
+    }
     else if (m_editsAny)
         for (auto it = m_clean.begin(); it != m_clean.end();)
         {
@@ -142,19 +161,43 @@ void LineNoder::unionEditBegins()
         m_editsNamed = false;
 }
 
-void LineNoder::unionEditTouches(const xy& p)
+void LineNoder::unionLineGoes(const LineInfo* l)
 {
-    if (!m_editsAny)
-    {
-        m_editMinX = m_editMaxX = p.x;
-        m_editMinY = m_editMaxY = p.y;
-        m_editsAny = true;
+    unionEditTouches(l->m_line);
+    if (!m_nearTracked)
         return;
+    const auto it = std::find(m_near.begin(), m_near.end(), l);
+    if (it != m_near.end())
+    {
+        *it = m_near.back();
+        m_near.pop_back();
     }
-    m_editMinX = std::min(m_editMinX, p.x);
-    m_editMaxX = std::max(m_editMaxX, p.x);
-    m_editMinY = std::min(m_editMinY, p.y);
-    m_editMaxY = std::max(m_editMaxY, p.y);
+}
+
+void LineNoder::unionLineComes(LineInfo* l)
+{
+    unionEditTouches(l->m_line);
+    // Wherever it lies: the crossing pass filters by place.
+    if (m_nearTracked)
+        m_near.push_back(l);
+}
+
+void LineNoder::unionEditTouches(const line& l)
+{
+    for (const xy& p : {l.stP1, l.stP2})
+    {
+        if (!m_editsAny)
+        {
+            m_editMinX = m_editMaxX = p.x;
+            m_editMinY = m_editMaxY = p.y;
+            m_editsAny = true;
+            continue;
+        }
+        m_editMinX = std::min(m_editMinX, p.x);
+        m_editMaxX = std::max(m_editMaxX, p.x);
+        m_editMinY = std::min(m_editMinY, p.y);
+        m_editMaxY = std::max(m_editMaxY, p.y);
+    }
 }
 
 void LineNoder::unionEditEnds()
@@ -595,13 +638,11 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
     }
 
     if (!input)
-    {
         unionEditBegins();
-        for (const xy& p : {a.stP1, a.stP2, b.stP1, b.stP2})
-            unionEditTouches(p);
-    }
     for (const LineInfo* l : {lic1, lic2})
     {
+        if (!input)
+            unionLineGoes(l);
         if (!input && m_changed != nullptr)
             m_changed->erase(l);
         tree->removeLine(const_cast<LineInfo*>(l), true);
@@ -627,6 +668,8 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         lic3 = insertPiece(piece1, data1);
         if (lic3 == nullptr)
             SV_FAIL("lic3 != __null");
+        if (!input)
+            unionLineComes(lic3);
         if (!input && m_changed != nullptr)
             m_changed->insert(lic3);
     }
@@ -635,6 +678,8 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         LineInfo* lic4 = insertPiece(piece2, data2);
         if (lic4 == nullptr)
             SV_FAIL("lic4 != __null");
+        if (!input)
+            unionLineComes(lic4);
         if (!input && m_changed != nullptr)
             m_changed->insert(lic4);
     }

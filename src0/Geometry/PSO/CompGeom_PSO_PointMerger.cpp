@@ -381,6 +381,8 @@ void PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& 
         }
         if (!result.second)
             SV_FAIL("result.second");
+        if (tree == m_tree)
+            m_noder.unionLineComes(result.first);
         if (changed != nullptr)
             changed->insert(result.first);
     }
@@ -395,23 +397,15 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     LineInfoSet touching;
     for (const xy& s : sources)
         tree->collectLines(m_comparer, s, touching, true);
-    // The lines that go and come all end at the sources, the target or the far ends of these.
+    // The noder is told of every union line that goes or comes.
     const bool inUnion = tree == m_tree;
     if (inUnion)
-    {
         m_noder.unionEditBegins();
-        m_noder.unionEditTouches(target);
-        for (const xy& s : sources)
-            m_noder.unionEditTouches(s);
-        for (const LineInfo* l : touching)
-        {
-            m_noder.unionEditTouches(l->m_line.stP1);
-            m_noder.unionEditTouches(l->m_line.stP2);
-        }
-    }
     Stubs stubs = stubsOf(sources, touching, rings);
     for (LineInfo* l : touching)
     {
+        if (inUnion)
+            m_noder.unionLineGoes(l);
         if (changed != nullptr)
             changed->erase(l);
         tree->removeLine(l, false);
