@@ -252,14 +252,16 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
         // the input line only at a shared end being no hit either.
         const line& b = l->m_line;
+        // The sides of b's ends off a's line serve both the crossing and the vertex tests.
+        const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
+        const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
         const bool sameOrReversed = (b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1);
-        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) &&
-            PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
+        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b, side1, side2) &&
+            !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) && PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         if (!vertexMaybe)
-            for (const BlackNode* v : {l->m_node1, l->m_node2})
-                if (!outside(v->point()) && !CGI::bClearlyOffLine(m_comparer, a, v->point()) &&
-                    bVertexOnLine(m_comparer, v, a))
+            for (const auto& [v, side] : {std::pair{l->m_node1, side1}, std::pair{l->m_node2, side2}})
+                if (side == 0 && !outside(v->point()) && bVertexOnLine(m_comparer, v, a))
                     vertexMaybe = true;
     }
     return vertexMaybe;
