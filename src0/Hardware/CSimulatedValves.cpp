@@ -22,6 +22,7 @@ void CSimulatedValves::vSetDelays(int iDelayOn, int iDelayOff)
     m_iDelayOff = iDelayOff;
     m_iOpeningRate = iDelayOn < 1 ? I_FULL_TRAVEL : I_FULL_TRAVEL / iDelayOn;
     m_iClosingRate = iDelayOff < 1 ? I_FULL_TRAVEL : I_FULL_TRAVEL / iDelayOff;
+    m_bCurrent = false;
 }
 
 std::uint32_t CSimulatedValves::iNowMs() const
@@ -71,6 +72,7 @@ void CSimulatedValves::vUpdate()
     }
     m_uiLastUpdate = now;
     m_uiOpenMask = uiMask;
+    m_bCurrent = true;
 }
 
 void CSimulatedValves::vSetCommand(std::uint32_t uiMask)
@@ -86,11 +88,15 @@ void CSimulatedValves::vSetCommand(std::uint32_t uiMask)
     vUpdate();
     for (int i = 0; i < iMaxValves; ++i)
         m_aiCommands[i] = (uiMask >> i) & 1U ? Open : Closed;
+    m_bCurrent = false;
 }
 
 std::uint32_t CSimulatedValves::uiGetOpenMask()
 {
-    vUpdate();
+    // Every section asks at every fix. Within the millisecond of the last update, under the same
+    // commands, nothing has travelled and the mask stands.
+    if (!m_bCurrent || iNowMs() != m_uiLastUpdate)
+        vUpdate();
     return m_uiOpenMask;
 }
 

@@ -45,4 +45,6 @@ private:
     std::array<int, iMaxValves> m_aiTravels{};
     std::uint32_t m_uiLastUpdate = 0;
     std::uint32_t m_uiOpenMask = 0;
+    // The mask was worked out at m_uiLastUpdate under the present commands and delays.
+    bool m_bCurrent = false;
 };

@@ -243,12 +243,23 @@ bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b)
     const double margin = cmp.clearMargin();
     if (!(margin > 0.0))
         return false;
+    return bClearlyApart(cmp, a, b, iClearSide(margin, a, b.stP1), iClearSide(margin, a, b.stP2));
+}
+
+int iClearSideOfLine(const doubleComparer& cmp, const line& seg, const xy& p)
+{
+    const double margin = cmp.clearMargin();
+    return margin > 0.0 ? iClearSide(margin, seg, p) : 0;
+}
+
+bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b, int b1, int b2)
+{
     // Every end clearly off the other's line: no end test is on, so only a crossing of the lines
     // inside both segments meets, and one segment's ends on one side of the other's line puts
     // the crossing outside it.
-    const int b1 = iClearSide(margin, a, b.stP1), b2 = iClearSide(margin, a, b.stP2);
     if (b1 == 0 || b2 == 0)
         return false;
+    const double margin = cmp.clearMargin();
     const int a1 = iClearSide(margin, b, a.stP1), a2 = iClearSide(margin, b, a.stP2);
     if (a1 == 0 || a2 == 0)
         return false;

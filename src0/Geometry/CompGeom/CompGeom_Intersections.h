@@ -57,6 +57,11 @@ bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, 
 // Coincident).
 bool bClearlyOffLine(const doubleComparer& cmp, const line& seg, const xy& p);
 bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b);
+// The same two, for a caller that tests many segments b against one a and reads the ends of b too:
+// the side of the line through seg that p lies clearly on (1 left, -1 right; 0 where
+// bClearlyOffLine is false), and bClearlyApart given those sides of the ends of b off a's line.
+int iClearSideOfLine(const doubleComparer& cmp, const line& seg, const xy& p);
+bool bClearlyApart(const doubleComparer& cmp, const line& a, const line& b, int sideB1, int sideB2);
 // Neither segment is degenerate, they share one end (per the comparer) and each one's other end
 // lies clearly off the other's line: eSegmentIntersection answers Point there, with both locations
 // at an end.

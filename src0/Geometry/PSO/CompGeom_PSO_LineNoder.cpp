@@ -43,24 +43,72 @@ bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
     return true;
 }
 
+// The pass restarts from the first input line after every split, as a split moves vertices of
+// both trees and the next crossing is looked for in the same order. An input line found clear of
+// the union stays clear while the union changes only away from it (beyond the reach of the
+// tolerant tests, which the gathering pad covers), so such lines are not tested again. The lines
+// near the input are gathered once; the named edits keep them up to date after that, while the
+// input stays within the box they were gathered for.
 void LineNoder::intersectAllLines()
 {
     int restarts = 0;
     bool again = true;
     std::vector<LineInfo*>& near = m_near;
     near.reserve(256);
+    const double margin = PMQT::dClearMargin(m_comparer);
+    const bool remember = margin > 0.0;
+    // What the segment walks reach, as gatherNearInput grows the input's box.
+    const double pad = 4.0 * margin + 1e-3;
+    m_clean.clear();
+    m_editsNamed = true;
+    m_editsAny = false;
+    m_namedSerial = m_tree->editSerial();
+    m_nearTracked = false;
+    std::vector<const LineInfo*> untested;
     while (again)
     {
         again = false;
-        // A crossing found changes both trees: the lines near the input are gathered again.
-        const bool gathered = gatherNearInput(near);
-        m_nearGathered = gathered;
-        m_nearTreeSerial = m_tree->editSerial();
-        m_nearInputSerial = m_input->editSerial();
+        if (remember)
+            forgetCleanLinesNearEdits(pad);
+        untested.clear();
         for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
         {
-            if (!intersectALine(it.lineInfo(), gathered ? &near : nullptr))
+            const LineInfo* a = it.lineInfo();
+            const auto known = remember ? m_clean.find(a) : m_clean.end();
+            if (known == m_clean.end() || !(known->second == a->m_line))
+                untested.push_back(a);
+        }
+        bool gathered = false;
+        m_nearGathered = false;
+        if (!untested.empty())
+        {
+            const auto& box = m_input->region();
+            if (m_nearTracked && box.minX >= m_trackedMinX && box.minY >= m_trackedMinY &&
+                box.maxX <= m_trackedMaxX && box.maxY <= m_trackedMaxY)
+                gathered = true;
+            else
+            {
+                // A crossing found changes both trees: the lines near the input are gathered
+                // again unless the edits kept them.
+                gathered = gatherNearInput(near);
+                m_nearGathered = gathered;
+                m_nearTreeSerial = m_tree->editSerial();
+                m_nearInputSerial = m_input->editSerial();
+                m_nearTracked = gathered;
+                m_trackedMinX = box.minX;
+                m_trackedMinY = box.minY;
+                m_trackedMaxX = box.maxX;
+                m_trackedMaxY = box.maxY;
+            }
+        }
+        for (const LineInfo* a : untested)
+        {
+            if (!intersectALine(a, gathered ? &near : nullptr))
+            {
+                if (remember)
+                    m_clean[a] = a->m_line;
                 continue;
+            }
             if (++restarts >= 100)
             {
                 fail(__FILE__, __LINE__, "Infinite Loop",
@@ -75,6 +123,86 @@ void LineNoder::intersectAllLines()
             break;
         }
     }
+    m_nearTracked = false;
+    // The change decider picks its candidates from the lines freshly gathered near the input.
+    if (remember && !m_nearGathered)
+    {
+        m_nearGathered = gatherNearInput(near);
+        m_nearTreeSerial = m_tree->editSerial();
+        m_nearInputSerial = m_input->editSerial();
+    }
+}
+
+void LineNoder::forgetCleanLinesNearEdits(double pad)
+{
+    if (!m_editsNamed || m_tree->editSerial() != m_namedSerial)
+    {
+        m_clean.clear();
+        m_nearTracked = false;
+    }
+    else if (m_editsAny)
+        for (auto it = m_clean.begin(); it != m_clean.end();)
+        {
+            const line& a = it->second;
+            const bool apart = std::max(a.stP1.x, a.stP2.x) + pad < m_editMinX ||
+                               m_editMaxX + pad < std::min(a.stP1.x, a.stP2.x) ||
+                               std::max(a.stP1.y, a.stP2.y) + pad < m_editMinY ||
+                               m_editMaxY + pad < std::min(a.stP1.y, a.stP2.y);
+            it = apart ? std::next(it) : m_clean.erase(it);
+        }
+    m_editsNamed = true;
+    m_editsAny = false;
+    m_namedSerial = m_tree->editSerial();
+}
+
+void LineNoder::unionEditBegins()
+{
+    if (m_tree->editSerial() != m_namedSerial)
+        m_editsNamed = false;
+}
+
+void LineNoder::unionLineGoes(const LineInfo* l)
+{
+    unionEditTouches(l->m_line);
+    if (!m_nearTracked)
+        return;
+    const auto it = std::find(m_near.begin(), m_near.end(), l);
+    if (it != m_near.end())
+    {
+        *it = m_near.back();
+        m_near.pop_back();
+    }
+}
+
+void LineNoder::unionLineComes(LineInfo* l)
+{
+    unionEditTouches(l->m_line);
+    // Wherever it lies: the crossing pass filters by place.
+    if (m_nearTracked)
+        m_near.push_back(l);
+}
+
+void LineNoder::unionEditTouches(const line& l)
+{
+    for (const xy& p : {l.stP1, l.stP2})
+    {
+        if (!m_editsAny)
+        {
+            m_editMinX = m_editMaxX = p.x;
+            m_editMinY = m_editMaxY = p.y;
+            m_editsAny = true;
+            continue;
+        }
+        m_editMinX = std::min(m_editMinX, p.x);
+        m_editMaxX = std::max(m_editMaxX, p.x);
+        m_editMinY = std::min(m_editMinY, p.y);
+        m_editMaxY = std::max(m_editMaxY, p.y);
+    }
+}
+
+void LineNoder::unionEditEnds()
+{
+    m_namedSerial = m_tree->editSerial();
 }
 
 namespace
@@ -124,14 +252,16 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
         // the input line only at a shared end being no hit either.
         const line& b = l->m_line;
+        // The sides of b's ends off a's line serve both the crossing and the vertex tests.
+        const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
+        const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
         const bool sameOrReversed = (b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1);
-        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b) && !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) &&
-            PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
+        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b, side1, side2) &&
+            !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) && PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         if (!vertexMaybe)
-            for (const BlackNode* v : {l->m_node1, l->m_node2})
-                if (!outside(v->point()) && !CGI::bClearlyOffLine(m_comparer, a, v->point()) &&
-                    bVertexOnLine(m_comparer, v, a))
+            for (const auto& [v, side] : {std::pair{l->m_node1, side1}, std::pair{l->m_node2, side2}})
+                if (side == 0 && !outside(v->point()) && bVertexOnLine(m_comparer, v, a))
                     vertexMaybe = true;
     }
     return vertexMaybe;
@@ -316,7 +446,7 @@ bool LineNoder::intersectLineInTree(LineInfo* lic, bool input)
     LineInfo* current = lic;
     bool changed = false;
     // Mostly nothing meets the line: one walk of side tests says so before the two searches.
-    if (!bMayMeetAlong(*tree, m_comparer, l))
+    if (!bMayMeetAlong(*tree, m_comparer, l, lic->m_node1))
         return false;
     for (int step = 0; step < kMaxRepairPasses; ++step)
     {
@@ -509,8 +639,12 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         }
     }
 
+    if (!input)
+        unionEditBegins();
     for (const LineInfo* l : {lic1, lic2})
     {
+        if (!input)
+            unionLineGoes(l);
         if (!input && m_changed != nullptr)
             m_changed->erase(l);
         tree->removeLine(const_cast<LineInfo*>(l), true);
@@ -536,6 +670,8 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         lic3 = insertPiece(piece1, data1);
         if (lic3 == nullptr)
             SV_FAIL("lic3 != __null");
+        if (!input)
+            unionLineComes(lic3);
         if (!input && m_changed != nullptr)
             m_changed->insert(lic3);
     }
@@ -544,9 +680,13 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
         LineInfo* lic4 = insertPiece(piece2, data2);
         if (lic4 == nullptr)
             SV_FAIL("lic4 != __null");
+        if (!input)
+            unionLineComes(lic4);
         if (!input && m_changed != nullptr)
             m_changed->insert(lic4);
     }
+    if (!input)
+        unionEditEnds();
     if (lic3 != nullptr)
     {
         intersectLineInTree(lic3, input);

@@ -5,6 +5,7 @@
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -24,9 +25,19 @@ public:
     // The union lines filed near the input's box (grown by twice the clear margin) as the crossing
     // pass last gathered them, while neither tree has changed since; null otherwise.
     const std::vector<PMQT::LineInfo*>* unionLinesNearInput() const;
+    // Where the union changes while the crossing pass runs: the merger and the repairs make their
+    // edits of the union between these calls and name every line they take out or put in, so that
+    // the pass need not test again the input lines nothing changed near, nor gather again the
+    // union lines near the input.
+    void unionEditBegins();
+    void unionLineGoes(const PMQT::LineInfo* l);
+    void unionLineComes(PMQT::LineInfo* l);
+    void unionEditEnds();
 
 private:
     bool gatherNearInput(std::vector<PMQT::LineInfo*>& near) const;
+    void forgetCleanLinesNearEdits(double pad);
+    void unionEditTouches(const line& l);
     bool intersectALine(const PMQT::LineInfo* inputLine, const std::vector<PMQT::LineInfo*>* near);
     bool meetNear(const line& a, const std::vector<PMQT::LineInfo*>& near, PMQT::LineInfoSet& meeting) const;
     bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
@@ -41,6 +52,20 @@ private:
     bool m_nearGathered = false;
     uint64_t m_nearTreeSerial = 0;
     uint64_t m_nearInputSerial = 0;
+    // Input lines the crossing pass found to meet nothing in the union, by their coordinates, with
+    // the box of the union lines that went or came since the pass last looked. An edit that was not
+    // named (the union's edit serial moved on outside unionEditBegins..unionEditEnds) forgets them
+    // all.
+    std::unordered_map<const PMQT::LineInfo*, line> m_clean;
+    bool m_editsNamed = true;
+    bool m_editsAny = false;
+    double m_editMinX = 0.0, m_editMinY = 0.0, m_editMaxX = 0.0, m_editMaxY = 0.0;
+    uint64_t m_namedSerial = 0;
+    // While set, m_near is kept up to date by the named edits: it holds every union line that a
+    // fresh gathering for an input within the tracked box would, and maybe lines farther off, so
+    // the change decider does not get it.
+    bool m_nearTracked = false;
+    double m_trackedMinX = 0.0, m_trackedMinY = 0.0, m_trackedMaxX = 0.0, m_trackedMaxY = 0.0;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -112,6 +112,11 @@ bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, 
 
 bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s)
 {
+    return bMayMeetAlong(tree, cmp, s, nullptr);
+}
+
+bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, const BlackNode* end)
+{
     const double margin = dClearMargin(cmp);
     if (!(margin > 0.0))
         return true;
@@ -140,6 +145,17 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s)
         return above < 4 && below < 4;
     };
     const auto* top = static_cast<const NonWhiteNode*>(root);
+    // Every leaf the walk from the root would test lies in a square that holds the box strictly:
+    // the squares nest, so the walk can start there. Most lines are short beside the tree.
+    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
+    {
+        const xy& sw = n->southWest();
+        if (sw.x < x1 && sw.x + n->width() > x2 && sw.y < y1 && sw.y + n->width() > y2)
+        {
+            top = n;
+            break;
+        }
+    }
     if (!near(top->southWest(), top->width()))
         return false;
     // A long line is filed in every leaf along it: the lines cleared lately are not tested again.

@@ -9,6 +9,7 @@ class doubleComparer;
 
 namespace CompGeom::PMQT
 {
+class BlackNode;
 class Tree;
 }
 
@@ -26,5 +27,8 @@ void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double ma
 // with lines inside s. One walk with the searches' own tests, most settled by side tests first;
 // always true for a comparer without a clear margin.
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s);
+// The same answer, given a vertex of the tree at an end of s: the walk starts from the lowest square
+// above that vertex that holds everything s can meet, rather than from the root.
+bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s, const PMQT::BlackNode* end);
 
 } // namespace CompGeom::PolygonSetOps

@@ -381,6 +381,8 @@ void PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& 
         }
         if (!result.second)
             SV_FAIL("result.second");
+        if (tree == m_tree)
+            m_noder.unionLineComes(result.first);
         if (changed != nullptr)
             changed->insert(result.first);
     }
@@ -395,9 +397,15 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     LineInfoSet touching;
     for (const xy& s : sources)
         tree->collectLines(m_comparer, s, touching, true);
+    // The noder is told of every union line that goes or comes.
+    const bool inUnion = tree == m_tree;
+    if (inUnion)
+        m_noder.unionEditBegins();
     Stubs stubs = stubsOf(sources, touching, rings);
     for (LineInfo* l : touching)
     {
+        if (inUnion)
+            m_noder.unionLineGoes(l);
         if (changed != nullptr)
             changed->erase(l);
         tree->removeLine(l, false);
@@ -406,6 +414,8 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     removeSourceVertices(target, sources, tree);
     if (!stubs.empty())
         reconnect(target, sources.count(target) != 0, stubs, tree, changed);
+    if (inUnion)
+        m_noder.unionEditEnds();
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)

@@ -175,6 +175,13 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                     ++apart;
                 }
                 ASSERT_FALSE(bClearlyOffLine(full, seg, p) || bClearlyApart(full, seg, other));
+                // The sides a caller keeps for many segments answer the same.
+                ASSERT_EQ(iClearSideOfLine(fast, seg, p) != 0, bClearlyOffLine(fast, seg, p)) << i;
+                ASSERT_EQ(bClearlyApart(fast, seg, other, iClearSideOfLine(fast, seg, other.stP1),
+                                        iClearSideOfLine(fast, seg, other.stP2)),
+                          bClearlyApart(fast, seg, other))
+                    << i;
+                ASSERT_EQ(iClearSideOfLine(full, seg, p), 0) << i;
                 // A segment from one of seg's ends (or the end nudged within the tolerance).
                 const xy from = (i % 3 == 0 ? seg.stP2 : seg.stP1) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * eps;
                 const line fan = i % 2 == 0 ? line(from, p) : line(p, from);

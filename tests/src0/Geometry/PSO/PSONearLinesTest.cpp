@@ -99,6 +99,8 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
         const bool hit = tree.findLine(cmp, s, l, true, false, true) || tree.findPoint(cmp, s, v, true, true, false);
         const bool may = bMayMeetAlong(tree, cmp, s);
         EXPECT_TRUE(may || !hit) << "case " << k;
+        // Started from the square above the line's first vertex, the walk answers the same.
+        EXPECT_EQ(bMayMeetAlong(tree, cmp, s, tree.findPoint(cmp, a)), may) << "case " << k;
         quiet += may ? 0 : 1;
         found += hit ? 1 : 0;
     }
