@@ -117,7 +117,7 @@ wpa_ctrl* WL::controllingPort(bool force)
 {
     if (force)
     {
-        std::cout << "Forcing refresh of controllingPort" << std::endl;
+        putLine("Forcing refresh of controllingPort");
         // The replaced connection stays open: the monitor may still be using the same supplicant.
         g_commandState = EPortState::NotTried;
     }
@@ -129,7 +129,7 @@ wpa_ctrl* WL::controllingPort(bool force)
     g_commandState = g_command ? EPortState::Open : EPortState::None;
     if (g_command && !monitoringPort())
     {
-        std::cout << "closing controllingPort()" << std::endl;
+        putLine("closing controllingPort()");
         wpa_ctrl_close(g_command);
         g_command = nullptr;
         g_commandState = EPortState::None;
@@ -147,7 +147,7 @@ wpa_ctrl* WL::monitoringPort()
             g_monitor = port;
             if (!controllingPort())
             {
-                std::cout << "closing monitoringPort()" << std::endl;
+                putLine("closing monitoringPort()");
                 wpa_ctrl_close(port);
                 g_monitor = nullptr;
             }
@@ -170,7 +170,7 @@ bool WL::isPresent()
     const bool present = controllingPort() != nullptr;
     if (first)
     {
-        std::cout << (present ? "Found 802.11" : "No 802.11 found") << std::endl;
+        putLine(present ? "Found 802.11" : "No 802.11 found");
         g_presenceReported = true;
     }
     return present;
@@ -411,23 +411,23 @@ bool WL::associateWpa2Psk(const NetworkAssociationInfo& info, bool flag)
 // These kinds have no procedure: refused without a word to the supplicant.
 bool WL::associateWpaPsk(const NetworkAssociationInfo&, bool)
 {
-    std::cout << "WPA-PSK association is not supported" << std::endl;
+    putLine("WPA-PSK association is not supported");
     return false;
 }
 
 bool WL::associateWpaEap(const NetworkAssociationInfo&, bool)
 {
-    std::cout << "WPA-EAP association is not supported" << std::endl;
+    putLine("WPA-EAP association is not supported");
     return false;
 }
 
 bool WL::associateWpa2Eap(const NetworkAssociationInfo&, bool)
 {
-    std::cout << "WPA2-EAP association is not supported" << std::endl;
+    putLine("WPA2-EAP association is not supported");
     return false;
 }
 
 void WL::disassociate(const NetworkAssociationInfo&)
 {
-    std::cout << "disassociate is not supported" << std::endl;
+    putLine("disassociate is not supported");
 }

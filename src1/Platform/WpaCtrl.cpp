@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -187,8 +188,10 @@ int wpa_ctrl_attach_helper(wpa_ctrl* ctrl, int attach)
     int rc = wpa_ctrl_request(ctrl, cmd, std::strlen(cmd), buf, &len, nullptr);
     if (rc >= 0)
         rc = (len == 3 && std::memcmp(buf, "OK\n", 3) == 0) ? 0 : -1;
-    std::cout << "wpa_ctrl_attach_helper(" << static_cast<const void*>(ctrl) << "," << (attach ? 1 : 0) << ") -> " << rc
-              << std::endl;
+    std::ostringstream line; // one write: the monitor thread prints meanwhile
+    line << "wpa_ctrl_attach_helper(" << static_cast<const void*>(ctrl) << "," << (attach ? 1 : 0) << ") -> " << rc
+         << '\n';
+    std::cout << line.str() << std::flush;
     return rc;
 }
 
@@ -234,7 +237,8 @@ SVFamily::ECommandResult wpa_ctrl_command(wpa_ctrl* ctrl, const std::string& cmd
         result = SVFamily::CommandFail;
     else if (reply == "UNKNOWN COMMAND\n")
         result = SVFamily::BadCommand;
-    std::cout << "wpa_ctrl_command(" << strMaskedWpaCommand(cmd) << ") -> " << SVFamily::pcCommandResultName(result)
-              << std::endl;
+    // One write: the monitor thread prints meanwhile.
+    std::cout << ("wpa_ctrl_command(" + strMaskedWpaCommand(cmd) + ") -> " + SVFamily::pcCommandResultName(result) + '\n')
+              << std::flush;
     return result;
 }

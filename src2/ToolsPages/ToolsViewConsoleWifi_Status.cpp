@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include <string>
 
 namespace WL = LibPlatform::WLan;
 
@@ -97,12 +98,12 @@ void ToolsViewConsoleWifi_Status::updateStatus()
 
 void ToolsViewConsoleWifi_Status::handleItemActivated(const QModelIndex&)
 {
-    std::cout << "activated" << std::endl;
+    std::cout << "activated\n" << std::flush;
 }
 
 void ToolsViewConsoleWifi_Status::handleItemClicked(const QModelIndex& index)
 {
-    std::cout << "row = " << index.row() << std::endl;
+    std::cout << ("row = " + std::to_string(index.row()) + "\n") << std::flush;
     // The row as it is now: a refresh may have rebuilt the list since the touch began.
     auto* tmp = dynamic_cast<AccessPointItem*>(m_model->item(index.row(), 0));
     SV_ASSERT(tmp != nullptr);
@@ -123,12 +124,12 @@ void ToolsViewConsoleWifi_Status::handleItemClicked(const QModelIndex& index)
 
 void ToolsViewConsoleWifi_Status::handleItemDoubleClicked(const QModelIndex&)
 {
-    std::cout << "double clicked" << std::endl;
+    std::cout << "double clicked\n" << std::flush;
 }
 
 void ToolsViewConsoleWifi_Status::handleItemPressed(const QModelIndex&)
 {
-    std::cout << "pressed" << std::endl;
+    std::cout << "pressed\n" << std::flush;
 }
 
 } // namespace ToolsViewWidgets
