@@ -61,7 +61,7 @@ void LineNoder::intersectAllLines()
     const double pad = 4.0 * margin + 1e-3;
     m_clean.clear();
     m_editsNamed = true;
-    m_editsAny = false;
+    m_editBox = {};
     m_namedSerial = m_tree->editSerial();
     m_nearTracked = false;
     std::vector<const LineInfo*> untested;
@@ -83,8 +83,8 @@ void LineNoder::intersectAllLines()
         if (!untested.empty())
         {
             const auto& box = m_input->region();
-            if (m_nearTracked && box.minX >= m_trackedMinX && box.minY >= m_trackedMinY &&
-                box.maxX <= m_trackedMaxX && box.maxY <= m_trackedMaxY)
+            if (m_nearTracked && box.minX >= m_trackedBox.minX && box.minY >= m_trackedBox.minY &&
+                box.maxX <= m_trackedBox.maxX && box.maxY <= m_trackedBox.maxY)
                 gathered = true;
             else
             {
@@ -95,10 +95,7 @@ void LineNoder::intersectAllLines()
                 m_nearTreeSerial = m_tree->editSerial();
                 m_nearInputSerial = m_input->editSerial();
                 m_nearTracked = gathered;
-                m_trackedMinX = box.minX;
-                m_trackedMinY = box.minY;
-                m_trackedMaxX = box.maxX;
-                m_trackedMaxY = box.maxY;
+                m_trackedBox = box;
             }
         }
         for (const LineInfo* a : untested)
@@ -140,18 +137,18 @@ void LineNoder::forgetCleanLinesNearEdits(double pad)
         m_clean.clear();
         m_nearTracked = false;
     }
-    else if (m_editsAny)
+    else if (m_editBox.minX <= m_editBox.maxX) // some named edit since the pass last looked
         for (auto it = m_clean.begin(); it != m_clean.end();)
         {
             const line& a = it->second;
-            const bool apart = std::max(a.stP1.x, a.stP2.x) + pad < m_editMinX ||
-                               m_editMaxX + pad < std::min(a.stP1.x, a.stP2.x) ||
-                               std::max(a.stP1.y, a.stP2.y) + pad < m_editMinY ||
-                               m_editMaxY + pad < std::min(a.stP1.y, a.stP2.y);
+            const bool apart = std::max(a.stP1.x, a.stP2.x) + pad < m_editBox.minX ||
+                               m_editBox.maxX + pad < std::min(a.stP1.x, a.stP2.x) ||
+                               std::max(a.stP1.y, a.stP2.y) + pad < m_editBox.minY ||
+                               m_editBox.maxY + pad < std::min(a.stP1.y, a.stP2.y);
             it = apart ? std::next(it) : m_clean.erase(it);
         }
     m_editsNamed = true;
-    m_editsAny = false;
+    m_editBox = {};
     m_namedSerial = m_tree->editSerial();
 }
 
@@ -163,7 +160,7 @@ void LineNoder::unionEditBegins()
 
 void LineNoder::unionLineGoes(const LineInfo* l)
 {
-    unionEditTouches(l->m_line);
+    m_editBox.vExpand(l->m_line);
     if (!m_nearTracked)
         return;
     const auto it = std::find(m_near.begin(), m_near.end(), l);
@@ -176,28 +173,10 @@ void LineNoder::unionLineGoes(const LineInfo* l)
 
 void LineNoder::unionLineComes(LineInfo* l)
 {
-    unionEditTouches(l->m_line);
+    m_editBox.vExpand(l->m_line);
     // Wherever it lies: the crossing pass filters by place.
     if (m_nearTracked)
         m_near.push_back(l);
-}
-
-void LineNoder::unionEditTouches(const line& l)
-{
-    for (const xy& p : {l.stP1, l.stP2})
-    {
-        if (!m_editsAny)
-        {
-            m_editMinX = m_editMaxX = p.x;
-            m_editMinY = m_editMaxY = p.y;
-            m_editsAny = true;
-            continue;
-        }
-        m_editMinX = std::min(m_editMinX, p.x);
-        m_editMaxX = std::max(m_editMaxX, p.x);
-        m_editMinY = std::min(m_editMinY, p.y);
-        m_editMaxY = std::max(m_editMaxY, p.y);
-    }
 }
 
 void LineNoder::unionEditEnds()

@@ -2,6 +2,7 @@
 // tree repaired. Every split is a merge of points by the point merger.
 #pragma once
 
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
 #include <cstdint>
@@ -37,7 +38,6 @@ public:
 private:
     bool gatherNearInput(std::vector<PMQT::LineInfo*>& near) const;
     void forgetCleanLinesNearEdits(double pad);
-    void unionEditTouches(const line& l);
     bool intersectALine(const PMQT::LineInfo* inputLine, const std::vector<PMQT::LineInfo*>* near);
     bool meetNear(const line& a, const std::vector<PMQT::LineInfo*>& near, PMQT::LineInfoSet& meeting) const;
     bool intersectLineInTree(PMQT::LineInfo* lic, bool input);
@@ -58,14 +58,13 @@ private:
     // all.
     std::unordered_map<const PMQT::LineInfo*, line> m_clean;
     bool m_editsNamed = true;
-    bool m_editsAny = false;
-    double m_editMinX = 0.0, m_editMinY = 0.0, m_editMaxX = 0.0, m_editMaxY = 0.0;
+    CompGeom::Primitives::SBoundingBox m_editBox; // empty: no named edit since
     uint64_t m_namedSerial = 0;
     // While set, m_near is kept up to date by the named edits: it holds every union line that a
     // fresh gathering for an input within the tracked box would, and maybe lines farther off, so
     // the change decider does not get it.
     bool m_nearTracked = false;
-    double m_trackedMinX = 0.0, m_trackedMinY = 0.0, m_trackedMaxX = 0.0, m_trackedMaxY = 0.0;
+    CompGeom::Primitives::SBoundingBox m_trackedBox;
 };
 
 } // namespace CompGeom::PolygonSetOps

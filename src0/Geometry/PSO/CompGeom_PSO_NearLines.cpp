@@ -110,11 +110,6 @@ bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, 
 }
 } // namespace
 
-bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s)
-{
-    return bMayMeetAlong(tree, cmp, s, nullptr);
-}
-
 bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, const BlackNode* end)
 {
     const double margin = dClearMargin(cmp);

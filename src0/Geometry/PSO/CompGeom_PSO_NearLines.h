@@ -26,9 +26,9 @@ void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double ma
 // meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex
 // with lines inside s. One walk with the searches' own tests, most settled by side tests first;
 // always true for a comparer without a clear margin.
-bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s);
-// The same answer, given a vertex of the tree at an end of s: the walk starts from the lowest square
-// above that vertex that holds everything s can meet, rather than from the root.
-bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s, const PMQT::BlackNode* end);
+// Given a vertex of the tree at an end of s, the walk starts from the lowest square above it that
+// holds everything s can meet, rather than from the root; the answer is the same.
+bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
+                   const PMQT::BlackNode* end = nullptr);
 
 } // namespace CompGeom::PolygonSetOps
