@@ -3,6 +3,7 @@
 #include "Geometry/PSO/CompGeom_PSO_BorderCleaner.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
@@ -79,11 +80,9 @@ bool BorderCleaner::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, boo
         !CGI::bPointOnSegment(m_comparer, line(q, r), p, nullptr, nullptr) ||
         !CGI::bPointOnSegment(m_comparer, line(q, r), vp, nullptr, nullptr))
         return false;
-    LineInfoSet meeting;
-    m_tree->collectLines(m_comparer, merged, meeting, false, false, true);
-    for (const LineInfo* m : meeting)
-        if (m != lic1 && m != lic2)
-            return false;
+    // A walk near the merged line with side tests first costs less than the search along it.
+    if (bOtherLineMeets(*m_tree, m_comparer, merged, lic1, lic2, forward ? lic1->m_node1 : lic2->m_node1))
+        return false;
 
     const RingId id1 = ringIdOf(lic1);
     const RingId id2 = ringIdOf(lic2);

@@ -110,17 +110,19 @@ bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, 
 }
 } // namespace
 
-bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, const BlackNode* end)
+namespace
 {
-    const double margin = dClearMargin(cmp);
-    if (!(margin > 0.0))
-        return true;
+// Whether the walk along s, over the leaves a hit can lie in, meets a vertex or a line the tests
+// call a hit. margin > 0: the leaves within it of s, with room for the rounding of the quadrants'
+// squares; a leaf is passed when its square is apart from the box of s or wholly on one side of
+// the line through s beyond the pad.
+template <class VertexHit, class LineHit>
+bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNode* end, const VertexHit& vertexHit,
+                  const LineHit& lineHit)
+{
     const Node* root = tree.root();
     if (root == nullptr || root->nodeType() == WhiteNodeType)
         return false;
-    // The leaves a hit can lie in: within the clear margin of s, with room for the rounding of the
-    // quadrants' squares. One is passed when its square is apart from the box of s or wholly on one
-    // side of the line through s beyond the pad.
     const double pad = margin + 1e-5;
     const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
     const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
@@ -162,7 +164,7 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, c
         {
             if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
                 continue;
-            if (!bNoLineHit(cmp, s, l, margin))
+            if (lineHit(l))
                 return false;
             cleared[next++ % cleared.size()] = l;
         }
@@ -172,12 +174,49 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, c
         top, near,
         [&](const BlackNode& b)
         {
-            return bNoVertexHit(cmp, s, b, margin) && noHitIn(b.startingLines()) && noHitIn(b.endingLines()) &&
+            return !vertexHit(b) && noHitIn(b.startingLines()) && noHitIn(b.endingLines()) &&
                    noHitIn(b.passingLines());
         },
         [&](const DarkNode& d) { return noHitIn(d.passingLines()); });
     return !clearedAll;
 }
+} // namespace
+
+bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, const BlackNode* end)
+{
+    const double margin = dClearMargin(cmp);
+    if (!(margin > 0.0))
+        return true;
+    return bAnyHitAlong(
+        tree, margin, s, end, [&](const BlackNode& v) { return !bNoVertexHit(cmp, s, v, margin); },
+        [&](const LineInfo* l) { return !bNoLineHit(cmp, s, l, margin); });
+}
+
+bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s, const LineInfo* skip1,
+                     const LineInfo* skip2, const BlackNode* end)
+{
+    const double margin = dClearMargin(cmp);
+    if (!(margin > 0.0))
+    {
+        LineInfoSet meeting;
+        tree.collectLines(cmp, s, meeting, false, false, true);
+        for (const LineInfo* m : meeting)
+            if (m != skip1 && m != skip2)
+                return true;
+        return false;
+    }
+    // The search's own test after the side tests; s itself and its reverse are hits here.
+    return bAnyHitAlong(
+        tree, margin, s, end, [](const BlackNode&) { return false; },
+        [&](const LineInfo* l)
+        {
+            if (l == skip1 || l == skip2)
+                return false;
+            if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line) ||
+                CGI::bMeetOnlyAtSharedEnd(cmp, s, l->m_line))
+                return false;
+            return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
+        });
+}
 
 } // namespace CompGeom::PolygonSetOps
-

@@ -31,4 +31,10 @@ void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double ma
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
                    const PMQT::BlackNode* end = nullptr);
 
+// Whether a line of the tree other than skip1 and skip2 meets s as the search for lines meeting s
+// answers it, skipping the lines that only share an end with s (s itself and its reverse count).
+// The same walk and tests as above; end as above.
+bool bOtherLineMeets(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s, const PMQT::LineInfo* skip1,
+                     const PMQT::LineInfo* skip2, const PMQT::BlackNode* end = nullptr);
+
 } // namespace CompGeom::PolygonSetOps
