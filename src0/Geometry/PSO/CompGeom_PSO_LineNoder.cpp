@@ -71,13 +71,26 @@ void LineNoder::intersectAllLines()
         if (remember)
             forgetCleanLinesNearEdits(pad);
         untested.clear();
-        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+        // In the line iterator's order, which the walk keeps for less.
+        struct Untested : PMQT::LineInfoHandler
         {
-            const LineInfo* a = it.lineInfo();
-            const auto known = remember ? m_clean.find(a) : m_clean.end();
-            if (known == m_clean.end() || !(known->second == a->m_line))
-                untested.push_back(a);
-        }
+            Untested(const std::unordered_map<const LineInfo*, line>& c, bool r, std::vector<const LineInfo*>& to)
+                : clean(c), remember(r), out(to)
+            {
+            }
+            bool process(const LineInfo* a) override
+            {
+                const auto known = remember ? clean.find(a) : clean.end();
+                if (known == clean.end() || !(known->second == a->m_line))
+                    out.push_back(a);
+                return true;
+            }
+            const std::unordered_map<const LineInfo*, line>& clean;
+            const bool remember;
+            std::vector<const LineInfo*>& out;
+        };
+        Untested lister(m_clean, remember, untested);
+        m_input->foreachLine(&lister);
         bool gathered = false;
         m_nearGathered = false;
         if (!untested.empty())
@@ -120,11 +133,19 @@ void LineNoder::intersectAllLines()
             break;
         }
     }
+    // The change decider picks its candidates from the lines near the input: those the last pass
+    // kept up to date serve while every union edit since was named and the input stayed within
+    // the box they were gathered for. They hold every union line meeting the input's padded box,
+    // which is all the decider looks for, though maybe not every line passing close by it that a
+    // fresh gathering would hold.
+    const auto& box = m_input->region();
+    const bool trackedStill = m_nearTracked && m_editsNamed && m_tree->editSerial() == m_namedSerial &&
+                              box.minX >= m_trackedBox.minX && box.minY >= m_trackedBox.minY &&
+                              box.maxX <= m_trackedBox.maxX && box.maxY <= m_trackedBox.maxY;
     m_nearTracked = false;
-    // The change decider picks its candidates from the lines freshly gathered near the input.
     if (remember && !m_nearGathered)
     {
-        m_nearGathered = gatherNearInput(near);
+        m_nearGathered = trackedStill || gatherNearInput(near);
         m_nearTreeSerial = m_tree->editSerial();
         m_nearInputSerial = m_input->editSerial();
     }
@@ -238,9 +259,11 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b, side1, side2) &&
             !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) && PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
+        // A vertex at an end of a is at that end, not inside a.
         if (!vertexMaybe)
             for (const auto& [v, side] : {std::pair{l->m_node1, side1}, std::pair{l->m_node2, side2}})
-                if (side == 0 && !outside(v->point()) && bVertexOnLine(m_comparer, v, a))
+                if (side == 0 && !outside(v->point()) && !(v->point() == a.stP1) && !(v->point() == a.stP2) &&
+                    bVertexOnLine(m_comparer, v, a))
                     vertexMaybe = true;
     }
     return vertexMaybe;
