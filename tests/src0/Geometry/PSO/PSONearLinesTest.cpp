@@ -11,6 +11,7 @@
 
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::bMayMeetAlong;
+using CompGeom::PolygonSetOps::bOtherLineMeets;
 using CompGeom::PolygonSetOps::gatherLinesNear;
 
 // The noder filters what this gathers and trusts it to hold every line that reaches the box: a
@@ -115,4 +116,92 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
         bool equal(const xy& a, const xy& b) const override { return a == b; }
     };
     EXPECT_TRUE(bMayMeetAlong(tree, Plain(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
+}
+
+// The straight merge of two border lines goes ahead only when no other line meets the merged one.
+// The walk must answer exactly as the search along the line: a false no would merge a line across
+// a neighbour, a false yes would leave runs unmerged and change the union.
+TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchAlongTheLine)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    // A nearly straight border with a neighbour border close beside it, lone vertices and strays.
+    std::vector<xy> chain;
+    std::vector<LineInfo*> links;
+    xy p = origin;
+    for (int i = 0; i < 200; ++i)
+    {
+        chain.push_back(p);
+        p = p + xy(0.3 + unit(rng) * 2.0, (unit(rng) - 0.5) * (i % 3 == 0 ? 0.3 : 0.05));
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        links.push_back(tree.tryInsertLine(cmp, line(chain[i], chain[i + 1])));
+    for (int i = 0; i < 120; ++i)
+    {
+        const xy a(origin.x + unit(rng) * 250.0, origin.y + 0.15 + unit(rng) * 0.6);
+        if (i % 4 == 0)
+            tree.tryInsertPoint(cmp, a);
+        else
+            tree.tryInsertLine(cmp, line(a, a + xy(0.5 + unit(rng) * 2.0, (unit(rng) - 0.5) * 0.4)));
+    }
+    // The same line as a border line, both ways.
+    tree.tryInsertLine(cmp, line(chain[50], chain[51]));
+    tree.tryInsertLine(cmp, line(chain[81], chain[80]));
+
+    struct Case
+    {
+        line s;
+        const LineInfo* skip1;
+        const LineInfo* skip2;
+        const BlackNode* end;
+    };
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i + 2 < chain.size(); ++i)
+    {
+        // Two neighbouring links merged, as the straight merge asks, either way round.
+        const line merged(chain[i], chain[i + 2]);
+        const BlackNode* start = links[i] != nullptr ? links[i]->m_node1 : nullptr;
+        cases.push_back({merged, links[i], links[i + 1], start});
+        cases.push_back({line(chain[i + 2], chain[i]), links[i], links[i + 1], nullptr});
+        // A link on its own, skipping nothing: it meets itself.
+        cases.push_back({links[i] != nullptr ? links[i]->m_line : merged, nullptr, nullptr, nullptr});
+    }
+    for (int k = 0; k < 1500; ++k)
+    {
+        const xy& a = chain[static_cast<std::size_t>(unit(rng) * (chain.size() - 1))];
+        const double len = 0.2 + unit(rng) * (k % 5 == 0 ? 12.0 : 3.0);
+        const double angle = (unit(rng) - 0.5) * (k % 2 == 0 ? 0.2 : 6.3);
+        cases.push_back({line(a, a + xy(std::cos(angle), std::sin(angle)) * len + xy(0.0, (unit(rng) - 0.5) * 0.3)),
+                         links[static_cast<std::size_t>(unit(rng) * (links.size() - 1))], nullptr,
+                         tree.findPoint(cmp, a)});
+    }
+
+    int others = 0, none = 0;
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+        const Case& c = cases[k];
+        LineInfoSet meeting;
+        tree.collectLines(cmp, c.s, meeting, false, false, true);
+        bool expected = false;
+        for (const LineInfo* m : meeting)
+            expected = expected || (m != c.skip1 && m != c.skip2);
+        EXPECT_EQ(bOtherLineMeets(tree, cmp, c.s, c.skip1, c.skip2, c.end), expected) << "case " << k;
+        others += expected ? 1 : 0;
+        none += expected ? 0 : 1;
+    }
+    EXPECT_GT(others, 300);
+    EXPECT_GT(none, 300);
+
+    // Without a clear margin the search itself answers.
+    class Plain : public doubleComparer
+    {
+    public:
+        bool equal(double a, double b) const override { return a == b; }
+        bool equal(const xy& a, const xy& b) const override { return a == b; }
+    };
+    EXPECT_TRUE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), nullptr, nullptr));
+    EXPECT_FALSE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), links[10], nullptr));
 }
