@@ -6,6 +6,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
@@ -26,6 +27,20 @@ namespace
 // Bound of the repair loop at one point; a consistent tree settles in a few passes.
 constexpr int kMaxRepairPasses = 1000;
 } // namespace
+
+namespace
+{
+bool bLineLess(const std::pair<const LineInfo*, line>& e, const LineInfo* l)
+{
+    return e.first < l;
+}
+} // namespace
+
+LineNoder::LineNoder(UnionCollector& owner, PointMerger& merger)
+    : AdditionStep(owner), m_merger(merger), m_near(owner.m_noderLists->near), m_clean(owner.m_noderLists->clean),
+      m_sortedClean(owner.m_noderLists->sortedClean), m_untested(owner.m_noderLists->untested)
+{
+}
 
 // The union lines that can come within the comparer's reach of the input: those filed near the
 // input's box grown by twice the clear margin (what the segment walks reach). One walk for the whole
@@ -54,43 +69,23 @@ void LineNoder::intersectAllLines()
     int restarts = 0;
     bool again = true;
     std::vector<LineInfo*>& near = m_near;
-    near.reserve(256);
     const double margin = PMQT::dClearMargin(m_comparer);
     const bool remember = margin > 0.0;
     // What the segment walks reach, as gatherNearInput grows the input's box.
     const double pad = 4.0 * margin + 1e-3;
     m_clean.clear();
+    m_sortedClean = 0;
     m_editsNamed = true;
     m_editBox = {};
     m_namedSerial = m_tree->editSerial();
     m_nearTracked = false;
-    std::vector<const LineInfo*> untested;
+    std::vector<const LineInfo*>& untested = m_untested;
     while (again)
     {
         again = false;
         if (remember)
             forgetCleanLinesNearEdits(pad);
-        untested.clear();
-        // In the line iterator's order, which the walk keeps for less.
-        struct Untested : PMQT::LineInfoHandler
-        {
-            Untested(const std::unordered_map<const LineInfo*, line>& c, bool r, std::vector<const LineInfo*>& to)
-                : clean(c), remember(r), out(to)
-            {
-            }
-            bool process(const LineInfo* a) override
-            {
-                const auto known = remember ? clean.find(a) : clean.end();
-                if (known == clean.end() || !(known->second == a->m_line))
-                    out.push_back(a);
-                return true;
-            }
-            const std::unordered_map<const LineInfo*, line>& clean;
-            const bool remember;
-            std::vector<const LineInfo*>& out;
-        };
-        Untested lister(m_clean, remember, untested);
-        m_input->foreachLine(&lister);
+        listUntested(remember);
         bool gathered = false;
         m_nearGathered = false;
         if (!untested.empty())
@@ -116,7 +111,7 @@ void LineNoder::intersectAllLines()
             if (!intersectALine(a, gathered ? &near : nullptr))
             {
                 if (remember)
-                    m_clean[a] = a->m_line;
+                    m_clean.emplace_back(a, a->m_line);
                 continue;
             }
             if (++restarts >= 100)
@@ -151,23 +146,81 @@ void LineNoder::intersectAllLines()
     }
 }
 
+void LineNoder::listUntested(bool remember)
+{
+    m_untested.clear();
+    if (remember && m_sortedClean != m_clean.size())
+    {
+        // Each line is added once, after it was listed as not known to be clean.
+        std::sort(m_clean.begin(), m_clean.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_sortedClean = m_clean.size();
+    }
+    // In the line iterator's order, which the walk keeps for less.
+    struct Lister : PMQT::LineInfoHandler
+    {
+        Lister(std::vector<std::pair<const LineInfo*, line>>& c, std::size_t& sorted, bool r,
+               std::vector<const LineInfo*>& to)
+            : clean(c), sortedClean(sorted), remember(r), out(to)
+        {
+        }
+        bool process(const LineInfo* a) override
+        {
+            if (remember)
+            {
+                const auto known = std::lower_bound(clean.begin(), clean.end(), a, bLineLess);
+                if (known != clean.end() && known->first == a)
+                {
+                    if (known->second == a->m_line)
+                        return true;
+                    // Moved since it was found clean: tested again, and added again if still clean.
+                    clean.erase(known);
+                    --sortedClean;
+                }
+            }
+            out.push_back(a);
+            return true;
+        }
+        std::vector<std::pair<const LineInfo*, line>>& clean;
+        std::size_t& sortedClean;
+        const bool remember;
+        std::vector<const LineInfo*>& out;
+    };
+    Lister lister(m_clean, m_sortedClean, remember, m_untested);
+    m_input->foreachLine(&lister);
+}
+
 void LineNoder::forgetCleanLinesNearEdits(double pad)
 {
     if (!m_editsNamed || m_tree->editSerial() != m_namedSerial)
     {
         m_clean.clear();
+        m_sortedClean = 0;
         m_nearTracked = false;
     }
     else if (m_editBox.minX <= m_editBox.maxX) // some named edit since the pass last looked
-        for (auto it = m_clean.begin(); it != m_clean.end();)
+    {
+        const auto near = [&](const std::pair<const LineInfo*, line>& e)
         {
-            const line& a = it->second;
+            const line& a = e.second;
             const bool apart = std::max(a.stP1.x, a.stP2.x) + pad < m_editBox.minX ||
                                m_editBox.maxX + pad < std::min(a.stP1.x, a.stP2.x) ||
                                std::max(a.stP1.y, a.stP2.y) + pad < m_editBox.minY ||
                                m_editBox.maxY + pad < std::min(a.stP1.y, a.stP2.y);
-            it = apart ? std::next(it) : m_clean.erase(it);
+            return !apart;
+        };
+        // The sorted and the added parts each keep their order.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_clean.size(); ++i)
+        {
+            if (i == m_sortedClean)
+                m_sortedClean = kept;
+            if (!near(m_clean[i]))
+                m_clean[kept++] = m_clean[i];
         }
+        if (m_sortedClean >= m_clean.size())
+            m_sortedClean = kept;
+        m_clean.resize(kept);
+    }
     m_editsNamed = true;
     m_editBox = {};
     m_namedSerial = m_tree->editSerial();

@@ -6,7 +6,7 @@
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -14,10 +14,22 @@ namespace CompGeom::PolygonSetOps
 
 class PointMerger;
 
+// The lists a crossing pass fills, kept by the collector from one addition to the next for their
+// room.
+struct LineNoderLists
+{
+    std::vector<PMQT::LineInfo*> near;
+    std::vector<const PMQT::LineInfo*> untested;
+    // Input lines the pass found to meet nothing in the union, with their coordinates then: sorted
+    // by line from the first sortedClean entries on, the rest added since.
+    std::vector<std::pair<const PMQT::LineInfo*, line>> clean;
+    std::size_t sortedClean = 0;
+};
+
 class LineNoder : public AdditionStep
 {
 public:
-    LineNoder(UnionCollector& owner, PointMerger& merger) : AdditionStep(owner), m_merger(merger) {}
+    LineNoder(UnionCollector& owner, PointMerger& merger);
 
     void intersectAllLines();
     // Repairs every line at p in the input or the union until none crosses or overlaps another.
@@ -37,6 +49,8 @@ public:
 
 private:
     bool gatherNearInput(std::vector<PMQT::LineInfo*>& near) const;
+    // The input lines not known to be clean, in the line iterator's order; stale entries go.
+    void listUntested(bool remember);
     void forgetCleanLinesNearEdits(double pad);
     bool intersectALine(const PMQT::LineInfo* inputLine, const std::vector<PMQT::LineInfo*>* near);
     bool meetNear(const line& a, const std::vector<PMQT::LineInfo*>& near, PMQT::LineInfoSet& meeting) const;
@@ -48,7 +62,7 @@ private:
                        CompGeom::Intersections::ELineIntersection kind);
 
     PointMerger& m_merger;
-    std::vector<PMQT::LineInfo*> m_near;
+    std::vector<PMQT::LineInfo*>& m_near;
     bool m_nearGathered = false;
     uint64_t m_nearTreeSerial = 0;
     uint64_t m_nearInputSerial = 0;
@@ -56,7 +70,9 @@ private:
     // the box of the union lines that went or came since the pass last looked. An edit that was not
     // named (the union's edit serial moved on outside unionEditBegins..unionEditEnds) forgets them
     // all.
-    std::unordered_map<const PMQT::LineInfo*, line> m_clean;
+    std::vector<std::pair<const PMQT::LineInfo*, line>>& m_clean;
+    std::size_t& m_sortedClean;
+    std::vector<const PMQT::LineInfo*>& m_untested;
     bool m_editsNamed = true;
     CompGeom::Primitives::SBoundingBox m_editBox; // empty: no named edit since
     uint64_t m_namedSerial = 0;

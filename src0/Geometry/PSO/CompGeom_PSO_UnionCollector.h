@@ -22,6 +22,8 @@ namespace CompGeom::PolygonSetOps
 
 class ChangeDecider;
 struct ChangeDeciderLists;
+class LineNoder;
+struct LineNoderLists;
 class Debug;
 
 class UnionCollector
@@ -108,6 +110,7 @@ private:
     // The steps share the collector's trees and its failure reports.
     friend class AdditionStep;
     friend class ChangeDecider;
+    friend class LineNoder;
 
     const PMQT::LineInfoFactory* lineFactory() const;
     // smallInput: the input's lines when it is small enough for the crossing check, else null.
@@ -150,6 +153,7 @@ private:
     double m_area = 0.0;
     double m_total = 0.0;
     std::unique_ptr<ChangeDeciderLists> m_decisionLists;
+    std::unique_ptr<LineNoderLists> m_noderLists;
 };
 
 } // namespace CompGeom::PolygonSetOps
