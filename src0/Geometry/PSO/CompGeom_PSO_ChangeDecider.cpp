@@ -198,15 +198,16 @@ const LineInfo* ChangeDecider::scanNearestLine(const doubleComparer& cmp, const 
 
 LineInfo* ChangeDecider::nearestUnionLine(const xy& p) const
 {
-    // The lines the noder gathered round the input hold every union line within twice the clear
-    // margin of the input's box, and so of p, the midpoint of an input line: an answer nearer
-    // than that, and the lines p lies on, are the tree's too.
+    // The lines the noder gathered round the input hold every union line meeting the input's box
+    // grown by four clear margins (and a little for rounding), and so every line within four
+    // margins of p, the midpoint of an input line: an answer nearer than that, and the lines p
+    // lies on, are the tree's too.
     const double margin = PMQT::dClearMargin(m_comparer);
     if (const std::vector<LineInfo*>* near = m_noder.unionLinesNearInput(); near != nullptr && margin > 0.0)
     {
         double d = 0.0;
         LineInfo* l = nearestByScan(m_comparer, *near, p, d);
-        if (l != nullptr && d < 4.0 * margin * margin)
+        if (l != nullptr && d < 16.0 * margin * margin)
             return l;
     }
     return checkLineInfo(3, m_tree->nearestLineTo(m_comparer, p));
