@@ -80,8 +80,13 @@ void ChangeDecider::readInput()
         }
         std::vector<const LineInfo*>& out;
     };
-    Reader reader(m_inputInfos);
-    m_input->foreachLine(&reader);
+    if (const std::vector<const LineInfo*>* read = m_owner.inputLinesAsRead())
+        m_inputInfos.assign(read->begin(), read->end());
+    else
+    {
+        Reader reader(m_inputInfos);
+        m_input->foreachLine(&reader);
+    }
     for (const LineInfo* l : m_inputInfos)
     {
         for (const BlackNode* v : {l->m_node1, l->m_node2})

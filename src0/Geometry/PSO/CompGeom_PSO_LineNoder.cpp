@@ -186,7 +186,11 @@ void LineNoder::listUntested(bool remember)
         std::vector<const LineInfo*>& out;
     };
     Lister lister(m_clean, m_sortedClean, remember, m_untested);
-    m_input->foreachLine(&lister);
+    if (const std::vector<const LineInfo*>* read = m_owner.inputLinesAsRead())
+        for (const LineInfo* a : *read)
+            lister.process(a);
+    else
+        m_input->foreachLine(&lister);
 }
 
 void LineNoder::forgetCleanLinesNearEdits(double pad)

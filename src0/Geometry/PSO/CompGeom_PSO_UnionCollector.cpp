@@ -124,6 +124,13 @@ const PMQT::LineInfoFactory* UnionCollector::lineFactory() const
     return &markFactory();
 }
 
+const std::vector<const LineInfo*>* UnionCollector::inputLinesAsRead() const
+{
+    // Edit serials are never repeated, not even by another tree.
+    return m_input != nullptr && m_inputReadSerial != 0 && m_input->editSerial() == m_inputReadSerial ? &m_inputRead
+                                                                                                     : nullptr;
+}
+
 double UnionCollector::totalArea() const
 {
     return m_areaCalc.m_area;
@@ -196,26 +203,31 @@ bool bLinesCrossEachOther(const std::vector<line>& lines)
 }
 
 // The lines of an input small enough for the crossing check, in the tree's order (that of its
-// line walks too); false for a larger one. Per-fix pieces are a few dozen lines at most; larger
-// inputs (whole regions) come from the collector's own borders and are taken as they are.
-bool bReadSmallInput(const Tree& input, std::vector<line>& lines)
+// line walks too), with the line objects in infos; false for a larger one. Per-fix pieces are a
+// few dozen lines at most; larger inputs (whole regions) come from the collector's own borders and
+// are taken as they are.
+bool bReadSmallInput(const Tree& input, std::vector<line>& lines, std::vector<const LineInfo*>& infos)
 {
+    infos.clear();
     if (input.lineCount() > kMaxCrossingsChecked)
         return false;
     // The walk costs less than the line iterator.
     struct Reader : PMQT::LineInfoHandler
     {
-        explicit Reader(std::vector<line>& to) : out(to) {}
+        Reader(std::vector<line>& to, std::vector<const LineInfo*>& objects) : out(to), infos(objects) {}
         bool process(const LineInfo* ln) override
         {
             out.push_back(ln->m_line);
+            infos.push_back(ln);
             return true;
         }
         std::vector<line>& out;
+        std::vector<const LineInfo*>& infos;
     };
     lines.clear();
     lines.reserve(input.lineCount());
-    Reader reader(lines);
+    infos.reserve(input.lineCount());
+    Reader reader(lines, infos);
     input.foreachLine(&reader);
     return true;
 }
@@ -233,8 +245,10 @@ void UnionCollector::addPolygons(Tree* input)
     SV_ASSERT(input != __null);
     PMQT::AreaCalculator calc(0.0);
     std::vector<line> lines;
-    // A small input is read once, for its area and for the crossing check.
-    const bool small = bReadSmallInput(*input, lines);
+    // A small input is read once, for its area and for the crossing check, and the steps list its
+    // lines from what was read while it stays as it was.
+    const bool small = bReadSmallInput(*input, lines, m_inputRead);
+    m_inputReadSerial = small ? input->editSerial() : 0;
     if (small)
         for (const line& l : lines)
             calc.add(l.stP1, l.stP2);
@@ -247,7 +261,9 @@ void UnionCollector::addPolygons(Tree* input, double inputArea)
 {
     SV_ASSERT(input != __null);
     std::vector<line> lines;
-    addPolygons(input, inputArea, bReadSmallInput(*input, lines) ? &lines : nullptr);
+    const bool small = bReadSmallInput(*input, lines, m_inputRead);
+    m_inputReadSerial = small ? input->editSerial() : 0;
+    addPolygons(input, inputArea, small ? &lines : nullptr);
 }
 
 void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vector<line>* smallInput)
@@ -268,6 +284,7 @@ void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vecto
 
 void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
 {
+    m_inputReadSerial = 0;
     // The ring's points go into a tree of their own first: the union takes them in that tree's
     // order, as addPolygons would, so that its tree grows the same.
     Tree input;

@@ -11,6 +11,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -113,6 +114,9 @@ private:
     friend class LineNoder;
 
     const PMQT::LineInfoFactory* lineFactory() const;
+    // The addition's input lines in its walk's order, as read when the addition began, while the
+    // input has not changed since; null otherwise (and for an input too large to be read).
+    const std::vector<const PMQT::LineInfo*>* inputLinesAsRead() const;
     // smallInput: the input's lines when it is small enough for the crossing check, else null.
     void addPolygons(PMQT::Tree* input, double inputArea, const std::vector<line>* smallInput);
     // The addition once the input passed its checks. With ring given, the union is empty and the
@@ -154,6 +158,8 @@ private:
     double m_total = 0.0;
     std::unique_ptr<ChangeDeciderLists> m_decisionLists;
     std::unique_ptr<LineNoderLists> m_noderLists;
+    std::vector<const PMQT::LineInfo*> m_inputRead;
+    uint64_t m_inputReadSerial = 0; // 0: nothing read
 };
 
 } // namespace CompGeom::PolygonSetOps
