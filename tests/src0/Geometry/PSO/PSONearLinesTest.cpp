@@ -1,5 +1,6 @@
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +205,63 @@ TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchAlongTheLine)
     };
     EXPECT_TRUE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), nullptr, nullptr));
     EXPECT_FALSE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), links[10], nullptr));
+}
+
+// The change decider picks the union line nearest to a point inside the input's box from the lines
+// gathered round that box (grown by four clear margins and a little), and trusts an answer nearer
+// than four margins: every line that near must have been gathered, so the tree answers the same.
+TEST(PSONearLines, GatheredLinesGiveTheTreesNearestLineWithinFourMargins)
+{
+    using CompGeom::PolygonSetOps::ChangeDecider;
+    const epsilonDoubleComparer cmp(0.1);
+    const double margin = dClearMargin(cmp);
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    // Pass edges a boom width apart with short lines where sections switched, and strays.
+    for (int pass = 0; pass < 6; ++pass)
+    {
+        xy p(origin.x, origin.y + pass * 35.0 + (unit(rng) - 0.5) * 0.2);
+        for (int i = 0; i < 60; ++i)
+        {
+            const xy q = p + xy(0.3 + unit(rng) * 3.0, (unit(rng) - 0.5) * 0.3);
+            tree.tryInsertLine(cmp, line(p, q));
+            p = q;
+        }
+    }
+    for (int i = 0; i < 80; ++i)
+    {
+        const xy a(origin.x + unit(rng) * 120.0, origin.y + unit(rng) * 180.0);
+        tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 2.0, (unit(rng) - 0.5) * 2.0)));
+    }
+
+    const auto distance = [](const xy& p, const line& s)
+    {
+        const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? std::clamp(((p.x - s.stP1.x) * dx + (p.y - s.stP1.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - s.stP1.x - t * dx, p.y - s.stP1.y - t * dy);
+    };
+    std::vector<LineInfo*> near;
+    int trusted = 0;
+    for (int k = 0; k < 300; ++k)
+    {
+        // An input's box: a boom's sweep turned off the axes, from thin to square.
+        const double x = origin.x + unit(rng) * 110.0, y = origin.y + unit(rng) * 170.0;
+        const double w = 0.3 + unit(rng) * (k % 3 == 0 ? 36.0 : 4.0), h = 0.3 + unit(rng) * (k % 2 == 0 ? 18.0 : 1.0);
+        const double pad = 4.0 * margin + 1e-3;
+        gatherLinesNear(tree, x - pad, y - pad, x + w + pad, y + h + pad, near);
+        const std::vector<const LineInfo*> scanned(near.begin(), near.end());
+        for (int j = 0; j < 40; ++j)
+        {
+            const xy p(x + unit(rng) * w, y + unit(rng) * h);
+            const LineInfo* l = ChangeDecider::scanNearestLine(cmp, scanned, p);
+            if (l == nullptr || !(distance(p, l->m_line) < 4.0 * margin))
+                continue;
+            ++trusted;
+            EXPECT_EQ(l, tree.nearestLineTo(cmp, p)) << "box " << k << " point " << j;
+        }
+    }
+    EXPECT_GT(trusted, 500);
 }
