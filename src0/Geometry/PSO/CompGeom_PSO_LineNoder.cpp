@@ -26,10 +26,7 @@ namespace
 {
 // Bound of the repair loop at one point; a consistent tree settles in a few passes.
 constexpr int kMaxRepairPasses = 1000;
-} // namespace
 
-namespace
-{
 bool bLineLess(const std::pair<const LineInfo*, line>& e, const LineInfo* l)
 {
     return e.first < l;
