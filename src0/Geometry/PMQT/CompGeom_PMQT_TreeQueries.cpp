@@ -54,6 +54,9 @@ Node* Tree::lookupStart(const doubleComparer& cmp, double minX, double minY, dou
     if (!(x1 > sw.x && y1 > sw.y && x2 < sw.x + g->width() && y2 < sw.y + g->width()))
         return m_root.get();
     Node* n = m_root.get();
+    // The grey node of the grid's cell, when the box lies well inside it, is on the way down.
+    if (GreyNode* start = m_directory.startFor(n, m_pointCount, x1, y1, x2, y2, 0.0))
+        n = start;
     while (n->nodeType() == GreyNodeType)
     {
         g = static_cast<const GreyNode*>(n);
@@ -314,6 +317,8 @@ NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
         from = from->parent();
     if (from != nullptr)
         start = from->leafAt(p);
+    else if (GreyNode* cell = m_directory.startFor(m_root.get(), m_pointCount, p))
+        start = cell->leafAt(p);
     else if (m_root.get()->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root.get())->containsPoint(p))
         start = m_root.get()->leafAt(p);
     NonWhiteNode* best = nullptr;
