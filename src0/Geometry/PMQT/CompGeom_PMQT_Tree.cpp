@@ -430,7 +430,7 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 bool Tree::canSeparate(const xy& p) const
 {
     Node* n = m_root.get();
-    if (GreyNode* g = m_directory.startFor(n, m_pointCount, p))
+    if (GreyNode* g = m_directory.startFor(n, m_region, m_pointCount, p))
         n = g;
     while (n->nodeType() == GreyNodeType)
     {
