@@ -500,6 +500,10 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
         setRoot(node);
         SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     }
+    else if (GreyNode* cell = m_directory.startFor(m_root.get(), m_region, m_pointCount, p))
+        // The way down from the root passes the cell's node, and a node given a vertex stays grey:
+        // nothing above it changes.
+        replaceNode(cell, cell->insertPoint(node));
     else
         setRoot(static_cast<NonWhiteNode*>(m_root.get())->insertPoint(node));
 
