@@ -568,7 +568,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     LineInfo* ln = lineFactory->create(startPoint, endPoint);
     const Directory::Scope scope(&m_directory);
-    GreyNode* ancestor = sharedAncestor(startPoint, ln->m_line.stP1, endPoint, ln->m_line.stP2);
+    GreyNode* ancestor = startPoint->commonAncestor(endPoint);
     if (ancestor == nullptr)
     {
         SV_ASSERT(startPoint->root() == m_root.get());
@@ -583,52 +583,6 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordAddLine(ln->m_line);
     return ln;
-}
-
-GreyNode* Tree::sharedAncestor(const BlackNode* a, const BlackNode* b) const
-{
-    return sharedAncestor(a, a->point(), b, b->point());
-}
-
-// Where both vertices lie well inside one cell of the grid, the shared node is found going down
-// from the cell's grey node by the vertices' squares: the vertices are read at once (they are
-// prefetched) and the grid's cell beside them, where the climb from the vertices reads one node
-// per level in turn. Squares of one tree nest or lie apart, so a smaller square whose centre lies
-// in a node's square is below that node; centres lie half a square from every edge, far beyond the
-// rounding of the corners (squares under a millimetre are left to the climb, as is any doubt).
-GreyNode* Tree::sharedAncestor(const BlackNode* a, const xy& pa, const BlackNode* b, const xy& pb) const
-{
-    constexpr double kFinest = 1e-3;
-    GreyNode* x = m_directory.startFor(m_root.get(), m_region, m_pointCount, std::min(pa.x, pb.x),
-                                       std::min(pa.y, pb.y), std::max(pa.x, pb.x), std::max(pa.y, pb.y), 0.0);
-    const double wa = a->width(), wb = b->width();
-    if (x == nullptr || wa < kFinest || wb < kFinest)
-        return a->commonAncestor(b);
-    const xy ca(a->southWest().x + wa / 2.0, a->southWest().y + wa / 2.0);
-    const xy cb(b->southWest().x + wb / 2.0, b->southWest().y + wb / 2.0);
-    const auto inside = [](const NonWhiteNode* n, const xy& c)
-    {
-        const xy& sw = n->southWest();
-        return c.x > sw.x && c.x < sw.x + n->width() && c.y > sw.y && c.y < sw.y + n->width();
-    };
-    if (!(wa < x->width() && wb < x->width() && inside(x, ca) && inside(x, cb)))
-        return a->commonAncestor(b);
-    for (;;)
-    {
-        const double h = x->width() / 2.0;
-        const double mx = x->southWest().x + h, my = x->southWest().y + h;
-        // Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
-        const int qa = (ca.y < my ? 2 : 0) + (ca.x < mx ? 1 : 0);
-        const int qb = (cb.y < my ? 2 : 0) + (cb.x < mx ? 1 : 0);
-        if (qa != qb)
-            return x;
-        if (x->childType(qa) != GreyNodeType)
-            return a->commonAncestor(b);
-        auto* c = static_cast<GreyNode*>(x->child(qa));
-        if (!(wa < c->width() && wb < c->width()))
-            return a->commonAncestor(b);
-        x = c;
-    }
 }
 
 void Tree::replaceNode(Node* old, Node* replacement)
@@ -717,7 +671,7 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     // Their line lists are read last, after the climb to the shared ancestor and the way down.
     for (const BlackNode* v : ends)
         vPrefetchNode(v, BlackNodeType);
-    GreyNode* ancestor = sharedAncestor(ends[0], ln->m_line.stP1, ends[1], ln->m_line.stP2);
+    GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
     const line removed = ln->m_line;

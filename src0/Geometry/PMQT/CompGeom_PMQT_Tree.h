@@ -84,8 +84,6 @@ public:
     void setPointDirectoryMinimum(unsigned points) { m_directory.setMinPoints(points); }
     // The depth of that grid's cells below the root, 0 while there is none.
     int pointDirectoryDepth() const { return m_directory.depth(); }
-    // The lowest grey node above two vertices of the tree (null when the root is one of them).
-    GreyNode* sharedAncestor(const BlackNode* a, const BlackNode* b) const;
 
     // Counts and state.
     unsigned int pointCount() const { return m_pointCount; }
@@ -213,8 +211,6 @@ private:
     bool canSeparate(const xy& p) const;
     void forgetPoint(BlackNode* point);
     void updateRegionAfterRemoval(const xy& p);
-    // sharedAncestor, given the vertices' points, which the caller has without reading them.
-    GreyNode* sharedAncestor(const BlackNode* a, const xy& pa, const BlackNode* b, const xy& pb) const;
     void recordClear();
     NonWhiteNode* nearestLeafFrom(const xy& p, double dist2) const;
     // Where a lookup within the comparer's reach of the box starts (see the definition).

@@ -1,6 +1,5 @@
 // The grid of where point descents start: kept exact through insertions, removals, coalescing,
-// root growth, clears and the tree's own regrowth, and never changing an answer or the node a
-// line's update starts from. Each case runs the
+// root growth, clears and the tree's own regrowth, and never changing an answer. Each case runs the
 // same random edits on a tree with the grid and one without, validating the first (which checks
 // every cell against the tree) and comparing what both answer.
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
@@ -91,16 +90,10 @@ protected:
                 ASSERT_EQ(withGrid.findPoint(sharedComparer(), va->point()), va);
             }
         }
-        for (std::size_t k = 0; k < lines.size(); k += 3)
-        {
-            // The node a line is filed and unfiled from, found from the grid's cell, is the one
-            // the climb from its ends finds.
-            const LineInfo* a = withGrid.findLine(sharedComparer(), lines[k], false);
-            ASSERT_NE(a, nullptr);
-            ASSERT_EQ(withGrid.sharedAncestor(a->m_node1, a->m_node2), a->m_node1->commonAncestor(a->m_node2));
-        }
         for (std::size_t k = 0; k < lines.size(); k += 7)
         {
+            const LineInfo* a = withGrid.findLine(sharedComparer(), lines[k], false);
+            ASSERT_NE(a, nullptr);
             LineInfoSet sa, sb;
             withGrid.collectLines(sharedComparer(), lines[k].stP1, sa, true);
             plain.collectLines(sharedComparer(), lines[k].stP1, sb, true);
