@@ -4,8 +4,8 @@
 // the caches the top levels of a root descent are dependent memory misses; one read of the grid
 // skips them. The grid is exact: grey nodes of the cells' size enter it as they are put into a
 // quadrant and leave it as they are destroyed, while their tree has it active on this thread (the
-// tree's updates do); a new root or a tree grown or shrunk well past the size the grid was made for
-// only marks it stale, and it is remade at the next lookup.
+// tree's updates do); a new root, a tree grown or shrunk fourfold or a vertices' box of twice the
+// area only marks it stale, and it is remade at the next lookup.
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_BoundingBox.h"
