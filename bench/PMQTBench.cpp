@@ -9,7 +9,8 @@
 // path, as section control asks them while the vehicle moves. lines_per_query counts the segments
 // each query examined.
 // Insert also prints the bytes the tree's records take per segment (before the heap's own overhead)
-// and the mean depth of a leaf: a walk's memory misses follow both.
+// and the mean depth of a leaf: a walk's memory misses follow both. grid_depth is the depth of the
+// cells of the grid point descents start from (0: the tree is too small to keep one).
 // UnionJob/ha runs the coverage union of the synthetic job (bench/FieldJob.h) on the tree, as the
 // console's applied level 0 does, and prints after each tenth the line count, the area and a hash
 // of the sorted lines: a change to the tree must leave all three as they were.
@@ -178,6 +179,7 @@ void BM_Insert(benchmark::State& state)
     f.walk(t.root(), 0);
     state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
     state.counters["leaf_depth"] = f.leafDepths / f.leaves;
+    state.counters["grid_depth"] = t.pointDirectoryDepth();
 }
 
 // One removal from a tree of N segments: each iteration takes a batch of segments scattered over

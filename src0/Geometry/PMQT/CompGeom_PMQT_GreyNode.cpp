@@ -1,6 +1,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Directory.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
@@ -108,6 +109,7 @@ GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, 
 
 GreyNode::~GreyNode()
 {
+    Directory::vForgetGrey(this);
     for (const NodeSlot& c : m_children)
         SV_ASSERT(c.isWhite() || asNonWhite(c.get())->parent() == this);
 }
@@ -130,7 +132,11 @@ bool GreyNode::setChild(int index, Node* node)
     m_children[index].replace(node, this);
     setChildType(index, node->nodeType());
     if (!bIsWhite(node))
+    {
         asNonWhite(node)->setParent(this);
+        if (node->nodeType() == GreyNodeType)
+            Directory::vNoteGrey(static_cast<GreyNode*>(node));
+    }
     return true;
 }
 

@@ -334,6 +334,7 @@ bool Tree::setRoot(Node* node)
     SV_ASSERT(node != __null);
     if (node == m_root.get())
         return false;
+    m_directory.invalidate();
     // The old root stays alive when the new one has taken it in as a child.
     m_root.replace(node, nullptr);
     if (node->nodeType() != WhiteNodeType)
@@ -357,6 +358,7 @@ void Tree::clear()
 {
     if (m_root.get()->nodeType() == WhiteNodeType)
         return;
+    m_directory.invalidate();
     m_root.destroy();
     m_pointCount = 0;
     m_lineCount = 0;
@@ -371,6 +373,7 @@ void Tree::setFootprint(const xy& centre, double width)
 {
     if (m_root.get()->nodeType() == WhiteNodeType)
         return;
+    m_directory.invalidate();
     m_root.destroy();
     m_root.replace(new GreyNode(xy(centre.x - width / 2.0, centre.y - width / 2.0), width), nullptr);
     m_pointCount = 0;
@@ -427,6 +430,8 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 bool Tree::canSeparate(const xy& p) const
 {
     Node* n = m_root.get();
+    if (GreyNode* g = m_directory.startFor(n, m_region, m_pointCount, p))
+        n = g;
     while (n->nodeType() == GreyNodeType)
     {
         const GreyNode* g = static_cast<const GreyNode*>(n);
@@ -471,6 +476,7 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
     if (lookUp)
         if (BlackNode* existing = findPoint(cmp, p))
             return {existing, false};
+    const Directory::Scope scope(&m_directory);
 
     if (m_root.get()->nodeType() != WhiteNodeType)
     {
@@ -494,6 +500,10 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
         setRoot(node);
         SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     }
+    else if (GreyNode* cell = m_directory.startFor(m_root.get(), m_region, m_pointCount, p))
+        // The way down from the root passes the cell's node, and a node given a vertex stays grey:
+        // nothing above it changes.
+        replaceNode(cell, cell->insertPoint(node));
     else
         setRoot(static_cast<NonWhiteNode*>(m_root.get())->insertPoint(node));
 
@@ -557,6 +567,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     SV_ASSERT(lineFactory != __null);
     SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     LineInfo* ln = lineFactory->create(startPoint, endPoint);
+    const Directory::Scope scope(&m_directory);
     GreyNode* ancestor = startPoint->commonAncestor(endPoint);
     if (ancestor == nullptr)
     {
@@ -627,8 +638,10 @@ void Tree::removePoint(BlackNode* point)
     SV_ASSERT(point != __null);
     SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     SV_ASSERT(point->isOrphan());
+    const Directory::Scope scope(&m_directory);
     if (point == m_root.get())
     {
+        m_directory.invalidate();
         // The vertex is detached, not deleted: forgetPoint disposes of it below.
         m_root.release();
         m_root.replace(point->replacement(true), nullptr);
@@ -649,6 +662,7 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
 {
     SV_ASSERT(ln != __null);
     SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
+    const Directory::Scope scope(&m_directory);
     if (m_previousNearestLine == ln)
         m_previousNearestLine = nullptr;
     if (m_deltas != nullptr && m_lineDeltas)
@@ -726,6 +740,7 @@ int Tree::removeOrphans()
     if (m_previousNearestPoint != nullptr && m_previousNearestPoint->isOrphan())
         m_previousNearestPoint = nullptr;
     int count = 0;
+    const Directory::Scope scope(&m_directory);
     setRoot(m_root.get()->removeOrphans(count));
     m_pointCount -= static_cast<unsigned int>(count);
     if (count > 0)
@@ -1005,7 +1020,7 @@ bool Tree::validate(std::ostream& os) const
             return false;
         }
     }
-    return m_root.get()->validate(os);
+    return m_root.get()->validate(os) && m_directory.check(m_root.get(), os);
 }
 
 } // namespace CompGeom::PMQT

@@ -5,6 +5,7 @@
 
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_Directory.h"
 #include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
@@ -79,6 +80,10 @@ public:
     void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
               const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const;
     bool validate(std::ostream& os) const;
+    // The size from which the tree keeps a grid of where point descents start (tests lower it).
+    void setPointDirectoryMinimum(unsigned points) { m_directory.setMinPoints(points); }
+    // The depth of that grid's cells below the root, 0 while there is none.
+    int pointDirectoryDepth() const { return m_directory.depth(); }
 
     // Counts and state.
     unsigned int pointCount() const { return m_pointCount; }
@@ -214,6 +219,8 @@ private:
     Node* lookupStart(const doubleComparer& cmp, const line& s) const;
 
     NodeSlot m_root;
+    // After the root: it goes first when the tree does.
+    Directory m_directory;
     CompGeom::Primitives::SBoundingBox m_region;
     CompGeom::Deltas::Deltas* m_deltas = nullptr;
     bool m_pointDeltas = true;

@@ -54,6 +54,9 @@ Node* Tree::lookupStart(const doubleComparer& cmp, double minX, double minY, dou
     if (!(x1 > sw.x && y1 > sw.y && x2 < sw.x + g->width() && y2 < sw.y + g->width()))
         return m_root.get();
     Node* n = m_root.get();
+    // The grey node of the grid's cell, when the box lies well inside it, is on the way down.
+    if (GreyNode* start = m_directory.startFor(n, m_region, m_pointCount, x1, y1, x2, y2, 0.0))
+        n = start;
     while (n->nodeType() == GreyNodeType)
     {
         g = static_cast<const GreyNode*>(n);
@@ -312,6 +315,10 @@ NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
     NonWhiteNode* from = m_previousNearestLine != nullptr ? m_previousNearestLine->m_node1 : nullptr;
     while (from != nullptr && !bWellInside(from, p))
         from = from->parent();
+    // A seed far from p climbs above the grid's cells: the grid's cell is deeper on the same way.
+    if (from == nullptr || from->width() > m_directory.cellWidth())
+        if (GreyNode* cell = m_directory.startFor(m_root.get(), m_region, m_pointCount, p))
+            from = cell;
     if (from != nullptr)
         start = from->leafAt(p);
     else if (m_root.get()->nodeType() != WhiteNodeType && static_cast<NonWhiteNode*>(m_root.get())->containsPoint(p))
