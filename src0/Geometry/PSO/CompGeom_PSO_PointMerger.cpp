@@ -429,8 +429,9 @@ const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& 
     if (tree == nullptr)
         return nullptr;
     LineInfoSet touching;
-    for (const xy& s : sources)
-        tree->collectLines(m_comparer, s, touching, true);
+    if (!(tree == m_input && scanInputAt(sources, nullptr, &touching)))
+        for (const xy& s : sources)
+            tree->collectLines(m_comparer, s, touching, true);
     // The noder is told of every union line that goes or comes.
     const bool inUnion = tree == m_tree;
     if (inUnion)
