@@ -367,7 +367,7 @@ void PointMerger::removeSourceVertices(const xy& target, const CPointSet& source
 
 // The stubs made lines again, each between its far vertex and the target, which it gives back.
 BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, Tree* tree,
-                            LineInfoSet* changed) const
+                                  LineInfoSet* changed) const
 {
     // With the target among the sources every vertex within reach of it went with them: the
     // lookup before the insertion would find nothing.
