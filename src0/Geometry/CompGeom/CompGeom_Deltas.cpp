@@ -32,6 +32,16 @@ double dNetworkDouble(const unsigned char* p)
     return d;
 }
 
+// Its writing counterpart: a journal drained every few fixes writes each of them, and the general
+// packer reads its format string and argument list for each.
+void vPutNetworkDouble(unsigned char* p, double d)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    for (int i = 7; i >= 0; --i, bits >>= 8)
+        p[i] = static_cast<unsigned char>(bits & 0xffU);
+}
+
 int iDoubleFormatSize(const char* pcFormat)
 {
     SV_ASSERT(Packing::bSupportsDouble());
@@ -85,8 +95,8 @@ int DeltaPointEntry::validateFormat()
 
 void DeltaPointEntry::serializeData(unsigned char* pBuf) const
 {
-    const bool success = Packing::bPack(pBuf, FORMAT_POINT, m_point.x, m_point.y);
-    SV_ASSERT(success);
+    vPutNetworkDouble(pBuf, m_point.x);
+    vPutNetworkDouble(pBuf + 8, m_point.y);
 }
 
 void DeltaPointEntry::unserializeData(const unsigned char* pBuf)
@@ -123,8 +133,10 @@ int DeltaLineEntry::validateFormat()
 
 void DeltaLineEntry::serializeData(unsigned char* pBuf) const
 {
-    const bool success = Packing::bPack(pBuf, FORMAT_LINE, m_line.stP1.x, m_line.stP1.y, m_line.stP2.x, m_line.stP2.y);
-    SV_ASSERT(success);
+    vPutNetworkDouble(pBuf, m_line.stP1.x);
+    vPutNetworkDouble(pBuf + 8, m_line.stP1.y);
+    vPutNetworkDouble(pBuf + 16, m_line.stP2.x);
+    vPutNetworkDouble(pBuf + 24, m_line.stP2.y);
 }
 
 void DeltaLineEntry::unserializeData(const unsigned char* pBuf)
@@ -175,8 +187,7 @@ int DeltaValueEntry::validateFormat()
 
 void DeltaValueEntry::serializeData(unsigned char* pBuf) const
 {
-    const bool success = Packing::bPack(pBuf, FORMAT_VALUE, m_value);
-    SV_ASSERT(success);
+    vPutNetworkDouble(pBuf, m_value);
 }
 
 void DeltaValueEntry::unserializeData(const unsigned char* pBuf)
@@ -490,9 +501,8 @@ bool Deltas::serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const
 {
     const int typeVal = entryTypeToValue(entry.type());
     SV_ASSERT((typeVal >= 0) && (typeVal <= 255));
-    const uint8_t code = static_cast<uint8_t>(typeVal);
-    const bool success = Packing::bPack(pBuf, FORMAT_CODE, code);
-    SV_ASSERT(success);
+    // The one byte of FORMAT_CODE.
+    pBuf[0] = static_cast<uint8_t>(typeVal);
     entry.serializeData(pBuf + headerSize());
     return true;
 }

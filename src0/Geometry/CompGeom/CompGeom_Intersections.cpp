@@ -147,9 +147,23 @@ template <class Cmp>
 bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectionLocation* pLoc, xy* pPoint,
                       bool offAnswered = true)
 {
+    const double margin = cmp.clearMargin();
+    // A vertex shared with the segment, the commonest hit: the answers below for an end the point
+    // equals, which a tolerant comparer calls equal to itself, the segment's ends being apart.
+    if (margin > 0.0 && p.x == seg.stP1.x && p.y == seg.stP1.y)
+    {
+        vSet(pLoc, AtStart);
+        vSet(pPoint, seg.stP1);
+        return true;
+    }
+    if (margin > 0.0 && p.x == seg.stP2.x && p.y == seg.stP2.y)
+    {
+        vSet(pLoc, AtEnd);
+        vSet(pPoint, seg.stP2);
+        return true;
+    }
     const xy d = seg.stP2 - seg.stP1;
     const xy w = p - seg.stP1;
-    const double margin = cmp.clearMargin();
     if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, w, p))
     {
         // The answer of the full test below for a point off the line, without its candidates.

@@ -86,12 +86,32 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
         sources.insert(*source1);
     if (source2 != nullptr)
         sources.insert(*source2);
+    const bool alone = sources.size() == 1 && m_input != nullptr;
+    if (alone && m_settled.input != nullptr && m_settled.onUnion != nullptr && m_settled.target.x == t.x &&
+        m_settled.target.y == t.y && m_settled.inputSerial == m_input->editSerial() &&
+        m_settled.unionSerial == m_tree->editSerial())
+    {
+        // Both trees as the last merge here left them: the lookups below would find each unmoved.
+        if (m_changed != nullptr)
+        {
+            m_changed->insert(m_settled.onUnion->startingLines());
+            m_changed->insert(m_settled.onUnion->endingLines());
+        }
+        return;
+    }
+    m_settled = Settled{};
     // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
     // there; the union's lines at the vertex still count as touched.
-    const bool inputMoves = unmovedVertex(t, sources, m_input) == nullptr;
+    const BlackNode* inputAt = unmovedVertex(t, sources, m_input);
+    const bool inputMoves = inputAt == nullptr;
     const BlackNode* unmoved = unmovedVertex(t, sources, m_tree);
     if (inputMoves)
-        mergeToPoint(t, sources, m_input, nullptr, nullptr);
+        inputAt = mergeAndSettle(t, sources, m_input, nullptr, nullptr);
+    const BlackNode* unionAt = unmoved;
+    if (unmoved == nullptr)
+        unionAt = mergeAndSettle(t, sources, m_tree, m_rings, m_changed);
+    // The repairs below may edit either tree, which voids what was found above.
+    const Settled found{t, inputAt, unionAt, m_input != nullptr ? m_input->editSerial() : 0, m_tree->editSerial()};
     if (unmoved != nullptr)
     {
         if (m_changed != nullptr)
@@ -101,11 +121,15 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
         }
         if (inputMoves)
             m_noder.intersectLinesAt(t, true);
-        return;
     }
-    mergeToPoint(t, sources, m_tree, m_rings, m_changed);
-    m_noder.intersectLinesAt(t, true);
-    m_noder.intersectLinesAt(t, false);
+    else
+    {
+        m_noder.intersectLinesAt(t, true);
+        m_noder.intersectLinesAt(t, false);
+    }
+    if (alone && inputAt != nullptr && unionAt != nullptr && found.inputSerial == m_input->editSerial() &&
+        found.unionSerial == m_tree->editSerial())
+        m_settled = found;
 }
 
 // The tree's vertex at the target when merging the sources into it would give the tree back as it
@@ -341,9 +365,9 @@ void PointMerger::removeSourceVertices(const xy& target, const CPointSet& source
     }
 }
 
-// The stubs made lines again, each between its far vertex and the target.
-void PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, Tree* tree,
-                            LineInfoSet* changed) const
+// The stubs made lines again, each between its far vertex and the target, which it gives back.
+BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, Tree* tree,
+                                  LineInfoSet* changed) const
 {
     // With the target among the sources every vertex within reach of it went with them: the
     // lookup before the insertion would find nothing.
@@ -386,17 +410,28 @@ void PointMerger::reconnect(const xy& target, bool targetIsSource, const Stubs& 
         if (changed != nullptr)
             changed->insert(result.first);
     }
+    return at;
 }
 
 void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
                                LineInfoSet* changed) const
 {
+    mergeAndSettle(target, sources, tree, rings, changed);
+}
+
+// After a merge of the target alone every vertex near it went and every line near it was joined
+// to the one new vertex on it: that vertex is unmoved for a merge there again, unless two of its
+// lines lead to the same vertex.
+const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+                                             LineInfoSet* changed) const
+{
     SV_ASSERT(sources.size() > 0);
     if (tree == nullptr)
-        return;
+        return nullptr;
     LineInfoSet touching;
-    for (const xy& s : sources)
-        tree->collectLines(m_comparer, s, touching, true);
+    if (!(tree == m_input && scanInputAt(sources, nullptr, &touching)))
+        for (const xy& s : sources)
+            tree->collectLines(m_comparer, s, touching, true);
     // The noder is told of every union line that goes or comes.
     const bool inUnion = tree == m_tree;
     if (inUnion)
@@ -412,10 +447,18 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
     }
     cancelOpposedStubs(stubs, target, sources, tree, changed);
     removeSourceVertices(target, sources, tree);
+    const BlackNode* at = nullptr;
     if (!stubs.empty())
-        reconnect(target, sources.count(target) != 0, stubs, tree, changed);
+        at = reconnect(target, sources.count(target) != 0, stubs, tree, changed);
     if (inUnion)
         m_noder.unionEditEnds();
+    if (at == nullptr || sources.size() != 1)
+        return nullptr;
+    std::vector<const BlackNode*> far;
+    for (const LineStub& s : stubs)
+        far.push_back(s.far);
+    std::sort(far.begin(), far.end());
+    return std::adjacent_find(far.begin(), far.end()) == far.end() ? at : nullptr;
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)

@@ -47,8 +47,12 @@ private:
                             PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
     void removeSourceVertices(const xy& target, const CompGeom::Primitives::CPointSet& sources,
                               PMQT::Tree* tree) const;
-    void reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, PMQT::Tree* tree,
-                   PMQT::LineInfoSet* changed) const;
+    PMQT::BlackNode* reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, PMQT::Tree* tree,
+                               PMQT::LineInfoSet* changed) const;
+    // mergeToPoint, giving the vertex at the target when a merge of the target alone would now
+    // find that tree unmoved there (see unmovedVertex), null when that is not known.
+    const PMQT::BlackNode* mergeAndSettle(const xy& target, const CompGeom::Primitives::CPointSet& sources,
+                                          PMQT::Tree* tree, RingsInfo* rings, PMQT::LineInfoSet* changed) const;
 
     // A handful of input lines answers the lookups at a point by a plain scan, which the quadtree
     // walk costs several times over. False when the input is too big or holds a lone vertex.
@@ -56,6 +60,18 @@ private:
                      PMQT::LineInfoSet* touching) const;
 
     LineNoder& m_noder;
+    // The last merge of a lone target: the vertex each tree then held there unmoved, valid while
+    // neither tree was edited since. The crossing repair splits both lines of a crossing at the
+    // same point, the second split finding what the first one left.
+    struct Settled
+    {
+        xy target;
+        const PMQT::BlackNode* input = nullptr;
+        const PMQT::BlackNode* onUnion = nullptr;
+        uint64_t inputSerial = 0;
+        uint64_t unionSerial = 0;
+    };
+    Settled m_settled;
     // The input's lines and vertices as of the input's edit serial m_scannedSerial.
     mutable std::vector<PMQT::LineInfo*> m_scannedLines;
     mutable std::vector<PMQT::BlackNode*> m_scannedPoints;

@@ -205,6 +205,47 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
     EXPECT_GT(sharing, 10000);
 }
 
+// A point exactly at an end (a vertex two lines share) is answered before the side test: the same
+// answers as the full tests, for segments down to just over the tolerance and in every direction.
+TEST(SegmentIntersection, SharedEndAnswersAgreeWithTheFullTest)
+{
+    const double eps = 1e-6;
+    const epsilonDoubleComparer fast(eps);
+    const MarginlessEpsilon full(eps);
+    const xy o(512345.678, 5412345.678);
+    const std::vector<line> segments = {line(o, o + xy(10, 0)), line(o, o + xy(0, -3)), line(o, o + xy(7, 7)),
+                                        line(o, o + xy(-4, 9)), line(o, o + xy(1.5 * eps, 0)),
+                                        line(o, o + xy(1.1 * eps, -1.1 * eps))};
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        for (const bool atStart : {true, false})
+        {
+            const line& seg = segments[i];
+            const xy p = atStart ? seg.stP1 : seg.stP2;
+            EIntersectionLocation lf = NoLocation, lr = NoLocation;
+            xy qf(-1, -1), qr(-1, -1);
+            EXPECT_TRUE(bPointOnSegment(fast, seg, p, &lf, &qf)) << i;
+            EXPECT_TRUE(bPointOnSegment(full, seg, p, &lr, &qr)) << i;
+            EXPECT_EQ(lf, atStart ? AtStart : AtEnd) << i;
+            EXPECT_EQ(lf, lr) << i;
+            EXPECT_TRUE(bSameBits(qf, qr)) << i;
+            EXPECT_EQ(bProjectOnSegment(fast, seg, p, &lf, &qf), bProjectOnSegment(full, seg, p, &lr, &qr)) << i;
+            EXPECT_EQ(lf, lr) << i;
+            EXPECT_TRUE(bSameBits(qf, qr)) << i;
+            // A line leaving that end, and one lying along the segment from it.
+            for (const line& other : {line(p, p + xy(-2, 5)), line(p, atStart ? seg.stP2 : seg.stP1)})
+            {
+                EIntersectionLocation af = NoLocation, bf = NoLocation, ar = NoLocation, br = NoLocation;
+                qf = qr = xy(-1, -1);
+                EXPECT_EQ(eSegmentIntersection(fast, seg, other, &qf, &af, &bf),
+                          eSegmentIntersection(full, seg, other, &qr, &ar, &br))
+                    << i;
+                EXPECT_EQ(af, ar) << i;
+                EXPECT_EQ(bf, br) << i;
+                EXPECT_TRUE(bSameBits(qf, qr)) << i;
+            }
+        }
+}
+
 TEST(SegmentIntersection, TolerantLineForm)
 {
     const epsilonDoubleComparer cmp(1e-6);

@@ -1,0 +1,100 @@
+// The point merger run on its own inside one addition's frame: splits at a crossing, and the second
+// split of the pair finding the first one's work.
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace CompGeom::PolygonSetOps;
+using namespace CompGeom::PMQT;
+
+namespace
+{
+
+class PSOPointMerger : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::current_path(TestEnv::root());
+        Debug::setOutputStream(&m_debug);
+        Debug::setConsoleStream(&m_console);
+        // The union: a 10 m square. The input: one line crossing its bottom edge at (4, 0).
+        for (const line& l : {line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0)})
+            m_union.tree()->tryInsertLine(m_cmp, l);
+        m_input.tryInsertLine(m_cmp, kCrossing);
+        m_union.beginStep(&m_input);
+    }
+    void TearDown() override
+    {
+        m_union.endStep();
+        Debug::setOutputStream(nullptr);
+        Debug::setConsoleStream(nullptr);
+    }
+
+    unsigned degreeAt(const Tree& t, const xy& p) const
+    {
+        const BlackNode* v = t.findPoint(m_cmp, p);
+        return v == nullptr ? 0u : static_cast<unsigned>(v->startingLines().size() + v->endingLines().size());
+    }
+
+    const line kCrossing{4, -3, 4, 3};
+    const line kBottom{0, 0, 10, 0};
+    const xy kAt{4, 0};
+    std::ostringstream m_debug;
+    std::ostringstream m_console;
+    const epsilonDoubleComparer m_cmp{1e-6};
+    UnionCollector m_union{m_cmp, 0, false};
+    Tree m_input;
+};
+
+TEST_F(PSOPointMerger, SecondSplitOfACrossingLeavesBothTreesAndMarksTheUnionLines)
+{
+    AdditionSteps steps(m_union);
+    steps.merger.splitLineAt(kCrossing, kAt);
+    // The first split cuts the input line and the union line through the point.
+    EXPECT_EQ(m_input.lineCount(), 2u);
+    EXPECT_EQ(m_union.tree()->lineCount(), 5u);
+    EXPECT_EQ(degreeAt(m_input, kAt), 2u);
+    EXPECT_EQ(degreeAt(*m_union.tree(), kAt), 2u);
+
+    const std::uint64_t inputSerial = m_input.editSerial();
+    const std::uint64_t unionSerial = m_union.tree()->editSerial();
+    m_union.changed()->clear();
+    steps.merger.splitLineAt(kBottom, kAt);
+    EXPECT_EQ(m_input.editSerial(), inputSerial);
+    EXPECT_EQ(m_union.tree()->editSerial(), unionSerial);
+    // The union's lines at the point still count as touched by the addition.
+    EXPECT_EQ(m_union.changed()->size(), 2u);
+    EXPECT_TRUE(m_union.changed()->contains(m_union.tree()->findLine(m_cmp, line(0, 0, 4, 0), false)));
+    EXPECT_TRUE(m_union.changed()->contains(m_union.tree()->findLine(m_cmp, line(4, 0, 10, 0), false)));
+}
+
+TEST_F(PSOPointMerger, SplitAgainAfterTheUnionChangedDoesItsWork)
+{
+    AdditionSteps steps(m_union);
+    steps.merger.splitLineAt(kCrossing, kAt);
+    // The bottom edge joined again behind the merger's back: the point must be split afresh.
+    Tree& u = *m_union.tree();
+    for (const line& half : {line(0, 0, 4, 0), line(4, 0, 10, 0)})
+    {
+        LineInfo* l = u.findLine(m_cmp, half, false);
+        m_union.changed()->erase(l);
+        u.removeLine(l, true);
+    }
+    u.tryInsertLine(m_cmp, kBottom);
+    ASSERT_EQ(degreeAt(u, kAt), 0u);
+    steps.merger.splitLineAt(kBottom, kAt);
+    EXPECT_EQ(u.lineCount(), 5u);
+    EXPECT_EQ(degreeAt(u, kAt), 2u);
+    EXPECT_EQ(degreeAt(m_input, kAt), 2u);
+}
+
+} // namespace
