@@ -306,11 +306,13 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
         // the input line only at a shared end being no hit either.
         const line& b = l->m_line;
+        // Its vertices are a's ends, which the vertex test passes over too.
+        if ((b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1))
+            continue;
         // The sides of b's ends off a's line serve both the crossing and the vertex tests.
         const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
         const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
-        const bool sameOrReversed = (b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1);
-        if (!sameOrReversed && !CGI::bClearlyApart(m_comparer, a, b, side1, side2) &&
+        if (!CGI::bClearlyApart(m_comparer, a, b, side1, side2) &&
             !CGI::bMeetOnlyAtSharedEnd(m_comparer, a, b) && PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         // A vertex at an end of a is at that end, not inside a.
