@@ -122,6 +122,14 @@ TEST_F(PSOLineNoder, UnionCopiesOfAnInputLineHideNoCrossingNorVertex)
         {"copy to within the tolerance", {a}, {nearCopy}, 1},
         {"a crossing alone", {a}, {crossing}, 2},
         {"input of two lines on one copy", {line(0, 0, 5, 0), line(5, 0, 10, 0)}, {a, touching}, 3},
+        // Lines sharing an end, exactly or to within the tolerance: met only there, or along.
+        {"straight on from its end", {a}, {line(10, 0, 15, 0)}, 1},
+        {"back along it from its end", {a}, {line(10, 0, 3, 1e-7)}, 2},
+        {"along it from its start", {a}, {line(0, 0, 6, -1e-7)}, 2},
+        // Its far end on the input line, the input's far end clearly off its line.
+        {"a short line back along it from its end", {a}, {line(10, 0, 9, 5e-7)}, 2},
+        {"off at an angle from an end within the tolerance", {a}, {line(10 + 5e-7, 0, 12, 5)}, 1},
+        {"straight on from an end within the tolerance", {a}, {line(10 + 5e-7, 0, 15, 0)}, 1},
     };
     for (const Case& c : cases)
     {
