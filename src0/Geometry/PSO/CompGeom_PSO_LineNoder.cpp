@@ -272,31 +272,6 @@ bool bVertexOnLine(const doubleComparer& cmp, const BlackNode* v, const line& s)
     return !v->isOrphan();
 }
 
-// The clearly-apart test and then the meet-only-at-a-shared-end test of a and b, given the sides of
-// b's ends off a's line: the two ask the same sides, here each at most once.
-bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b, int b1, int b2)
-{
-    if (!(cmp.clearMargin() > 0.0))
-        return false;
-    int a1 = 2, a2 = 2; // 2: not asked yet
-    const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = CGI::iClearSideOfLine(cmp, b, a.stP1)); };
-    const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = CGI::iClearSideOfLine(cmp, b, a.stP2)); };
-    if (b1 != 0 && b2 != 0 && sideA1() != 0 && sideA2() != 0 && (b1 == b2 || a1 == a2))
-        return true;
-    if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
-        return false;
-    // The far ends of the first pair of ends the comparer calls equal, each clearly off the other's line.
-    if (cmp.equal(a.stP1, b.stP1))
-        return b2 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP1, b.stP2))
-        return b1 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP2, b.stP1))
-        return b2 != 0 && sideA1() != 0;
-    if (cmp.equal(a.stP2, b.stP2))
-        return b1 != 0 && sideA1() != 0;
-    return false;
-}
-
 bool bBoxesApart(const line& a, const line& b, double pad)
 {
     return std::max(a.stP1.x, a.stP2.x) + pad < std::min(b.stP1.x, b.stP2.x) ||

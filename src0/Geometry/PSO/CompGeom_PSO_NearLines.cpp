@@ -92,8 +92,9 @@ namespace CGI = CompGeom::Intersections;
 // the search's own test, after the side tests that settle most lines.
 bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, double margin)
 {
-    if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line) ||
-        CGI::bMeetOnlyAtSharedEnd(cmp, s, l->m_line))
+    if (bApartFromBox(s, l->m_line, margin) ||
+        bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
+                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
         return true;
     return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
 }
@@ -212,8 +213,9 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
         {
             if (l == skip1 || l == skip2)
                 return false;
-            if (bApartFromBox(s, l->m_line, margin) || CGI::bClearlyApart(cmp, s, l->m_line) ||
-                CGI::bMeetOnlyAtSharedEnd(cmp, s, l->m_line))
+            if (bApartFromBox(s, l->m_line, margin) ||
+                bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
+                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
                 return false;
             return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
         });
