@@ -8,7 +8,8 @@
 // microseconds: on a shared machine the wall clock also counts what the scheduler gave to others.
 // The last columns split the tenth's fixes by whether the fix's coverage fell partly on ground
 // already covered: those add to the overlap level as well and set the tail. After the drive each
-// applied level's lines, areas and a hash of its sorted lines are printed.
+// applied level's lines, areas and a hash of its sorted lines are printed, and hashes of the
+// section commands and of the journal bytes drained.
 //
 // The synthetic job is 100 ha by default; --job_ha=N changes it.
 #include "../tests/src0/Guidance/DriveReplay.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -44,6 +46,14 @@ constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 constexpr double kDriveSpacing = 18.288;
 
 double g_hectares = 100.0;
+
+// FNV-1a, a value at a time: a change of the per-fix road must leave the section commands and the
+// journal's bytes as they were.
+constexpr std::uint64_t kFnvBasis = 1469598103934665603ULL;
+std::uint64_t uiFold(std::uint64_t h, std::uint64_t value)
+{
+    return (h ^ value) * 1099511628211ULL;
+}
 
 // The model is one per process: each run starts from cleared job data and a rebuilt boom.
 void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& b)
@@ -81,9 +91,9 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         AppliedRegions::AppliedRegions& store = m.appliedRegions();
         for (unsigned i = 0; i < store.count(); ++i)
         {
-            journal.clear();
+            const std::size_t before = journal.size();
             store.serializePendingDeltas(i, std::back_inserter(journal));
-            journalBytes += journal.size();
+            journalBytes += journal.size() - before;
         }
     });
     for (auto _ : state)
@@ -99,6 +109,8 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
         std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
                     "wall.p99", "spraying", "overlap", "ovl.p99", "rest.p99");
+        std::uint64_t sectionsHash = kFnvBasis;
+        std::uint64_t journalHash = kFnvBasis;
         std::size_t from = 0;
         std::size_t spraying = 0;
         std::size_t tenth = 1;
@@ -112,6 +124,11 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
             m.setReportedSectionStatus(m.desiredSectionStatus());
             const double c1 = BenchSupport::dThreadMicros();
             const auto t1 = std::chrono::steady_clock::now();
+            // Outside the timed part: what the fix decided and what it journalled.
+            sectionsHash = uiFold(sectionsHash, m.desiredSectionStatus().getBits(0, 32));
+            for (const std::uint8_t byte : journal)
+                journalHash = uiFold(journalHash, byte);
+            journal.clear();
             spraying += m.reportedSectionStatus().isAll(false) ? 0 : 1;
             perFix.push_back(c1 - c0);
             perFixWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -145,6 +162,8 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                         c->tree()->lineCount(), c->area(), c->total(),
                         static_cast<unsigned long long>(BenchSupport::linesHash(*c->tree())));
         }
+        std::printf("sections hash %016llx, journal hash %016llx\n", static_cast<unsigned long long>(sectionsHash),
+                    static_cast<unsigned long long>(journalHash));
         m.resetSections();
     }
     QObject::disconnect(drain);
