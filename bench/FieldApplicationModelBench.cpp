@@ -11,7 +11,10 @@
 // applied level's lines, areas and a hash of its sorted lines are printed, and hashes of the
 // section commands and of the journal bytes drained.
 //
-// The synthetic job is 100 ha by default; --job_ha=N changes it.
+// The synthetic job is 100 ha by default; --job_ha=N changes it. For instruction counts of chosen
+// fixes: SV_BENCH_FIX_TIMES=file writes each fix's processor time, one a line, and under
+// valgrind --tool=callgrind --collect-atstart=no, SV_BENCH_COUNT_FIXES=file (fix indices, one a
+// line) collects those fixes only.
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -25,12 +28,20 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SV_BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define SV_BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -74,6 +85,30 @@ void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& 
     m.setGuidancePattern(Guidance::I_PATTERN_AB);
 }
 
+// Fix indices from the file SV_BENCH_COUNT_FIXES names, as a mask over the drive.
+std::vector<bool> countedFixes(std::size_t fixes)
+{
+    std::vector<bool> counted(fixes, false);
+    const char* path = std::getenv("SV_BENCH_COUNT_FIXES");
+    if (path == nullptr)
+        return counted;
+    std::ifstream in(path);
+    for (std::size_t i = 0; in >> i;)
+        if (i < fixes)
+            counted[i] = true;
+    return counted;
+}
+
+void vWriteFixTimes(const std::vector<double>& perFix)
+{
+    const char* path = std::getenv("SV_BENCH_FIX_TIMES");
+    if (path == nullptr)
+        return;
+    std::ofstream out(path);
+    for (const double t : perFix)
+        out << t << '\n';
+}
+
 void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, double spacing, unsigned sections,
           const xy& a, const xy& b)
 {
@@ -109,6 +144,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
         std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
                     "wall.p99", "spraying", "overlap", "ovl.p99", "rest.p99");
+        const std::vector<bool> counted = countedFixes(fixes.size());
         std::uint64_t sectionsHash = kFnvBasis;
         std::uint64_t journalHash = kFnvBasis;
         std::size_t from = 0;
@@ -119,10 +155,14 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
             clock.advance(std::chrono::milliseconds(100));
             const double totalBefore = m.appliedRegions().collector(0)->total();
             const auto t0 = std::chrono::steady_clock::now();
+            if (counted[i])
+                SV_BENCH_TOGGLE_COLLECT();
             const double c0 = BenchSupport::dThreadMicros();
             m.updatePosition(fixes[i], 2, 138, 100, false);
             m.setReportedSectionStatus(m.desiredSectionStatus());
             const double c1 = BenchSupport::dThreadMicros();
+            if (counted[i])
+                SV_BENCH_TOGGLE_COLLECT();
             const auto t1 = std::chrono::steady_clock::now();
             // Outside the timed part: what the fix decided and what it journalled.
             sectionsHash = uiFold(sectionsHash, m.desiredSectionStatus().getBits(0, 32));
@@ -162,6 +202,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                         c->tree()->lineCount(), c->area(), c->total(),
                         static_cast<unsigned long long>(BenchSupport::linesHash(*c->tree())));
         }
+        vWriteFixTimes(perFix);
         std::printf("sections hash %016llx, journal hash %016llx\n", static_cast<unsigned long long>(sectionsHash),
                     static_cast<unsigned long long>(journalHash));
         m.resetSections();
