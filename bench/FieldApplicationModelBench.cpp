@@ -8,9 +8,13 @@
 // microseconds: on a shared machine the wall clock also counts what the scheduler gave to others.
 // The last columns split the tenth's fixes by whether the fix's coverage fell partly on ground
 // already covered: those add to the overlap level as well and set the tail. After the drive each
-// applied level's lines, areas and a hash of its sorted lines are printed.
+// applied level's lines, areas and a hash of its sorted lines are printed, and hashes of the
+// section commands and of the journal bytes drained.
 //
-// The synthetic job is 100 ha by default; --job_ha=N changes it.
+// The synthetic job is 100 ha by default; --job_ha=N changes it. For instruction counts of chosen
+// fixes: SV_BENCH_FIX_TIMES=file writes each fix's processor time, one a line, and under
+// valgrind --tool=callgrind --collect-atstart=no, SV_BENCH_COUNT_FIXES=file (fix indices, one a
+// line) collects those fixes only.
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -24,11 +28,20 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SV_BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define SV_BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +57,14 @@ constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 constexpr double kDriveSpacing = 18.288;
 
 double g_hectares = 100.0;
+
+// FNV-1a, a value at a time: a change of the per-fix road must leave the section commands and the
+// journal's bytes as they were.
+constexpr std::uint64_t kFnvBasis = 1469598103934665603ULL;
+std::uint64_t uiFold(std::uint64_t h, std::uint64_t value)
+{
+    return (h ^ value) * 1099511628211ULL;
+}
 
 // The model is one per process: each run starts from cleared job data and a rebuilt boom.
 void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& b)
@@ -64,6 +85,30 @@ void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& 
     m.setGuidancePattern(Guidance::I_PATTERN_AB);
 }
 
+// Fix indices from the file SV_BENCH_COUNT_FIXES names, as a mask over the drive.
+std::vector<bool> countedFixes(std::size_t fixes)
+{
+    std::vector<bool> counted(fixes, false);
+    const char* path = std::getenv("SV_BENCH_COUNT_FIXES");
+    if (path == nullptr)
+        return counted;
+    std::ifstream in(path);
+    for (std::size_t i = 0; in >> i;)
+        if (i < fixes)
+            counted[i] = true;
+    return counted;
+}
+
+void vWriteFixTimes(const std::vector<double>& perFix)
+{
+    const char* path = std::getenv("SV_BENCH_FIX_TIMES");
+    if (path == nullptr)
+        return;
+    std::ofstream out(path);
+    for (const double t : perFix)
+        out << t << '\n';
+}
+
 void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, double spacing, unsigned sections,
           const xy& a, const xy& b)
 {
@@ -81,9 +126,9 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         AppliedRegions::AppliedRegions& store = m.appliedRegions();
         for (unsigned i = 0; i < store.count(); ++i)
         {
-            journal.clear();
+            const std::size_t before = journal.size();
             store.serializePendingDeltas(i, std::back_inserter(journal));
-            journalBytes += journal.size();
+            journalBytes += journal.size() - before;
         }
     });
     for (auto _ : state)
@@ -99,6 +144,9 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
         std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
                     "wall.p99", "spraying", "overlap", "ovl.p99", "rest.p99");
+        const std::vector<bool> counted = countedFixes(fixes.size());
+        std::uint64_t sectionsHash = kFnvBasis;
+        std::uint64_t journalHash = kFnvBasis;
         std::size_t from = 0;
         std::size_t spraying = 0;
         std::size_t tenth = 1;
@@ -107,11 +155,20 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
             clock.advance(std::chrono::milliseconds(100));
             const double totalBefore = m.appliedRegions().collector(0)->total();
             const auto t0 = std::chrono::steady_clock::now();
+            if (counted[i])
+                SV_BENCH_TOGGLE_COLLECT();
             const double c0 = BenchSupport::dThreadMicros();
             m.updatePosition(fixes[i], 2, 138, 100, false);
             m.setReportedSectionStatus(m.desiredSectionStatus());
             const double c1 = BenchSupport::dThreadMicros();
+            if (counted[i])
+                SV_BENCH_TOGGLE_COLLECT();
             const auto t1 = std::chrono::steady_clock::now();
+            // Outside the timed part: what the fix decided and what it journalled.
+            sectionsHash = uiFold(sectionsHash, m.desiredSectionStatus().getBits(0, 32));
+            for (const std::uint8_t byte : journal)
+                journalHash = uiFold(journalHash, byte);
+            journal.clear();
             spraying += m.reportedSectionStatus().isAll(false) ? 0 : 1;
             perFix.push_back(c1 - c0);
             perFixWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -145,6 +202,9 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                         c->tree()->lineCount(), c->area(), c->total(),
                         static_cast<unsigned long long>(BenchSupport::linesHash(*c->tree())));
         }
+        vWriteFixTimes(perFix);
+        std::printf("sections hash %016llx, journal hash %016llx\n", static_cast<unsigned long long>(sectionsHash),
+                    static_cast<unsigned long long>(journalHash));
         m.resetSections();
     }
     QObject::disconnect(drain);

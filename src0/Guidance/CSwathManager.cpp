@@ -107,7 +107,8 @@ void CSwathManager::vPredictedLine(const std::vector<line>& sectionLines, size_t
     stDir = l.stP2 - l.stP1;
 }
 
-SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::vector<line>& sectionLines) const
+SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::vector<line>& sectionLines,
+                                                                   const SwathManager::SectionsStatus& which) const
 {
     SwathManager::SectionsStatus status;
     if (!m_pclVelocity->bKnowVelocity())
@@ -136,7 +137,7 @@ SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::ve
     const xy stOffMove = m_pclLocationPredictor->stFutureCenter(m_dDelayOff);
     for (size_t i = 0; i < n; ++i)
     {
-        if (!bSectionUsable(i))
+        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
             continue;
         xy stStart;
         xy stDir;
@@ -153,7 +154,8 @@ SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::ve
 }
 
 SwathManager::SectionsStatus CSwathManager::ssComputeSpreadStatus(const std::vector<line>& sectionLines,
-                                                                  const std::vector<double>& sectionLengths) const
+                                                                  const std::vector<double>& sectionLengths,
+                                                                  const SwathManager::SectionsStatus& which) const
 {
     SwathManager::SectionsStatus status;
     if (!m_pclVelocity->bKnowVelocity())
@@ -185,7 +187,7 @@ SwathManager::SectionsStatus CSwathManager::ssComputeSpreadStatus(const std::vec
     const double h = m_pclVelocity->dGetHeading();
     for (size_t i = 0; i < n; ++i)
     {
-        if (!bSectionUsable(i))
+        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
             continue;
         xy stStart;
         xy stDir;

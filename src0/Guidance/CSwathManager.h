@@ -53,11 +53,15 @@ public:
 
     bool bAlwaysTrue(const CPosition&) const { return true; }
 
-    // One line per section, in section order, from one end of the section to the other.
-    SwathManager::SectionsStatus ssComputeDesiredStatus(const std::vector<line>& sectionLines) const;
+    // One line per section, in section order, from one end of the section to the other. Only the
+    // sections set in `which` are decided (tested); the others come back off.
+    SwathManager::SectionsStatus
+    ssComputeDesiredStatus(const std::vector<line>& sectionLines,
+                           const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
     // Spreader booms cover an area behind the section line, sectionLengths deep.
-    SwathManager::SectionsStatus ssComputeSpreadStatus(const std::vector<line>& sectionLines,
-                                                       const std::vector<double>& sectionLengths) const;
+    SwathManager::SectionsStatus
+    ssComputeSpreadStatus(const std::vector<line>& sectionLines, const std::vector<double>& sectionLengths,
+                          const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
     // Builds the section lines from the boom centre, the heading and the boom offset.
     SwathManager::SectionsStatus ssComputeDesiredStatus(const xy& stBoomCenter) const;
 

@@ -466,16 +466,18 @@ void FieldModelBoom::updateSections()
         const std::vector<line> linesB = shifted(linesA, advance);
         SwathManager::SectionsStatus a;
         SwathManager::SectionsStatus b;
+        // Where the first decision agrees with the previous one, the combination keeps it whatever
+        // the second says: only the sections the first would switch need the second's coverage checks.
         if (m_boomType == AppliedPaths::SpreaderType)
         {
             const std::vector<double> lengths = sectionLengths();
             a = m_swathManager->ssComputeSpreadStatus(linesA, lengths);
-            b = m_swathManager->ssComputeSpreadStatus(linesB, lengths);
+            b = m_swathManager->ssComputeSpreadStatus(linesB, lengths, a.bitXor(m_previousDesiredStatus));
         }
         else
         {
             a = m_swathManager->ssComputeDesiredStatus(linesA);
-            b = m_swathManager->ssComputeDesiredStatus(linesB);
+            b = m_swathManager->ssComputeDesiredStatus(linesB, a.bitXor(m_previousDesiredStatus));
         }
         const SwathManager::SectionsStatus combined = combineDecisions(m_previousDesiredStatus, a, b);
         const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(combined);

@@ -497,6 +497,19 @@ bool Deltas::valueToEntryType(int code, EntryType& t) const
     return false;
 }
 
+void Deltas::serializeAppend(std::vector<unsigned char>& out) const
+{
+    const std::size_t start = out.size();
+    out.resize(start + serializedSize());
+    unsigned char* p = out.data() + start;
+    for (const auto& e : m_data)
+    {
+        SV_ASSERT(static_cast<std::size_t>(headerSize() + e->dataSize()) <= kMaxRecordSize);
+        serializeEntry(p, *e);
+        p += headerSize() + e->dataSize();
+    }
+}
+
 bool Deltas::serializeEntry(unsigned char* pBuf, const DeltaEntry& entry) const
 {
     const int typeVal = entryTypeToValue(entry.type());

@@ -282,19 +282,32 @@ public:
     // owns it); null for an unknown code.
     DeltaEntry* unserializeDefaultEntry(const unsigned char* pBuf);
 
+    // Appends the records of all entries to a byte vector: grown once, each record written in place.
+    void serializeAppend(std::vector<unsigned char>& out) const;
+
     // Writes the records of all entries to a byte output iterator.
     template <class OutputIt> void serialize(OutputIt&& out) const
     {
-        std::vector<unsigned char> buf;
-        for (const auto& e : m_data)
+        using It = std::remove_cvref_t<OutputIt>;
+        if constexpr (std::is_same_v<It, std::back_insert_iterator<std::vector<unsigned char>>>)
         {
-            buf.assign(static_cast<std::size_t>(headerSize() + e->dataSize()), 0);
-            if (!serializeEntry(buf.data(), *e))
-                continue;
-            for (const unsigned char b : buf)
+            // The journal drain every few fixes and the file writer collect into a vector: a byte
+            // at a time through the inserter cost tens of thousands of instructions per drain.
+            serializeAppend(BackInserterTarget::of(out));
+        }
+        else
+        {
+            std::array<unsigned char, kMaxRecordSize> buf{};
+            for (const auto& e : m_data)
             {
-                *out = b;
-                ++out;
+                const int size = headerSize() + e->dataSize();
+                if (!serializeEntry(buf.data(), *e))
+                    continue;
+                for (int i = 0; i < size; ++i)
+                {
+                    *out = buf[static_cast<std::size_t>(i)];
+                    ++out;
+                }
             }
         }
     }
@@ -307,7 +320,7 @@ public:
     {
         if (!m_enabled)
             return;
-        std::array<unsigned char, 64> record{};
+        std::array<unsigned char, kMaxRecordSize> record{};
         while (first != last)
         {
             const int header = headerSize();
@@ -337,6 +350,18 @@ public:
     }
 
 private:
+    // The longest record: the code byte and a line's four doubles.
+    static constexpr std::size_t kMaxRecordSize = 64;
+
+    // The vector behind a back inserter, which the iterator holds as its protected member.
+    struct BackInserterTarget : std::back_insert_iterator<std::vector<unsigned char>>
+    {
+        static std::vector<unsigned char>& of(const std::back_insert_iterator<std::vector<unsigned char>>& it)
+        {
+            return *(it.*&BackInserterTarget::container);
+        }
+    };
+
     // A zero entry of the kind coded in the buffer's first byte, not yet added; null for an
     // unknown code.
     std::unique_ptr<DeltaEntry> newDefaultEntry(const unsigned char* pBuf) const;

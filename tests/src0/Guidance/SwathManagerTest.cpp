@@ -214,6 +214,35 @@ TEST(SwathManager, SpreaderTestsBehindTheLine)
     EXPECT_TRUE(rig.manager.ssComputeDesiredStatus({line(0, 0, 3, 0)}).getBit(0));
 }
 
+TEST(SwathManager, OnlyTheSectionsAskedForAreTested)
+{
+    // Four 3 m sections along y = 0; the second lies over applied ground.
+    const std::vector<line> lines{line(0, 0, 3, 0), line(3, 0, 6, 0), line(6, 0, 9, 0), line(9, 0, 12, 0)};
+    SwathManager::SectionsStatus which;
+    which.setBit(1, true);
+    which.setBit(2, true);
+    for (bool spread : {false, true})
+    {
+        SCOPED_TRACE(spread ? "spread" : "desired");
+        Rig rig;
+        rig.applied.test = [](const xy& p) { return p.x > 3.0 && p.x < 6.0; };
+        rig.manager.vSetSectionGeometry({3.0F, 3.0F, 3.0F, 3.0F});
+        const std::vector<double> lengths(4, 0.0);
+        auto decide = [&](const SwathManager::SectionsStatus& w)
+        { return spread ? rig.manager.ssComputeSpreadStatus(lines, lengths, w) : rig.manager.ssComputeDesiredStatus(lines, w); };
+        EXPECT_EQ(decide(SwathManager::SectionsStatus::allSet()).getBits(0, 32), 0b1101U);
+        const int all = rig.applied.queries;
+        rig.applied.queries = 0;
+        // The sections asked for decide as before; the others are neither tested nor on.
+        EXPECT_EQ(decide(which).getBits(0, 32), 0b0100U);
+        EXPECT_EQ(rig.applied.queries, spread ? 1 + 9 : 1 + 3);
+        EXPECT_EQ(all, spread ? 1 + 27 : 1 + 9);
+        rig.applied.queries = 0;
+        EXPECT_TRUE(decide(SwathManager::SectionsStatus()).isAll(false));
+        EXPECT_EQ(rig.applied.queries, 0);
+    }
+}
+
 TEST(SwathManager, NoBitsBeyondTheSections)
 {
     Rig rig;

@@ -156,6 +156,30 @@ TEST(Deltas, RecordsHaveTheFixedByteLayout)
     EXPECT_EQ(all.serializedSize(), bytesOf(all).size());
 }
 
+TEST(Deltas, AVectorGetsTheSameBytesAfterWhatItHeld)
+{
+    Deltas all;
+    vRecordEveryKind(all);
+    std::ostringstream stream;
+    all.serialize(std::ostreambuf_iterator<char>(stream));
+    const std::string generic = stream.str();
+    ASSERT_EQ(generic.size(), all.serializedSize());
+
+    // A vector is filled whole, after the bytes it already held; twice gives the records twice.
+    Bytes out{0xAB, 0xCD};
+    all.serialize(std::back_inserter(out));
+    all.serialize(std::back_inserter(out));
+    ASSERT_EQ(out.size(), 2 + 2 * generic.size());
+    EXPECT_EQ(out[0], 0xAB);
+    EXPECT_EQ(out[1], 0xCD);
+    EXPECT_EQ(std::string(out.begin() + 2, out.begin() + 2 + static_cast<long>(generic.size())), generic);
+    EXPECT_EQ(std::string(out.begin() + 2 + static_cast<long>(generic.size()), out.end()), generic);
+
+    Bytes none{0x01};
+    Deltas().serialize(std::back_inserter(none));
+    EXPECT_EQ(none, Bytes{0x01});
+}
+
 TEST(Deltas, EveryKindReadsBackEqual)
 {
     Deltas d;
