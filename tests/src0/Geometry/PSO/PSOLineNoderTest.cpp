@@ -7,6 +7,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
+#include "PSODebugCapture.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -75,23 +76,8 @@ Noded node(const doubleComparer& cmp, const std::vector<line>& inputLines, const
     return Noded{sortedLines(input), sortedLines(*u.tree())};
 }
 
-class PSOLineNoder : public ::testing::Test
+class PSOLineNoder : public PSODebugCaptureTest
 {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::current_path(TestEnv::root());
-        Debug::setOutputStream(&m_debug);
-        Debug::setConsoleStream(&m_console);
-    }
-    void TearDown() override
-    {
-        Debug::setOutputStream(nullptr);
-        Debug::setConsoleStream(nullptr);
-    }
-
-    std::ostringstream m_debug;
-    std::ostringstream m_console;
 };
 
 TEST_F(PSOLineNoder, UnionCopiesOfAnInputLineHideNoCrossingNorVertex)

@@ -5,6 +5,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
+#include "PSODebugCapture.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,12 @@ using namespace CompGeom::PMQT;
 namespace
 {
 
-class PSOPointMerger : public ::testing::Test
+class PSOPointMerger : public PSODebugCaptureTest
 {
 protected:
     void SetUp() override
     {
-        std::filesystem::current_path(TestEnv::root());
-        Debug::setOutputStream(&m_debug);
-        Debug::setConsoleStream(&m_console);
+        PSODebugCaptureTest::SetUp();
         // The union: a 10 m square. The input: one line crossing its bottom edge at (4, 0).
         for (const line& l : {line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10), line(0, 10, 0, 0)})
             m_union.tree()->tryInsertLine(m_cmp, l);
@@ -35,8 +34,7 @@ protected:
     void TearDown() override
     {
         m_union.endStep();
-        Debug::setOutputStream(nullptr);
-        Debug::setConsoleStream(nullptr);
+        PSODebugCaptureTest::TearDown();
     }
 
     unsigned degreeAt(const Tree& t, const xy& p) const
@@ -48,8 +46,6 @@ protected:
     const line kCrossing{4, -3, 4, 3};
     const line kBottom{0, 0, 10, 0};
     const xy kAt{4, 0};
-    std::ostringstream m_debug;
-    std::ostringstream m_console;
     const epsilonDoubleComparer m_cmp{1e-6};
     UnionCollector m_union{m_cmp, 0, false};
     Tree m_input;

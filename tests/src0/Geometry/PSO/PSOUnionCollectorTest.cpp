@@ -1,6 +1,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
+#include "PSODebugCapture.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -18,24 +19,9 @@ namespace CD = CompGeom::Deltas;
 namespace
 {
 
-class PSOUnionCollector : public ::testing::Test
+class PSOUnionCollector : public PSODebugCaptureTest
 {
 protected:
-    void SetUp() override
-    {
-        // Failure reports go to the debug file in the working folder.
-        std::filesystem::current_path(TestEnv::root());
-        Debug::setOutputStream(&m_debug);
-        Debug::setConsoleStream(&m_console);
-    }
-    void TearDown() override
-    {
-        Debug::setOutputStream(nullptr);
-        Debug::setConsoleStream(nullptr);
-    }
-
-    std::ostringstream m_debug;
-    std::ostringstream m_console;
     const epsilonDoubleComparer m_cmp{1e-6};
 };
 
