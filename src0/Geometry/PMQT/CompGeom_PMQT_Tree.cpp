@@ -673,6 +673,9 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
         vPrefetchNode(v, BlackNodeType);
     GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
+    // The climb stopped here; should the shared node fold, its parent is read next.
+    if (GreyNode* above = ancestor->parent())
+        vPrefetchNode(above, GreyNodeType);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
     const line removed = ln->m_line;
     // Out of its start vertex's list, which owned it.

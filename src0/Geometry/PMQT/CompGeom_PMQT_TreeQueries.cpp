@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <iterator>
 
 namespace CompGeom::PMQT
@@ -312,7 +313,17 @@ NonWhiteNode* Tree::nearestLeafFrom(const xy& p, double dist2) const
     NonWhiteNode* start = nullptr;
     // Queries come in runs close to each other: descend from the lowest square round the last
     // answer that holds p rather than from the root. The leaf reached is the same.
-    NonWhiteNode* from = m_previousNearestLine != nullptr ? m_previousNearestLine->m_node1 : nullptr;
+    NonWhiteNode* from = nullptr;
+    if (m_previousNearestLine != nullptr)
+    {
+        // A seed more than a grid cell away climbs above the cells, and the grid's cell below
+        // would be taken instead: judged from the line's own copy of its start, that climb's
+        // dependent reads are skipped.
+        const xy& seed = m_previousNearestLine->m_line.stP1;
+        const double cell = m_directory.cellWidth();
+        if (!(cell > 0.0) || (std::abs(p.x - seed.x) <= cell && std::abs(p.y - seed.y) <= cell))
+            from = m_previousNearestLine->m_node1;
+    }
     while (from != nullptr && !bWellInside(from, p))
         from = from->parent();
     // A seed far from p climbs above the grid's cells: the grid's cell is deeper on the same way.
