@@ -175,6 +175,48 @@ const Shape kShapes[] = {
 INSTANTIATE_TEST_SUITE_P(Shapes, PointDirectory, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
+// A nearest search seeded by the last answer climbs from it when the query lies within a grid cell's
+// width of it and starts at the grid otherwise: queries just inside and just beyond that reach, and
+// far off, answer as a tree without a grid does.
+TEST(PointDirectoryEdges, NearestSearchesAnswerAlikeNearAndFarFromTheirSeed)
+{
+    const xy base(500000.0, 5000000.0);
+    Tree withGrid;
+    Tree plain;
+    withGrid.setPointDirectoryMinimum(16);
+    plain.setPointDirectoryMinimum(UINT_MAX);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> pos(0.0, 1500.0);
+    std::uniform_real_distribution<double> step(-8.0, 8.0);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const xy a(base.x + pos(rng), base.y + pos(rng));
+        const line s(a, xy(a.x + step(rng), a.y + step(rng)));
+        ASSERT_EQ(withGrid.tryInsertLine(sharedComparer(), s) == nullptr,
+                  plain.tryInsertLine(sharedComparer(), s) == nullptr);
+    }
+    ASSERT_NE(withGrid.nearestLineTo(base), nullptr);
+    const int depth = withGrid.pointDirectoryDepth();
+    ASSERT_GT(depth, 0);
+    const double cell = static_cast<const NonWhiteNode*>(withGrid.root())->width() / std::ldexp(1.0, depth);
+    const double reach[] = {0.0, 0.3, 0.5 * cell, cell - 1e-7, cell, cell + 1e-7, 1.5 * cell, 40.0 * cell};
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    xy p = base;
+    for (int q = 0; q < 400; ++q)
+    {
+        const LineInfo* seed = withGrid.nearestLineTo(p);
+        ASSERT_NE(seed, nullptr);
+        const LineInfo* other = plain.nearestLineTo(p);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(seed->m_line, other->m_line) << "query " << q;
+        // The next query, measured from the seed's start along one or both axes.
+        const double r = reach[static_cast<std::size_t>(q) % std::size(reach)];
+        const xy& from = seed->m_line.stP1;
+        p = q % 3 == 0 ? xy(from.x + r, from.y + unit(rng) * r)
+                       : (q % 3 == 1 ? xy(from.x + unit(rng) * r, from.y - r) : xy(from.x - r, from.y - r));
+    }
+}
+
 // A point on a cell's edge, within the split tolerance of it or outside the root is routed from the
 // root, as before: the same vertex is found either way.
 TEST(PointDirectoryEdges, PointsOnCellEdgesAndOutside)
