@@ -202,9 +202,9 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
     auto grey = std::make_unique<GreyNode>(sw, w);
     for (int q = 0; q < 4; ++q)
     {
-        Node* c = buildSquare(k, cut[q], cut[q + 1], bounds[q], bounds[q + 1], corners[q], h);
-        if (c != WhiteNode::instance())
-            grey->setChild(q, c);
+        if (cut[q] == cut[q + 1] && bounds[q] == bounds[q + 1])
+            continue;
+        grey->setChild(q, buildSquare(k, cut[q], cut[q + 1], bounds[q], bounds[q + 1], corners[q], h));
     }
     k.dealt.resize(bounds[0]);
     return grey.release();
