@@ -236,8 +236,8 @@ std::pair<xy, double> rootSquare(std::span<const xy> points)
 
 } // namespace
 
-bool BulkLoad::bCanBuild(const Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
-                         std::span<const Ends> lines, bool lookUp)
+bool BulkLoad::bOnePass(const Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
+                        std::span<const Ends> lines, bool lookUp)
 {
     if (points.size() < 2 || tree.m_root.get()->nodeType() != WhiteNodeType || tree.m_lineEditLimit != 0 ||
         (tree.m_deltas != nullptr && tree.m_deltas->isEnabled() && (tree.m_pointDeltas || tree.m_lineDeltas)))
@@ -293,7 +293,7 @@ bool BulkLoad::bCanBuild(const Tree& tree, const doubleComparer& cmp, std::span<
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
             return false;
     }
-    return true;
+    return rootSquare(points).second > 0.0;
 }
 
 void BulkLoad::insertOneByOne(Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
@@ -324,7 +324,7 @@ bool BulkLoad::insert(Tree& tree, const doubleComparer& cmp, std::span<const xy>
     if (made != nullptr)
         made->clear();
     Work& k = t_work;
-    if (k.busy || !bCanBuild(tree, cmp, points, lines, lookUp) || !rootSquare(points).second)
+    if (k.busy || !bOnePass(tree, cmp, points, lines, lookUp))
     {
         insertOneByOne(tree, cmp, points, lines, lookUp, blackFactory, lineFactory, vertices, made);
         return false;
