@@ -150,8 +150,13 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
     // Which quadrants each line reaches: those holding an end, and those it crosses. A line whose
     // ends share a quadrant goes there alone, as insertion starts at the ends' lowest shared square.
     const std::size_t n = to - from;
+    // A few lines reach most squares: their quadrants are kept on the stack.
+    constexpr std::size_t kOnStack = 32;
+    unsigned char onStack[kOnStack];
     const std::size_t maskBase = k.masks.size();
-    k.masks.resize(maskBase + n);
+    if (n > kOnStack)
+        k.masks.resize(maskBase + n);
+    unsigned char* const masks = n > kOnStack ? k.masks.data() + maskBase : onStack;
     for (std::size_t i = 0; i < n; ++i)
     {
         const unsigned l = k.dealt[from + i];
@@ -171,7 +176,7 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
                     (touches[q] && NonWhiteNode::bSquareCrossesLine(corners[q], h, k.infos[l]->m_line)))
                     mask = static_cast<unsigned char>(mask | (1u << q));
         }
-        k.masks[maskBase + i] = mask;
+        masks[i] = mask;
     }
     // The quadrants' lists go after every list still wanted, in the order the lines came.
     std::size_t bounds[5];
@@ -179,11 +184,12 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
     for (int q = 0; q < 4; ++q)
     {
         for (std::size_t i = 0; i < n; ++i)
-            if ((k.masks[maskBase + i] >> q) & 1u)
+            if ((masks[i] >> q) & 1u)
                 k.dealt.push_back(k.dealt[from + i]);
         bounds[q + 1] = k.dealt.size();
     }
-    k.masks.resize(maskBase);
+    if (n > kOnStack)
+        k.masks.resize(maskBase);
 
     // The points by quadrant, each quadrant's in the order they were.
     std::size_t cut[5];
@@ -191,13 +197,21 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
     for (std::size_t i = first; i < last; ++i)
         ++counts[k.quadrant[k.order[i]]];
     cut[0] = first;
+    bool oneQuadrant = false;
     for (int q = 0; q < 4; ++q)
+    {
         cut[q + 1] = cut[q] + counts[q];
-    k.scratch.assign(k.order.begin() + static_cast<std::ptrdiff_t>(first),
-                     k.order.begin() + static_cast<std::ptrdiff_t>(last));
-    std::size_t next[4] = {cut[0], cut[1], cut[2], cut[3]};
-    for (unsigned v : k.scratch)
-        k.order[next[k.quadrant[v]]++] = v;
+        oneQuadrant = oneQuadrant || counts[q] == last - first;
+    }
+    // Mostly the points of a square all lie in one quadrant, down to where a close pair parts.
+    if (!oneQuadrant)
+    {
+        k.scratch.assign(k.order.begin() + static_cast<std::ptrdiff_t>(first),
+                         k.order.begin() + static_cast<std::ptrdiff_t>(last));
+        std::size_t next[4] = {cut[0], cut[1], cut[2], cut[3]};
+        for (unsigned v : k.scratch)
+            k.order[next[k.quadrant[v]]++] = v;
+    }
 
     auto grey = std::make_unique<GreyNode>(sw, w);
     for (int q = 0; q < 4; ++q)
