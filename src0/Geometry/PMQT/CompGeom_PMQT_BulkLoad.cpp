@@ -67,6 +67,57 @@ bool bSquareHolds(const xy& sw, double w, const xy& p)
         .bContains(cmp, p, CompGeom::Primitives::IntervalType::LowerOpen);
 }
 
+// NonWhiteNode::bSquareCrossesLine for a square and line well clear of its tolerance, decided
+// here at a fraction of its cost: 1 crossed, 0 missed, -1 left to it. The segment crossing the
+// square shrunk by four times the split margin, over more than that margin's length, is crossed
+// by its clipping test too; the square lying wholly on one side of the line through s, clear of it
+// by that margin, is missed by its corner test, and none of its earlier tests can call crossed a
+// square clear of the whole line.
+int iQuickCrossing(const xy& sw, double w, const line& s, double margin)
+{
+    if (!(margin > 0.0) || !(w > 16.0 * margin))
+        return -1;
+    const double m = 4.0 * margin;
+    const double x1 = s.stP1.x, y1 = s.stP1.y;
+    const double dx = s.stP2.x - x1, dy = s.stP2.y - y1;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0.0))
+        return -1;
+    double t0 = 0.0, t1 = 1.0;
+    const auto clip = [&](double p, double q)
+    {
+        if (p == 0.0)
+            return q > 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 < t1;
+    };
+    if (clip(-dx, x1 - (sw.x + m)) && clip(dx, sw.x + w - m - x1) && clip(-dy, y1 - (sw.y + m)) &&
+        clip(dy, sw.y + w - m - y1) && (t1 - t0) * (t1 - t0) * len2 > m * m)
+        return 1;
+    const double m2 = m * m * len2;
+    int above = 0, below = 0;
+    for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
+    {
+        const double cross = dx * (c.y - y1) - dy * (c.x - x1);
+        if (cross * cross > m2)
+        {
+            above += cross > 0.0 ? 1 : 0;
+            below += cross < 0.0 ? 1 : 0;
+        }
+    }
+    return above == 4 || below == 4 ? 0 : -1;
+}
+
+bool bSquareCrossesLineQuick(const xy& sw, double w, const line& s, double margin)
+{
+    const int quick = iQuickCrossing(sw, w, s, margin);
+    return quick >= 0 ? quick == 1 : NonWhiteNode::bSquareCrossesLine(sw, w, s);
+}
+
 bool bTooClose(const doubleComparer& cmp, const xy& a, const xy& b, bool lookUp)
 {
     if (std::fabs(a.x - b.x) <= kSplitReach && std::fabs(a.y - b.y) <= kSplitReach)
@@ -93,6 +144,7 @@ struct Work
     // The line lists of the squares on the way down, one after the other.
     std::vector<unsigned> dealt;
     std::vector<unsigned char> masks;
+    double margin = 0.0;
     bool busy = false;
 };
 
@@ -173,7 +225,7 @@ Node* buildSquare(Work& k, std::size_t first, std::size_t last, std::size_t from
             const bool touches[4] = {north && east, north && west, south && east, south && west};
             for (int q = 0; q < 4; ++q)
                 if (q == qa || q == qb ||
-                    (touches[q] && NonWhiteNode::bSquareCrossesLine(corners[q], h, k.infos[l]->m_line)))
+                    (touches[q] && bSquareCrossesLineQuick(corners[q], h, k.infos[l]->m_line, k.margin)))
                     mask = static_cast<unsigned char>(mask | (1u << q));
         }
         masks[i] = mask;
@@ -366,7 +418,8 @@ bool BulkLoad::insert(Tree& tree, const doubleComparer& cmp, std::span<const xy>
     k.points = points;
     k.lines = lines;
     k.blacks = &vertices;
-    const double pad = 2.0 * dClearMargin(sharedComparer());
+    k.margin = dClearMargin(sharedComparer());
+    const double pad = 2.0 * k.margin;
     k.boxes.clear();
     k.dealt.clear();
     k.masks.clear();

@@ -276,6 +276,26 @@ std::vector<Case> cases()
             scattered.lines.emplace_back(i, i + 1);
         out.push_back({"many points", scattered, true, 0.1, true});
         out.push_back({"without lookup", randomPolygons(rng, 2, 6), false, 0.1, true});
+        // Ends on the squares' grid, some nudged by a few split margins: lines along split lines,
+        // through squares' corners and grazing them, where crossing decisions are closest.
+        Input grid;
+        std::uniform_int_distribution<int> cell(0, 31), nudge(-3, 3);
+        for (unsigned i = 0; i < 60; ++i)
+        {
+            const xy p(500008.0 + cell(rng) / 8.0 + 2e-6 * nudge(rng), 5500008.0 + cell(rng) / 8.0 + 2e-6 * nudge(rng));
+            bool apart = true;
+            for (const xy& q : grid.points)
+                apart = apart && (std::fabs(p.x - q.x) > 1e-3 || std::fabs(p.y - q.y) > 1e-3);
+            if (apart)
+                grid.points.push_back(p);
+        }
+        for (unsigned i = 0; i + 1 < grid.points.size(); ++i)
+        {
+            grid.lines.emplace_back(i, i + 1);
+            if (i % 3 == 0 && i + 7 < grid.points.size())
+                grid.lines.emplace_back(i + 7, i);
+        }
+        out.push_back({"ends on the grid", grid, true, 1e-6, true});
     }
     // Sets insertion treats its own way: they must come out as insertion makes them.
     out.push_back({"points the comparer calls equal",
