@@ -34,12 +34,9 @@ public:
                        bool lookUp, const BlackNodeFactory* blackFactory, const LineInfoFactory* lineFactory,
                        std::vector<BlackNode*>& vertices, std::vector<LineInfo*>* made);
 
-    // Whether insert would build the set in one pass, for a caller whose own way of inserting it
-    // one by one differs from insert's (stopping at the first point refused, for one).
+private:
     static bool bOnePass(const Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
                          std::span<const Ends> lines, bool lookUp);
-
-private:
     static void insertOneByOne(Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
                                std::span<const Ends> lines, bool lookUp, const BlackNodeFactory* blackFactory,
                                const LineInfoFactory* lineFactory, std::vector<BlackNode*>& vertices,

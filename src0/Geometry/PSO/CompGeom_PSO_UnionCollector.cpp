@@ -4,7 +4,6 @@
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
-#include "Geometry/PMQT/CompGeom_PMQT_BulkLoad.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -289,38 +288,25 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
     // The ring's points go into a tree of their own first: the union takes them in that tree's
     // order, as addPolygons would, so that its tree grows the same.
     Tree input;
-    const std::size_t n = ccwRing.size();
-    // Lines only for a union that is not empty; an empty one takes the ring straight from its points.
-    std::vector<PMQT::BulkLoad::Ends> edges;
-    if (!empty() && n > 1)
-    {
-        const auto last = static_cast<unsigned>(n - 1);
-        if (closingFirst)
-            edges.emplace_back(last, 0u);
-        for (unsigned i = 0; i < last; ++i)
-            edges.emplace_back(i, i + 1);
-        if (!closingFirst)
-            edges.emplace_back(last, 0u);
-    }
     std::vector<BlackNode*> vertices;
-    if (PMQT::BulkLoad::bOnePass(input, m_comparer, ccwRing, edges, true))
-        PMQT::BulkLoad::insert(input, m_comparer, ccwRing, edges, true, nullptr, nullptr, vertices, nullptr);
-    else
+    vertices.reserve(ccwRing.size());
+    for (const xy& p : ccwRing)
     {
-        vertices.reserve(n);
-        for (const xy& p : ccwRing)
-        {
-            const auto pnt = input.tryInsertPoint(m_comparer, p, nullptr);
-            if (pnt.first == nullptr)
-                return; // a point the tree refuses (not a number, out of range): the ring is dropped
-            SV_ASSERT(pnt.second);
-            vertices.push_back(pnt.first);
-        }
-        for (const auto& [a, b] : edges)
-            input.tryInsertLine(vertices[a], vertices[b]);
+        const auto pnt = input.tryInsertPoint(m_comparer, p, nullptr);
+        if (pnt.first == nullptr)
+            return; // a point the tree refuses (not a number, out of range): the ring is dropped
+        SV_ASSERT(pnt.second);
+        vertices.push_back(pnt.first);
     }
+    const std::size_t n = vertices.size();
     if (!empty())
     {
+        if (closingFirst && n > 1)
+            input.tryInsertLine(vertices[n - 1], vertices[0]);
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            input.tryInsertLine(vertices[i], vertices[i + 1]);
+        if (!closingFirst && n > 1)
+            input.tryInsertLine(vertices[n - 1], vertices[0]);
         addPolygons(&input, 0.0);
         return;
     }
@@ -359,36 +345,6 @@ void UnionCollector::insertRing(const std::vector<BlackNode*>& ring, CPointSet& 
         SV_ASSERT(it != index.end() && it->first == v);
         return it->second;
     };
-    // Known at once: built in one pass where that gives the same tree.
-    {
-        std::vector<xy> points;
-        std::vector<std::size_t> ringIndex;
-        points.reserve(n);
-        ringIndex.reserve(n);
-        for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
-        {
-            points.push_back(*it);
-            ringIndex.push_back(position(it.node()));
-        }
-        std::vector<unsigned> placeOf(n, 0);
-        for (std::size_t j = 0; j < ringIndex.size(); ++j)
-            placeOf[ringIndex[j]] = static_cast<unsigned>(j);
-        std::vector<PMQT::BulkLoad::Ends> edges;
-        edges.reserve(n);
-        for (std::size_t j = 0; j < ringIndex.size(); ++j)
-            edges.emplace_back(static_cast<unsigned>(j), placeOf[(ringIndex[j] + 1) % n]);
-        if (points.size() == n && PMQT::BulkLoad::bOnePass(*m_tree, m_comparer, points, edges, false))
-        {
-            std::vector<BlackNode*> vertices;
-            std::vector<LineInfo*> lines;
-            PMQT::BulkLoad::insert(*m_tree, m_comparer, points, edges, false, nullptr, lineFactory(), vertices, &lines);
-            for (const xy& p : points)
-                added.insert(p);
-            for (LineInfo* ln : lines)
-                m_changed->insert(ln);
-            return;
-        }
-    }
     std::vector<BlackNode*> made(n, nullptr);
     for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
     {
