@@ -359,7 +359,7 @@ bool BulkLoad::bOnePass(const Tree& tree, const doubleComparer& cmp, std::span<c
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
             return false;
     }
-    return rootSquare(points).second > 0.0;
+    return true;
 }
 
 void BulkLoad::insertOneByOne(Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
@@ -390,7 +390,9 @@ bool BulkLoad::insert(Tree& tree, const doubleComparer& cmp, std::span<const xy>
     if (made != nullptr)
         made->clear();
     Work& k = t_work;
-    if (k.busy || !bOnePass(tree, cmp, points, lines, lookUp))
+    const auto [sw, w] = k.busy || !bOnePass(tree, cmp, points, lines, lookUp) ? std::pair<xy, double>{xy(), 0.0}
+                                                                                 : rootSquare(points);
+    if (!(w > 0.0))
     {
         insertOneByOne(tree, cmp, points, lines, lookUp, blackFactory, lineFactory, vertices, made);
         return false;
@@ -413,7 +415,6 @@ bool BulkLoad::insert(Tree& tree, const doubleComparer& cmp, std::span<const xy>
     for (const auto& [a, b] : lines)
         k.infos.push_back(lineFactory->create(vertices[a], vertices[b]));
 
-    const auto [sw, w] = rootSquare(points);
 
     k.points = points;
     k.lines = lines;

@@ -35,6 +35,7 @@ public:
                        std::vector<BlackNode*>& vertices, std::vector<LineInfo*>* made);
 
 private:
+    // The set and the tree allow the one-pass build (the root square is checked apart).
     static bool bOnePass(const Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
                          std::span<const Ends> lines, bool lookUp);
     static void insertOneByOne(Tree& tree, const doubleComparer& cmp, std::span<const xy> points,
