@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 using namespace AppliedPaths;
@@ -108,21 +107,6 @@ TEST(PathMaker, StraightBoomSweepsRunsAsSingleQuadrilaterals)
     ASSERT_NE(all, nullptr);
     EXPECT_NEAR(dArea(all.get()), 60.0, 1e-6);
 }
-
-namespace
-{
-// The lines of an epoch in the tree's own order, and its vertices in theirs: equal only for trees
-// grown the same way.
-std::pair<std::vector<line>, std::vector<xy>> treeOrder(const CompGeom::PMQT::Tree* tree)
-{
-    std::pair<std::vector<line>, std::vector<xy>> out;
-    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
-        out.first.push_back(*it);
-    for (auto it = tree->firstPoint(); it != tree->pointsEnd(); ++it)
-        out.second.push_back(*it);
-    return out;
-}
-} // namespace
 
 TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
 {
