@@ -1,6 +1,7 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 
 #include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
@@ -27,6 +28,23 @@ void NoPathMaker::dump() const
 }
 
 // ---- shared operations ------------------------------------------------------------------------
+
+BaseBoomPathMaker::BaseBoomPathMaker() = default;
+
+BaseBoomPathMaker::~BaseBoomPathMaker() = default;
+
+CompGeom::PolygonSetOps::EpochBuilder& BaseBoomPathMaker::epochBuilder(const doubleComparer& comparer)
+{
+    if (m_builder == nullptr || m_builderComparer != &comparer)
+    {
+        m_builder = std::make_unique<CompGeom::PolygonSetOps::EpochBuilder>(comparer, nullptr);
+        m_builderComparer = &comparer;
+    }
+    // An epoch left half built by a failure is dropped.
+    if (!m_builder->collector().empty())
+        m_builder->takeTree(nullptr);
+    return *m_builder;
+}
 
 void BaseBoomPathMaker::dump() const
 {
@@ -236,11 +254,10 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
         m_prevStatus = status;
         return nullptr;
     }
-    CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
-    Ranges runs;
-    onRanges(sectionCount(), effective, runs);
+    CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
+    onRanges(sectionCount(), effective, m_runs);
     // Neighbouring sections that are on together make one quadrilateral.
-    for (const auto& [a, b] : runs)
+    for (const auto& [a, b] : m_runs)
         builder.appendSweep(line(sectionPoint(m_prevBoom, a), sectionPoint(m_prevBoom, b)),
                             line(sectionPoint(current, b), sectionPoint(current, a)));
     m_prevStatus = status;
@@ -322,7 +339,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
         m_prevStatus = status;
         return nullptr;
     }
-    CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
+    CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
     // Each section sweeps on its own: neighbours lie at other backsets.
     for (std::size_t i = 0; i < m_sections.size(); ++i)
     {

@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+namespace CompGeom::PolygonSetOps
+{
+class EpochBuilder;
+}
+
 namespace AppliedPaths
 {
 
@@ -61,6 +66,9 @@ class BaseBoomPathMaker : public PathMaker
 public:
     using Ranges = std::vector<std::pair<int, int>>;
 
+    BaseBoomPathMaker();
+    ~BaseBoomPathMaker() override;
+
     void dump() const override;
     virtual int sectionCount() const { return 0; }
     virtual BoomType boomType() const = 0;
@@ -79,6 +87,12 @@ public:
     static void onRanges(int count, const SwathManager::SectionsStatus& status, Ranges& out);
 
 protected:
+    // The builder of the next epoch, kept from position to position: its collector and trees
+    // would otherwise be made and torn down at every fix. Rebuilt for another comparer.
+    CompGeom::PolygonSetOps::EpochBuilder& epochBuilder(const doubleComparer& comparer);
+    // The sections that are on, as runs, reused from position to position.
+    Ranges m_runs;
+
     // The labelled value lines of the dumps.
     static void printBool(const char* label, bool b);
     void printMode(const char* label) const;
@@ -87,6 +101,10 @@ protected:
     static void printDouble(const char* label, double d);
     static void printLines(const char* label, const std::vector<line>& v);
     static void printDoubles(const char* label, const std::vector<double>& v);
+
+private:
+    std::unique_ptr<CompGeom::PolygonSetOps::EpochBuilder> m_builder;
+    const doubleComparer* m_builderComparer = nullptr;
 };
 
 // All sections on one line across the direction of travel, at one backset.

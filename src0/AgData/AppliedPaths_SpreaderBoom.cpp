@@ -175,7 +175,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
         m_prevStatus = status;
         m_prevOnStatus = status;
         m_first = false;
-        CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
+        CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
         onRanges(sectionCount(), status, runs);
         for (const auto& [a, b] : runs)
             builder.appendRing(startRing(a, b));
@@ -203,7 +203,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
         return nullptr;
     }
 
-    CompGeom::PolygonSetOps::EpochBuilder builder(comparer, nullptr);
+    CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
     onRanges(sectionCount(), effective.bitAndNot(m_prevOnStatus), runs);
     for (const auto& [a, b] : runs)
     {

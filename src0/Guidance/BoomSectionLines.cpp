@@ -10,8 +10,6 @@
 namespace Guidance
 {
 
-using CompGeom::Primitives::stPolarOffset;
-
 line stBoomLine(const xy& p, double dHeading, double dWidth, double dBackset)
 {
     const xy centre = p - xy(std::cos(dHeading), std::sin(dHeading)) * dBackset;
@@ -30,7 +28,12 @@ std::vector<line> stSectionLines(const xy& p, double dHeading, double dBackset, 
     const line boom = stBoomLine(p, dHeading, dWidth, dBackset);
     const xy d = boom.stP2 - boom.stP1;
     const double dBack = dHeading + std::numbers::pi;
-    auto back = [&](const xy& q, size_t i) { return stPolarOffset(q, dBack, sectionBacksets[i]); };
+    // stPolarOffset's sum with the angle's sine and cosine taken once for all sections: this runs
+    // for every fix and every decision.
+    const double dBackCos = std::cos(dBack);
+    const double dBackSin = std::sin(dBack);
+    auto back = [&](const xy& q, size_t i)
+    { return q + xy(sectionBacksets[i] * dBackCos, sectionBacksets[i] * dBackSin); };
 
     if (n == 1)
     {

@@ -314,7 +314,13 @@ void Deltas::addEntry(std::unique_ptr<DeltaEntry> pEntry)
 {
     SV_ASSERT(m_enabled);
     SV_ASSERT(pEntry != nullptr);
-    m_data.push_back(std::move(pEntry));
+    if (m_spare.empty())
+        m_data.push_back(std::move(pEntry));
+    else
+    {
+        m_data.splice(m_data.end(), m_spare, m_spare.begin());
+        m_data.back() = std::move(pEntry);
+    }
     ++m_size;
 
     if (m_limitCheck && m_size > m_maxEntries)
@@ -396,7 +402,12 @@ void Deltas::clear()
 {
     if (!m_enabled)
         return;
-    m_data.clear();
+    for (auto& e : m_data)
+        e.reset();
+    m_spare.splice(m_spare.end(), m_data);
+    // A key frame or a replayed file may have held far more entries than a drain.
+    while (m_spare.size() > kSpareNodes)
+        m_spare.pop_back();
     m_size = 0;
 }
 
@@ -462,11 +473,24 @@ int Deltas::headerSize()
     return s_size;
 }
 
+const std::array<int, 14>& Deltas::recordSizes()
+{
+    static const std::array<int, 14> s_sizes = []
+    {
+        std::array<int, 14> sizes{};
+        for (int t = AddPoint; t <= Check; ++t)
+            sizes[static_cast<std::size_t>(t)] = headerSize() + newEntry(static_cast<EntryType>(t))->dataSize();
+        return sizes;
+    }();
+    return s_sizes;
+}
+
 std::size_t Deltas::serializedSize() const
 {
+    const std::array<int, 14>& sizes = recordSizes();
     std::size_t total = 0;
     for (const auto& e : m_data)
-        total += static_cast<std::size_t>(headerSize() + e->dataSize());
+        total += static_cast<std::size_t>(sizes[static_cast<std::size_t>(e->type())]);
     return total;
 }
 
@@ -499,14 +523,17 @@ bool Deltas::valueToEntryType(int code, EntryType& t) const
 
 void Deltas::serializeAppend(std::vector<unsigned char>& out) const
 {
+    // The sizes by kind, not by a virtual call for each entry: a drain writes a hundred of them.
+    const std::array<int, 14>& sizes = recordSizes();
     const std::size_t start = out.size();
     out.resize(start + serializedSize());
     unsigned char* p = out.data() + start;
     for (const auto& e : m_data)
     {
-        SV_ASSERT(static_cast<std::size_t>(headerSize() + e->dataSize()) <= kMaxRecordSize);
+        const int size = sizes[static_cast<std::size_t>(e->type())];
+        SV_ASSERT(static_cast<std::size_t>(size) <= kMaxRecordSize);
         serializeEntry(p, *e);
-        p += headerSize() + e->dataSize();
+        p += size;
     }
 }
 

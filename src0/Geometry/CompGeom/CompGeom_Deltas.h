@@ -366,9 +366,16 @@ private:
     // unknown code.
     std::unique_ptr<DeltaEntry> newDefaultEntry(const unsigned char* pBuf) const;
     static std::unique_ptr<DeltaEntry> newEntry(EntryType t);
+    // Record size of each kind, header included, indexed by the value in memory.
+    static const std::array<int, 14>& recordSizes();
+
+    // List nodes a clear keeps for the next entries: the store's journals are drained every few
+    // fixes and fill again at once.
+    static constexpr std::size_t kSpareNodes = 1024;
 
     bool m_enabled = true;
     EntryList m_data;
+    EntryList m_spare; // empty nodes
     uint32_t m_size = 0;
     uint32_t m_maxEntries = 1000000;
     bool m_limitCheck = false;

@@ -102,14 +102,18 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     m_settled = Settled{};
     // Where the merge leaves a tree as it is, nothing moves in it and so nothing can newly cross
     // there; the union's lines at the vertex still count as touched.
-    const BlackNode* inputAt = unmovedVertex(t, sources, m_input);
+    // The vertices at the sources in each tree, found once: the merge in one tree leaves the other
+    // as it was.
+    BlackNodeSet nearInput;
+    BlackNodeSet nearUnion;
+    const BlackNode* inputAt = unmovedVertex(t, sources, m_input, nearInput);
     const bool inputMoves = inputAt == nullptr;
-    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree);
+    const BlackNode* unmoved = unmovedVertex(t, sources, m_tree, nearUnion);
     if (inputMoves)
-        inputAt = mergeAndSettle(t, sources, m_input, nullptr, nullptr);
+        inputAt = mergeAndSettle(t, sources, m_input, nullptr, nullptr, &nearInput);
     const BlackNode* unionAt = unmoved;
     if (unmoved == nullptr)
-        unionAt = mergeAndSettle(t, sources, m_tree, m_rings, m_changed);
+        unionAt = mergeAndSettle(t, sources, m_tree, m_rings, m_changed, &nearUnion);
     // The repairs below may edit either tree, which voids what was found above.
     const Settled found{t, inputAt, unionAt, m_input != nullptr ? m_input->editSerial() : 0, m_tree->editSerial()};
     if (unmoved != nullptr)
@@ -137,11 +141,11 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
 // near them ends there, each towards another vertex. Most input vertices land on a union vertex
 // like that (the boom's last edge), and removing and inserting the lines again would walk every
 // one of them through the tree, the union's long edges included. Null otherwise.
-const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree) const
+const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree,
+                                            BlackNodeSet& near) const
 {
     if (tree == nullptr)
         return nullptr;
-    BlackNodeSet near;
     const bool scanned = tree == m_input && scanInputAt(sources, &near, nullptr);
     if (!scanned)
         for (const xy& s : sources)
@@ -273,7 +277,7 @@ PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfo
 // Lines to and from the same far vertex cancel in pairs; of an odd count one stub stays, turned the
 // way the majority runs. A far vertex left without lines goes.
 void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPointSet& sources, Tree* tree,
-                                     LineInfoSet* changed) const
+                                     LineInfoSet* changed, const BlackNodeSet* near) const
 {
     for (auto it = stubs.begin(); it != stubs.end();)
     {
@@ -303,7 +307,8 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
                 changed->insert(far->startingLines());
                 changed->insert(far->endingLines());
             }
-            if (far->isOrphan())
+            // A far vertex is never at a source; were it, removeSourceVertices would take it.
+            if (far->isOrphan() && !(near != nullptr && near->contains(far)))
                 tree->removePoint(far);
             continue;
         }
@@ -339,12 +344,17 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
 }
 
 // The vertices at the sources, which the merge has left without lines.
-void PointMerger::removeSourceVertices(const xy& target, const CPointSet& sources, Tree* tree) const
+void PointMerger::removeSourceVertices(const xy& target, const CPointSet& sources, Tree* tree,
+                                       const BlackNodeSet* near) const
 {
-    BlackNodeSet old;
-    for (const xy& s : sources)
-        tree->collectPoints(m_comparer, s, old);
-    for (BlackNode* v : old)
+    BlackNodeSet collected;
+    if (near == nullptr)
+    {
+        for (const xy& s : sources)
+            tree->collectPoints(m_comparer, s, collected);
+        near = &collected;
+    }
+    for (BlackNode* v : *near)
     {
         if (!v->isOrphan())
         {
@@ -423,7 +433,7 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
 // to the one new vertex on it: that vertex is unmoved for a merge there again, unless two of its
 // lines lead to the same vertex.
 const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
-                                             LineInfoSet* changed) const
+                                             LineInfoSet* changed, const BlackNodeSet* near) const
 {
     SV_ASSERT(sources.size() > 0);
     if (tree == nullptr)
@@ -445,8 +455,8 @@ const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& 
             changed->erase(l);
         tree->removeLine(l, false);
     }
-    cancelOpposedStubs(stubs, target, sources, tree, changed);
-    removeSourceVertices(target, sources, tree);
+    cancelOpposedStubs(stubs, target, sources, tree, changed, near);
+    removeSourceVertices(target, sources, tree, near);
     const BlackNode* at = nullptr;
     if (!stubs.empty())
         at = reconnect(target, sources.count(target) != 0, stubs, tree, changed);

@@ -39,20 +39,24 @@ private:
     };
     using Stubs = std::list<LineStub>;
 
+    // near receives the tree's vertices at the sources, as removeSourceVertices would find them.
     const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
-                                         const PMQT::Tree* tree) const;
+                                         const PMQT::Tree* tree, PMQT::BlackNodeSet& near) const;
     Stubs stubsOf(const CompGeom::Primitives::CPointSet& sources, const PMQT::LineInfoSet& touching,
                   RingsInfo* rings) const;
     void cancelOpposedStubs(Stubs& stubs, const xy& target, const CompGeom::Primitives::CPointSet& sources,
-                            PMQT::Tree* tree, PMQT::LineInfoSet* changed) const;
-    void removeSourceVertices(const xy& target, const CompGeom::Primitives::CPointSet& sources,
-                              PMQT::Tree* tree) const;
+                            PMQT::Tree* tree, PMQT::LineInfoSet* changed, const PMQT::BlackNodeSet* near) const;
+    // near: the vertices at the sources if already known, looked up otherwise.
+    void removeSourceVertices(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
+                              const PMQT::BlackNodeSet* near) const;
     PMQT::BlackNode* reconnect(const xy& target, bool targetIsSource, const Stubs& stubs, PMQT::Tree* tree,
                                PMQT::LineInfoSet* changed) const;
     // mergeToPoint, giving the vertex at the target when a merge of the target alone would now
     // find that tree unmoved there (see unmovedVertex), null when that is not known.
+    // near as for removeSourceVertices: taking lines out leaves the vertices where they were.
     const PMQT::BlackNode* mergeAndSettle(const xy& target, const CompGeom::Primitives::CPointSet& sources,
-                                          PMQT::Tree* tree, RingsInfo* rings, PMQT::LineInfoSet* changed) const;
+                                          PMQT::Tree* tree, RingsInfo* rings, PMQT::LineInfoSet* changed,
+                                          const PMQT::BlackNodeSet* near = nullptr) const;
 
     // A handful of input lines answers the lookups at a point by a plain scan, which the quadtree
     // walk costs several times over. False when the input is too big or holds a lone vertex.

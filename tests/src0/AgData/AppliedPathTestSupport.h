@@ -5,6 +5,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace AppliedPathTest
@@ -36,6 +37,18 @@ inline bool hasVertexNear(const CompGeom::PMQT::Tree* tree, const xy& p, double 
         if (std::abs(v.x - p.x) <= tol && std::abs(v.y - p.y) <= tol)
             return true;
     return false;
+}
+
+// The lines of an epoch in the tree's own order, and its vertices in theirs: equal only for trees
+// grown the same way.
+inline std::pair<std::vector<line>, std::vector<xy>> treeOrder(const CompGeom::PMQT::Tree* tree)
+{
+    std::pair<std::vector<line>, std::vector<xy>> out;
+    for (auto it = tree->linesBegin(); it != tree->linesEnd(); ++it)
+        out.first.push_back(*it);
+    for (auto it = tree->firstPoint(); it != tree->pointsEnd(); ++it)
+        out.second.push_back(*it);
+    return out;
 }
 
 using TreePtr = std::unique_ptr<CompGeom::PMQT::Tree>;

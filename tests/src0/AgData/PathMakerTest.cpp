@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 using namespace AppliedPaths;
 using namespace AppliedPathTest;
@@ -103,6 +106,56 @@ TEST(PathMaker, StraightBoomSweepsRunsAsSingleQuadrilaterals)
     TreePtr all(b.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn));
     ASSERT_NE(all, nullptr);
     EXPECT_NEAR(dArea(all.get()), 60.0, 1e-6);
+}
+
+TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
+{
+    // The boom keeps its epoch builder from position to position; every epoch must come out as the
+    // one a boom built afresh for that step gives, through runs of sections, turns, a boom turned
+    // back on itself, and a change of comparer, which takes a new builder: under the coarse one the
+    // narrow section's sweep is too thin to keep.
+    const epsilonDoubleComparer coarse(0.3);
+    struct Step
+    {
+        xy position;
+        double heading;
+        std::uint32_t status;
+        const doubleComparer* cmp;
+    };
+    const Step steps[] = {
+        {{0.0, 0.0}, 0.0, 0b1111, &kCmp},
+        {{3.0, 0.0}, 0.0, 0b1111, &kCmp},
+        {{6.0, 0.5}, 0.2, 0b1011, &kCmp},
+        {{9.0, 1.5}, 0.4, 0b0110, &kCmp},
+        {{10.2, 2.0}, 0.45, 0b0010, &coarse},
+        {{11.4, 2.6}, 0.5, 0b0010, &kCmp},
+        {{12.0, 3.5}, 0.9, 0b1001, &coarse},
+        {{12.0, 6.0}, 1.3, 0b1111, &kCmp},
+        {{12.0, 9.0}, 1.6, 0b0001, &kCmp},
+        {{11.0, 10.0}, 4.8, 0b1111, &kCmp},
+        {{500003.0, 5500001.0}, 0.7, 0b1111, &kCmp},
+        {{500005.0, 5500003.0}, 0.7, 0b0111, &kCmp},
+    };
+    const std::vector<double> widths{3.0, 0.25, 3.0, 3.0};
+    StraightBoom kept(1.5, widths, 0.5);
+    int empty = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const Step& s = steps[i];
+        TreePtr got(kept.newPosition(*s.cmp, s.position, s.heading, bits(s.status)));
+        if (i == 0)
+            continue;
+        StraightBoom fresh(1.5, widths, 0.5);
+        const Step& before = steps[i - 1];
+        ASSERT_EQ(fresh.newPosition(*s.cmp, before.position, before.heading, bits(before.status)), nullptr);
+        TreePtr want(fresh.newPosition(*s.cmp, s.position, s.heading, bits(s.status)));
+        ASSERT_EQ(got == nullptr, want == nullptr) << "step " << i;
+        if (want == nullptr)
+            continue;
+        empty += want->lineCount() == 0 ? 1 : 0;
+        EXPECT_EQ(treeOrder(got.get()), treeOrder(want.get())) << "step " << i;
+    }
+    EXPECT_EQ(empty, 1) << "the narrow sweep under the coarse comparer";
 }
 
 TEST(PathMaker, StraightBoomOfNoWidthHasAllRatiosZero)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 using namespace AppliedPaths;
 using namespace AppliedPathTest;
 using SwathManager::SectionsStatus;
@@ -59,6 +62,39 @@ TEST(SpreaderBoom, SetupPlacesForeAndAftLinesAndSmoothsTheJoints)
     SpreaderBoom s(1.0, std::vector<double>{2.0, 2.0}, {0.0, 1.0}, {3.0, 3.0}, 0.0, 0.0);
     EXPECT_EQ(s.sectionCount(), 2);
     EXPECT_EQ(s.boomType(), SpreaderType);
+}
+
+TEST(SpreaderBoom, AKeptBuilderGivesTheTreesOfABuilderMadeEachTime)
+{
+    // One spreader keeps its epoch builder; the other alternates between two comparers alike, so
+    // that it builds every epoch with a new builder. Every epoch, start, restart and advance rings
+    // alike, must be the same tree in the same order.
+    const epsilonDoubleComparer alike(0.1);
+    const struct
+    {
+        xy position;
+        double heading;
+        std::uint32_t status;
+    } steps[] = {
+        {{0.0, 0.0}, 0.0, 0b011}, {{2.0, 0.0}, 0.0, 0b011}, {{4.0, 0.5}, 0.3, 0b111}, {{6.0, 1.5}, 0.6, 0b101},
+        {{7.0, 3.0}, 1.1, 0b000}, {{7.5, 5.0}, 1.4, 0b111}, {{7.5, 7.0}, 1.6, 0b110}, {{7.0, 9.0}, 1.9, 0b111},
+    };
+    SpreaderBoom kept(1.0, std::vector<double>{2.0, 2.0, 2.0}, {0.0, 0.5, 0.0}, {3.0, 3.0, 3.0}, 1.0, 0.0);
+    SpreaderBoom rebuilt(1.0, std::vector<double>{2.0, 2.0, 2.0}, {0.0, 0.5, 0.0}, {3.0, 3.0, 3.0}, 1.0, 0.0);
+    int epochs = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        const auto& s = steps[i];
+        const doubleComparer& other = i % 2 == 0 ? static_cast<const doubleComparer&>(kCmp) : alike;
+        TreePtr got(kept.newPosition(kCmp, s.position, s.heading, SectionsStatus(s.status)));
+        TreePtr want(rebuilt.newPosition(other, s.position, s.heading, SectionsStatus(s.status)));
+        ASSERT_EQ(got == nullptr, want == nullptr) << "step " << i;
+        if (want == nullptr)
+            continue;
+        ++epochs;
+        EXPECT_EQ(treeOrder(got.get()), treeOrder(want.get())) << "step " << i;
+    }
+    EXPECT_GE(epochs, 5);
 }
 
 TEST(SpreaderBoom, PathStartsAtTheFirstPositionWithASectionOn)

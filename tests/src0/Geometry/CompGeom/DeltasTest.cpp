@@ -180,6 +180,56 @@ TEST(Deltas, AVectorGetsTheSameBytesAfterWhatItHeld)
     EXPECT_EQ(none, Bytes{0x01});
 }
 
+TEST(Deltas, ADrainedJournalWritesWhatAFreshOneWrites)
+{
+    // Drained every few fixes, a journal fills again on the nodes it kept: each round's bytes,
+    // entries and reading must be a fresh journal's, whatever the rounds before held.
+    auto fill = [](Deltas& d, int round)
+    {
+        for (int i = 0; i <= round % 5; ++i)
+            d.recordAddLine(line(round, i, round + 1.5, -i));
+        if (round % 2 == 0)
+            vRecordEveryKind(d);
+        d.recordAreaChange(round * 0.25);
+        d.recordCheck();
+    };
+    Deltas reused;
+    for (int round = 0; round < 12; ++round)
+    {
+        Deltas fresh;
+        fill(fresh, round);
+        fill(reused, round);
+        ASSERT_EQ(reused.size(), fresh.size()) << "round " << round;
+        EXPECT_EQ(reused.serializedSize(), fresh.serializedSize()) << "round " << round;
+        EXPECT_EQ(hexOf(bytesOf(reused)), hexOf(bytesOf(fresh))) << "round " << round;
+        EXPECT_EQ(textOf(reused), textOf(fresh)) << "round " << round;
+        EXPECT_EQ(std::distance(reused.begin(), reused.end()), static_cast<long>(fresh.size()));
+        if (round == 5)
+        {
+            // Erasing from a journal on kept nodes, and reading into it after a drain.
+            const auto last = reused.findLast(AreaChange);
+            ASSERT_NE(last, reused.end());
+            reused.erase(last);
+            EXPECT_EQ(reused.size(), fresh.size() - 1);
+            EXPECT_EQ(reused.findLast(AreaChange), reused.end());
+            const Bytes bytes = bytesOf(fresh);
+            reused.clear();
+            EXPECT_EQ(readInto(reused, bytes), "");
+            EXPECT_EQ(hexOf(bytesOf(reused)), hexOf(bytes));
+        }
+        reused.clear();
+        EXPECT_TRUE(reused.empty());
+        EXPECT_EQ(reused.begin(), reused.end());
+        EXPECT_EQ(bytesOf(reused), Bytes{});
+    }
+    // A journal far longer than a drain leaves an ordinary empty journal behind.
+    for (int i = 0; i < 3000; ++i)
+        reused.recordAddPoint(xy(i, i));
+    reused.clear();
+    reused.recordCheck();
+    EXPECT_EQ(hexOf(bytesOf(reused)), "0A");
+}
+
 TEST(Deltas, EveryKindReadsBackEqual)
 {
     Deltas d;
