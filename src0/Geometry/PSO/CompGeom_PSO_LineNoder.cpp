@@ -312,7 +312,7 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         // The sides of b's ends off a's line serve both the crossing and the vertex tests.
         const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
         const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
-        if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) &&
+        if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) && !bStraightOnFromSharedEnd(m_comparer, a, b) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         // A vertex at an end of a is at that end, not inside a.

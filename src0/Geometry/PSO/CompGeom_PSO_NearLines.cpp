@@ -94,7 +94,8 @@ bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, dou
 {
     if (bApartFromBox(s, l->m_line, margin) ||
         bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
+                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+        bStraightOnFromSharedEnd(cmp, s, l->m_line))
         return true;
     return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
 }
@@ -215,7 +216,8 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
                 return false;
             if (bApartFromBox(s, l->m_line, margin) ||
                 bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
+                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+                bStraightOnFromSharedEnd(cmp, s, l->m_line))
                 return false;
             return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
         });

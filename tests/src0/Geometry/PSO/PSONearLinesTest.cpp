@@ -1,4 +1,5 @@
 #include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
@@ -264,4 +265,102 @@ TEST(PSONearLines, GatheredLinesGiveTheTreesNearestLineWithinFourMargins)
         }
     }
     EXPECT_GT(trusted, 500);
+}
+
+// The noder's filters pass over a line carrying straight on from another's end without the full
+// meeting test: wherever the shortcut says so, the full test must find no hit, under every skip
+// flag the searches use; and it must say so for the plain continuations it is there for.
+TEST(PSONearLines, StraightOnFromASharedEndIsNeverAMeetingHit)
+{
+    using CompGeom::PolygonSetOps::bStraightOnFromSharedEnd;
+    const double eps = 0.01;
+    const epsilonDoubleComparer cmp(eps);
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+
+    struct Case
+    {
+        line a;
+        line b;
+        bool straightOn; // the answer expected, where the case fixes it
+        bool fixed;
+    };
+    std::vector<Case> cases;
+    const xy t = origin + xy(3.0, 2.0);
+    const xy p = origin;
+    // Hand cases: a runs p -> t; b starts at t.
+    const xy dir = (t - p) * (1.0 / std::hypot(3.0, 2.0));
+    const xy across(-dir.y, dir.x);
+    cases.push_back({line(p, t), line(t, t + dir * 2.0), true, true});                  // on along
+    cases.push_back({line(p, t), line(t, t + dir * 2.0 + across * 0.005), true, true}); // within the tolerance
+    cases.push_back({line(p, t), line(t, t - dir * 1.0), false, true});                 // back over a
+    cases.push_back({line(p, t), line(t, t + across * 2.0), false, true});              // square off
+    cases.push_back({line(p, t), line(t, t + dir * 0.005), false, true});               // shorter than the tolerance
+    cases.push_back({line(p, t), line(t, p), false, true});                             // the reverse
+    cases.push_back({line(p, t), line(t + xy(1e-9, 0.0), t + dir * 2.0), false, true}); // ends not exactly shared
+    cases.push_back({line(p, t), line(t, t + dir * 0.015), true, true});                // just beyond the reach
+    // Drawn cases round the straight continuation and round the turn straight back, in every
+    // orientation of the two lines: lengths from under the tolerance to metres, and offsets
+    // of the far end across the line near the tolerance.
+    for (int k = 0; k < 20000; ++k)
+    {
+        const double lenA = (k % 7 == 0 ? 0.02 : 0.5) * (0.2 + unit(rng) * 10.0);
+        const double lenB = (k % 5 == 0 ? 0.003 : 0.5) * (0.2 + unit(rng) * 10.0);
+        const double heading = unit(rng) * 6.283;
+        const double bend = (unit(rng) - 0.5) * 0.02;
+        const double turn = k % 3 == 0 ? (unit(rng) - 0.5) * 6.283 : (k % 3 == 1 ? bend : 3.1416 + bend);
+        const xy u(std::cos(heading), std::sin(heading));
+        const xy v(std::cos(heading + turn), std::sin(heading + turn));
+        const xy shared = origin + xy(unit(rng) * 100.0, unit(rng) * 100.0);
+        const xy farA = shared - u * lenA;
+        const xy farB = shared + v * lenB + xy(-v.y, v.x) * ((unit(rng) - 0.5) * 4.0 * eps);
+        line a(farA, shared), b(shared, farB);
+        if (k & 1)
+            a = line(a.stP2, a.stP1);
+        if (k & 2)
+            b = line(b.stP2, b.stP1);
+        cases.push_back({a, b, false, false});
+    }
+
+    int straight = 0, hits = 0;
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+        const Case& c = cases[k];
+        const bool shortcut = bStraightOnFromSharedEnd(cmp, c.a, c.b);
+        if (c.fixed)
+        {
+            EXPECT_EQ(shortcut, c.straightOn) << "hand case " << k;
+        }
+        // Symmetric in the two lines.
+        EXPECT_EQ(bStraightOnFromSharedEnd(cmp, c.b, c.a), shortcut) << "case " << k;
+        Tree tree;
+        const LineInfo* l = tree.tryInsertLine(cmp, c.b);
+        if (l == nullptr)
+            continue;
+        bool anyHit = false;
+        for (const bool skipSame : {false, true})
+            for (const bool skipReversed : {false, true})
+            {
+                const bool hit = DarkNode::isMeetingHit(cmp, c.a, l, skipSame, skipReversed, true);
+                anyHit = anyHit || hit;
+                if (shortcut)
+                {
+                    EXPECT_FALSE(hit) << "case " << k << " skipSame " << skipSame << " skipReversed " << skipReversed;
+                }
+            }
+        straight += shortcut ? 1 : 0;
+        hits += anyHit ? 1 : 0;
+    }
+    EXPECT_GT(straight, 5000);
+    EXPECT_GT(hits, 1000);
+
+    // Without a clear margin there is no shortcut.
+    class Plain : public doubleComparer
+    {
+    public:
+        bool equal(double x, double y) const override { return x == y; }
+        bool equal(const xy& x, const xy& y) const override { return x == y; }
+    };
+    EXPECT_FALSE(bStraightOnFromSharedEnd(Plain(), line(p, t), line(t, t + dir * 2.0)));
 }
