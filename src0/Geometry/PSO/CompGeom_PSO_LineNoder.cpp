@@ -437,7 +437,7 @@ bool LineNoder::intersectALine(const LineInfo* inputLine, const std::vector<Line
     return false;
 }
 
-void LineNoder::intersectLinesAt(const xy& p, bool input)
+void LineNoder::intersectLinesAt(const xy& p, bool input, const BlackNode* placed)
 {
     Tree* tree = treeFor(input);
     if (tree == nullptr)
@@ -456,7 +456,15 @@ void LineNoder::intersectLinesAt(const xy& p, bool input)
                  });
         }
         LineInfoSet at;
-        tree->collectLines(m_comparer, p, at, false);
+        // The merge that placed the vertex took out every line within reach of p and joined what
+        // was left to it, each line ending exactly there: the walk would find those and no other.
+        if (pass == 0 && placed != nullptr && PMQT::dClearMargin(m_comparer) > 0.0)
+        {
+            at.insert(placed->startingLines());
+            at.insert(placed->endingLines());
+        }
+        else
+            tree->collectLines(m_comparer, p, at, false);
         bool changedAny = false;
         for (LineInfo* l : at)
             if (intersectLineInTree(l, input))
