@@ -11,6 +11,7 @@
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -465,6 +466,16 @@ void LineNoder::intersectLinesAt(const xy& p, bool input, const BlackNode* place
         }
         else
             tree->collectLines(m_comparer, p, at, false);
+        // Mostly nothing meets any of them: one walk for all says so before a walk for each.
+        if (at.size() >= 2 && at.size() <= kMaxSegmentsAlong)
+        {
+            std::array<line, kMaxSegmentsAlong> segments;
+            std::size_t n = 0;
+            for (const LineInfo* l : at)
+                segments[n++] = l->m_line;
+            if (!bMayMeetAlongAny(*tree, m_comparer, segments.data(), n, (*at.begin())->m_node1))
+                return;
+        }
         bool changedAny = false;
         for (LineInfo* l : at)
             if (intersectLineInTree(l, input))

@@ -96,6 +96,13 @@ inline bool bStraightOnFromSharedEnd(const doubleComparer& cmp, const line& a, c
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
                    const PMQT::BlackNode* end = nullptr);
 
+// bMayMeetAlong for several segments in one walk: false only when it is false for each of them.
+// The walk covers the leaves near any of them and tests each line and vertex there against all, so
+// it may answer true where each alone is false. At most kMaxSegmentsAlong segments; end as above.
+constexpr std::size_t kMaxSegmentsAlong = 8;
+bool bMayMeetAlongAny(const PMQT::Tree& tree, const doubleComparer& cmp, const line* segments, std::size_t count,
+                      const PMQT::BlackNode* end = nullptr);
+
 // Whether a line of the tree other than skip1 and skip2 meets s as the search for lines meeting s
 // answers it, skipping the lines that only share an end with s (s itself and its reverse count).
 // The same walk and tests as above; end as above.

@@ -120,6 +120,66 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
     EXPECT_TRUE(bMayMeetAlong(tree, Plain(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
 }
 
+// The repair at a point asks once for all the lines there before asking line by line: the one walk
+// must never say nothing is there while the walk along any of them would find something.
+TEST(PSONearLines, NothingAlongAnyOnlyWhenNothingAlongEach)
+{
+    using CompGeom::PolygonSetOps::bMayMeetAlongAny;
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    std::vector<xy> chain;
+    xy p = origin;
+    for (int i = 0; i < 300; ++i)
+    {
+        chain.push_back(p);
+        p = p + xy(0.3 + unit(rng), (unit(rng) - 0.5) * 0.6);
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        tree.tryInsertLine(cmp, line(chain[i], chain[i + 1]));
+    for (int i = 0; i < 60; ++i)
+    {
+        const xy a(origin.x + unit(rng) * 300.0, origin.y + (unit(rng) - 0.5) * 4.0);
+        if (i % 3 == 0)
+            tree.tryInsertPoint(cmp, a);
+        else
+            tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 3.0, (unit(rng) - 0.5) * 3.0)));
+    }
+
+    int quiet = 0, some = 0;
+    for (int k = 0; k < 3000; ++k)
+    {
+        // Two to four segments from one point near the border: a line split there, a star, strays.
+        const xy& base = chain[static_cast<std::size_t>(unit(rng) * (chain.size() - 1))];
+        const xy at = base + xy(unit(rng) - 0.5, unit(rng) - 0.5) * (k % 3 == 0 ? 0.0 : 3.0);
+        const std::size_t n = 2 + static_cast<std::size_t>(unit(rng) * 3.0);
+        std::vector<line> segments;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double angle = unit(rng) * 6.283;
+            const double len = 0.2 + unit(rng) * (k % 4 == 0 ? 20.0 : 2.0);
+            const xy far = at + xy(std::cos(angle), std::sin(angle)) * len;
+            segments.push_back(i % 2 == 0 ? line(at, far) : line(far, at));
+        }
+        bool each = false;
+        for (const line& s : segments)
+            each = bMayMeetAlong(tree, cmp, s) || each;
+        const bool any = bMayMeetAlongAny(tree, cmp, segments.data(), segments.size(), tree.findPoint(cmp, base));
+        EXPECT_TRUE(any || !each) << "case " << k;
+        quiet += any ? 0 : 1;
+        some += each ? 1 : 0;
+    }
+    EXPECT_GT(quiet, 300);
+    EXPECT_GT(some, 300);
+    // Too many segments for the one walk: nothing is settled.
+    std::vector<line> many(CompGeom::PolygonSetOps::kMaxSegmentsAlong + 1,
+                           line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50));
+    EXPECT_TRUE(bMayMeetAlongAny(tree, cmp, many.data(), many.size()));
+    EXPECT_FALSE(bMayMeetAlongAny(tree, cmp, many.data(), 2));
+}
+
 // The straight merge of two border lines goes ahead only when no other line meets the merged one.
 // The walk must answer exactly as the search along the line: a false no would merge a line across
 // a neighbour, a false yes would leave runs unmerged and change the union.
