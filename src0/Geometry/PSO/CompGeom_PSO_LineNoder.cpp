@@ -273,13 +273,22 @@ bool bVertexOnLine(const doubleComparer& cmp, const BlackNode* v, const line& s)
     return !v->isOrphan();
 }
 
-bool bBoxesApart(const line& a, const line& b, double pad)
+// Whether b's box is apart from a's by more than pad, a's side worked out once for many b: the
+// same sums and comparisons as for the pair, so the same answer.
+struct BoxApart
 {
-    return std::max(a.stP1.x, a.stP2.x) + pad < std::min(b.stP1.x, b.stP2.x) ||
-           std::max(b.stP1.x, b.stP2.x) + pad < std::min(a.stP1.x, a.stP2.x) ||
-           std::max(a.stP1.y, a.stP2.y) + pad < std::min(b.stP1.y, b.stP2.y) ||
-           std::max(b.stP1.y, b.stP2.y) + pad < std::min(a.stP1.y, a.stP2.y);
-}
+    BoxApart(const line& a, double padding)
+        : pad(padding), maxXp(std::max(a.stP1.x, a.stP2.x) + padding), minX(std::min(a.stP1.x, a.stP2.x)),
+          maxYp(std::max(a.stP1.y, a.stP2.y) + padding), minY(std::min(a.stP1.y, a.stP2.y))
+    {
+    }
+    bool operator()(const line& b) const
+    {
+        return maxXp < std::min(b.stP1.x, b.stP2.x) || std::max(b.stP1.x, b.stP2.x) + pad < minX ||
+               maxYp < std::min(b.stP1.y, b.stP2.y) || std::max(b.stP1.y, b.stP2.y) + pad < minY;
+    }
+    double pad, maxXp, minX, maxYp, minY;
+};
 } // namespace
 
 const std::vector<LineInfo*>* LineNoder::unionLinesNearInput() const
@@ -299,9 +308,10 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
     bool vertexMaybe = false;
+    const BoxApart apart(a, pad);
     for (LineInfo* l : near)
     {
-        if (bBoxesApart(a, l->m_line, pad))
+        if (apart(l->m_line))
             continue;
         // The union's copy of the input line or its reverse (ends merged onto the same points) is
         // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
