@@ -11,6 +11,7 @@
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -272,13 +273,22 @@ bool bVertexOnLine(const doubleComparer& cmp, const BlackNode* v, const line& s)
     return !v->isOrphan();
 }
 
-bool bBoxesApart(const line& a, const line& b, double pad)
+// Whether b's box is apart from a's by more than pad, a's side worked out once for many b: the
+// same sums and comparisons as for the pair, so the same answer.
+struct BoxApart
 {
-    return std::max(a.stP1.x, a.stP2.x) + pad < std::min(b.stP1.x, b.stP2.x) ||
-           std::max(b.stP1.x, b.stP2.x) + pad < std::min(a.stP1.x, a.stP2.x) ||
-           std::max(a.stP1.y, a.stP2.y) + pad < std::min(b.stP1.y, b.stP2.y) ||
-           std::max(b.stP1.y, b.stP2.y) + pad < std::min(a.stP1.y, a.stP2.y);
-}
+    BoxApart(const line& a, double padding)
+        : pad(padding), maxXp(std::max(a.stP1.x, a.stP2.x) + padding), minX(std::min(a.stP1.x, a.stP2.x)),
+          maxYp(std::max(a.stP1.y, a.stP2.y) + padding), minY(std::min(a.stP1.y, a.stP2.y))
+    {
+    }
+    bool operator()(const line& b) const
+    {
+        return maxXp < std::min(b.stP1.x, b.stP2.x) || std::max(b.stP1.x, b.stP2.x) + pad < minX ||
+               maxYp < std::min(b.stP1.y, b.stP2.y) || std::max(b.stP1.y, b.stP2.y) + pad < minY;
+    }
+    double pad, maxXp, minX, maxYp, minY;
+};
 } // namespace
 
 const std::vector<LineInfo*>* LineNoder::unionLinesNearInput() const
@@ -298,9 +308,10 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
     bool vertexMaybe = false;
+    const BoxApart apart(a, pad);
     for (LineInfo* l : near)
     {
-        if (bBoxesApart(a, l->m_line, pad))
+        if (apart(l->m_line))
             continue;
         // The union's copy of the input line or its reverse (ends merged onto the same points) is
         // no hit; side tests settle most other pairs before the full tolerant ones, a line meeting
@@ -312,7 +323,7 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         // The sides of b's ends off a's line serve both the crossing and the vertex tests.
         const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
         const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
-        if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) &&
+        if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) && !bStraightOnFromSharedEnd(m_comparer, a, b) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);
         // A vertex at an end of a is at that end, not inside a.
@@ -437,7 +448,7 @@ bool LineNoder::intersectALine(const LineInfo* inputLine, const std::vector<Line
     return false;
 }
 
-void LineNoder::intersectLinesAt(const xy& p, bool input)
+void LineNoder::intersectLinesAt(const xy& p, bool input, const BlackNode* placed)
 {
     Tree* tree = treeFor(input);
     if (tree == nullptr)
@@ -456,7 +467,25 @@ void LineNoder::intersectLinesAt(const xy& p, bool input)
                  });
         }
         LineInfoSet at;
-        tree->collectLines(m_comparer, p, at, false);
+        // The merge that placed the vertex took out every line within reach of p and joined what
+        // was left to it, each line ending exactly there: the walk would find those and no other.
+        if (pass == 0 && placed != nullptr && PMQT::dClearMargin(m_comparer) > 0.0)
+        {
+            at.insert(placed->startingLines());
+            at.insert(placed->endingLines());
+        }
+        else
+            tree->collectLines(m_comparer, p, at, false);
+        // Mostly nothing meets any of them: one walk for all says so before a walk for each.
+        if (at.size() >= 2 && at.size() <= kMaxSegmentsAlong)
+        {
+            std::array<line, kMaxSegmentsAlong> segments;
+            std::size_t n = 0;
+            for (const LineInfo* l : at)
+                segments[n++] = l->m_line;
+            if (!bMayMeetAlongAny(*tree, m_comparer, segments.data(), n, (*at.begin())->m_node1))
+                return;
+        }
         bool changedAny = false;
         for (LineInfo* l : at)
             if (intersectLineInTree(l, input))

@@ -33,7 +33,9 @@ public:
 
     void intersectAllLines();
     // Repairs every line at p in the input or the union until none crosses or overlaps another.
-    void intersectLinesAt(const xy& p, bool input);
+    // placed: the vertex that a merge into p (p among its sources) just put there, that tree not
+    // edited since; its lines are then all the lines at p.
+    void intersectLinesAt(const xy& p, bool input, const PMQT::BlackNode* placed = nullptr);
     void adjustALineOpposite(const PMQT::LineInfo* lic1, const PMQT::LineInfo* lic2, bool input);
     // The union lines filed near the input's box (grown by twice the clear margin) as the crossing
     // pass last gathered them, while neither tree has changed since; null otherwise.

@@ -94,7 +94,8 @@ bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, dou
 {
     if (bApartFromBox(s, l->m_line, margin) ||
         bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
+                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+        bStraightOnFromSharedEnd(cmp, s, l->m_line))
         return true;
     return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
 }
@@ -193,6 +194,105 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, c
         [&](const LineInfo* l) { return !bNoLineHit(cmp, s, l, margin); });
 }
 
+bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* segments, std::size_t count,
+                      const BlackNode* end)
+{
+    const double margin = dClearMargin(cmp);
+    if (!(margin > 0.0) || count > kMaxSegmentsAlong)
+        return true;
+    const Node* root = tree.root();
+    if (count == 0 || root == nullptr || root->nodeType() == WhiteNodeType)
+        return false;
+    // Each segment's reach as bAnyHitAlong works it out, and the box of them all.
+    struct Reach
+    {
+        double x1, x2, y1, y2, dx, dy, reach;
+    };
+    std::array<Reach, kMaxSegmentsAlong> reaches{};
+    const double pad = margin + 1e-5;
+    double bx1 = 0.0, bx2 = 0.0, by1 = 0.0, by2 = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const line& s = segments[i];
+        Reach& r = reaches[i];
+        r.x1 = std::min(s.stP1.x, s.stP2.x) - pad;
+        r.x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+        r.y1 = std::min(s.stP1.y, s.stP2.y) - pad;
+        r.y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+        r.dx = s.stP2.x - s.stP1.x;
+        r.dy = s.stP2.y - s.stP1.y;
+        r.reach = pad * std::sqrt(r.dx * r.dx + r.dy * r.dy);
+        bx1 = i == 0 ? r.x1 : std::min(bx1, r.x1);
+        bx2 = i == 0 ? r.x2 : std::max(bx2, r.x2);
+        by1 = i == 0 ? r.y1 : std::min(by1, r.y1);
+        by2 = i == 0 ? r.y2 : std::max(by2, r.y2);
+    }
+    // A square is walked when the walk along one of the segments would walk it.
+    const auto near = [&](const xy& sw, double w)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const Reach& r = reaches[i];
+            if (sw.x > r.x2 || sw.x + w < r.x1 || sw.y > r.y2 || sw.y + w < r.y1)
+                continue;
+            const xy& o = segments[i].stP1;
+            int above = 0, below = 0;
+            for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
+            {
+                const double cross = r.dx * (c.y - o.y) - r.dy * (c.x - o.x);
+                above += cross > r.reach ? 1 : 0;
+                below += cross < -r.reach ? 1 : 0;
+            }
+            if (above < 4 && below < 4)
+                return true;
+        }
+        return false;
+    };
+    const auto* top = static_cast<const NonWhiteNode*>(root);
+    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
+    {
+        const xy& sw = n->southWest();
+        if (sw.x < bx1 && sw.x + n->width() > bx2 && sw.y < by1 && sw.y + n->width() > by2)
+        {
+            top = n;
+            break;
+        }
+    }
+    if (!near(top->southWest(), top->width()))
+        return false;
+    std::array<const LineInfo*, 16> cleared{};
+    std::size_t next = 0;
+    const auto noHitIn = [&](const LineInfoSet& lines)
+    {
+        for (const LineInfo* l : lines)
+        {
+            if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
+                continue;
+            for (std::size_t i = 0; i < count; ++i)
+                if (!bNoLineHit(cmp, segments[i], l, margin))
+                    return false;
+            cleared[next++ % cleared.size()] = l;
+        }
+        return true;
+    };
+    const auto noVertexHit = [&](const BlackNode& v)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!bNoVertexHit(cmp, segments[i], v, margin))
+                return false;
+        return true;
+    };
+    const bool clearedAll = bWalkLeaves(
+        top, near,
+        [&](const BlackNode& b)
+        {
+            return noVertexHit(b) && noHitIn(b.startingLines()) && noHitIn(b.endingLines()) &&
+                   noHitIn(b.passingLines());
+        },
+        [&](const DarkNode& d) { return noHitIn(d.passingLines()); });
+    return !clearedAll;
+}
+
 bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s, const LineInfo* skip1,
                      const LineInfo* skip2, const BlackNode* end)
 {
@@ -215,7 +315,8 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
                 return false;
             if (bApartFromBox(s, l->m_line, margin) ||
                 bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)))
+                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+                bStraightOnFromSharedEnd(cmp, s, l->m_line))
                 return false;
             return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
         });

@@ -5,6 +5,8 @@
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace CompGeom::PMQT
@@ -50,6 +52,41 @@ inline bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, co
     return false;
 }
 
+// Whether a and b share an end exactly and each one's far end lies beyond it, away from the other's
+// far end, by more than the comparer's reach along the other: a line carrying straight on from the
+// other's end. The tolerant meeting test skipping shared ends then finds them meeting only there:
+// no point within the tolerance of either far end projects onto the other segment short of the
+// shared end, so each far end is off the other segment or past its shared end, and neither segment
+// is degenerate. False for a comparer without a clear margin, or on a NaN.
+inline bool bStraightOnFromSharedEnd(const doubleComparer& cmp, const line& a, const line& b)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
+        return false;
+    const xy* shared = nullptr;
+    const xy* farA = nullptr;
+    const xy* farB = nullptr;
+    if (a.stP2 == b.stP1)
+        shared = &a.stP2, farA = &a.stP1, farB = &b.stP2;
+    else if (a.stP1 == b.stP2)
+        shared = &a.stP1, farA = &a.stP2, farB = &b.stP1;
+    else if (a.stP1 == b.stP1)
+        shared = &a.stP1, farA = &a.stP2, farB = &b.stP2;
+    else if (a.stP2 == b.stP2)
+        shared = &a.stP2, farA = &a.stP1, farB = &b.stP1;
+    else
+        return false;
+    const xy d = *shared - *farA;
+    const xy e = *farB - *shared;
+    const double along = d.x * e.x + d.y * e.y;
+    // Room for the rounding of the points the tolerant tests compute, as in the clear side test.
+    const double slack = 1e-14 * (std::fabs(farA->x) + std::fabs(farA->y) + std::fabs(shared->x) +
+                                  std::fabs(shared->y) + std::fabs(farB->x) + std::fabs(farB->y));
+    const double reach =
+        (0.5 * margin + slack) * std::max(std::fabs(d.x) + std::fabs(d.y), std::fabs(e.x) + std::fabs(e.y));
+    return along > reach;
+}
+
 // False only when the tree's walks along s would find nothing: no line that the search for a line
 // meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex
 // with lines inside s. One walk with the searches' own tests, most settled by side tests first;
@@ -58,6 +95,13 @@ inline bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, co
 // holds everything s can meet, rather than from the root; the answer is the same.
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
                    const PMQT::BlackNode* end = nullptr);
+
+// bMayMeetAlong for several segments in one walk: false only when it is false for each of them.
+// The walk covers the leaves near any of them and tests each line and vertex there against all, so
+// it may answer true where each alone is false. At most kMaxSegmentsAlong segments; end as above.
+constexpr std::size_t kMaxSegmentsAlong = 8;
+bool bMayMeetAlongAny(const PMQT::Tree& tree, const doubleComparer& cmp, const line* segments, std::size_t count,
+                      const PMQT::BlackNode* end = nullptr);
 
 // Whether a line of the tree other than skip1 and skip2 meets s as the search for lines meeting s
 // answers it, skipping the lines that only share an end with s (s itself and its reverse count).

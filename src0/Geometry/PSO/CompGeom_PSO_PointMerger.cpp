@@ -109,11 +109,15 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     const BlackNode* inputAt = unmovedVertex(t, sources, m_input, nearInput);
     const bool inputMoves = inputAt == nullptr;
     const BlackNode* unmoved = unmovedVertex(t, sources, m_tree, nearUnion);
+    // The vertex each merge put at the target, handed to the repair there while its tree is as the
+    // merge left it.
+    const BlackNode* placedInput = nullptr;
+    const BlackNode* placedUnion = nullptr;
     if (inputMoves)
-        inputAt = mergeAndSettle(t, sources, m_input, nullptr, nullptr, &nearInput);
+        inputAt = mergeAndSettle(t, sources, m_input, nullptr, nullptr, &nearInput, &placedInput);
     const BlackNode* unionAt = unmoved;
     if (unmoved == nullptr)
-        unionAt = mergeAndSettle(t, sources, m_tree, m_rings, m_changed, &nearUnion);
+        unionAt = mergeAndSettle(t, sources, m_tree, m_rings, m_changed, &nearUnion, &placedUnion);
     // The repairs below may edit either tree, which voids what was found above.
     const Settled found{t, inputAt, unionAt, m_input != nullptr ? m_input->editSerial() : 0, m_tree->editSerial()};
     if (unmoved != nullptr)
@@ -124,12 +128,13 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
             m_changed->insert(unmoved->endingLines());
         }
         if (inputMoves)
-            m_noder.intersectLinesAt(t, true);
+            m_noder.intersectLinesAt(t, true, placedInput);
     }
     else
     {
-        m_noder.intersectLinesAt(t, true);
-        m_noder.intersectLinesAt(t, false);
+        m_noder.intersectLinesAt(t, true, placedInput);
+        // The repair of the input may have edited the union too.
+        m_noder.intersectLinesAt(t, false, m_tree->editSerial() == found.unionSerial ? placedUnion : nullptr);
     }
     if (alone && inputAt != nullptr && unionAt != nullptr && found.inputSerial == m_input->editSerial() &&
         found.unionSerial == m_tree->editSerial())
@@ -433,7 +438,8 @@ void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree*
 // to the one new vertex on it: that vertex is unmoved for a merge there again, unless two of its
 // lines lead to the same vertex.
 const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
-                                             LineInfoSet* changed, const BlackNodeSet* near) const
+                                             LineInfoSet* changed, const BlackNodeSet* near,
+                                             const BlackNode** placed) const
 {
     SV_ASSERT(sources.size() > 0);
     if (tree == nullptr)
@@ -462,6 +468,8 @@ const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& 
         at = reconnect(target, sources.count(target) != 0, stubs, tree, changed);
     if (inUnion)
         m_noder.unionEditEnds();
+    if (placed != nullptr)
+        *placed = at;
     if (at == nullptr || sources.size() != 1)
         return nullptr;
     std::vector<const BlackNode*> far;

@@ -54,9 +54,11 @@ private:
     // mergeToPoint, giving the vertex at the target when a merge of the target alone would now
     // find that tree unmoved there (see unmovedVertex), null when that is not known.
     // near as for removeSourceVertices: taking lines out leaves the vertices where they were.
+    // placed receives the vertex the merge put at the target, null when no line was left to join.
     const PMQT::BlackNode* mergeAndSettle(const xy& target, const CompGeom::Primitives::CPointSet& sources,
                                           PMQT::Tree* tree, RingsInfo* rings, PMQT::LineInfoSet* changed,
-                                          const PMQT::BlackNodeSet* near = nullptr) const;
+                                          const PMQT::BlackNodeSet* near = nullptr,
+                                          const PMQT::BlackNode** placed = nullptr) const;
 
     // A handful of input lines answers the lookups at a point by a plain scan, which the quadtree
     // walk costs several times over. False when the input is too big or holds a lone vertex.

@@ -1,4 +1,5 @@
 #include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
@@ -117,6 +118,66 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
         bool equal(const xy& a, const xy& b) const override { return a == b; }
     };
     EXPECT_TRUE(bMayMeetAlong(tree, Plain(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
+}
+
+// The repair at a point asks once for all the lines there before asking line by line: the one walk
+// must never say nothing is there while the walk along any of them would find something.
+TEST(PSONearLines, NothingAlongAnyOnlyWhenNothingAlongEach)
+{
+    using CompGeom::PolygonSetOps::bMayMeetAlongAny;
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    std::vector<xy> chain;
+    xy p = origin;
+    for (int i = 0; i < 300; ++i)
+    {
+        chain.push_back(p);
+        p = p + xy(0.3 + unit(rng), (unit(rng) - 0.5) * 0.6);
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        tree.tryInsertLine(cmp, line(chain[i], chain[i + 1]));
+    for (int i = 0; i < 60; ++i)
+    {
+        const xy a(origin.x + unit(rng) * 300.0, origin.y + (unit(rng) - 0.5) * 4.0);
+        if (i % 3 == 0)
+            tree.tryInsertPoint(cmp, a);
+        else
+            tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 3.0, (unit(rng) - 0.5) * 3.0)));
+    }
+
+    int quiet = 0, some = 0;
+    for (int k = 0; k < 3000; ++k)
+    {
+        // Two to four segments from one point near the border: a line split there, a star, strays.
+        const xy& base = chain[static_cast<std::size_t>(unit(rng) * (chain.size() - 1))];
+        const xy at = base + xy(unit(rng) - 0.5, unit(rng) - 0.5) * (k % 3 == 0 ? 0.0 : 3.0);
+        const std::size_t n = 2 + static_cast<std::size_t>(unit(rng) * 3.0);
+        std::vector<line> segments;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double angle = unit(rng) * 6.283;
+            const double len = 0.2 + unit(rng) * (k % 4 == 0 ? 20.0 : 2.0);
+            const xy far = at + xy(std::cos(angle), std::sin(angle)) * len;
+            segments.push_back(i % 2 == 0 ? line(at, far) : line(far, at));
+        }
+        bool each = false;
+        for (const line& s : segments)
+            each = bMayMeetAlong(tree, cmp, s) || each;
+        const bool any = bMayMeetAlongAny(tree, cmp, segments.data(), segments.size(), tree.findPoint(cmp, base));
+        EXPECT_TRUE(any || !each) << "case " << k;
+        quiet += any ? 0 : 1;
+        some += each ? 1 : 0;
+    }
+    EXPECT_GT(quiet, 300);
+    EXPECT_GT(some, 300);
+    // Too many segments for the one walk: nothing is settled.
+    std::vector<line> many(CompGeom::PolygonSetOps::kMaxSegmentsAlong + 1,
+                           line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50));
+    EXPECT_TRUE(bMayMeetAlongAny(tree, cmp, many.data(), many.size()));
+    EXPECT_FALSE(bMayMeetAlongAny(tree, cmp, many.data(), 2));
 }
 
 // The straight merge of two border lines goes ahead only when no other line meets the merged one.
@@ -264,4 +325,102 @@ TEST(PSONearLines, GatheredLinesGiveTheTreesNearestLineWithinFourMargins)
         }
     }
     EXPECT_GT(trusted, 500);
+}
+
+// The noder's filters pass over a line carrying straight on from another's end without the full
+// meeting test: wherever the shortcut says so, the full test must find no hit, under every skip
+// flag the searches use; and it must say so for the plain continuations it is there for.
+TEST(PSONearLines, StraightOnFromASharedEndIsNeverAMeetingHit)
+{
+    using CompGeom::PolygonSetOps::bStraightOnFromSharedEnd;
+    const double eps = 0.01;
+    const epsilonDoubleComparer cmp(eps);
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+
+    struct Case
+    {
+        line a;
+        line b;
+        bool straightOn; // the answer expected, where the case fixes it
+        bool fixed;
+    };
+    std::vector<Case> cases;
+    const xy t = origin + xy(3.0, 2.0);
+    const xy p = origin;
+    // Hand cases: a runs p -> t; b starts at t.
+    const xy dir = (t - p) * (1.0 / std::hypot(3.0, 2.0));
+    const xy across(-dir.y, dir.x);
+    cases.push_back({line(p, t), line(t, t + dir * 2.0), true, true});                  // on along
+    cases.push_back({line(p, t), line(t, t + dir * 2.0 + across * 0.005), true, true}); // within the tolerance
+    cases.push_back({line(p, t), line(t, t - dir * 1.0), false, true});                 // back over a
+    cases.push_back({line(p, t), line(t, t + across * 2.0), false, true});              // square off
+    cases.push_back({line(p, t), line(t, t + dir * 0.005), false, true});               // shorter than the tolerance
+    cases.push_back({line(p, t), line(t, p), false, true});                             // the reverse
+    cases.push_back({line(p, t), line(t + xy(1e-9, 0.0), t + dir * 2.0), false, true}); // ends not exactly shared
+    cases.push_back({line(p, t), line(t, t + dir * 0.015), true, true});                // just beyond the reach
+    // Drawn cases round the straight continuation and round the turn straight back, in every
+    // orientation of the two lines: lengths from under the tolerance to metres, and offsets
+    // of the far end across the line near the tolerance.
+    for (int k = 0; k < 20000; ++k)
+    {
+        const double lenA = (k % 7 == 0 ? 0.02 : 0.5) * (0.2 + unit(rng) * 10.0);
+        const double lenB = (k % 5 == 0 ? 0.003 : 0.5) * (0.2 + unit(rng) * 10.0);
+        const double heading = unit(rng) * 6.283;
+        const double bend = (unit(rng) - 0.5) * 0.02;
+        const double turn = k % 3 == 0 ? (unit(rng) - 0.5) * 6.283 : (k % 3 == 1 ? bend : 3.1416 + bend);
+        const xy u(std::cos(heading), std::sin(heading));
+        const xy v(std::cos(heading + turn), std::sin(heading + turn));
+        const xy shared = origin + xy(unit(rng) * 100.0, unit(rng) * 100.0);
+        const xy farA = shared - u * lenA;
+        const xy farB = shared + v * lenB + xy(-v.y, v.x) * ((unit(rng) - 0.5) * 4.0 * eps);
+        line a(farA, shared), b(shared, farB);
+        if (k & 1)
+            a = line(a.stP2, a.stP1);
+        if (k & 2)
+            b = line(b.stP2, b.stP1);
+        cases.push_back({a, b, false, false});
+    }
+
+    int straight = 0, hits = 0;
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+        const Case& c = cases[k];
+        const bool shortcut = bStraightOnFromSharedEnd(cmp, c.a, c.b);
+        if (c.fixed)
+        {
+            EXPECT_EQ(shortcut, c.straightOn) << "hand case " << k;
+        }
+        // Symmetric in the two lines.
+        EXPECT_EQ(bStraightOnFromSharedEnd(cmp, c.b, c.a), shortcut) << "case " << k;
+        Tree tree;
+        const LineInfo* l = tree.tryInsertLine(cmp, c.b);
+        if (l == nullptr)
+            continue;
+        bool anyHit = false;
+        for (const bool skipSame : {false, true})
+            for (const bool skipReversed : {false, true})
+            {
+                const bool hit = DarkNode::isMeetingHit(cmp, c.a, l, skipSame, skipReversed, true);
+                anyHit = anyHit || hit;
+                if (shortcut)
+                {
+                    EXPECT_FALSE(hit) << "case " << k << " skipSame " << skipSame << " skipReversed " << skipReversed;
+                }
+            }
+        straight += shortcut ? 1 : 0;
+        hits += anyHit ? 1 : 0;
+    }
+    EXPECT_GT(straight, 5000);
+    EXPECT_GT(hits, 1000);
+
+    // Without a clear margin there is no shortcut.
+    class Plain : public doubleComparer
+    {
+    public:
+        bool equal(double x, double y) const override { return x == y; }
+        bool equal(const xy& x, const xy& y) const override { return x == y; }
+    };
+    EXPECT_FALSE(bStraightOnFromSharedEnd(Plain(), line(p, t), line(t, t + dir * 2.0)));
 }

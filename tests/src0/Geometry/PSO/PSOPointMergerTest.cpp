@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 using namespace CompGeom::PolygonSetOps;
@@ -91,6 +94,72 @@ TEST_F(PSOPointMerger, SplitAgainAfterTheUnionChangedDoesItsWork)
     EXPECT_EQ(u.lineCount(), 5u);
     EXPECT_EQ(degreeAt(u, kAt), 2u);
     EXPECT_EQ(degreeAt(m_input, kAt), 2u);
+}
+
+// The repair after a merge starts from the lines of the vertex the merge put at the target, not from
+// a walk: a merge must leave no line within reach of the target but those ending at that vertex.
+// Drawn stars, fans and near-misses round the target, merged from the target alone or with a
+// neighbour, in the union and in a tree of its own.
+TEST(PSOPointMergerPlaced, AfterAMergeTheTargetsVertexHoldsEveryLineThere)
+{
+    const epsilonDoubleComparer cmp(0.01);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int checked = 0;
+    for (int k = 0; k < 300; ++k)
+    {
+        UnionCollector collector(cmp, 0, false);
+        Tree input;
+        Tree& u = *collector.tree();
+        const xy target(500000.0 + unit(rng) * 10.0, 5400000.0 + unit(rng) * 10.0);
+        const auto around = [&](double r)
+        {
+            const double angle = unit(rng) * 6.283;
+            return target + xy(std::cos(angle), std::sin(angle)) * r;
+        };
+        for (int i = 0; i < 12; ++i)
+        {
+            const int kind = static_cast<int>(unit(rng) * 4.0);
+            if (kind == 0) // ends at or just off the target
+                u.tryInsertLine(cmp, line(around(unit(rng) * 0.012), around(0.5 + unit(rng) * 3.0)));
+            else if (kind == 1) // passes through or just by it
+            {
+                const xy a = around(0.5 + unit(rng) * 3.0);
+                const xy by = target + (target - a) * (0.5 + unit(rng)) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * 0.02;
+                u.tryInsertLine(cmp, line(a, by));
+            }
+            else if (kind == 2) // starts near, the other way
+                u.tryInsertLine(cmp, line(around(0.5 + unit(rng) * 3.0), around(unit(rng) * 0.012)));
+            else // elsewhere
+                u.tryInsertLine(cmp, line(around(0.05 + unit(rng) * 4.0), around(0.05 + unit(rng) * 4.0)));
+        }
+        input.tryInsertLine(cmp, line(around(2.0), around(2.0)));
+        collector.beginStep(&input);
+        {
+            AdditionSteps steps(collector);
+            CompGeom::Primitives::CPointSet sources{target};
+            if (k % 3 == 0)
+                sources.insert(around(unit(rng) * 0.012));
+            steps.merger.mergeToPoint(target, sources, &u, nullptr, collector.changed());
+        }
+        collector.endStep();
+        LineInfoSet walked;
+        u.collectLines(cmp, target, walked, false);
+        const BlackNode* v = u.findPoint(cmp, target);
+        if (v == nullptr)
+        {
+            EXPECT_TRUE(walked.empty()) << "case " << k;
+            continue;
+        }
+        EXPECT_TRUE(v->point() == target) << "case " << k;
+        LineInfoSet held;
+        held.insert(v->startingLines());
+        held.insert(v->endingLines());
+        ASSERT_EQ(held.size(), walked.size()) << "case " << k;
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), walked.begin())) << "case " << k;
+        checked += held.size() >= 2 ? 1 : 0;
+    }
+    EXPECT_GT(checked, 200);
 }
 
 } // namespace
