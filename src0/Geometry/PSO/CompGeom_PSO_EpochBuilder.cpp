@@ -34,12 +34,18 @@ void EpochBuilder::merge(const std::vector<xy>& ccwRing, bool closingFirst)
     m_collector->addRing(ccwRing, closingFirst);
 }
 
+void EpochBuilder::merge(std::initializer_list<xy> ccwRing)
+{
+    m_ring.assign(ccwRing);
+    m_collector->addRing(m_ring, false);
+}
+
 void EpochBuilder::appendTri(const xy& p1, const xy& p2, const xy& p3)
 {
     if (eSideOfLine(p3, line(p1, p2)) == ESide::Right)
-        merge({p1, p3, p2}, false);
+        merge({p1, p3, p2});
     else
-        merge({p1, p2, p3}, false);
+        merge({p1, p2, p3});
 }
 
 void EpochBuilder::appendQuad(const xy& p1, const xy& p2, const xy& p3, const xy& p4)
@@ -54,9 +60,9 @@ void EpochBuilder::appendQuad(const xy& p1, const xy& p2, const xy& p3, const xy
     const bool clockwise =
         area.m_area != 0.0 ? area.m_area < 0.0 : eSideOfLine(p3, line(p1, p2)) == ESide::Right;
     if (clockwise)
-        merge({p1, p4, p3, p2}, false);
+        merge({p1, p4, p3, p2});
     else
-        merge({p1, p2, p3, p4}, false);
+        merge({p1, p2, p3, p4});
 }
 
 void EpochBuilder::appendTri(const xy& p1, const xy& p2, const xy& p3, CGI::EIntersectionLocation loc, const xy& p4)

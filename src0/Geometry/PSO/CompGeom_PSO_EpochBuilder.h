@@ -6,6 +6,7 @@
 #include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,11 @@ public:
 
 private:
     void merge(const std::vector<xy>& ccwRing, bool closingFirst);
+    // A sweep's triangle or quadrilateral, through a ring kept from call to call.
+    void merge(std::initializer_list<xy> ccwRing);
 
     std::unique_ptr<UnionCollector> m_collector;
+    std::vector<xy> m_ring;
 };
 
 } // namespace CompGeom::PolygonSetOps

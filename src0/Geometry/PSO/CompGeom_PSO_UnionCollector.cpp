@@ -4,6 +4,7 @@
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
+#include "Geometry/PSO/CompGeom_PSO_RingOrder.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -173,15 +174,16 @@ namespace
 
 constexpr unsigned int kMaxCrossingsChecked = 64;
 
-// True when two of the lines cross at a point inside both (not at a shared end).
-bool bLinesCrossEachOther(const std::vector<line>& lines)
+// True when two of the n lines lineAt gives cross at a point inside both (not at a shared end).
+template <class LineAt>
+bool bLinesCross(std::size_t n, const LineAt& lineAt)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        const line& a = lines[i];
-        for (std::size_t j = i + 1; j < lines.size(); ++j)
+        const line a = lineAt(i);
+        for (std::size_t j = i + 1; j < n; ++j)
         {
-            const line& b = lines[j];
+            const line b = lineAt(j);
             if (std::max(a.stP1.x, a.stP2.x) < std::min(b.stP1.x, b.stP2.x) ||
                 std::max(b.stP1.x, b.stP2.x) < std::min(a.stP1.x, a.stP2.x) ||
                 std::max(a.stP1.y, a.stP2.y) < std::min(b.stP1.y, b.stP2.y) ||
@@ -200,6 +202,18 @@ bool bLinesCrossEachOther(const std::vector<line>& lines)
         }
     }
     return false;
+}
+
+bool bLinesCrossEachOther(const std::vector<line>& lines)
+{
+    return bLinesCross(lines.size(), [&](std::size_t i) { return lines[i]; });
+}
+
+// The same for the sides of a ring, without making its lines first.
+bool bLinesCrossEachOther(const std::vector<xy>& ring)
+{
+    const std::size_t n = ring.size();
+    return bLinesCross(n, [&](std::size_t i) { return line(ring[i], ring[i + 1 < n ? i + 1 : 0]); });
 }
 
 // The lines of an input small enough for the crossing check, in the tree's order (that of its
@@ -279,17 +293,37 @@ void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vecto
         reportSelfCrossing(m_id);
         return;
     }
-    runAddition(input, inputArea, nullptr);
+    runAddition(input, inputArea, nullptr, nullptr);
 }
 
 void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
 {
     m_inputReadSerial = 0;
+    const std::size_t n = ccwRing.size();
+    if (empty() && n >= 2)
+    {
+        // A small ring's order is worked out without a tree, where that can be told for sure.
+        std::size_t order[kRingOrderMaxPoints];
+        if (bRingPointOrder(m_comparer, ccwRing.data(), n, order))
+        {
+            m_overlap->clear();
+            m_areaCalc.m_area = 0.0;
+            if (n > 3 && bLinesCrossEachOther(ccwRing))
+            {
+                reportSelfCrossing(m_id);
+                return;
+            }
+            if (m_ringInput == nullptr)
+                m_ringInput = std::make_unique<Tree>();
+            runAddition(m_ringInput.get(), 0.0, &ccwRing, order);
+            return;
+        }
+    }
     // The ring's points go into a tree of their own first: the union takes them in that tree's
     // order, as addPolygons would, so that its tree grows the same.
     Tree input;
     std::vector<BlackNode*> vertices;
-    vertices.reserve(ccwRing.size());
+    vertices.reserve(n);
     for (const xy& p : ccwRing)
     {
         const auto pnt = input.tryInsertPoint(m_comparer, p, nullptr);
@@ -298,7 +332,6 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
         SV_ASSERT(pnt.second);
         vertices.push_back(pnt.first);
     }
-    const std::size_t n = vertices.size();
     if (!empty())
     {
         if (closingFirst && n > 1)
@@ -314,41 +347,38 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
     m_areaCalc.m_area = 0.0;
     if (n < 2)
         return;
-    if (n <= kMaxCrossingsChecked)
+    if (n <= kMaxCrossingsChecked && bLinesCrossEachOther(ccwRing))
     {
-        std::vector<line> lines;
-        lines.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            lines.emplace_back(ccwRing[i], ccwRing[(i + 1) % n]);
-        if (bLinesCrossEachOther(lines))
-        {
-            reportSelfCrossing(m_id);
-            return;
-        }
+        reportSelfCrossing(m_id);
+        return;
     }
-    runAddition(&input, 0.0, &vertices);
-}
-
-// The ring into the empty union: its points in the order of the input's tree, then from each of
-// them in that order the line to its successor, as addPolygons puts a ring into an empty union.
-void UnionCollector::insertRing(const std::vector<BlackNode*>& ring, CPointSet& added)
-{
-    const std::size_t n = ring.size();
     std::vector<std::pair<const BlackNode*, std::size_t>> index;
     index.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        index.emplace_back(ring[i], i);
+        index.emplace_back(vertices[i], i);
     std::sort(index.begin(), index.end());
-    auto position = [&](const BlackNode* v)
+    std::vector<std::size_t> order;
+    order.reserve(n);
+    for (auto it = input.firstPoint(); it != input.pointsEnd(); ++it)
     {
-        const auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(v, std::size_t{0}));
-        SV_ASSERT(it != index.end() && it->first == v);
-        return it->second;
-    };
-    std::vector<BlackNode*> made(n, nullptr);
-    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+        const auto at = std::lower_bound(index.begin(), index.end(), std::make_pair(it.node(), std::size_t{0}),
+                                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        SV_ASSERT(at != index.end() && at->first == it.node());
+        order.push_back(at->second);
+    }
+    runAddition(&input, 0.0, &ccwRing, order.data());
+}
+
+// The ring into the empty union: its points in the order given (that of a tree holding them),
+// then from each of them in that order the line to its successor, as addPolygons puts a ring into
+// an empty union. Every point gets a line, so none is left orphaned.
+void UnionCollector::insertRing(const std::vector<xy>& ring, const std::size_t* order)
+{
+    const std::size_t n = ring.size();
+    m_ringVertices.assign(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i)
     {
-        const xy p = *it;
+        const xy& p = ring[order[i]];
         // The ring's points are apart under the comparer, so none of them is in the union yet.
         BlackNode* v = m_tree->tryInsertAbsentPoint(m_comparer, p);
         if (v == nullptr)
@@ -361,18 +391,18 @@ void UnionCollector::insertRing(const std::vector<BlackNode*>& ring, CPointSet& 
                      d.print("Error: The union refused an input point: ", p);
                  });
         }
-        made[position(it.node())] = v;
-        added.insert(p);
+        m_ringVertices[order[i]] = v;
     }
-    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        const std::size_t i = position(it.node());
-        if (LineInfo* ln = m_tree->tryInsertLine(made[i], made[(i + 1) % n], lineFactory()).first)
+        const std::size_t k = order[i];
+        if (LineInfo* ln = m_tree->tryInsertLine(m_ringVertices[k], m_ringVertices[(k + 1) % n], lineFactory()).first)
             m_changed->insert(ln);
     }
 }
 
-void UnionCollector::runAddition(Tree* input, double inputArea, const std::vector<BlackNode*>* ring)
+void UnionCollector::runAddition(Tree* input, double inputArea, const std::vector<xy>* ring,
+                                  const std::size_t* ringOrder)
 {
     // The areas are put back from here after a failure: the journal may no longer hold the
     // entries that would restore them.
@@ -389,7 +419,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         const ChangeDecider* decided = nullptr;
         std::vector<const BlackNode*> gone;
         if (ring != nullptr)
-            insertRing(*ring, added);
+            insertRing(*ring, ringOrder);
         else
             steps.merger.addInputPoints(added);
         if (ring != nullptr || m_tree->lineCount() == 0)
@@ -420,7 +450,8 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
             }
             decided = &steps.decider;
         }
-        removeOrphanInputPoints(added, decided, gone);
+        if (ring == nullptr)
+            removeOrphanInputPoints(added, decided, gone);
         if (m_simplifyStraightLines)
             steps.cleaner.simplifyStraightLines(40);
         if (m_removeSlivers)

@@ -11,6 +11,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -119,10 +120,12 @@ private:
     const std::vector<const PMQT::LineInfo*>* inputLinesAsRead() const;
     // smallInput: the input's lines when it is small enough for the crossing check, else null.
     void addPolygons(PMQT::Tree* input, double inputArea, const std::vector<line>* smallInput);
-    // The addition once the input passed its checks. With ring given, the union is empty and the
-    // input holds only the points of a ring, ring listing the input's vertices in the ring's order.
-    void runAddition(PMQT::Tree* input, double inputArea, const std::vector<PMQT::BlackNode*>* ring);
-    void insertRing(const std::vector<PMQT::BlackNode*>& ring, CompGeom::Primitives::CPointSet& added);
+    // The addition once the input passed its checks. With ring given, the union is empty and takes
+    // the ring's points in the order of ringOrder (their indices in a tree holding them); the input
+    // then has no lines.
+    void runAddition(PMQT::Tree* input, double inputArea, const std::vector<xy>* ring,
+                     const std::size_t* ringOrder);
+    void insertRing(const std::vector<xy>& ring, const std::size_t* ringOrder);
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
     // With decider given, the lines added end at the union vertices it looked up where those
     // outlive the removals, instead of at vertices looked up again.
@@ -159,6 +162,10 @@ private:
     std::unique_ptr<ChangeDeciderLists> m_decisionLists;
     std::unique_ptr<LineNoderLists> m_noderLists;
     std::vector<const PMQT::LineInfo*> m_inputRead;
+    // The input of a ring whose order was worked out without a tree: always empty.
+    std::unique_ptr<PMQT::Tree> m_ringInput;
+    // The union's vertices of the ring being put in, by the ring's index.
+    std::vector<PMQT::BlackNode*> m_ringVertices;
     uint64_t m_inputReadSerial = 0; // 0: nothing read
 };
 

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -334,5 +336,47 @@ TEST(PSOEpochBuilder, RingBuiltOnceEqualsRingBuiltTwice)
             addRingAsTree(twice, ring, c.closingFirst);
             EXPECT_EQ(treeLayout(*once.tree()), treeLayout(*twice.tree())) << c.name;
         }
+    }
+}
+
+// Random triangles and quadrilaterals on a grid (points on split lines and square edges, some
+// within the tolerance of them) put straight into an empty union give the tree the long way does.
+TEST(PSOEpochBuilder, RandomSmallRingsBuiltOnceEqualBuiltTwice)
+{
+    const epsilonDoubleComparer cmp(1e-6);
+    std::mt19937 rng(1215);
+    std::uniform_int_distribution<int> cell(-12, 12);
+    const double offsets[] = {0.0, 0.0, 0.0, 1e-9, -4e-7, 1.1e-6, 3e-6};
+    std::uniform_int_distribution<std::size_t> offset(0, std::size(offsets) - 1);
+    for (int round = 0; round < 3000; ++round)
+    {
+        const double scale = round % 2 == 0 ? 0.5 : 4.0;
+        std::vector<xy> ring;
+        for (int i = 0; i < 3 + round % 2; ++i)
+            ring.emplace_back(535000.0 + cell(rng) * scale + offsets[offset(rng)],
+                              4250300.0 + cell(rng) * scale + offsets[offset(rng)]);
+        // Counter-clockwise about the centre: simple for a triangle, and for most quadrilaterals.
+        xy c(0, 0);
+        for (const xy& p : ring)
+            c = xy(c.x + p.x / ring.size(), c.y + p.y / ring.size());
+        std::sort(ring.begin(), ring.end(), [&](const xy& a, const xy& b)
+                  { return std::atan2(a.y - c.y, a.x - c.x) < std::atan2(b.y - c.y, b.x - c.x); });
+        AreaCalculator area;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            area.add(ring[i], ring[(i + 1) % ring.size()]);
+        // A ring's points must be apart under the comparer.
+        bool apart = area.m_area > 1e-3;
+        for (std::size_t i = 0; apart && i < ring.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                apart = apart && !cmp.equal(ring[i], ring[j]);
+        if (!apart)
+            continue;
+        UnionCollector once(cmp, 101, false);
+        UnionCollector twice(cmp, 101, false);
+        once.setTrackOverlaps(false);
+        twice.setTrackOverlaps(false);
+        once.addRing(ring, round % 3 == 0);
+        addRingAsTree(twice, ring, round % 3 == 0);
+        ASSERT_EQ(treeLayout(*once.tree()), treeLayout(*twice.tree())) << round;
     }
 }
