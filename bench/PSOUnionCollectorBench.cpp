@@ -20,7 +20,6 @@
 // lines, the overlaps summed over all additions) so that a change of the collector can be checked to
 // give the same union; --check prints it after every tenth as well.
 #include "Geometry/CompGeom/DoubleComparer.h"
-#include "Geometry/PMQT/CompGeom_PMQT_BulkLoad.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -87,21 +86,17 @@ struct Collector
     // Out of line so that a profiler can count one addition, input tree included.
     [[gnu::noinline]] void add(const doubleComparer& cmp, const Quads& quads)
     {
-        // The corners, then the edges between them, put in at once: the same tree as inserting
-        // them one by one.
+        // The corners first, then the edges between them: the same tree as inserting edge by edge,
+        // but a corner inserted before the edges splits empty squares, not squares holding lines.
         Tree input;
-        points.clear();
-        edges.clear();
+        corners.clear();
         for (const auto& q : quads)
-        {
-            const auto base = static_cast<unsigned>(points.size());
-            for (unsigned i = 0; i < 4; ++i)
-            {
-                points.push_back(q[i]);
-                edges.emplace_back(base + i, base + (i + 1) % 4);
-            }
-        }
-        BulkLoad::insert(input, cmp, points, edges, true, nullptr, nullptr, corners, nullptr);
+            for (const xy& p : q)
+                corners.push_back(input.tryInsertPoint(cmp, p, nullptr).first);
+        for (std::size_t k = 0; k < corners.size(); k += 4)
+            for (std::size_t i = 0; i < 4; ++i)
+                if (corners[k + i] != nullptr && corners[k + (i + 1) % 4] != nullptr)
+                    input.tryInsertLine(corners[k + i], corners[k + (i + 1) % 4]);
         union0.addPolygons(&input);
         overlapSum += union0.totalArea();
         journalEntries += union0.journal()->size();
@@ -117,8 +112,6 @@ struct Collector
     }
 
     UnionCollector union0;
-    std::vector<xy> points;
-    std::vector<BulkLoad::Ends> edges;
     std::vector<BlackNode*> corners;
     double overlapSum = 0.0;
     std::size_t journalEntries = 0;

@@ -198,9 +198,6 @@ public:
                      double errorRadius) const;
 
 private:
-    // Fills an empty tree with a known set in one pass (CompGeom_PMQT_BulkLoad.h).
-    friend class BulkLoad;
-
     std::pair<BlackNode*, bool> insertPoint(const doubleComparer& cmp, const xy& p, const BlackNodeFactory* factory,
                                             bool lookUp);
     NonWhiteNode* expandFootprint(NonWhiteNode* node, const xy& p);
