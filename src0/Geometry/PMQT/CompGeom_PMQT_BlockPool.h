@@ -3,7 +3,6 @@
 // of their size is far cheaper than the general heap.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <new>
 
@@ -23,17 +22,8 @@ namespace BlockPoolDetail
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = kLargest / kGrain;
-// Up to this many bytes a class: enough for a dropped copy or key frame of a large level to be
-// taken again from the lists. Handed back to the heap one by one instead, they leave it so split
-// up that later compactions and key-frame loads of a long job spend much of their time in it.
-constexpr std::size_t kKeepBytes = std::size_t(4) << 20;
-constexpr std::array<unsigned, kClasses> kKeep = []
-{
-    std::array<unsigned, kClasses> keep{};
-    for (std::size_t c = 0; c < kClasses; ++c)
-        keep[c] = static_cast<unsigned>(kKeepBytes / ((c + 1) * kGrain));
-    return keep;
-}();
+// Enough for what a large addition drops and the next one takes again.
+constexpr unsigned kKeep = 8192;
 
 struct Free
 {
@@ -77,7 +67,7 @@ inline thread_local Lists t_lists;
 
 // Per-thread free lists by size class (multiples of 16 bytes up to kLargest). A block is an
 // ordinary heap allocation of its class's size, so it may be freed on any thread, and a thread's
-// lists go back to the heap when it ends; each list keeps at most kKeepBytes. Larger sizes
+// lists go back to the heap when it ends; each list keeps a bounded number of blocks. Larger sizes
 // go straight to the heap. In sanitizer builds every call goes to the heap, so that use after
 // release is still caught.
 class BlockPool
@@ -105,13 +95,6 @@ public:
         return ::operator new(size);
     }
 
-    // How many blocks of the class of size this thread's list holds (0 when the pool is bypassed).
-    static unsigned keptBlocks(std::size_t size) noexcept
-    {
-        using namespace BlockPoolDetail;
-        return size != 0 && size <= kLargest ? t_lists.count[(size - 1) / kGrain] : 0;
-    }
-
     static void release(void* p, std::size_t size) noexcept
     {
         using namespace BlockPoolDetail;
@@ -122,7 +105,7 @@ public:
         {
             const std::size_t c = (size - 1) / kGrain;
             Lists& lists = t_lists;
-            if (!lists.closed && lists.count[c] < kKeep[c])
+            if (!lists.closed && lists.count[c] < kKeep)
             {
                 Free* b = static_cast<Free*>(p);
                 b->next = lists.head[c];

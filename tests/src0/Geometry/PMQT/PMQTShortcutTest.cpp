@@ -128,29 +128,6 @@ TEST(PMQTShortcut, PooledBlocksHoldTheirBytesAndComeBackBySize)
 #endif
 }
 
-#ifndef SV_BLOCKPOOL_BYPASS
-// A dropped large level comes back to the lists, but a thread keeps only a bounded amount of it.
-TEST(PMQTShortcut, AThreadKeepsAtMostItsBoundOfDroppedBlocks)
-{
-    std::thread worker(
-        []
-        {
-            constexpr std::size_t size = 112;
-            const unsigned bound = BlockPoolDetail::kKeep[(size - 1) / BlockPoolDetail::kGrain];
-            EXPECT_EQ(std::size_t(bound) * size, BlockPoolDetail::kKeepBytes - BlockPoolDetail::kKeepBytes % size);
-            std::vector<void*> blocks(bound + 100);
-            for (void*& p : blocks)
-                p = BlockPool::allocate(size);
-            for (void* p : blocks)
-                BlockPool::release(p, size);
-            EXPECT_EQ(BlockPool::keptBlocks(size), bound);
-            EXPECT_EQ(BlockPool::keptBlocks(size - 15), bound); // the same class
-            EXPECT_EQ(BlockPool::keptBlocks(size + 16), 0u);
-        });
-    worker.join();
-}
-#endif
-
 // Nodes and lines made on one thread may be freed on another, and a thread that ends hands its
 // lists back: trees built and destroyed on worker threads stay whole.
 TEST(PMQTShortcut, TreesLiveAcrossThreads)
