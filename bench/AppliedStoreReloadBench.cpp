@@ -6,8 +6,9 @@
 // of each level is compared with the area its own border encloses.
 //
 // At the end of the job each level is written as a key frame and loaded back into a fresh store a few
-// times: the median thread processor time and wall time of the load, and whether the loaded lines and
-// area equal the store's.
+// times, first while the job's coverage is still held and then after it is cleared, as the console
+// clears it before it opens another job: the median thread processor time and wall time of the load,
+// and whether the loaded lines and area equal the store's.
 //
 // --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
 // larger of K kilobytes and M times the last key frame; the store's own bound by default), --never
@@ -379,23 +380,42 @@ void BM_ReloadJob(benchmark::State& state)
                     100.0 * worstAreaDiff[0], 100.0 * worstAreaDiff[1]);
         std::printf("|total - net - overlap total| / total: worst %.5f %% (at a total of %.0f m2), at the end %.5f %%\n",
                     100.0 * worstSplit, worstSplitTotal, 100.0 * endSplit);
-        double keyFrameMs[2] = {0.0, 0.0};
+        // Each level's key frame loaded into a fresh store twice: while the job's coverage is still
+        // held (its heap split up by the whole job), and after it is cleared, as the console clears
+        // it before it opens another job.
+        std::vector<std::uint8_t> frame[2];
+        std::uint64_t hash[2] = {0, 0};
+        double area[2] = {0.0, 0.0};
         for (std::size_t l = 0; l < 2; ++l)
         {
-            std::vector<std::uint8_t> frame;
-            store.serializeKeyFrame(l, std::back_inserter(frame));
-            const SKeyFrameLoad k = keyFrameLoad(frame, l, cmp);
-            vPrintKeyFrameLoad(l, frame.size(), k);
-            std::printf("  loaded back as stored: %s\n",
-                        k.hash == levelHash(store, l) && k.area == store.appliedArea(l) ? "yes" : "NO");
-            keyFrameMs[l] = k.threadMs;
+            store.serializeKeyFrame(l, std::back_inserter(frame[l]));
+            hash[l] = levelHash(store, l);
+            area[l] = store.appliedArea(l);
             if (!set.saveFolder.empty())
                 std::ofstream(AppliedRegionsFile::fileName(set.saveFolder, l), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+                    .write(reinterpret_cast<const char*>(frame[l].data()), static_cast<std::streamsize>(frame[l].size()));
+        }
+        double keyFrameMs[2] = {0.0, 0.0};
+        double heldMs[2] = {0.0, 0.0};
+        for (int cleared = 0; cleared < 2; ++cleared)
+        {
+            if (cleared == 1)
+                store.clearAll();
+            std::printf("%s\n", cleared == 0 ? "key frames loaded while the job's coverage is held:"
+                                               : "key frames loaded after the job's coverage is cleared:");
+            for (std::size_t l = 0; l < 2; ++l)
+            {
+                const SKeyFrameLoad k = keyFrameLoad(frame[l], l, cmp);
+                vPrintKeyFrameLoad(l, frame[l].size(), k);
+                std::printf("  loaded back as stored: %s\n", k.hash == hash[l] && k.area == area[l] ? "yes" : "NO");
+                (cleared == 1 ? keyFrameMs : heldMs)[l] = k.threadMs;
+            }
         }
         std::fflush(stdout);
         state.counters["key_frame0_ms"] = keyFrameMs[0];
         state.counters["key_frame1_ms"] = keyFrameMs[1];
+        state.counters["key_frame0_held_ms"] = heldMs[0];
+        state.counters["key_frame1_held_ms"] = heldMs[1];
         state.counters["fixes"] = static_cast<double>(fixes.size());
         state.counters["worst_load_ms"] = worstLoadMs;
         state.counters["max_bytes"] = maxBytes;
