@@ -72,6 +72,34 @@ xy stChildCorner(const xy& sw, double w, int q)
     }
 }
 
+// The square twice as wide that a root of square (sw, w) grows into towards p; returns the
+// quadrant the old root takes in it.
+int iGrowTowards(xy& sw, double& w, const xy& p)
+{
+    const bool south = p.y <= sw.y + w / 2.0;
+    const bool east = p.x > sw.x + w / 2.0;
+    int index = 0;
+    if (south && east)
+    {
+        sw = xy(sw.x, sw.y - w);
+        index = NW;
+    }
+    else if (south)
+    {
+        sw = xy(sw.x - w, sw.y - w);
+        index = NE;
+    }
+    else if (east)
+        index = SW;
+    else
+    {
+        sw = xy(sw.x - w, sw.y);
+        index = SE;
+    }
+    w = 2.0 * w;
+    return index;
+}
+
 const BlackNodeFactory& defaultBlackNodeFactory()
 {
     static const BlackNodeFactory s_factory;
@@ -389,32 +417,10 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 {
     while (!node->containsPoint(p))
     {
-        const double w = node->width();
-        const double x = node->southWest().x, y = node->southWest().y;
-        const bool south = p.y <= y + w / 2.0;
-        const bool east = p.x > x + w / 2.0;
-        std::unique_ptr<GreyNode> grey;
-        int index = 0;
-        if (south && east)
-        {
-            grey = std::make_unique<GreyNode>(xy(x, y - w), 2.0 * w);
-            index = NW;
-        }
-        else if (south)
-        {
-            grey = std::make_unique<GreyNode>(xy(x - w, y - w), 2.0 * w);
-            index = NE;
-        }
-        else if (east)
-        {
-            grey = std::make_unique<GreyNode>(xy(x, y), 2.0 * w);
-            index = SW;
-        }
-        else
-        {
-            grey = std::make_unique<GreyNode>(xy(x - w, y), 2.0 * w);
-            index = SE;
-        }
+        xy sw = node->southWest();
+        double w = node->width();
+        const int index = iGrowTowards(sw, w, p);
+        auto grey = std::make_unique<GreyNode>(sw, w);
         grey->setChild(index, node);
         Node* replacement = grey->coalesce();
         // The root's slot takes the new grey node, or a lone leaf that made it needless.
@@ -1024,6 +1030,104 @@ bool Tree::validate(std::ostream& os) const
         }
     }
     return m_root.get()->validate(os) && m_directory.check(m_root.get(), os);
+}
+
+namespace
+{
+
+// Whether the root square (sw, w) holds p: open below, closed above with the split tolerance.
+// Unknown (false, with sure cleared) for a coordinate within that tolerance above the square.
+bool bRootHolds(const xy& sw, double w, const xy& p, double margin, bool& sure)
+{
+    const auto within = [&](double v, double lo, double hi)
+    {
+        if (v > hi && v - hi <= margin)
+            sure = false;
+        return lo < v && v <= hi;
+    };
+    const bool inX = within(p.x, sw.x, sw.x + w);
+    const bool inY = within(p.y, sw.y, sw.y + w);
+    return inX && inY;
+}
+
+// -1 when a comes first in the walk of square (sw, w), 1 when b does, 0 when no split keeps them
+// apart.
+int iWalkOrder(xy sw, double w, const xy& a, const xy& b)
+{
+    while (w / 2.0 >= kSmallestHalfWidth)
+    {
+        const int qa = iQuadrant(sw, w, a);
+        const int qb = iQuadrant(sw, w, b);
+        if (qa != qb)
+            return qa < qb ? -1 : 1;
+        sw = stChildCorner(sw, w, qa);
+        w /= 2.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool Tree::bInsertionOrder(const doubleComparer& cmp, const xy* points, std::size_t n, std::size_t* order)
+{
+    if (n == 0 || n > kInsertionOrderMaxPoints)
+        return false;
+    const double cmpMargin = cmp.clearMargin();
+    const double splitMargin = sharedComparer().clearMargin();
+    if (!(cmpMargin > 0.0) || !(splitMargin > 0.0))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        if (!bInReplayRange(points[i]))
+            return false;
+        // Points the comparer might call equal: the tree would hand back the first.
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::fabs(points[i].x - points[j].x) <= cmpMargin && std::fabs(points[i].y - points[j].y) <= cmpMargin)
+                return false;
+    }
+
+    // The root square as the insertions grow it: the first point's leaf (as insertPoint places
+    // it), then doubled towards each point outside it. The points already placed must fall into
+    // the old root's quadrant of the new one, else the tree holds them where a walk from its
+    // final root would not.
+    xy sw(points[0].x - 2.0, points[0].y - 2.0);
+    double w = 4.0;
+    for (std::size_t k = 1; k < n; ++k)
+    {
+        const xy& p = points[k];
+        for (;;)
+        {
+            bool sure = true;
+            const bool holds = bRootHolds(sw, w, p, splitMargin, sure);
+            if (!sure)
+                return false;
+            if (holds)
+                break;
+            const int index = iGrowTowards(sw, w, p);
+            // With one point the root is its leaf and moves without a descent.
+            for (std::size_t j = 0; k > 1 && j < k; ++j)
+                if (iQuadrant(sw, w, points[j]) != index)
+                    return false;
+        }
+    }
+
+    // The walk lists the points by their quadrants from the root down; the set is small enough
+    // for an insertion sort.
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        std::size_t j = i;
+        for (; j > 0; --j)
+        {
+            const int c = iWalkOrder(sw, w, points[order[j - 1]], points[i]);
+            if (c == 0)
+                return false;
+            if (c < 0)
+                break;
+            order[j] = order[j - 1];
+        }
+        order[j] = i;
+    }
+    return true;
 }
 
 } // namespace CompGeom::PMQT

@@ -77,6 +77,15 @@ public:
     // neighbouring doubles lie far closer than the split tolerance.
     static bool bInReplayRange(const xy& p);
 
+    // The largest point set bInsertionOrder works out.
+    static constexpr std::size_t kInsertionOrderMaxPoints = 8;
+    // Fills order[0..n) with the indices of points[0..n) in the order an empty tree lists them
+    // once they are inserted one by one from points[0] with cmp, without building the tree. False,
+    // with order unspecified, where that cannot be told for sure: more than
+    // kInsertionOrderMaxPoints points, a point the tree would refuse or cmp might call equal to
+    // another, two points no split keeps apart, or a point on the root's edge within the tolerance.
+    static bool bInsertionOrder(const doubleComparer& cmp, const xy* points, std::size_t n, std::size_t* order);
+
     void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
               const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const;
     bool validate(std::ostream& os) const;

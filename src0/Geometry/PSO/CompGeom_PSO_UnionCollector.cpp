@@ -4,7 +4,6 @@
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
-#include "Geometry/PSO/CompGeom_PSO_RingOrder.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
@@ -303,8 +302,8 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
     if (empty() && n >= 2)
     {
         // A small ring's order is worked out without a tree, where that can be told for sure.
-        std::size_t order[kRingOrderMaxPoints];
-        if (bRingPointOrder(m_comparer, ccwRing.data(), n, order))
+        std::size_t order[Tree::kInsertionOrderMaxPoints];
+        if (Tree::bInsertionOrder(m_comparer, ccwRing.data(), n, order))
         {
             m_overlap->clear();
             m_areaCalc.m_area = 0.0;

@@ -1,6 +1,5 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
-#include "Geometry/PSO/CompGeom_PSO_RingOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
 namespace
@@ -51,7 +49,7 @@ std::vector<std::size_t> treeOrder(const doubleComparer& cmp, const std::vector<
 std::vector<std::size_t> computedOrder(const doubleComparer& cmp, const std::vector<xy>& ring)
 {
     std::vector<std::size_t> order(ring.size() + 1, 99);
-    if (!bRingPointOrder(cmp, ring.data(), ring.size(), order.data()))
+    if (!Tree::bInsertionOrder(cmp, ring.data(), ring.size(), order.data()))
         return {};
     order.resize(ring.size());
     return order;
@@ -116,7 +114,7 @@ TEST(PSORingOrder, DeclinesWhatItCannotTell)
     for (const auto& c : cases)
     {
         std::vector<std::size_t> order(c.ring.size() + 1);
-        EXPECT_FALSE(bRingPointOrder(cmp, c.ring.data(), c.ring.size(), order.data())) << c.name;
+        EXPECT_FALSE(Tree::bInsertionOrder(cmp, c.ring.data(), c.ring.size(), order.data())) << c.name;
     }
 }
 
@@ -127,7 +125,7 @@ TEST(PSORingOrder, RandomRingsOnAGridEqualTheTreesOrder)
     const epsilonDoubleComparer cmp(1e-6);
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<int> cell(-24, 24);
-    std::uniform_int_distribution<int> size(2, static_cast<int>(kRingOrderMaxPoints));
+    std::uniform_int_distribution<int> size(2, static_cast<int>(Tree::kInsertionOrderMaxPoints));
     const double offsets[] = {0.0, 0.0, 0.0, 1e-9, -1e-9, 4e-7, -4e-7, 1.1e-6, -1.1e-6, 3e-6};
     std::uniform_int_distribution<std::size_t> offset(0, std::size(offsets) - 1);
     const double scales[] = {0.25, 1.0, 16.0};
