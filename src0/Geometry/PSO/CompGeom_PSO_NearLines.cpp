@@ -114,38 +114,15 @@ bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, 
 
 namespace
 {
-// Whether the walk along s, over the leaves a hit can lie in, meets a vertex or a line the tests
-// call a hit. margin > 0: the leaves within it of s, with room for the rounding of the quadrants'
-// squares; a leaf is passed when its square is apart from the box of s or wholly on one side of
-// the line through s beyond the pad.
-template <class VertexHit, class LineHit>
-bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNode* end, const VertexHit& vertexHit,
-                  const LineHit& lineHit)
+// Whether a vertex or a line in the leaves near accepts is a hit, walking from the smallest square
+// round end that holds the box [x1, x2] x [y1, y2] strictly (the root when none does): the squares
+// nest, so every leaf a walk from the root would test lies below it. Most lines are short beside
+// the tree.
+template <class Near, class VertexHit, class LineHit>
+bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2, const Near& near,
+                 const VertexHit& vertexHit, const LineHit& lineHit)
 {
-    const Node* root = tree.root();
-    if (root == nullptr || root->nodeType() == WhiteNodeType)
-        return false;
-    const double pad = margin + 1e-5;
-    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
-    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
-    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
-    const double reach = pad * std::sqrt(dx * dx + dy * dy);
-    const auto near = [&](const xy& sw, double w)
-    {
-        if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1)
-            return false;
-        int above = 0, below = 0;
-        for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
-        {
-            const double cross = dx * (c.y - s.stP1.y) - dy * (c.x - s.stP1.x);
-            above += cross > reach ? 1 : 0;
-            below += cross < -reach ? 1 : 0;
-        }
-        return above < 4 && below < 4;
-    };
     const auto* top = static_cast<const NonWhiteNode*>(root);
-    // Every leaf the walk from the root would test lies in a square that holds the box strictly:
-    // the squares nest, so the walk can start there. Most lines are short beside the tree.
     for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
     {
         const xy& sw = n->southWest();
@@ -181,6 +158,38 @@ bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNod
         },
         [&](const DarkNode& d) { return noHitIn(d.passingLines()); });
     return !clearedAll;
+}
+
+// Whether the walk along s, over the leaves a hit can lie in, meets a vertex or a line the tests
+// call a hit. margin > 0: the leaves within it of s, with room for the rounding of the quadrants'
+// squares; a leaf is passed when its square is apart from the box of s or wholly on one side of
+// the line through s beyond the pad.
+template <class VertexHit, class LineHit>
+bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNode* end, const VertexHit& vertexHit,
+                  const LineHit& lineHit)
+{
+    const Node* root = tree.root();
+    if (root == nullptr || root->nodeType() == WhiteNodeType)
+        return false;
+    const double pad = margin + 1e-5;
+    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
+    const double reach = pad * std::sqrt(dx * dx + dy * dy);
+    const auto near = [&](const xy& sw, double w)
+    {
+        if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1)
+            return false;
+        int above = 0, below = 0;
+        for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
+        {
+            const double cross = dx * (c.y - s.stP1.y) - dy * (c.x - s.stP1.x);
+            above += cross > reach ? 1 : 0;
+            below += cross < -reach ? 1 : 0;
+        }
+        return above < 4 && below < 4;
+    };
+    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit);
 }
 } // namespace
 
@@ -248,49 +257,22 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
         }
         return false;
     };
-    const auto* top = static_cast<const NonWhiteNode*>(root);
-    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
-    {
-        const xy& sw = n->southWest();
-        if (sw.x < bx1 && sw.x + n->width() > bx2 && sw.y < by1 && sw.y + n->width() > by2)
+    return bAnyHitNear(
+        root, end, bx1, bx2, by1, by2, near,
+        [&](const BlackNode& v)
         {
-            top = n;
-            break;
-        }
-    }
-    if (!near(top->southWest(), top->width()))
-        return false;
-    std::array<const LineInfo*, 16> cleared{};
-    std::size_t next = 0;
-    const auto noHitIn = [&](const LineInfoSet& lines)
-    {
-        for (const LineInfo* l : lines)
+            for (std::size_t i = 0; i < count; ++i)
+                if (!bNoVertexHit(cmp, segments[i], v, margin))
+                    return true;
+            return false;
+        },
+        [&](const LineInfo* l)
         {
-            if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
-                continue;
             for (std::size_t i = 0; i < count; ++i)
                 if (!bNoLineHit(cmp, segments[i], l, margin))
-                    return false;
-            cleared[next++ % cleared.size()] = l;
-        }
-        return true;
-    };
-    const auto noVertexHit = [&](const BlackNode& v)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!bNoVertexHit(cmp, segments[i], v, margin))
-                return false;
-        return true;
-    };
-    const bool clearedAll = bWalkLeaves(
-        top, near,
-        [&](const BlackNode& b)
-        {
-            return noVertexHit(b) && noHitIn(b.startingLines()) && noHitIn(b.endingLines()) &&
-                   noHitIn(b.passingLines());
-        },
-        [&](const DarkNode& d) { return noHitIn(d.passingLines()); });
-    return !clearedAll;
+                    return true;
+            return false;
+        });
 }
 
 bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s, const LineInfo* skip1,
