@@ -61,16 +61,14 @@ TEST(PSONearLines, HoldsEveryLineMeetingTheBoxOnce)
     EXPECT_TRUE(near.empty());
 }
 
-// The repair skips both searches along a line when this says nothing is there: it must never say so
-// while either search finds something, at the tolerance's edge above all.
-TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
+namespace
 {
-    const epsilonDoubleComparer cmp(0.1);
-    std::mt19937 rng(11);
+
+// A jagged border from origin into tree: a chain of 300 short lines, with lone vertices and stray
+// lines near it. Returns the chain's vertices.
+std::vector<xy> jaggedBorder(const doubleComparer& cmp, std::mt19937& rng, const xy& origin, Tree& tree)
+{
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const xy origin(512000.0, 5412000.0);
-    Tree tree;
-    // A jagged border: a chain of short lines, with lone vertices and stray lines near it.
     std::vector<xy> chain;
     xy p = origin;
     for (int i = 0; i < 300; ++i)
@@ -88,6 +86,21 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
         else
             tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 3.0, (unit(rng) - 0.5) * 3.0)));
     }
+    return chain;
+}
+
+} // namespace
+
+// The repair skips both searches along a line when this says nothing is there: it must never say so
+// while either search finds something, at the tolerance's edge above all.
+TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    Tree tree;
+    const std::vector<xy> chain = jaggedBorder(cmp, rng, origin, tree);
 
     int quiet = 0, found = 0;
     for (int k = 0; k < 3000; ++k)
@@ -130,23 +143,7 @@ TEST(PSONearLines, NothingAlongAnyOnlyWhenNothingAlongEach)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const xy origin(512000.0, 5412000.0);
     Tree tree;
-    std::vector<xy> chain;
-    xy p = origin;
-    for (int i = 0; i < 300; ++i)
-    {
-        chain.push_back(p);
-        p = p + xy(0.3 + unit(rng), (unit(rng) - 0.5) * 0.6);
-    }
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        tree.tryInsertLine(cmp, line(chain[i], chain[i + 1]));
-    for (int i = 0; i < 60; ++i)
-    {
-        const xy a(origin.x + unit(rng) * 300.0, origin.y + (unit(rng) - 0.5) * 4.0);
-        if (i % 3 == 0)
-            tree.tryInsertPoint(cmp, a);
-        else
-            tree.tryInsertLine(cmp, line(a, a + xy((unit(rng) - 0.5) * 3.0, (unit(rng) - 0.5) * 3.0)));
-    }
+    const std::vector<xy> chain = jaggedBorder(cmp, rng, origin, tree);
 
     int quiet = 0, some = 0;
     for (int k = 0; k < 3000; ++k)
