@@ -9,6 +9,7 @@
 //
 // --job_ha=N changes the field.
 #include "AgData/AppliedRegions.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
 #include "Guidance/CGuidance.h"
 #include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
@@ -60,11 +61,13 @@ double dResidentMb()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Bytes handed out by malloc and not freed, in the arena and in mapped blocks.
+// Bytes handed out by malloc and not freed, in the arena and in mapped blocks, and the chunks the
+// quadtree's block pool has taken (outside malloc; its idle blocks count too).
 double dHeapInUseMb()
 {
     const struct mallinfo2 info = ::mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    const double pool = static_cast<double>(CompGeom::PMQT::BlockPool::bytesTaken());
+    return (static_cast<double>(info.uordblks + info.hblkhd) + pool) / (1024.0 * 1024.0);
 }
 
 // Vertices of every coverage level's union.

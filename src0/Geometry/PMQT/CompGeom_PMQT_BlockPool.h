@@ -22,7 +22,8 @@ namespace BlockPoolDetail
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = kLargest / kGrain;
-// Enough for what a large addition drops and the next one takes again.
+// Enough for what a large addition drops and the next one takes again; a fuller list goes to the
+// shared store whole, for any thread to take.
 constexpr unsigned kKeep = 8192;
 
 struct Free
@@ -44,32 +45,34 @@ struct Lists
 {
     Free* head[kClasses] = {};
     unsigned count[kClasses] = {};
-    // Set once the thread's lists are gone: what is freed later in its exit goes to the heap.
+    // What is left of the thread's current stretch of a chunk, by class.
+    char* carve[kClasses] = {};
+    char* carveEnd[kClasses] = {};
+    // Set once the thread's lists are gone: what it frees or takes later in its exit goes through
+    // the shared store.
     bool closed = false;
 
     Lists() = default;
     Lists(const Lists&) = delete;
     Lists& operator=(const Lists&) = delete;
-    ~Lists()
-    {
-        closed = true;
-        for (std::size_t c = 0; c < kClasses; ++c)
-            while (Free* b = head[c])
-            {
-                head[c] = b->next;
-                vHeapRelease(b, (c + 1) * kGrain);
-            }
-    }
+    ~Lists();
 };
 
 inline thread_local Lists t_lists;
+
+// The slow paths, under the shared store's lock.
+void* pTakeBlock(Lists& lists, std::size_t c);
+void vGiveList(std::size_t c, Free* head, unsigned count);
+void* pTakeBlockClosed(std::size_t c);
 } // namespace BlockPoolDetail
 
-// Per-thread free lists by size class (multiples of 16 bytes up to kLargest). A block is an
-// ordinary heap allocation of its class's size, so it may be freed on any thread, and a thread's
-// lists go back to the heap when it ends; each list keeps a bounded number of blocks. Larger sizes
-// go straight to the heap. In sanitizer builds every call goes to the heap, so that use after
-// release is still caught.
+// Per-thread free lists by size class (multiples of 16 bytes up to kLargest), refilled from large
+// chunks that only ever hold these blocks: a tree's nodes lie close together, in pages the kernel
+// may back with huge ones, so a walk over a large tree misses the address cache far less than over
+// blocks spread through the general heap. Blocks may be freed on any thread; full lists and an
+// ended thread's lists go to a shared store that every thread takes from before cutting new blocks.
+// The chunks are kept for the process's life and reused. Larger sizes go straight to the heap. In
+// sanitizer builds every call goes to the heap, so that use after release is still caught.
 class BlockPool
 {
 public:
@@ -83,13 +86,20 @@ public:
         {
             const std::size_t c = (size - 1) / kGrain;
             Lists& lists = t_lists;
-            if (Free* b = lists.closed ? nullptr : lists.head[c])
+            if (Free* b = lists.head[c])
             {
                 lists.head[c] = b->next;
                 --lists.count[c];
                 return b;
             }
-            return ::operator new((c + 1) * kGrain);
+            const std::size_t bytes = (c + 1) * kGrain;
+            if (lists.carveEnd[c] - lists.carve[c] >= static_cast<std::ptrdiff_t>(bytes))
+            {
+                void* p = lists.carve[c];
+                lists.carve[c] += bytes;
+                return p;
+            }
+            return lists.closed ? pTakeBlockClosed(c) : pTakeBlock(lists, c);
         }
 #endif
         return ::operator new(size);
@@ -105,20 +115,31 @@ public:
         {
             const std::size_t c = (size - 1) / kGrain;
             Lists& lists = t_lists;
-            if (!lists.closed && lists.count[c] < kKeep)
+            Free* b = static_cast<Free*>(p);
+            if (lists.closed)
             {
-                Free* b = static_cast<Free*>(p);
-                b->next = lists.head[c];
-                lists.head[c] = b;
-                ++lists.count[c];
+                b->next = nullptr;
+                vGiveList(c, b, 1);
                 return;
             }
-            vHeapRelease(p, (c + 1) * kGrain);
+            if (lists.count[c] >= kKeep)
+            {
+                vGiveList(c, lists.head[c], lists.count[c]);
+                lists.head[c] = nullptr;
+                lists.count[c] = 0;
+            }
+            b->next = lists.head[c];
+            lists.head[c] = b;
+            ++lists.count[c];
             return;
         }
 #endif
         vHeapRelease(p, size);
     }
+
+    // Bytes of the chunks handed to threads so far, in blocks or still to be cut: what the
+    // general heap's own figures leave out.
+    static std::size_t bytesTaken();
 };
 
 // A standard allocator over BlockPool, for node-based containers.

@@ -51,6 +51,8 @@ void runCase(const PolicyCase& c)
     SvClock::ScopedFakeClock clock;
     std::unique_ptr<DelayPolicy> policy = c.make();
     std::vector<const Tree*> epochs(1, nullptr);
+    // A released epoch dies at the next push, and a later tree may take its address.
+    std::vector<bool> gone(1, false);
     int stepNo = 0;
     for (const Step& s : c.steps)
     {
@@ -61,6 +63,7 @@ void runCase(const PolicyCase& c)
         {
             e = std::make_unique<Tree>();
             epochs.resize(static_cast<std::size_t>(s.epoch) + 1, nullptr);
+            gone.resize(epochs.size(), false);
             epochs[static_cast<std::size_t>(s.epoch)] = e.get();
         }
         policy->push(std::move(e), s.position);
@@ -72,13 +75,17 @@ void runCase(const PolicyCase& c)
             {
                 EXPECT_EQ(got[i]->lineCount(), 0U) << c.name << " step " << stepNo;
                 for (std::size_t k = 1; k < epochs.size(); ++k)
-                    EXPECT_NE(got[i], epochs[k]) << c.name << " step " << stepNo << ": a placeholder expected";
+                    if (!gone[k])
+                        EXPECT_NE(got[i], epochs[k]) << c.name << " step " << stepNo << ": a placeholder expected";
             }
             else
             {
                 EXPECT_EQ(got[i], epochs[static_cast<std::size_t>(s.released[i])]) << c.name << " step " << stepNo;
             }
         }
+        for (const int r : s.released)
+            if (r > 0)
+                gone[static_cast<std::size_t>(r)] = true;
     }
 }
 

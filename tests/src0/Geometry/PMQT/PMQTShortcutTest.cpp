@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,40 @@ TEST(PMQTShortcut, PooledBlocksHoldTheirBytesAndComeBackBySize)
     BlockPool::release(a, 33);
 #endif
 }
+
+#ifndef SV_BLOCKPOOL_BYPASS
+// Blocks a full list or an ended thread gives back are handed out again before any new memory is
+// cut: a day of churn does not grow the pool.
+TEST(PMQTShortcut, GivenBackBlocksAreTakenBeforeNewOnes)
+{
+    constexpr std::size_t kSize = 48;
+    const std::size_t n = 3 * BlockPoolDetail::kKeep + 5;
+    std::thread worker(
+        [n]
+        {
+            std::vector<void*> mine;
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                mine.push_back(BlockPool::allocate(kSize));
+                std::memset(mine.back(), 0x5a, kSize);
+            }
+            for (void* p : mine)
+                BlockPool::release(p, kSize);
+        });
+    worker.join();
+    const std::size_t taken = BlockPool::bytesTaken();
+    EXPECT_GE(taken, n * kSize);
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < n; ++i)
+        again.push_back(BlockPool::allocate(kSize));
+    EXPECT_EQ(BlockPool::bytesTaken(), taken);
+    std::vector<void*> sorted = again;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a block handed out twice";
+    for (void* p : again)
+        BlockPool::release(p, kSize);
+}
+#endif
 
 // Nodes and lines made on one thread may be freed on another, and a thread that ends hands its
 // lists back: trees built and destroyed on worker threads stay whole.
