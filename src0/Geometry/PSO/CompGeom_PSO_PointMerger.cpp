@@ -189,14 +189,21 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
         m_scannedSerial = m_input->editSerial();
         m_scannedLines.clear();
         m_scannedPoints.clear();
-        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+        const auto take = [&](LineInfo* l)
         {
-            LineInfo* l = it.lineInfo();
             m_scannedLines.push_back(l);
             for (BlackNode* v : {l->m_node1, l->m_node2})
                 if (std::find(m_scannedPoints.begin(), m_scannedPoints.end(), v) == m_scannedPoints.end())
                     m_scannedPoints.push_back(v);
-        }
+        };
+        // The lines the collector read at the start serve while the input is unchanged: the scan
+        // keeps no order, so their walk order does as well as the iterator's.
+        if (const std::vector<const LineInfo*>* read = inputLinesAsRead())
+            for (const LineInfo* l : *read)
+                take(const_cast<LineInfo*>(l));
+        else
+            for (auto it = m_input->linesBegin(), end = m_input->linesEnd(); it != end; ++it)
+                take(it.lineInfo());
         // A vertex without lines would be missed by a scan of the lines.
         m_scanUsable = m_scannedPoints.size() == m_input->pointCount();
     }
