@@ -26,8 +26,20 @@ using PMQT::Tree;
 void PointMerger::addInputPoints(CPointSet& added)
 {
     std::vector<xy> points;
-    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
-        points.push_back(*it);
+    points.reserve(m_input->pointCount());
+    // In the tree's order; the walk costs less than the point iterator.
+    struct Lister : PMQT::BlackNodeHandler
+    {
+        explicit Lister(std::vector<xy>& to) : out(to) {}
+        bool process(const BlackNode* v) override
+        {
+            out.push_back(v->point());
+            return true;
+        }
+        std::vector<xy>& out;
+    };
+    Lister lister(points);
+    m_input->foreachPoint(&lister);
     // While the input is as it was when its points were listed, every one of them is still there.
     const uint64_t listed = m_input->editSerial();
     for (const xy& p : points)
@@ -168,15 +180,22 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
             tree->collectLines(m_comparer, s, touching, true);
     if (touching.size() != v->startingLines().size() + v->endingLines().size())
         return nullptr;
-    std::vector<const BlackNode*> far;
     for (const LineInfo* l : touching)
-    {
         if (l->m_node1 != v && l->m_node2 != v)
             return nullptr;
-        far.push_back(l->m_node1 == v ? l->m_node2 : l->m_node1);
-    }
-    std::sort(far.begin(), far.end());
-    return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
+    return bFarVerticesDistinct(v, touching) ? v : nullptr;
+}
+
+// Whether the lines at v, all of which end there, lead to as many different vertices.
+bool PointMerger::bFarVerticesDistinct(const BlackNode* v, const LineInfoSet& lines)
+{
+    const auto farOf = [v](const LineInfo* l) { return l->m_node1 == v ? l->m_node2 : l->m_node1; };
+    // A vertex mostly holds two or three lines: pairs compared beat a sorted copy on the heap.
+    for (auto a = lines.begin(); a != lines.end(); ++a)
+        for (auto b = std::next(a); b != lines.end(); ++b)
+            if (farOf(*a) == farOf(*b))
+                return false;
+    return true;
 }
 
 bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, LineInfoSet* touching) const
@@ -479,11 +498,11 @@ const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& 
         *placed = at;
     if (at == nullptr || sources.size() != 1)
         return nullptr;
-    std::vector<const BlackNode*> far;
-    for (const LineStub& s : stubs)
-        far.push_back(s.far);
-    std::sort(far.begin(), far.end());
-    return std::adjacent_find(far.begin(), far.end()) == far.end() ? at : nullptr;
+    for (auto a = stubs.begin(); a != stubs.end(); ++a)
+        for (auto b = std::next(a); b != stubs.end(); ++b)
+            if (a->far == b->far)
+                return nullptr;
+    return at;
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)

@@ -42,6 +42,7 @@ private:
     // near receives the tree's vertices at the sources, as removeSourceVertices would find them.
     const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
                                          const PMQT::Tree* tree, PMQT::BlackNodeSet& near) const;
+    static bool bFarVerticesDistinct(const PMQT::BlackNode* v, const PMQT::LineInfoSet& lines);
     Stubs stubsOf(const CompGeom::Primitives::CPointSet& sources, const PMQT::LineInfoSet& touching,
                   RingsInfo* rings) const;
     void cancelOpposedStubs(Stubs& stubs, const xy& target, const CompGeom::Primitives::CPointSet& sources,
