@@ -23,6 +23,17 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 
+namespace
+{
+// A vertex's one or two lines put into the changed set where they belong: merging whole sets would
+// copy the changed set into a new block each time.
+void insertEach(LineInfoSet& to, const LineInfoSet& lines)
+{
+    for (LineInfo* l : lines)
+        to.insert(l);
+}
+} // namespace
+
 void PointMerger::addInputPoints(CPointSet& added)
 {
     std::vector<xy> points;
@@ -106,8 +117,8 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
         // Both trees as the last merge here left them: the lookups below would find each unmoved.
         if (m_changed != nullptr)
         {
-            m_changed->insert(m_settled.onUnion->startingLines());
-            m_changed->insert(m_settled.onUnion->endingLines());
+            insertEach(*m_changed, m_settled.onUnion->startingLines());
+            insertEach(*m_changed, m_settled.onUnion->endingLines());
         }
         return;
     }
@@ -136,8 +147,8 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     {
         if (m_changed != nullptr)
         {
-            m_changed->insert(unmoved->startingLines());
-            m_changed->insert(unmoved->endingLines());
+            insertEach(*m_changed, unmoved->startingLines());
+            insertEach(*m_changed, unmoved->endingLines());
         }
         if (inputMoves)
             m_noder.intersectLinesAt(t, true, placedInput);
