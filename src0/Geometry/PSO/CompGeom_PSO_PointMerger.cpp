@@ -253,8 +253,7 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
             {
                 if (PMQT::bApartFromBox(s, l->m_line, margin))
                     continue;
-                if (CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP1, s) ||
-                    CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP2, s) ||
+                if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
                     CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                     touching->insert(l);
             }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <vector>
 
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
@@ -160,6 +161,71 @@ TEST(PSOPointMergerPlaced, AfterAMergeTheTargetsVertexHoldsEveryLineThere)
         checked += held.size() >= 2 ? 1 : 0;
     }
     EXPECT_GT(checked, 200);
+}
+
+// A merge of a union vertex alone leaves the union as it is only while every line there leads to a
+// vertex of its own; two lines to the same vertex cancel or join, so the merge must do its work.
+struct FanCase
+{
+    const char* name;
+    std::vector<line> lines; // all with an end at the origin
+    unsigned linesAfter;     // in the union after the merge at the origin
+    bool unmoved;            // the union untouched
+};
+
+class PSOPointMergerFan : public PSODebugCaptureTest
+{
+};
+
+TEST_F(PSOPointMergerFan, MergeAtAVertexLeavesItOnlyWhenItsLinesLeadApart)
+{
+    const FanCase cases[] = {
+        {"corner", {line(-5, 0, 0, 0), line(0, 0, 0, 5)}, 2, true},
+        {"three apart", {line(-5, 0, 0, 0), line(0, 0, 0, 5), line(0, 0, 5, -5)}, 3, true},
+        {"there and back", {line(0, 0, 5, 0), line(5, 0, 0, 0)}, 0, false},
+        {"corner and a pair to one vertex",
+         {line(-5, 0, 0, 0), line(0, 0, 0, 5), line(0, 0, 5, -5), line(5, -5, 0, 0)},
+         2,
+         false},
+        // Not a valid union (the merger reports it), but no vertex to keep either.
+        {"two the same way to one vertex", {line(0, 0, 5, 0), line(0, 0, 5, 0), line(-5, 0, 0, 0)}, 2, false},
+    };
+    const epsilonDoubleComparer cmp(1e-6);
+    const xy origin(0, 0);
+    for (const FanCase& c : cases)
+    {
+        UnionCollector collector(cmp, 0, false);
+        Tree& u = *collector.tree();
+        const BlackNode* at = u.tryInsertPoint(cmp, origin);
+        // Marked as the union's own lines are.
+        const LineInfoWithDataFactory<bool> marked(false);
+        for (const line& l : c.lines)
+        {
+            BlackNode* a = u.tryInsertPoint(cmp, l.stP1);
+            BlackNode* b = u.tryInsertPoint(cmp, l.stP2);
+            // A second line between the same vertices the same way needs the tree's raw insert.
+            if (a->lineTo(b) != nullptr)
+                u.insertNewLine(a, b, &marked);
+            else
+                u.tryInsertLine(a, b, &marked);
+        }
+        ASSERT_EQ(u.lineCount(), c.lines.size()) << c.name;
+        Tree input;
+        input.tryInsertLine(cmp, line(20, 20, 30, 20));
+        const std::uint64_t before = u.editSerial();
+        collector.beginStep(&input);
+        {
+            AdditionSteps steps(collector);
+            steps.merger.mergePoints(origin, nullptr, nullptr);
+        }
+        collector.endStep();
+        EXPECT_EQ(u.editSerial() == before, c.unmoved) << c.name;
+        EXPECT_EQ(u.lineCount(), c.linesAfter) << c.name;
+        if (c.unmoved)
+        {
+            EXPECT_EQ(u.findPoint(cmp, origin), at) << c.name;
+        }
+    }
 }
 
 } // namespace
