@@ -5,6 +5,7 @@
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
@@ -51,6 +52,7 @@ void PointMerger::addInputPoints(CPointSet& added)
     };
     Lister lister(points);
     m_input->foreachPoint(&lister);
+    gatherUnionNear(points);
     // While the input is as it was when its points were listed, every one of them is still there.
     const uint64_t listed = m_input->editSerial();
     for (const xy& p : points)
@@ -63,7 +65,8 @@ void PointMerger::addInputPoints(CPointSet& added)
             mergePoints(target, nullptr, nullptr);
             continue;
         }
-        const LineInfo* nearest = m_tree->nearestLineTo(m_comparer, p);
+        // No union line within reach of p: the nearest one would not take it either.
+        const LineInfo* nearest = bNoUnionLineAt(p) ? nullptr : m_tree->nearestLineTo(m_comparer, p);
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy q;
         if (nearest != nullptr && CGI::bProjectOnSegment(m_comparer, nearest->m_line, p, &loc, &q))
@@ -98,6 +101,86 @@ void PointMerger::addInputPoints(CPointSet& added)
         }
         added.insert(p);
     }
+    // The crossing pass gathers the same lines next, the union's lines unchanged since.
+    m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
+    m_unionNearUsable = false;
+}
+
+bool PointMerger::takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+{
+    // Points put in since split leaves, so a fresh gathering may hold fewer lines: those no longer
+    // filed near the box, which lie beyond it and fail every test the users apply.
+    const bool same = m_handoverSerial != 0 && m_handoverSerial == m_tree->editSerial() && minX == m_nearBox.minX &&
+                      minY == m_nearBox.minY && maxX == m_nearBox.maxX && maxY == m_nearBox.maxY;
+    m_handoverSerial = 0;
+    if (!same)
+        return false;
+    out.swap(m_unionNear);
+    return true;
+}
+
+void PointMerger::gatherUnionNear(const std::vector<xy>& points)
+{
+    m_unionNearUsable = false;
+    m_handoverSerial = 0;
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (!(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints || m_tree->lineCount() == 0)
+        return;
+    double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const xy& p : points)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Room for a snap target beside an input point and for the reach of the lookups there.
+    const double pad = 4.0 * margin + 1e-3;
+    if (!(maxX - minX <= kMaxNearSpan && maxY - minY <= kMaxNearSpan))
+        return;
+    m_nearBox = CompGeom::Primitives::SBoundingBox(minX - pad, minY - pad, maxX + pad, maxY + pad);
+    gatherLinesNear(*m_tree, m_nearBox.minX, m_nearBox.minY, m_nearBox.maxX, m_nearBox.maxY, m_unionNear);
+    m_unionNearUsable = true;
+}
+
+bool PointMerger::bUnionNearCovers(const xy& p) const
+{
+    // Every line the tree's lookups at p could take passes within the margin of p, through a leaf
+    // that meets the box round p and so the box gathered; a little more for the squares' rounding.
+    const double reach = 1.5 * PMQT::dClearMargin(m_comparer) + 1e-6;
+    return m_unionNearUsable && p.x - reach > m_nearBox.minX && p.x + reach < m_nearBox.maxX &&
+           p.y - reach > m_nearBox.minY && p.y + reach < m_nearBox.maxY;
+}
+
+bool PointMerger::bNoUnionLineAt(const xy& p) const
+{
+    if (!bUnionNearCovers(p))
+        return false;
+    const double margin = PMQT::dClearMargin(m_comparer);
+    for (const LineInfo* l : m_unionNear)
+        if (!PMQT::bApartFromBox(p, l->m_line, margin) &&
+            CGI::bProjectOnSegment(m_comparer, l->m_line, p, nullptr, nullptr))
+            return false;
+    return true;
+}
+
+bool PointMerger::scanUnionAt(const CPointSet& sources, LineInfoSet& touching) const
+{
+    for (const xy& s : sources)
+        if (!bUnionNearCovers(s))
+            return false;
+    // The tests the tree applies to each line in the leaves its lookup reaches.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    for (const xy& s : sources)
+        for (LineInfo* l : m_unionNear)
+        {
+            if (PMQT::bApartFromBox(s, l->m_line, margin))
+                continue;
+            if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+                CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
+                touching.insert(l);
+        }
+    return true;
 }
 
 void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* source2)
@@ -132,6 +215,9 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     const BlackNode* inputAt = unmovedVertex(t, sources, m_input, nearInput);
     const bool inputMoves = inputAt == nullptr;
     const BlackNode* unmoved = unmovedVertex(t, sources, m_tree, nearUnion);
+    // The merges and repairs below edit the union's lines: the lines gathered no longer serve.
+    if (inputMoves || unmoved == nullptr)
+        m_unionNearUsable = false;
     // The vertex each merge put at the target, handed to the repair there while its tree is as the
     // merge left it.
     const BlackNode* placedInput = nullptr;
@@ -186,7 +272,7 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
     LineInfoSet touching;
     if (scanned)
         scanInputAt(sources, nullptr, &touching);
-    else
+    else if (!(tree == m_tree && scanUnionAt(sources, touching)))
         for (const xy& s : sources)
             tree->collectLines(m_comparer, s, touching, true);
     if (touching.size() != v->startingLines().size() + v->endingLines().size())
