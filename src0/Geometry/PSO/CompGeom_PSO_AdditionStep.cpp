@@ -25,6 +25,11 @@ const std::vector<const LineInfo*>* AdditionStep::inputLinesAsRead() const
     return m_owner.inputLinesAsRead();
 }
 
+bool AdditionStep::gatherNearInput() const
+{
+    return m_owner.m_gatherNearInput;
+}
+
 CGI::EIntersectionLocation AdditionStep::locate(const line& s, const xy& p) const
 {
     CGI::EIntersectionLocation loc = CGI::NoLocation;

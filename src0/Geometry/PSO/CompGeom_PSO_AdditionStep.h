@@ -29,6 +29,7 @@ protected:
     CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
     // The input's lines as the collector read them, while the input is unchanged; null otherwise.
     const std::vector<const PMQT::LineInfo*>* inputLinesAsRead() const;
+    bool gatherNearInput() const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const
     {

@@ -124,7 +124,8 @@ void PointMerger::gatherUnionNear(const std::vector<xy>& points)
     m_unionNearUsable = false;
     m_handoverSerial = 0;
     const double margin = PMQT::dClearMargin(m_comparer);
-    if (!(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints || m_tree->lineCount() == 0)
+    if (!gatherNearInput() || !(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints ||
+        m_tree->lineCount() == 0)
         return;
     double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (const xy& p : points)

@@ -46,6 +46,9 @@ public:
     void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
     void setRemoveSlivers(bool b) { m_removeSlivers = b; }
     void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
+    // Off: the snapping of a small input asks the tree at each point instead of scanning the union
+    // lines gathered near the input once. The result is the same; tests compare the two.
+    void setGatherNearInput(bool b) { m_gatherNearInput = b; }
 
     // Never throws: a failed addition is rewound.
     void addPolygons(PMQT::Tree* input, double inputArea);
@@ -154,6 +157,7 @@ private:
     bool m_simplifyStraightLines = true;
     bool m_removeSlivers = false;
     bool m_deltaLimitCheck = true;
+    bool m_gatherNearInput = true;
     std::unique_ptr<PMQT::Tree> m_overlap;
     PMQT::AreaCalculator m_areaCalc;
     std::unique_ptr<CompGeom::Deltas::Deltas> m_journal;
