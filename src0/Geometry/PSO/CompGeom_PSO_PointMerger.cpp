@@ -6,6 +6,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
@@ -23,6 +24,12 @@ using PMQT::BlackNodeSet;
 using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
+
+PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
+    : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
+      m_scannedLines(owner.m_mergerLists->scannedLines), m_scannedPoints(owner.m_mergerLists->scannedPoints)
+{
+}
 
 namespace
 {

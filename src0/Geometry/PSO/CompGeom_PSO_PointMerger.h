@@ -15,10 +15,18 @@ namespace CompGeom::PolygonSetOps
 
 class LineNoder;
 
+// The lists the merger fills, kept by the collector from one addition to the next for their room.
+struct PointMergerLists
+{
+    std::vector<PMQT::LineInfo*> unionNear;
+    std::vector<PMQT::LineInfo*> scannedLines;
+    std::vector<PMQT::BlackNode*> scannedPoints;
+};
+
 class PointMerger : public AdditionStep
 {
 public:
-    PointMerger(UnionCollector& owner, LineNoder& noder) : AdditionStep(owner), m_noder(noder) {}
+    PointMerger(UnionCollector& owner, LineNoder& noder);
 
     void addInputPoints(CompGeom::Primitives::CPointSet& added);
     void mergePoints(const xy& target, const xy* source1, const xy* source2);
@@ -86,7 +94,7 @@ private:
     bool scanUnionAt(const CompGeom::Primitives::CPointSet& sources, PMQT::LineInfoSet& touching) const;
 
     LineNoder& m_noder;
-    std::vector<PMQT::LineInfo*> m_unionNear;
+    std::vector<PMQT::LineInfo*>& m_unionNear;
     CompGeom::Primitives::SBoundingBox m_nearBox;
     bool m_unionNearUsable = false;
     uint64_t m_handoverSerial = 0; // the union's edit serial when the gathering was last good
@@ -103,8 +111,8 @@ private:
     };
     Settled m_settled;
     // The input's lines and vertices as of the input's edit serial m_scannedSerial.
-    mutable std::vector<PMQT::LineInfo*> m_scannedLines;
-    mutable std::vector<PMQT::BlackNode*> m_scannedPoints;
+    std::vector<PMQT::LineInfo*>& m_scannedLines;
+    std::vector<PMQT::BlackNode*>& m_scannedPoints;
     mutable uint64_t m_scannedSerial = 0;
     mutable bool m_scanUsable = false;
 };

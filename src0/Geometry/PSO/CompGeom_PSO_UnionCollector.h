@@ -26,6 +26,8 @@ class ChangeDecider;
 struct ChangeDeciderLists;
 class LineNoder;
 struct LineNoderLists;
+class PointMerger;
+struct PointMergerLists;
 class Debug;
 
 class UnionCollector
@@ -116,6 +118,7 @@ private:
     friend class AdditionStep;
     friend class ChangeDecider;
     friend class LineNoder;
+    friend class PointMerger;
 
     const PMQT::LineInfoFactory* lineFactory() const;
     // The addition's input lines in its walk's order, as read when the addition began, while the
@@ -165,6 +168,7 @@ private:
     double m_total = 0.0;
     std::unique_ptr<ChangeDeciderLists> m_decisionLists;
     std::unique_ptr<LineNoderLists> m_noderLists;
+    std::unique_ptr<PointMergerLists> m_mergerLists;
     std::vector<const PMQT::LineInfo*> m_inputRead;
     // The input of a ring whose order was worked out without a tree: always empty.
     std::unique_ptr<PMQT::Tree> m_ringInput;
