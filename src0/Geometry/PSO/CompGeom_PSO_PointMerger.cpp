@@ -8,6 +8,8 @@
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -27,6 +29,7 @@ using PMQT::Tree;
 
 PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
     : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
+      m_nearVertices(owner.m_mergerLists->nearVertices), m_walkStack(owner.m_mergerLists->walkStack),
       m_scannedLines(owner.m_mergerLists->scannedLines), m_scannedPoints(owner.m_mergerLists->scannedPoints)
 {
 }
@@ -66,7 +69,10 @@ void PointMerger::addInputPoints(CPointSet& added)
     {
         if (m_input->editSerial() != listed && m_input->findPoint(m_comparer, p) == nullptr)
             continue; // an earlier merge moved it
-        if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
+        const BlackNode* v = nullptr;
+        if (!scanUnionVertices(p, nullptr, &v))
+            v = m_tree->findPoint(m_comparer, p);
+        if (v != nullptr)
         {
             const xy target = v->point();
             mergePoints(target, nullptr, nullptr);
@@ -96,7 +102,10 @@ void PointMerger::addInputPoints(CPointSet& added)
             continue;
         }
         // Nothing above changed the union since its vertex lookup at p.
-        if (m_tree->tryInsertAbsentPoint(m_comparer, p) == nullptr)
+        BlackNode* placed = m_tree->tryInsertAbsentPoint(m_comparer, p);
+        if (placed != nullptr && m_unionNearUsable)
+            m_nearVertices.push_back(placed);
+        if (placed == nullptr)
         {
             fail(__FILE__, __LINE__, "Refused Point",
                  [&](Debug& d)
@@ -147,8 +156,68 @@ void PointMerger::gatherUnionNear(const std::vector<xy>& points)
     if (!(maxX - minX <= kMaxNearSpan && maxY - minY <= kMaxNearSpan))
         return;
     m_nearBox = CompGeom::Primitives::SBoundingBox(minX - pad, minY - pad, maxX + pad, maxY + pad);
-    gatherLinesNear(*m_tree, m_nearBox.minX, m_nearBox.minY, m_nearBox.maxX, m_nearBox.maxY, m_unionNear);
+    // The leaves whose squares meet the box, as gatherLinesNear walks them, their vertices too.
+    m_unionNear.clear();
+    m_nearVertices.clear();
+    const PMQT::Node* root = m_tree->root();
+    if (root == nullptr || root->nodeType() == PMQT::WhiteNodeType)
+        return;
+    const auto meets = [&](const xy& sw, double w)
+    {
+        return !(sw.x > m_nearBox.maxX || sw.x + w < m_nearBox.minX || sw.y > m_nearBox.maxY ||
+                 sw.y + w < m_nearBox.minY);
+    };
+    const auto* top = static_cast<const PMQT::NonWhiteNode*>(root);
+    if (!meets(top->southWest(), top->width()))
+        return;
+    const auto take = [&](const LineInfoSet& lines) { m_unionNear.insert(m_unionNear.end(), lines.begin(), lines.end()); };
+    std::vector<const PMQT::NonWhiteNode*>& stack = m_walkStack;
+    stack.assign(1, top);
+    while (!stack.empty())
+    {
+        const PMQT::NonWhiteNode* n = stack.back();
+        stack.pop_back();
+        if (n->nodeType() == PMQT::GreyNodeType)
+        {
+            const auto* g = static_cast<const PMQT::GreyNode*>(n);
+            const double w = g->width() / 2.0;
+            for (int i = 0; i < 4; ++i)
+                if (g->childType(i) != PMQT::WhiteNodeType && meets(g->childSouthWest(i), w))
+                    stack.push_back(static_cast<const PMQT::NonWhiteNode*>(g->child(i)));
+        }
+        else if (n->nodeType() == PMQT::BlackNodeType)
+        {
+            auto* b = const_cast<BlackNode*>(static_cast<const BlackNode*>(n));
+            m_nearVertices.push_back(b);
+            take(b->startingLines());
+            take(b->endingLines());
+            take(b->passingLines());
+        }
+        else if (n->nodeType() == PMQT::DarkNodeType)
+            take(static_cast<const PMQT::DarkNode*>(n)->passingLines());
+    }
+    // A line passing several leaves is filed in each.
+    std::sort(m_unionNear.begin(), m_unionNear.end());
+    m_unionNear.erase(std::unique(m_unionNear.begin(), m_unionNear.end()), m_unionNear.end());
     m_unionNearUsable = true;
+}
+
+bool PointMerger::scanUnionVertices(const xy& p, BlackNodeSet* all, const BlackNode** one) const
+{
+    if (!bUnionNearCovers(p))
+        return false;
+    int found = 0;
+    for (BlackNode* v : m_nearVertices)
+        if (m_comparer.equal(p, v->point()))
+        {
+            ++found;
+            if (all != nullptr)
+                all->insert(v);
+            if (one != nullptr)
+                *one = v;
+        }
+    // Of two vertices in reach the tree's lookup answers with the one its walk meets first.
+    return one == nullptr || found < 2;
 }
 
 bool PointMerger::bUnionNearCovers(const xy& p) const
@@ -270,8 +339,17 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
         return nullptr;
     const bool scanned = tree == m_input && scanInputAt(sources, &near, nullptr);
     if (!scanned)
+    {
+        bool fromScan = tree == m_tree;
         for (const xy& s : sources)
-            tree->collectPoints(m_comparer, s, near);
+            fromScan = fromScan && bUnionNearCovers(s);
+        if (fromScan)
+            for (const xy& s : sources)
+                scanUnionVertices(s, &near, nullptr);
+        else
+            for (const xy& s : sources)
+                tree->collectPoints(m_comparer, s, near);
+    }
     if (near.size() != 1)
         return nullptr;
     const BlackNode* v = near.first();

@@ -19,6 +19,8 @@ class LineNoder;
 struct PointMergerLists
 {
     std::vector<PMQT::LineInfo*> unionNear;
+    std::vector<PMQT::BlackNode*> nearVertices;
+    std::vector<const PMQT::NonWhiteNode*> walkStack;
     std::vector<PMQT::LineInfo*> scannedLines;
     std::vector<PMQT::BlackNode*> scannedPoints;
 };
@@ -92,9 +94,15 @@ private:
     // The union lines at the sources as the tree's lookup with ends finds them; false when the
     // lines gathered cannot tell.
     bool scanUnionAt(const CompGeom::Primitives::CPointSet& sources, PMQT::LineInfoSet& touching) const;
+    // The union vertices the comparer calls equal to p, as the tree's lookups find them: all into
+    // all, or the one into one. False when the vertices gathered cannot tell (for one: two in reach).
+    bool scanUnionVertices(const xy& p, PMQT::BlackNodeSet* all, const PMQT::BlackNode** one) const;
 
     LineNoder& m_noder;
     std::vector<PMQT::LineInfo*>& m_unionNear;
+    // The union's vertices in the leaves gathered, and those put in since.
+    std::vector<PMQT::BlackNode*>& m_nearVertices;
+    std::vector<const PMQT::NonWhiteNode*>& m_walkStack;
     CompGeom::Primitives::SBoundingBox m_nearBox;
     bool m_unionNearUsable = false;
     uint64_t m_handoverSerial = 0; // the union's edit serial when the gathering was last good
