@@ -33,8 +33,9 @@ public:
     void addInputPoints(CompGeom::Primitives::CPointSet& added);
     void mergePoints(const xy& target, const xy* source1, const xy* source2);
     void splitLineAt(const line& ln, const xy& p);
-    // The union lines that addInputPoints gathered for the box given, as gatherLinesNear would give
-    // them now, handed over once while the union has not changed since; false otherwise.
+    // The union lines addInputPoints gathered for the box given, as gatherLinesNear gave them before
+    // the input's points went in (a fresh gathering may miss only lines beyond the box), handed over
+    // once while the union has not changed since; false otherwise.
     bool takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<PMQT::LineInfo*>& out);
     // Every line at the sources moved to end at the target in the tree given: the input (no rings,
     // no changed set) or the union.
