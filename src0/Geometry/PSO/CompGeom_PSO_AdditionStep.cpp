@@ -20,6 +20,16 @@ LineInfo* AdditionStep::checkLineInfo(int number, LineInfo* lic) const
     return m_owner.checkLineInfo(number, lic);
 }
 
+const std::vector<const LineInfo*>* AdditionStep::inputLinesAsRead() const
+{
+    return m_owner.inputLinesAsRead();
+}
+
+bool AdditionStep::gatherNearInput() const
+{
+    return m_owner.m_gatherNearInput;
+}
+
 CGI::EIntersectionLocation AdditionStep::locate(const line& s, const xy& p) const
 {
     CGI::EIntersectionLocation loc = CGI::NoLocation;

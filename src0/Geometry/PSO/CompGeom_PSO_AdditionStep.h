@@ -9,6 +9,7 @@
 #include "Geometry/PSO/CompGeom_PSO_Rings.h"
 
 #include <functional>
+#include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -26,6 +27,9 @@ protected:
     PMQT::Tree* treeFor(bool input) const { return input ? m_input : m_tree; }
     PMQT::LineInfo* checkLineInfo(int number, PMQT::LineInfo* lic) const;
     CompGeom::Intersections::EIntersectionLocation locate(const line& s, const xy& p) const;
+    // The input's lines as the collector read them, while the input is unchanged; null otherwise.
+    const std::vector<const PMQT::LineInfo*>* inputLinesAsRead() const;
+    bool gatherNearInput() const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const
     {

@@ -84,8 +84,9 @@ bool BorderCleaner::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, boo
     if (bOtherLineMeets(*m_tree, m_comparer, merged, lic1, lic2, forward ? lic1->m_node1 : lic2->m_node1))
         return false;
 
-    const RingId id1 = ringIdOf(lic1);
-    const RingId id2 = ringIdOf(lic2);
+    // Lines carry ring numbers only in a collector that keeps rings.
+    const RingId id1 = m_rings != nullptr ? ringIdOf(lic1) : 0;
+    const RingId id2 = m_rings != nullptr ? ringIdOf(lic2) : 0;
     const bool first1 = m_rings != nullptr && hasRingId(lic1) && m_rings->first(id1) == lic1;
     const bool first2 = m_rings != nullptr && hasRingId(lic2) && m_rings->first(id2) == lic2;
     BlackNode* from = forward ? lic1->m_node1 : lic2->m_node1;

@@ -52,7 +52,9 @@ bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
         return false;
     const double pad = 4.0 * margin + 1e-3;
     const auto& box = m_input->region();
-    gatherLinesNear(*m_tree, box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad, near);
+    // The merger may have gathered them already.
+    if (!m_merger.takeUnionNear(box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad, near))
+        gatherLinesNear(*m_tree, box.minX - pad, box.minY - pad, box.maxX + pad, box.maxY + pad, near);
     return true;
 }
 

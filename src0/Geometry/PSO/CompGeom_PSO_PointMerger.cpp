@@ -5,7 +5,11 @@
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
+#include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -23,24 +27,59 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 
+PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
+    : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
+      m_nearVertices(owner.m_mergerLists->nearVertices), m_walkStack(owner.m_mergerLists->walkStack),
+      m_scannedLines(owner.m_mergerLists->scannedLines), m_scannedPoints(owner.m_mergerLists->scannedPoints)
+{
+}
+
+namespace
+{
+// A vertex's one or two lines put into the changed set where they belong: merging whole sets would
+// copy the changed set into a new block each time.
+void insertEach(LineInfoSet& to, const LineInfoSet& lines)
+{
+    for (LineInfo* l : lines)
+        to.insert(l);
+}
+} // namespace
+
 void PointMerger::addInputPoints(CPointSet& added)
 {
     std::vector<xy> points;
-    for (auto it = m_input->firstPoint(); it != m_input->pointsEnd(); ++it)
-        points.push_back(*it);
+    points.reserve(m_input->pointCount());
+    // In the tree's order; the walk costs less than the point iterator.
+    struct Lister : PMQT::BlackNodeHandler
+    {
+        explicit Lister(std::vector<xy>& to) : out(to) {}
+        bool process(const BlackNode* v) override
+        {
+            out.push_back(v->point());
+            return true;
+        }
+        std::vector<xy>& out;
+    };
+    Lister lister(points);
+    m_input->foreachPoint(&lister);
+    gatherUnionNear(points);
     // While the input is as it was when its points were listed, every one of them is still there.
     const uint64_t listed = m_input->editSerial();
     for (const xy& p : points)
     {
         if (m_input->editSerial() != listed && m_input->findPoint(m_comparer, p) == nullptr)
             continue; // an earlier merge moved it
-        if (const BlackNode* v = m_tree->findPoint(m_comparer, p))
+        const BlackNode* v = nullptr;
+        if (!scanUnionVertices(p, nullptr, &v))
+            v = m_tree->findPoint(m_comparer, p);
+        if (v != nullptr)
         {
             const xy target = v->point();
             mergePoints(target, nullptr, nullptr);
             continue;
         }
-        const LineInfo* nearest = m_tree->nearestLineTo(m_comparer, p);
+        // No union line within reach of p: the nearest one would not take it either.
+        const LineInfo* nearest = bNoUnionLineAt(p) ? nullptr : m_tree->nearestLineTo(m_comparer, p);
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy q;
         if (nearest != nullptr && CGI::bProjectOnSegment(m_comparer, nearest->m_line, p, &loc, &q))
@@ -63,7 +102,10 @@ void PointMerger::addInputPoints(CPointSet& added)
             continue;
         }
         // Nothing above changed the union since its vertex lookup at p.
-        if (m_tree->tryInsertAbsentPoint(m_comparer, p) == nullptr)
+        BlackNode* placed = m_tree->tryInsertAbsentPoint(m_comparer, p);
+        if (placed != nullptr && m_unionNearUsable)
+            m_nearVertices.push_back(placed);
+        if (placed == nullptr)
         {
             fail(__FILE__, __LINE__, "Refused Point",
                  [&](Debug& d)
@@ -75,6 +117,147 @@ void PointMerger::addInputPoints(CPointSet& added)
         }
         added.insert(p);
     }
+    // The crossing pass gathers the same lines next, the union's lines unchanged since.
+    m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
+    m_unionNearUsable = false;
+}
+
+bool PointMerger::takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+{
+    // Points put in since split leaves, so a fresh gathering may hold fewer lines: those no longer
+    // filed near the box, which lie beyond it and fail every test the users apply.
+    const bool same = m_handoverSerial != 0 && m_handoverSerial == m_tree->editSerial() && minX == m_nearBox.minX &&
+                      minY == m_nearBox.minY && maxX == m_nearBox.maxX && maxY == m_nearBox.maxY;
+    m_handoverSerial = 0;
+    if (!same)
+        return false;
+    out.swap(m_unionNear);
+    return true;
+}
+
+void PointMerger::gatherUnionNear(const std::vector<xy>& points)
+{
+    m_unionNearUsable = false;
+    m_handoverSerial = 0;
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (!gatherNearInput() || !(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints ||
+        m_tree->lineCount() == 0)
+        return;
+    double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const xy& p : points)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Room for a snap target beside an input point and for the reach of the lookups there.
+    const double pad = 4.0 * margin + 1e-3;
+    if (!(maxX - minX <= kMaxNearSpan && maxY - minY <= kMaxNearSpan))
+        return;
+    m_nearBox = CompGeom::Primitives::SBoundingBox(minX - pad, minY - pad, maxX + pad, maxY + pad);
+    // The leaves whose squares meet the box, as gatherLinesNear walks them, their vertices too.
+    m_unionNear.clear();
+    m_nearVertices.clear();
+    const PMQT::Node* root = m_tree->root();
+    if (root == nullptr || root->nodeType() == PMQT::WhiteNodeType)
+        return;
+    const auto meets = [&](const xy& sw, double w)
+    {
+        return !(sw.x > m_nearBox.maxX || sw.x + w < m_nearBox.minX || sw.y > m_nearBox.maxY ||
+                 sw.y + w < m_nearBox.minY);
+    };
+    const auto* top = static_cast<const PMQT::NonWhiteNode*>(root);
+    if (!meets(top->southWest(), top->width()))
+        return;
+    const auto take = [&](const LineInfoSet& lines) { m_unionNear.insert(m_unionNear.end(), lines.begin(), lines.end()); };
+    std::vector<const PMQT::NonWhiteNode*>& stack = m_walkStack;
+    stack.assign(1, top);
+    while (!stack.empty())
+    {
+        const PMQT::NonWhiteNode* n = stack.back();
+        stack.pop_back();
+        if (n->nodeType() == PMQT::GreyNodeType)
+        {
+            const auto* g = static_cast<const PMQT::GreyNode*>(n);
+            const double w = g->width() / 2.0;
+            for (int i = 0; i < 4; ++i)
+                if (g->childType(i) != PMQT::WhiteNodeType && meets(g->childSouthWest(i), w))
+                    stack.push_back(static_cast<const PMQT::NonWhiteNode*>(g->child(i)));
+        }
+        else if (n->nodeType() == PMQT::BlackNodeType)
+        {
+            auto* b = const_cast<BlackNode*>(static_cast<const BlackNode*>(n));
+            m_nearVertices.push_back(b);
+            take(b->startingLines());
+            take(b->endingLines());
+            take(b->passingLines());
+        }
+        else if (n->nodeType() == PMQT::DarkNodeType)
+            take(static_cast<const PMQT::DarkNode*>(n)->passingLines());
+    }
+    // A line passing several leaves is filed in each.
+    std::sort(m_unionNear.begin(), m_unionNear.end());
+    m_unionNear.erase(std::unique(m_unionNear.begin(), m_unionNear.end()), m_unionNear.end());
+    m_unionNearUsable = true;
+}
+
+bool PointMerger::scanUnionVertices(const xy& p, BlackNodeSet* all, const BlackNode** one) const
+{
+    if (!bUnionNearCovers(p))
+        return false;
+    int found = 0;
+    for (BlackNode* v : m_nearVertices)
+        if (m_comparer.equal(p, v->point()))
+        {
+            ++found;
+            if (all != nullptr)
+                all->insert(v);
+            if (one != nullptr)
+                *one = v;
+        }
+    // Of two vertices in reach the tree's lookup answers with the one its walk meets first.
+    return one == nullptr || found < 2;
+}
+
+bool PointMerger::bUnionNearCovers(const xy& p) const
+{
+    // Every line the tree's lookups at p could take passes within the margin of p, through a leaf
+    // that meets the box round p and so the box gathered; a little more for the squares' rounding.
+    const double reach = 1.5 * PMQT::dClearMargin(m_comparer) + 1e-6;
+    return m_unionNearUsable && p.x - reach > m_nearBox.minX && p.x + reach < m_nearBox.maxX &&
+           p.y - reach > m_nearBox.minY && p.y + reach < m_nearBox.maxY;
+}
+
+bool PointMerger::bNoUnionLineAt(const xy& p) const
+{
+    if (!bUnionNearCovers(p))
+        return false;
+    const double margin = PMQT::dClearMargin(m_comparer);
+    for (const LineInfo* l : m_unionNear)
+        if (!PMQT::bApartFromBox(p, l->m_line, margin) &&
+            CGI::bProjectOnSegment(m_comparer, l->m_line, p, nullptr, nullptr))
+            return false;
+    return true;
+}
+
+bool PointMerger::scanUnionAt(const CPointSet& sources, LineInfoSet& touching) const
+{
+    for (const xy& s : sources)
+        if (!bUnionNearCovers(s))
+            return false;
+    // The tests the tree applies to each line in the leaves its lookup reaches.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    for (const xy& s : sources)
+        for (LineInfo* l : m_unionNear)
+        {
+            if (PMQT::bApartFromBox(s, l->m_line, margin))
+                continue;
+            if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+                CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
+                touching.insert(l);
+        }
+    return true;
 }
 
 void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* source2)
@@ -94,8 +277,8 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
         // Both trees as the last merge here left them: the lookups below would find each unmoved.
         if (m_changed != nullptr)
         {
-            m_changed->insert(m_settled.onUnion->startingLines());
-            m_changed->insert(m_settled.onUnion->endingLines());
+            insertEach(*m_changed, m_settled.onUnion->startingLines());
+            insertEach(*m_changed, m_settled.onUnion->endingLines());
         }
         return;
     }
@@ -109,6 +292,9 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     const BlackNode* inputAt = unmovedVertex(t, sources, m_input, nearInput);
     const bool inputMoves = inputAt == nullptr;
     const BlackNode* unmoved = unmovedVertex(t, sources, m_tree, nearUnion);
+    // The merges and repairs below edit the union's lines: the lines gathered no longer serve.
+    if (inputMoves || unmoved == nullptr)
+        m_unionNearUsable = false;
     // The vertex each merge put at the target, handed to the repair there while its tree is as the
     // merge left it.
     const BlackNode* placedInput = nullptr;
@@ -124,8 +310,8 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
     {
         if (m_changed != nullptr)
         {
-            m_changed->insert(unmoved->startingLines());
-            m_changed->insert(unmoved->endingLines());
+            insertEach(*m_changed, unmoved->startingLines());
+            insertEach(*m_changed, unmoved->endingLines());
         }
         if (inputMoves)
             m_noder.intersectLinesAt(t, true, placedInput);
@@ -153,8 +339,17 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
         return nullptr;
     const bool scanned = tree == m_input && scanInputAt(sources, &near, nullptr);
     if (!scanned)
+    {
+        bool fromScan = tree == m_tree;
         for (const xy& s : sources)
-            tree->collectPoints(m_comparer, s, near);
+            fromScan = fromScan && bUnionNearCovers(s);
+        if (fromScan)
+            for (const xy& s : sources)
+                scanUnionVertices(s, &near, nullptr);
+        else
+            for (const xy& s : sources)
+                tree->collectPoints(m_comparer, s, near);
+    }
     if (near.size() != 1)
         return nullptr;
     const BlackNode* v = near.first();
@@ -163,20 +358,27 @@ const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& s
     LineInfoSet touching;
     if (scanned)
         scanInputAt(sources, nullptr, &touching);
-    else
+    else if (!(tree == m_tree && scanUnionAt(sources, touching)))
         for (const xy& s : sources)
             tree->collectLines(m_comparer, s, touching, true);
     if (touching.size() != v->startingLines().size() + v->endingLines().size())
         return nullptr;
-    std::vector<const BlackNode*> far;
     for (const LineInfo* l : touching)
-    {
         if (l->m_node1 != v && l->m_node2 != v)
             return nullptr;
-        far.push_back(l->m_node1 == v ? l->m_node2 : l->m_node1);
-    }
-    std::sort(far.begin(), far.end());
-    return std::adjacent_find(far.begin(), far.end()) == far.end() ? v : nullptr;
+    return bFarVerticesDistinct(v, touching) ? v : nullptr;
+}
+
+// Whether the lines at v, all of which end there, lead to as many different vertices.
+bool PointMerger::bFarVerticesDistinct(const BlackNode* v, const LineInfoSet& lines)
+{
+    const auto farOf = [v](const LineInfo* l) { return l->m_node1 == v ? l->m_node2 : l->m_node1; };
+    // A vertex mostly holds two or three lines: pairs compared beat a sorted copy on the heap.
+    for (auto a = lines.begin(); a != lines.end(); ++a)
+        for (auto b = std::next(a); b != lines.end(); ++b)
+            if (farOf(*a) == farOf(*b))
+                return false;
+    return true;
 }
 
 bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, LineInfoSet* touching) const
@@ -189,14 +391,21 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
         m_scannedSerial = m_input->editSerial();
         m_scannedLines.clear();
         m_scannedPoints.clear();
-        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+        const auto take = [&](LineInfo* l)
         {
-            LineInfo* l = it.lineInfo();
             m_scannedLines.push_back(l);
             for (BlackNode* v : {l->m_node1, l->m_node2})
                 if (std::find(m_scannedPoints.begin(), m_scannedPoints.end(), v) == m_scannedPoints.end())
                     m_scannedPoints.push_back(v);
-        }
+        };
+        // The lines the collector read at the start serve while the input is unchanged: the scan
+        // keeps no order, so their walk order does as well as the iterator's.
+        if (const std::vector<const LineInfo*>* read = inputLinesAsRead())
+            for (const LineInfo* l : *read)
+                take(const_cast<LineInfo*>(l));
+        else
+            for (auto it = m_input->linesBegin(), end = m_input->linesEnd(); it != end; ++it)
+                take(it.lineInfo());
         // A vertex without lines would be missed by a scan of the lines.
         m_scanUsable = m_scannedPoints.size() == m_input->pointCount();
     }
@@ -216,8 +425,7 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
             {
                 if (PMQT::bApartFromBox(s, l->m_line, margin))
                     continue;
-                if (CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP1, s) ||
-                    CompGeom::Primitives::bEqual(m_comparer, l->m_line.stP2, s) ||
+                if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
                     CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                     touching->insert(l);
             }
@@ -472,11 +680,11 @@ const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& 
         *placed = at;
     if (at == nullptr || sources.size() != 1)
         return nullptr;
-    std::vector<const BlackNode*> far;
-    for (const LineStub& s : stubs)
-        far.push_back(s.far);
-    std::sort(far.begin(), far.end());
-    return std::adjacent_find(far.begin(), far.end()) == far.end() ? at : nullptr;
+    for (auto a = stubs.begin(); a != stubs.end(); ++a)
+        for (auto b = std::next(a); b != stubs.end(); ++b)
+            if (a->far == b->far)
+                return nullptr;
+    return at;
 }
 
 void PointMerger::splitLineAt(const line& ln, const xy& p)

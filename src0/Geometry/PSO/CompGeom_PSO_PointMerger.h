@@ -2,8 +2,10 @@
 // either tree. A merge can make lines cross, which the line noder then repairs.
 #pragma once
 
+#include "Geometry/CompGeom/CompGeom_BoundingBox.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionStep.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -13,14 +15,28 @@ namespace CompGeom::PolygonSetOps
 
 class LineNoder;
 
+// The lists the merger fills, kept by the collector from one addition to the next for their room.
+struct PointMergerLists
+{
+    std::vector<PMQT::LineInfo*> unionNear;
+    std::vector<PMQT::BlackNode*> nearVertices;
+    std::vector<const PMQT::NonWhiteNode*> walkStack;
+    std::vector<PMQT::LineInfo*> scannedLines;
+    std::vector<PMQT::BlackNode*> scannedPoints;
+};
+
 class PointMerger : public AdditionStep
 {
 public:
-    PointMerger(UnionCollector& owner, LineNoder& noder) : AdditionStep(owner), m_noder(noder) {}
+    PointMerger(UnionCollector& owner, LineNoder& noder);
 
     void addInputPoints(CompGeom::Primitives::CPointSet& added);
     void mergePoints(const xy& target, const xy* source1, const xy* source2);
     void splitLineAt(const line& ln, const xy& p);
+    // The union lines addInputPoints gathered for the box given, as gatherLinesNear gave them before
+    // the input's points went in (a fresh gathering may miss only lines beyond the box), handed over
+    // once while the union has not changed since; false otherwise.
+    bool takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<PMQT::LineInfo*>& out);
     // Every line at the sources moved to end at the target in the tree given: the input (no rings,
     // no changed set) or the union.
     void mergeToPoint(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
@@ -42,6 +58,7 @@ private:
     // near receives the tree's vertices at the sources, as removeSourceVertices would find them.
     const PMQT::BlackNode* unmovedVertex(const xy& target, const CompGeom::Primitives::CPointSet& sources,
                                          const PMQT::Tree* tree, PMQT::BlackNodeSet& near) const;
+    static bool bFarVerticesDistinct(const PMQT::BlackNode* v, const PMQT::LineInfoSet& lines);
     Stubs stubsOf(const CompGeom::Primitives::CPointSet& sources, const PMQT::LineInfoSet& touching,
                   RingsInfo* rings) const;
     void cancelOpposedStubs(Stubs& stubs, const xy& target, const CompGeom::Primitives::CPointSet& sources,
@@ -65,7 +82,31 @@ private:
     bool scanInputAt(const CompGeom::Primitives::CPointSet& sources, PMQT::BlackNodeSet* near,
                      PMQT::LineInfoSet* touching) const;
 
+    // The union lines near a small input, gathered once before its points are snapped: while no
+    // union line has gone or come since, they answer the lookups at those points by a scan. Each
+    // lookup is a walk from the root otherwise.
+    static constexpr std::size_t kMaxNearPoints = 16;
+    static constexpr double kMaxNearSpan = 100.0; // metres: a larger box gathers too much to scan
+    void gatherUnionNear(const std::vector<xy>& points);
+    // Whether the lines gathered hold every union line the lookups at p could take.
+    bool bUnionNearCovers(const xy& p) const;
+    // True when no union line takes p onto it, as the projection onto the nearest line would ask.
+    bool bNoUnionLineAt(const xy& p) const;
+    // The union lines at the sources as the tree's lookup with ends finds them; false when the
+    // lines gathered cannot tell.
+    bool scanUnionAt(const CompGeom::Primitives::CPointSet& sources, PMQT::LineInfoSet& touching) const;
+    // The union vertices the comparer calls equal to p, as the tree's lookups find them: all into
+    // all, or the one into one. False when the vertices gathered cannot tell (for one: two in reach).
+    bool scanUnionVertices(const xy& p, PMQT::BlackNodeSet* all, const PMQT::BlackNode** one) const;
+
     LineNoder& m_noder;
+    std::vector<PMQT::LineInfo*>& m_unionNear;
+    // The union's vertices in the leaves gathered, and those put in since.
+    std::vector<PMQT::BlackNode*>& m_nearVertices;
+    std::vector<const PMQT::NonWhiteNode*>& m_walkStack;
+    CompGeom::Primitives::SBoundingBox m_nearBox;
+    bool m_unionNearUsable = false;
+    uint64_t m_handoverSerial = 0; // the union's edit serial when the gathering was last good
     // The last merge of a lone target: the vertex each tree then held there unmoved, valid while
     // neither tree was edited since. The crossing repair splits both lines of a crossing at the
     // same point, the second split finding what the first one left.
@@ -79,8 +120,8 @@ private:
     };
     Settled m_settled;
     // The input's lines and vertices as of the input's edit serial m_scannedSerial.
-    mutable std::vector<PMQT::LineInfo*> m_scannedLines;
-    mutable std::vector<PMQT::BlackNode*> m_scannedPoints;
+    std::vector<PMQT::LineInfo*>& m_scannedLines;
+    std::vector<PMQT::BlackNode*>& m_scannedPoints;
     mutable uint64_t m_scannedSerial = 0;
     mutable bool m_scanUsable = false;
 };

@@ -97,7 +97,8 @@ double lastValue(CD::Deltas* d, CD::EntryType t, bool& found)
 UnionCollector::UnionCollector(const doubleComparer& comparer, int id, bool trackRings, PMQT::TreeFactory* treeFactory,
                                PMQT::TreeFactory* overlapFactory)
     : m_comparer(comparer), m_id(id), m_areaCalc(0.0), m_journal(std::make_unique<CD::Deltas>()),
-      m_decisionLists(std::make_unique<ChangeDeciderLists>()), m_noderLists(std::make_unique<LineNoderLists>())
+      m_decisionLists(std::make_unique<ChangeDeciderLists>()), m_noderLists(std::make_unique<LineNoderLists>()),
+      m_mergerLists(std::make_unique<PointMergerLists>())
 {
     const PMQT::TreeFactory plain;
     m_tree = (treeFactory != nullptr ? treeFactory : &plain)->create(0);

@@ -26,6 +26,8 @@ class ChangeDecider;
 struct ChangeDeciderLists;
 class LineNoder;
 struct LineNoderLists;
+class PointMerger;
+struct PointMergerLists;
 class Debug;
 
 class UnionCollector
@@ -46,6 +48,9 @@ public:
     void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
     void setRemoveSlivers(bool b) { m_removeSlivers = b; }
     void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
+    // Off: the snapping of a small input asks the tree at each point instead of scanning the union
+    // lines gathered near the input once. The result is the same; tests compare the two.
+    void setGatherNearInput(bool b) { m_gatherNearInput = b; }
 
     // Never throws: a failed addition is rewound.
     void addPolygons(PMQT::Tree* input, double inputArea);
@@ -113,6 +118,7 @@ private:
     friend class AdditionStep;
     friend class ChangeDecider;
     friend class LineNoder;
+    friend class PointMerger;
 
     const PMQT::LineInfoFactory* lineFactory() const;
     // The addition's input lines in its walk's order, as read when the addition began, while the
@@ -154,6 +160,7 @@ private:
     bool m_simplifyStraightLines = true;
     bool m_removeSlivers = false;
     bool m_deltaLimitCheck = true;
+    bool m_gatherNearInput = true;
     std::unique_ptr<PMQT::Tree> m_overlap;
     PMQT::AreaCalculator m_areaCalc;
     std::unique_ptr<CompGeom::Deltas::Deltas> m_journal;
@@ -161,6 +168,7 @@ private:
     double m_total = 0.0;
     std::unique_ptr<ChangeDeciderLists> m_decisionLists;
     std::unique_ptr<LineNoderLists> m_noderLists;
+    std::unique_ptr<PointMergerLists> m_mergerLists;
     std::vector<const PMQT::LineInfo*> m_inputRead;
     // The input of a ring whose order was worked out without a tree: always empty.
     std::unique_ptr<PMQT::Tree> m_ringInput;
