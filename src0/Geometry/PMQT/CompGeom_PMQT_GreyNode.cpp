@@ -880,6 +880,48 @@ Node* GreyNode::insertPoint(BlackNode* node)
     return setChild(i, r) ? coalesce() : this;
 }
 
+void GreyNode::fetchLineWays(const LineInfo* ln) const
+{
+    const LineBox box(ln->m_line);
+    const double h = m_width / 2.0;
+    // Each step moves one level down from here and one level up from the leaf, on both ends' ways;
+    // a way is done once its two walkers meet or pass. A vertex on a split within the tolerance
+    // may sit off its point's way down: then only the step limit ends the walk, and nothing but
+    // these hints depends on it.
+    struct Way
+    {
+        const xy* p;
+        const GreyNode* down;
+        const NonWhiteNode* up;
+        bool done;
+    };
+    Way ways[2] = {{&ln->m_line.stP1, this, ln->m_node1, false}, {&ln->m_line.stP2, this, ln->m_node2, false}};
+    for (int step = 0; step < 24 && !(ways[0].done && ways[1].done); ++step)
+        for (Way& w : ways)
+        {
+            if (w.done)
+                continue;
+            const GreyNode* above = w.up->parent();
+            const GreyNode* d = w.down;
+            const int i = d->childIndexFor(*w.p);
+            // The crossed leaves beside the way: the removal enters them from this node.
+            const double hd = step == 0 ? h : d->width() / 2.0;
+            for (int k = 0; k < 4; ++k)
+                if (k != i && d->childType(k) != WhiteNodeType && !box.apartFrom(d->childSouthWest(k), hd))
+                    vPrefetchNode(d->child(k), d->childType(k));
+            if (above == nullptr || above == this || above == d || d->childType(i) != GreyNodeType ||
+                d->child(i) == w.up)
+            {
+                w.done = true;
+                continue;
+            }
+            w.down = static_cast<const GreyNode*>(d->child(i));
+            w.up = above;
+            vPrefetchNode(w.down, GreyNodeType);
+            vPrefetchNode(w.up, GreyNodeType);
+        }
+}
+
 Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
     if (!crossesLine(ln->m_line))

@@ -581,6 +581,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
         SV_ASSERT(endPoint->root() == m_root.get());
         SV_ASSERT(ancestor != __null);
     }
+    ln->m_ancestor = ancestor;
     replaceNode(ancestor, ancestor->insertLine(ln));
     // Counted before journaling: a journal over its limit throws, and the line is in the tree.
     ++m_lineCount;
@@ -677,11 +678,14 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     // Their line lists are read last, after the climb to the shared ancestor and the way down.
     for (const BlackNode* v : ends)
         vPrefetchNode(v, BlackNodeType);
-    GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
+    GreyNode* ancestor = ln->m_ancestor;
+    if (ancestor == nullptr)
+        ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
-    // The climb stopped here; should the shared node fold, its parent is read next.
+    // Should the shared node fold, its parent is read next.
     if (GreyNode* above = ancestor->parent())
         vPrefetchNode(above, GreyNodeType);
+    ancestor->fetchLineWays(ln);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
     const line removed = ln->m_line;
     // Out of its start vertex's list, which owned it.
