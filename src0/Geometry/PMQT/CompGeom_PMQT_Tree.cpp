@@ -675,17 +675,20 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordRemoveLine(ln->m_line);
     BlackNode* ends[2] = {ln->m_node1, ln->m_node2};
-    // Their line lists are read last, after the climb to the shared ancestor and the way down.
+    GreyNode* ancestor = ln->m_ancestor;
+    // The shared node and the two leaves are asked for together; the leaves' line lists are read
+    // last, after the way down.
+    if (ancestor != nullptr)
+        vPrefetchNode(ancestor, GreyNodeType);
     for (const BlackNode* v : ends)
         vPrefetchNode(v, BlackNodeType);
-    GreyNode* ancestor = ln->m_ancestor;
     if (ancestor == nullptr)
         ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
-    // Should the shared node fold, its parent is read next.
+    ancestor->fetchLineWays(ln);
+    // Should the shared node fold once the line is out, its parent is read next.
     if (GreyNode* above = ancestor->parent())
         vPrefetchNode(above, GreyNodeType);
-    ancestor->fetchLineWays(ln);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));
     const line removed = ln->m_line;
     // Out of its start vertex's list, which owned it.
