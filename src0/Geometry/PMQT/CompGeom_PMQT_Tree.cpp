@@ -323,6 +323,9 @@ Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t fro
             lists[qa].push_back(l);
             continue;
         }
+        // Its ends part here: this is their lowest shared square, kept for the line's removal.
+        if (qa >= 0 && qb >= 0)
+            f.infos[l]->m_ancestor = grey.get();
         const auto& box = f.boxes[l];
         const bool west = box[0] <= mx, east = box[2] >= mx, south = box[1] <= my, north = box[3] >= my;
         const bool touches[4] = {north && east, north && west, south && east, south && west};
