@@ -668,6 +668,12 @@ void Tree::removePoint(BlackNode* point)
     forgetPoint(point);
 }
 
+namespace
+{
+// Some 250 bytes of records a vertex: about a megabyte, half a core's second-level cache.
+constexpr unsigned kFetchWaysFrom = 4096;
+} // namespace
+
 void Tree::removeLine(LineInfo* ln, bool removeOrphans)
 {
     SV_ASSERT(ln != __null);
@@ -688,7 +694,9 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     if (ancestor == nullptr)
         ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
-    ancestor->fetchLineWays(ln);
+    // A small tree's records stay in the caches: there the walk would only add instructions.
+    if (m_pointCount >= kFetchWaysFrom)
+        ancestor->fetchLineWays(ln);
     // Should the shared node fold once the line is out, its parent is read next.
     if (GreyNode* above = ancestor->parent())
         vPrefetchNode(above, GreyNodeType);
