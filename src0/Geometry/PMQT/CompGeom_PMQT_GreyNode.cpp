@@ -880,6 +880,55 @@ Node* GreyNode::insertPoint(BlackNode* node)
     return setChild(i, r) ? coalesce() : this;
 }
 
+void GreyNode::fetchLineWays(const LineInfo* ln) const
+{
+    const LineBox box(ln->m_line);
+    // The crossed leaves and squares beside a way: the removal enters them from g.
+    const auto fetchBeside = [&box](const GreyNode* g, const Node* way)
+    {
+        const double h = g->width() / 2.0;
+        for (int k = 0; k < 4; ++k)
+            if (g->childType(k) != WhiteNodeType && g->child(k) != way && !box.apartFrom(g->childSouthWest(k), h))
+                vPrefetchNode(g->child(k), g->childType(k));
+    };
+    // Each step moves one level down from here and one level up from the leaf, on both ends' ways;
+    // a way is done once its two walkers meet. A vertex on a split within the tolerance may sit
+    // off its point's way down: then the walkers pass each other until a leaf or the step limit
+    // ends the walk, and nothing but these hints depends on it.
+    struct Way
+    {
+        const xy* p;
+        const GreyNode* down;
+        const NonWhiteNode* up;
+        const NonWhiteNode* from;
+        bool done;
+    };
+    Way ways[2] = {{&ln->m_line.stP1, this, ln->m_node1, nullptr, false},
+                   {&ln->m_line.stP2, this, ln->m_node2, nullptr, false}};
+    for (int step = 0; step < 24 && !(ways[0].done && ways[1].done); ++step)
+        for (Way& w : ways)
+        {
+            if (w.done)
+                continue;
+            const GreyNode* above = w.up->parent();
+            if (w.from != nullptr)
+                fetchBeside(static_cast<const GreyNode*>(w.up), w.from);
+            const GreyNode* d = w.down;
+            const int i = d->childIndexFor(*w.p);
+            fetchBeside(d, d->child(i));
+            if (above == nullptr || above == this || above == d || w.up == d || d->childType(i) != GreyNodeType)
+            {
+                w.done = true;
+                continue;
+            }
+            w.down = static_cast<const GreyNode*>(d->child(i));
+            w.from = w.up;
+            w.up = above;
+            vPrefetchNode(w.down, GreyNodeType);
+            vPrefetchNode(w.up, GreyNodeType);
+        }
+}
+
 Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
     if (!crossesLine(ln->m_line))

@@ -53,6 +53,11 @@ public:
     BlackNode* findNextPoint(const Node* fromChild, const Region& region, const BlackNodeMatcher* matcher) const;
     BlackNode* findPreviousPoint(const Node* fromChild, const Region& region, const BlackNodeMatcher* matcher) const;
 
+    // Brings the nodes a removal of ln from this node, their lowest shared one, walks into the
+    // caches: both ways down to the vertices, from the top and from the leaves at once, so that
+    // the dependent reads of the two halves overlap, and the leaves the line crosses on the way.
+    void fetchLineWays(const LineInfo* ln) const;
+
     bool nearestLeafExcept(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     void nearestLineToExcept(NearestLineArgs* args, const Node* except);
 

@@ -43,6 +43,13 @@ bool LineInfo::validate(std::ostream& os) const
         os << "Error in Line " << self << ": The nodes don't have a common ancestor." << std::endl;
         ok = false;
     }
+    else if (m_ancestor != nullptr && m_ancestor != m_node1->commonAncestor(m_node2))
+    {
+        os << "Error in Line " << self << ": Its shared node is kept as " << static_cast<const void*>(m_ancestor)
+           << " but the nodes' lowest common ancestor is "
+           << static_cast<const void*>(m_node1->commonAncestor(m_node2)) << "." << std::endl;
+        ok = false;
+    }
     if (!m_node1->startingLines().contains(this))
     {
         os << "Error in Line " << self << ": The start node, " << static_cast<const void*>(m_node1)

@@ -41,6 +41,10 @@ public:
     line m_line;
     BlackNode* m_node1;
     BlackNode* m_node2;
+    // The lowest grey node above both vertices, set as the tree files the line (null until then).
+    // It stays that node while the line lives: a grey node above two vertices never folds, and
+    // splits happen below it. A removal starts there without climbing from the two leaves.
+    GreyNode* m_ancestor = nullptr;
 
 protected:
     virtual void printData(std::ostream&, const LineInfoDataPrinter*) const {}

@@ -323,6 +323,9 @@ Node* buildSquare(BulkFrame& f, unsigned* first, unsigned* last, std::size_t fro
             lists[qa].push_back(l);
             continue;
         }
+        // Its ends part here: this is their lowest shared square, kept for the line's removal.
+        if (qa >= 0 && qb >= 0)
+            f.infos[l]->m_ancestor = grey.get();
         const auto& box = f.boxes[l];
         const bool west = box[0] <= mx, east = box[2] >= mx, south = box[1] <= my, north = box[3] >= my;
         const bool touches[4] = {north && east, north && west, south && east, south && west};
@@ -581,6 +584,7 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
         SV_ASSERT(endPoint->root() == m_root.get());
         SV_ASSERT(ancestor != __null);
     }
+    ln->m_ancestor = ancestor;
     replaceNode(ancestor, ancestor->insertLine(ln));
     // Counted before journaling: a journal over its limit throws, and the line is in the tree.
     ++m_lineCount;
@@ -664,6 +668,12 @@ void Tree::removePoint(BlackNode* point)
     forgetPoint(point);
 }
 
+namespace
+{
+// Some 250 bytes of records a vertex: about a megabyte, half a core's second-level cache.
+constexpr unsigned kFetchWaysFrom = 4096;
+} // namespace
+
 void Tree::removeLine(LineInfo* ln, bool removeOrphans)
 {
     SV_ASSERT(ln != __null);
@@ -674,12 +684,20 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordRemoveLine(ln->m_line);
     BlackNode* ends[2] = {ln->m_node1, ln->m_node2};
-    // Their line lists are read last, after the climb to the shared ancestor and the way down.
+    GreyNode* ancestor = ln->m_ancestor;
+    // The shared node and the two leaves are asked for together; the leaves' line lists are read
+    // last, after the way down.
+    if (ancestor != nullptr)
+        vPrefetchNode(ancestor, GreyNodeType);
     for (const BlackNode* v : ends)
         vPrefetchNode(v, BlackNodeType);
-    GreyNode* ancestor = ends[0]->commonAncestor(ends[1]);
+    if (ancestor == nullptr)
+        ancestor = ends[0]->commonAncestor(ends[1]);
     SV_ASSERT(ancestor != __null);
-    // The climb stopped here; should the shared node fold, its parent is read next.
+    // A small tree's records stay in the caches: there the walk would only add instructions.
+    if (m_pointCount >= kFetchWaysFrom)
+        ancestor->fetchLineWays(ln);
+    // Should the shared node fold once the line is out, its parent is read next.
     if (GreyNode* above = ancestor->parent())
         vPrefetchNode(above, GreyNodeType);
     replaceNode(ancestor, ancestor->removeLine(ln, removeOrphans));

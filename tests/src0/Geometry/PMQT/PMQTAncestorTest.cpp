@@ -101,4 +101,79 @@ TEST(PMQTAncestor, SegmentsFiledAndUnfiledThroughTheSharedNodeLeaveAValidTree)
     EXPECT_EQ(t.root()->nodeType(), WhiteNodeType);
 }
 
+TEST(PMQTAncestor, KeptSharedNodeOfEveryLineFollowsSplitsMergesAndRootGrowth)
+{
+    // A line keeps the lowest grey node over its two vertices from its filing to its removal.
+    // The table puts ends on the splits of large squares (0, 256, 512 below, the root's corner
+    // first), across them and a hair off them; the steps then split leaves below the lines with
+    // new vertices, merge squares by removing neighbours and grow the root: after each, every
+    // kept node must be the one the parent links give.
+    Tree t;
+    const doubleComparer& cmp = sharedComparer();
+    const xy o(700000.0, 5200000.0);
+    const auto at = [&](double x, double y) { return xy(o.x + x, o.y + y); };
+    struct Case
+    {
+        xy a, b;
+    };
+    const Case table[] = {
+        {at(0.0, 0.0), at(1.0, 1.0)},          // the first vertex lies on every split round it
+        {at(256.0, 10.0), at(257.0, 10.0)},    // starts on a large split, ends just east of it
+        {at(255.9, 20.0), at(256.1, 20.0)},    // crosses it
+        {at(256.0, 30.0), at(256.0, 31.0)},    // runs along it
+        {at(100.0, 256.0), at(100.0, 255.5)},  // a horizontal split
+        {at(511.9, 511.9), at(512.1, 512.1)},  // across a corner where four large squares meet
+        {at(256.0 + 1e-7, 40.0), at(250.0, 40.0)}, // within the tolerance of the split
+        {at(3.0, 3.0), at(3.0 + 1e-3, 3.0)},   // a deep pair
+        {at(-40.0, 5.0), at(900.0, 700.0)},    // long, to beyond the first root
+    };
+    std::vector<LineInfo*> lines;
+    const auto check = [&](const char* step)
+    {
+        for (const LineInfo* ln : lines)
+        {
+            ASSERT_NE(ln->m_ancestor, nullptr) << step;
+            EXPECT_EQ(ln->m_ancestor, lowestSharedByChains(ln->node(true), ln->node(false))) << step;
+        }
+        std::ostringstream os;
+        EXPECT_TRUE(t.validate(os)) << step << ":\n" << os.str();
+    };
+    for (const Case& c : table)
+    {
+        LineInfo* ln = t.tryInsertLine(cmp, line(c.a, c.b));
+        ASSERT_NE(ln, nullptr);
+        lines.push_back(ln);
+    }
+    check("filed");
+
+    // Vertices close to the ends split their leaves, deeper than the kept nodes.
+    std::vector<LineInfo*> extra;
+    for (const Case& c : table)
+        for (const xy& end : {c.a, c.b})
+            if (LineInfo* ln = t.tryInsertLine(cmp, line(xy(end.x + 0.01, end.y + 0.02), xy(end.x + 0.03, end.y))))
+                extra.push_back(ln);
+    check("split below");
+
+    // Their removal folds those squares again.
+    for (LineInfo* ln : extra)
+        t.removeLine(ln, true);
+    check("merged");
+
+    // A far vertex grows the root above every kept node.
+    LineInfo* far = t.tryInsertLine(cmp, line(at(-90000.0, -70000.0), at(-89990.0, -70000.0)));
+    ASSERT_NE(far, nullptr);
+    check("root grown");
+
+    // Removing the lines one by one from their kept nodes empties the tree.
+    lines.push_back(far);
+    while (!lines.empty())
+    {
+        t.removeLine(lines.back(), true);
+        lines.pop_back();
+        check("removed");
+    }
+    EXPECT_EQ(t.lineCount(), 0u);
+    EXPECT_EQ(t.pointCount(), 0u);
+}
+
 } // namespace

@@ -199,6 +199,10 @@ TEST(PMQTBulkLoad, StoredFrameGivesTheTreeInsertionGives)
         EXPECT_EQ(bulk.region(), inserted.region());
         std::ostringstream report;
         EXPECT_TRUE(bulk.validate(report)) << report.str();
+        // Every loaded line keeps its ends' lowest shared node, as an inserted one does (validate
+        // checks the node itself).
+        for (auto it = bulk.linesBegin(); it != bulk.linesEnd(); ++it)
+            EXPECT_NE(it.lineInfo()->m_ancestor, nullptr);
 
         // Walks, nearest-line and inside queries answer alike.
         std::vector<line> walkedBulk, walkedInserted;
