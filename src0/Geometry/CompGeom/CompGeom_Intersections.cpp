@@ -115,30 +115,19 @@ EIntersectionLocation eFromParameter(double t)
 namespace
 {
 
-// Which side of the whole line through seg (ends at o, o + d; w = p - o) p lies clearly on: its
-// distance along an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the
-// epsilon comparer's tolerance (half its clear margin) with room for rounding. No point the tolerant
-// tests compute on that line is then equal to p, so they answer "off" without computing one. 0 when
-// not clear, always with margin 0 (any other comparer) or a NaN.
-int iClearSide(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+int iClearSide(double margin, const xy& o, const xy& d, const xy& p)
 {
-    const double cross = d.x * w.y - d.y * w.x;
-    // Rounding moves the points computed on the line by far less than this slack at any scale.
-    const double slack = 1e-14 * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(p.x) + std::fabs(p.y) +
-                                  std::fabs(d.x) + std::fabs(d.y));
-    if (!(std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y))))
-        return 0;
-    return cross > 0.0 ? 1 : -1;
+    return iClearSideOf(margin, o, d, std::fabs(o.x) + std::fabs(o.y), std::fabs(d.x) + std::fabs(d.y), p);
 }
 
-bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& p)
 {
-    return iClearSide(margin, o, d, w, p) != 0;
+    return iClearSide(margin, o, d, p) != 0;
 }
 
 int iClearSide(double margin, const line& seg, const xy& p)
 {
-    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p - seg.stP1, p);
+    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p);
 }
 
 // bPointOnSegment for a segment known not to be degenerate. A caller that reads the location only
@@ -164,7 +153,7 @@ bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectio
     }
     const xy d = seg.stP2 - seg.stP1;
     const xy w = p - seg.stP1;
-    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, w, p))
+    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, p))
     {
         // The answer of the full test below for a point off the line, without its candidates.
         if (offAnswered && (pLoc != nullptr || pPoint != nullptr))

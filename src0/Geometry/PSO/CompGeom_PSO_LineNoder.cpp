@@ -309,6 +309,7 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
     bool vertexMaybe = false;
     const BoxApart apart(a, pad);
+    const CGI::ClearSideOf offA(PMQT::dClearMargin(m_comparer), a);
     for (LineInfo* l : near)
     {
         if (apart(l->m_line))
@@ -321,8 +322,8 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         if ((b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1))
             continue;
         // The sides of b's ends off a's line serve both the crossing and the vertex tests.
-        const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
-        const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
+        const int side1 = offA(b.stP1);
+        const int side2 = offA(b.stP2);
         if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) && !bStraightOnFromSharedEnd(m_comparer, a, b) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);

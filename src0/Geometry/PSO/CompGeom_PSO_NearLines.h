@@ -31,10 +31,10 @@ inline bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, co
 {
     if (!(cmp.clearMargin() > 0.0))
         return false;
-    using CompGeom::Intersections::iClearSideOfLine;
+    const CompGeom::Intersections::ClearSideOf offB(cmp.clearMargin(), b);
     int a1 = 2, a2 = 2; // 2: not asked yet
-    const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = iClearSideOfLine(cmp, b, a.stP1)); };
-    const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = iClearSideOfLine(cmp, b, a.stP2)); };
+    const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = offB(a.stP1)); };
+    const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = offB(a.stP2)); };
     if (b1 != 0 && b2 != 0 && sideA1() != 0 && sideA2() != 0 && (b1 == b2 || a1 == a2))
         return true;
     if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
@@ -86,6 +86,12 @@ inline bool bStraightOnFromSharedEnd(const doubleComparer& cmp, const line& a, c
         (0.5 * margin + slack) * std::max(std::fabs(d.x) + std::fabs(d.y), std::fabs(e.x) + std::fabs(e.y));
     return along > reach;
 }
+
+// Whether the square at sw of width w is not wholly beyond reach on one side of the line through o
+// along (dx, dy): as its four corners' cross products (dx * (c.y - o.y) - dy * (c.x - o.x), corners
+// sw, sw + (w, 0), sw + (0, w), sw + (w, w)) answer it, not all above reach and not all below -reach.
+// The walks along a segment pass a square when this is false.
+bool bSquareWithinReach(const xy& sw, double w, const xy& o, double dx, double dy, double reach);
 
 // False only when the tree's walks along s would find nothing: no line that the search for a line
 // meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex

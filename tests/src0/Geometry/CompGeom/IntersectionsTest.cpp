@@ -182,6 +182,10 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                           bClearlyApart(fast, seg, other))
                     << i;
                 ASSERT_EQ(iClearSideOfLine(full, seg, p), 0) << i;
+                ASSERT_EQ(ClearSideOf(fast.clearMargin(), seg)(p), iClearSideOfLine(fast, seg, p)) << i;
+                ASSERT_EQ(ClearSideOf(fast.clearMargin(), seg)(other.stP2), iClearSideOfLine(fast, seg, other.stP2))
+                    << i;
+                ASSERT_EQ(ClearSideOf(full.clearMargin(), seg)(p), 0) << i;
                 // A segment from one of seg's ends (or the end nudged within the tolerance).
                 const xy from = (i % 3 == 0 ? seg.stP2 : seg.stP1) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * eps;
                 const line fan = i % 2 == 0 ? line(from, p) : line(p, from);

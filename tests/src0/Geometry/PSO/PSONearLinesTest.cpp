@@ -14,7 +14,56 @@
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::bMayMeetAlong;
 using CompGeom::PolygonSetOps::bOtherLineMeets;
+using CompGeom::PolygonSetOps::bSquareWithinReach;
 using CompGeom::PolygonSetOps::gatherLinesNear;
+
+// The walks pass a square by its extreme corners worked out from two products a side; they must
+// pass exactly the squares the test of all four corners passes, also where a corner lies exactly at
+// the reach and along the axes.
+TEST(PSONearLines, SquareWithinReachAnswersAsItsFourCorners)
+{
+    const auto byCorners = [](const xy& sw, double w, const xy& o, double dx, double dy, double reach)
+    {
+        int above = 0, below = 0;
+        const xy corners[] = {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)};
+        for (const xy& c : corners)
+        {
+            const double cross = dx * (c.y - o.y) - dy * (c.x - o.x);
+            above += cross > reach ? 1 : 0;
+            below += cross < -reach ? 1 : 0;
+        }
+        return above < 4 && below < 4;
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    int within = 0, beyond = 0, atReach = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double w = std::ldexp(1.0, static_cast<int>(unit(rng) * 16.0) - 8);
+        const xy sw(origin.x + unit(rng) * 100.0, origin.y + unit(rng) * 100.0);
+        const xy o(origin.x + unit(rng) * 100.0, origin.y + unit(rng) * 100.0);
+        double dx = (unit(rng) - 0.5) * 60.0, dy = (unit(rng) - 0.5) * 60.0;
+        if (i % 7 == 0)
+            dx = 0.0;
+        else if (i % 11 == 0)
+            dy = 0.0;
+        double reach = unit(rng) * 40.0 * std::sqrt(dx * dx + dy * dy);
+        if (i % 3 == 0)
+        {
+            // A corner exactly at the reach, on either side.
+            const xy c = i % 2 == 0 ? sw : xy(sw.x + w, sw.y + w);
+            reach = std::fabs(dx * (c.y - o.y) - dy * (c.x - o.x));
+            ++atReach;
+        }
+        const bool expected = byCorners(sw, w, o, dx, dy, reach);
+        ASSERT_EQ(bSquareWithinReach(sw, w, o, dx, dy, reach), expected) << i;
+        (expected ? within : beyond) += 1;
+    }
+    EXPECT_GT(within, 20000);
+    EXPECT_GT(beyond, 20000);
+    EXPECT_GT(atReach, 60000);
+}
 
 // The noder filters what this gathers and trusts it to hold every line that reaches the box: a
 // line missing here would be a crossing never split.
