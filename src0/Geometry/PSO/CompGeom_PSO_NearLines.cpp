@@ -128,14 +128,73 @@ bool bSquareWithinReach(const xy& sw, double w, const xy& o, double dx, double d
 
 namespace
 {
+// A small tree's lines and their vertices, listed from one vertex through the lines at each vertex
+// reached.
+constexpr std::size_t kMaxListed = 16;
+struct SmallTree
+{
+    std::array<const LineInfo*, kMaxListed> lines;
+    std::array<const BlackNode*, kMaxListed> vertices;
+    std::size_t lineCount = 0;
+    std::size_t vertexCount = 0;
+};
+
+// False when the tree holds more lines than those reached from `from` (another ring, or more than
+// the room).
+bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
+{
+    if (from == nullptr || treeLines > kMaxListed)
+        return false;
+    out.vertices[0] = from;
+    out.vertexCount = 1;
+    out.lineCount = 0;
+    for (std::size_t i = 0; i < out.vertexCount; ++i)
+    {
+        const BlackNode* v = out.vertices[i];
+        for (const LineInfoSet* set : {&v->startingLines(), &v->endingLines()})
+            for (const LineInfo* l : *set)
+            {
+                const auto listed = out.lines.begin() + static_cast<std::ptrdiff_t>(out.lineCount);
+                if (std::find(out.lines.begin(), listed, l) != listed)
+                    continue;
+                if (out.lineCount == kMaxListed)
+                    return false;
+                out.lines[out.lineCount++] = l;
+                for (const BlackNode* w : {l->m_node1, l->m_node2})
+                {
+                    const auto seen = out.vertices.begin() + static_cast<std::ptrdiff_t>(out.vertexCount);
+                    if (std::find(out.vertices.begin(), seen, w) != seen)
+                        continue;
+                    if (out.vertexCount == kMaxListed)
+                        return false;
+                    out.vertices[out.vertexCount++] = w;
+                }
+            }
+    }
+    return out.lineCount == treeLines;
+}
+
 // Whether a vertex or a line in the leaves near accepts is a hit, walking from the smallest square
 // round end that holds the box [x1, x2] x [y1, y2] strictly (the root when none does): the squares
 // nest, so every leaf a walk from the root would test lies below it. Most lines are short beside
 // the tree.
+// With treeLines (the tree's line count; 0: never) a small tree whose lines all hang together with
+// end's is not walked: each of its lines and vertices is tested instead. Those hold every one the
+// walk tests, so the answer is true at least where the walk's is; for the filters only.
 template <class Near, class VertexHit, class LineHit>
 bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2, const Near& near,
-                 const VertexHit& vertexHit, const LineHit& lineHit)
+                 const VertexHit& vertexHit, const LineHit& lineHit, unsigned treeLines = 0)
 {
+    if (SmallTree small; treeLines > 0 && bListSmallTree(end, treeLines, small))
+    {
+        for (std::size_t i = 0; i < small.vertexCount; ++i)
+            if (vertexHit(*small.vertices[i]))
+                return true;
+        for (std::size_t i = 0; i < small.lineCount; ++i)
+            if (lineHit(small.lines[i]))
+                return true;
+        return false;
+    }
     const auto* top = static_cast<const NonWhiteNode*>(root);
     for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
     {
@@ -180,7 +239,7 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
 // the line through s beyond the pad.
 template <class VertexHit, class LineHit>
 bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNode* end, const VertexHit& vertexHit,
-                  const LineHit& lineHit)
+                  const LineHit& lineHit, bool filterOnly)
 {
     const Node* root = tree.root();
     if (root == nullptr || root->nodeType() == WhiteNodeType)
@@ -196,7 +255,7 @@ bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNod
             return false;
         return bSquareWithinReach(sw, w, s.stP1, dx, dy, reach);
     };
-    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit);
+    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit, filterOnly ? tree.lineCount() : 0);
 }
 } // namespace
 
@@ -208,7 +267,7 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, c
     const CGI::ClearSideOf offS(margin, s);
     return bAnyHitAlong(
         tree, margin, s, end, [&](const BlackNode& v) { return !bNoVertexHit(cmp, s, offS, v, margin); },
-        [&](const LineInfo* l) { return !bNoLineHit(cmp, s, offS, l, margin); });
+        [&](const LineInfo* l) { return !bNoLineHit(cmp, s, offS, l, margin); }, true);
 }
 
 bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* segments, std::size_t count,
@@ -282,7 +341,8 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
                 if (!bNoLineHit(cmp, segments[i], offOf(i), l, margin))
                     return true;
             return false;
-        });
+        },
+        tree.lineCount());
 }
 
 bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s, const LineInfo* skip1,
@@ -311,7 +371,8 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
                 bStraightOnFromSharedEnd(cmp, s, l->m_line))
                 return false;
             return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
-        });
+        },
+        false);
 }
 
 } // namespace CompGeom::PolygonSetOps
