@@ -24,30 +24,39 @@ namespace CompGeom::PolygonSetOps
 void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double maxX, double maxY,
                      std::vector<PMQT::LineInfo*>& out);
 
+// cmp.equal(a, b) for a comparer with a clear margin, not asked where a and b lie farther apart
+// than the margin along an axis: the comparer calls those apart.
+inline bool bEqualWithinMargin(const doubleComparer& cmp, double margin, const xy& a, const xy& b)
+{
+    return !(std::fabs(a.x - b.x) > margin || std::fabs(a.y - b.y) > margin) && cmp.equal(a, b);
+}
+
 // Whether the comparer calls a and b clearly apart, or meeting only at a shared end, given the
 // clear sides of b's ends off a's line (0: not clearly off): the two tests in one, each side of an
 // end off the other's line asked at most once. False for a comparer without a clear margin.
 inline bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b, int b1, int b2)
 {
-    if (!(cmp.clearMargin() > 0.0))
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
         return false;
-    const CompGeom::Intersections::ClearSideOf offB(cmp.clearMargin(), b);
+    const CompGeom::Intersections::ClearSideOf offB(margin, b);
     int a1 = 2, a2 = 2; // 2: not asked yet
     const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = offB(a.stP1)); };
     const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = offB(a.stP2)); };
     if (b1 != 0 && b2 != 0 && sideA1() != 0 && sideA2() != 0 && (b1 == b2 || a1 == a2))
         return true;
-    if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
+    const auto equal = [&](const xy& p, const xy& q) { return bEqualWithinMargin(cmp, margin, p, q); };
+    if (equal(a.stP1, a.stP2) || equal(b.stP1, b.stP2))
         return false;
     // The far ends of the first pair of ends the comparer calls equal, each clearly off the other's
     // line.
-    if (cmp.equal(a.stP1, b.stP1))
+    if (equal(a.stP1, b.stP1))
         return b2 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP1, b.stP2))
+    if (equal(a.stP1, b.stP2))
         return b1 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP2, b.stP1))
+    if (equal(a.stP2, b.stP1))
         return b2 != 0 && sideA1() != 0;
-    if (cmp.equal(a.stP2, b.stP2))
+    if (equal(a.stP2, b.stP2))
         return b1 != 0 && sideA1() != 0;
     return false;
 }

@@ -14,6 +14,7 @@
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::bMayMeetAlong;
 using CompGeom::PolygonSetOps::bOtherLineMeets;
+using CompGeom::PolygonSetOps::bEqualWithinMargin;
 using CompGeom::PolygonSetOps::bSquareWithinReach;
 using CompGeom::PolygonSetOps::gatherLinesNear;
 
@@ -63,6 +64,36 @@ TEST(PSONearLines, SquareWithinReachAnswersAsItsFourCorners)
     EXPECT_GT(within, 20000);
     EXPECT_GT(beyond, 20000);
     EXPECT_GT(atReach, 60000);
+}
+
+// The shared-end and vertex scans ask the comparer only about points within its clear margin of
+// each other: the answer must be the comparer's, at the margin and the tolerance too.
+TEST(PSONearLines, EqualWithinMarginAnswersAsTheComparer)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int equal = 0, apart = 0;
+    for (const double eps : {0.001, 0.1})
+    {
+        const epsilonDoubleComparer cmp(eps);
+        const double margin = cmp.clearMargin();
+        const xy origin(512000.0, 5412000.0);
+        // Offsets at and round the tolerance and the margin, and random ones.
+        const double steps[] = {0.0, eps, -eps, margin, -margin, std::nextafter(eps, 1.0), std::nextafter(margin, 1.0)};
+        for (int i = 0; i < 20000; ++i)
+        {
+            const xy a = origin + xy(unit(rng), unit(rng)) * 50.0;
+            const double dx = i % 3 == 0 ? steps[i % 7] : unit(rng) * 3.0 * margin;
+            const double dy = i % 5 == 0 ? steps[(i / 7) % 7] : unit(rng) * 3.0 * margin;
+            const xy b = a + xy(dx, dy);
+            const bool expected = cmp.equal(a, b);
+            ASSERT_EQ(bEqualWithinMargin(cmp, margin, a, b), expected) << i;
+            ASSERT_EQ(bEqualWithinMargin(cmp, margin, b, a), cmp.equal(b, a)) << i;
+            (expected ? equal : apart) += 1;
+        }
+    }
+    EXPECT_GT(equal, 2000);
+    EXPECT_GT(apart, 2000);
 }
 
 // The noder passes over a union line whose box lies farther than the clear margin (and a millionth
