@@ -94,7 +94,8 @@ template <class OffS>
 bool bNoLineHit(const doubleComparer& cmp, const line& s, const OffS& offS, const LineInfo* l,
                 double margin)
 {
-    if (bApartFromBox(s, l->m_line, margin) ||
+    // s itself (the comparer calls each end equal to itself) is skipped by the search.
+    if (l->m_line == s || bApartFromBox(s, l->m_line, margin) ||
         bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, offS(l->m_line.stP1), offS(l->m_line.stP2)) ||
         bStraightOnFromSharedEnd(cmp, s, l->m_line))
         return true;
@@ -106,7 +107,9 @@ template <class OffS>
 bool bNoVertexHit(const doubleComparer& cmp, const line& s, const OffS& offS, const BlackNode& v,
                   double margin)
 {
-    if (v.isOrphan() || bApartFromBox(v.point(), s, margin) || offS(v.point()) != 0)
+    // An end of s, exactly, is skipped by the search.
+    if (v.isOrphan() || v.point() == s.stP1 || v.point() == s.stP2 || bApartFromBox(v.point(), s, margin) ||
+        offS(v.point()) != 0)
         return true;
     CGI::EIntersectionLocation loc = CGI::NoLocation;
     if (!CGI::bProjectOnSegment(cmp, s, v.point(), &loc, nullptr))
