@@ -324,6 +324,25 @@ bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, 
     return on;
 }
 
+bool bProjectClearlyOff(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation& loc, xy& foot)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
+        return false;
+    // Ends apart by more than the margin along an axis are not equal: the segment is not degenerate.
+    const xy d = seg.stP2 - seg.stP1;
+    if (!(std::fabs(d.x) > margin || std::fabs(d.y) > margin) && cmp.equal(seg.stP1, seg.stP2))
+        return false;
+    // A point equal to an end is not clearly off; the test below is the one bOnNonDegenerate asks.
+    if (!bClearlyOffLine(margin, seg.stP1, d, p))
+        return false;
+    const xy w = p - seg.stP1;
+    const double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
+    loc = t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment);
+    foot = seg.stP1 + d * t;
+    return true;
+}
+
 EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, xy* pSnapped,
                                               bool* pOnLine)
 {
