@@ -54,9 +54,8 @@ bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, 
                        xy* pSnapped);
 // bProjectOnSegment's answer where it is false because p lies clearly off the line through seg (see
 // bClearlyOffLine), worked out without the tolerant tests: true with its location and foot then;
-// false where that does not hold or cannot be told cheaply, leaving *pLoc and *pFoot as they were.
-bool bProjectClearlyOff(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation& loc,
-                        xy& foot);
+// false where that does not hold or cannot be told cheaply, leaving loc and foot as they were.
+bool bProjectClearlyOff(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation& loc, xy& foot);
 // Shortcuts for searches, answered from two side tests and never true for a comparer without a
 // clear margin: p lies farther than the tolerance from the whole line through seg, so it is on
 // neither the segment nor its ends; the segments are apart for eSegmentIntersection (not Point, not

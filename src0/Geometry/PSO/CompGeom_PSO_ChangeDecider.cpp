@@ -163,8 +163,8 @@ template <class Lines> LineInfo* nearestByScan(const doubleComparer& cmp, const 
         }
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy foot;
-        const bool onLine =
-            !CGI::bProjectClearlyOff(cmp, l->m_line, p, loc, foot) && CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
+        const bool onLine = !CGI::bProjectClearlyOff(cmp, l->m_line, p, loc, foot) &&
+                            CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
         if (loc == CGI::NoLocation)
             return nullptr;
         const BlackNode* vertex = nullptr;

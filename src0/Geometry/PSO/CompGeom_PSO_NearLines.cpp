@@ -91,8 +91,7 @@ namespace CGI = CompGeom::Intersections;
 // No hit of the line search along s (skipping s itself and lines that only share an end with it):
 // the search's own test, after the side tests that settle most lines. offS: the clear sides off s.
 template <class OffS>
-bool bNoLineHit(const doubleComparer& cmp, const line& s, const OffS& offS, const LineInfo* l,
-                double margin)
+bool bNoLineHit(const doubleComparer& cmp, const line& s, const OffS& offS, const LineInfo* l, double margin)
 {
     // s itself (the comparer calls each end equal to itself) is skipped by the search.
     if (l->m_line == s || bApartFromBox(s, l->m_line, margin) ||
@@ -104,8 +103,7 @@ bool bNoLineHit(const doubleComparer& cmp, const line& s, const OffS& offS, cons
 
 // No hit of the vertex search along s (skipping its ends and lone vertices): the same tests.
 template <class OffS>
-bool bNoVertexHit(const doubleComparer& cmp, const line& s, const OffS& offS, const BlackNode& v,
-                  double margin)
+bool bNoVertexHit(const doubleComparer& cmp, const line& s, const OffS& offS, const BlackNode& v, double margin)
 {
     // An end of s, exactly, is skipped by the search.
     if (v.isOrphan() || v.point() == s.stP1 || v.point() == s.stP2 || bApartFromBox(v.point(), s, margin) ||

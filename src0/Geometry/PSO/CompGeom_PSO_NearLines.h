@@ -107,7 +107,9 @@ bool bSquareWithinReach(const xy& sw, double w, const xy& o, double dx, double d
 // with lines inside s. One walk with the searches' own tests, most settled by side tests first;
 // always true for a comparer without a clear margin.
 // Given a vertex of the tree at an end of s, the walk starts from the lowest square above it that
-// holds everything s can meet, rather than from the root; the answer is the same.
+// holds everything s can meet, rather than from the root; the answer is the same. A small tree whose
+// lines all hang together with that vertex is tested line by line and vertex by vertex instead,
+// which holds everything the walk tests.
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
                    const PMQT::BlackNode* end = nullptr);
 
