@@ -115,30 +115,19 @@ EIntersectionLocation eFromParameter(double t)
 namespace
 {
 
-// Which side of the whole line through seg (ends at o, o + d; w = p - o) p lies clearly on: its
-// distance along an axis to the nearest point of the line, |cross| / (|dx| + |dy|), beats the
-// epsilon comparer's tolerance (half its clear margin) with room for rounding. No point the tolerant
-// tests compute on that line is then equal to p, so they answer "off" without computing one. 0 when
-// not clear, always with margin 0 (any other comparer) or a NaN.
-int iClearSide(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+int iClearSide(double margin, const xy& o, const xy& d, const xy& p)
 {
-    const double cross = d.x * w.y - d.y * w.x;
-    // Rounding moves the points computed on the line by far less than this slack at any scale.
-    const double slack = 1e-14 * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(p.x) + std::fabs(p.y) +
-                                  std::fabs(d.x) + std::fabs(d.y));
-    if (!(std::fabs(cross) > (0.5 * margin + slack) * (std::fabs(d.x) + std::fabs(d.y))))
-        return 0;
-    return cross > 0.0 ? 1 : -1;
+    return iClearSideOf(margin, o, d, std::fabs(o.x) + std::fabs(o.y), std::fabs(d.x) + std::fabs(d.y), p);
 }
 
-bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& w, const xy& p)
+bool bClearlyOffLine(double margin, const xy& o, const xy& d, const xy& p)
 {
-    return iClearSide(margin, o, d, w, p) != 0;
+    return iClearSide(margin, o, d, p) != 0;
 }
 
 int iClearSide(double margin, const line& seg, const xy& p)
 {
-    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p - seg.stP1, p);
+    return iClearSide(margin, seg.stP1, seg.stP2 - seg.stP1, p);
 }
 
 // bPointOnSegment for a segment known not to be degenerate. A caller that reads the location only
@@ -164,7 +153,7 @@ bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectio
     }
     const xy d = seg.stP2 - seg.stP1;
     const xy w = p - seg.stP1;
-    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, w, p))
+    if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, p))
     {
         // The answer of the full test below for a point off the line, without its candidates.
         if (offAnswered && (pLoc != nullptr || pPoint != nullptr))
@@ -333,6 +322,25 @@ bool bProjectOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, 
     }
     vSet(pLoc, loc);
     return on;
+}
+
+bool bProjectClearlyOff(const doubleComparer& cmp, const line& seg, const xy& p, EIntersectionLocation& loc, xy& foot)
+{
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
+        return false;
+    // Ends apart by more than the margin along an axis are not equal: the segment is not degenerate.
+    const xy d = seg.stP2 - seg.stP1;
+    if (!(std::fabs(d.x) > margin || std::fabs(d.y) > margin) && cmp.equal(seg.stP1, seg.stP2))
+        return false;
+    // A point equal to an end is not clearly off; the test below is the one bOnNonDegenerate asks.
+    if (!bClearlyOffLine(margin, seg.stP1, d, p))
+        return false;
+    const xy w = p - seg.stP1;
+    const double t = (w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y);
+    loc = t <= 0 ? BeforeStart : (t >= 1 ? PastEnd : InSegment);
+    foot = seg.stP1 + d * t;
+    return true;
 }
 
 EIntersectionLocation ePointLocationOnSegment(const doubleComparer& cmp, const line& seg, const xy& p, xy* pSnapped,

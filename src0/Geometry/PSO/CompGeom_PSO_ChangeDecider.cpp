@@ -4,6 +4,7 @@
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
 
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
+#include "Geometry/PSO/CompGeom_PSO_NearLines.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
@@ -110,12 +111,13 @@ bool ChangeDecider::bScanVertexAt(const doubleComparer& cmp, const std::vector<c
 {
     // The tree's lookup tests the vertices of every leaf within the comparer's reach of p, which
     // hold every vertex the comparer calls equal to p: with one such vertex it is the answer.
-    if (!(PMQT::dClearMargin(cmp) > 0.0))
+    const double margin = PMQT::dClearMargin(cmp);
+    if (!(margin > 0.0))
         return false;
     found = nullptr;
     for (const BlackNode* v : vertices)
     {
-        if (!cmp.equal(p, v->point()))
+        if (!bEqualWithinMargin(cmp, margin, p, v->point()))
             continue;
         if (found != nullptr)
             return false;
@@ -161,7 +163,8 @@ template <class Lines> LineInfo* nearestByScan(const doubleComparer& cmp, const 
         }
         CGI::EIntersectionLocation loc = CGI::NoLocation;
         xy foot;
-        const bool onLine = CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
+        const bool onLine = !CGI::bProjectClearlyOff(cmp, l->m_line, p, loc, foot) &&
+                            CGI::bProjectOnSegment(cmp, l->m_line, p, &loc, &foot);
         if (loc == CGI::NoLocation)
             return nullptr;
         const BlackNode* vertex = nullptr;

@@ -61,7 +61,7 @@ bool LineNoder::gatherNearInput(std::vector<LineInfo*>& near) const
 // The pass restarts from the first input line after every split, as a split moves vertices of
 // both trees and the next crossing is looked for in the same order. An input line found clear of
 // the union stays clear while the union changes only away from it (beyond the reach of the
-// tolerant tests, which the gathering pad covers), so such lines are not tested again. The lines
+// tolerant tests), so such lines are not tested again. The lines
 // near the input are gathered once; the named edits keep them up to date after that, while the
 // input stays within the box they were gathered for.
 void LineNoder::intersectAllLines()
@@ -71,8 +71,10 @@ void LineNoder::intersectAllLines()
     std::vector<LineInfo*>& near = m_near;
     const double margin = PMQT::dClearMargin(m_comparer);
     const bool remember = margin > 0.0;
-    // What the segment walks reach, as gatherNearInput grows the input's box.
-    const double pad = 4.0 * margin + 1e-3;
+    // A union line whose box lies farther than the clear margin from an input line's (with room
+    // for the rounding of the sums) neither meets it nor has a vertex on it: edits that far off
+    // leave a clean line clean.
+    const double pad = margin + 1e-6;
     m_clean.clear();
     m_sortedClean = 0;
     m_editsNamed = true;
@@ -310,7 +312,10 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
     const double minY = std::min(a.stP1.y, a.stP2.y) - pad, maxY = std::max(a.stP1.y, a.stP2.y) + pad;
     const auto outside = [&](const xy& p) { return p.x < minX || p.x > maxX || p.y < minY || p.y > maxY; };
     bool vertexMaybe = false;
-    const BoxApart apart(a, pad);
+    // A line whose box lies farther than the clear margin from a's (with room for the rounding of
+    // the sums) neither meets a nor has a vertex on it.
+    const BoxApart apart(a, PMQT::dClearMargin(m_comparer) + 1e-6);
+    const CGI::ClearSideOf offA(PMQT::dClearMargin(m_comparer), a);
     for (LineInfo* l : near)
     {
         if (apart(l->m_line))
@@ -323,8 +328,8 @@ bool LineNoder::meetNear(const line& a, const std::vector<LineInfo*>& near, Line
         if ((b.stP1 == a.stP1 && b.stP2 == a.stP2) || (b.stP1 == a.stP2 && b.stP2 == a.stP1))
             continue;
         // The sides of b's ends off a's line serve both the crossing and the vertex tests.
-        const int side1 = CGI::iClearSideOfLine(m_comparer, a, b.stP1);
-        const int side2 = CGI::iClearSideOfLine(m_comparer, a, b.stP2);
+        const int side1 = offA(b.stP1);
+        const int side2 = offA(b.stP2);
         if (!bApartOrOnlyAtSharedEnd(m_comparer, a, b, side1, side2) && !bStraightOnFromSharedEnd(m_comparer, a, b) &&
             PMQT::DarkNode::isMeetingHit(m_comparer, a, l, true, true, true))
             meeting.insert(l);

@@ -89,21 +89,25 @@ namespace
 namespace CGI = CompGeom::Intersections;
 
 // No hit of the line search along s (skipping s itself and lines that only share an end with it):
-// the search's own test, after the side tests that settle most lines.
-bool bNoLineHit(const doubleComparer& cmp, const line& s, const LineInfo* l, double margin)
+// the search's own test, after the side tests that settle most lines. offS: the clear sides off s.
+template <class OffS>
+bool bNoLineHit(const doubleComparer& cmp, const line& s, const OffS& offS, const LineInfo* l, double margin)
 {
-    if (bApartFromBox(s, l->m_line, margin) ||
-        bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+    // s itself (the comparer calls each end equal to itself) is skipped by the search.
+    if (l->m_line == s || bApartFromBox(s, l->m_line, margin) ||
+        bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, offS(l->m_line.stP1), offS(l->m_line.stP2)) ||
         bStraightOnFromSharedEnd(cmp, s, l->m_line))
         return true;
     return !DarkNode::isMeetingHit(cmp, s, l, true, false, true);
 }
 
 // No hit of the vertex search along s (skipping its ends and lone vertices): the same tests.
-bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, double margin)
+template <class OffS>
+bool bNoVertexHit(const doubleComparer& cmp, const line& s, const OffS& offS, const BlackNode& v, double margin)
 {
-    if (v.isOrphan() || bApartFromBox(v.point(), s, margin) || CGI::bClearlyOffLine(cmp, s, v.point()))
+    // An end of s, exactly, is skipped by the search.
+    if (v.isOrphan() || v.point() == s.stP1 || v.point() == s.stP2 || bApartFromBox(v.point(), s, margin) ||
+        offS(v.point()) != 0)
         return true;
     CGI::EIntersectionLocation loc = CGI::NoLocation;
     if (!CGI::bProjectOnSegment(cmp, s, v.point(), &loc, nullptr))
@@ -112,16 +116,86 @@ bool bNoVertexHit(const doubleComparer& cmp, const line& s, const BlackNode& v, 
 }
 } // namespace
 
+bool bSquareWithinReach(const xy& sw, double w, const xy& o, double dx, double dy, double reach)
+{
+    // Each corner's cross product is a product in y less one in x, each of two values, and rounding
+    // keeps order: the least and the greatest corner come from the extreme products exactly.
+    const double a0 = dx * (sw.y - o.y), a1 = dx * ((sw.y + w) - o.y);
+    const double b0 = dy * (sw.x - o.x), b1 = dy * ((sw.x + w) - o.x);
+    const double least = std::min(a0, a1) - std::max(b0, b1);
+    const double greatest = std::max(a0, a1) - std::min(b0, b1);
+    return !(least > reach) && !(greatest < -reach);
+}
+
 namespace
 {
+// A small tree's lines and their vertices, listed from one vertex through the lines at each vertex
+// reached.
+constexpr std::size_t kMaxListed = 16;
+struct SmallTree
+{
+    std::array<const LineInfo*, kMaxListed> lines;
+    std::array<const BlackNode*, kMaxListed> vertices;
+    std::size_t lineCount = 0;
+    std::size_t vertexCount = 0;
+};
+
+// False when the tree holds more lines than those reached from `from` (another ring, or more than
+// the room).
+bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
+{
+    if (from == nullptr || treeLines > kMaxListed)
+        return false;
+    out.vertices[0] = from;
+    out.vertexCount = 1;
+    out.lineCount = 0;
+    for (std::size_t i = 0; i < out.vertexCount; ++i)
+    {
+        const BlackNode* v = out.vertices[i];
+        for (const LineInfoSet* set : {&v->startingLines(), &v->endingLines()})
+            for (const LineInfo* l : *set)
+            {
+                const auto listed = out.lines.begin() + static_cast<std::ptrdiff_t>(out.lineCount);
+                if (std::find(out.lines.begin(), listed, l) != listed)
+                    continue;
+                if (out.lineCount == kMaxListed)
+                    return false;
+                out.lines[out.lineCount++] = l;
+                for (const BlackNode* w : {l->m_node1, l->m_node2})
+                {
+                    const auto seen = out.vertices.begin() + static_cast<std::ptrdiff_t>(out.vertexCount);
+                    if (std::find(out.vertices.begin(), seen, w) != seen)
+                        continue;
+                    if (out.vertexCount == kMaxListed)
+                        return false;
+                    out.vertices[out.vertexCount++] = w;
+                }
+            }
+    }
+    return out.lineCount == treeLines;
+}
+
 // Whether a vertex or a line in the leaves near accepts is a hit, walking from the smallest square
 // round end that holds the box [x1, x2] x [y1, y2] strictly (the root when none does): the squares
 // nest, so every leaf a walk from the root would test lies below it. Most lines are short beside
 // the tree.
+// With treeLines (the tree's line count; 0: never) a small tree whose lines all hang together with
+// end's is not walked: each of its lines and vertices is tested instead. Those hold every one the
+// walk tests, so the answer is true at least where the walk's is; for the filters only.
 template <class Near, class VertexHit, class LineHit>
 bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2, const Near& near,
-                 const VertexHit& vertexHit, const LineHit& lineHit)
+                 const VertexHit& vertexHit, const LineHit& lineHit, unsigned treeLines = 0)
 {
+    if (SmallTree small; treeLines > 0 && bListSmallTree(end, treeLines, small))
+    {
+        for (std::size_t i = 0; i < small.vertexCount; ++i)
+            if (vertexHit(*small.vertices[i]))
+                return true;
+        for (std::size_t i = 0; i < small.lineCount; ++i)
+            if (lineHit(small.lines[i]))
+                return true;
+        return false;
+    }
     const auto* top = static_cast<const NonWhiteNode*>(root);
     for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
     {
@@ -166,7 +240,7 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
 // the line through s beyond the pad.
 template <class VertexHit, class LineHit>
 bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNode* end, const VertexHit& vertexHit,
-                  const LineHit& lineHit)
+                  const LineHit& lineHit, bool filterOnly)
 {
     const Node* root = tree.root();
     if (root == nullptr || root->nodeType() == WhiteNodeType)
@@ -180,16 +254,9 @@ bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNod
     {
         if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1)
             return false;
-        int above = 0, below = 0;
-        for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
-        {
-            const double cross = dx * (c.y - s.stP1.y) - dy * (c.x - s.stP1.x);
-            above += cross > reach ? 1 : 0;
-            below += cross < -reach ? 1 : 0;
-        }
-        return above < 4 && below < 4;
+        return bSquareWithinReach(sw, w, s.stP1, dx, dy, reach);
     };
-    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit);
+    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit, filterOnly ? tree.lineCount() : 0);
 }
 } // namespace
 
@@ -198,9 +265,10 @@ bool bMayMeetAlong(const Tree& tree, const doubleComparer& cmp, const line& s, c
     const double margin = dClearMargin(cmp);
     if (!(margin > 0.0))
         return true;
+    const CGI::ClearSideOf offS(margin, s);
     return bAnyHitAlong(
-        tree, margin, s, end, [&](const BlackNode& v) { return !bNoVertexHit(cmp, s, v, margin); },
-        [&](const LineInfo* l) { return !bNoLineHit(cmp, s, l, margin); });
+        tree, margin, s, end, [&](const BlackNode& v) { return !bNoVertexHit(cmp, s, offS, v, margin); },
+        [&](const LineInfo* l) { return !bNoLineHit(cmp, s, offS, l, margin); }, true);
 }
 
 bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* segments, std::size_t count,
@@ -212,12 +280,13 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
     const Node* root = tree.root();
     if (count == 0 || root == nullptr || root->nodeType() == WhiteNodeType)
         return false;
-    // Each segment's reach as bAnyHitAlong works it out, and the box of them all.
+    // Each segment's reach as bAnyHitAlong works it out, its part of the clear side test, and the
+    // box of them all. Only the first count are set and read.
     struct Reach
     {
-        double x1, x2, y1, y2, dx, dy, reach;
+        double x1, x2, y1, y2, dx, dy, reach, absO, sumD;
     };
-    std::array<Reach, kMaxSegmentsAlong> reaches{};
+    std::array<Reach, kMaxSegmentsAlong> reaches;
     const double pad = margin + 1e-5;
     double bx1 = 0.0, bx2 = 0.0, by1 = 0.0, by2 = 0.0;
     for (std::size_t i = 0; i < count; ++i)
@@ -231,11 +300,18 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
         r.dx = s.stP2.x - s.stP1.x;
         r.dy = s.stP2.y - s.stP1.y;
         r.reach = pad * std::sqrt(r.dx * r.dx + r.dy * r.dy);
+        r.absO = std::fabs(s.stP1.x) + std::fabs(s.stP1.y);
+        r.sumD = std::fabs(r.dx) + std::fabs(r.dy);
         bx1 = i == 0 ? r.x1 : std::min(bx1, r.x1);
         bx2 = i == 0 ? r.x2 : std::max(bx2, r.x2);
         by1 = i == 0 ? r.y1 : std::min(by1, r.y1);
         by2 = i == 0 ? r.y2 : std::max(by2, r.y2);
     }
+    const auto offOf = [&](std::size_t i)
+    {
+        return [&r = reaches[i], &o = segments[i].stP1, margin](const xy& p)
+        { return CGI::iClearSideOf(margin, o, xy(r.dx, r.dy), r.absO, r.sumD, p); };
+    };
     // A square is walked when the walk along one of the segments would walk it.
     const auto near = [&](const xy& sw, double w)
     {
@@ -244,15 +320,7 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
             const Reach& r = reaches[i];
             if (sw.x > r.x2 || sw.x + w < r.x1 || sw.y > r.y2 || sw.y + w < r.y1)
                 continue;
-            const xy& o = segments[i].stP1;
-            int above = 0, below = 0;
-            for (const xy c : {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)})
-            {
-                const double cross = r.dx * (c.y - o.y) - r.dy * (c.x - o.x);
-                above += cross > r.reach ? 1 : 0;
-                below += cross < -r.reach ? 1 : 0;
-            }
-            if (above < 4 && below < 4)
+            if (bSquareWithinReach(sw, w, segments[i].stP1, r.dx, r.dy, r.reach))
                 return true;
         }
         return false;
@@ -261,18 +329,21 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
         root, end, bx1, bx2, by1, by2, near,
         [&](const BlackNode& v)
         {
+            if (v.isOrphan())
+                return false;
             for (std::size_t i = 0; i < count; ++i)
-                if (!bNoVertexHit(cmp, segments[i], v, margin))
+                if (!bNoVertexHit(cmp, segments[i], offOf(i), v, margin))
                     return true;
             return false;
         },
         [&](const LineInfo* l)
         {
             for (std::size_t i = 0; i < count; ++i)
-                if (!bNoLineHit(cmp, segments[i], l, margin))
+                if (!bNoLineHit(cmp, segments[i], offOf(i), l, margin))
                     return true;
             return false;
-        });
+        },
+        tree.lineCount());
 }
 
 bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s, const LineInfo* skip1,
@@ -289,6 +360,7 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
         return false;
     }
     // The search's own test after the side tests; s itself and its reverse are hits here.
+    const CGI::ClearSideOf offS(margin, s);
     return bAnyHitAlong(
         tree, margin, s, end, [](const BlackNode&) { return false; },
         [&](const LineInfo* l)
@@ -296,12 +368,12 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
             if (l == skip1 || l == skip2)
                 return false;
             if (bApartFromBox(s, l->m_line, margin) ||
-                bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, CGI::iClearSideOfLine(cmp, s, l->m_line.stP1),
-                                        CGI::iClearSideOfLine(cmp, s, l->m_line.stP2)) ||
+                bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, offS(l->m_line.stP1), offS(l->m_line.stP2)) ||
                 bStraightOnFromSharedEnd(cmp, s, l->m_line))
                 return false;
             return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
-        });
+        },
+        false);
 }
 
 } // namespace CompGeom::PolygonSetOps

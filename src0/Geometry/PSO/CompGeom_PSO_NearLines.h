@@ -24,30 +24,39 @@ namespace CompGeom::PolygonSetOps
 void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double maxX, double maxY,
                      std::vector<PMQT::LineInfo*>& out);
 
+// cmp.equal(a, b) for a comparer with a clear margin, not asked where a and b lie farther apart
+// than the margin along an axis: the comparer calls those apart.
+inline bool bEqualWithinMargin(const doubleComparer& cmp, double margin, const xy& a, const xy& b)
+{
+    return !(std::fabs(a.x - b.x) > margin || std::fabs(a.y - b.y) > margin) && cmp.equal(a, b);
+}
+
 // Whether the comparer calls a and b clearly apart, or meeting only at a shared end, given the
 // clear sides of b's ends off a's line (0: not clearly off): the two tests in one, each side of an
 // end off the other's line asked at most once. False for a comparer without a clear margin.
 inline bool bApartOrOnlyAtSharedEnd(const doubleComparer& cmp, const line& a, const line& b, int b1, int b2)
 {
-    if (!(cmp.clearMargin() > 0.0))
+    const double margin = cmp.clearMargin();
+    if (!(margin > 0.0))
         return false;
-    using CompGeom::Intersections::iClearSideOfLine;
+    const CompGeom::Intersections::ClearSideOf offB(margin, b);
     int a1 = 2, a2 = 2; // 2: not asked yet
-    const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = iClearSideOfLine(cmp, b, a.stP1)); };
-    const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = iClearSideOfLine(cmp, b, a.stP2)); };
+    const auto sideA1 = [&] { return a1 != 2 ? a1 : (a1 = offB(a.stP1)); };
+    const auto sideA2 = [&] { return a2 != 2 ? a2 : (a2 = offB(a.stP2)); };
     if (b1 != 0 && b2 != 0 && sideA1() != 0 && sideA2() != 0 && (b1 == b2 || a1 == a2))
         return true;
-    if (cmp.equal(a.stP1, a.stP2) || cmp.equal(b.stP1, b.stP2))
+    const auto equal = [&](const xy& p, const xy& q) { return bEqualWithinMargin(cmp, margin, p, q); };
+    if (equal(a.stP1, a.stP2) || equal(b.stP1, b.stP2))
         return false;
     // The far ends of the first pair of ends the comparer calls equal, each clearly off the other's
     // line.
-    if (cmp.equal(a.stP1, b.stP1))
+    if (equal(a.stP1, b.stP1))
         return b2 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP1, b.stP2))
+    if (equal(a.stP1, b.stP2))
         return b1 != 0 && sideA2() != 0;
-    if (cmp.equal(a.stP2, b.stP1))
+    if (equal(a.stP2, b.stP1))
         return b2 != 0 && sideA1() != 0;
-    if (cmp.equal(a.stP2, b.stP2))
+    if (equal(a.stP2, b.stP2))
         return b1 != 0 && sideA1() != 0;
     return false;
 }
@@ -87,12 +96,20 @@ inline bool bStraightOnFromSharedEnd(const doubleComparer& cmp, const line& a, c
     return along > reach;
 }
 
+// Whether the square at sw of width w is not wholly beyond reach on one side of the line through o
+// along (dx, dy): as its four corners' cross products (dx * (c.y - o.y) - dy * (c.x - o.x), corners
+// sw, sw + (w, 0), sw + (0, w), sw + (w, w)) answer it, not all above reach and not all below -reach.
+// The walks along a segment pass a square when this is false.
+bool bSquareWithinReach(const xy& sw, double w, const xy& o, double dx, double dy, double reach);
+
 // False only when the tree's walks along s would find nothing: no line that the search for a line
 // meeting s (skipping s itself and lines that only share an end with it) answers with, and no vertex
 // with lines inside s. One walk with the searches' own tests, most settled by side tests first;
 // always true for a comparer without a clear margin.
 // Given a vertex of the tree at an end of s, the walk starts from the lowest square above it that
-// holds everything s can meet, rather than from the root; the answer is the same.
+// holds everything s can meet, rather than from the root; the answer is the same. A small tree whose
+// lines all hang together with that vertex is tested line by line and vertex by vertex instead,
+// which holds everything the walk tests.
 bool bMayMeetAlong(const PMQT::Tree& tree, const doubleComparer& cmp, const line& s,
                    const PMQT::BlackNode* end = nullptr);
 

@@ -116,7 +116,7 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
 {
     std::mt19937_64 rng(20261215);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0, sharing = 0;
+    int on = 0, off = 0, met = 0, clearlyOff = 0, apart = 0, sharing = 0, projectedOff = 0;
     for (const double eps : {0.1, 1e-6})
     {
         const epsilonDoubleComparer fast(eps);
@@ -182,6 +182,25 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                           bClearlyApart(fast, seg, other))
                     << i;
                 ASSERT_EQ(iClearSideOfLine(full, seg, p), 0) << i;
+                ASSERT_EQ(ClearSideOf(fast.clearMargin(), seg)(p), iClearSideOfLine(fast, seg, p)) << i;
+                ASSERT_EQ(ClearSideOf(fast.clearMargin(), seg)(other.stP2), iClearSideOfLine(fast, seg, other.stP2))
+                    << i;
+                ASSERT_EQ(ClearSideOf(full.clearMargin(), seg)(p), 0) << i;
+                // The cheap projection of a point clearly off gives the full one's answer, bit for bit.
+                EIntersectionLocation lc = NoLocation;
+                xy qc(-1, -1);
+                if (bProjectClearlyOff(fast, seg, p, lc, qc))
+                {
+                    lf = NoLocation;
+                    qf = xy(-1, -1);
+                    ASSERT_FALSE(bProjectOnSegment(fast, seg, p, &lf, &qf)) << i;
+                    ASSERT_EQ(lc, lf) << i;
+                    ASSERT_TRUE(bSameBits(qc, qf)) << i;
+                    ++projectedOff;
+                }
+                else
+                    ASSERT_FALSE(bClearlyOffLine(fast, seg, p) && !fast.equal(seg.stP1, seg.stP2)) << i;
+                ASSERT_FALSE(bProjectClearlyOff(full, seg, p, lc, qc)) << i;
                 // A segment from one of seg's ends (or the end nudged within the tolerance).
                 const xy from = (i % 3 == 0 ? seg.stP2 : seg.stP1) + xy(unit(rng) - 0.5, unit(rng) - 0.5) * eps;
                 const line fan = i % 2 == 0 ? line(from, p) : line(p, from);
@@ -201,6 +220,7 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
     EXPECT_GT(off, 20000);
     EXPECT_GT(met, 20000);
     EXPECT_GT(clearlyOff, 20000);
+    EXPECT_EQ(projectedOff, clearlyOff);
     EXPECT_GT(apart, 5000);
     EXPECT_GT(sharing, 10000);
 }

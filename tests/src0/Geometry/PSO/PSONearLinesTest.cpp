@@ -14,7 +14,143 @@
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::bMayMeetAlong;
 using CompGeom::PolygonSetOps::bOtherLineMeets;
+using CompGeom::PolygonSetOps::bEqualWithinMargin;
+using CompGeom::PolygonSetOps::bSquareWithinReach;
 using CompGeom::PolygonSetOps::gatherLinesNear;
+
+// The walks pass a square by its extreme corners worked out from two products a side; they must
+// pass exactly the squares the test of all four corners passes, also where a corner lies exactly at
+// the reach and along the axes.
+TEST(PSONearLines, SquareWithinReachAnswersAsItsFourCorners)
+{
+    const auto byCorners = [](const xy& sw, double w, const xy& o, double dx, double dy, double reach)
+    {
+        int above = 0, below = 0;
+        const xy corners[] = {sw, xy(sw.x + w, sw.y), xy(sw.x, sw.y + w), xy(sw.x + w, sw.y + w)};
+        for (const xy& c : corners)
+        {
+            const double cross = dx * (c.y - o.y) - dy * (c.x - o.x);
+            above += cross > reach ? 1 : 0;
+            below += cross < -reach ? 1 : 0;
+        }
+        return above < 4 && below < 4;
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    int within = 0, beyond = 0, atReach = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double w = std::ldexp(1.0, static_cast<int>(unit(rng) * 16.0) - 8);
+        const xy sw(origin.x + unit(rng) * 100.0, origin.y + unit(rng) * 100.0);
+        const xy o(origin.x + unit(rng) * 100.0, origin.y + unit(rng) * 100.0);
+        double dx = (unit(rng) - 0.5) * 60.0, dy = (unit(rng) - 0.5) * 60.0;
+        if (i % 7 == 0)
+            dx = 0.0;
+        else if (i % 11 == 0)
+            dy = 0.0;
+        double reach = unit(rng) * 40.0 * std::sqrt(dx * dx + dy * dy);
+        if (i % 3 == 0)
+        {
+            // A corner exactly at the reach, on either side.
+            const xy c = i % 2 == 0 ? sw : xy(sw.x + w, sw.y + w);
+            reach = std::fabs(dx * (c.y - o.y) - dy * (c.x - o.x));
+            ++atReach;
+        }
+        const bool expected = byCorners(sw, w, o, dx, dy, reach);
+        ASSERT_EQ(bSquareWithinReach(sw, w, o, dx, dy, reach), expected) << i;
+        (expected ? within : beyond) += 1;
+    }
+    EXPECT_GT(within, 20000);
+    EXPECT_GT(beyond, 20000);
+    EXPECT_GT(atReach, 60000);
+}
+
+// The shared-end and vertex scans ask the comparer only about points within its clear margin of
+// each other: the answer must be the comparer's, at the margin and the tolerance too.
+TEST(PSONearLines, EqualWithinMarginAnswersAsTheComparer)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int equal = 0, apart = 0;
+    for (const double eps : {0.001, 0.1})
+    {
+        const epsilonDoubleComparer cmp(eps);
+        const double margin = cmp.clearMargin();
+        const xy origin(512000.0, 5412000.0);
+        // Offsets at and round the tolerance and the margin, and random ones.
+        const double steps[] = {0.0, eps, -eps, margin, -margin, std::nextafter(eps, 1.0), std::nextafter(margin, 1.0)};
+        for (int i = 0; i < 20000; ++i)
+        {
+            const xy a = origin + xy(unit(rng), unit(rng)) * 50.0;
+            const double dx = i % 3 == 0 ? steps[i % 7] : unit(rng) * 3.0 * margin;
+            const double dy = i % 5 == 0 ? steps[(i / 7) % 7] : unit(rng) * 3.0 * margin;
+            const xy b = a + xy(dx, dy);
+            const bool expected = cmp.equal(a, b);
+            ASSERT_EQ(bEqualWithinMargin(cmp, margin, a, b), expected) << i;
+            ASSERT_EQ(bEqualWithinMargin(cmp, margin, b, a), cmp.equal(b, a)) << i;
+            (expected ? equal : apart) += 1;
+        }
+    }
+    EXPECT_GT(equal, 2000);
+    EXPECT_GT(apart, 2000);
+}
+
+// The noder passes over a union line whose box lies farther than the clear margin (and a millionth
+// for rounding) from an input line's, and keeps an input line clean while the union changes only
+// that far off: such a line must never meet the input line nor have a vertex on it, right at the
+// limit too.
+TEST(PSONearLines, LinesJustBeyondTheMarginOfABoxNeverMeetIt)
+{
+    namespace CGI = CompGeom::Intersections;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    int cases = 0;
+    for (const double eps : {0.001, 0.01, 0.1})
+    {
+        const epsilonDoubleComparer cmp(eps);
+        const double pad = cmp.clearMargin() + 1e-6;
+        for (int i = 0; i < 4000; ++i)
+        {
+            const double length = std::ldexp(1.0, static_cast<int>(unit(rng) * 14.0) - 8);
+            const xy a1(origin.x + unit(rng) * 50.0, origin.y + unit(rng) * 50.0);
+            const double turn = unit(rng) * 2.0 * M_PI;
+            const xy a2 = i % 5 == 0 ? xy(a1.x + length, a1.y) : a1 + xy(std::cos(turn), std::sin(turn)) * length;
+            const line a(a1, a2);
+            // b's near side at the first value the noder's box test passes, or a little beyond it.
+            const int axis = i % 2, side = (i / 2) % 2;
+            const double lo = axis == 0 ? std::min(a1.x, a2.x) : std::min(a1.y, a2.y);
+            const double hi = axis == 0 ? std::max(a1.x, a2.x) : std::max(a1.y, a2.y);
+            const double gap = i % 3 == 0 ? 0.0 : unit(rng) * eps;
+            double at = side == 0 ? hi + pad : lo - pad;
+            while (!(side == 0 ? hi + pad < at : at + pad < lo))
+                at = std::nextafter(at, side == 0 ? HUGE_VAL : -HUGE_VAL);
+            at += side == 0 ? gap : -gap;
+            const double away = (side == 0 ? 1.0 : -1.0) * unit(rng) * length;
+            const double across1 = (axis == 0 ? a1.y : a1.x) + (unit(rng) - 0.5) * length;
+            const double across2 = (axis == 0 ? a2.y : a2.x) + (unit(rng) - 0.5) * eps;
+            const xy b1 = axis == 0 ? xy(at, across1) : xy(across1, at);
+            const xy b2 = axis == 0 ? xy(at + away, across2) : xy(across2, at + away);
+            const line b(i % 7 == 0 ? b2 : b1, i % 7 == 0 ? b1 : b2);
+            ASSERT_TRUE(side == 0 ? hi + pad < std::min(at, at + away) : std::max(at, at + away) + pad < lo) << i;
+
+            xy point;
+            CGI::EIntersectionLocation la = CGI::NoLocation, lb = CGI::NoLocation;
+            const CGI::ELineIntersection kind = CGI::eSegmentIntersection(cmp, a, b, &point, &la, &lb);
+            ASSERT_TRUE(kind != CGI::Point && kind != CGI::Coincident) << eps << " " << i;
+            ASSERT_FALSE(CGI::bProjectOnSegment(cmp, a, b.stP1, nullptr, nullptr)) << eps << " " << i;
+            ASSERT_FALSE(CGI::bProjectOnSegment(cmp, a, b.stP2, nullptr, nullptr)) << eps << " " << i;
+            Tree tree;
+            if (const LineInfo* l = tree.tryInsertLine(cmp, b); l != nullptr)
+            {
+                ASSERT_FALSE(DarkNode::isMeetingHit(cmp, a, l, true, true, true)) << eps << " " << i;
+            }
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 12000);
+}
 
 // The noder filters what this gathers and trusts it to hold every line that reaches the box: a
 // line missing here would be a crossing never split.
@@ -180,6 +316,64 @@ TEST(PSONearLines, NothingAlongAnyOnlyWhenNothingAlongEach)
 // The straight merge of two border lines goes ahead only when no other line meets the merged one.
 // The walk must answer exactly as the search along the line: a false no would merge a line across
 // a neighbour, a false yes would leave runs unmerged and change the union.
+// A small tree whose lines all hang together with the given vertex is scanned instead of walked:
+// the one walk and the single ones still answer "nothing" only where the tree's searches along each
+// segment find nothing; a second ring, a lone vertex or a bigger tree take the walk.
+TEST(PSONearLines, NothingAlongInASmallTreeOnlyWhenTheSearchesFindNothing)
+{
+    using CompGeom::PolygonSetOps::bMayMeetAlongAny;
+    const epsilonDoubleComparer cmp(0.1);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const xy origin(512000.0, 5412000.0);
+    int quiet = 0, found = 0;
+    for (int k = 0; k < 1500; ++k)
+    {
+        Tree tree;
+        // A ring of 3 to 20 vertices round a centre; some trees get a second ring or a lone vertex.
+        const std::size_t n = 3 + static_cast<std::size_t>(unit(rng) * 18.0);
+        const xy centre = origin + xy(unit(rng) * 100.0, unit(rng) * 100.0);
+        std::vector<xy> ring;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double angle = 6.283 * static_cast<double>(i) / static_cast<double>(n);
+            const double radius = 2.0 + unit(rng) * (k % 2 == 0 ? 0.5 : 3.0);
+            ring.push_back(centre + xy(std::cos(angle), std::sin(angle)) * radius);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            tree.tryInsertLine(cmp, line(ring[i], ring[(i + 1) % n]));
+        if (k % 5 == 0)
+            tree.tryInsertLine(cmp, line(centre + xy(0.3, 0.0), centre + xy(0.3 + unit(rng) * 4.0, 0.5)));
+        else if (k % 7 == 0)
+            tree.tryInsertPoint(cmp, centre + xy(unit(rng) - 0.5, unit(rng) - 0.5) * 6.0);
+
+        // The lines at one vertex, its end moved a little or far, and strays from it.
+        const std::size_t at = static_cast<std::size_t>(unit(rng) * static_cast<double>(n));
+        const BlackNode* vertex = tree.findPoint(cmp, ring[at]);
+        ASSERT_NE(vertex, nullptr);
+        const double reach = k % 3 == 0 ? 0.3 : 4.0;
+        std::vector<line> segments{line(ring[at], ring[(at + 1) % n] + xy(unit(rng) - 0.5, unit(rng) - 0.5) * reach),
+                                   line(ring[(at + n - 1) % n], ring[at])};
+        if (k % 4 == 0)
+            segments.emplace_back(ring[at], ring[at] + xy(unit(rng) - 0.5, unit(rng) - 0.5) * 8.0);
+        bool searched = false;
+        for (const line& s : segments)
+        {
+            LineInfo* line = nullptr;
+            BlackNode* v = nullptr;
+            const bool hit = tree.findLine(cmp, s, line, true, false, true) || tree.findPoint(cmp, s, v, true, true, false);
+            EXPECT_TRUE(bMayMeetAlong(tree, cmp, s, vertex) || !hit) << "case " << k;
+            searched = searched || hit;
+        }
+        const bool any = bMayMeetAlongAny(tree, cmp, segments.data(), segments.size(), vertex);
+        EXPECT_TRUE(any || !searched) << "case " << k;
+        quiet += any ? 0 : 1;
+        found += searched ? 1 : 0;
+    }
+    EXPECT_GT(quiet, 200);
+    EXPECT_GT(found, 200);
+}
+
 TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchAlongTheLine)
 {
     const epsilonDoubleComparer cmp(0.1);
