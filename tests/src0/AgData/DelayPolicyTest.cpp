@@ -76,7 +76,9 @@ void runCase(const PolicyCase& c)
                 EXPECT_EQ(got[i]->lineCount(), 0U) << c.name << " step " << stepNo;
                 for (std::size_t k = 1; k < epochs.size(); ++k)
                     if (!gone[k])
+                    {
                         EXPECT_NE(got[i], epochs[k]) << c.name << " step " << stepNo << ": a placeholder expected";
+                    }
             }
             else
             {
