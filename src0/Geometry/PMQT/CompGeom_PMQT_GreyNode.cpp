@@ -67,10 +67,24 @@ struct SegmentWalk
     double x1, y1, x2, y2;
 };
 
+int iWeight(NodeType t)
+{
+    switch (t)
+    {
+    case GreyNodeType:
+        return 2;
+    case BlackNodeType:
+        return 1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
 // The box of a line being filed or unfiled, grown by the split tolerance's clear margin: a child
 // square apart from it along an axis is clearly missed by the line (see bSquareCrossesLine), so
 // the child would hand itself back unchanged and need not be asked.
-struct LineBox
+struct GreyNode::LineBox
 {
     explicit LineBox(const line& s)
     {
@@ -87,20 +101,6 @@ struct LineBox
 
     double x1, y1, x2, y2;
 };
-
-int iWeight(NodeType t)
-{
-    switch (t)
-    {
-    case GreyNodeType:
-        return 2;
-    case BlackNodeType:
-        return 1;
-    default:
-        return 0;
-    }
-}
-} // namespace
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
@@ -851,10 +851,14 @@ NonWhiteNode* GreyNode::leafAt(const xy& p)
 
 Node* GreyNode::insertLine(LineInfo* ln)
 {
+    return insertLineBelow(ln, LineBox(ln->m_line));
+}
+
+Node* GreyNode::insertLineBelow(LineInfo* ln, const LineBox& box)
+{
     if (!crossesLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
-    const LineBox box(ln->m_line);
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
@@ -862,8 +866,22 @@ Node* GreyNode::insertLine(LineInfo* ln)
         if (box.apartFrom(sw, h))
             continue;
         Node* c = m_children[i].get();
-        Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
-                                                : asNonWhite(c)->insertLine(ln);
+        Node* r;
+        switch (childType(i))
+        {
+        case WhiteNodeType:
+            r = WhiteNode::instance()->insertLine(sw, h, ln);
+            break;
+        case GreyNodeType:
+            r = static_cast<GreyNode*>(c)->insertLineBelow(ln, box);
+            break;
+        case BlackNodeType:
+            r = static_cast<BlackNode*>(c)->BlackNode::insertLine(ln);
+            break;
+        default:
+            r = static_cast<DarkNode*>(c)->DarkNode::insertLine(ln);
+            break;
+        }
         // Most children hand themselves back: no slot to rewrite.
         if (r != c && setChild(i, r))
             changed = true;
