@@ -418,6 +418,19 @@ void Tree::setFootprint(const xy& centre, double width)
 
 NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 {
+    // A leaf at the root would fold back out of each new grey node at once, taking its square:
+    // its square grows in place instead.
+    if (node->nodeType() != GreyNodeType)
+    {
+        while (!node->containsPoint(p))
+        {
+            xy sw = node->southWest();
+            double w = node->width();
+            iGrowTowards(sw, w, p);
+            node->setLocation(sw, w);
+        }
+        return node;
+    }
     while (!node->containsPoint(p))
     {
         xy sw = node->southWest();
