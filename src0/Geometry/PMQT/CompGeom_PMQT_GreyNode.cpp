@@ -6,6 +6,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace CompGeom::PMQT
@@ -66,6 +67,26 @@ struct SegmentWalk
     double pad;
     double x1, y1, x2, y2;
 };
+
+// Whether a grey node whose four slot kinds pack into the byte stays as it is: it holds a grey
+// child or two black ones. Most coalesce calls end here, with one lookup.
+constexpr std::array<bool, 256> kStays = []
+{
+    std::array<bool, 256> stays{};
+    for (int b = 0; b < 256; ++b)
+    {
+        bool grey = false;
+        int blacks = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const int t = (b >> (2 * i)) & 3;
+            grey = grey || t == GreyNodeType;
+            blacks += t == BlackNodeType ? 1 : 0;
+        }
+        stays[static_cast<std::size_t>(b)] = grey || blacks >= 2;
+    }
+    return stays;
+}();
 
 int iWeight(NodeType t)
 {
@@ -161,7 +182,8 @@ int GreyNode::childIndexFor(const xy& p) const
 
 Node* GreyNode::coalesce()
 {
-    // A grey child, or two black ones, keep this node: most calls stop at the first grey child.
+    if (kStays[(m_bits >> kChildTypesShift) & 0xffu])
+        return this;
     int sum = 0;
     for (int i = 0; i < 4; ++i)
     {
