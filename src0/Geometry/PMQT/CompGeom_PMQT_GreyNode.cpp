@@ -169,17 +169,6 @@ int GreyNode::indexOf(const Node* node) const
     return -1;
 }
 
-int GreyNode::childIndexFor(const xy& p) const
-{
-    const double h = m_width / 2.0;
-    const double mx = m_southWest.x + h, my = m_southWest.y + h;
-    const bool south = bAtOrBelowSplit(p.y, my);
-    const bool west = bAtOrBelowSplit(p.x, mx);
-    if (south)
-        return west ? SW : SE;
-    return west ? NW : NE;
-}
-
 Node* GreyNode::coalesce()
 {
     if (kStays[(m_bits >> kChildTypesShift) & 0xffu])

@@ -41,7 +41,17 @@ public:
         }
     }
     int indexOf(const Node* node) const;
-    int childIndexFor(const xy& p) const;
+    // Inline: every descent asks it once a level.
+    int childIndexFor(const xy& p) const
+    {
+        const double h = m_width / 2.0;
+        const double mx = m_southWest.x + h, my = m_southWest.y + h;
+        const bool south = bAtOrBelowSplit(p.y, my);
+        const bool west = bAtOrBelowSplit(p.x, mx);
+        if (south)
+            return west ? 3 : 2; // SW : SE
+        return west ? 1 : 0;     // NW : NE
+    }
     Node* coalesce();
 
     BlackNode* firstPointBelow(const BlackNodeMatcher* matcher) const;
