@@ -477,6 +477,22 @@ Node* BlackNode::insertLine(LineInfo* ln)
     return this;
 }
 
+namespace
+{
+// A line whose box lies farther than twice the clear margin from the square along an axis: the
+// square test would call it missed after an end test and a call; most lines round a split vertex
+// are such for most side squares. Never with no clear margin.
+bool bClearlyApart(const xy& sw, double w, const line& s)
+{
+    static const double s_pad = 2.0 * dClearMargin(sharedComparer());
+    if (!(s_pad > 0.0))
+        return false;
+    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
+    return (x1 < sw.x - s_pad && x2 < sw.x - s_pad) || (x1 > sw.x + w + s_pad && x2 > sw.x + w + s_pad) ||
+           (y1 < sw.y - s_pad && y2 < sw.y - s_pad) || (y1 > sw.y + w + s_pad && y2 > sw.y + w + s_pad);
+}
+} // namespace
+
 Node* BlackNode::insertPoint(BlackNode* node)
 {
     GreyNode* grey = new GreyNode(m_southWest, m_width);
@@ -498,7 +514,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
         DarkNode* dark = nullptr;
         for (const LineInfoSet* list : lists)
             for (LineInfo* ln : *list)
-                if (bSquareCrossesLine(sw, half, ln->m_line))
+                if (!bClearlyApart(sw, half, ln->m_line) && bSquareCrossesLine(sw, half, ln->m_line))
                 {
                     if (dark == nullptr)
                         dark = new DarkNode(sw, half);

@@ -6,6 +6,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Prefetch.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace CompGeom::PMQT
@@ -67,10 +68,44 @@ struct SegmentWalk
     double x1, y1, x2, y2;
 };
 
+// Whether a grey node whose four slot kinds pack into the byte stays as it is: it holds a grey
+// child or two black ones. Most coalesce calls end here, with one lookup.
+constexpr std::array<bool, 256> kStays = []
+{
+    std::array<bool, 256> stays{};
+    for (int b = 0; b < 256; ++b)
+    {
+        bool grey = false;
+        int blacks = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const int t = (b >> (2 * i)) & 3;
+            grey = grey || t == GreyNodeType;
+            blacks += t == BlackNodeType ? 1 : 0;
+        }
+        stays[static_cast<std::size_t>(b)] = grey || blacks >= 2;
+    }
+    return stays;
+}();
+
+int iWeight(NodeType t)
+{
+    switch (t)
+    {
+    case GreyNodeType:
+        return 2;
+    case BlackNodeType:
+        return 1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
 // The box of a line being filed or unfiled, grown by the split tolerance's clear margin: a child
 // square apart from it along an axis is clearly missed by the line (see bSquareCrossesLine), so
 // the child would hand itself back unchanged and need not be asked.
-struct LineBox
+struct GreyNode::LineBox
 {
     explicit LineBox(const line& s)
     {
@@ -87,20 +122,6 @@ struct LineBox
 
     double x1, y1, x2, y2;
 };
-
-int iWeight(NodeType t)
-{
-    switch (t)
-    {
-    case GreyNodeType:
-        return 2;
-    case BlackNodeType:
-        return 1;
-    default:
-        return 0;
-    }
-}
-} // namespace
 
 GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
 {
@@ -148,20 +169,10 @@ int GreyNode::indexOf(const Node* node) const
     return -1;
 }
 
-int GreyNode::childIndexFor(const xy& p) const
-{
-    const double h = m_width / 2.0;
-    const double mx = m_southWest.x + h, my = m_southWest.y + h;
-    const bool south = bAtOrBelowSplit(p.y, my);
-    const bool west = bAtOrBelowSplit(p.x, mx);
-    if (south)
-        return west ? SW : SE;
-    return west ? NW : NE;
-}
-
 Node* GreyNode::coalesce()
 {
-    // A grey child, or two black ones, keep this node: most calls stop at the first grey child.
+    if (kStays[(m_bits >> kChildTypesShift) & 0xffu])
+        return this;
     int sum = 0;
     for (int i = 0; i < 4; ++i)
     {
@@ -851,10 +862,14 @@ NonWhiteNode* GreyNode::leafAt(const xy& p)
 
 Node* GreyNode::insertLine(LineInfo* ln)
 {
+    return insertLineBelow(ln, LineBox(ln->m_line));
+}
+
+Node* GreyNode::insertLineBelow(LineInfo* ln, const LineBox& box)
+{
     if (!crossesLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
-    const LineBox box(ln->m_line);
     bool changed = false;
     for (int i = 0; i < 4; ++i)
     {
@@ -862,8 +877,22 @@ Node* GreyNode::insertLine(LineInfo* ln)
         if (box.apartFrom(sw, h))
             continue;
         Node* c = m_children[i].get();
-        Node* r = childType(i) == WhiteNodeType ? WhiteNode::instance()->insertLine(sw, h, ln)
-                                                : asNonWhite(c)->insertLine(ln);
+        Node* r;
+        switch (childType(i))
+        {
+        case WhiteNodeType:
+            r = WhiteNode::instance()->insertLine(sw, h, ln);
+            break;
+        case GreyNodeType:
+            r = static_cast<GreyNode*>(c)->insertLineBelow(ln, box);
+            break;
+        case BlackNodeType:
+            r = static_cast<BlackNode*>(c)->BlackNode::insertLine(ln);
+            break;
+        default:
+            r = static_cast<DarkNode*>(c)->DarkNode::insertLine(ln);
+            break;
+        }
         // Most children hand themselves back: no slot to rewrite.
         if (r != c && setChild(i, r))
             changed = true;

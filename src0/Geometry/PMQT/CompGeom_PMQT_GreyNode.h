@@ -41,7 +41,17 @@ public:
         }
     }
     int indexOf(const Node* node) const;
-    int childIndexFor(const xy& p) const;
+    // Inline: every descent asks it once a level.
+    int childIndexFor(const xy& p) const
+    {
+        const double h = m_width / 2.0;
+        const double mx = m_southWest.x + h, my = m_southWest.y + h;
+        const bool south = bAtOrBelowSplit(p.y, my);
+        const bool west = bAtOrBelowSplit(p.x, mx);
+        if (south)
+            return west ? 3 : 2; // SW : SE
+        return west ? 1 : 0;     // NW : NE
+    }
     Node* coalesce();
 
     BlackNode* firstPointBelow(const BlackNodeMatcher* matcher) const;
@@ -105,6 +115,10 @@ public:
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 
 private:
+    // A line's filing below the node it starts at: the line's box is made once, and each child's
+    // kind, known from its slot, picks its code without a virtual call.
+    struct LineBox;
+    Node* insertLineBelow(LineInfo* ln, const LineBox& box);
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
     // The four occupants in child order, for the walks over all of them.

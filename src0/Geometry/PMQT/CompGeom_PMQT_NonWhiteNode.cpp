@@ -70,18 +70,18 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
             return EClear::Crosses;
     }
     // A corner is clear of the line when |cross| > margin * length; compared squared.
+    // All four on one side: the first corner not clear, or on the other side, ends the test.
     const double m2 = margin * margin * len2;
-    int above = 0, below = 0;
-    for (const xy c : {sw, xy(sw.x + width, sw.y), xy(sw.x, sw.y + width), xy(sw.x + width, sw.y + width)})
+    const auto side = [&](double cx, double cy)
     {
-        const double cross = dx * (c.y - y1) - dy * (c.x - x1);
-        const bool clear = cross * cross > m2;
-        above += clear && cross > 0.0 ? 1 : 0;
-        below += clear && cross < 0.0 ? 1 : 0;
-    }
-    if (above == 4 || below == 4)
-        return EClear::Misses;
-    return EClear::Undecided;
+        const double cross = dx * (cy - y1) - dy * (cx - x1);
+        return cross * cross > m2 ? (cross > 0.0 ? 1 : -1) : 0;
+    };
+    const int first = side(sw.x, sw.y);
+    if (first == 0 || side(sw.x + width, sw.y) != first || side(sw.x, sw.y + width) != first ||
+        side(sw.x + width, sw.y + width) != first)
+        return EClear::Undecided;
+    return EClear::Misses;
 }
 
 // An end strictly inside the square: every test below then calls the square crossed (no corner can

@@ -418,6 +418,19 @@ void Tree::setFootprint(const xy& centre, double width)
 
 NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 {
+    // A leaf at the root would fold back out of each new grey node at once, taking its square:
+    // its square grows in place instead.
+    if (node->nodeType() != GreyNodeType)
+    {
+        while (!node->containsPoint(p))
+        {
+            xy sw = node->southWest();
+            double w = node->width();
+            iGrowTowards(sw, w, p);
+            node->setLocation(sw, w);
+        }
+        return node;
+    }
     while (!node->containsPoint(p))
     {
         xy sw = node->southWest();
@@ -436,15 +449,16 @@ NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
     return node;
 }
 
-bool Tree::canSeparate(const xy& p) const
+bool Tree::canSeparate(const xy& p, GreyNode*& way) const
 {
     Node* n = m_root.get();
+    way = nullptr;
     if (GreyNode* g = m_directory.startFor(n, m_region, m_pointCount, p))
         n = g;
     while (n->nodeType() == GreyNodeType)
     {
-        const GreyNode* g = static_cast<const GreyNode*>(n);
-        n = g->child(g->childIndexFor(p));
+        way = static_cast<GreyNode*>(n);
+        n = way->child(way->childIndexFor(p));
     }
     if (n->nodeType() != BlackNodeType)
         return true;
@@ -487,12 +501,14 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
             return {existing, false};
     const Directory::Scope scope(&m_directory);
 
+    // The lowest grey node on p's way down, found by the check below.
+    GreyNode* way = nullptr;
     if (m_root.get()->nodeType() != WhiteNodeType)
     {
         expandFootprint(static_cast<NonWhiteNode*>(m_root.get()), p);
         // Two vertices the caller's comparer keeps apart but that lie within the split tolerance
         // of each other would halve the square for ever.
-        if (!canSeparate(p))
+        if (!canSeparate(p, way))
         {
             Diagnostics::console() << Diagnostics::ERR << "Quadtree refused a point too close to a vertex: " << p.x
                                    << ", " << p.y << std::endl;
@@ -509,10 +525,10 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
         setRoot(node);
         SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     }
-    else if (GreyNode* cell = m_directory.startFor(m_root.get(), m_region, m_pointCount, p))
-        // The way down from the root passes the cell's node, and a node given a vertex stays grey:
-        // nothing above it changes.
-        replaceNode(cell, cell->insertPoint(node));
+    else if (way != nullptr)
+        // The way down from the root passes that node, and a node given a vertex stays grey:
+        // nothing above it changes, so the descent is not made twice.
+        replaceNode(way, way->insertPoint(node));
     else
         setRoot(static_cast<NonWhiteNode*>(m_root.get())->insertPoint(node));
 

@@ -217,7 +217,9 @@ private:
                        const LineInfoFactory* lineFactory);
     // Installs replacement in old's place and coalesces upward.
     void replaceNode(Node* old, Node* replacement);
-    bool canSeparate(const xy& p) const;
+    // Whether p can be split apart from the vertex on its way down; way: the lowest grey node on
+    // that way (null when the root is a leaf).
+    bool canSeparate(const xy& p, GreyNode*& way) const;
     void forgetPoint(BlackNode* point);
     void updateRegionAfterRemoval(const xy& p);
     void recordClear();

@@ -50,6 +50,45 @@ TEST(PMQTTree, FirstVertexMakesASquareOfFourAndAFarOneDoublesItTowardsItself)
     EXPECT_TRUE(t.validate(os)) << os.str();
 }
 
+TEST(PMQTTree, LoneVertexSquareDoublesTowardsAFarVertexInEveryDirection)
+{
+    // The first vertex's square (8, 18) - (12, 22) doubles towards the new one, south when the
+    // new one is at or below its centre, east when right of it, until the square holds it.
+    struct Case
+    {
+        xy far;
+        xy southWest;
+        double width;
+    };
+    const Case cases[] = {
+        {xy(-20, 0), xy(-52, -42), 64.0}, // south-west
+        {xy(40, 60), xy(8, 18), 64.0},    // north-east: the corner stays
+        {xy(-5, 55), xy(-52, 18), 64.0},  // north-west
+        {xy(25, -30), xy(8, -42), 64.0},  // south-east
+    };
+    const doubleComparer& cmp = sharedComparer();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "far vertex " << c.far.x << ", " << c.far.y);
+        Tree t;
+        CD::Deltas journal;
+        t.setDeltas(&journal);
+        BlackNode* first = t.tryInsertPoint(cmp, xy(10, 20));
+        BlackNode* second = t.tryInsertPoint(cmp, c.far);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(t.root()->nodeType(), GreyNodeType);
+        EXPECT_EQ(rootSquare(t)->southWest(), c.southWest);
+        EXPECT_EQ(rootSquare(t)->width(), c.width);
+        EXPECT_EQ(t.findPoint(cmp, xy(10, 20)), first);
+        EXPECT_EQ(t.findPoint(cmp, c.far), second);
+        ASSERT_NE(t.tryInsertLine(first, second), nullptr);
+        EXPECT_EQ(typesOf(journal), (std::vector<CD::EntryType>{CD::AddPoint, CD::AddPoint, CD::AddLine}));
+        std::ostringstream os;
+        EXPECT_TRUE(t.validate(os)) << os.str();
+    }
+}
+
 TEST(PMQTTree, VertexOnTheWestOrSouthEdgeGrowsTheSquare)
 {
     Tree t;
