@@ -140,6 +140,24 @@ struct SmallTree
     std::size_t vertexCount = 0;
 };
 
+enum class EListed
+{
+    Added,
+    Already,
+    Full
+};
+
+template <class T> EListed eListOnce(std::array<const T*, kMaxListed>& list, std::size_t& count, const T* item)
+{
+    const auto listed = list.begin() + static_cast<std::ptrdiff_t>(count);
+    if (std::find(list.begin(), listed, item) != listed)
+        return EListed::Already;
+    if (count == kMaxListed)
+        return EListed::Full;
+    list[count++] = item;
+    return EListed::Added;
+}
+
 // False when the tree holds more lines than those reached from `from` (another ring, or more than
 // the room).
 bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
@@ -155,21 +173,14 @@ bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
         for (const LineInfoSet* set : {&v->startingLines(), &v->endingLines()})
             for (const LineInfo* l : *set)
             {
-                const auto listed = out.lines.begin() + static_cast<std::ptrdiff_t>(out.lineCount);
-                if (std::find(out.lines.begin(), listed, l) != listed)
-                    continue;
-                if (out.lineCount == kMaxListed)
+                const EListed listed = eListOnce(out.lines, out.lineCount, l);
+                if (listed == EListed::Full)
                     return false;
-                out.lines[out.lineCount++] = l;
+                if (listed == EListed::Already)
+                    continue;
                 for (const BlackNode* w : {l->m_node1, l->m_node2})
-                {
-                    const auto seen = out.vertices.begin() + static_cast<std::ptrdiff_t>(out.vertexCount);
-                    if (std::find(out.vertices.begin(), seen, w) != seen)
-                        continue;
-                    if (out.vertexCount == kMaxListed)
+                    if (eListOnce(out.vertices, out.vertexCount, w) == EListed::Full)
                         return false;
-                    out.vertices[out.vertexCount++] = w;
-                }
             }
     }
     return out.lineCount == treeLines;

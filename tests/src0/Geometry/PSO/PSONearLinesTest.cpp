@@ -18,6 +18,19 @@ using CompGeom::PolygonSetOps::bEqualWithinMargin;
 using CompGeom::PolygonSetOps::bSquareWithinReach;
 using CompGeom::PolygonSetOps::gatherLinesNear;
 
+namespace
+{
+
+// Exact equality: no clear margin, so no shortcut may settle anything.
+class PlainComparer : public doubleComparer
+{
+public:
+    bool equal(double a, double b) const override { return a == b; }
+    bool equal(const xy& a, const xy& b) const override { return a == b; }
+};
+
+} // namespace
+
 // The walks pass a square by its extreme corners worked out from two products a side; they must
 // pass exactly the squares the test of all four corners passes, also where a corner lies exactly at
 // the reach and along the axes.
@@ -260,13 +273,7 @@ TEST(PSONearLines, NothingAlongALineOnlyWhenBothSearchesFindNothing)
     EXPECT_GT(found, 300);
 
     // Without a clear margin nothing is ever settled.
-    class Plain : public doubleComparer
-    {
-    public:
-        bool equal(double a, double b) const override { return a == b; }
-        bool equal(const xy& a, const xy& b) const override { return a == b; }
-    };
-    EXPECT_TRUE(bMayMeetAlong(tree, Plain(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
+    EXPECT_TRUE(bMayMeetAlong(tree, PlainComparer(), line(origin.x - 50, origin.y - 50, origin.x - 40, origin.y - 50)));
 }
 
 // The repair at a point asks once for all the lines there before asking line by line: the one walk
@@ -449,14 +456,8 @@ TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchAlongTheLine)
     EXPECT_GT(none, 300);
 
     // Without a clear margin the search itself answers.
-    class Plain : public doubleComparer
-    {
-    public:
-        bool equal(double a, double b) const override { return a == b; }
-        bool equal(const xy& a, const xy& b) const override { return a == b; }
-    };
-    EXPECT_TRUE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), nullptr, nullptr));
-    EXPECT_FALSE(bOtherLineMeets(tree, Plain(), line(chain[10], chain[11]), links[10], nullptr));
+    EXPECT_TRUE(bOtherLineMeets(tree, PlainComparer(), line(chain[10], chain[11]), nullptr, nullptr));
+    EXPECT_FALSE(bOtherLineMeets(tree, PlainComparer(), line(chain[10], chain[11]), links[10], nullptr));
 }
 
 // The change decider picks the union line nearest to a point inside the input's box from the lines
@@ -607,11 +608,5 @@ TEST(PSONearLines, StraightOnFromASharedEndIsNeverAMeetingHit)
     EXPECT_GT(hits, 1000);
 
     // Without a clear margin there is no shortcut.
-    class Plain : public doubleComparer
-    {
-    public:
-        bool equal(double x, double y) const override { return x == y; }
-        bool equal(const xy& x, const xy& y) const override { return x == y; }
-    };
-    EXPECT_FALSE(bStraightOnFromSharedEnd(Plain(), line(p, t), line(t, t + dir * 2.0)));
+    EXPECT_FALSE(bStraightOnFromSharedEnd(PlainComparer(), line(p, t), line(t, t + dir * 2.0)));
 }
