@@ -57,9 +57,12 @@ bool bWalkLeaves(const NonWhiteNode* top, const Meets& meets, const OnBlack& onB
 }
 } // namespace
 
-void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
+void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out,
+                     std::vector<BlackNode*>* vertices)
 {
     out.clear();
+    if (vertices != nullptr)
+        vertices->clear();
     const Node* root = tree.root();
     if (root == nullptr || root->nodeType() == WhiteNodeType)
         return;
@@ -77,7 +80,12 @@ void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, do
     };
     bWalkLeaves(
         top, meets,
-        [&](const BlackNode& b) { return take(b.startingLines()) && take(b.endingLines()) && take(b.passingLines()); },
+        [&](const BlackNode& b)
+        {
+            if (vertices != nullptr)
+                vertices->push_back(const_cast<BlackNode*>(&b));
+            return take(b.startingLines()) && take(b.endingLines()) && take(b.passingLines());
+        },
         [&](const DarkNode& d) { return take(d.passingLines()); });
     // A line passing several leaves is filed in each.
     std::sort(out.begin(), out.end());

@@ -20,9 +20,10 @@ namespace CompGeom::PolygonSetOps
 
 // Every line filed in a leaf of the tree whose square meets the closed box, each once, in no
 // particular order: all the lines meeting the box and some that pass near it. One walk with no
-// per-line tests, for callers that filter the lines themselves.
+// per-line tests, for callers that filter the lines themselves. vertices, when given, receives the
+// vertices of those leaves.
 void gatherLinesNear(const PMQT::Tree& tree, double minX, double minY, double maxX, double maxY,
-                     std::vector<PMQT::LineInfo*>& out);
+                     std::vector<PMQT::LineInfo*>& out, std::vector<PMQT::BlackNode*>* vertices = nullptr);
 
 // cmp.equal(a, b) for a comparer with a clear margin, not asked where a and b lie farther apart
 // than the margin along an axis: the comparer calls those apart.

@@ -29,7 +29,7 @@ using PMQT::Tree;
 
 PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
     : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
-      m_nearVertices(owner.m_mergerLists->nearVertices), m_walkStack(owner.m_mergerLists->walkStack),
+      m_nearVertices(owner.m_mergerLists->nearVertices),
       m_scannedLines(owner.m_mergerLists->scannedLines), m_scannedPoints(owner.m_mergerLists->scannedPoints)
 {
 }
@@ -156,49 +156,14 @@ void PointMerger::gatherUnionNear(const std::vector<xy>& points)
     if (!(maxX - minX <= kMaxNearSpan && maxY - minY <= kMaxNearSpan))
         return;
     m_nearBox = CompGeom::Primitives::SBoundingBox(minX - pad, minY - pad, maxX + pad, maxY + pad);
-    // The leaves whose squares meet the box, as gatherLinesNear walks them, their vertices too.
-    m_unionNear.clear();
-    m_nearVertices.clear();
-    const PMQT::Node* root = m_tree->root();
-    if (root == nullptr || root->nodeType() == PMQT::WhiteNodeType)
+    // Far outside the root's square the tree's own lookups answer at once.
+    const auto* root = static_cast<const PMQT::NonWhiteNode*>(m_tree->root());
+    const xy& sw = root->southWest();
+    if (sw.x > m_nearBox.maxX || sw.x + root->width() < m_nearBox.minX || sw.y > m_nearBox.maxY ||
+        sw.y + root->width() < m_nearBox.minY)
         return;
-    const auto meets = [&](const xy& sw, double w)
-    {
-        return !(sw.x > m_nearBox.maxX || sw.x + w < m_nearBox.minX || sw.y > m_nearBox.maxY ||
-                 sw.y + w < m_nearBox.minY);
-    };
-    const auto* top = static_cast<const PMQT::NonWhiteNode*>(root);
-    if (!meets(top->southWest(), top->width()))
-        return;
-    const auto take = [&](const LineInfoSet& lines) { m_unionNear.insert(m_unionNear.end(), lines.begin(), lines.end()); };
-    std::vector<const PMQT::NonWhiteNode*>& stack = m_walkStack;
-    stack.assign(1, top);
-    while (!stack.empty())
-    {
-        const PMQT::NonWhiteNode* n = stack.back();
-        stack.pop_back();
-        if (n->nodeType() == PMQT::GreyNodeType)
-        {
-            const auto* g = static_cast<const PMQT::GreyNode*>(n);
-            const double w = g->width() / 2.0;
-            for (int i = 0; i < 4; ++i)
-                if (g->childType(i) != PMQT::WhiteNodeType && meets(g->childSouthWest(i), w))
-                    stack.push_back(static_cast<const PMQT::NonWhiteNode*>(g->child(i)));
-        }
-        else if (n->nodeType() == PMQT::BlackNodeType)
-        {
-            auto* b = const_cast<BlackNode*>(static_cast<const BlackNode*>(n));
-            m_nearVertices.push_back(b);
-            take(b->startingLines());
-            take(b->endingLines());
-            take(b->passingLines());
-        }
-        else if (n->nodeType() == PMQT::DarkNodeType)
-            take(static_cast<const PMQT::DarkNode*>(n)->passingLines());
-    }
-    // A line passing several leaves is filed in each.
-    std::sort(m_unionNear.begin(), m_unionNear.end());
-    m_unionNear.erase(std::unique(m_unionNear.begin(), m_unionNear.end()), m_unionNear.end());
+    gatherLinesNear(*m_tree, m_nearBox.minX, m_nearBox.minY, m_nearBox.maxX, m_nearBox.maxY, m_unionNear,
+                    &m_nearVertices);
     m_unionNearUsable = true;
 }
 

@@ -20,7 +20,6 @@ struct PointMergerLists
 {
     std::vector<PMQT::LineInfo*> unionNear;
     std::vector<PMQT::BlackNode*> nearVertices;
-    std::vector<const PMQT::NonWhiteNode*> walkStack;
     std::vector<PMQT::LineInfo*> scannedLines;
     std::vector<PMQT::BlackNode*> scannedPoints;
 };
@@ -103,7 +102,6 @@ private:
     std::vector<PMQT::LineInfo*>& m_unionNear;
     // The union's vertices in the leaves gathered, and those put in since.
     std::vector<PMQT::BlackNode*>& m_nearVertices;
-    std::vector<const PMQT::NonWhiteNode*>& m_walkStack;
     CompGeom::Primitives::SBoundingBox m_nearBox;
     bool m_unionNearUsable = false;
     uint64_t m_handoverSerial = 0; // the union's edit serial when the gathering was last good
