@@ -233,6 +233,60 @@ void BM_Remove(benchmark::State& state)
     state.counters["segments"] = static_cast<double>(n);
 }
 
+// One removal at a time in the order a drive meets the segments: bands 20 m wide, driven back and
+// forth, each batch the next 64 along the way and put back (untimed) before the next, as the
+// collector takes out the lines at its front and files new ones there. Beside BM_Remove's scattered
+// victims, this shows what of a removal's growth is the tree and what is a cold cache.
+void BM_RemoveAlongPath(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto lines = segments(n);
+    Tree t;
+    std::vector<LineInfo*> records;
+    records.reserve(lines.size());
+    for (const line& l : lines)
+        records.push_back(t.tryInsertLine(sharedComparer(), l));
+    std::vector<std::size_t> drive(lines.size());
+    for (std::size_t k = 0; k < drive.size(); ++k)
+        drive[k] = k;
+    const auto band = [&](std::size_t k) { return static_cast<long>(std::floor(lines[k].stP1.y / 20.0)); };
+    std::sort(drive.begin(), drive.end(),
+              [&](std::size_t a, std::size_t b)
+              {
+                  const long ba = band(a), bb = band(b);
+                  if (ba != bb)
+                      return ba < bb;
+                  return (ba % 2 == 0) ? lines[a].stP1.x < lines[b].stP1.x : lines[a].stP1.x > lines[b].stP1.x;
+              });
+    constexpr std::size_t kBatch = 64;
+    std::size_t next = 0;
+    std::vector<std::size_t> batch;
+    OpClock clock;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        batch.clear();
+        for (std::size_t i = 0; i < kBatch; ++i)
+            batch.push_back(drive[(next + i) % drive.size()]);
+        next = (next + kBatch) % drive.size();
+        state.ResumeTiming();
+        clock.start();
+        for (const std::size_t k : batch)
+            if (records[k] != nullptr)
+                t.removeLine(records[k], true);
+        clock.stop();
+        state.PauseTiming();
+        for (const std::size_t k : batch)
+            records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(t.lineCount());
+    clock.report(state, static_cast<double>(state.iterations() * kBatch));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
+    state.SetComplexityN(n);
+    state.counters["segments"] = static_cast<double>(n);
+}
+
 // Mean segments examined per query over the given points.
 double linesPerQuery(const Tree& t, const std::vector<xy>& queries)
 {
@@ -364,6 +418,7 @@ BENCHMARK(BM_Insert)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
+BENCHMARK(BM_RemoveAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_UnionJob)->ArgName("ha")->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
