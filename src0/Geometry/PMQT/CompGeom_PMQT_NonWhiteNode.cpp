@@ -93,6 +93,25 @@ bool bEndInside(const xy& sw, double w, const line& s)
     return in(s.stP1) || in(s.stP2);
 }
 
+// The same for the lower-open square, which owns its east and north sides: an end on one of them
+// is inside for the box test too (its outcode is 0 with or without the comparer), and the shortcuts
+// cannot call a square missed by a line through one of its points. Vertices sit on split lines,
+// so the squares west and south of them would otherwise go the whole way to the box test.
+bool bEndInsideLowerOpen(const xy& sw, double w, const line& s)
+{
+    const auto in = [&](const xy& p) { return p.x > sw.x && p.x <= sw.x + w && p.y > sw.y && p.y <= sw.y + w; };
+    return in(s.stP1) || in(s.stP2);
+}
+
+// Both ends on or beyond the west side line, or the south one, which the lower-open square does not
+// own: the box test gives both the same outside bit, with or without the comparer (the lower sides
+// take no tolerance), and calls the square missed at once. The shortcuts leave such a segment
+// undecided when it runs along the side or ends on it, as at every vertex on a split line.
+bool bMissesFromLowerSide(const xy& sw, const line& s)
+{
+    return (s.stP1.x <= sw.x && s.stP2.x <= sw.x) || (s.stP1.y <= sw.y && s.stP2.y <= sw.y);
+}
+
 // The tolerant box test's first step without the tolerance: an end inside the box, or a pass
 // straight through it. A comparer only clears outcode bits, so what this finds the tolerant test
 // finds too, and it costs no comparer calls.
@@ -185,49 +204,31 @@ GreyNode* NonWhiteNode::commonAncestor(const NonWhiteNode* other) const
     SV_ASSERT(other != __null);
     if (m_parent == nullptr && other->m_parent == nullptr)
         return nullptr;
-    // The ends of a short segment meet a few levels up: climb both sides a step at a time, so the
-    // chains above the meeting node, as long as the tree is deep, are not read. The first node seen
-    // on both sides is the lowest one they share.
-    constexpr int kNear = 8;
-    const NonWhiteNode* up1[kNear];
-    const NonWhiteNode* up2[kNear];
+    // A level's squares all have the same width, halved exactly on the way down: the narrower side
+    // climbs to the other's level, then both climb together to where they meet. Only the nodes
+    // below the meeting node are read, however deep the tree.
     const NonWhiteNode* a = this;
     const NonWhiteNode* b = other;
-    for (int k = 0; k < kNear && (a != nullptr || b != nullptr); ++k)
+    while (a->m_width < b->m_width)
     {
-        up1[k] = a;
-        up2[k] = b;
-        for (int j = 0; j <= k; ++j)
-        {
-            if (a != nullptr && a == up2[j])
-                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(a));
-            if (b != nullptr && b == up1[j])
-                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(b));
-        }
-        a = a != nullptr ? a->m_parent : nullptr;
-        b = b != nullptr ? b->m_parent : nullptr;
-        // The removal that asked comes back down through these nodes' quadrants.
-        if (a != nullptr)
-            vPrefetchNode(a, GreyNodeType);
-        if (b != nullptr)
-            vPrefetchNode(b, GreyNodeType);
+        a = a->m_parent;
+        SV_ASSERT(a != __null);
     }
-    const NonWhiteNode* parent1 = this;
-    const NonWhiteNode* parent2 = other;
-    int d1 = depth();
-    int d2 = other->depth();
-    for (; d1 > d2; --d1)
-        parent1 = parent1->m_parent;
-    for (; d2 > d1; --d2)
-        parent2 = parent2->m_parent;
-    while (parent1 != parent2)
+    while (b->m_width < a->m_width)
     {
-        parent1 = parent1->m_parent;
-        parent2 = parent2->m_parent;
-        SV_ASSERT(parent1 != __null);
-        SV_ASSERT(parent2 != __null);
+        b = b->m_parent;
+        SV_ASSERT(b != __null);
     }
-    return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(parent1));
+    while (a != b)
+    {
+        a = a->m_parent;
+        b = b->m_parent;
+        SV_ASSERT(a != __null);
+        SV_ASSERT(b != __null);
+        // The walk that asked comes back down through these nodes' quadrants.
+        vPrefetchNode(a, GreyNodeType);
+    }
+    return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(a));
 }
 
 SBoundingBox NonWhiteNode::box() const
@@ -380,13 +381,15 @@ bool NonWhiteNode::crossesLine(const line& s) const
 bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const line& s)
 {
     static const double s_margin = dClearMargin(sharedComparer());
-    if (bEndInside(southWest, width, s))
+    if (bEndInsideLowerOpen(southWest, width, s))
         return true;
     if (s_margin > 0.0)
     {
         const EClear e = eClearly(southWest, width, s, s_margin);
         if (e != EClear::Undecided)
             return e == EClear::Crosses;
+        if (bMissesFromLowerSide(southWest, s))
+            return false;
     }
     const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
     if (bPlainlyInside(b, s, IntervalType::LowerOpen))
