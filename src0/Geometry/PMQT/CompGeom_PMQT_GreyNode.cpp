@@ -867,7 +867,7 @@ Node* GreyNode::insertLine(LineInfo* ln)
 
 Node* GreyNode::insertLineBelow(LineInfo* ln, const LineBox& box)
 {
-    if (!crossesLine(ln->m_line))
+    if (!crossesNearLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
     bool changed = false;
@@ -960,7 +960,7 @@ void GreyNode::fetchLineWays(const LineInfo* ln) const
 
 Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
-    if (!crossesLine(ln->m_line))
+    if (!crossesNearLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
     const LineBox box(ln->m_line);

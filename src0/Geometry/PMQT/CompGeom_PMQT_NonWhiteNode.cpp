@@ -33,14 +33,13 @@ enum class EClear
 // the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
 // cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
 // kind or the other. Non-finite input is never clear.
-EClear eClearly(const xy& sw, double width, const line& s, double margin)
+// eClearly past its test of the segment's box: for a walk that has found the square within twice
+// the margin of that box. Where the box test would have called the square missed, the segment
+// stays out of the shrunk square, so this gives Misses or Undecided, and the box test then finds
+// both ends beyond one side by more than the tolerance, sharing that side's outcode bit: missed.
+EClear eClearlyNear(const xy& sw, double width, const line& s, double margin)
 {
     const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
-    const double minX = sw.x - margin, maxX = sw.x + width + margin;
-    const double minY = sw.y - margin, maxY = sw.y + width + margin;
-    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
-        (y1 > maxY && y2 > maxY))
-        return EClear::Misses;
     const double dx = x2 - x1, dy = y2 - y1;
     const double len2 = dx * dx + dy * dy;
     if (!(len2 > 0.0))
@@ -84,6 +83,17 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     return EClear::Misses;
 }
 
+EClear eClearly(const xy& sw, double width, const line& s, double margin)
+{
+    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
+    const double minX = sw.x - margin, maxX = sw.x + width + margin;
+    const double minY = sw.y - margin, maxY = sw.y + width + margin;
+    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
+        (y1 > maxY && y2 > maxY))
+        return EClear::Misses;
+    return eClearlyNear(sw, width, s, margin);
+}
+
 // An end strictly inside the square: every test below then calls the square crossed (no corner can
 // be clear of a line through an inner point, and the box test takes an inner end at once). Walks
 // ask this of every square round their segment's ends, most of the squares they visit.
@@ -122,6 +132,27 @@ bool bPlainlyInside(const SBoundingBox& b, const line& s, IntervalType t)
     return c1 == 0 || c2 == 0 || (c1 | c2) == 3 || (c1 | c2) == 12;
 }
 
+// The lower-open square test; near: the square is one a line's walk found near the segment.
+template <bool kNear> bool bLowerOpenSquareCrossesLine(const xy& southWest, double width, const line& s)
+{
+    static const double s_margin = dClearMargin(sharedComparer());
+    if (bEndInsideLowerOpen(southWest, width, s))
+        return true;
+    if (s_margin > 0.0)
+    {
+        const EClear e =
+            kNear ? eClearlyNear(southWest, width, s, s_margin) : eClearly(southWest, width, s, s_margin);
+        if (e != EClear::Undecided)
+            return e == EClear::Crosses;
+        if (bMissesFromLowerSide(southWest, s))
+            return false;
+    }
+    const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
+    if (bPlainlyInside(b, s, IntervalType::LowerOpen))
+        return true;
+    return CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
+}
+
 } // namespace
 
 void Node::print(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
@@ -140,7 +171,7 @@ Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
 {
     // Most empty quadrants an insertion passes miss the line: ask before making a leaf.
-    if (!NonWhiteNode::bSquareCrossesLine(southWest, width, ln->m_line))
+    if (!NonWhiteNode::bSquareCrossesNearLine(southWest, width, ln->m_line))
         return this;
     DarkNode* dark = new DarkNode(southWest, width);
     dark->passingLines().insert(ln);
@@ -378,23 +409,19 @@ bool NonWhiteNode::crossesLine(const line& s) const
     return bSquareCrossesLine(m_southWest, m_width, s);
 }
 
+bool NonWhiteNode::crossesNearLine(const line& s) const
+{
+    return bSquareCrossesNearLine(m_southWest, m_width, s);
+}
+
 bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const line& s)
 {
-    static const double s_margin = dClearMargin(sharedComparer());
-    if (bEndInsideLowerOpen(southWest, width, s))
-        return true;
-    if (s_margin > 0.0)
-    {
-        const EClear e = eClearly(southWest, width, s, s_margin);
-        if (e != EClear::Undecided)
-            return e == EClear::Crosses;
-        if (bMissesFromLowerSide(southWest, s))
-            return false;
-    }
-    const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
-    if (bPlainlyInside(b, s, IntervalType::LowerOpen))
-        return true;
-    return CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
+    return bLowerOpenSquareCrossesLine<false>(southWest, width, s);
+}
+
+bool NonWhiteNode::bSquareCrossesNearLine(const xy& southWest, double width, const line& s)
+{
+    return bLowerOpenSquareCrossesLine<true>(southWest, width, s);
 }
 
 void NonWhiteNode::printSquare(std::ostream& os) const

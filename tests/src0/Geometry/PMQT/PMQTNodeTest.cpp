@@ -256,6 +256,8 @@ TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
                 << std::setprecision(17) << "square " << sw.x << ", " << sw.y << " width " << w << "; segment " << p.x
                 << ", " << p.y << " - " << q.x << ", " << q.y << " (kind " << kind << ")";
             ASSERT_EQ(d.crossesLine(s), expected);
+            // The walks' form, which leaves out a test that only a square far off passes.
+            ASSERT_EQ(d.crossesNearLine(s), expected);
             (expected ? crossedByKind : missedByKind)[kind]++;
         }
     }
