@@ -28,14 +28,9 @@ enum class EClear
     Undecided
 };
 
-// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
-// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
-// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
-// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
-// kind or the other. Non-finite input is never clear.
-// eClearly past its test of the segment's box: for a walk that has found the square within twice
-// the margin of that box. Where the box test would have called the square missed, the segment
-// stays out of the shrunk square, so this gives Misses or Undecided, and the box test then finds
+// eClearly past its check of the segment's box, for a walk that has found the square within twice
+// the margin of that box. Where that check would have called the square missed, the segment stays
+// out of the shrunk square, so this gives Misses or Undecided, and the tolerant box test then finds
 // both ends beyond one side by more than the tolerance, sharing that side's outcode bit: missed.
 EClear eClearlyNear(const xy& sw, double width, const line& s, double margin)
 {
@@ -83,6 +78,11 @@ EClear eClearlyNear(const xy& sw, double width, const line& s, double margin)
     return EClear::Misses;
 }
 
+// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
+// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
+// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
+// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
+// kind or the other. Non-finite input is never clear.
 EClear eClearly(const xy& sw, double width, const line& s, double margin)
 {
     const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
