@@ -495,42 +495,73 @@ bool bClearlyApart(const xy& sw, double w, const line& s)
 
 Node* BlackNode::insertPoint(BlackNode* node)
 {
-    GreyNode* grey = new GreyNode(m_southWest, m_width);
+    // The two vertices share every square from this one down to the one that parts them: that
+    // chain of grey nodes is made in one pass, top first as a split a level at a time makes them,
+    // each with the side squares the leaf's lines cross.
     m_parent = nullptr;
-    const int q = grey->childIndexFor(m_point);
-    const double half = m_width / 2.0;
-    setLocation(grey->childSouthWest(q), half);
-    grey->setChild(q, this);
-    // A vertex newly placed has no lines yet: its side squares all stay empty.
     const LineInfoSet* const lists[3] = {&m_startingLines, &m_endingLines, &m_passingLines};
-    const bool anyLines = !(m_startingLines.empty() && m_endingLines.empty() && m_passingLines.empty());
-    for (int i = 0; anyLines && i < 4; ++i)
+    GreyNode* top = nullptr;
+    GreyNode* above = nullptr;
+    int aboveIndex = 0;
+    xy sw = m_southWest;
+    double width = m_width;
+    for (;;)
     {
-        if (i == q)
-            continue;
-        // A vertex splits its square about a dozen times when a neighbour lands close by; most of
-        // the side squares stay empty, so the node is made only once a line crosses it.
-        const xy sw = grey->childSouthWest(i);
-        DarkNode* dark = nullptr;
-        for (const LineInfoSet* list : lists)
-            for (LineInfo* ln : *list)
-                if (!bClearlyApart(sw, half, ln->m_line) && bSquareCrossesLine(sw, half, ln->m_line))
-                {
-                    if (dark == nullptr)
-                        dark = new DarkNode(sw, half);
-                    dark->passingLines().insert(ln);
-                }
-        if (dark != nullptr)
-            grey->setChild(i, dark);
-    }
-    for (auto it = m_passingLines.begin(); it != m_passingLines.end();)
-    {
-        if (crossesLine((*it)->m_line))
-            ++it;
+        GreyNode* grey = new GreyNode(sw, width);
+        if (above == nullptr)
+            top = grey;
         else
-            it = m_passingLines.erase(it);
+            above->setChild(aboveIndex, grey);
+        const int q = grey->childIndexFor(m_point);
+        const double half = width / 2.0;
+        // A vertex newly placed has no lines yet: its side squares all stay empty.
+        if (!(m_startingLines.empty() && m_endingLines.empty() && m_passingLines.empty()))
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                if (i == q)
+                    continue;
+                // Most side squares stay empty: the node is made only once a line crosses it.
+                const xy side = grey->childSouthWest(i);
+                DarkNode* dark = nullptr;
+                for (const LineInfoSet* list : lists)
+                    for (LineInfo* ln : *list)
+                        if (!bClearlyApart(side, half, ln->m_line) && bSquareCrossesLine(side, half, ln->m_line))
+                        {
+                            if (dark == nullptr)
+                                dark = new DarkNode(side, half);
+                            dark->passingLines().insert(ln);
+                        }
+                if (dark != nullptr)
+                    grey->setChild(i, dark);
+            }
+            const xy own = grey->childSouthWest(q);
+            for (auto it = m_passingLines.begin(); it != m_passingLines.end();)
+            {
+                if (bSquareCrossesLine(own, half, (*it)->m_line))
+                    ++it;
+                else
+                    it = m_passingLines.erase(it);
+            }
+        }
+        const int j = grey->childIndexFor(node->point());
+        if (j == q)
+        {
+            above = grey;
+            aboveIndex = q;
+            sw = grey->childSouthWest(q);
+            width = half;
+            continue;
+        }
+        setLocation(grey->childSouthWest(q), half);
+        grey->setChild(q, this);
+        // The new vertex takes its quadrant: an empty one, or a side square lines cross.
+        if (grey->childType(j) == DarkNodeType)
+            grey->setChild(j, static_cast<DarkNode*>(grey->child(j))->DarkNode::insertPoint(node));
+        else
+            grey->setChild(j, WhiteNode::instance()->insertPoint(grey->childSouthWest(j), half, node));
+        return top;
     }
-    return grey->insertPoint(node);
 }
 
 Node* BlackNode::removeLine(const LineInfo* ln, bool dropOrphans)
