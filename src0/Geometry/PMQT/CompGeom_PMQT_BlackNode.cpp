@@ -6,6 +6,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -479,18 +480,40 @@ Node* BlackNode::insertLine(LineInfo* ln)
 
 namespace
 {
-// A line whose box lies farther than twice the clear margin from the square along an axis: the
-// square test would call it missed after an end test and a call; most lines round a split vertex
-// are such for most side squares. Never with no clear margin.
-bool bClearlyApart(const xy& sw, double w, const line& s)
+// A line of a splitting leaf with its box grown by twice the clear margin: a side square apart from
+// that box along an axis is clearly missed, which the square test would find only after an end test
+// and a call; most lines round a split vertex are such for most side squares. The box is made once
+// for the whole chain of squares. With no clear margin nothing is apart.
+struct HeldLine
 {
-    static const double s_pad = 2.0 * dClearMargin(sharedComparer());
-    if (!(s_pad > 0.0))
-        return false;
-    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
-    return (x1 < sw.x - s_pad && x2 < sw.x - s_pad) || (x1 > sw.x + w + s_pad && x2 > sw.x + w + s_pad) ||
-           (y1 < sw.y - s_pad && y2 < sw.y - s_pad) || (y1 > sw.y + w + s_pad && y2 > sw.y + w + s_pad);
-}
+    explicit HeldLine(LineInfo* l) : ln(l)
+    {
+        static const double s_pad = 2.0 * dClearMargin(sharedComparer());
+        const line& s = l->m_line;
+        if (s_pad > 0.0)
+        {
+            x1 = std::min(s.stP1.x, s.stP2.x) - s_pad;
+            x2 = std::max(s.stP1.x, s.stP2.x) + s_pad;
+            y1 = std::min(s.stP1.y, s.stP2.y) - s_pad;
+            y2 = std::max(s.stP1.y, s.stP2.y) + s_pad;
+        }
+    }
+    HeldLine() = default;
+
+    // Whether the grown box misses the square (sw, w).
+    bool apartFrom(const xy& sw, double w) const
+    {
+        return x2 < sw.x || x1 > sw.x + w || y2 < sw.y || y1 > sw.y + w;
+    }
+
+    LineInfo* ln = nullptr;
+    double x1 = std::numeric_limits<double>::lowest();
+    double y1 = std::numeric_limits<double>::lowest();
+    double x2 = std::numeric_limits<double>::max();
+    double y2 = std::numeric_limits<double>::max();
+    // A passing line that stopped crossing the vertex's square: it reaches no square further down.
+    bool gone = false;
+};
 } // namespace
 
 Node* BlackNode::insertPoint(BlackNode* node)
@@ -499,7 +522,26 @@ Node* BlackNode::insertPoint(BlackNode* node)
     // chain of grey nodes is made in one pass, top first as a split a level at a time makes them,
     // each with the side squares the leaf's lines cross.
     m_parent = nullptr;
-    const LineInfoSet* const lists[3] = {&m_startingLines, &m_endingLines, &m_passingLines};
+    // A vertex newly placed has no lines yet: its side squares all stay empty.
+    const std::size_t lineCount = m_startingLines.size() + m_endingLines.size() + m_passingLines.size();
+    constexpr std::size_t kHeldInside = 8;
+    HeldLine inside[kHeldInside];
+    std::unique_ptr<HeldLine[]> outside;
+    HeldLine* held = inside;
+    if (lineCount > kHeldInside)
+    {
+        outside = std::make_unique<HeldLine[]>(lineCount);
+        held = outside.get();
+    }
+    std::size_t n = 0;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines})
+        for (LineInfo* ln : *list)
+            held[n++] = HeldLine(ln);
+    const std::size_t firstPassing = n;
+    for (LineInfo* ln : m_passingLines)
+        held[n++] = HeldLine(ln);
+    std::size_t passingLeft = n - firstPassing;
+
     GreyNode* top = nullptr;
     GreyNode* above = nullptr;
     int aboveIndex = 0;
@@ -514,8 +556,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
             above->setChild(aboveIndex, grey);
         const int q = grey->childIndexFor(m_point);
         const double half = width / 2.0;
-        // A vertex newly placed has no lines yet: its side squares all stay empty.
-        if (!(m_startingLines.empty() && m_endingLines.empty() && m_passingLines.empty()))
+        if (firstPassing + passingLeft > 0)
         {
             for (int i = 0; i < 4; ++i)
             {
@@ -524,25 +565,26 @@ Node* BlackNode::insertPoint(BlackNode* node)
                 // Most side squares stay empty: the node is made only once a line crosses it.
                 const xy side = grey->childSouthWest(i);
                 DarkNode* dark = nullptr;
-                for (const LineInfoSet* list : lists)
-                    for (LineInfo* ln : *list)
-                        if (!bClearlyApart(side, half, ln->m_line) && bSquareCrossesLine(side, half, ln->m_line))
-                        {
-                            if (dark == nullptr)
-                                dark = new DarkNode(side, half);
-                            dark->passingLines().insert(ln);
-                        }
+                for (std::size_t k = 0; k < n; ++k)
+                {
+                    const HeldLine& h = held[k];
+                    if (h.gone || h.apartFrom(side, half) || !bSquareCrossesLine(side, half, h.ln->m_line))
+                        continue;
+                    if (dark == nullptr)
+                        dark = new DarkNode(side, half);
+                    dark->passingLines().insert(h.ln);
+                }
                 if (dark != nullptr)
                     grey->setChild(i, dark);
             }
             const xy own = grey->childSouthWest(q);
-            for (auto it = m_passingLines.begin(); it != m_passingLines.end();)
-            {
-                if (bSquareCrossesLine(own, half, (*it)->m_line))
-                    ++it;
-                else
-                    it = m_passingLines.erase(it);
-            }
+            for (std::size_t k = firstPassing; passingLeft > 0 && k < n; ++k)
+                if (!held[k].gone && !bSquareCrossesLine(own, half, held[k].ln->m_line))
+                {
+                    m_passingLines.erase(held[k].ln);
+                    held[k].gone = true;
+                    --passingLeft;
+                }
         }
         const int j = grey->childIndexFor(node->point());
         if (j == q)
