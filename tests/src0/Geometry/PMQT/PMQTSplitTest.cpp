@@ -318,4 +318,32 @@ TEST(PMQTSplit, OverlappingSweepsAndVerticesOnTheirEdges)
     }
 }
 
+// Vertices a few micrometres apart split down to squares of that size; the tree refuses a vertex
+// only where no split can part it from its neighbour, never one farther than 1e-5 along an axis,
+// at any magnitude the tree takes.
+TEST(PMQTSplit, VerticesAFewMicrometresApart)
+{
+    const epsilonDoubleComparer fine(1e-9);
+    const double distances[] = {1.5e-6, 2.5e-6, 4e-6, 6e-6, 9e-6, 1.01e-5, 1.5e-5, 3e-5, 1e-3};
+    const double bearings[] = {0.0, 30.0, 90.0, 135.0, 225.0, 300.0};
+    for (const xy& base : {xy(0.3, -0.7), kOrigin, xy(-9.9e8 + 0.123, 9.9e8 - 0.456)})
+        for (const double d : distances)
+            for (const double b : bearings)
+            {
+                Tree tree;
+                const xy q = polar(base, d, b);
+                ASSERT_NE(tree.tryInsertPoint(fine, base), nullptr);
+                // A neighbour first, so that the pair meets in a leaf of an ordinary square.
+                ASSERT_NE(tree.tryInsertPoint(fine, polar(base, 3.0, b + 100.0)), nullptr);
+                const BlackNode* v = tree.tryInsertPoint(fine, q);
+                if (std::fabs(q.x - base.x) > 1e-5 || std::fabs(q.y - base.y) > 1e-5)
+                {
+                    EXPECT_NE(v, nullptr) << base.x << ", " << base.y << ": " << d << " at " << b;
+                }
+                std::ostringstream why;
+                EXPECT_TRUE(tree.validate(why)) << why.str();
+                EXPECT_EQ(tree.pointCount(), v == nullptr ? 2u : 3u);
+            }
+}
+
 } // namespace
