@@ -480,40 +480,96 @@ Node* BlackNode::insertLine(LineInfo* ln)
 
 namespace
 {
-// A line of a splitting leaf with its box grown by twice the clear margin: a side square apart from
-// that box along an axis is clearly missed, which the square test would find only after an end test
-// and a call; most lines round a split vertex are such for most side squares. The box is made once
-// for the whole chain of squares. With no clear margin nothing is apart.
-struct HeldLine
+// A line of a splitting leaf, made ready once for the whole chain of squares: most of the squares it
+// is asked about are decided from its box grown by a pad of twice the clear margin, and most others
+// by where it runs through the square, without the tolerant square test.
+class HeldLine
 {
-    explicit HeldLine(LineInfo* l) : ln(l)
+public:
+    enum class ECrossing
     {
-        static const double s_pad = 2.0 * dClearMargin(sharedComparer());
-        const line& s = l->m_line;
-        if (s_pad > 0.0)
-        {
-            x1 = std::min(s.stP1.x, s.stP2.x) - s_pad;
-            x2 = std::max(s.stP1.x, s.stP2.x) + s_pad;
-            y1 = std::min(s.stP1.y, s.stP2.y) - s_pad;
-            y2 = std::max(s.stP1.y, s.stP2.y) + s_pad;
-        }
-    }
+        Misses,
+        Crosses,
+        Ask
+    };
+
+    // Left unset: only the lines of the leaf are made, one by one.
     HeldLine() = default;
-
-    // Whether the grown box misses the square (sw, w).
-    bool apartFrom(const xy& sw, double w) const
+    explicit HeldLine(LineInfo* l) : m_ln(l)
     {
-        return x2 < sw.x || x1 > sw.x + w || y2 < sw.y || y1 > sw.y + w;
+        const line& s = l->m_line;
+        m_o = s.stP1;
+        m_d = xy(s.stP2.x - s.stP1.x, s.stP2.y - s.stP1.y);
+        m_quick = s_pad > 0.0 && m_d.x != 0.0 && m_d.y != 0.0;
+        m_x1 = std::min(s.stP1.x, s.stP2.x) - s_pad;
+        m_x2 = std::max(s.stP1.x, s.stP2.x) + s_pad;
+        m_y1 = std::min(s.stP1.y, s.stP2.y) - s_pad;
+        m_y2 = std::max(s.stP1.y, s.stP2.y) + s_pad;
+        m_gone = false;
     }
 
-    LineInfo* ln = nullptr;
-    double x1 = std::numeric_limits<double>::lowest();
-    double y1 = std::numeric_limits<double>::lowest();
-    double x2 = std::numeric_limits<double>::max();
-    double y2 = std::numeric_limits<double>::max();
+    LineInfo* info() const { return m_ln; }
+    bool gone() const { return m_gone; }
+    void drop() { m_gone = true; }
+
+    // What the tolerant square test says of the square (sw, w), where that is clear. Apart from the
+    // grown box along an axis, or off the square grown by the pad altogether, the line stays
+    // farther than the clear margin from it: missed. A point of it inside the square shrunk by the
+    // pad has a stretch longer than the margin inside the square shrunk by the margin: crossed.
+    // Rounding here is far below the margin at any coordinate the tree takes.
+    ECrossing eCrossing(const xy& sw, double w) const
+    {
+        if (!(s_pad > 0.0))
+            return ECrossing::Ask;
+        if (m_x2 < sw.x || m_x1 > sw.x + w || m_y2 < sw.y || m_y1 > sw.y + w)
+            return ECrossing::Misses;
+        if (!m_quick)
+            return ECrossing::Ask;
+        double t0 = 0.0, t1 = 1.0;
+        const auto slab = [&](double lo, double hi, double o, double d)
+        {
+            double a = (lo - o) / d, b = (hi - o) / d;
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        };
+        slab(sw.x - s_pad, sw.x + w + s_pad, m_o.x, m_d.x);
+        slab(sw.y - s_pad, sw.y + w + s_pad, m_o.y, m_d.y);
+        if (t0 > t1)
+            return ECrossing::Misses;
+        const double t = (t0 + t1) / 2.0;
+        const double mx = m_o.x + t * m_d.x, my = m_o.y + t * m_d.y;
+        if (mx > sw.x + s_pad && mx < sw.x + w - s_pad && my > sw.y + s_pad && my < sw.y + w - s_pad)
+            return ECrossing::Crosses;
+        return ECrossing::Ask;
+    }
+
+private:
+    static inline const double s_pad = 2.0 * dClearMargin(sharedComparer());
+
+    LineInfo* m_ln;
+    xy m_o;
+    xy m_d;
+    double m_x1, m_y1, m_x2, m_y2;
+    bool m_quick;
     // A passing line that stopped crossing the vertex's square: it reaches no square further down.
-    bool gone = false;
+    bool m_gone;
 };
+
+// The tolerant square test, asked only where the held line cannot tell.
+bool bCrosses(const HeldLine& h, const xy& sw, double w)
+{
+    switch (h.eCrossing(sw, w))
+    {
+    case HeldLine::ECrossing::Misses:
+        return false;
+    case HeldLine::ECrossing::Crosses:
+        return true;
+    default:
+        return NonWhiteNode::bSquareCrossesLine(sw, w, h.info()->m_line);
+    }
+}
 } // namespace
 
 Node* BlackNode::insertPoint(BlackNode* node)
@@ -568,21 +624,21 @@ Node* BlackNode::insertPoint(BlackNode* node)
                 for (std::size_t k = 0; k < n; ++k)
                 {
                     const HeldLine& h = held[k];
-                    if (h.gone || h.apartFrom(side, half) || !bSquareCrossesLine(side, half, h.ln->m_line))
+                    if (h.gone() || !bCrosses(h, side, half))
                         continue;
                     if (dark == nullptr)
                         dark = new DarkNode(side, half);
-                    dark->passingLines().insert(h.ln);
+                    dark->passingLines().insert(h.info());
                 }
                 if (dark != nullptr)
                     grey->setChild(i, dark);
             }
             const xy own = grey->childSouthWest(q);
             for (std::size_t k = firstPassing; passingLeft > 0 && k < n; ++k)
-                if (!held[k].gone && !bSquareCrossesLine(own, half, held[k].ln->m_line))
+                if (!held[k].gone() && !bCrosses(held[k], own, half))
                 {
-                    m_passingLines.erase(held[k].ln);
-                    held[k].gone = true;
+                    m_passingLines.erase(held[k].info());
+                    held[k].drop();
                     --passingLeft;
                 }
         }

@@ -263,6 +263,50 @@ TEST(PMQTSplit, VerticesAndLinesAtTheSplitLinesWithinTheTolerance)
     }
 }
 
+// Lines out of a vertex and past it through the corners and along the edges of the squares its
+// splits make, within the split tolerance and a little beyond: each side square is tested against
+// them at every level on the way down, where the answers are the closest.
+TEST(PMQTSplit, LinesThroughSquareCornersWithinTheTolerance)
+{
+    const double offsets[] = {0.0, 5e-7, -1e-6, 2e-6, -3e-6, 4e-6, -5e-6, 8e-6, -1.2e-5};
+    // A root of 4 centred on the first vertex: the squares round v have corners on multiples of
+    // powers of two.
+    const xy v(0.3, 0.2);
+    const xy corners[] = {xy(0.25, 0.25), xy(0.5, 0.0), xy(0.375, 0.125), xy(0.3125, 0.1875), xy(0.28125, 0.21875),
+                          xy(0.25, 0.0), xy(0.5, 0.5), xy(0.296875, 0.203125)};
+    for (const double o : offsets)
+    {
+        std::vector<Step> script = {vertex(xy(0.0, 0.0)), vertex(v)};
+        int count = 2;
+        for (const xy& c : corners)
+        {
+            // From v through the corner and on, and from afar through it towards v.
+            const xy through(c.x + o, c.y - o);
+            script.push_back(vertex(xy(v.x + 7.0 * (through.x - v.x), v.y + 7.0 * (through.y - v.y))));
+            script.push_back(edge(1, count++));
+            script.push_back(vertex(xy(through.x - 3.0 + o, through.y + 0.5)));
+            script.push_back(vertex(xy(through.x + 3.0, through.y - 0.5 - o)));
+            script.push_back(edge(count, count + 1));
+            count += 2;
+        }
+        // Along the split lines x = 0.3125 and y = 0.1875 beside v.
+        script.push_back(vertex(xy(0.3125 + o, -1.5)));
+        script.push_back(vertex(xy(0.3125 - o, 1.5)));
+        script.push_back(edge(count, count + 1));
+        count += 2;
+        script.push_back(vertex(xy(-1.5, 0.1875 - o)));
+        script.push_back(vertex(xy(1.5, 0.1875 + o)));
+        script.push_back(edge(count, count + 1));
+        // Vertices ever closer to v, each splitting its square further down.
+        for (double d = 0.1; d > 2e-5; d /= 3.0)
+            script.push_back(vertex(polar(v, d, 1e4 * d + 10.0)));
+        SCOPED_TRACE(testing::Message() << "offset " << o);
+        expectSameAsLevelSplit(script);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // Sweeps as the collector meets them: long narrow quads side by side and overlapping, corners then
 // edges, then vertices on the edges and close to the corners, with and without the point grid.
 TEST(PMQTSplit, OverlappingSweepsAndVerticesOnTheirEdges)
