@@ -421,6 +421,12 @@ void Tree::setFootprint(const xy& centre, double width)
 
 NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 {
+    // Nearly every vertex lands strictly inside the root's square, which the square holds whatever
+    // the tolerance on its upper edges.
+    const xy& corner = node->southWest();
+    const double width = node->width();
+    if (p.x > corner.x && p.x < corner.x + width && p.y > corner.y && p.y < corner.y + width)
+        return node;
     // A leaf at the root would fold back out of each new grey node at once, taking its square:
     // its square grows in place instead.
     if (node->nodeType() != GreyNodeType)
