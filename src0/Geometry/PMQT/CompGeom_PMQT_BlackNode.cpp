@@ -623,7 +623,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
         if (above == nullptr)
             top = grey;
         else
-            above->setChild(aboveIndex, grey);
+            above->fillEmpty(aboveIndex, grey);
         // The grey node's own arithmetic, once for the level.
         const double half = width / 2.0;
         const double mx = sw.x + half, my = sw.y + half;
@@ -647,7 +647,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
                     dark->passingLines().insert(h.info());
                 }
                 if (dark != nullptr)
-                    grey->setChild(i, dark);
+                    grey->fillEmpty(i, dark);
             }
             const xy own = stQuadrantCorner(sw, mx, my, q);
             for (std::size_t k = firstPassing; passingLeft > 0 && k < n; ++k)
@@ -668,12 +668,15 @@ Node* BlackNode::insertPoint(BlackNode* node)
             continue;
         }
         setLocation(stQuadrantCorner(sw, mx, my, q), half);
-        grey->setChild(q, this);
+        grey->fillEmpty(q, this);
         // The new vertex takes its quadrant: an empty one, or a side square lines cross.
         if (grey->childType(j) == DarkNodeType)
             grey->setChild(j, static_cast<DarkNode*>(grey->child(j))->DarkNode::insertPoint(node));
         else
-            grey->setChild(j, WhiteNode::instance()->insertPoint(stQuadrantCorner(sw, mx, my, j), half, node));
+        {
+            node->setLocation(stQuadrantCorner(sw, mx, my, j), half);
+            grey->fillEmpty(j, node);
+        }
         return top;
     }
 }

@@ -909,6 +909,17 @@ Node* GreyNode::insertPoint(BlackNode* node)
     return setChild(i, r) ? coalesce() : this;
 }
 
+void GreyNode::fillEmpty(int index, NonWhiteNode* node)
+{
+    const bool EmptyChildNodeIndex = index >= 0 && index < 4 && m_children[index].isWhite();
+    SV_ASSERT(EmptyChildNodeIndex);
+    m_children[index].replace(node, this);
+    setChildType(index, node->nodeType());
+    node->setParent(this);
+    if (node->nodeType() == GreyNodeType)
+        Directory::vNoteGrey(static_cast<GreyNode*>(node));
+}
+
 void GreyNode::fetchLineWays(const LineInfo* ln) const
 {
     const LineBox box(ln->m_line);
