@@ -6,7 +6,6 @@
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <string>
 
