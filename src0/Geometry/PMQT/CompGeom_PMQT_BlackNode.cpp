@@ -479,58 +479,205 @@ Node* BlackNode::insertLine(LineInfo* ln)
 
 namespace
 {
-// A line whose box lies farther than twice the clear margin from the square along an axis: the
-// square test would call it missed after an end test and a call; most lines round a split vertex
-// are such for most side squares. Never with no clear margin.
-bool bClearlyApart(const xy& sw, double w, const line& s)
+// A line of a splitting leaf, made ready once for the whole chain of squares: most of the squares it
+// is asked about are decided from its box grown by a pad of twice the clear margin, and most others
+// by where it runs through the square, without the tolerant square test.
+class HeldLine
 {
-    static const double s_pad = 2.0 * dClearMargin(sharedComparer());
-    if (!(s_pad > 0.0))
+public:
+    enum class ECrossing
+    {
+        Misses,
+        Crosses,
+        Ask
+    };
+
+    // Left unset: only the lines of the leaf are made, one by one.
+    HeldLine() = default;
+    explicit HeldLine(LineInfo* l) : m_ln(l)
+    {
+        const line& s = l->m_line;
+        m_o = s.stP1;
+        m_d = xy(s.stP2.x - s.stP1.x, s.stP2.y - s.stP1.y);
+        m_quick = s_pad > 0.0 && m_d.x != 0.0 && m_d.y != 0.0;
+        m_x1 = std::min(s.stP1.x, s.stP2.x) - s_pad;
+        m_x2 = std::max(s.stP1.x, s.stP2.x) + s_pad;
+        m_y1 = std::min(s.stP1.y, s.stP2.y) - s_pad;
+        m_y2 = std::max(s.stP1.y, s.stP2.y) + s_pad;
+        m_gone = false;
+    }
+
+    LineInfo* info() const { return m_ln; }
+    bool gone() const { return m_gone; }
+    void drop() { m_gone = true; }
+
+    // What the tolerant square test says of the square (sw, w), where that is clear. Apart from the
+    // grown box along an axis, or off the square grown by the pad altogether, the line stays
+    // farther than the clear margin from it: missed. A point of it inside the square shrunk by the
+    // pad has a stretch longer than the margin inside the square shrunk by the margin: crossed.
+    // Rounding here is far below the margin at any coordinate the tree takes.
+    ECrossing eCrossing(const xy& sw, double w) const
+    {
+        if (!(s_pad > 0.0))
+            return ECrossing::Ask;
+        if (m_x2 < sw.x || m_x1 > sw.x + w || m_y2 < sw.y || m_y1 > sw.y + w)
+            return ECrossing::Misses;
+        if (!m_quick)
+            return ECrossing::Ask;
+        double t0 = 0.0, t1 = 1.0;
+        const auto slab = [&](double lo, double hi, double o, double d)
+        {
+            double a = (lo - o) / d, b = (hi - o) / d;
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        };
+        slab(sw.x - s_pad, sw.x + w + s_pad, m_o.x, m_d.x);
+        slab(sw.y - s_pad, sw.y + w + s_pad, m_o.y, m_d.y);
+        if (t0 > t1)
+            return ECrossing::Misses;
+        const double t = (t0 + t1) / 2.0;
+        const double mx = m_o.x + t * m_d.x, my = m_o.y + t * m_d.y;
+        if (mx > sw.x + s_pad && mx < sw.x + w - s_pad && my > sw.y + s_pad && my < sw.y + w - s_pad)
+            return ECrossing::Crosses;
+        return ECrossing::Ask;
+    }
+
+private:
+    static inline const double s_pad = 2.0 * dClearMargin(sharedComparer());
+
+    LineInfo* m_ln;
+    xy m_o;
+    xy m_d;
+    double m_x1, m_y1, m_x2, m_y2;
+    bool m_quick;
+    // A passing line that stopped crossing the vertex's square: it reaches no square further down.
+    bool m_gone;
+};
+
+// The quadrant of a square split at (mx, my) that p goes to, as GreyNode::childIndexFor finds it.
+int iQuadrantOf(double mx, double my, const xy& p)
+{
+    const bool south = bAtOrBelowSplit(p.y, my);
+    const bool west = bAtOrBelowSplit(p.x, mx);
+    return south ? (west ? 3 : 2) : (west ? 1 : 0);
+}
+
+// The south-west corner of quadrant i, as GreyNode::childSouthWest gives it.
+xy stQuadrantCorner(const xy& sw, double mx, double my, int i)
+{
+    return xy((i & 1) != 0 ? sw.x : mx, (i & 2) != 0 ? sw.y : my);
+}
+
+// The tolerant square test, asked only where the held line cannot tell.
+bool bCrosses(const HeldLine& h, const xy& sw, double w)
+{
+    switch (h.eCrossing(sw, w))
+    {
+    case HeldLine::ECrossing::Misses:
         return false;
-    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
-    return (x1 < sw.x - s_pad && x2 < sw.x - s_pad) || (x1 > sw.x + w + s_pad && x2 > sw.x + w + s_pad) ||
-           (y1 < sw.y - s_pad && y2 < sw.y - s_pad) || (y1 > sw.y + w + s_pad && y2 > sw.y + w + s_pad);
+    case HeldLine::ECrossing::Crosses:
+        return true;
+    default:
+        return NonWhiteNode::bSquareCrossesLine(sw, w, h.info()->m_line);
+    }
 }
 } // namespace
 
 Node* BlackNode::insertPoint(BlackNode* node)
 {
-    GreyNode* grey = new GreyNode(m_southWest, m_width);
+    // The two vertices share every square from this one down to the one that parts them: that
+    // chain of grey nodes is made in one pass, top first as a split a level at a time makes them,
+    // each with the side squares the leaf's lines cross.
     m_parent = nullptr;
-    const int q = grey->childIndexFor(m_point);
-    const double half = m_width / 2.0;
-    setLocation(grey->childSouthWest(q), half);
-    grey->setChild(q, this);
     // A vertex newly placed has no lines yet: its side squares all stay empty.
-    const LineInfoSet* const lists[3] = {&m_startingLines, &m_endingLines, &m_passingLines};
-    const bool anyLines = !(m_startingLines.empty() && m_endingLines.empty() && m_passingLines.empty());
-    for (int i = 0; anyLines && i < 4; ++i)
+    const std::size_t lineCount = m_startingLines.size() + m_endingLines.size() + m_passingLines.size();
+    constexpr std::size_t kHeldInside = 8;
+    HeldLine inside[kHeldInside];
+    std::unique_ptr<HeldLine[]> outside;
+    HeldLine* held = inside;
+    if (lineCount > kHeldInside)
     {
-        if (i == q)
-            continue;
-        // A vertex splits its square about a dozen times when a neighbour lands close by; most of
-        // the side squares stay empty, so the node is made only once a line crosses it.
-        const xy sw = grey->childSouthWest(i);
-        DarkNode* dark = nullptr;
-        for (const LineInfoSet* list : lists)
-            for (LineInfo* ln : *list)
-                if (!bClearlyApart(sw, half, ln->m_line) && bSquareCrossesLine(sw, half, ln->m_line))
-                {
-                    if (dark == nullptr)
-                        dark = new DarkNode(sw, half);
-                    dark->passingLines().insert(ln);
-                }
-        if (dark != nullptr)
-            grey->setChild(i, dark);
+        outside = std::make_unique<HeldLine[]>(lineCount);
+        held = outside.get();
     }
-    for (auto it = m_passingLines.begin(); it != m_passingLines.end();)
+    std::size_t n = 0;
+    for (const LineInfoSet* list : {&m_startingLines, &m_endingLines})
+        for (LineInfo* ln : *list)
+            held[n++] = HeldLine(ln);
+    const std::size_t firstPassing = n;
+    for (LineInfo* ln : m_passingLines)
+        held[n++] = HeldLine(ln);
+    std::size_t passingLeft = n - firstPassing;
+
+    GreyNode* top = nullptr;
+    GreyNode* above = nullptr;
+    int aboveIndex = 0;
+    xy sw = m_southWest;
+    double width = m_width;
+    for (;;)
     {
-        if (crossesLine((*it)->m_line))
-            ++it;
+        GreyNode* grey = new GreyNode(sw, width);
+        if (above == nullptr)
+            top = grey;
         else
-            it = m_passingLines.erase(it);
+            above->fillEmpty(aboveIndex, grey);
+        // The grey node's own arithmetic, once for the level.
+        const double half = width / 2.0;
+        const double mx = sw.x + half, my = sw.y + half;
+        const int q = iQuadrantOf(mx, my, m_point);
+        if (firstPassing + passingLeft > 0)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                if (i == q)
+                    continue;
+                // Most side squares stay empty: the node is made only once a line crosses it.
+                const xy side = stQuadrantCorner(sw, mx, my, i);
+                DarkNode* dark = nullptr;
+                for (std::size_t k = 0; k < n; ++k)
+                {
+                    const HeldLine& h = held[k];
+                    if (h.gone() || !bCrosses(h, side, half))
+                        continue;
+                    if (dark == nullptr)
+                        dark = new DarkNode(side, half);
+                    dark->passingLines().insert(h.info());
+                }
+                if (dark != nullptr)
+                    grey->fillEmpty(i, dark);
+            }
+            const xy own = stQuadrantCorner(sw, mx, my, q);
+            for (std::size_t k = firstPassing; passingLeft > 0 && k < n; ++k)
+                if (!held[k].gone() && !bCrosses(held[k], own, half))
+                {
+                    m_passingLines.erase(held[k].info());
+                    held[k].drop();
+                    --passingLeft;
+                }
+        }
+        const int j = iQuadrantOf(mx, my, node->point());
+        if (j == q)
+        {
+            above = grey;
+            aboveIndex = q;
+            sw = stQuadrantCorner(sw, mx, my, q);
+            width = half;
+            continue;
+        }
+        setLocation(stQuadrantCorner(sw, mx, my, q), half);
+        grey->fillEmpty(q, this);
+        // The new vertex takes its quadrant: an empty one, or a side square lines cross.
+        if (grey->childType(j) == DarkNodeType)
+            grey->setChild(j, static_cast<DarkNode*>(grey->child(j))->DarkNode::insertPoint(node));
+        else
+        {
+            node->setLocation(stQuadrantCorner(sw, mx, my, j), half);
+            grey->fillEmpty(j, node);
+        }
+        return top;
     }
-    return grey->insertPoint(node);
 }
 
 Node* BlackNode::removeLine(const LineInfo* ln, bool dropOrphans)

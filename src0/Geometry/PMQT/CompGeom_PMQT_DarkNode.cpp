@@ -348,7 +348,7 @@ bool DarkNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
 
 Node* DarkNode::insertLine(LineInfo* ln)
 {
-    if (crossesLine(ln->m_line))
+    if (crossesNearLine(ln->m_line))
         m_passingLines.insert(ln);
     return this;
 }

@@ -867,7 +867,7 @@ Node* GreyNode::insertLine(LineInfo* ln)
 
 Node* GreyNode::insertLineBelow(LineInfo* ln, const LineBox& box)
 {
-    if (!crossesLine(ln->m_line))
+    if (!crossesNearLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
     bool changed = false;
@@ -907,6 +907,17 @@ Node* GreyNode::insertPoint(BlackNode* node)
     Node* r = bIsWhite(c) ? WhiteNode::instance()->insertPoint(childSouthWest(i), m_width / 2.0, node)
                           : asNonWhite(c)->insertPoint(node);
     return setChild(i, r) ? coalesce() : this;
+}
+
+void GreyNode::fillEmpty(int index, NonWhiteNode* node)
+{
+    const bool EmptyChildNodeIndex = index >= 0 && index < 4 && m_children[index].isWhite();
+    SV_ASSERT(EmptyChildNodeIndex);
+    m_children[index].replace(node, this);
+    setChildType(index, node->nodeType());
+    node->setParent(this);
+    if (node->nodeType() == GreyNodeType)
+        Directory::vNoteGrey(static_cast<GreyNode*>(node));
 }
 
 void GreyNode::fetchLineWays(const LineInfo* ln) const
@@ -960,7 +971,7 @@ void GreyNode::fetchLineWays(const LineInfo* ln) const
 
 Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
-    if (!crossesLine(ln->m_line))
+    if (!crossesNearLine(ln->m_line))
         return this;
     const double h = m_width / 2.0;
     const LineBox box(ln->m_line);

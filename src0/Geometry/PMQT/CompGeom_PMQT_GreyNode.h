@@ -53,6 +53,8 @@ public:
         return west ? 1 : 0;     // NW : NE
     }
     Node* coalesce();
+    // Puts a node into a quadrant still empty of a grey node a split is making: nothing to replace.
+    void fillEmpty(int index, NonWhiteNode* node);
 
     BlackNode* firstPointBelow(const BlackNodeMatcher* matcher) const;
     BlackNode* lastPointBelow(const BlackNodeMatcher* matcher) const;

@@ -28,19 +28,13 @@ enum class EClear
     Undecided
 };
 
-// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
-// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
-// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
-// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
-// kind or the other. Non-finite input is never clear.
-EClear eClearly(const xy& sw, double width, const line& s, double margin)
+// eClearly past its check of the segment's box, for a walk that has found the square within twice
+// the margin of that box. Where that check would have called the square missed, the segment stays
+// out of the shrunk square, so this gives Misses or Undecided, and the tolerant box test then finds
+// both ends beyond one side by more than the tolerance, sharing that side's outcode bit: missed.
+EClear eClearlyNear(const xy& sw, double width, const line& s, double margin)
 {
     const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
-    const double minX = sw.x - margin, maxX = sw.x + width + margin;
-    const double minY = sw.y - margin, maxY = sw.y + width + margin;
-    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
-        (y1 > maxY && y2 > maxY))
-        return EClear::Misses;
     const double dx = x2 - x1, dy = y2 - y1;
     const double len2 = dx * dx + dy * dy;
     if (!(len2 > 0.0))
@@ -84,6 +78,22 @@ EClear eClearly(const xy& sw, double width, const line& s, double margin)
     return EClear::Misses;
 }
 
+// Whether the segment clearly misses the square (stays farther than margin from it: apart along an
+// axis, or all four corners on one side of its line) or clearly crosses it (some of it lies inside
+// the square shrunk by margin). The tolerant box test gives the same answer in both cases, at the
+// cost of four tolerant segment intersections; nearly every square a tree walk asks about is of one
+// kind or the other. Non-finite input is never clear.
+EClear eClearly(const xy& sw, double width, const line& s, double margin)
+{
+    const double x1 = s.stP1.x, y1 = s.stP1.y, x2 = s.stP2.x, y2 = s.stP2.y;
+    const double minX = sw.x - margin, maxX = sw.x + width + margin;
+    const double minY = sw.y - margin, maxY = sw.y + width + margin;
+    if ((x1 < minX && x2 < minX) || (x1 > maxX && x2 > maxX) || (y1 < minY && y2 < minY) ||
+        (y1 > maxY && y2 > maxY))
+        return EClear::Misses;
+    return eClearlyNear(sw, width, s, margin);
+}
+
 // An end strictly inside the square: every test below then calls the square crossed (no corner can
 // be clear of a line through an inner point, and the box test takes an inner end at once). Walks
 // ask this of every square round their segment's ends, most of the squares they visit.
@@ -91,6 +101,25 @@ bool bEndInside(const xy& sw, double w, const line& s)
 {
     const auto in = [&](const xy& p) { return p.x > sw.x && p.x < sw.x + w && p.y > sw.y && p.y < sw.y + w; };
     return in(s.stP1) || in(s.stP2);
+}
+
+// The same for the lower-open square, which owns its east and north sides: an end on one of them
+// is inside for the box test too (its outcode is 0 with or without the comparer), and the shortcuts
+// cannot call a square missed by a line through one of its points. Vertices sit on split lines,
+// so the squares west and south of them would otherwise go the whole way to the box test.
+bool bEndInsideLowerOpen(const xy& sw, double w, const line& s)
+{
+    const auto in = [&](const xy& p) { return p.x > sw.x && p.x <= sw.x + w && p.y > sw.y && p.y <= sw.y + w; };
+    return in(s.stP1) || in(s.stP2);
+}
+
+// Both ends on or beyond the west side line, or the south one, which the lower-open square does not
+// own: the box test gives both the same outside bit, with or without the comparer (the lower sides
+// take no tolerance), and calls the square missed at once. The shortcuts leave such a segment
+// undecided when it runs along the side or ends on it, as at every vertex on a split line.
+bool bMissesFromLowerSide(const xy& sw, const line& s)
+{
+    return (s.stP1.x <= sw.x && s.stP2.x <= sw.x) || (s.stP1.y <= sw.y && s.stP2.y <= sw.y);
 }
 
 // The tolerant box test's first step without the tolerance: an end inside the box, or a pass
@@ -101,6 +130,27 @@ bool bPlainlyInside(const SBoundingBox& b, const line& s, IntervalType t)
     const int c1 = b.iOutcode(s.stP1, t);
     const int c2 = b.iOutcode(s.stP2, t);
     return c1 == 0 || c2 == 0 || (c1 | c2) == 3 || (c1 | c2) == 12;
+}
+
+// The lower-open square test; near: the square is one a line's walk found near the segment.
+template <bool kNear> bool bLowerOpenSquareCrossesLine(const xy& southWest, double width, const line& s)
+{
+    static const double s_margin = dClearMargin(sharedComparer());
+    if (bEndInsideLowerOpen(southWest, width, s))
+        return true;
+    if (s_margin > 0.0)
+    {
+        const EClear e =
+            kNear ? eClearlyNear(southWest, width, s, s_margin) : eClearly(southWest, width, s, s_margin);
+        if (e != EClear::Undecided)
+            return e == EClear::Crosses;
+        if (bMissesFromLowerSide(southWest, s))
+            return false;
+    }
+    const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
+    if (bPlainlyInside(b, s, IntervalType::LowerOpen))
+        return true;
+    return CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
 }
 
 } // namespace
@@ -121,7 +171,7 @@ Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
 {
     // Most empty quadrants an insertion passes miss the line: ask before making a leaf.
-    if (!NonWhiteNode::bSquareCrossesLine(southWest, width, ln->m_line))
+    if (!NonWhiteNode::bSquareCrossesNearLine(southWest, width, ln->m_line))
         return this;
     DarkNode* dark = new DarkNode(southWest, width);
     dark->passingLines().insert(ln);
@@ -185,49 +235,31 @@ GreyNode* NonWhiteNode::commonAncestor(const NonWhiteNode* other) const
     SV_ASSERT(other != __null);
     if (m_parent == nullptr && other->m_parent == nullptr)
         return nullptr;
-    // The ends of a short segment meet a few levels up: climb both sides a step at a time, so the
-    // chains above the meeting node, as long as the tree is deep, are not read. The first node seen
-    // on both sides is the lowest one they share.
-    constexpr int kNear = 8;
-    const NonWhiteNode* up1[kNear];
-    const NonWhiteNode* up2[kNear];
+    // A level's squares all have the same width, halved exactly on the way down: the narrower side
+    // climbs to the other's level, then both climb together to where they meet. Only the nodes
+    // below the meeting node are read, however deep the tree.
     const NonWhiteNode* a = this;
     const NonWhiteNode* b = other;
-    for (int k = 0; k < kNear && (a != nullptr || b != nullptr); ++k)
+    while (a->m_width < b->m_width)
     {
-        up1[k] = a;
-        up2[k] = b;
-        for (int j = 0; j <= k; ++j)
-        {
-            if (a != nullptr && a == up2[j])
-                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(a));
-            if (b != nullptr && b == up1[j])
-                return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(b));
-        }
-        a = a != nullptr ? a->m_parent : nullptr;
-        b = b != nullptr ? b->m_parent : nullptr;
-        // The removal that asked comes back down through these nodes' quadrants.
-        if (a != nullptr)
-            vPrefetchNode(a, GreyNodeType);
-        if (b != nullptr)
-            vPrefetchNode(b, GreyNodeType);
+        a = a->m_parent;
+        SV_ASSERT(a != __null);
     }
-    const NonWhiteNode* parent1 = this;
-    const NonWhiteNode* parent2 = other;
-    int d1 = depth();
-    int d2 = other->depth();
-    for (; d1 > d2; --d1)
-        parent1 = parent1->m_parent;
-    for (; d2 > d1; --d2)
-        parent2 = parent2->m_parent;
-    while (parent1 != parent2)
+    while (b->m_width < a->m_width)
     {
-        parent1 = parent1->m_parent;
-        parent2 = parent2->m_parent;
-        SV_ASSERT(parent1 != __null);
-        SV_ASSERT(parent2 != __null);
+        b = b->m_parent;
+        SV_ASSERT(b != __null);
     }
-    return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(parent1));
+    while (a != b)
+    {
+        a = a->m_parent;
+        b = b->m_parent;
+        SV_ASSERT(a != __null);
+        SV_ASSERT(b != __null);
+        // The walk that asked comes back down through these nodes' quadrants.
+        vPrefetchNode(a, GreyNodeType);
+    }
+    return static_cast<GreyNode*>(const_cast<NonWhiteNode*>(a));
 }
 
 SBoundingBox NonWhiteNode::box() const
@@ -377,21 +409,19 @@ bool NonWhiteNode::crossesLine(const line& s) const
     return bSquareCrossesLine(m_southWest, m_width, s);
 }
 
+bool NonWhiteNode::crossesNearLine(const line& s) const
+{
+    return bSquareCrossesNearLine(m_southWest, m_width, s);
+}
+
 bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const line& s)
 {
-    static const double s_margin = dClearMargin(sharedComparer());
-    if (bEndInside(southWest, width, s))
-        return true;
-    if (s_margin > 0.0)
-    {
-        const EClear e = eClearly(southWest, width, s, s_margin);
-        if (e != EClear::Undecided)
-            return e == EClear::Crosses;
-    }
-    const SBoundingBox b(southWest.x, southWest.y, southWest.x + width, southWest.y + width);
-    if (bPlainlyInside(b, s, IntervalType::LowerOpen))
-        return true;
-    return CI::bBoxCrossesLine(b, sharedComparer(), s, CI::SegmentOnly, IntervalType::LowerOpen);
+    return bLowerOpenSquareCrossesLine<false>(southWest, width, s);
+}
+
+bool NonWhiteNode::bSquareCrossesNearLine(const xy& southWest, double width, const line& s)
+{
+    return bLowerOpenSquareCrossesLine<true>(southWest, width, s);
 }
 
 void NonWhiteNode::printSquare(std::ostream& os) const

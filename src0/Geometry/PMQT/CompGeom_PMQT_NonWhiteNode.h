@@ -132,7 +132,7 @@ class WhiteNode final : public Node
 public:
     static WhiteNode* instance();
 
-    // Fills an empty quadrant of the given square.
+    // Fills an empty quadrant of the given square; a line's walk has found the quadrant near it.
     Node* insertPoint(const xy& southWest, double width, BlackNode* node);
     Node* insertLine(const xy& southWest, double width, LineInfo* ln);
 
@@ -235,6 +235,11 @@ public:
     bool crossesLine(const line& s) const;
     // crossesLine of a square that has no node (yet).
     static bool bSquareCrossesLine(const xy& southWest, double width, const line& s);
+    // The same answers, for the squares a line's walk finds near it (not apart from the segment's
+    // box grown by twice the clear margin): the clear-margin box test, which these all but never
+    // pass, is left out. A square farther off is answered right too, through the tolerant test.
+    bool crossesNearLine(const line& s) const;
+    static bool bSquareCrossesNearLine(const xy& southWest, double width, const line& s);
 
 protected:
     // The header shared by the printed forms: " for [{x, y}, {x + w, y + w}, w]".

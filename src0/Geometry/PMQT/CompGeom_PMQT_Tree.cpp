@@ -38,6 +38,9 @@ constexpr double kLargestCoordinate = 1e9;
 // Below this half width every point of a square lies within the 1e-6 centre-line tolerance, so
 // two vertices in it can never be told apart by a split.
 constexpr double kSmallestHalfWidth = 1e-6;
+// Three times that with room for rounding at kLargestCoordinate: vertices farther apart than this
+// along an axis always part before the squares get that small.
+constexpr double kSurelyParted = 1e-5;
 
 bool bUsable(const xy& p)
 {
@@ -418,6 +421,12 @@ void Tree::setFootprint(const xy& centre, double width)
 
 NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
 {
+    // Nearly every vertex lands strictly inside the root's square, which the square holds whatever
+    // the tolerance on its upper edges.
+    const xy& corner = node->southWest();
+    const double width = node->width();
+    if (p.x > corner.x && p.x < corner.x + width && p.y > corner.y && p.y < corner.y + width)
+        return node;
     // A leaf at the root would fold back out of each new grey node at once, taking its square:
     // its square grows in place instead.
     if (node->nodeType() != GreyNodeType)
@@ -463,6 +472,11 @@ bool Tree::canSeparate(const xy& p, GreyNode*& way) const
     if (n->nodeType() != BlackNodeType)
         return true;
     const BlackNode* b = static_cast<const BlackNode*>(n);
+    // Both points lie in the leaf's square and then in one quadrant at every level below: if the
+    // walk ends unparted they share a square under twice the smallest half width, wider only by
+    // the split tolerance and rounding. Points farther apart along an axis always part.
+    if (std::fabs(p.x - b->point().x) > kSurelyParted || std::fabs(p.y - b->point().y) > kSurelyParted)
+        return true;
     xy sw = b->southWest();
     double w = b->width();
     while (w / 2.0 >= kSmallestHalfWidth)

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -122,6 +126,147 @@ TEST(PMQTNode, SquareCrossingShortcutsAgreeWithTheBoxTest)
     // Both answers came up many times.
     EXPECT_GT(crossed, 100);
     EXPECT_GT(missed, 100);
+}
+
+// The same over many drawn squares and segments: tree-like squares (power-of-two widths on their
+// own grid, so that vertices sit exactly on sides and corners), and segments of every kind the
+// shortcuts treat apart: ends on a side or a corner, ends and passes within the tolerance of one,
+// axis-parallel ones along and beside the sides, degenerate and very short ones, and plain ones.
+TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
+{
+    const doubleComparer& cmp = sharedComparer();
+    std::mt19937_64 rng(20261215);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const double tiny[] = {-3e-6, -2e-6, -1.5e-6, -1e-6, -5e-7, -1e-9, 0.0, 1e-9, 5e-7, 1e-6, 1.5e-6, 2e-6, 3e-6};
+    const auto nudge = [&] { return tiny[pick(13)]; };
+    enum Kind
+    {
+        Plain,
+        EndOnSide,
+        EndNearSide,
+        EndOnCorner,
+        PassNearCorner,
+        CutCorner,
+        AxisParallel,
+        Short,
+        Degenerate,
+        Kinds
+    };
+    std::array<int, Kinds> crossedByKind{}, missedByKind{};
+    for (int square = 0; square < 400; ++square)
+    {
+        const double w = std::ldexp(1.0, pick(24) - 18); // 2^-18 (about 4 um) to 32 m
+        const xy sw(std::floor(uniform(-4e5, 4e5) / w) * w, std::floor(uniform(-4e5, 4e5) / w) * w);
+        const SBoundingBox b(sw.x, sw.y, sw.x + w, sw.y + w);
+        DarkNode d(sw, w);
+        // A point of the square's outline: side 0 west, 1 south, 2 east, 3 north; u along it.
+        const auto onSide = [&](int side, double u)
+        {
+            switch (side)
+            {
+            case 0:
+                return xy(sw.x, sw.y + u * w);
+            case 1:
+                return xy(sw.x + u * w, sw.y);
+            case 2:
+                return xy(sw.x + w, sw.y + u * w);
+            default:
+                return xy(sw.x + u * w, sw.y + w);
+            }
+        };
+        const auto corner = [&](int c) { return xy(c & 1 ? sw.x + w : sw.x, c & 2 ? sw.y + w : sw.y); };
+        const auto around = [&] { return xy(sw.x + uniform(-1.5, 2.5) * w, sw.y + uniform(-1.5, 2.5) * w); };
+        for (int n = 0; n < 250; ++n)
+        {
+            const Kind kind = static_cast<Kind>(n % Kinds);
+            xy p, q;
+            switch (kind)
+            {
+            case Plain:
+                p = around();
+                q = around();
+                break;
+            case EndOnSide:
+                p = onSide(pick(4), pick(3) == 0 ? 0.5 : uniform(0.0, 1.0));
+                q = pick(4) == 0 ? onSide(pick(4), uniform(0.0, 1.0)) : around();
+                break;
+            case EndNearSide:
+                p = onSide(pick(4), uniform(0.0, 1.0));
+                p = xy(p.x + nudge(), p.y + nudge());
+                q = around();
+                break;
+            case EndOnCorner:
+            {
+                p = corner(pick(4));
+                // Out along a side, back along it, or anywhere.
+                const xy c = corner(pick(4));
+                q = pick(3) == 0 ? xy(p.x + (c.x - p.x) * uniform(-1.0, 2.0), p.y + (c.y - p.y) * uniform(-1.0, 2.0))
+                                 : around();
+                break;
+            }
+            case PassNearCorner:
+            {
+                // A line through a corner, moved off it by up to a few tolerances.
+                const xy c = corner(pick(4));
+                const double a = uniform(0.0, 6.283185307179586), len = w * uniform(0.1, 3.0);
+                const double t = uniform(0.0, 1.0);
+                const xy off(nudge(), nudge());
+                p = xy(c.x + off.x - std::cos(a) * len * t, c.y + off.y - std::sin(a) * len * t);
+                q = xy(c.x + off.x + std::cos(a) * len * (1 - t), c.y + off.y + std::sin(a) * len * (1 - t));
+                break;
+            }
+            case CutCorner:
+            {
+                // From one side to the next round a corner, a few tolerances or less from it.
+                const double cut[] = {1e-9, 5e-7, 1e-6, 1.5e-6, 2e-6, 3e-6, 1e-5};
+                const int c = pick(4);
+                const xy k = corner(c);
+                const double sx = c & 1 ? -1.0 : 1.0, sy = c & 2 ? -1.0 : 1.0;
+                p = xy(k.x + sx * cut[pick(7)], k.y + (pick(4) == 0 ? sy * nudge() : 0.0));
+                q = xy(k.x + (pick(4) == 0 ? sx * nudge() : 0.0), k.y + sy * cut[pick(7)]);
+                break;
+            }
+            case AxisParallel:
+            {
+                // Along a side, beside it within the tolerance, or across the square.
+                const int side = pick(4);
+                const xy a = onSide(side, uniform(-1.0, 2.0)), e = onSide(side, uniform(-1.0, 2.0));
+                const double off = pick(3) == 0 ? uniform(-1.0, 1.0) * w : nudge();
+                const bool vertical = side == 0 || side == 2;
+                p = vertical ? xy(a.x + off, a.y) : xy(a.x, a.y + off);
+                q = vertical ? xy(a.x + off, e.y) : xy(e.x, a.y + off);
+                break;
+            }
+            case Short:
+                p = pick(2) == 0 ? onSide(pick(4), uniform(0.0, 1.0)) : around();
+                q = xy(p.x + nudge(), p.y + nudge());
+                break;
+            default:
+                p = pick(2) == 0 ? onSide(pick(4), uniform(0.0, 1.0)) : around();
+                q = p;
+                break;
+            }
+            if (pick(2) == 0)
+                std::swap(p, q);
+            const line s(p, q);
+            const bool expected = CompGeom::Intersections::bBoxCrossesLine(
+                b, cmp, s, CompGeom::Intersections::SegmentOnly, IntervalType::LowerOpen);
+            ASSERT_EQ(NonWhiteNode::bSquareCrossesLine(sw, w, s), expected)
+                << std::setprecision(17) << "square " << sw.x << ", " << sw.y << " width " << w << "; segment " << p.x
+                << ", " << p.y << " - " << q.x << ", " << q.y << " (kind " << kind << ")";
+            ASSERT_EQ(d.crossesLine(s), expected);
+            // The walks' form, which leaves out a test that only a square far off passes.
+            ASSERT_EQ(d.crossesNearLine(s), expected);
+            (expected ? crossedByKind : missedByKind)[kind]++;
+        }
+    }
+    // Every kind came out both ways.
+    for (int k = 0; k < Kinds; ++k)
+    {
+        EXPECT_GT(crossedByKind[k], 100) << "kind " << k;
+        EXPECT_GT(missedByKind[k], 100) << "kind " << k;
+    }
 }
 
 TEST(PMQTNode, CoalesceByChildWeights)
