@@ -119,7 +119,28 @@ void PointMerger::addInputPoints(CPointSet& added)
     }
     // The crossing pass gathers the same lines next, the union's lines unchanged since.
     m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
+    m_verticesSerial = m_handoverSerial;
     m_unionNearUsable = false;
+}
+
+bool PointMerger::unionVertexAt(const xy& p, BlackNode*& v) const
+{
+    // The vertices of every leaf meeting the box gathered and those put in since: while the union
+    // is as addInputPoints left it, they hold every vertex the lookup at p can find.
+    const double reach = 1.5 * PMQT::dClearMargin(m_comparer) + 1e-6;
+    if (m_verticesSerial == 0 || m_verticesSerial != m_tree->editSerial() || !(p.x - reach > m_nearBox.minX) ||
+        !(p.x + reach < m_nearBox.maxX) || !(p.y - reach > m_nearBox.minY) || !(p.y + reach < m_nearBox.maxY))
+        return false;
+    v = nullptr;
+    for (BlackNode* w : m_nearVertices)
+        if (m_comparer.equal(p, w->point()))
+        {
+            // Of two vertices in reach the lookup answers with the one its walk meets first.
+            if (v != nullptr)
+                return false;
+            v = w;
+        }
+    return true;
 }
 
 bool PointMerger::takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
@@ -139,6 +160,7 @@ void PointMerger::gatherUnionNear(const std::vector<xy>& points)
 {
     m_unionNearUsable = false;
     m_handoverSerial = 0;
+    m_verticesSerial = 0;
     const double margin = PMQT::dClearMargin(m_comparer);
     if (!gatherNearInput() || !(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints ||
         m_tree->lineCount() == 0)

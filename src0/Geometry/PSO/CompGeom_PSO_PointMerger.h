@@ -36,6 +36,9 @@ public:
     // the input's points went in (a fresh gathering may miss only lines beyond the box), handed over
     // once while the union has not changed since; false otherwise.
     bool takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<PMQT::LineInfo*>& out);
+    // The union's vertex at p (null: none) as the tree's lookup answers it, from the vertices
+    // addInputPoints gathered, while the union has not changed since; false when they cannot tell.
+    bool unionVertexAt(const xy& p, PMQT::BlackNode*& v) const;
     // Every line at the sources moved to end at the target in the tree given: the input (no rings,
     // no changed set) or the union.
     void mergeToPoint(const xy& target, const CompGeom::Primitives::CPointSet& sources, PMQT::Tree* tree,
@@ -105,6 +108,7 @@ private:
     CompGeom::Primitives::SBoundingBox m_nearBox;
     bool m_unionNearUsable = false;
     uint64_t m_handoverSerial = 0; // the union's edit serial when the gathering was last good
+    uint64_t m_verticesSerial = 0; // the same, for the vertices gathered (not handed over)
     // The last merge of a lone target: the vertex each tree then held there unmoved, valid while
     // neither tree was edited since. The crossing repair splits both lines of a crossing at the
     // same point, the second split finding what the first one left.

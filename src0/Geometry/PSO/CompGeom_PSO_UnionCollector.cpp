@@ -439,7 +439,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
             steps.noder.intersectAllLines();
             CLineSet add;
             LineInfoSet remove;
-            steps.decider.decideChangeSets(add, remove);
+            steps.decider.decideChangeSets(add, remove, &added);
             if (m_rings == nullptr)
                 removeAndAdd(add, remove, &markFactory(), &steps.decider, nullptr, gone);
             else

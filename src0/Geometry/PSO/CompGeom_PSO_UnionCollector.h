@@ -48,8 +48,9 @@ public:
     void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
     void setRemoveSlivers(bool b) { m_removeSlivers = b; }
     void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
-    // Off: the snapping of a small input asks the tree at each point instead of scanning the union
-    // lines gathered near the input once. The result is the same; tests compare the two.
+    // Off: the snapping of a small input and the change decision ask the tree at each point instead
+    // of scanning the union lines and vertices gathered near the input once. The result is the same;
+    // tests compare the two.
     void setGatherNearInput(bool b) { m_gatherNearInput = b; }
 
     // Never throws: a failed addition is rewound.
