@@ -27,6 +27,33 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 
+MergeSources::MergeSources(const CPointSet& points)
+{
+    SV_ASSERT(points.size() <= kMaxPoints);
+    for (const xy& p : points)
+        m_points[m_count++] = p;
+}
+
+void MergeSources::insert(const xy& p)
+{
+    const CompGeom::PMQT::SCoordinatesLess less;
+    xy* const last = m_points.data() + m_count;
+    xy* at = std::lower_bound(m_points.data(), last, p, less);
+    if (at != last && !less(p, *at))
+        return;
+    SV_ASSERT(m_count < kMaxPoints);
+    std::move_backward(at, last, last + 1);
+    *at = p;
+    ++m_count;
+}
+
+std::size_t MergeSources::count(const xy& p) const
+{
+    const CompGeom::PMQT::SCoordinatesLess less;
+    const xy* at = std::lower_bound(begin(), end(), p, less);
+    return at != end() && !less(p, *at) ? 1 : 0;
+}
+
 PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
     : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
       m_nearVertices(owner.m_mergerLists->nearVertices),
@@ -228,7 +255,7 @@ bool PointMerger::bNoUnionLineAt(const xy& p) const
     return true;
 }
 
-bool PointMerger::scanUnionAt(const CPointSet& sources, LineInfoSet& touching) const
+bool PointMerger::scanUnionAt(const MergeSources& sources, LineInfoSet& touching) const
 {
     for (const xy& s : sources)
         if (!bUnionNearCovers(s))
@@ -251,7 +278,7 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
 {
     // Copies: the sources may point into lines that the merge deletes.
     const xy t = target;
-    CPointSet sources{t};
+    MergeSources sources(t);
     if (source1 != nullptr)
         sources.insert(*source1);
     if (source2 != nullptr)
@@ -319,7 +346,7 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
 // near them ends there, each towards another vertex. Most input vertices land on a union vertex
 // like that (the boom's last edge), and removing and inserting the lines again would walk every
 // one of them through the tree, the union's long edges included. Null otherwise.
-const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree,
+const BlackNode* PointMerger::unmovedVertex(const xy& target, const MergeSources& sources, const Tree* tree,
                                             BlackNodeSet& near) const
 {
     if (tree == nullptr)
@@ -368,7 +395,7 @@ bool PointMerger::bFarVerticesDistinct(const BlackNode* v, const LineInfoSet& li
     return true;
 }
 
-bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, LineInfoSet* touching) const
+bool PointMerger::scanInputAt(const MergeSources& sources, BlackNodeSet* near, LineInfoSet* touching) const
 {
     constexpr unsigned kMaxScanned = 16;
     if (m_input->lineCount() > kMaxScanned)
@@ -422,7 +449,7 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
 
 // The lines at the sources become stubs towards their far vertices, carrying their ring number or
 // mark; a line between two sources shrinks to a point and goes.
-PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfoSet& touching, RingsInfo* rings) const
+PointMerger::Stubs PointMerger::stubsOf(const MergeSources& sources, const LineInfoSet& touching, RingsInfo* rings) const
 {
     auto isSource = [&](const xy& p)
     {
@@ -476,7 +503,7 @@ PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfo
 
 // Lines to and from the same far vertex cancel in pairs; of an odd count one stub stays, turned the
 // way the majority runs. A far vertex left without lines goes.
-void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPointSet& sources, Tree* tree,
+void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const MergeSources& sources, Tree* tree,
                                      LineInfoSet* changed, const BlackNodeSet* near) const
 {
     for (auto it = stubs.begin(); it != stubs.end();)
@@ -533,7 +560,7 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
                    d.printg("Union Collector Id: %d\n", m_id);
                    d.print("Comparer: ", m_comparer);
                    d.print("Target:   ", target);
-                   d.print("Sources:  ", sources);
+                   d.print("Sources:  ", sources.toSet());
                    d.print("Other:    ", far);
                    d.print("Entering: ", entering);
                    d.print("Exiting:  ", leaving);
@@ -544,7 +571,7 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
 }
 
 // The vertices at the sources, which the merge has left without lines.
-void PointMerger::removeSourceVertices(const xy& target, const CPointSet& sources, Tree* tree,
+void PointMerger::removeSourceVertices(const xy& target, const MergeSources& sources, Tree* tree,
                                        const BlackNodeSet* near) const
 {
     BlackNodeSet collected;
@@ -564,7 +591,7 @@ void PointMerger::removeSourceVertices(const xy& target, const CPointSet& source
                      d.printg("Union Collector Id: %d\n", m_id);
                      d.print("Comparer:     ", m_comparer);
                      d.print("Merge Target: ", target);
-                     d.print("Sources:      ", sources);
+                     d.print("Sources:      ", sources.toSet());
                      d.print("Remove Point: ", v->point());
                      d.print("Start Lines:  ", v->startingLines());
                      d.print("End Lines:    ", v->endingLines());
@@ -626,13 +653,13 @@ BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const S
 void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
                                LineInfoSet* changed) const
 {
-    mergeAndSettle(target, sources, tree, rings, changed);
+    mergeAndSettle(target, MergeSources(sources), tree, rings, changed);
 }
 
 // After a merge of the target alone every vertex near it went and every line near it was joined
 // to the one new vertex on it: that vertex is unmoved for a merge there again, unless two of its
 // lines lead to the same vertex.
-const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+const BlackNode* PointMerger::mergeAndSettle(const xy& target, const MergeSources& sources, Tree* tree, RingsInfo* rings,
                                              LineInfoSet* changed, const BlackNodeSet* near,
                                              const BlackNode** placed) const
 {
