@@ -18,8 +18,6 @@
 namespace CompGeom::PolygonSetOps
 {
 
-using CompGeom::Primitives::CLineSet;
-using CompGeom::Primitives::CPointSet;
 using PMQT::BlackNode;
 using PMQT::LineInfo;
 using PMQT::LineInfoSet;
@@ -348,7 +346,7 @@ void ChangeDecider::collectCandidates(LineInfoSet& candidates) const
             candidates.insert(l);
 }
 
-bool ChangeDecider::scanUnionVertex(const xy& p, const CPointSet& placed, BlackNode*& v)
+bool ChangeDecider::scanUnionVertex(const xy& p, const std::vector<xy>& placed, BlackNode*& v)
 {
     // The tree's lookup answers with a vertex the comparer calls equal to p; with only one such
     // vertex, that one. Each vertex with a line lies in a leaf the gathering visited, its lines
@@ -414,8 +412,35 @@ bool ChangeDecider::findLookedUp(const xy& p, BlackNode*& v) const
     return false;
 }
 
-void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove, const CPointSet* placed)
+namespace
 {
+// The lines in the order a set of them keeps, the first of equal ones kept: a stable sort. Mostly a
+// handful of lines, which a plain insertion sort orders without a buffer from the heap.
+void vSortAsSet(std::vector<line>& lines)
+{
+    const CompGeom::PMQT::SLineCoordinatesLess less;
+    if (lines.size() <= 32)
+    {
+        for (std::size_t i = 1; i < lines.size(); ++i)
+        {
+            const line l = lines[i];
+            std::size_t j = i;
+            for (; j > 0 && less(l, lines[j - 1]); --j)
+                lines[j] = lines[j - 1];
+            lines[j] = l;
+        }
+    }
+    else
+        std::stable_sort(lines.begin(), lines.end(), less);
+    lines.erase(std::unique(lines.begin(), lines.end(),
+                            [&](const line& a, const line& b) { return !less(a, b) && !less(b, a); }),
+                lines.end());
+}
+} // namespace
+
+void ChangeDecider::decideChangeSets(std::vector<line>& add, LineInfoSet& remove, const std::vector<xy>* placed)
+{
+    add.clear();
     if (m_input->pointCount() == 0)
         return;
     for (LineInfo* u : *m_changed)
@@ -455,7 +480,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove, const C
     {
         if (m_tree->lineCount() == 0)
         {
-            add.insert(in);
+            add.push_back(in);
             continue;
         }
         // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
@@ -480,7 +505,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove, const C
         else if (PMQT::eSideOfLine(m, u->m_line) == CompGeom::Primitives::Left)
             m_owner.insertOverlapLine(in);
         else
-            add.insert(in);
+            add.push_back(in);
     }
 
     // Untouched union rings lie inside or outside the input as a whole.
@@ -513,6 +538,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove, const C
             followRing(u, remove, nullptr);
         }
     }
+    vSortAsSet(add);
 }
 
 } // namespace CompGeom::PolygonSetOps

@@ -29,11 +29,12 @@ class ChangeDecider : public AdditionStep
 public:
     ChangeDecider(UnionCollector& owner, const LineNoder& noder, const PointMerger& merger);
 
-    // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
+    // The input lines to add (in the order of a set of lines by coordinates, each once; add is
+    // cleared first) and the union lines to remove; the lines dropped go to the overlap.
     // placed: the input points the merger put into the union as vertices of their own, by their
     // coordinates; given, the union vertices at the input's are mostly found without a lookup.
-    void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove,
-                          const CompGeom::Primitives::CPointSet* placed = nullptr);
+    void decideChangeSets(std::vector<line>& add, PMQT::LineInfoSet& remove,
+                          const std::vector<xy>* placed = nullptr);
     // The union's vertex (or null) at an input vertex of a small input, as the decision looked it
     // up; false when it did not look there. Good until the union changes.
     bool unionVertexLookedUp(const xy& p, PMQT::BlackNode*& v) const;
@@ -75,7 +76,7 @@ private:
     bool findLookedUp(const xy& p, PMQT::BlackNode*& v) const;
     // The union's vertex at an input vertex p as the tree's lookup answers it, found among the ends
     // of the union lines the noder gathered near the input; false when those cannot tell.
-    bool scanUnionVertex(const xy& p, const CompGeom::Primitives::CPointSet& placed, PMQT::BlackNode*& v);
+    bool scanUnionVertex(const xy& p, const std::vector<xy>& placed, PMQT::BlackNode*& v);
 
     const LineNoder& m_noder;
     const PointMerger& m_merger;

@@ -72,8 +72,9 @@ void insertEach(LineInfoSet& to, const LineInfoSet& lines)
 }
 } // namespace
 
-void PointMerger::addInputPoints(CPointSet& added)
+void PointMerger::addInputPoints(std::vector<xy>& added)
 {
+    added.clear();
     std::vector<xy> points;
     points.reserve(m_input->pointCount());
     // In the tree's order; the walk costs less than the point iterator.
@@ -142,8 +143,20 @@ void PointMerger::addInputPoints(CPointSet& added)
                      d.print("Error: The union refused an input point: ", p);
                  });
         }
-        added.insert(p);
+        added.push_back(p);
     }
+    // Into the order a set of them keeps, the first of equal ones kept; mostly two or none.
+    const CompGeom::PMQT::SCoordinatesLess less;
+    for (std::size_t i = 1; i < added.size(); ++i)
+    {
+        const xy p = added[i];
+        std::size_t j = i;
+        for (; j > 0 && less(p, added[j - 1]); --j)
+            added[j] = added[j - 1];
+        added[j] = p;
+    }
+    added.erase(std::unique(added.begin(), added.end(), [&](const xy& a, const xy& b) { return !less(a, b) && !less(b, a); }),
+                added.end());
     // The crossing pass gathers the same lines next, the union's lines unchanged since.
     m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
     m_verticesSerial = m_handoverSerial;

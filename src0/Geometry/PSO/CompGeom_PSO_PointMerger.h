@@ -50,7 +50,9 @@ class PointMerger : public AdditionStep
 public:
     PointMerger(UnionCollector& owner, LineNoder& noder);
 
-    void addInputPoints(CompGeom::Primitives::CPointSet& added);
+    // added receives the input points put into the union as vertices of their own, in the order of
+    // a set of points by coordinates, each once.
+    void addInputPoints(std::vector<xy>& added);
     void mergePoints(const xy& target, const xy* source1, const xy* source2);
     void splitLineAt(const line& ln, const xy& p);
     // The union lines addInputPoints gathered for the box given, as gatherLinesNear gave them before

@@ -19,7 +19,6 @@ namespace CompGeom::PolygonSetOps
 
 namespace CD = CompGeom::Deltas;
 using CompGeom::Primitives::CLineSet;
-using CompGeom::Primitives::CPointSet;
 using CompGeom::Primitives::ESide;
 using PMQT::BlackNode;
 using PMQT::LineInfo;
@@ -414,7 +413,8 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
     {
         beginStep(input);
         AdditionSteps steps(*this);
-        CPointSet added;
+        std::vector<xy>& added = m_placed;
+        added.clear();
         // Set when the change decision ran: its union vertices, less those gone since, still hold.
         const ChangeDecider* decided = nullptr;
         std::vector<const BlackNode*> gone;
@@ -437,7 +437,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         else
         {
             steps.noder.intersectAllLines();
-            CLineSet add;
+            std::vector<line>& add = m_add;
             LineInfoSet remove;
             steps.decider.decideChangeSets(add, remove, &added);
             if (m_rings == nullptr)
@@ -617,18 +617,18 @@ void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* rem
 {
     SV_ASSERT(!hasRings());
     std::vector<const BlackNode*> gone;
-    removeAndAdd(*add, *remove, &markFactory(), nullptr, nullptr, gone);
+    removeAndAdd(std::vector<line>(add->begin(), add->end()), *remove, &markFactory(), nullptr, nullptr, gone);
 }
 
 std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add, const LineInfoSet* remove)
 {
     std::set<RingId> removedIds;
     std::vector<const BlackNode*> gone;
-    removeAndAdd(*add, *remove, &ringFactory(), nullptr, &removedIds, gone);
+    removeAndAdd(std::vector<line>(add->begin(), add->end()), *remove, &ringFactory(), nullptr, &removedIds, gone);
     return removedIds;
 }
 
-void UnionCollector::removeAndAdd(const CLineSet& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
+void UnionCollector::removeAndAdd(const std::vector<line>& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
                                   const ChangeDecider* decider, std::set<RingId>* removedIds,
                                   std::vector<const BlackNode*>& gone)
 {
@@ -696,7 +696,7 @@ void UnionCollector::insertOverlapLine(const line& l)
         SV_FAIL("pair.second");
 }
 
-void UnionCollector::removeOrphanInputPoints(const CPointSet& added, const ChangeDecider* decider,
+void UnionCollector::removeOrphanInputPoints(const std::vector<xy>& added, const ChangeDecider* decider,
                                              std::vector<const BlackNode*>& gone)
 {
     for (const xy& p : added)
