@@ -167,13 +167,14 @@ bool PointMerger::unionVertexAt(const xy& p, BlackNode*& v) const
 {
     // The vertices of every leaf meeting the box gathered and those put in since: while the union
     // is as addInputPoints left it, they hold every vertex the lookup at p can find.
-    const double reach = 1.5 * PMQT::dClearMargin(m_comparer) + 1e-6;
+    const double margin = PMQT::dClearMargin(m_comparer);
+    const double reach = 1.5 * margin + 1e-6;
     if (m_verticesSerial == 0 || m_verticesSerial != m_tree->editSerial() || !(p.x - reach > m_nearBox.minX) ||
         !(p.x + reach < m_nearBox.maxX) || !(p.y - reach > m_nearBox.minY) || !(p.y + reach < m_nearBox.maxY))
         return false;
     v = nullptr;
     for (BlackNode* w : m_nearVertices)
-        if (m_comparer.equal(p, w->point()))
+        if (bEqualWithinMargin(m_comparer, margin, p, w->point()))
         {
             // Of two vertices in reach the lookup answers with the one its walk meets first.
             if (v != nullptr)
@@ -233,9 +234,11 @@ bool PointMerger::scanUnionVertices(const xy& p, BlackNodeSet* all, const BlackN
 {
     if (!bUnionNearCovers(p))
         return false;
+    // Gathered only for a comparer with a clear margin.
+    const double margin = PMQT::dClearMargin(m_comparer);
     int found = 0;
     for (BlackNode* v : m_nearVertices)
-        if (m_comparer.equal(p, v->point()))
+        if (bEqualWithinMargin(m_comparer, margin, p, v->point()))
         {
             ++found;
             if (all != nullptr)
@@ -280,7 +283,8 @@ bool PointMerger::scanUnionAt(const MergeSources& sources, LineInfoSet& touching
         {
             if (PMQT::bApartFromBox(s, l->m_line, margin))
                 continue;
-            if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+            if (bEqualWithinMargin(m_comparer, margin, l->m_line.stP1, s) ||
+                bEqualWithinMargin(m_comparer, margin, l->m_line.stP2, s) ||
                 CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                 touching.insert(l);
         }
@@ -441,18 +445,20 @@ bool PointMerger::scanInputAt(const MergeSources& sources, BlackNodeSet* near, L
     // The same tests the tree applies in the leaves the walk reaches; the walk only skips leaves
     // that cannot hold a hit.
     const double margin = PMQT::dClearMargin(m_comparer);
+    const auto equal = [&](const xy& a, const xy& b)
+    { return margin > 0.0 ? bEqualWithinMargin(m_comparer, margin, a, b) : m_comparer.equal(a, b); };
     for (const xy& s : sources)
     {
         if (near != nullptr)
             for (BlackNode* v : m_scannedPoints)
-                if (m_comparer.equal(s, v->point()))
+                if (equal(s, v->point()))
                     near->insert(v);
         if (touching != nullptr)
             for (LineInfo* l : m_scannedLines)
             {
                 if (PMQT::bApartFromBox(s, l->m_line, margin))
                     continue;
-                if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+                if (equal(l->m_line.stP1, s) || equal(l->m_line.stP2, s) ||
                     CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                     touching->insert(l);
             }
