@@ -75,7 +75,8 @@ void insertEach(LineInfoSet& to, const LineInfoSet& lines)
 void PointMerger::addInputPoints(std::vector<xy>& added)
 {
     added.clear();
-    std::vector<xy> points;
+    std::vector<xy>& points = m_owner.m_mergerLists->inputPoints;
+    points.clear();
     points.reserve(m_input->pointCount());
     // In the tree's order; the walk costs less than the point iterator.
     struct Lister : PMQT::BlackNodeHandler

@@ -39,6 +39,7 @@ private:
 // The lists the merger fills, kept by the collector from one addition to the next for their room.
 struct PointMergerLists
 {
+    std::vector<xy> inputPoints;
     std::vector<PMQT::LineInfo*> unionNear;
     std::vector<PMQT::BlackNode*> nearVertices;
     std::vector<PMQT::LineInfo*> scannedLines;

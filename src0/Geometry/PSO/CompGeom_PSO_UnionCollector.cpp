@@ -152,14 +152,19 @@ void UnionCollector::beginStep(Tree* input)
     SV_ASSERT(input != __null);
     m_journal->setLimitCheck(m_deltaLimitCheck);
     m_input = input;
-    m_changed = std::make_unique<LineInfoSet>();
+    // The set of the last addition, emptied, keeps its room.
+    m_changed = m_spareChanged != nullptr ? std::move(m_spareChanged) : std::make_unique<LineInfoSet>();
 }
 
 void UnionCollector::endStep()
 {
     m_journal->setLimitCheck(false);
     m_input = nullptr;
-    m_changed.reset();
+    if (m_changed != nullptr)
+    {
+        m_changed->clear();
+        m_spareChanged = std::move(m_changed);
+    }
 }
 
 void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
@@ -257,7 +262,7 @@ void UnionCollector::addPolygons(Tree* input)
 {
     SV_ASSERT(input != __null);
     PMQT::AreaCalculator calc(0.0);
-    std::vector<line> lines;
+    std::vector<line>& lines = m_inputLines;
     // A small input is read once, for its area and for the crossing check, and the steps list its
     // lines from what was read while it stays as it was.
     const bool small = bReadSmallInput(*input, lines, m_inputRead);
@@ -273,7 +278,7 @@ void UnionCollector::addPolygons(Tree* input)
 void UnionCollector::addPolygons(Tree* input, double inputArea)
 {
     SV_ASSERT(input != __null);
-    std::vector<line> lines;
+    std::vector<line>& lines = m_inputLines;
     const bool small = bReadSmallInput(*input, lines, m_inputRead);
     m_inputReadSerial = small ? input->editSerial() : 0;
     addPolygons(input, inputArea, small ? &lines : nullptr);

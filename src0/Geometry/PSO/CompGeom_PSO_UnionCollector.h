@@ -156,6 +156,7 @@ private:
     std::unique_ptr<RingsInfo> m_rings;
     // Only while an addition runs.
     std::unique_ptr<PMQT::LineInfoSet> m_changed;
+    std::unique_ptr<PMQT::LineInfoSet> m_spareChanged; // between additions
     // The addition's input, owned by the caller.
     PMQT::Tree* m_input = nullptr;
     bool m_trackOverlaps = true;
@@ -172,7 +173,9 @@ private:
     std::unique_ptr<LineNoderLists> m_noderLists;
     std::unique_ptr<PointMergerLists> m_mergerLists;
     std::vector<const PMQT::LineInfo*> m_inputRead;
-    // The lines an addition adds and the input points it placed alone, kept for their room.
+    // The lines of a small input as read, the lines an addition adds and the input points it
+    // placed alone, kept for their room.
+    std::vector<line> m_inputLines;
     std::vector<line> m_add;
     std::vector<xy> m_placed;
     // The input of a ring whose order was worked out without a tree: always empty.
