@@ -234,7 +234,8 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
     {
         for (const LineInfo* l : lines)
         {
-            if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
+            const auto filled = cleared.begin() + static_cast<std::ptrdiff_t>(std::min(next, cleared.size()));
+            if (std::find(cleared.begin(), filled, l) != filled)
                 continue;
             if (lineHit(l))
                 return false;
