@@ -18,7 +18,7 @@
 // the window; --collector_only leaves the peers out and --tenths=N stops after the first N tenths (both
 // for profiling). The last line states the collector's union (line count, area, a hash of its sorted
 // lines, the overlaps summed over all additions) so that a change of the collector can be checked to
-// give the same union; --check prints it after every tenth as well.
+// give the same union; --check prints it after every tenth as well, with a hash of the journal bytes.
 #include "Geometry/CompGeom/DoubleComparer.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tools.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
@@ -100,6 +100,14 @@ struct Collector
         union0.addPolygons(&input);
         overlapSum += union0.totalArea();
         journalEntries += union0.journal()->size();
+        if (g_check)
+        {
+            // FNV-1a over the journal's bytes as the store writes them, addition after addition.
+            journalBytes.clear();
+            union0.journal()->serializeAppend(journalBytes);
+            for (unsigned char b : journalBytes)
+                journalHash = (journalHash ^ b) * 0x100000001b3ull;
+        }
         // The store writes the pending entries to its file and empties the journal per fix.
         union0.journal()->clear();
     }
@@ -109,12 +117,17 @@ struct Collector
         std::printf("%s: %u lines, area %.6f m2, lines hash %016llx, overlaps %.6f m2, %zu journal entries\n", label,
                     union0.tree()->lineCount(), union0.area(), static_cast<unsigned long long>(BenchSupport::linesHash(*union0.tree())),
                     overlapSum, journalEntries);
+        if (g_check)
+            std::printf("%s: journal bytes hash %016llx\n", label, static_cast<unsigned long long>(journalHash));
     }
 
     UnionCollector union0;
     std::vector<BlackNode*> corners;
     double overlapSum = 0.0;
     std::size_t journalEntries = 0;
+    // With --check only: the journal's bytes hashed over the whole job.
+    std::vector<unsigned char> journalBytes;
+    std::uint64_t journalHash = 0xcbf29ce484222325ull;
 };
 
 // ---- GEOS, through its reentrant C interface. Peers get coordinates relative to the job's origin.

@@ -153,6 +153,12 @@ bool bOnNonDegenerate(const Cmp& cmp, const line& seg, const xy& p, EIntersectio
     }
     const xy d = seg.stP2 - seg.stP1;
     const xy w = p - seg.stP1;
+    // Asked only whether p is on, most often of a point that is: the foot equal to p says so, as
+    // none of the tests before the foot's below can say otherwise (a point clearly off has no point
+    // of the line equal to it; one equal to an end is on as well).
+    if (margin > 0.0 && pLoc == nullptr && pPoint == nullptr &&
+        cmp.equal(p, seg.stP1 + d * ((w.x * d.x + w.y * d.y) / (d.x * d.x + d.y * d.y))))
+        return true;
     if (margin > 0.0 && bClearlyOffLine(margin, seg.stP1, d, p))
     {
         // The answer of the full test below for a point off the line, without its candidates.

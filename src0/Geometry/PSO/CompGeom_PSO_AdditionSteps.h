@@ -16,7 +16,7 @@ namespace CompGeom::PolygonSetOps
 // The steps of one addition, wired to each other.
 struct AdditionSteps
 {
-    explicit AdditionSteps(UnionCollector& owner) : merger(owner, noder), noder(owner, merger), decider(owner, noder), cleaner(owner)
+    explicit AdditionSteps(UnionCollector& owner) : merger(owner, noder), noder(owner, merger), decider(owner, noder, merger), cleaner(owner)
     {
     }
 

@@ -5,6 +5,7 @@
 
 #include "Geometry/PSO/CompGeom_PSO_LineNoder.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
+#include "Geometry/PSO/CompGeom_PSO_PointMerger.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
@@ -17,7 +18,6 @@
 namespace CompGeom::PolygonSetOps
 {
 
-using CompGeom::Primitives::CLineSet;
 using PMQT::BlackNode;
 using PMQT::LineInfo;
 using PMQT::LineInfoSet;
@@ -44,10 +44,11 @@ double distance2ToSegment(const xy& p, const line& s)
 }
 } // namespace
 
-ChangeDecider::ChangeDecider(UnionCollector& owner, const LineNoder& noder)
-    : AdditionStep(owner), m_noder(noder), m_inputLines(owner.m_decisionLists->inputLines),
+ChangeDecider::ChangeDecider(UnionCollector& owner, const LineNoder& noder, const PointMerger& merger)
+    : AdditionStep(owner), m_noder(noder), m_merger(merger), m_inputLines(owner.m_decisionLists->inputLines),
       m_inputInfos(owner.m_decisionLists->inputInfos), m_inputVertices(owner.m_decisionLists->inputVertices),
-      m_unionVertexAt(owner.m_decisionLists->unionVertexAt)
+      m_unionVertexAt(owner.m_decisionLists->unionVertexAt),
+      m_unionVerticesNear(owner.m_decisionLists->unionVerticesNear)
 {
     m_inputLines.clear();
     m_inputInfos.clear();
@@ -345,6 +346,55 @@ void ChangeDecider::collectCandidates(LineInfoSet& candidates) const
             candidates.insert(l);
 }
 
+bool ChangeDecider::scanUnionVertex(const xy& p, const std::vector<xy>& placed, BlackNode*& v)
+{
+    // The tree's lookup answers with a vertex the comparer calls equal to p; with only one such
+    // vertex, that one. Each vertex with a line lies in a leaf the gathering visited, its lines
+    // among those gathered; the only vertices without a line are the input points the merger placed
+    // on their own, still exactly where it put them.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    if (m_unionVerticesListed == 0)
+    {
+        m_unionVerticesListed = -1;
+        m_unionVerticesNear.clear();
+        const std::vector<LineInfo*>* near = m_noder.unionLinesNearInput();
+        readInput();
+        if (near == nullptr || !(margin > 0.0) || m_inputLines.empty() || m_inputLines.size() != m_input->lineCount())
+            return false;
+        // The input lines' ends are the points asked about: a vertex farther than twice the margin
+        // from their box along an axis is equal to none of them.
+        const double pad = 2.0 * margin;
+        const double minX = m_inputBox.minX - pad, maxX = m_inputBox.maxX + pad;
+        const double minY = m_inputBox.minY - pad, maxY = m_inputBox.maxY + pad;
+        for (const LineInfo* l : *near)
+            for (BlackNode* w : {l->m_node1, l->m_node2})
+            {
+                const xy& q = w->point();
+                if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+                    continue;
+                if (std::find(m_unionVerticesNear.begin(), m_unionVerticesNear.end(), w) == m_unionVerticesNear.end())
+                    m_unionVerticesNear.push_back(w);
+            }
+        m_unionVerticesListed = 1;
+    }
+    if (m_unionVerticesListed != 1)
+        return false;
+    // A placed point may still stand alone there.
+    for (const xy& q : placed)
+        if (bEqualWithinMargin(m_comparer, margin, p, q))
+            return false;
+    v = nullptr;
+    for (BlackNode* w : m_unionVerticesNear)
+    {
+        if (!bEqualWithinMargin(m_comparer, margin, p, w->point()))
+            continue;
+        if (v != nullptr)
+            return false; // the walk's order would decide
+        v = w;
+    }
+    return true;
+}
+
 bool ChangeDecider::unionVertexLookedUp(const xy& p, BlackNode*& v) const
 {
     // A large input's list would cost more to search than the tree.
@@ -362,8 +412,35 @@ bool ChangeDecider::findLookedUp(const xy& p, BlackNode*& v) const
     return false;
 }
 
-void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
+namespace
 {
+// The lines in the order a set of them keeps, the first of equal ones kept: a stable sort. Mostly a
+// handful of lines, which a plain insertion sort orders without a buffer from the heap.
+void vSortAsSet(std::vector<line>& lines)
+{
+    const CompGeom::PMQT::SLineCoordinatesLess less;
+    if (lines.size() <= 32)
+    {
+        for (std::size_t i = 1; i < lines.size(); ++i)
+        {
+            const line l = lines[i];
+            std::size_t j = i;
+            for (; j > 0 && less(l, lines[j - 1]); --j)
+                lines[j] = lines[j - 1];
+            lines[j] = l;
+        }
+    }
+    else
+        std::stable_sort(lines.begin(), lines.end(), less);
+    lines.erase(std::unique(lines.begin(), lines.end(),
+                            [&](const line& a, const line& b) { return !less(a, b) && !less(b, a); }),
+                lines.end());
+}
+} // namespace
+
+void ChangeDecider::decideChangeSets(std::vector<line>& add, LineInfoSet& remove, const std::vector<xy>* placed)
+{
+    add.clear();
     if (m_input->pointCount() == 0)
         return;
     for (LineInfo* u : *m_changed)
@@ -383,7 +460,8 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
         BlackNode* v = nullptr;
         if (findLookedUp(p, v))
             return v;
-        v = m_tree->findPoint(m_comparer, p);
+        if (!m_merger.unionVertexAt(p, v) && (placed == nullptr || !gatherNearInput() || !scanUnionVertex(p, *placed, v)))
+            v = m_tree->findPoint(m_comparer, p);
         m_unionVertexAt.emplace_back(p, v);
         return v;
     };
@@ -402,7 +480,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
     {
         if (m_tree->lineCount() == 0)
         {
-            add.insert(in);
+            add.push_back(in);
             continue;
         }
         // A shared boundary is found by its vertices, not by the nearest-line query (see insideInput).
@@ -427,7 +505,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
         else if (PMQT::eSideOfLine(m, u->m_line) == CompGeom::Primitives::Left)
             m_owner.insertOverlapLine(in);
         else
-            add.insert(in);
+            add.push_back(in);
     }
 
     // Untouched union rings lie inside or outside the input as a whole.
@@ -460,6 +538,7 @@ void ChangeDecider::decideChangeSets(CLineSet& add, LineInfoSet& remove)
             followRing(u, remove, nullptr);
         }
     }
+    vSortAsSet(add);
 }
 
 } // namespace CompGeom::PolygonSetOps

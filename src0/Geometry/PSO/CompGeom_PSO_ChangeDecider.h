@@ -12,6 +12,7 @@ namespace CompGeom::PolygonSetOps
 {
 
 class LineNoder;
+class PointMerger;
 
 // The lists a decision fills, kept by the collector from one addition to the next for their room.
 struct ChangeDeciderLists
@@ -20,15 +21,20 @@ struct ChangeDeciderLists
     std::vector<const PMQT::LineInfo*> inputInfos;
     std::vector<const PMQT::BlackNode*> inputVertices;
     std::vector<std::pair<xy, PMQT::BlackNode*>> unionVertexAt;
+    std::vector<PMQT::BlackNode*> unionVerticesNear;
 };
 
 class ChangeDecider : public AdditionStep
 {
 public:
-    ChangeDecider(UnionCollector& owner, const LineNoder& noder);
+    ChangeDecider(UnionCollector& owner, const LineNoder& noder, const PointMerger& merger);
 
-    // The input lines to add and the union lines to remove; the lines dropped go to the overlap.
-    void decideChangeSets(CompGeom::Primitives::CLineSet& add, PMQT::LineInfoSet& remove);
+    // The input lines to add (in the order of a set of lines by coordinates, each once; add is
+    // cleared first) and the union lines to remove; the lines dropped go to the overlap.
+    // placed: the input points the merger put into the union as vertices of their own, by their
+    // coordinates; given, the union vertices at the input's are mostly found without a lookup.
+    void decideChangeSets(std::vector<line>& add, PMQT::LineInfoSet& remove,
+                          const std::vector<xy>* placed = nullptr);
     // The union's vertex (or null) at an input vertex of a small input, as the decision looked it
     // up; false when it did not look there. Good until the union changes.
     bool unionVertexLookedUp(const xy& p, PMQT::BlackNode*& v) const;
@@ -68,14 +74,21 @@ private:
 
     void collectCandidates(PMQT::LineInfoSet& candidates) const;
     bool findLookedUp(const xy& p, PMQT::BlackNode*& v) const;
+    // The union's vertex at an input vertex p as the tree's lookup answers it, found among the ends
+    // of the union lines the noder gathered near the input; false when those cannot tell.
+    bool scanUnionVertex(const xy& p, const std::vector<xy>& placed, PMQT::BlackNode*& v);
 
     const LineNoder& m_noder;
+    const PointMerger& m_merger;
     // The input's lines, read once: the input does not change while the changes are decided.
     std::vector<line>& m_inputLines;
     std::vector<const PMQT::LineInfo*>& m_inputInfos;
     std::vector<const PMQT::BlackNode*>& m_inputVertices;
     // The union's vertex at each input vertex looked up, by exact coordinates.
     std::vector<std::pair<xy, PMQT::BlackNode*>>& m_unionVertexAt;
+    // The ends of the gathered union lines within reach of the input, listed once per decision.
+    std::vector<PMQT::BlackNode*>& m_unionVerticesNear;
+    int m_unionVerticesListed = 0; // 0: not yet; 1: listed; -1: cannot be listed
     CompGeom::Primitives::SBoundingBox m_inputBox;
     bool m_inputRead = false;
     bool m_inputScanned = false;

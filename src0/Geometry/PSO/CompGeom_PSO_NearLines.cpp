@@ -73,6 +73,22 @@ void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, do
     const auto* top = static_cast<const NonWhiteNode*>(root);
     if (!meets(top->southWest(), top->width()))
         return;
+    // Down the grey nodes with one quadrant alone meeting the box, which the walk would take one by
+    // one: strictly on one side of a node's middle, the box meets none of the other quadrants.
+    while (top->nodeType() == GreyNodeType)
+    {
+        const auto* g = static_cast<const GreyNode*>(top);
+        const double h = g->width() / 2.0;
+        const double midX = g->southWest().x + h, midY = g->southWest().y + h;
+        const bool west = maxX < midX, east = minX > midX, south = maxY < midY, north = minY > midY;
+        if (!(west || east) || !(south || north))
+            break;
+        // Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
+        const int i = south ? (west ? 3 : 2) : (west ? 1 : 0);
+        if (g->childType(i) == WhiteNodeType || !meets(g->childSouthWest(i), h))
+            return;
+        top = static_cast<const NonWhiteNode*>(g->child(i));
+    }
     const auto take = [&](const LineInfoSet& lines)
     {
         out.insert(out.end(), lines.begin(), lines.end());
@@ -234,7 +250,8 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
     {
         for (const LineInfo* l : lines)
         {
-            if (std::find(cleared.begin(), cleared.end(), l) != cleared.end())
+            const auto filled = cleared.begin() + static_cast<std::ptrdiff_t>(std::min(next, cleared.size()));
+            if (std::find(cleared.begin(), filled, l) != filled)
                 continue;
             if (lineHit(l))
                 return false;

@@ -27,6 +27,33 @@ using PMQT::LineInfo;
 using PMQT::LineInfoSet;
 using PMQT::Tree;
 
+MergeSources::MergeSources(const CPointSet& points)
+{
+    SV_ASSERT(points.size() <= kMaxPoints);
+    for (const xy& p : points)
+        m_points[m_count++] = p;
+}
+
+void MergeSources::insert(const xy& p)
+{
+    const CompGeom::PMQT::SCoordinatesLess less;
+    xy* const last = m_points.data() + m_count;
+    xy* at = std::lower_bound(m_points.data(), last, p, less);
+    if (at != last && !less(p, *at))
+        return;
+    SV_ASSERT(m_count < kMaxPoints);
+    std::move_backward(at, last, last + 1);
+    *at = p;
+    ++m_count;
+}
+
+std::size_t MergeSources::count(const xy& p) const
+{
+    const CompGeom::PMQT::SCoordinatesLess less;
+    const xy* at = std::lower_bound(begin(), end(), p, less);
+    return at != end() && !less(p, *at) ? 1 : 0;
+}
+
 PointMerger::PointMerger(UnionCollector& owner, LineNoder& noder)
     : AdditionStep(owner), m_noder(noder), m_unionNear(owner.m_mergerLists->unionNear),
       m_nearVertices(owner.m_mergerLists->nearVertices),
@@ -45,9 +72,11 @@ void insertEach(LineInfoSet& to, const LineInfoSet& lines)
 }
 } // namespace
 
-void PointMerger::addInputPoints(CPointSet& added)
+void PointMerger::addInputPoints(std::vector<xy>& added)
 {
-    std::vector<xy> points;
+    added.clear();
+    std::vector<xy>& points = m_owner.m_mergerLists->inputPoints;
+    points.clear();
     points.reserve(m_input->pointCount());
     // In the tree's order; the walk costs less than the point iterator.
     struct Lister : PMQT::BlackNodeHandler
@@ -115,11 +144,45 @@ void PointMerger::addInputPoints(CPointSet& added)
                      d.print("Error: The union refused an input point: ", p);
                  });
         }
-        added.insert(p);
+        added.push_back(p);
     }
+    // Into the order a set of them keeps, the first of equal ones kept; mostly two or none.
+    const CompGeom::PMQT::SCoordinatesLess less;
+    for (std::size_t i = 1; i < added.size(); ++i)
+    {
+        const xy p = added[i];
+        std::size_t j = i;
+        for (; j > 0 && less(p, added[j - 1]); --j)
+            added[j] = added[j - 1];
+        added[j] = p;
+    }
+    added.erase(std::unique(added.begin(), added.end(), [&](const xy& a, const xy& b) { return !less(a, b) && !less(b, a); }),
+                added.end());
     // The crossing pass gathers the same lines next, the union's lines unchanged since.
     m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
+    m_verticesSerial = m_handoverSerial;
     m_unionNearUsable = false;
+}
+
+bool PointMerger::unionVertexAt(const xy& p, BlackNode*& v) const
+{
+    // The vertices of every leaf meeting the box gathered and those put in since: while the union
+    // is as addInputPoints left it, they hold every vertex the lookup at p can find.
+    const double margin = PMQT::dClearMargin(m_comparer);
+    const double reach = 1.5 * margin + 1e-6;
+    if (m_verticesSerial == 0 || m_verticesSerial != m_tree->editSerial() || !(p.x - reach > m_nearBox.minX) ||
+        !(p.x + reach < m_nearBox.maxX) || !(p.y - reach > m_nearBox.minY) || !(p.y + reach < m_nearBox.maxY))
+        return false;
+    v = nullptr;
+    for (BlackNode* w : m_nearVertices)
+        if (bEqualWithinMargin(m_comparer, margin, p, w->point()))
+        {
+            // Of two vertices in reach the lookup answers with the one its walk meets first.
+            if (v != nullptr)
+                return false;
+            v = w;
+        }
+    return true;
 }
 
 bool PointMerger::takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
@@ -139,6 +202,7 @@ void PointMerger::gatherUnionNear(const std::vector<xy>& points)
 {
     m_unionNearUsable = false;
     m_handoverSerial = 0;
+    m_verticesSerial = 0;
     const double margin = PMQT::dClearMargin(m_comparer);
     if (!gatherNearInput() || !(margin > 0.0) || points.empty() || points.size() > kMaxNearPoints ||
         m_tree->lineCount() == 0)
@@ -171,9 +235,11 @@ bool PointMerger::scanUnionVertices(const xy& p, BlackNodeSet* all, const BlackN
 {
     if (!bUnionNearCovers(p))
         return false;
+    // Gathered only for a comparer with a clear margin.
+    const double margin = PMQT::dClearMargin(m_comparer);
     int found = 0;
     for (BlackNode* v : m_nearVertices)
-        if (m_comparer.equal(p, v->point()))
+        if (bEqualWithinMargin(m_comparer, margin, p, v->point()))
         {
             ++found;
             if (all != nullptr)
@@ -206,7 +272,7 @@ bool PointMerger::bNoUnionLineAt(const xy& p) const
     return true;
 }
 
-bool PointMerger::scanUnionAt(const CPointSet& sources, LineInfoSet& touching) const
+bool PointMerger::scanUnionAt(const MergeSources& sources, LineInfoSet& touching) const
 {
     for (const xy& s : sources)
         if (!bUnionNearCovers(s))
@@ -218,7 +284,8 @@ bool PointMerger::scanUnionAt(const CPointSet& sources, LineInfoSet& touching) c
         {
             if (PMQT::bApartFromBox(s, l->m_line, margin))
                 continue;
-            if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+            if (bEqualWithinMargin(m_comparer, margin, l->m_line.stP1, s) ||
+                bEqualWithinMargin(m_comparer, margin, l->m_line.stP2, s) ||
                 CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                 touching.insert(l);
         }
@@ -229,7 +296,7 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
 {
     // Copies: the sources may point into lines that the merge deletes.
     const xy t = target;
-    CPointSet sources{t};
+    MergeSources sources(t);
     if (source1 != nullptr)
         sources.insert(*source1);
     if (source2 != nullptr)
@@ -297,7 +364,7 @@ void PointMerger::mergePoints(const xy& target, const xy* source1, const xy* sou
 // near them ends there, each towards another vertex. Most input vertices land on a union vertex
 // like that (the boom's last edge), and removing and inserting the lines again would walk every
 // one of them through the tree, the union's long edges included. Null otherwise.
-const BlackNode* PointMerger::unmovedVertex(const xy& target, const CPointSet& sources, const Tree* tree,
+const BlackNode* PointMerger::unmovedVertex(const xy& target, const MergeSources& sources, const Tree* tree,
                                             BlackNodeSet& near) const
 {
     if (tree == nullptr)
@@ -346,7 +413,7 @@ bool PointMerger::bFarVerticesDistinct(const BlackNode* v, const LineInfoSet& li
     return true;
 }
 
-bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, LineInfoSet* touching) const
+bool PointMerger::scanInputAt(const MergeSources& sources, BlackNodeSet* near, LineInfoSet* touching) const
 {
     constexpr unsigned kMaxScanned = 16;
     if (m_input->lineCount() > kMaxScanned)
@@ -379,18 +446,20 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
     // The same tests the tree applies in the leaves the walk reaches; the walk only skips leaves
     // that cannot hold a hit.
     const double margin = PMQT::dClearMargin(m_comparer);
+    const auto equal = [&](const xy& a, const xy& b)
+    { return margin > 0.0 ? bEqualWithinMargin(m_comparer, margin, a, b) : m_comparer.equal(a, b); };
     for (const xy& s : sources)
     {
         if (near != nullptr)
             for (BlackNode* v : m_scannedPoints)
-                if (m_comparer.equal(s, v->point()))
+                if (equal(s, v->point()))
                     near->insert(v);
         if (touching != nullptr)
             for (LineInfo* l : m_scannedLines)
             {
                 if (PMQT::bApartFromBox(s, l->m_line, margin))
                     continue;
-                if (m_comparer.equal(l->m_line.stP1, s) || m_comparer.equal(l->m_line.stP2, s) ||
+                if (equal(l->m_line.stP1, s) || equal(l->m_line.stP2, s) ||
                     CGI::bProjectOnSegment(m_comparer, l->m_line, s, nullptr, nullptr))
                     touching->insert(l);
             }
@@ -400,7 +469,7 @@ bool PointMerger::scanInputAt(const CPointSet& sources, BlackNodeSet* near, Line
 
 // The lines at the sources become stubs towards their far vertices, carrying their ring number or
 // mark; a line between two sources shrinks to a point and goes.
-PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfoSet& touching, RingsInfo* rings) const
+PointMerger::Stubs PointMerger::stubsOf(const MergeSources& sources, const LineInfoSet& touching, RingsInfo* rings) const
 {
     auto isSource = [&](const xy& p)
     {
@@ -454,7 +523,7 @@ PointMerger::Stubs PointMerger::stubsOf(const CPointSet& sources, const LineInfo
 
 // Lines to and from the same far vertex cancel in pairs; of an odd count one stub stays, turned the
 // way the majority runs. A far vertex left without lines goes.
-void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPointSet& sources, Tree* tree,
+void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const MergeSources& sources, Tree* tree,
                                      LineInfoSet* changed, const BlackNodeSet* near) const
 {
     for (auto it = stubs.begin(); it != stubs.end();)
@@ -511,7 +580,7 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
                    d.printg("Union Collector Id: %d\n", m_id);
                    d.print("Comparer: ", m_comparer);
                    d.print("Target:   ", target);
-                   d.print("Sources:  ", sources);
+                   d.print("Sources:  ", sources.toSet());
                    d.print("Other:    ", far);
                    d.print("Entering: ", entering);
                    d.print("Exiting:  ", leaving);
@@ -522,7 +591,7 @@ void PointMerger::cancelOpposedStubs(Stubs& stubs, const xy& target, const CPoin
 }
 
 // The vertices at the sources, which the merge has left without lines.
-void PointMerger::removeSourceVertices(const xy& target, const CPointSet& sources, Tree* tree,
+void PointMerger::removeSourceVertices(const xy& target, const MergeSources& sources, Tree* tree,
                                        const BlackNodeSet* near) const
 {
     BlackNodeSet collected;
@@ -542,7 +611,7 @@ void PointMerger::removeSourceVertices(const xy& target, const CPointSet& source
                      d.printg("Union Collector Id: %d\n", m_id);
                      d.print("Comparer:     ", m_comparer);
                      d.print("Merge Target: ", target);
-                     d.print("Sources:      ", sources);
+                     d.print("Sources:      ", sources.toSet());
                      d.print("Remove Point: ", v->point());
                      d.print("Start Lines:  ", v->startingLines());
                      d.print("End Lines:    ", v->endingLines());
@@ -604,13 +673,13 @@ BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const S
 void PointMerger::mergeToPoint(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
                                LineInfoSet* changed) const
 {
-    mergeAndSettle(target, sources, tree, rings, changed);
+    mergeAndSettle(target, MergeSources(sources), tree, rings, changed);
 }
 
 // After a merge of the target alone every vertex near it went and every line near it was joined
 // to the one new vertex on it: that vertex is unmoved for a merge there again, unless two of its
 // lines lead to the same vertex.
-const BlackNode* PointMerger::mergeAndSettle(const xy& target, const CPointSet& sources, Tree* tree, RingsInfo* rings,
+const BlackNode* PointMerger::mergeAndSettle(const xy& target, const MergeSources& sources, Tree* tree, RingsInfo* rings,
                                              LineInfoSet* changed, const BlackNodeSet* near,
                                              const BlackNode** placed) const
 {

@@ -19,7 +19,6 @@ namespace CompGeom::PolygonSetOps
 
 namespace CD = CompGeom::Deltas;
 using CompGeom::Primitives::CLineSet;
-using CompGeom::Primitives::CPointSet;
 using CompGeom::Primitives::ESide;
 using PMQT::BlackNode;
 using PMQT::LineInfo;
@@ -153,14 +152,19 @@ void UnionCollector::beginStep(Tree* input)
     SV_ASSERT(input != __null);
     m_journal->setLimitCheck(m_deltaLimitCheck);
     m_input = input;
-    m_changed = std::make_unique<LineInfoSet>();
+    // The set of the last addition, emptied, keeps its room.
+    m_changed = m_spareChanged != nullptr ? std::move(m_spareChanged) : std::make_unique<LineInfoSet>();
 }
 
 void UnionCollector::endStep()
 {
     m_journal->setLimitCheck(false);
     m_input = nullptr;
-    m_changed.reset();
+    if (m_changed != nullptr)
+    {
+        m_changed->clear();
+        m_spareChanged = std::move(m_changed);
+    }
 }
 
 void UnionCollector::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, bool input)
@@ -258,7 +262,7 @@ void UnionCollector::addPolygons(Tree* input)
 {
     SV_ASSERT(input != __null);
     PMQT::AreaCalculator calc(0.0);
-    std::vector<line> lines;
+    std::vector<line>& lines = m_inputLines;
     // A small input is read once, for its area and for the crossing check, and the steps list its
     // lines from what was read while it stays as it was.
     const bool small = bReadSmallInput(*input, lines, m_inputRead);
@@ -274,7 +278,7 @@ void UnionCollector::addPolygons(Tree* input)
 void UnionCollector::addPolygons(Tree* input, double inputArea)
 {
     SV_ASSERT(input != __null);
-    std::vector<line> lines;
+    std::vector<line>& lines = m_inputLines;
     const bool small = bReadSmallInput(*input, lines, m_inputRead);
     m_inputReadSerial = small ? input->editSerial() : 0;
     addPolygons(input, inputArea, small ? &lines : nullptr);
@@ -414,7 +418,8 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
     {
         beginStep(input);
         AdditionSteps steps(*this);
-        CPointSet added;
+        std::vector<xy>& added = m_placed;
+        added.clear();
         // Set when the change decision ran: its union vertices, less those gone since, still hold.
         const ChangeDecider* decided = nullptr;
         std::vector<const BlackNode*> gone;
@@ -437,9 +442,9 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         else
         {
             steps.noder.intersectAllLines();
-            CLineSet add;
+            std::vector<line>& add = m_add;
             LineInfoSet remove;
-            steps.decider.decideChangeSets(add, remove);
+            steps.decider.decideChangeSets(add, remove, &added);
             if (m_rings == nullptr)
                 removeAndAdd(add, remove, &markFactory(), &steps.decider, nullptr, gone);
             else
@@ -617,18 +622,18 @@ void UnionCollector::applyChangeSets(const CLineSet* add, const LineInfoSet* rem
 {
     SV_ASSERT(!hasRings());
     std::vector<const BlackNode*> gone;
-    removeAndAdd(*add, *remove, &markFactory(), nullptr, nullptr, gone);
+    removeAndAdd(std::vector<line>(add->begin(), add->end()), *remove, &markFactory(), nullptr, nullptr, gone);
 }
 
 std::set<RingId> UnionCollector::applyChangeSetsKeepingRings(const CLineSet* add, const LineInfoSet* remove)
 {
     std::set<RingId> removedIds;
     std::vector<const BlackNode*> gone;
-    removeAndAdd(*add, *remove, &ringFactory(), nullptr, &removedIds, gone);
+    removeAndAdd(std::vector<line>(add->begin(), add->end()), *remove, &ringFactory(), nullptr, &removedIds, gone);
     return removedIds;
 }
 
-void UnionCollector::removeAndAdd(const CLineSet& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
+void UnionCollector::removeAndAdd(const std::vector<line>& add, const LineInfoSet& remove, const PMQT::LineInfoFactory* factory,
                                   const ChangeDecider* decider, std::set<RingId>* removedIds,
                                   std::vector<const BlackNode*>& gone)
 {
@@ -696,7 +701,7 @@ void UnionCollector::insertOverlapLine(const line& l)
         SV_FAIL("pair.second");
 }
 
-void UnionCollector::removeOrphanInputPoints(const CPointSet& added, const ChangeDecider* decider,
+void UnionCollector::removeOrphanInputPoints(const std::vector<xy>& added, const ChangeDecider* decider,
                                              std::vector<const BlackNode*>& gone)
 {
     for (const xy& p : added)

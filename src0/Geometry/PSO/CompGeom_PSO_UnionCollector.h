@@ -48,8 +48,9 @@ public:
     void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
     void setRemoveSlivers(bool b) { m_removeSlivers = b; }
     void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
-    // Off: the snapping of a small input asks the tree at each point instead of scanning the union
-    // lines gathered near the input once. The result is the same; tests compare the two.
+    // Off: the snapping of a small input and the change decision ask the tree at each point instead
+    // of scanning the union lines and vertices gathered near the input once. The result is the same;
+    // tests compare the two.
     void setGatherNearInput(bool b) { m_gatherNearInput = b; }
 
     // Never throws: a failed addition is rewound.
@@ -136,11 +137,12 @@ private:
     // With decider given, the lines added end at the union vertices it looked up where those
     // outlive the removals, instead of at vertices looked up again.
     // gone collects the vertices the removals took along.
-    void removeAndAdd(const CompGeom::Primitives::CLineSet& add, const PMQT::LineInfoSet& remove,
+    // add: in the order of a set of lines by coordinates.
+    void removeAndAdd(const std::vector<line>& add, const PMQT::LineInfoSet& remove,
                       const PMQT::LineInfoFactory* factory, const ChangeDecider* decider,
                       std::set<RingId>* removedIds, std::vector<const PMQT::BlackNode*>& gone);
     // With decider given, its vertices not gone since are taken instead of looking them up again.
-    void removeOrphanInputPoints(const CompGeom::Primitives::CPointSet& added, const ChangeDecider* decider,
+    void removeOrphanInputPoints(const std::vector<xy>& added, const ChangeDecider* decider,
                                  std::vector<const PMQT::BlackNode*>& gone);
     // Writes a report to the debug file (the body by the writer given), the debug plot, and throws.
     [[noreturn]] void fail(const char* file, int line, const char* plotTitle,
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<RingsInfo> m_rings;
     // Only while an addition runs.
     std::unique_ptr<PMQT::LineInfoSet> m_changed;
+    std::unique_ptr<PMQT::LineInfoSet> m_spareChanged; // between additions
     // The addition's input, owned by the caller.
     PMQT::Tree* m_input = nullptr;
     bool m_trackOverlaps = true;
@@ -170,6 +173,11 @@ private:
     std::unique_ptr<LineNoderLists> m_noderLists;
     std::unique_ptr<PointMergerLists> m_mergerLists;
     std::vector<const PMQT::LineInfo*> m_inputRead;
+    // The lines of a small input as read, the lines an addition adds and the input points it
+    // placed alone, kept for their room.
+    std::vector<line> m_inputLines;
+    std::vector<line> m_add;
+    std::vector<xy> m_placed;
     // The input of a ring whose order was worked out without a tree: always empty.
     std::unique_ptr<PMQT::Tree> m_ringInput;
     // The union's vertices of the ring being put in, by the ring's index.

@@ -149,6 +149,8 @@ TEST(SegmentIntersection, ClearlyOffShortcutAgreesWithTheFullTestNearTheToleranc
                 ASSERT_EQ(onFast, bPointOnSegment(full, seg, p, &lr, &qr)) << i;
                 ASSERT_EQ(lf, lr) << i;
                 ASSERT_TRUE(bSameBits(qf, qr)) << i;
+                // Asked only whether p is on, the test takes a shorter path for a point that is.
+                ASSERT_EQ(bPointOnSegment(fast, seg, p, nullptr, nullptr), onFast) << i;
                 (onFast ? on : off) += 1;
                 ASSERT_EQ(bProjectOnSegment(fast, seg, p, &lf, &qf), bProjectOnSegment(full, seg, p, &lr, &qr)) << i;
                 ASSERT_EQ(lf, lr) << i;

@@ -1,4 +1,5 @@
 #include "Geometry/CompGeom/DoubleComparer.h"
+#include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_DarkNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_ChangeDecider.h"
@@ -189,10 +190,27 @@ TEST(PSONearLines, HoldsEveryLineMeetingTheBoxOnce)
     {
         const double x = origin.x + at(rng), y = origin.y + at(rng);
         const double w = k % 4 == 0 ? 0.05 : 0.05 + at(rng) / 10.0, h = 0.05 + at(rng) / (k % 3 == 0 ? 4.0 : 40.0);
-        gatherLinesNear(tree, x, y, x + w, y + h, near);
+        std::vector<BlackNode*> vertices;
+        gatherLinesNear(tree, x, y, x + w, y + h, near, &vertices);
         std::vector<LineInfo*> sorted = near;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a line gathered twice";
+        // The vertices of exactly the leaves whose squares meet the box, and their lines.
+        std::vector<BlackNode*> expected;
+        for (auto it = tree.firstPoint(); it != tree.pointsEnd(); ++it)
+        {
+            BlackNode* v = it.node();
+            const xy& sw = v->southWest();
+            if (!(sw.x > x + w || sw.x + v->width() < x || sw.y > y + h || sw.y + v->width() < y))
+                expected.push_back(v);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(vertices.begin(), vertices.end());
+        EXPECT_EQ(vertices, expected) << "box " << k;
+        for (const BlackNode* v : expected)
+            for (const LineInfoSet* set : {&v->startingLines(), &v->endingLines()})
+                for (LineInfo* l : *set)
+                    EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), l)) << "box " << k;
 
         LineInfoSet meeting;
         tree.collectLines(meeting, Region(x, y, x + w, y + h), false);

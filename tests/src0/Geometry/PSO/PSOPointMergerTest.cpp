@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 using namespace CompGeom::PolygonSetOps;
@@ -384,6 +385,45 @@ TEST_F(PSOPointMergerFan, GatheredLinesNearTheInputGiveTheTreesAnswersAtDrawnCor
         EXPECT_EQ(lines[0], lines[1]) << c.name;
     }
     EXPECT_GE(changedUnions, 5);
+}
+
+// A merge's sources keep the order and the uniqueness of a set of points, which the merge's scans and
+// the journal follow: points equal or apart in one coordinate only, in every order of arrival.
+TEST(PSOMergeSources, KeepTheOrderOfAPointSet)
+{
+    const std::vector<std::vector<xy>> cases = {
+        {xy(1, 1)},
+        {xy(2, 1), xy(1, 1)},
+        {xy(1, 1), xy(1, 1)},
+        {xy(1, 2), xy(1, 1), xy(1, 1.5)},
+        {xy(0.5, 9), xy(0.5, -9), xy(-0.5, 0)},
+        {xy(3, 3), xy(-0.0, 0.0), xy(0.0, 0.0)},
+        {xy(5e5, 5.4e6), xy(5e5 + 1e-9, 5.4e6), xy(5e5, 5.4e6 - 1e-9), xy(5e5, 5.4e6)},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c)
+    {
+        std::vector<xy> points = cases[c];
+        std::sort(points.begin(), points.end(), [](const xy& a, const xy& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+        do
+        {
+            MergeSources sources(points[0]);
+            CompGeom::Primitives::CPointSet expected{points[0]};
+            for (std::size_t i = 1; i < points.size(); ++i)
+            {
+                sources.insert(points[i]);
+                expected.insert(points[i]);
+            }
+            ASSERT_EQ(sources.size(), expected.size()) << c;
+            ASSERT_TRUE(std::equal(sources.begin(), sources.end(), expected.begin(), expected.end(),
+                                   [](const xy& a, const xy& b) { return a.x == b.x && a.y == b.y; }))
+                << c;
+            for (const xy& p : cases[c])
+                EXPECT_EQ(sources.count(p), 1u) << c;
+            EXPECT_EQ(sources.count(xy(7, 7)), 0u) << c;
+            EXPECT_EQ(MergeSources(expected).toSet(), expected) << c;
+        } while (std::next_permutation(points.begin(), points.end(),
+                                       [](const xy& a, const xy& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }));
+    }
 }
 
 } // namespace
