@@ -3,6 +3,7 @@
 // the angle, side and distance functions in CompGeom_Measures.h.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -254,6 +255,27 @@ struct SLineCoordinatesLess
 {
     bool operator()(const line& a, const line& b) const { return bLineCoordinatesLess(a, b); }
 };
+
+// Into the order a set with this comparison keeps, the first of equal ones kept. Mostly a handful,
+// which an insertion sort orders without a buffer from the heap.
+template <class T, class Less> void vSortAsSet(std::vector<T>& v, Less less)
+{
+    if (v.size() <= 32)
+    {
+        for (std::size_t i = 1; i < v.size(); ++i)
+        {
+            const T x = v[i];
+            std::size_t j = i;
+            for (; j > 0 && less(x, v[j - 1]); --j)
+                v[j] = v[j - 1];
+            v[j] = x;
+        }
+    }
+    else
+        std::stable_sort(v.begin(), v.end(), less);
+    v.erase(std::unique(v.begin(), v.end(), [&](const T& a, const T& b) { return !less(a, b) && !less(b, a); }),
+            v.end());
+}
 
 } // namespace CompGeom::PMQT
 

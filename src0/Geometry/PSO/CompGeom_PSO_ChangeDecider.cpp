@@ -412,32 +412,6 @@ bool ChangeDecider::findLookedUp(const xy& p, BlackNode*& v) const
     return false;
 }
 
-namespace
-{
-// The lines in the order a set of them keeps, the first of equal ones kept: a stable sort. Mostly a
-// handful of lines, which a plain insertion sort orders without a buffer from the heap.
-void vSortAsSet(std::vector<line>& lines)
-{
-    const CompGeom::PMQT::SLineCoordinatesLess less;
-    if (lines.size() <= 32)
-    {
-        for (std::size_t i = 1; i < lines.size(); ++i)
-        {
-            const line l = lines[i];
-            std::size_t j = i;
-            for (; j > 0 && less(l, lines[j - 1]); --j)
-                lines[j] = lines[j - 1];
-            lines[j] = l;
-        }
-    }
-    else
-        std::stable_sort(lines.begin(), lines.end(), less);
-    lines.erase(std::unique(lines.begin(), lines.end(),
-                            [&](const line& a, const line& b) { return !less(a, b) && !less(b, a); }),
-                lines.end());
-}
-} // namespace
-
 void ChangeDecider::decideChangeSets(std::vector<line>& add, LineInfoSet& remove, const std::vector<xy>* placed)
 {
     add.clear();
@@ -538,7 +512,7 @@ void ChangeDecider::decideChangeSets(std::vector<line>& add, LineInfoSet& remove
             followRing(u, remove, nullptr);
         }
     }
-    vSortAsSet(add);
+    CompGeom::PMQT::vSortAsSet(add, CompGeom::PMQT::SLineCoordinatesLess());
 }
 
 } // namespace CompGeom::PolygonSetOps

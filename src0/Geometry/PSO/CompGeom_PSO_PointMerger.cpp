@@ -146,18 +146,8 @@ void PointMerger::addInputPoints(std::vector<xy>& added)
         }
         added.push_back(p);
     }
-    // Into the order a set of them keeps, the first of equal ones kept; mostly two or none.
-    const CompGeom::PMQT::SCoordinatesLess less;
-    for (std::size_t i = 1; i < added.size(); ++i)
-    {
-        const xy p = added[i];
-        std::size_t j = i;
-        for (; j > 0 && less(p, added[j - 1]); --j)
-            added[j] = added[j - 1];
-        added[j] = p;
-    }
-    added.erase(std::unique(added.begin(), added.end(), [&](const xy& a, const xy& b) { return !less(a, b) && !less(b, a); }),
-                added.end());
+    // Into the order a set of them keeps; mostly two or none.
+    CompGeom::PMQT::vSortAsSet(added, CompGeom::PMQT::SCoordinatesLess());
     // The crossing pass gathers the same lines next, the union's lines unchanged since.
     m_handoverSerial = m_unionNearUsable ? m_tree->editSerial() : 0;
     m_verticesSerial = m_handoverSerial;
