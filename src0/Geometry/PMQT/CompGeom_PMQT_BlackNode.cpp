@@ -556,20 +556,6 @@ private:
     bool m_gone;
 };
 
-// The quadrant of a square split at (mx, my) that p goes to, as GreyNode::childIndexFor finds it.
-int iQuadrantOf(double mx, double my, const xy& p)
-{
-    const bool south = bAtOrBelowSplit(p.y, my);
-    const bool west = bAtOrBelowSplit(p.x, mx);
-    return south ? (west ? 3 : 2) : (west ? 1 : 0);
-}
-
-// The south-west corner of quadrant i, as GreyNode::childSouthWest gives it.
-xy stQuadrantCorner(const xy& sw, double mx, double my, int i)
-{
-    return xy((i & 1) != 0 ? sw.x : mx, (i & 2) != 0 ? sw.y : my);
-}
-
 // The tolerant square test, asked only where the held line cannot tell.
 bool bCrosses(const HeldLine& h, const xy& sw, double w)
 {
@@ -626,7 +612,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
         // The grey node's own arithmetic, once for the level.
         const double half = width / 2.0;
         const double mx = sw.x + half, my = sw.y + half;
-        const int q = iQuadrantOf(mx, my, m_point);
+        const int q = GreyNode::quadrantAt(mx, my, m_point);
         if (firstPassing + passingLeft > 0)
         {
             for (int i = 0; i < 4; ++i)
@@ -634,7 +620,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
                 if (i == q)
                     continue;
                 // Most side squares stay empty: the node is made only once a line crosses it.
-                const xy side = stQuadrantCorner(sw, mx, my, i);
+                const xy side = GreyNode::quadrantCorner(sw, mx, my, i);
                 DarkNode* dark = nullptr;
                 for (std::size_t k = 0; k < n; ++k)
                 {
@@ -648,7 +634,7 @@ Node* BlackNode::insertPoint(BlackNode* node)
                 if (dark != nullptr)
                     grey->fillEmpty(i, dark);
             }
-            const xy own = stQuadrantCorner(sw, mx, my, q);
+            const xy own = GreyNode::quadrantCorner(sw, mx, my, q);
             for (std::size_t k = firstPassing; passingLeft > 0 && k < n; ++k)
                 if (!held[k].gone() && !bCrosses(held[k], own, half))
                 {
@@ -657,23 +643,23 @@ Node* BlackNode::insertPoint(BlackNode* node)
                     --passingLeft;
                 }
         }
-        const int j = iQuadrantOf(mx, my, node->point());
+        const int j = GreyNode::quadrantAt(mx, my, node->point());
         if (j == q)
         {
             above = grey;
             aboveIndex = q;
-            sw = stQuadrantCorner(sw, mx, my, q);
+            sw = GreyNode::quadrantCorner(sw, mx, my, q);
             width = half;
             continue;
         }
-        setLocation(stQuadrantCorner(sw, mx, my, q), half);
+        setLocation(GreyNode::quadrantCorner(sw, mx, my, q), half);
         grey->fillEmpty(q, this);
         // The new vertex takes its quadrant: an empty one, or a side square lines cross.
         if (grey->childType(j) == DarkNodeType)
             grey->setChild(j, static_cast<DarkNode*>(grey->child(j))->DarkNode::insertPoint(node));
         else
         {
-            node->setLocation(stQuadrantCorner(sw, mx, my, j), half);
+            node->setLocation(GreyNode::quadrantCorner(sw, mx, my, j), half);
             grey->fillEmpty(j, node);
         }
         return top;

@@ -24,33 +24,32 @@ public:
         return static_cast<NodeType>((m_bits >> (kChildTypesShift + 2 * index)) & 3u);
     }
     bool setChild(int index, Node* node);
+    // The quadrant of a square split at (mx, my) that p goes to, and that quadrant's south-west
+    // corner: the arithmetic of every descent, shared with a split that makes its nodes as it goes.
+    static int quadrantAt(double mx, double my, const xy& p)
+    {
+        const bool south = bAtOrBelowSplit(p.y, my);
+        const bool west = bAtOrBelowSplit(p.x, mx);
+        if (south)
+            return west ? 3 : 2; // SW : SE
+        return west ? 1 : 0;     // NW : NE
+    }
+    static xy quadrantCorner(const xy& sw, double mx, double my, int index)
+    {
+        return xy((index & 1) != 0 ? sw.x : mx, (index & 2) != 0 ? sw.y : my);
+    }
     // Inline: line insertions and removals ask it for every quadrant on their way down.
     xy childSouthWest(int index) const
     {
         const double h = m_width / 2.0;
-        switch (index)
-        {
-        case 0: // NE
-            return xy(m_southWest.x + h, m_southWest.y + h);
-        case 1: // NW
-            return xy(m_southWest.x, m_southWest.y + h);
-        case 2: // SE
-            return xy(m_southWest.x + h, m_southWest.y);
-        default: // SW
-            return m_southWest;
-        }
+        return quadrantCorner(m_southWest, m_southWest.x + h, m_southWest.y + h, index);
     }
     int indexOf(const Node* node) const;
     // Inline: every descent asks it once a level.
     int childIndexFor(const xy& p) const
     {
         const double h = m_width / 2.0;
-        const double mx = m_southWest.x + h, my = m_southWest.y + h;
-        const bool south = bAtOrBelowSplit(p.y, my);
-        const bool west = bAtOrBelowSplit(p.x, mx);
-        if (south)
-            return west ? 3 : 2; // SW : SE
-        return west ? 1 : 0;     // NW : NE
+        return quadrantAt(m_southWest.x + h, m_southWest.y + h, p);
     }
     Node* coalesce();
     // Puts a node into a quadrant still empty of a grey node a split is making: nothing to replace.
