@@ -182,40 +182,33 @@ void BM_Insert(benchmark::State& state)
     state.counters["grid_depth"] = t.pointDirectoryDepth();
 }
 
-// One removal from a tree of N segments: each iteration takes a batch of segments scattered over
-// the field out of the full tree (with their end points, as the collector does) and, untimed, puts
-// them back, so every removal meets a tree of N - batch to N segments. The victims are taken by the
-// records their insertion returned, not looked up: a lookup would bring each victim's path into the
-// cache just before its timed removal.
-void BM_Remove(benchmark::State& state)
+// One removal from a tree of N segments: each iteration takes a batch of segments out of the full
+// tree (with their end points, as the collector does) and, untimed, puts them back, so every
+// removal meets a tree of N - batch to N segments. choose(records, batch) names the batch. The
+// victims are taken by the records their insertion returned, not looked up: a lookup would bring
+// each victim's path into the cache just before its timed removal.
+constexpr std::size_t kRemovalBatch = 64;
+
+template <class Choose> void timeRemovals(benchmark::State& state, const std::vector<line>& lines, Choose choose)
 {
-    const int n = static_cast<int>(state.range(0));
-    const auto lines = segments(n);
     Tree t;
     std::vector<LineInfo*> records;
     records.reserve(lines.size());
     for (const line& l : lines)
         records.push_back(t.tryInsertLine(sharedComparer(), l));
-    constexpr int kBatch = 64;
-    std::mt19937 rng(13);
-    std::uniform_int_distribution<int> pick(0, n - 1);
     std::vector<std::size_t> batch;
     std::vector<LineInfo*> victims;
+    std::int64_t removed = 0;
     OpClock clock;
     for (auto _ : state)
     {
         state.PauseTiming();
         batch.clear();
         victims.clear();
-        while (victims.size() < static_cast<std::size_t>(kBatch))
-        {
-            const auto k = static_cast<std::size_t>(pick(rng));
-            LineInfo* ln = records[k];
-            if (ln == nullptr || std::find(victims.begin(), victims.end(), ln) != victims.end())
-                continue;
-            batch.push_back(k);
-            victims.push_back(ln);
-        }
+        choose(records, batch);
+        for (const std::size_t k : batch)
+            if (records[k] != nullptr)
+                victims.push_back(records[k]);
         state.ResumeTiming();
         clock.start();
         for (LineInfo* ln : victims)
@@ -224,28 +217,42 @@ void BM_Remove(benchmark::State& state)
         state.PauseTiming();
         for (const std::size_t k : batch)
             records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
+        removed += static_cast<std::int64_t>(victims.size());
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(t.lineCount());
-    clock.report(state, static_cast<double>(state.iterations() * kBatch));
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    state.SetComplexityN(n);
-    state.counters["segments"] = static_cast<double>(n);
+    clock.report(state, static_cast<double>(removed));
+    state.SetItemsProcessed(removed);
+    state.SetComplexityN(static_cast<std::int64_t>(lines.size()));
+    state.counters["segments"] = static_cast<double>(lines.size());
 }
 
-// One removal at a time in the order a drive meets the segments: bands 20 m wide, driven back and
-// forth, each batch the next 64 along the way and put back (untimed) before the next, as the
-// collector takes out the lines at its front and files new ones there. Beside BM_Remove's scattered
-// victims, this shows what of a removal's growth is the tree and what is a cold cache.
+// Victims scattered over the field.
+void BM_Remove(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    timeRemovals(state, segments(n),
+                 [&](const std::vector<LineInfo*>& records, std::vector<std::size_t>& batch)
+                 {
+                     while (batch.size() < kRemovalBatch)
+                     {
+                         const auto k = static_cast<std::size_t>(pick(rng));
+                         if (records[k] != nullptr && std::find(batch.begin(), batch.end(), k) == batch.end())
+                             batch.push_back(k);
+                     }
+                 });
+}
+
+// Victims in the order a drive meets them: bands 20 m wide, driven back and forth, each batch the
+// next along the way, as the collector takes out the lines at its front and files new ones there.
+// Beside BM_Remove's scattered victims, this shows what of a removal's growth is the tree and what
+// is a cold cache.
 void BM_RemoveAlongPath(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
-    Tree t;
-    std::vector<LineInfo*> records;
-    records.reserve(lines.size());
-    for (const line& l : lines)
-        records.push_back(t.tryInsertLine(sharedComparer(), l));
     std::vector<std::size_t> drive(lines.size());
     for (std::size_t k = 0; k < drive.size(); ++k)
         drive[k] = k;
@@ -258,33 +265,14 @@ void BM_RemoveAlongPath(benchmark::State& state)
                       return ba < bb;
                   return (ba % 2 == 0) ? lines[a].stP1.x < lines[b].stP1.x : lines[a].stP1.x > lines[b].stP1.x;
               });
-    constexpr std::size_t kBatch = 64;
     std::size_t next = 0;
-    std::vector<std::size_t> batch;
-    OpClock clock;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        batch.clear();
-        for (std::size_t i = 0; i < kBatch; ++i)
-            batch.push_back(drive[(next + i) % drive.size()]);
-        next = (next + kBatch) % drive.size();
-        state.ResumeTiming();
-        clock.start();
-        for (const std::size_t k : batch)
-            if (records[k] != nullptr)
-                t.removeLine(records[k], true);
-        clock.stop();
-        state.PauseTiming();
-        for (const std::size_t k : batch)
-            records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
-        state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(t.lineCount());
-    clock.report(state, static_cast<double>(state.iterations() * kBatch));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
-    state.SetComplexityN(n);
-    state.counters["segments"] = static_cast<double>(n);
+    timeRemovals(state, lines,
+                 [&](const std::vector<LineInfo*>&, std::vector<std::size_t>& batch)
+                 {
+                     for (std::size_t i = 0; i < kRemovalBatch; ++i)
+                         batch.push_back(drive[(next + i) % drive.size()]);
+                     next = (next + kRemovalBatch) % drive.size();
+                 });
 }
 
 // Mean segments examined per query over the given points.
