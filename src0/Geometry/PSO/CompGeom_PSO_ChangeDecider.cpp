@@ -383,16 +383,7 @@ bool ChangeDecider::scanUnionVertex(const xy& p, const std::vector<xy>& placed, 
     for (const xy& q : placed)
         if (bEqualWithinMargin(m_comparer, margin, p, q))
             return false;
-    v = nullptr;
-    for (BlackNode* w : m_unionVerticesNear)
-    {
-        if (!bEqualWithinMargin(m_comparer, margin, p, w->point()))
-            continue;
-        if (v != nullptr)
-            return false; // the walk's order would decide
-        v = w;
-    }
-    return true;
+    return bLoneVertexAt(m_comparer, margin, m_unionVerticesNear, p, v);
 }
 
 bool ChangeDecider::unionVertexLookedUp(const xy& p, BlackNode*& v) const

@@ -57,6 +57,20 @@ bool bWalkLeaves(const NonWhiteNode* top, const Meets& meets, const OnBlack& onB
 }
 } // namespace
 
+bool bLoneVertexAt(const doubleComparer& cmp, double margin, const std::vector<BlackNode*>& list, const xy& p,
+                   BlackNode*& v)
+{
+    v = nullptr;
+    for (BlackNode* w : list)
+        if (bEqualWithinMargin(cmp, margin, p, w->point()))
+        {
+            if (v != nullptr)
+                return false;
+            v = w;
+        }
+    return true;
+}
+
 void gatherLinesNear(const Tree& tree, double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out,
                      std::vector<BlackNode*>* vertices)
 {

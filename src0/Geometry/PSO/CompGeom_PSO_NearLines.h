@@ -32,6 +32,12 @@ inline bool bEqualWithinMargin(const doubleComparer& cmp, double margin, const x
     return !(std::fabs(a.x - b.x) > margin || std::fabs(a.y - b.y) > margin) && cmp.equal(a, b);
 }
 
+// The one vertex of the list the comparer calls equal to p (null: none), which is what the tree's
+// lookup answers there when the list holds every vertex in reach; false for two in reach, where the
+// walk's order would decide.
+bool bLoneVertexAt(const doubleComparer& cmp, double margin, const std::vector<PMQT::BlackNode*>& list, const xy& p,
+                   PMQT::BlackNode*& v);
+
 // Whether the comparer calls a and b clearly apart, or meeting only at a shared end, given the
 // clear sides of b's ends off a's line (0: not clearly off): the two tests in one, each side of an
 // end off the other's line asked at most once. False for a comparer without a clear margin.

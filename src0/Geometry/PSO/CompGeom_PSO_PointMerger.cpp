@@ -163,16 +163,7 @@ bool PointMerger::unionVertexAt(const xy& p, BlackNode*& v) const
     if (m_verticesSerial == 0 || m_verticesSerial != m_tree->editSerial() || !(p.x - reach > m_nearBox.minX) ||
         !(p.x + reach < m_nearBox.maxX) || !(p.y - reach > m_nearBox.minY) || !(p.y + reach < m_nearBox.maxY))
         return false;
-    v = nullptr;
-    for (BlackNode* w : m_nearVertices)
-        if (bEqualWithinMargin(m_comparer, margin, p, w->point()))
-        {
-            // Of two vertices in reach the lookup answers with the one its walk meets first.
-            if (v != nullptr)
-                return false;
-            v = w;
-        }
-    return true;
+    return bLoneVertexAt(m_comparer, margin, m_nearVertices, p, v);
 }
 
 bool PointMerger::takeUnionNear(double minX, double minY, double maxX, double maxY, std::vector<LineInfo*>& out)
