@@ -411,19 +411,124 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
     }
     // The search's own test after the side tests; s itself and its reverse are hits here.
     const CGI::ClearSideOf offS(margin, s);
-    return bAnyHitAlong(
-        tree, margin, s, end, [](const BlackNode&) { return false; },
-        [&](const LineInfo* l)
+    const auto lineHit = [&](const LineInfo* l)
+    {
+        if (bApartFromBox(s, l->m_line, margin) ||
+            bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, offS(l->m_line.stP1), offS(l->m_line.stP2)) ||
+            bStraightOnFromSharedEnd(cmp, s, l->m_line))
+            return false;
+        return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
+    };
+    const Node* root = tree.root();
+    if (root == nullptr || root->nodeType() == WhiteNodeType)
+        return false;
+    // The walk of bAnyHitAlong over the same squares with the same tests, made for the straight
+    // merge that asks this at every fix: the two skipped lines, which run along s through most of
+    // the leaves, are passed before the list of lines cleared lately is searched, and a grey node's
+    // quadrants share the sums of their edges.
+    const double pad = margin + 1e-5;
+    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+    const xy& o = s.stP1;
+    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
+    const double reach = pad * std::sqrt(dx * dx + dy * dy);
+    const auto* top = static_cast<const NonWhiteNode*>(root);
+    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
+    {
+        const xy& sw = n->southWest();
+        if (sw.x < x1 && sw.x + n->width() > x2 && sw.y < y1 && sw.y + n->width() > y2)
+        {
+            top = n;
+            break;
+        }
+    }
+    {
+        const xy& sw = top->southWest();
+        const double w = top->width();
+        if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1 ||
+            !bSquareWithinReach(sw, w, o, dx, dy, reach))
+            return false;
+    }
+    std::array<const LineInfo*, 16> cleared;
+    std::size_t next = 0;
+    const auto noHitIn = [&](const LineInfoSet& lines)
+    {
+        for (const LineInfo* l : lines)
         {
             if (l == skip1 || l == skip2)
+                continue;
+            const auto filled = cleared.begin() + static_cast<std::ptrdiff_t>(std::min(next, cleared.size()));
+            if (std::find(cleared.begin(), filled, l) != filled)
+                continue;
+            if (lineHit(l))
                 return false;
-            if (bApartFromBox(s, l->m_line, margin) ||
-                bApartOrOnlyAtSharedEnd(cmp, s, l->m_line, offS(l->m_line.stP1), offS(l->m_line.stP2)) ||
-                bStraightOnFromSharedEnd(cmp, s, l->m_line))
-                return false;
-            return DarkNode::isMeetingHit(cmp, s, l, false, false, true);
-        },
-        false);
+            cleared[next++ % cleared.size()] = l;
+        }
+        return true;
+    };
+    // Three quadrants a level at most wait on the stack: room for any depth a tree reaches.
+    constexpr std::size_t kStack = 256;
+    std::array<const NonWhiteNode*, kStack> stack;
+    std::size_t depth = 0;
+    stack[depth++] = top;
+    while (depth > 0)
+    {
+        const NonWhiteNode* n = stack[--depth];
+        switch (n->nodeType())
+        {
+        case GreyNodeType:
+        {
+            const auto* g = static_cast<const GreyNode*>(n);
+            const xy& sw = g->southWest();
+            const double h = g->width() / 2.0;
+            const double mx = sw.x + h, my = sw.y + h;
+            // The quadrants' edges as childSouthWest and the walk's width make them: west sw.x to
+            // mx, east mx to mx + h; south sw.y to my, north my to my + h.
+            const double ex = mx + h, ny = my + h;
+            const bool inWest = !(sw.x > x2 || mx < x1), inEast = !(mx > x2 || ex < x1);
+            const bool inSouth = !(sw.y > y2 || my < y1), inNorth = !(my > y2 || ny < y1);
+            // bSquareWithinReach's products, one per edge.
+            const double a0 = dx * (sw.y - o.y), a1 = dx * (my - o.y), a2 = dx * (ny - o.y);
+            const double b0 = dy * (sw.x - o.x), b1 = dy * (mx - o.x), b2 = dy * (ex - o.x);
+            for (int i = 0; i < 4; ++i)
+            {
+                if (g->childType(i) == WhiteNodeType)
+                    continue;
+                // Child index: 0 north-east, 1 north-west, 2 south-east, 3 south-west.
+                const bool west = (i & 1) != 0, south = (i & 2) != 0;
+                if (!(west ? inWest : inEast) || !(south ? inSouth : inNorth))
+                    continue;
+                const double aLo = south ? a0 : a1, aHi = south ? a1 : a2;
+                const double bLo = west ? b0 : b1, bHi = west ? b1 : b2;
+                const double least = std::min(aLo, aHi) - std::max(bLo, bHi);
+                const double greatest = std::max(aLo, aHi) - std::min(bLo, bHi);
+                if (least > reach || greatest < -reach)
+                    continue;
+                if (depth == kStack)
+                    // Never on a tree the coordinates allow; the shared walk answers the same.
+                    return bAnyHitAlong(
+                        tree, margin, s, end, [](const BlackNode&) { return false; },
+                        [&](const LineInfo* l) { return l != skip1 && l != skip2 && lineHit(l); }, false);
+                stack[depth++] = static_cast<const NonWhiteNode*>(g->child(i));
+            }
+            break;
+        }
+        case BlackNodeType:
+        {
+            const auto* b = static_cast<const BlackNode*>(n);
+            if (!noHitIn(b->startingLines()) || !noHitIn(b->endingLines()) || !noHitIn(b->passingLines()))
+                return true;
+            break;
+        }
+        case DarkNodeType:
+            if (!noHitIn(static_cast<const DarkNode*>(n)->passingLines()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace CompGeom::PolygonSetOps

@@ -478,6 +478,139 @@ TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchAlongTheLine)
     EXPECT_FALSE(bOtherLineMeets(tree, PlainComparer(), line(chain[10], chain[11]), links[10], nullptr));
 }
 
+// The straight merge asks whether anything but the two lines it joins meets the joined line. Drawn
+// merges of every heading, each in a tree of its own with one neighbour drawn round the join: lines
+// beside it at about the tolerance, lines touching it or crossing it, lines on from its ends straight,
+// bent or turned back over it, the pair's own lines again the other way, vertices just off it, and
+// a crowd of short lines that makes the walk go deep. The answer must be the search's, from either
+// end vertex or none.
+TEST(PSONearLines, OtherLineMeetsAnswersAsTheSearchForDrawnMerges)
+{
+    const double eps = 0.05;
+    const epsilonDoubleComparer cmp(eps);
+    std::mt19937 rng(57);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto signedUnit = [&] { return 2.0 * unit(rng) - 1.0; };
+    const xy origin(512000.0, 5412000.0);
+    constexpr int kKinds = 8;
+    int others[kKinds] = {}, none[kKinds] = {};
+    for (int k = 0; k < 4000; ++k)
+    {
+        const int kind = k % kKinds;
+        const double heading = unit(rng) * 6.283;
+        const xy u(std::cos(heading), std::sin(heading));
+        const xy across(-u.y, u.x);
+        const xy p = origin + xy(unit(rng) * 200.0, unit(rng) * 200.0);
+        const double len1 = 0.2 + unit(rng) * 6.0, len2 = 0.2 + unit(rng) * 5.0;
+        // The joint lies off the straight line by up to about the tolerance.
+        const xy v = p + u * len1 + across * (signedUnit() * eps * 0.9);
+        const xy q = p + u * (len1 + len2) + across * (signedUnit() * eps * 0.3);
+        Tree tree;
+        // The border the pair belongs to: a line into p and one on from q.
+        const xy before = p - u * (0.5 + unit(rng) * 3.0) + across * (signedUnit() * 2.0);
+        const xy after = q + u * (0.5 + unit(rng) * 3.0) + across * (signedUnit() * 0.02);
+        tree.tryInsertLine(cmp, line(before, p));
+        LineInfo* lic1 = tree.tryInsertLine(cmp, line(p, v));
+        LineInfo* lic2 = tree.tryInsertLine(cmp, line(v, q));
+        tree.tryInsertLine(cmp, line(q, after));
+        ASSERT_NE(lic1, nullptr);
+        ASSERT_NE(lic2, nullptr);
+        const xy along = p + u * (unit(rng) * (len1 + len2));
+        const double offset = eps * (k % 3 == 0 ? unit(rng) * 6.0 : 1.5 + signedUnit() * 1.0);
+        const double side = unit(rng) < 0.5 ? -1.0 : 1.0;
+        switch (kind)
+        {
+        case 0: // beside it
+        {
+            const xy a = along + across * (side * offset) - u * (unit(rng) * 3.0);
+            tree.tryInsertLine(cmp, line(a, a + u * (0.3 + unit(rng) * 4.0) + across * (signedUnit() * eps * 0.5)));
+            break;
+        }
+        case 1: // touching it, or ending just short of it
+        {
+            const xy a = along + across * (side * (unit(rng) < 0.7 ? offset : 0.0));
+            const double turn = signedUnit() * 1.5;
+            const xy away = u * std::cos(turn) * side + across * std::sin(turn) * side;
+            tree.tryInsertLine(cmp, line(a, a + across * (side * (0.5 + unit(rng) * 2.0)) + away * 0.3));
+            break;
+        }
+        case 2: // crossing it, or stopping short of it on either side
+        {
+            const double angle = signedUnit() * 1.5;
+            const xy d = u * std::cos(angle) + across * std::sin(angle);
+            const xy centre = along + across * (unit(rng) < 0.5 ? 0.0 : side * offset);
+            const double reachOut = unit(rng) < 0.5 ? 0.02 + unit(rng) * 0.2 : 1.0;
+            tree.tryInsertLine(cmp, line(centre - d * reachOut, centre + d * reachOut));
+            break;
+        }
+        case 3: // another line at an end: straight on, bent, or back over the pair
+        {
+            const xy& at = unit(rng) < 0.5 ? p : q;
+            const double outward = at == p ? -1.0 : 1.0;
+            const int how = static_cast<int>(unit(rng) * 3.0);
+            const double bend = signedUnit() * 0.05;
+            const double turn = how == 0 ? bend : (how == 1 ? signedUnit() * 1.5 : 3.1416 + bend);
+            const xy d = (u * std::cos(turn) + across * std::sin(turn)) * outward;
+            const xy far = at + d * (0.05 + unit(rng) * 3.0);
+            tree.tryInsertLine(cmp, unit(rng) < 0.5 ? line(at, far) : line(far, at));
+            break;
+        }
+        case 4: // the pair's own lines again, the other way
+            tree.tryInsertLine(cmp, unit(rng) < 0.5 ? line(v, p) : line(q, v));
+            break;
+        case 5: // a vertex just off the joined line, lone or with a line away from it
+        {
+            const xy a = along + across * (side * offset);
+            if (unit(rng) < 0.5)
+                tree.tryInsertPoint(cmp, a);
+            else
+                tree.tryInsertLine(cmp, line(a, a + across * (side * (0.5 + unit(rng) * 2.0))));
+            break;
+        }
+        case 6: // the merged line itself, either way
+            tree.tryInsertLine(cmp, unit(rng) < 0.5 ? line(p, q) : line(q, p));
+            break;
+        default: // a crowd of short lines round the pair
+            for (int i = 0; i < 40; ++i)
+            {
+                const xy a = p + u * (signedUnit() * 2.0 + unit(rng) * (len1 + len2)) +
+                             across * (side * (2.5 * eps + unit(rng) * 3.0));
+                const double angle = unit(rng) * 6.283;
+                tree.tryInsertLine(cmp, line(a, a + xy(std::cos(angle), std::sin(angle)) * (0.05 + unit(rng) * 0.5)));
+            }
+            if (k % 16 == 7)
+            {
+                const xy a = along + across * (side * eps * unit(rng) * 2.0);
+                tree.tryInsertLine(cmp, line(a, a + across * (side * 0.3)));
+            }
+            break;
+        }
+        for (const bool forward : {true, false})
+        {
+            const line s = forward ? line(p, q) : line(q, p);
+            LineInfoSet meeting;
+            tree.collectLines(cmp, s, meeting, false, false, true);
+            bool expected = false;
+            for (const LineInfo* m : meeting)
+                expected = expected || (m != lic1 && m != lic2);
+            for (const BlackNode* end : {static_cast<const BlackNode*>(lic1->m_node1), static_cast<const BlackNode*>(lic2->m_node2), static_cast<const BlackNode*>(nullptr)})
+                ASSERT_EQ(bOtherLineMeets(tree, cmp, s, lic1, lic2, end), expected)
+                    << "case " << k << " kind " << kind << (forward ? " forward" : " backward");
+            (expected ? others : none)[kind] += 1;
+        }
+    }
+    // Every kind of neighbour is drawn both meeting the joined line and missing it, but for the
+    // line on the pair's own ends, which always meets it.
+    for (int kind = 0; kind < kKinds; ++kind)
+    {
+        EXPECT_GT(others[kind], 40) << "kind " << kind;
+        if (kind != 4 && kind != 6)
+        {
+            EXPECT_GT(none[kind], 40) << "kind " << kind;
+        }
+    }
+}
+
 // The change decider picks the union line nearest to a point inside the input's box from the lines
 // gathered round that box (grown by four clear margins and a little), and trusts an answer nearer
 // than four margins: every line that near must have been gathered, so the tree answers the same.
