@@ -60,20 +60,21 @@ bool BorderCleaner::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, boo
         return false;
     if (lic2 == lic1)
         SV_FAIL("lic2 != lic1");
+    const xy p = forward ? lic1->m_line.stP1 : lic1->m_line.stP2;
+    const xy q = forward ? lic2->m_line.stP2 : lic2->m_line.stP1;
+    // Most pairs that get this far are turned away here, before the line after them is looked up.
+    if ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) > kMergedLength2)
+        return false;
     LineInfo* lic3 = lic2->nextLine(forward, true);
     if (lic3 == nullptr || lic3 == lic1 || lic3 == lic2)
         return false;
 
     const xy& vp = v->point();
-    const xy p = forward ? lic1->m_line.stP1 : lic1->m_line.stP2;
-    const xy q = forward ? lic2->m_line.stP2 : lic2->m_line.stP1;
     const xy r = forward ? lic3->m_line.stP2 : lic3->m_line.stP1;
     using CompGeom::Primitives::bOpposedDirections;
     if (bOpposedDirections(line(p, vp), line(vp, q)) || bOpposedDirections(line(vp, q), line(q, r)))
         return false;
     const line merged = forward ? line(p, q) : line(q, p);
-    if ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) > kMergedLength2)
-        return false;
     // Four collinear points: the line after the pair must continue the same straight line.
     if (!CGI::bPointOnSegment(m_comparer, merged, vp, nullptr, nullptr) ||
         !CGI::bPointOnSegment(m_comparer, merged, r, nullptr, nullptr) ||
