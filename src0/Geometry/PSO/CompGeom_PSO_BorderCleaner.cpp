@@ -93,7 +93,8 @@ bool BorderCleaner::simplifyStraightLine(LineInfo*& lic1, LineInfoSet& work, boo
     BlackNode* from = forward ? lic1->m_node1 : lic2->m_node1;
     BlackNode* to = forward ? lic2->m_node2 : lic1->m_node2;
 
-    work.erase(lic1);
+    // lic1 is out of the work set already: the caller takes each line out before it asks, and a
+    // merged line never goes in.
     work.erase(lic2);
     m_changed->erase(lic1);
     m_changed->erase(lic2);

@@ -451,7 +451,9 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
     }
     std::array<const LineInfo*, 16> cleared;
     std::size_t next = 0;
-    const auto noHitIn = [&](const LineInfoSet& lines)
+    // Inline: asked of every list of every leaf, mostly of one or two lines, where a call costs
+    // more than the list.
+    const auto noHitIn = [&](const LineInfoSet& lines) __attribute__((always_inline))
     {
         for (const LineInfo* l : lines)
         {
