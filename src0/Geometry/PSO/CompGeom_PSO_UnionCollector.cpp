@@ -388,6 +388,17 @@ void UnionCollector::insertRing(const std::vector<xy>& ring, const std::size_t* 
 {
     const std::size_t n = ring.size();
     m_ringVertices.assign(n, nullptr);
+    if (m_tree->pointCount() == 0 && n <= Tree::kInsertionOrderMaxPoints)
+    {
+        // A sweep's quad then takes a few nodes in place of some twenty.
+        xy inserted[Tree::kInsertionOrderMaxPoints];
+        for (std::size_t i = 0; i < n; ++i)
+            inserted[i] = ring[order[i]];
+        xy sw;
+        double w = 0.0;
+        if (Tree::bFirstLeafSquareFor(m_comparer, inserted, n, sw, w))
+            m_tree->setFirstLeafSquare(sw, w);
+    }
     for (std::size_t i = 0; i < n; ++i)
     {
         const xy& p = ring[order[i]];
