@@ -388,7 +388,7 @@ void UnionCollector::insertRing(const std::vector<xy>& ring, const std::size_t* 
 {
     const std::size_t n = ring.size();
     m_ringVertices.assign(n, nullptr);
-    if (m_tree->pointCount() == 0 && n <= Tree::kInsertionOrderMaxPoints)
+    if (m_shapeFirstRing && m_tree->pointCount() == 0 && n <= Tree::kInsertionOrderMaxPoints)
     {
         // A sweep's quad then takes a few nodes in place of some twenty.
         xy inserted[Tree::kInsertionOrderMaxPoints];

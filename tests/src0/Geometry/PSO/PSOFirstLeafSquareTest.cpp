@@ -2,6 +2,7 @@
 // line order, before and after edits, and the same union and journal once added.
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -22,9 +24,9 @@ using Quad = std::array<xy, 4>;
 
 // A boom 36 m wide moved a short step: two close corner pairs 36 m apart, turned any way, far
 // from the origin as the console's coordinates are.
-Quad sweep(std::mt19937& rng)
+Quad sweep(std::mt19937& rng, double shortest = 0.02)
 {
-    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI), step(0.02, 1.5), turn(-0.05, 0.05),
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI), step(shortest, 1.5), turn(-0.05, 0.05),
         where(0.0, 1000.0), width(2.0, 36.0);
     const double h = angle(rng), d = step(rng), t = turn(rng), w = width(rng);
     const xy c(500000.0 + where(rng), 5500000.0 + where(rng));
@@ -257,4 +259,41 @@ TEST(PSOFirstLeafSquare, UnionsAndJournalsAgree)
     EXPECT_GT(seeded, additions * 9 / 10);
     EXPECT_EQ(usualUnion.area(), shapedUnion.area());
     EXPECT_TRUE(same(linesInWalkOrder(*usualUnion.tree()), linesInWalkOrder(*shapedUnion.tree())));
+}
+
+// The epoch builder shapes each epoch's first ring; a second ring of the same fix is added to that
+// union. Its epochs list as those of a union that shapes nothing walk, vertices, lines and their
+// serial order alike.
+TEST(PSOFirstLeafSquare, EpochsListAsUnshapedOnesWalk)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    EpochBuilder builder(cmp, nullptr);
+    UnionCollector plain(cmp, 101, false);
+    plain.setTrackOverlaps(false);
+    std::mt19937 rng(5);
+    int shaped = 0;
+    for (int c = 0; c < 300; ++c)
+    {
+        for (int q = 0; q < 1 + c % 3 / 2; ++q)
+        {
+            // Corners apart under the comparer, as the builder asks.
+            Quad quad = sweep(rng, 0.3);
+            if (q == 1)
+                for (xy& p : quad)
+                    p = xy(p.x - 5.0, p.y + 3.0); // overlapping the first
+            AreaCalculator area;
+            for (std::size_t i = 0; i < 4; ++i)
+                area.add(quad[i], quad[(i + 1) % 4]);
+            if (area.m_area < 0.0)
+                std::swap(quad[1], quad[3]);
+            builder.appendQuad(quad[0], quad[1], quad[2], quad[3]);
+            plain.addRing(std::vector<xy>(quad.begin(), quad.end()), false);
+        }
+        const std::unique_ptr<Tree> a = builder.takeTree(nullptr);
+        const std::unique_ptr<Tree> b = plain.takeTree(nullptr);
+        shaped += a->bListsOffShape() ? 1 : 0;
+        ASSERT_TRUE(same(pointsListed(*a), pointsInWalkOrder(*b))) << "epoch " << c;
+        ASSERT_TRUE(same(linesListed(*a), linesInWalkOrder(*b))) << "epoch " << c;
+    }
+    EXPECT_GT(shaped, 150);
 }
