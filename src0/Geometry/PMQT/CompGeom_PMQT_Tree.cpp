@@ -1325,7 +1325,7 @@ bool Tree::bFirstLeafSquareFor(const doubleComparer& cmp, const xy* points, std:
     const std::size_t nx = narrowest(xs, mxs), ny = narrowest(ys, mys);
     // Squares needing more grey nodes than this are not worth the search; two is the least most
     // sweeps allow.
-    constexpr int kWorthIt = 4;
+    constexpr int kWorthIt = 3;
     int best = kWorthIt;
     for (std::size_t a = 0; a < nx && best > 2; ++a)
         for (std::size_t b = 0; b < ny && best > 2; ++b)
