@@ -88,6 +88,7 @@ struct Collector
     {
         // The corners first, then the edges between them: the same tree as inserting edge by edge,
         // but a corner inserted before the edges splits empty squares, not squares holding lines.
+        // On a first leaf square where one is found, as the epoch builder puts a sweep.
         Tree input;
         points.clear();
         for (const auto& q : quads)

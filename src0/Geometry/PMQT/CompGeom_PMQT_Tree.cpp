@@ -1323,7 +1323,7 @@ bool Tree::bFirstLeafSquareFor(const doubleComparer& cmp, const xy* points, std:
     };
     double mxs[2], mys[2];
     const std::size_t nx = narrowest(xs, mxs), ny = narrowest(ys, mys);
-    // Squares needing more grey nodes than this are not worth the search; two is the least most
+    // Squares needing this many grey nodes or more are not worth the search; two is the least most
     // sweeps allow.
     constexpr int kWorthIt = 3;
     int best = kWorthIt;

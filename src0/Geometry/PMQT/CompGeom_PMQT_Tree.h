@@ -99,8 +99,10 @@ public:
     // another, two points no split keeps apart, or a point on the root's edge within the tolerance.
     static bool bInsertionOrder(const doubleComparer& cmp, const xy* points, std::size_t n, std::size_t* order);
     // A first leaf square (setFirstLeafSquare) for an empty tree that points[0..n) go into one by
-    // one from points[0]: one whose splits part them in fewer squares than the usual root's. False
-    // where bInsertionOrder cannot tell their order or no such square is found.
+    // one from points[0] (a point cmp calls equal to an earlier one found, not made): one whose
+    // splits part them with fewer grey nodes than the usual root's. False where the usual tree's
+    // order cannot be told for sure (as for bInsertionOrder), a point may be equal to two earlier
+    // ones, or no such square is found.
     static bool bFirstLeafSquareFor(const doubleComparer& cmp, const xy* points, std::size_t n, xy& sw, double& w);
 
     void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
