@@ -88,11 +88,18 @@ struct Collector
     {
         // The corners first, then the edges between them: the same tree as inserting edge by edge,
         // but a corner inserted before the edges splits empty squares, not squares holding lines.
+        // On a first leaf square where one is found, as the epoch builder puts a sweep.
         Tree input;
-        corners.clear();
+        points.clear();
         for (const auto& q : quads)
-            for (const xy& p : q)
-                corners.push_back(input.tryInsertPoint(cmp, p, nullptr).first);
+            points.insert(points.end(), q.begin(), q.end());
+        xy sw;
+        double w = 0.0;
+        if (Tree::bFirstLeafSquareFor(cmp, points.data(), points.size(), sw, w))
+            input.setFirstLeafSquare(sw, w);
+        corners.clear();
+        for (const xy& p : points)
+            corners.push_back(input.tryInsertPoint(cmp, p, nullptr).first);
         for (std::size_t k = 0; k < corners.size(); k += 4)
             for (std::size_t i = 0; i < 4; ++i)
                 if (corners[k + i] != nullptr && corners[k + (i + 1) % 4] != nullptr)
@@ -122,6 +129,7 @@ struct Collector
     }
 
     UnionCollector union0;
+    std::vector<xy> points;
     std::vector<BlackNode*> corners;
     double overlapSum = 0.0;
     std::size_t journalEntries = 0;

@@ -75,6 +75,22 @@ xy stChildCorner(const xy& sw, double w, int q)
     }
 }
 
+// -1 when a comes first in the walk of square (sw, w), 1 when b does, 0 when no split keeps them
+// apart.
+int iWalkOrder(xy sw, double w, const xy& a, const xy& b)
+{
+    while (w / 2.0 >= kSmallestHalfWidth)
+    {
+        const int qa = iQuadrant(sw, w, a);
+        const int qb = iQuadrant(sw, w, b);
+        if (qa != qb)
+            return qa < qb ? -1 : 1;
+        sw = stChildCorner(sw, w, qa);
+        w /= 2.0;
+    }
+    return 0;
+}
+
 // The square twice as wide that a root of square (sw, w) grows into towards p; returns the
 // quadrant the old root takes in it.
 int iGrowTowards(xy& sw, double& w, const xy& p)
@@ -396,6 +412,7 @@ void Tree::clear()
     m_root.destroy();
     m_pointCount = 0;
     m_lineCount = 0;
+    m_listWidth = 0.0;
     m_previousNearestPoint = nullptr;
     m_previousNearestLine = nullptr;
     m_editSerial = nextEdit();
@@ -410,6 +427,7 @@ void Tree::setFootprint(const xy& centre, double width)
     m_directory.invalidate();
     m_root.destroy();
     m_root.replace(new GreyNode(xy(centre.x - width / 2.0, centre.y - width / 2.0), width), nullptr);
+    m_listWidth = 0.0;
     m_pointCount = 0;
     m_lineCount = 0;
     m_previousNearestPoint = nullptr;
@@ -417,6 +435,80 @@ void Tree::setFootprint(const xy& centre, double width)
     m_editSerial = nextEdit();
     forgetLineEdits();
     recordClear();
+}
+
+void Tree::setFirstLeafSquare(const xy& sw, double w)
+{
+    m_firstLeafCorner = sw;
+    m_firstLeafWidth = w;
+}
+
+namespace
+{
+// NonWhiteNode::containsPoint for a square no node holds.
+bool bSquareHolds(const xy& sw, double w, const xy& p)
+{
+    const doubleComparer& cmp = sharedComparer();
+    const double margin = dClearMargin(cmp);
+    if (margin > 0.0)
+    {
+        const auto within = [&](double v, double lo, double hi)
+        { return (lo < v && v < hi) || (std::fabs(v - hi) <= margin && cmp.equal(v, hi)); };
+        return within(p.x, sw.x, sw.x + w) && within(p.y, sw.y, sw.y + w);
+    }
+    return SBoundingBox(sw.x, sw.y, sw.x + w, sw.y + w)
+        .bContains(cmp, p, CompGeom::Primitives::IntervalType::LowerOpen);
+}
+} // namespace
+
+const std::vector<BlackNode*>& Tree::listedVertices() const
+{
+    std::vector<BlackNode*>& out = m_listed;
+    if (m_listedSerial == m_editSerial)
+        return out;
+    m_listedSerial = m_editSerial;
+    out.clear();
+    out.reserve(m_pointCount);
+    struct Lister : BlackNodeHandler
+    {
+        explicit Lister(std::vector<BlackNode*>& to) : list(to) {}
+        bool process(const BlackNode* v) override
+        {
+            list.push_back(const_cast<BlackNode*>(v));
+            return true;
+        }
+        std::vector<BlackNode*>& list;
+    };
+    Lister lister(out);
+    foreachPoint(&lister);
+    if (!bListsOffShape())
+        return out;
+    // The walk of the usual tree lists the vertices by their quadrants from its root down. A
+    // listed tree is small: an insertion sort.
+    for (std::size_t i = 1; i < out.size(); ++i)
+    {
+        BlackNode* v = out[i];
+        std::size_t j = i;
+        for (; j > 0 && iWalkOrder(m_listCorner, m_listWidth, v->point(), out[j - 1]->point()) < 0; --j)
+            out[j] = out[j - 1];
+        out[j] = v;
+    }
+    return out;
+}
+
+void Tree::listVertices(std::vector<BlackNode*>& out) const
+{
+    const std::vector<BlackNode*>& listed = listedVertices();
+    out.assign(listed.begin(), listed.end());
+}
+
+void Tree::listLines(std::vector<LineInfo*>& out) const
+{
+    out.clear();
+    out.reserve(m_lineCount);
+    for (const BlackNode* v : listedVertices())
+        for (LineInfo* ln : v->startingLines())
+            out.push_back(ln);
 }
 
 NonWhiteNode* Tree::expandFootprint(NonWhiteNode* node, const xy& p)
@@ -533,9 +625,20 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
     if (factory == nullptr)
         factory = &defaultBlackNodeFactory();
     BlackNode* node = factory->create(xy(0.0, 0.0), 4.0, p);
+    if (m_root.get()->nodeType() != WhiteNodeType && bListsOffShape())
+        while (!bSquareHolds(m_listCorner, m_listWidth, p))
+            iGrowTowards(m_listCorner, m_listWidth, p);
     if (m_root.get()->nodeType() == WhiteNodeType)
     {
         node->setLocation(xy(p.x - 2.0, p.y - 2.0), 4.0);
+        m_listWidth = 0.0;
+        if (m_firstLeafWidth > 0.0)
+        {
+            m_listCorner = node->southWest();
+            m_listWidth = node->width();
+            node->setLocation(m_firstLeafCorner, m_firstLeafWidth);
+            m_firstLeafWidth = 0.0;
+        }
         setRoot(node);
         SV_ASSERT(m_root.get()->nodeType() != WhiteNodeType);
     }
@@ -668,6 +771,8 @@ void Tree::forgetPoint(BlackNode* point)
     if (m_deltas != nullptr && m_pointDeltas)
         m_deltas->recordRemovePoint(point->point());
     --m_pointCount;
+    if (m_pointCount == 0)
+        m_listWidth = 0.0;
     m_editSerial = nextEdit();
     const xy p = point->point();
     updateRegionAfterRemoval(p);
@@ -1098,23 +1203,150 @@ bool bRootHolds(const xy& sw, double w, const xy& p, double margin, bool& sure)
     return inX && inY;
 }
 
-// -1 when a comes first in the walk of square (sw, w), 1 when b does, 0 when no split keeps them
-// apart.
-int iWalkOrder(xy sw, double w, const xy& a, const xy& b)
-{
-    while (w / 2.0 >= kSmallestHalfWidth)
-    {
-        const int qa = iQuadrant(sw, w, a);
-        const int qb = iQuadrant(sw, w, b);
-        if (qa != qb)
-            return qa < qb ? -1 : 1;
-        sw = stChildCorner(sw, w, qa);
-        w /= 2.0;
-    }
-    return 0;
-}
 
 } // namespace
+
+namespace
+{
+// The grey nodes a tree of square (sw, w) makes to part the points: one for each square below it
+// that holds two or more. Beyond limit the count stops.
+int iGreysToPart(const xy* const* points, std::size_t n, const xy& sw, double w, int limit)
+{
+    if (n < 2 || limit <= 0)
+        return 0;
+    if (w / 2.0 < kSmallestHalfWidth)
+        return limit;
+    const xy* parts[4][Tree::kInsertionOrderMaxPoints];
+    std::size_t counts[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const int q = iQuadrant(sw, w, *points[i]);
+        parts[q][counts[q]++] = points[i];
+    }
+    int greys = 1;
+    for (int q = 0; q < 4 && greys < limit; ++q)
+        greys += iGreysToPart(parts[q], counts[q], stChildCorner(sw, w, q), w / 2.0, limit - greys);
+    return greys;
+}
+} // namespace
+
+bool Tree::bFirstLeafSquareFor(const doubleComparer& cmp, const xy* points, std::size_t n, xy& sw, double& w)
+{
+    if (n < 2 || n > kInsertionOrderMaxPoints)
+        return false;
+    const double cmpMargin = cmp.clearMargin();
+    const double splitMargin = sharedComparer().clearMargin();
+    if (!(cmpMargin > 0.0) || !(splitMargin > 0.0))
+        return false;
+    // The vertices the insertions make: a point the comparer calls equal to one made before is
+    // found, not made, by either tree; one it might call equal to two is left to the walk.
+    xy vertices[kInsertionOrderMaxPoints];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const xy& p = points[i];
+        if (!bInReplayRange(p))
+            return false;
+        int equal = 0;
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            const double dx = std::fabs(p.x - vertices[j].x), dy = std::fabs(p.y - vertices[j].y);
+            if (dx <= cmpMargin && dy <= cmpMargin && cmp.equal(p, vertices[j]))
+                ++equal;
+            // Points that one tree might part and the other not.
+            else if (dx <= kSurelyParted && dy <= kSurelyParted)
+                return false;
+        }
+        if (equal > 1)
+            return false;
+        if (equal == 0)
+            vertices[count++] = p;
+    }
+    if (count < 2)
+        return false;
+    // The usual root as the insertions grow it (see bInsertionOrder): its order must be sure.
+    xy usualSw(vertices[0].x - 2.0, vertices[0].y - 2.0);
+    double usualW = 4.0;
+    for (std::size_t k = 1; k < count; ++k)
+        for (;;)
+        {
+            bool sure = true;
+            const bool holds = bRootHolds(usualSw, usualW, vertices[k], splitMargin, sure);
+            if (!sure)
+                return false;
+            if (holds)
+                break;
+            const int index = iGrowTowards(usualSw, usualW, vertices[k]);
+            for (std::size_t j = 0; k > 1 && j < k; ++j)
+                if (iQuadrant(usualSw, usualW, vertices[j]) != index)
+                    return false;
+        }
+    const xy* all[kInsertionOrderMaxPoints];
+    double xs[kInsertionOrderMaxPoints], ys[kInsertionOrderMaxPoints];
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        all[i] = &vertices[i];
+        xs[i] = vertices[i].x;
+        ys[i] = vertices[i].y;
+    }
+    n = count;
+    std::sort(xs, xs + n);
+    std::sort(ys, ys + n);
+    // Splits halfway across the two narrowest gaps between neighbouring coordinates on each axis,
+    // well clear of the points: one split on each axis between the points of a close pair parts
+    // most small rings (a sweep's two ends, each a close pair) at once. The square's edges lie a
+    // centimetre beyond the farthest point.
+    constexpr double kClear = 1e-3;
+    const auto narrowest = [n](const double* v, double* mid)
+    {
+        std::size_t found = 0;
+        double gaps[2] = {0.0, 0.0};
+        for (std::size_t i = 0; i + 1 < n; ++i)
+        {
+            const double gap = v[i + 1] - v[i];
+            if (!(gap > 2.0 * kClear))
+                continue;
+            std::size_t at = found < 2 ? found++ : 2;
+            for (; at > 0 && gaps[at - 1] > gap; --at)
+                if (at < 2)
+                {
+                    gaps[at] = gaps[at - 1];
+                    mid[at] = mid[at - 1];
+                }
+            if (at < 2)
+            {
+                gaps[at] = gap;
+                mid[at] = (v[i] + v[i + 1]) / 2.0;
+            }
+        }
+        return found;
+    };
+    double mxs[2], mys[2];
+    const std::size_t nx = narrowest(xs, mxs), ny = narrowest(ys, mys);
+    // Squares needing this many grey nodes or more are not worth the search; two is the least most
+    // sweeps allow.
+    constexpr int kWorthIt = 3;
+    int best = kWorthIt;
+    for (std::size_t a = 0; a < nx && best > 2; ++a)
+        for (std::size_t b = 0; b < ny && best > 2; ++b)
+        {
+            const double mx = mxs[a], my = mys[b];
+            double h = 0.0;
+            for (std::size_t i = 0; i < n; ++i)
+                h = std::max({h, std::fabs(vertices[i].x - mx), std::fabs(vertices[i].y - my)});
+            h += 0.01;
+            const xy corner(mx - h, my - h);
+            const int greys = iGreysToPart(all, n, corner, 2.0 * h, best);
+            if (greys < best)
+            {
+                best = greys;
+                sw = corner;
+                w = 2.0 * h;
+            }
+        }
+    // Only a square that needs fewer nodes than the usual one.
+    return best < kWorthIt && iGreysToPart(all, n, usualSw, usualW, best + 1) > best;
+}
 
 bool Tree::bInsertionOrder(const doubleComparer& cmp, const xy* points, std::size_t n, std::size_t* order)
 {

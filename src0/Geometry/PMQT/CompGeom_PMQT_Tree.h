@@ -47,6 +47,19 @@ public:
     bool setRoot(Node* node);
     void clear();
     void setFootprint(const xy& centre, double width);
+    // The leaf of the next vertex put into the empty tree takes the square (sw, w) instead of the
+    // 4 m square round the vertex: a square whose splits part a small input's close vertices
+    // early holds it in a few nodes. The tree still lists its vertices and lines (listVertices,
+    // listLines) in the order of the tree the usual square would have grown, until it is emptied.
+    void setFirstLeafSquare(const xy& sw, double w);
+    // Whether the walks' order differs from the listing order: set while the first leaf square
+    // given above shapes the tree.
+    bool bListsOffShape() const { return m_listWidth > 0.0; }
+    // The vertices in listing order, and the lines by their start vertex in that order (each
+    // vertex's in its set's order): the walks' order unless bListsOffShape.
+    void listVertices(std::vector<BlackNode*>& out) const;
+    const std::vector<BlackNode*>& listedVertices() const;
+    void listLines(std::vector<LineInfo*>& out) const;
 
     // The vertex the comparer calls equal to p, or a new one. A point with a non-finite or
     // unmanageably large coordinate, or one the tree cannot split apart from an existing vertex,
@@ -85,6 +98,12 @@ public:
     // kInsertionOrderMaxPoints points, a point the tree would refuse or cmp might call equal to
     // another, two points no split keeps apart, or a point on the root's edge within the tolerance.
     static bool bInsertionOrder(const doubleComparer& cmp, const xy* points, std::size_t n, std::size_t* order);
+    // A first leaf square (setFirstLeafSquare) for an empty tree that points[0..n) go into one by
+    // one from points[0] (a point cmp calls equal to an earlier one found, not made): one whose
+    // splits part them with fewer grey nodes than the usual root's. False where the usual tree's
+    // order cannot be told for sure (as for bInsertionOrder), a point may be equal to two earlier
+    // ones, or no such square is found.
+    static bool bFirstLeafSquareFor(const doubleComparer& cmp, const xy* points, std::size_t n, xy& sw, double& w);
 
     void dump(std::ostream& os, const char* prefix, int precision, const BlackNodeDataPrinter* pointPrinter,
               const LineInfoDataPrinter* linePrinter, const TreeDataPrinter* treePrinter) const;
@@ -230,6 +249,15 @@ private:
     Node* lookupStart(const doubleComparer& cmp, const line& s) const;
 
     NodeSlot m_root;
+    // The square set for the next first vertex (width 0: none), and the root square the tree
+    // would have without it, grown as insertion grows a root (width 0: the root's own).
+    xy m_firstLeafCorner;
+    double m_firstLeafWidth = 0.0;
+    xy m_listCorner;
+    double m_listWidth = 0.0;
+    // listedVertices as of the edit serial m_listedSerial.
+    mutable std::vector<BlackNode*> m_listed;
+    mutable uint64_t m_listedSerial = 0;
     // After the root: it goes first when the tree does.
     Directory m_directory;
     CompGeom::Primitives::SBoundingBox m_region;

@@ -84,6 +84,12 @@ void ChangeDecider::readInput()
     };
     if (const std::vector<const LineInfo*>* read = m_owner.inputLinesAsRead())
         m_inputInfos.assign(read->begin(), read->end());
+    else if (m_input->bListsOffShape())
+    {
+        std::vector<LineInfo*> listed;
+        m_input->listLines(listed);
+        m_inputInfos.assign(listed.begin(), listed.end());
+    }
     else
     {
         Reader reader(m_inputInfos);
@@ -437,8 +443,16 @@ void ChangeDecider::decideChangeSets(std::vector<line>& add, LineInfoSet& remove
     if (m_inputLines.size() != m_input->lineCount())
     {
         listed.reserve(m_input->lineCount());
-        for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
-            listed.push_back(it.lineInfo()->m_line);
+        if (m_input->bListsOffShape())
+        {
+            std::vector<LineInfo*> infos;
+            m_input->listLines(infos);
+            for (const LineInfo* l : infos)
+                listed.push_back(l->m_line);
+        }
+        else
+            for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+                listed.push_back(it.lineInfo()->m_line);
         inputLines = &listed;
     }
     for (const line& in : *inputLines)

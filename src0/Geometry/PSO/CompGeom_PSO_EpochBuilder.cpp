@@ -24,6 +24,8 @@ EpochBuilder::EpochBuilder(const doubleComparer& comparer, TreeFactory* factory)
     : m_collector(std::make_unique<UnionCollector>(comparer, epochCollectorId, false, factory, nullptr))
 {
     m_collector->setTrackOverlaps(false);
+    // The epoch goes to the applied levels as their input.
+    m_collector->setShapeFirstRing(true);
 }
 
 EpochBuilder::~EpochBuilder() = default;

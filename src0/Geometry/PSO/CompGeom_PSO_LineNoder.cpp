@@ -191,6 +191,13 @@ void LineNoder::listUntested(bool remember)
     if (const std::vector<const LineInfo*>* read = m_owner.inputLinesAsRead())
         for (const LineInfo* a : *read)
             lister.process(a);
+    else if (m_input->bListsOffShape())
+    {
+        std::vector<LineInfo*> listed;
+        m_input->listLines(listed);
+        for (const LineInfo* a : listed)
+            lister.process(a);
+    }
     else
         m_input->foreachLine(&lister);
 }

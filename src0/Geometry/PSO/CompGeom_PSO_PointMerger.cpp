@@ -90,7 +90,11 @@ void PointMerger::addInputPoints(std::vector<xy>& added)
         std::vector<xy>& out;
     };
     Lister lister(points);
-    m_input->foreachPoint(&lister);
+    if (m_input->bListsOffShape())
+        for (const BlackNode* v : m_input->listedVertices())
+            points.push_back(v->point());
+    else
+        m_input->foreachPoint(&lister);
     gatherUnionNear(points);
     // While the input is as it was when its points were listed, every one of them is still there.
     const uint64_t listed = m_input->editSerial();

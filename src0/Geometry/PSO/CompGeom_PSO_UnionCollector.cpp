@@ -246,7 +246,15 @@ bool bReadSmallInput(const Tree& input, std::vector<line>& lines, std::vector<co
     lines.reserve(input.lineCount());
     infos.reserve(input.lineCount());
     Reader reader(lines, infos);
-    input.foreachLine(&reader);
+    if (input.bListsOffShape())
+    {
+        std::vector<LineInfo*> listed;
+        input.listLines(listed);
+        for (const LineInfo* l : listed)
+            reader.process(l);
+    }
+    else
+        input.foreachLine(&reader);
     return true;
 }
 
@@ -380,6 +388,17 @@ void UnionCollector::insertRing(const std::vector<xy>& ring, const std::size_t* 
 {
     const std::size_t n = ring.size();
     m_ringVertices.assign(n, nullptr);
+    if (m_shapeFirstRing && m_tree->pointCount() == 0 && n <= Tree::kInsertionOrderMaxPoints)
+    {
+        // A sweep's quad then takes a few nodes in place of some twenty.
+        xy inserted[Tree::kInsertionOrderMaxPoints];
+        for (std::size_t i = 0; i < n; ++i)
+            inserted[i] = ring[order[i]];
+        xy sw;
+        double w = 0.0;
+        if (Tree::bFirstLeafSquareFor(m_comparer, inserted, n, sw, w))
+            m_tree->setFirstLeafSquare(sw, w);
+    }
     for (std::size_t i = 0; i < n; ++i)
     {
         const xy& p = ring[order[i]];
@@ -430,12 +449,16 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         if (ring != nullptr || m_tree->lineCount() == 0)
         {
             if (ring == nullptr)
-                for (auto it = m_input->linesBegin(); it != m_input->linesEnd(); ++it)
+            {
+                std::vector<LineInfo*> listed;
+                m_input->listLines(listed);
+                for (const LineInfo* in : listed)
                 {
-                    LineInfo* ln = m_tree->tryInsertLine(m_comparer, it.lineInfo()->m_line, lineFactory()).first;
+                    LineInfo* ln = m_tree->tryInsertLine(m_comparer, in->m_line, lineFactory()).first;
                     if (ln != nullptr)
                         m_changed->insert(ln);
                 }
+            }
             if (m_rings != nullptr)
                 m_rings->rebuild();
         }

@@ -47,6 +47,10 @@ public:
     void setTrackOverlaps(bool b) { m_trackOverlaps = b; }
     void setSimplifyStraightLines(bool b) { m_simplifyStraightLines = b; }
     void setRemoveSlivers(bool b) { m_removeSlivers = b; }
+    // A small ring put into the empty union goes on a first leaf square (Tree::setFirstLeafSquare)
+    // where one is found: for a union handed on as another's input, which reads it in the usual
+    // tree's order, not for one that grows on.
+    void setShapeFirstRing(bool b) { m_shapeFirstRing = b; }
     void setDeltaLimitCheck(bool b) { m_deltaLimitCheck = b; }
     // Off: the snapping of a small input and the change decision ask the tree at each point instead
     // of scanning the union lines and vertices gathered near the input once. The result is the same;
@@ -162,6 +166,7 @@ private:
     bool m_trackOverlaps = true;
     bool m_simplifyStraightLines = true;
     bool m_removeSlivers = false;
+    bool m_shapeFirstRing = false;
     bool m_deltaLimitCheck = true;
     bool m_gatherNearInput = true;
     std::unique_ptr<PMQT::Tree> m_overlap;
