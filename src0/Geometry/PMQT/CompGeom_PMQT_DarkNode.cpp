@@ -353,6 +353,13 @@ Node* DarkNode::insertLine(LineInfo* ln)
     return this;
 }
 
+Node* DarkNode::insertLine(LineInfo* ln, const LineProbe& probe)
+{
+    if (probe.crosses(m_southWest, m_width))
+        m_passingLines.insert(ln);
+    return this;
+}
+
 Node* DarkNode::insertPoint(BlackNode* node)
 {
     node->setLocation(m_southWest, m_width);

@@ -55,6 +55,8 @@ public:
     NonWhiteNode* leafAt(const xy& p) override;
     bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) override;
     Node* insertLine(LineInfo* ln) override;
+    // The same, on a line's walk down, which found the square not apart from the line.
+    Node* insertLine(LineInfo* ln, const LineProbe& probe);
     Node* insertPoint(BlackNode* node) override;
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 

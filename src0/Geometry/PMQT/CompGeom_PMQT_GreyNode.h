@@ -116,10 +116,10 @@ public:
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 
 private:
-    // A line's filing below the node it starts at: the line's box is made once, and each child's
-    // kind, known from its slot, picks its code without a virtual call.
-    struct LineBox;
-    Node* insertLineBelow(LineInfo* ln, const LineBox& box);
+    // A line's filing and removal below the node they start at: the line's probe is made once, and
+    // each child's kind, known from its slot, picks its code without a virtual call.
+    Node* insertLineBelow(LineInfo* ln, const LineProbe& probe);
+    Node* removeLineBelow(const LineInfo* ln, const LineProbe& probe, bool dropOrphans);
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
     // The four occupants in child order, for the walks over all of them.
