@@ -110,14 +110,14 @@ public:
     {
         if (p == nullptr)
             svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
-        const uint32_t n = size();
-        // Elements mostly arrive in creation order: try the end first.
-        if (n == 0 || less(begin()[n - 1], p))
-            return {insertAt(n, p), true};
-        const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
-        if (it != end() && !less(p, *it))
-            return {it, false};
-        return {insertAt(static_cast<uint32_t>(it - begin()), p), true};
+        // Most lists are empty when an element comes, a new leaf's first of all: no compare, no
+        // call.
+        if (m_words[0] == nullptr)
+        {
+            m_words[0] = p;
+            return {m_words, true};
+        }
+        return insertGeneral(p);
     }
     void insert(const CountedSet& other)
     {
@@ -258,6 +258,37 @@ private:
     static_assert(sizeof(Block) == sizeof(T*));
 
     static bool less(const T* a, const T* b) { return Cmp()(a, b); }
+
+    // Every insertion but the first into a set inside; kept out of line so that the callers take
+    // the first one's few instructions in place.
+    [[gnu::noinline]] std::pair<iterator, bool> insertGeneral(T* p)
+    {
+        // Inside, a second element needs one compare.
+        if (!bInBlock())
+        {
+            if (m_words[1] == nullptr)
+            {
+                if (less(m_words[0], p))
+                {
+                    m_words[1] = p;
+                    return {m_words + 1, true};
+                }
+                if (!less(p, m_words[0]))
+                    return {m_words, false};
+                m_words[1] = m_words[0];
+                m_words[0] = p;
+                return {m_words, true};
+            }
+        }
+        const uint32_t n = size();
+        // Elements mostly arrive in creation order: try the end first.
+        if (n == 0 || less(begin()[n - 1], p))
+            return {insertAt(n, p), true};
+        const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
+        if (it != end() && !less(p, *it))
+            return {it, false};
+        return {insertAt(static_cast<uint32_t>(it - begin()), p), true};
+    }
 
     uint32_t iInsideSize() const
     {
