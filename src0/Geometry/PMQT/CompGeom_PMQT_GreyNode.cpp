@@ -839,6 +839,18 @@ NonWhiteNode* GreyNode::leafAt(const xy& p)
     return n != nullptr ? n : this;
 }
 
+unsigned GreyNode::reachedQuadrants(const LineProbe& probe) const
+{
+    // A quadrant is reached where both its column and its row are; the same sums as childSouthWest.
+    const double h = m_width / 2.0;
+    const double mx = m_southWest.x + h, my = m_southWest.y + h;
+    const unsigned east = probe.apartAlongX(mx, mx + h) ? 0u : 5u;
+    const unsigned west = probe.apartAlongX(m_southWest.x, mx) ? 0u : 10u;
+    const unsigned north = probe.apartAlongY(my, my + h) ? 0u : 3u;
+    const unsigned south = probe.apartAlongY(m_southWest.y, my) ? 0u : 12u;
+    return (east | west) & (north | south);
+}
+
 Node* GreyNode::insertLine(LineInfo* ln)
 {
     return insertLineBelow(ln, LineProbe(ln->m_line));
@@ -850,18 +862,17 @@ Node* GreyNode::insertLineBelow(LineInfo* ln, const LineProbe& probe)
     if (!probe.holdsEnd(m_southWest, m_width) && !probe.crosses(m_southWest, m_width))
         return this;
     const double h = m_width / 2.0;
+    const double mx = m_southWest.x + h, my = m_southWest.y + h;
     bool changed = false;
-    for (int i = 0; i < 4; ++i)
+    for (unsigned ask = reachedQuadrants(probe); ask != 0; ask &= ask - 1)
     {
-        const xy sw = childSouthWest(i);
-        if (probe.apartFrom(sw, h))
-            continue;
+        const int i = __builtin_ctz(ask);
         Node* c = m_children[i].get();
         Node* r;
         switch (childType(i))
         {
         case WhiteNodeType:
-            r = WhiteNode::instance()->insertLine(sw, h, ln, probe);
+            r = WhiteNode::instance()->insertLine(quadrantCorner(m_southWest, mx, my, i), h, ln, probe);
             break;
         case GreyNodeType:
             r = static_cast<GreyNode*>(c)->insertLineBelow(ln, probe);
@@ -959,19 +970,20 @@ Node* GreyNode::removeLineBelow(const LineInfo* ln, const LineProbe& probe, bool
     // Only a square the line crosses can hold it; entering one more changes nothing below.
     if (!probe.mayCross(m_southWest, m_width))
         return this;
-    const double h = m_width / 2.0;
-    bool enter[4];
+    // The occupied quadrants the line's box reaches, as bits by child index.
+    unsigned enter = reachedQuadrants(probe);
     for (int i = 0; i < 4; ++i)
+        if (childType(i) == WhiteNodeType)
+            enter &= ~(1u << i);
+    for (unsigned e = enter; e != 0; e &= e - 1)
     {
-        enter[i] = childType(i) != WhiteNodeType && !probe.apartFrom(childSouthWest(i), h);
-        if (enter[i])
-            vPrefetchNode(m_children[i].get(), childType(i));
+        const int i = __builtin_ctz(e);
+        vPrefetchNode(m_children[i].get(), childType(i));
     }
     bool changed = false;
-    for (int i = 0; i < 4; ++i)
+    for (; enter != 0; enter &= enter - 1)
     {
-        if (!enter[i])
-            continue;
+        const int i = __builtin_ctz(enter);
         Node* c = m_children[i].get();
         Node* r;
         switch (childType(i))

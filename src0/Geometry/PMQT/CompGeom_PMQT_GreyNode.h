@@ -119,6 +119,8 @@ private:
     // A line's filing and removal below the node they start at: the line's probe is made once, and
     // each child's kind, known from its slot, picks its code without a virtual call.
     Node* insertLineBelow(LineInfo* ln, const LineProbe& probe);
+    // The quadrants not apart from the line's box, as bits by child index.
+    unsigned reachedQuadrants(const LineProbe& probe) const;
     Node* removeLineBelow(const LineInfo* ln, const LineProbe& probe, bool dropOrphans);
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;

@@ -262,10 +262,10 @@ public:
 
     const line& segment() const { return m_s; }
     // Apart from the segment's box grown by twice the clear margin: clearly missed.
-    bool apartFrom(const xy& sw, double w) const
-    {
-        return m_bx2 < sw.x || m_bx1 > sw.x + w || m_by2 < sw.y || m_by1 > sw.y + w;
-    }
+    bool apartFrom(const xy& sw, double w) const { return apartAlongX(sw.x, sw.x + w) || apartAlongY(sw.y, sw.y + w); }
+    // The same along one axis, for the columns and rows of a split square.
+    bool apartAlongX(double lo, double hi) const { return m_bx2 < lo || m_bx1 > hi; }
+    bool apartAlongY(double lo, double hi) const { return m_by2 < lo || m_by1 > hi; }
     // -1: the line stays farther than the clear margin from the square on one side; 1: the
     // segment meets the square shrunk by the margin; 0: neither is clear.
     int iClear(const xy& sw, double w) const
