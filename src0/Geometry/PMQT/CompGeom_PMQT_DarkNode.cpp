@@ -12,10 +12,6 @@ namespace CompGeom::PMQT
 namespace CI = CompGeom::Intersections;
 using CompGeom::Primitives::bEqual;
 
-DarkNode::DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, DarkNodeType) {}
-
-DarkNode::DarkNode(const xy& southWest, double width, NodeType type) : NonWhiteNode(southWest, width, type) {}
-
 DarkNode::~DarkNode()
 {
     m_passingLines.clear();

@@ -9,7 +9,7 @@ namespace CompGeom::PMQT
 class DarkNode : public NonWhiteNode
 {
 public:
-    DarkNode(const xy& southWest, double width);
+    DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, DarkNodeType) {}
     ~DarkNode() override;
     DarkNode(const DarkNode&) = delete;
     DarkNode& operator=(const DarkNode&) = delete;
@@ -103,7 +103,7 @@ public:
 
 protected:
     // For the black leaf, which keeps its own node type.
-    DarkNode(const xy& southWest, double width, NodeType type);
+    DarkNode(const xy& southWest, double width, NodeType type) : NonWhiteNode(southWest, width, type) {}
     bool validatePassing(std::ostream& os, const char* kind) const;
 
     LineInfoSet m_passingLines;

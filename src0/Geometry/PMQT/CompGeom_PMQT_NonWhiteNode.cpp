@@ -184,18 +184,10 @@ void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bo
     os << prefix << (isChild ? " +-" : "") << "WhiteNode: " << static_cast<const void*>(this) << std::endl;
 }
 
-NonWhiteNode::NonWhiteNode(const xy& southWest, double width, NodeType type)
-    : Node(type), m_southWest(southWest), m_width(width)
+void NonWhiteNode::vRefuseWidth(double width)
 {
-    const uint64_t serial = nextSerial();
-    // Far beyond what any run creates; checked as the serial orders every node set.
-    SV_ASSERT(serial < (uint64_t(1) << (64 - kSerialShift)));
-    m_bits |= serial << kSerialShift;
-    if (!(width > 0.0))
-    {
-        std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;
-        SV_ASSERT(m_width > 0.0);
-    }
+    std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;
+    SV_ASSERT(width > 0.0);
 }
 
 NonWhiteNode::~NonWhiteNode()

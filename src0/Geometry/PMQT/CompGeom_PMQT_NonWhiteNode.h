@@ -197,7 +197,17 @@ inline WhiteNode* WhiteNode::instance()
 class NonWhiteNode : public Node
 {
 public:
-    NonWhiteNode(const xy& southWest, double width, NodeType type);
+    // Inline: nodes are made by the hundred per collector addition.
+    NonWhiteNode(const xy& southWest, double width, NodeType type)
+        : Node(type), m_southWest(southWest), m_width(width)
+    {
+        const uint64_t serial = nextSerial();
+        // Far beyond what any run creates; checked as the serial orders every node set.
+        SV_ASSERT(serial < (uint64_t(1) << (64 - kSerialShift)));
+        m_bits |= serial << kSerialShift;
+        if (!(width > 0.0))
+            vRefuseWidth(width);
+    }
     ~NonWhiteNode() override;
 
     // Nodes come and go by the hundred per collector addition.
@@ -244,6 +254,8 @@ public:
     static bool bSquareCrossesNearLine(const xy& southWest, double width, const line& s);
 
 protected:
+    // Reports a square of no width, which may not be made.
+    [[gnu::cold]] static void vRefuseWidth(double width);
     // The header shared by the printed forms: " for [{x, y}, {x + w, y + w}, w]".
     void printSquare(std::ostream& os) const;
 

@@ -49,8 +49,13 @@ inline void vPrefetch(const void* p)
 const doubleComparer& sharedComparer();
 
 // Sets of nodes and lines are ordered by this number rather than by address, so that walks,
-// journals and results come out the same on every run.
-uint64_t nextSerial();
+// journals and results come out the same on every run. Inline: every node and line takes one.
+inline uint64_t nextSerial()
+{
+    // Everything here runs on one thread (see the tree's callers).
+    static uint64_t s_next = 0;
+    return ++s_next;
+}
 
 // The window of the region walks and collections. Unlike an empty bounding box it starts all zero.
 struct Region : CompGeom::Primitives::SBoundingBox

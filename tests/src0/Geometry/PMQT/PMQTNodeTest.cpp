@@ -263,13 +263,19 @@ TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
             const LineProbe probe(s);
             const int clear = probe.iClear(sw, w);
             if (clear != 0)
+            {
                 ASSERT_EQ(clear > 0, expected) << std::setprecision(17) << "square " << sw.x << ", " << sw.y
                                                << " width " << w << "; segment " << p.x << ", " << p.y << " - "
                                                << q.x << ", " << q.y << " (kind " << kind << ")";
+            }
             if (probe.apartFrom(sw, w))
+            {
                 ASSERT_FALSE(expected);
+            }
             if (probe.holdsEnd(sw, w))
+            {
                 ASSERT_TRUE(expected);
+            }
             ASSERT_EQ(probe.crosses(sw, w), expected);
             (clear > 0 ? probeCrossed : clear < 0 ? probeMissed : probeOpen)[kind]++;
             (expected ? crossedByKind : missedByKind)[kind]++;
