@@ -102,11 +102,6 @@ int iWeight(NodeType t)
 }
 } // namespace
 
-GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
-{
-    static_assert(WhiteNodeType == 0, "a new grey node's quadrant kinds start at zero");
-}
-
 GreyNode::~GreyNode()
 {
     Directory::vForgetGrey(this);

@@ -12,7 +12,10 @@ namespace CompGeom::PMQT
 class GreyNode : public NonWhiteNode
 {
 public:
-    GreyNode(const xy& southWest, double width);
+    GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
+    {
+        static_assert(WhiteNodeType == 0, "a new grey node's quadrant kinds start at zero");
+    }
     ~GreyNode() override;
     GreyNode(const GreyNode&) = delete;
     GreyNode& operator=(const GreyNode&) = delete;

@@ -190,11 +190,6 @@ void NonWhiteNode::vRefuseWidth(double width)
     SV_ASSERT(width > 0.0);
 }
 
-NonWhiteNode::~NonWhiteNode()
-{
-    m_parent = nullptr;
-}
-
 void NonWhiteNode::setLocation(const xy& southWest, double width)
 {
     if (!(width > 0.0))

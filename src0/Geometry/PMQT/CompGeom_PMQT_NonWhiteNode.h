@@ -208,7 +208,7 @@ public:
         if (!(width > 0.0))
             vRefuseWidth(width);
     }
-    ~NonWhiteNode() override;
+    ~NonWhiteNode() override { m_parent = nullptr; }
 
     // Nodes come and go by the hundred per collector addition.
     static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
