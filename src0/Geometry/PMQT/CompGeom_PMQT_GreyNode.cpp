@@ -867,8 +867,14 @@ Node* GreyNode::insertLineBelow(LineInfo* ln, const LineProbe& probe)
         switch (childType(i))
         {
         case WhiteNodeType:
-            r = WhiteNode::instance()->insertLine(quadrantCorner(m_southWest, mx, my, i), h, ln, probe);
+        {
+            // Many empty quadrants an insertion passes miss the line: asked here, with no call.
+            const xy sw = quadrantCorner(m_southWest, mx, my, i);
+            if (!probe.crosses(sw, h))
+                continue;
+            r = WhiteNode::instance()->insertLine(sw, h, ln);
             break;
+        }
         case GreyNodeType:
             r = static_cast<GreyNode*>(c)->insertLineBelow(ln, probe);
             break;

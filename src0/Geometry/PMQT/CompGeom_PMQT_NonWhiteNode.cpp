@@ -168,11 +168,8 @@ Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
     return node;
 }
 
-Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln, const LineProbe& probe)
+Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
 {
-    // Many empty quadrants an insertion passes miss the line: ask before making a leaf.
-    if (!probe.crosses(southWest, width))
-        return this;
     DarkNode* dark = new DarkNode(southWest, width);
     dark->passingLines().insert(ln);
     return dark;

@@ -127,16 +127,15 @@ protected:
 };
 
 // The empty leaf: one shared instance fills every empty quadrant and the root of an empty tree.
-class LineProbe;
-
 class WhiteNode final : public Node
 {
 public:
     static WhiteNode* instance();
 
-    // Fills an empty quadrant of the given square; a line's walk has found the quadrant near it.
+    // Fills an empty quadrant of the given square: with the vertex, or with a dark leaf for a line
+    // whose walk has found the quadrant crossed.
     Node* insertPoint(const xy& southWest, double width, BlackNode* node);
-    Node* insertLine(const xy& southWest, double width, LineInfo* ln, const LineProbe& probe);
+    Node* insertLine(const xy& southWest, double width, LineInfo* ln);
 
     void printNode(std::ostream& os, const char* prefix, bool isChild, bool isLast,
                    const BlackNodeDataPrinter* pointPrinter, const LineInfoDataPrinter* linePrinter) const override;
