@@ -477,6 +477,17 @@ Node* BlackNode::insertLine(LineInfo* ln)
     return this;
 }
 
+Node* BlackNode::insertLine(LineInfo* ln, const LineProbe& probe)
+{
+    if (ln->m_node1 == this)
+        m_startingLines.insert(ln);
+    else if (ln->m_node2 == this)
+        m_endingLines.insert(ln);
+    else if (probe.crosses(m_southWest, m_width))
+        m_passingLines.insert(ln);
+    return this;
+}
+
 namespace
 {
 // A line of a splitting leaf, made ready once for the whole chain of squares: most of the squares it

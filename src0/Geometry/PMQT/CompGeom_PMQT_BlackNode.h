@@ -68,6 +68,8 @@ public:
     double extremeCoordinate(bool xAxis, bool maximum, double current) const override;
     Node* removeOrphans(int& count) override;
     Node* insertLine(LineInfo* ln) override;
+    // The same, on a line's walk down, which found the square not apart from the line.
+    Node* insertLine(LineInfo* ln, const LineProbe& probe);
     Node* insertPoint(BlackNode* node) override;
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 

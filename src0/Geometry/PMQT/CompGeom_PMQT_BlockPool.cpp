@@ -100,6 +100,8 @@ std::size_t blockBytes(std::size_t c)
 
 void* pTakeBlock(Lists& lists, std::size_t c)
 {
+    if (!lists.bound)
+        vBind(lists);
     Store& s = store();
     const std::lock_guard<std::mutex> guard(s.lock);
     if (!s.lists[c].empty())
@@ -147,21 +149,41 @@ void vGiveList(std::size_t c, Free* head, unsigned count)
     s.lists[c].push_back({head, count});
 }
 
-Lists::~Lists()
+namespace
 {
-    closed = true;
+// The thread's lists go to the shared store as the thread ends.
+void vClose(Lists& lists)
+{
+    lists.closed = true;
     Store& s = store();
     const std::lock_guard<std::mutex> guard(s.lock);
     for (std::size_t c = 0; c < kClasses; ++c)
     {
-        if (head[c] != nullptr)
-            s.lists[c].push_back({head[c], count[c]});
-        if (carveEnd[c] - carve[c] >= static_cast<std::ptrdiff_t>(blockBytes(c)))
-            s.stretches[c].push_back({carve[c], carveEnd[c]});
-        head[c] = nullptr;
-        count[c] = 0;
-        carve[c] = carveEnd[c] = nullptr;
+        if (lists.head[c] != nullptr)
+            s.lists[c].push_back({lists.head[c], lists.count[c]});
+        if (lists.carveEnd[c] - lists.carve[c] >= static_cast<std::ptrdiff_t>(blockBytes(c)))
+            s.stretches[c].push_back({lists.carve[c], lists.carveEnd[c]});
+        lists.head[c] = nullptr;
+        lists.count[c] = 0;
+        lists.carve[c] = lists.carveEnd[c] = nullptr;
     }
+}
+
+struct Closer
+{
+    Closer() = default;
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    ~Closer() { vClose(t_lists); }
+};
+} // namespace
+
+void vBind(Lists& lists)
+{
+    // Made on the thread's first call, which registers its end for the thread's exit.
+    static thread_local Closer t_closer;
+    [[maybe_unused]] const Closer& made = t_closer;
+    lists.bound = true;
 }
 } // namespace BlockPoolDetail
 
@@ -170,11 +192,6 @@ std::size_t BlockPool::bytesTaken()
     return BlockPoolDetail::store().taken.load(std::memory_order_relaxed);
 }
 #else
-namespace BlockPoolDetail
-{
-Lists::~Lists() = default;
-} // namespace BlockPoolDetail
-
 std::size_t BlockPool::bytesTaken()
 {
     return 0;

@@ -51,14 +51,17 @@ struct Lists
     // Set once the thread's lists are gone: what it frees or takes later in its exit goes through
     // the shared store.
     bool closed = false;
-
-    Lists() = default;
-    Lists(const Lists&) = delete;
-    Lists& operator=(const Lists&) = delete;
-    ~Lists();
+    // Set once the thread's exit is to hand the lists to the shared store (see vBind).
+    bool bound = false;
 };
 
-inline thread_local Lists t_lists;
+// Constant-initialised and trivially destroyed, so that every allocation reads it straight, with no
+// call to see it made; the thread's exit gives its blocks back through vBind's object.
+inline constinit thread_local Lists t_lists;
+
+// Arranges for the thread's exit to give its lists back: asked before the thread first keeps a
+// block, on a release or on the slow path of a take.
+void vBind(Lists& lists);
 
 // The slow paths, under the shared store's lock.
 void* pTakeBlock(Lists& lists, std::size_t c);
@@ -122,6 +125,8 @@ public:
                 vGiveList(c, b, 1);
                 return;
             }
+            if (!lists.bound)
+                vBind(lists);
             if (lists.count[c] >= kKeep)
             {
                 vGiveList(c, lists.head[c], lists.count[c]);

@@ -12,10 +12,6 @@ namespace CompGeom::PMQT
 namespace CI = CompGeom::Intersections;
 using CompGeom::Primitives::bEqual;
 
-DarkNode::DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, DarkNodeType) {}
-
-DarkNode::DarkNode(const xy& southWest, double width, NodeType type) : NonWhiteNode(southWest, width, type) {}
-
 DarkNode::~DarkNode()
 {
     m_passingLines.clear();
@@ -349,6 +345,13 @@ bool DarkNode::nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best)
 Node* DarkNode::insertLine(LineInfo* ln)
 {
     if (crossesNearLine(ln->m_line))
+        m_passingLines.insert(ln);
+    return this;
+}
+
+Node* DarkNode::insertLine(LineInfo* ln, const LineProbe& probe)
+{
+    if (probe.crosses(m_southWest, m_width))
         m_passingLines.insert(ln);
     return this;
 }

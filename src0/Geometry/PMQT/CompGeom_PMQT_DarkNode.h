@@ -9,7 +9,7 @@ namespace CompGeom::PMQT
 class DarkNode : public NonWhiteNode
 {
 public:
-    DarkNode(const xy& southWest, double width);
+    DarkNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, DarkNodeType) {}
     ~DarkNode() override;
     DarkNode(const DarkNode&) = delete;
     DarkNode& operator=(const DarkNode&) = delete;
@@ -55,6 +55,8 @@ public:
     NonWhiteNode* leafAt(const xy& p) override;
     bool nearestLeaf(const xy& p, double& bestDist2, NonWhiteNode*& best) override;
     Node* insertLine(LineInfo* ln) override;
+    // The same, on a line's walk down, which found the square not apart from the line.
+    Node* insertLine(LineInfo* ln, const LineProbe& probe);
     Node* insertPoint(BlackNode* node) override;
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 
@@ -101,7 +103,7 @@ public:
 
 protected:
     // For the black leaf, which keeps its own node type.
-    DarkNode(const xy& southWest, double width, NodeType type);
+    DarkNode(const xy& southWest, double width, NodeType type) : NonWhiteNode(southWest, width, type) {}
     bool validatePassing(std::ostream& os, const char* kind) const;
 
     LineInfoSet m_passingLines;

@@ -102,32 +102,6 @@ int iWeight(NodeType t)
 }
 } // namespace
 
-// The box of a line being filed or unfiled, grown by the split tolerance's clear margin: a child
-// square apart from it along an axis is clearly missed by the line (see bSquareCrossesLine), so
-// the child would hand itself back unchanged and need not be asked.
-struct GreyNode::LineBox
-{
-    explicit LineBox(const line& s)
-    {
-        static const double s_margin = dClearMargin(sharedComparer());
-        // Beyond the clear margin by far more than rounding.
-        const double pad = 2.0 * s_margin;
-        x1 = std::min(s.stP1.x, s.stP2.x) - pad;
-        x2 = std::max(s.stP1.x, s.stP2.x) + pad;
-        y1 = std::min(s.stP1.y, s.stP2.y) - pad;
-        y2 = std::max(s.stP1.y, s.stP2.y) + pad;
-    }
-
-    bool apartFrom(const xy& sw, double w) const { return x2 < sw.x || x1 > sw.x + w || y2 < sw.y || y1 > sw.y + w; }
-
-    double x1, y1, x2, y2;
-};
-
-GreyNode::GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
-{
-    static_assert(WhiteNodeType == 0, "a new grey node's quadrant kinds start at zero");
-}
-
 GreyNode::~GreyNode()
 {
     Directory::vForgetGrey(this);
@@ -860,37 +834,55 @@ NonWhiteNode* GreyNode::leafAt(const xy& p)
     return n != nullptr ? n : this;
 }
 
-Node* GreyNode::insertLine(LineInfo* ln)
+unsigned GreyNode::reachedQuadrants(const LineProbe& probe) const
 {
-    return insertLineBelow(ln, LineBox(ln->m_line));
+    // A quadrant is reached where both its column and its row are; the same sums as childSouthWest.
+    const double h = m_width / 2.0;
+    const double mx = m_southWest.x + h, my = m_southWest.y + h;
+    const unsigned east = probe.apartAlongX(mx, mx + h) ? 0u : 5u;
+    const unsigned west = probe.apartAlongX(m_southWest.x, mx) ? 0u : 10u;
+    const unsigned north = probe.apartAlongY(my, my + h) ? 0u : 3u;
+    const unsigned south = probe.apartAlongY(m_southWest.y, my) ? 0u : 12u;
+    return (east | west) & (north | south);
 }
 
-Node* GreyNode::insertLineBelow(LineInfo* ln, const LineBox& box)
+Node* GreyNode::insertLine(LineInfo* ln)
 {
-    if (!crossesNearLine(ln->m_line))
+    return insertLineBelow(ln, LineProbe(ln->m_line));
+}
+
+Node* GreyNode::insertLineBelow(LineInfo* ln, const LineProbe& probe)
+{
+    // The squares on the way to an end hold it.
+    if (!probe.holdsEnd(m_southWest, m_width) && !probe.crosses(m_southWest, m_width))
         return this;
     const double h = m_width / 2.0;
+    const double mx = m_southWest.x + h, my = m_southWest.y + h;
     bool changed = false;
-    for (int i = 0; i < 4; ++i)
+    for (unsigned ask = reachedQuadrants(probe); ask != 0; ask &= ask - 1)
     {
-        const xy sw = childSouthWest(i);
-        if (box.apartFrom(sw, h))
-            continue;
+        const int i = __builtin_ctz(ask);
         Node* c = m_children[i].get();
         Node* r;
         switch (childType(i))
         {
         case WhiteNodeType:
+        {
+            // Many empty quadrants an insertion passes miss the line: asked here, with no call.
+            const xy sw = quadrantCorner(m_southWest, mx, my, i);
+            if (!probe.crosses(sw, h))
+                continue;
             r = WhiteNode::instance()->insertLine(sw, h, ln);
             break;
+        }
         case GreyNodeType:
-            r = static_cast<GreyNode*>(c)->insertLineBelow(ln, box);
+            r = static_cast<GreyNode*>(c)->insertLineBelow(ln, probe);
             break;
         case BlackNodeType:
-            r = static_cast<BlackNode*>(c)->BlackNode::insertLine(ln);
+            r = static_cast<BlackNode*>(c)->BlackNode::insertLine(ln, probe);
             break;
         default:
-            r = static_cast<DarkNode*>(c)->DarkNode::insertLine(ln);
+            r = static_cast<DarkNode*>(c)->DarkNode::insertLine(ln, probe);
             break;
         }
         // Most children hand themselves back: no slot to rewrite.
@@ -922,13 +914,13 @@ void GreyNode::fillEmpty(int index, NonWhiteNode* node)
 
 void GreyNode::fetchLineWays(const LineInfo* ln) const
 {
-    const LineBox box(ln->m_line);
+    const LineProbe probe(ln->m_line);
     // The crossed leaves and squares beside a way: the removal enters them from g.
-    const auto fetchBeside = [&box](const GreyNode* g, const Node* way)
+    const auto fetchBeside = [&probe](const GreyNode* g, const Node* way)
     {
         const double h = g->width() / 2.0;
         for (int k = 0; k < 4; ++k)
-            if (g->childType(k) != WhiteNodeType && g->child(k) != way && !box.apartFrom(g->childSouthWest(k), h))
+            if (g->childType(k) != WhiteNodeType && g->child(k) != way && !probe.apartFrom(g->childSouthWest(k), h))
                 vPrefetchNode(g->child(k), g->childType(k));
     };
     // Each step moves one level down from here and one level up from the leaf, on both ends' ways;
@@ -971,24 +963,42 @@ void GreyNode::fetchLineWays(const LineInfo* ln) const
 
 Node* GreyNode::removeLine(const LineInfo* ln, bool dropOrphans)
 {
-    if (!crossesNearLine(ln->m_line))
+    return removeLineBelow(ln, LineProbe(ln->m_line), dropOrphans);
+}
+
+Node* GreyNode::removeLineBelow(const LineInfo* ln, const LineProbe& probe, bool dropOrphans)
+{
+    // Only a square the line crosses can hold it; entering one more changes nothing below.
+    if (!probe.mayCross(m_southWest, m_width))
         return this;
-    const double h = m_width / 2.0;
-    const LineBox box(ln->m_line);
-    bool enter[4];
+    // The occupied quadrants the line's box reaches, as bits by child index.
+    unsigned enter = reachedQuadrants(probe);
     for (int i = 0; i < 4; ++i)
+        if (childType(i) == WhiteNodeType)
+            enter &= ~(1u << i);
+    for (unsigned e = enter; e != 0; e &= e - 1)
     {
-        enter[i] = childType(i) != WhiteNodeType && !box.apartFrom(childSouthWest(i), h);
-        if (enter[i])
-            vPrefetchNode(m_children[i].get(), childType(i));
+        const int i = __builtin_ctz(e);
+        vPrefetchNode(m_children[i].get(), childType(i));
     }
     bool changed = false;
-    for (int i = 0; i < 4; ++i)
+    for (; enter != 0; enter &= enter - 1)
     {
-        if (!enter[i])
-            continue;
+        const int i = __builtin_ctz(enter);
         Node* c = m_children[i].get();
-        Node* r = asNonWhite(c)->removeLine(ln, dropOrphans);
+        Node* r;
+        switch (childType(i))
+        {
+        case GreyNodeType:
+            r = static_cast<GreyNode*>(c)->removeLineBelow(ln, probe, dropOrphans);
+            break;
+        case BlackNodeType:
+            r = static_cast<BlackNode*>(c)->BlackNode::removeLine(ln, dropOrphans);
+            break;
+        default:
+            r = static_cast<DarkNode*>(c)->DarkNode::removeLine(ln, dropOrphans);
+            break;
+        }
         if (r != c && setChild(i, r))
             changed = true;
     }

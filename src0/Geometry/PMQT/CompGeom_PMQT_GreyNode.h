@@ -12,7 +12,10 @@ namespace CompGeom::PMQT
 class GreyNode : public NonWhiteNode
 {
 public:
-    GreyNode(const xy& southWest, double width);
+    GreyNode(const xy& southWest, double width) : NonWhiteNode(southWest, width, GreyNodeType)
+    {
+        static_assert(WhiteNodeType == 0, "a new grey node's quadrant kinds start at zero");
+    }
     ~GreyNode() override;
     GreyNode(const GreyNode&) = delete;
     GreyNode& operator=(const GreyNode&) = delete;
@@ -116,10 +119,12 @@ public:
     Node* removeLine(const LineInfo* ln, bool dropOrphans) override;
 
 private:
-    // A line's filing below the node it starts at: the line's box is made once, and each child's
-    // kind, known from its slot, picks its code without a virtual call.
-    struct LineBox;
-    Node* insertLineBelow(LineInfo* ln, const LineBox& box);
+    // A line's filing and removal below the node they start at: the line's probe is made once, and
+    // each child's kind, known from its slot, picks its code without a virtual call.
+    Node* insertLineBelow(LineInfo* ln, const LineProbe& probe);
+    // The quadrants not apart from the line's box, as bits by child index.
+    unsigned reachedQuadrants(const LineProbe& probe) const;
+    Node* removeLineBelow(const LineInfo* ln, const LineProbe& probe, bool dropOrphans);
     bool nearestLeafWalk(const xy& p, double& bestDist2, NonWhiteNode*& best, const Node* except);
     bool mayBeNear(int i, const xy& p, double dist2) const;
     // The four occupants in child order, for the walks over all of them.

@@ -170,9 +170,6 @@ Node* WhiteNode::insertPoint(const xy& southWest, double width, BlackNode* node)
 
 Node* WhiteNode::insertLine(const xy& southWest, double width, LineInfo* ln)
 {
-    // Most empty quadrants an insertion passes miss the line: ask before making a leaf.
-    if (!NonWhiteNode::bSquareCrossesNearLine(southWest, width, ln->m_line))
-        return this;
     DarkNode* dark = new DarkNode(southWest, width);
     dark->passingLines().insert(ln);
     return dark;
@@ -184,23 +181,10 @@ void WhiteNode::printNode(std::ostream& os, const char* prefix, bool isChild, bo
     os << prefix << (isChild ? " +-" : "") << "WhiteNode: " << static_cast<const void*>(this) << std::endl;
 }
 
-NonWhiteNode::NonWhiteNode(const xy& southWest, double width, NodeType type)
-    : Node(type), m_southWest(southWest), m_width(width)
+void NonWhiteNode::vRefuseWidth(double width)
 {
-    const uint64_t serial = nextSerial();
-    // Far beyond what any run creates; checked as the serial orders every node set.
-    SV_ASSERT(serial < (uint64_t(1) << (64 - kSerialShift)));
-    m_bits |= serial << kSerialShift;
-    if (!(width > 0.0))
-    {
-        std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;
-        SV_ASSERT(m_width > 0.0);
-    }
-}
-
-NonWhiteNode::~NonWhiteNode()
-{
-    m_parent = nullptr;
+    std::cout << "May not construct a Non-white Node with a width of " << width << "." << std::endl;
+    SV_ASSERT(width > 0.0);
 }
 
 void NonWhiteNode::setLocation(const xy& southWest, double width)
@@ -422,6 +406,41 @@ bool NonWhiteNode::bSquareCrossesLine(const xy& southWest, double width, const l
 bool NonWhiteNode::bSquareCrossesNearLine(const xy& southWest, double width, const line& s)
 {
     return bLowerOpenSquareCrossesLine<true>(southWest, width, s);
+}
+
+LineProbe::LineProbe(const line& s) : m_s(s)
+{
+    static const double s_margin = dClearMargin(sharedComparer());
+    const double margin = s_margin;
+    m_dx = s.stP2.x - s.stP1.x;
+    m_dy = s.stP2.y - s.stP1.y;
+    // f(x, y) = dx (y - y1) - dy (x - x1): the north corners add dx w, the east ones -dy w.
+    m_lo = std::min(m_dx, 0.0) + std::min(-m_dy, 0.0);
+    m_hi = std::max(m_dx, 0.0) + std::max(-m_dy, 0.0);
+    const double len2 = m_dx * m_dx + m_dy * m_dy;
+    if (margin > 0.0 && len2 > 0.0)
+    {
+        m_clear = margin * std::sqrt(len2);
+        m_shrink = margin * (std::fabs(m_dx) + std::fabs(m_dy));
+    }
+    else
+    {
+        // Nothing is clear: every square goes to the tolerant test.
+        m_clear = HUGE_VAL;
+        m_shrink = HUGE_VAL;
+    }
+    const double x1 = std::min(s.stP1.x, s.stP2.x), x2 = std::max(s.stP1.x, s.stP2.x);
+    const double y1 = std::min(s.stP1.y, s.stP2.y), y2 = std::max(s.stP1.y, s.stP2.y);
+    // Beyond the clear margin by far more than rounding.
+    const double pad = 2.0 * margin;
+    m_bx1 = x1 - pad;
+    m_bx2 = x2 + pad;
+    m_by1 = y1 - pad;
+    m_by2 = y2 + pad;
+    m_sx1 = x1 + margin;
+    m_sx2 = x2 - margin;
+    m_sy1 = y1 + margin;
+    m_sy2 = y2 - margin;
 }
 
 void NonWhiteNode::printSquare(std::ostream& os) const

@@ -132,7 +132,8 @@ class WhiteNode final : public Node
 public:
     static WhiteNode* instance();
 
-    // Fills an empty quadrant of the given square; a line's walk has found the quadrant near it.
+    // Fills an empty quadrant of the given square: with the vertex, or with a dark leaf for a line
+    // whose walk has found the quadrant crossed.
     Node* insertPoint(const xy& southWest, double width, BlackNode* node);
     Node* insertLine(const xy& southWest, double width, LineInfo* ln);
 
@@ -195,8 +196,18 @@ inline WhiteNode* WhiteNode::instance()
 class NonWhiteNode : public Node
 {
 public:
-    NonWhiteNode(const xy& southWest, double width, NodeType type);
-    ~NonWhiteNode() override;
+    // Inline: nodes are made by the hundred per collector addition.
+    NonWhiteNode(const xy& southWest, double width, NodeType type)
+        : Node(type), m_southWest(southWest), m_width(width)
+    {
+        const uint64_t serial = nextSerial();
+        // Far beyond what any run creates; checked as the serial orders every node set.
+        SV_ASSERT(serial < (uint64_t(1) << (64 - kSerialShift)));
+        m_bits |= serial << kSerialShift;
+        if (!(width > 0.0))
+            vRefuseWidth(width);
+    }
+    ~NonWhiteNode() override { m_parent = nullptr; }
 
     // Nodes come and go by the hundred per collector addition.
     static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
@@ -242,6 +253,8 @@ public:
     static bool bSquareCrossesNearLine(const xy& southWest, double width, const line& s);
 
 protected:
+    // Reports a square of no width, which may not be made.
+    [[gnu::cold]] static void vRefuseWidth(double width);
     // The header shared by the printed forms: " for [{x, y}, {x + w, y + w}, w]".
     void printSquare(std::ostream& os) const;
 
@@ -249,6 +262,70 @@ protected:
     double m_width;
     GreyNode* m_parent = nullptr;
 };
+
+// A segment being filed into the tree or taken out of it, made ready once for all the squares its
+// walk asks about. Most of those squares are settled by where the segment's line runs past their
+// corners, with no division and no comparer call; the few it leaves open go to the tolerant test.
+class LineProbe
+{
+public:
+    explicit LineProbe(const line& s);
+
+    const line& segment() const { return m_s; }
+    // Apart from the segment's box grown by twice the clear margin: clearly missed.
+    bool apartFrom(const xy& sw, double w) const { return apartAlongX(sw.x, sw.x + w) || apartAlongY(sw.y, sw.y + w); }
+    // The same along one axis, for the columns and rows of a split square.
+    bool apartAlongX(double lo, double hi) const { return m_bx2 < lo || m_bx1 > hi; }
+    bool apartAlongY(double lo, double hi) const { return m_by2 < lo || m_by1 > hi; }
+    // -1: the line stays farther than the clear margin from the square on one side; 1: the
+    // segment meets the square shrunk by the margin; 0: neither is clear.
+    int iClear(const xy& sw, double w) const
+    {
+        // The line's cross product over the square runs from lo to hi (corner values).
+        const double f = m_dx * (sw.y - m_s.stP1.y) - m_dy * (sw.x - m_s.stP1.x);
+        const double lo = f + w * m_lo;
+        const double hi = f + w * m_hi;
+        if (lo > m_clear || hi < -m_clear)
+            return -1;
+        // A line through the shrunk square, and a box that reaches into it: the segment then meets
+        // it too, since only the stretch beyond an end can lie apart from the segment's box.
+        if (lo + m_shrink < 0.0 && hi - m_shrink > 0.0 && sw.x < m_sx2 && sw.x + w > m_sx1 && sw.y < m_sy2 &&
+            sw.y + w > m_sy1)
+            return 1;
+        return 0;
+    }
+    // An end inside the lower-open square: crossed. Walks ask this first of the squares on their
+    // way to an end.
+    bool holdsEnd(const xy& sw, double w) const
+    {
+        const auto in = [&](const xy& p) { return p.x > sw.x && p.x <= sw.x + w && p.y > sw.y && p.y <= sw.y + w; };
+        return in(m_s.stP1) || in(m_s.stP2);
+    }
+    // bSquareCrossesNearLine of the segment, for a square not apart from it.
+    bool crosses(const xy& sw, double w) const;
+    // False only for a square the segment clearly misses.
+    bool mayCross(const xy& sw, double w) const { return iClear(sw, w) >= 0; }
+
+private:
+    line m_s;
+    double m_dx, m_dy;
+    // Per unit of width: the least and the most a corner adds to the south-west one's product.
+    double m_lo, m_hi;
+    // The margin times the segment's length: a corner's product beyond it is clear of the line.
+    double m_clear;
+    // How much shrinking the square by the margin narrows the products' range at each end.
+    double m_shrink;
+    double m_bx1, m_by1, m_bx2, m_by2;
+    // The segment's box less the margin on each side: it meets a square where the box meets the
+    // square shrunk by the margin.
+    double m_sx1, m_sy1, m_sx2, m_sy2;
+};
+
+inline bool LineProbe::crosses(const xy& sw, double w) const
+{
+    const int c = iClear(sw, w);
+    return c == 0 ? NonWhiteNode::bSquareCrossesNearLine(sw, w, m_s) : c > 0;
+}
 
 // A node no slot holds: a new one on its way in, or one taken out for good. Its blocks go back to
 // the block pool through the node classes' own operator delete.

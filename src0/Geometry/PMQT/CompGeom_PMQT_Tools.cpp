@@ -21,13 +21,6 @@ const doubleComparer& sharedComparer()
     return defaultDoubleComparer();
 }
 
-uint64_t nextSerial()
-{
-    // Everything here runs on one thread (see the tree's callers).
-    static uint64_t s_next = 0;
-    return ++s_next;
-}
-
 bool Region::holds(const xy& p) const
 {
     return bContains(sharedComparer(), p, IntervalType::LowerOpen);

@@ -49,8 +49,13 @@ inline void vPrefetch(const void* p)
 const doubleComparer& sharedComparer();
 
 // Sets of nodes and lines are ordered by this number rather than by address, so that walks,
-// journals and results come out the same on every run.
-uint64_t nextSerial();
+// journals and results come out the same on every run. Inline: every node and line takes one.
+inline uint64_t nextSerial()
+{
+    // Everything here runs on one thread (see the tree's callers).
+    static uint64_t s_next = 0;
+    return ++s_next;
+}
 
 // The window of the region walks and collections. Unlike an empty bounding box it starts all zero.
 struct Region : CompGeom::Primitives::SBoundingBox
@@ -110,14 +115,14 @@ public:
     {
         if (p == nullptr)
             svAssertFail(Cmp::nullText(), __FILE__, __LINE__, __PRETTY_FUNCTION__);
-        const uint32_t n = size();
-        // Elements mostly arrive in creation order: try the end first.
-        if (n == 0 || less(begin()[n - 1], p))
-            return {insertAt(n, p), true};
-        const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
-        if (it != end() && !less(p, *it))
-            return {it, false};
-        return {insertAt(static_cast<uint32_t>(it - begin()), p), true};
+        // Most lists are empty when an element comes, a new leaf's first of all: no compare, no
+        // call.
+        if (m_words[0] == nullptr)
+        {
+            m_words[0] = p;
+            return {m_words, true};
+        }
+        return insertGeneral(p);
     }
     void insert(const CountedSet& other)
     {
@@ -258,6 +263,37 @@ private:
     static_assert(sizeof(Block) == sizeof(T*));
 
     static bool less(const T* a, const T* b) { return Cmp()(a, b); }
+
+    // Every insertion but the first into a set inside; kept out of line so that the callers take
+    // the first one's few instructions in place.
+    [[gnu::noinline]] std::pair<iterator, bool> insertGeneral(T* p)
+    {
+        // Inside, a second element needs one compare.
+        if (!bInBlock())
+        {
+            if (m_words[1] == nullptr)
+            {
+                if (less(m_words[0], p))
+                {
+                    m_words[1] = p;
+                    return {m_words + 1, true};
+                }
+                if (!less(p, m_words[0]))
+                    return {m_words, false};
+                m_words[1] = m_words[0];
+                m_words[0] = p;
+                return {m_words, true};
+            }
+        }
+        const uint32_t n = size();
+        // Elements mostly arrive in creation order: try the end first.
+        if (n == 0 || less(begin()[n - 1], p))
+            return {insertAt(n, p), true};
+        const auto it = std::lower_bound(begin(), end(), p, &CountedSet::less);
+        if (it != end() && !less(p, *it))
+            return {it, false};
+        return {insertAt(static_cast<uint32_t>(it - begin()), p), true};
+    }
 
     uint32_t iInsideSize() const
     {

@@ -29,10 +29,19 @@ TEST(PMQTCountedSet, KeepsItsOrderInsideAndInABlock)
         std::vector<LineInfo*> shuffled = firstOf(n);
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(static_cast<unsigned>(n)));
         LineInfoSet s;
+        // Each insertion hands back where the element is, new or already there.
         for (LineInfo* ln : shuffled)
-            EXPECT_TRUE(s.insert(ln).second);
+        {
+            const auto added = s.insert(ln);
+            EXPECT_TRUE(added.second);
+            EXPECT_EQ(*added.first, ln);
+        }
         for (LineInfo* ln : shuffled)
-            EXPECT_FALSE(s.insert(ln).second);
+        {
+            const auto found = s.insert(ln);
+            EXPECT_FALSE(found.second);
+            EXPECT_EQ(*found.first, ln);
+        }
         ASSERT_EQ(contents(s), firstOf(n));
 
         LineInfoSet copy(s);

@@ -154,6 +154,7 @@ TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
         Kinds
     };
     std::array<int, Kinds> crossedByKind{}, missedByKind{};
+    std::array<int, Kinds> probeCrossed{}, probeMissed{}, probeOpen{};
     for (int square = 0; square < 400; ++square)
     {
         const double w = std::ldexp(1.0, pick(24) - 18); // 2^-18 (about 4 um) to 32 m
@@ -258,6 +259,25 @@ TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
             ASSERT_EQ(d.crossesLine(s), expected);
             // The walks' form, which leaves out a test that only a square far off passes.
             ASSERT_EQ(d.crossesNearLine(s), expected);
+            // A line's walk: what its probe calls clear must be the box test's answer.
+            const LineProbe probe(s);
+            const int clear = probe.iClear(sw, w);
+            if (clear != 0)
+            {
+                ASSERT_EQ(clear > 0, expected) << std::setprecision(17) << "square " << sw.x << ", " << sw.y
+                                               << " width " << w << "; segment " << p.x << ", " << p.y << " - "
+                                               << q.x << ", " << q.y << " (kind " << kind << ")";
+            }
+            if (probe.apartFrom(sw, w))
+            {
+                ASSERT_FALSE(expected);
+            }
+            if (probe.holdsEnd(sw, w))
+            {
+                ASSERT_TRUE(expected);
+            }
+            ASSERT_EQ(probe.crosses(sw, w), expected);
+            (clear > 0 ? probeCrossed : clear < 0 ? probeMissed : probeOpen)[kind]++;
             (expected ? crossedByKind : missedByKind)[kind]++;
         }
     }
@@ -267,6 +287,14 @@ TEST(PMQTNode, SquareCrossingAgreesWithTheBoxTestOnDrawnSegments)
         EXPECT_GT(crossedByKind[k], 100) << "kind " << k;
         EXPECT_GT(missedByKind[k], 100) << "kind " << k;
     }
+    // The probe settles most segments, each way where they can go either way; the degenerate
+    // ones and those within a few tolerances of a corner go on to the tolerant test.
+    for (int k = 0; k < Degenerate; ++k)
+        EXPECT_GT(probeCrossed[k], 100) << "kind " << k;
+    for (const Kind k : {Plain, PassNearCorner, AxisParallel, Short})
+        EXPECT_GT(probeMissed[k], 100) << "kind " << k;
+    EXPECT_GT(probeOpen[PassNearCorner] + probeOpen[CutCorner], 1000);
+    EXPECT_EQ(probeCrossed[Degenerate] + probeMissed[Degenerate], 0);
 }
 
 TEST(PMQTNode, CoalesceByChildWeights)

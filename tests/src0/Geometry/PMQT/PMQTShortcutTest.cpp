@@ -161,6 +161,38 @@ TEST(PMQTShortcut, GivenBackBlocksAreTakenBeforeNewOnes)
     for (void* p : again)
         BlockPool::release(p, kSize);
 }
+
+// A thread that only frees keeps the blocks in its own lists, short of a full one: its end must
+// give them back as well, or they are lost to every thread.
+TEST(PMQTShortcut, BlocksFreedByAThreadThatTookNoneAreTakenAgain)
+{
+    // A size class the tree's records do not use, so that no other list of it is waiting.
+    constexpr std::size_t kSize = 240;
+    const std::size_t n = BlockPoolDetail::kKeep / 2;
+    std::vector<void*> made;
+    for (std::size_t i = 0; i < n; ++i)
+        made.push_back(BlockPool::allocate(kSize));
+    std::thread freer(
+        [&made]
+        {
+            for (void* p : made)
+                BlockPool::release(p, kSize);
+        });
+    freer.join();
+    const std::size_t taken = BlockPool::bytesTaken();
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < n; ++i)
+        again.push_back(BlockPool::allocate(kSize));
+    EXPECT_EQ(BlockPool::bytesTaken(), taken);
+    // Past what is left of this thread's own stretch, they are the blocks the other one freed.
+    std::sort(made.begin(), made.end());
+    std::size_t reused = 0;
+    for (void* p : again)
+        reused += std::binary_search(made.begin(), made.end(), p) ? 1 : 0;
+    EXPECT_GT(reused, n / 2);
+    for (void* p : again)
+        BlockPool::release(p, kSize);
+}
 #endif
 
 // Nodes and lines made on one thread may be freed on another, and a thread that ends hands its
