@@ -284,6 +284,25 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
     return !clearedAll;
 }
 
+// The box of s grown by the margin and a pad for rounding, and how far from the line through s a
+// square may lie, in the units of the cross product with s's direction.
+struct AlongBand
+{
+    AlongBand() = default;
+    AlongBand(const line& s, double margin)
+    {
+        const double pad = margin + 1e-5;
+        x1 = std::min(s.stP1.x, s.stP2.x) - pad;
+        x2 = std::max(s.stP1.x, s.stP2.x) + pad;
+        y1 = std::min(s.stP1.y, s.stP2.y) - pad;
+        y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+        dx = s.stP2.x - s.stP1.x;
+        dy = s.stP2.y - s.stP1.y;
+        reach = pad * std::sqrt(dx * dx + dy * dy);
+    }
+    double x1, x2, y1, y2, dx, dy, reach;
+};
+
 // Whether the walk along s, over the leaves a hit can lie in, meets a vertex or a line the tests
 // call a hit. margin > 0: the leaves within it of s, with room for the rounding of the quadrants'
 // squares; a leaf is passed when its square is apart from the box of s or wholly on one side of
@@ -295,18 +314,15 @@ bool bAnyHitAlong(const Tree& tree, double margin, const line& s, const BlackNod
     const Node* root = tree.root();
     if (root == nullptr || root->nodeType() == WhiteNodeType)
         return false;
-    const double pad = margin + 1e-5;
-    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
-    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
-    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
-    const double reach = pad * std::sqrt(dx * dx + dy * dy);
+    const AlongBand b(s, margin);
     const auto near = [&](const xy& sw, double w)
     {
-        if (sw.x > x2 || sw.x + w < x1 || sw.y > y2 || sw.y + w < y1)
+        if (sw.x > b.x2 || sw.x + w < b.x1 || sw.y > b.y2 || sw.y + w < b.y1)
             return false;
-        return bSquareWithinReach(sw, w, s.stP1, dx, dy, reach);
+        return bSquareWithinReach(sw, w, s.stP1, b.dx, b.dy, b.reach);
     };
-    return bAnyHitNear(root, end, x1, x2, y1, y2, near, vertexHit, lineHit, filterOnly ? tree.lineCount() : 0);
+    return bAnyHitNear(root, end, b.x1, b.x2, b.y1, b.y2, near, vertexHit, lineHit,
+                       filterOnly ? tree.lineCount() : 0);
 }
 } // namespace
 
@@ -332,24 +348,17 @@ bool bMayMeetAlongAny(const Tree& tree, const doubleComparer& cmp, const line* s
         return false;
     // Each segment's reach as bAnyHitAlong works it out, its part of the clear side test, and the
     // box of them all. Only the first count are set and read.
-    struct Reach
+    struct Reach : AlongBand
     {
-        double x1, x2, y1, y2, dx, dy, reach, absO, sumD;
+        double absO, sumD;
     };
     std::array<Reach, kMaxSegmentsAlong> reaches;
-    const double pad = margin + 1e-5;
     double bx1 = 0.0, bx2 = 0.0, by1 = 0.0, by2 = 0.0;
     for (std::size_t i = 0; i < count; ++i)
     {
         const line& s = segments[i];
         Reach& r = reaches[i];
-        r.x1 = std::min(s.stP1.x, s.stP2.x) - pad;
-        r.x2 = std::max(s.stP1.x, s.stP2.x) + pad;
-        r.y1 = std::min(s.stP1.y, s.stP2.y) - pad;
-        r.y2 = std::max(s.stP1.y, s.stP2.y) + pad;
-        r.dx = s.stP2.x - s.stP1.x;
-        r.dy = s.stP2.y - s.stP1.y;
-        r.reach = pad * std::sqrt(r.dx * r.dx + r.dy * r.dy);
+        static_cast<AlongBand&>(r) = AlongBand(s, margin);
         r.absO = std::fabs(s.stP1.x) + std::fabs(s.stP1.y);
         r.sumD = std::fabs(r.dx) + std::fabs(r.dy);
         bx1 = i == 0 ? r.x1 : std::min(bx1, r.x1);
@@ -426,12 +435,10 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
     // merge that asks this at every fix: the two skipped lines, which run along s through most of
     // the leaves, are passed before the list of lines cleared lately is searched, and a grey node's
     // quadrants share the sums of their edges.
-    const double pad = margin + 1e-5;
-    const double x1 = std::min(s.stP1.x, s.stP2.x) - pad, x2 = std::max(s.stP1.x, s.stP2.x) + pad;
-    const double y1 = std::min(s.stP1.y, s.stP2.y) - pad, y2 = std::max(s.stP1.y, s.stP2.y) + pad;
+    const AlongBand band(s, margin);
+    const double x1 = band.x1, x2 = band.x2, y1 = band.y1, y2 = band.y2;
+    const double dx = band.dx, dy = band.dy, reach = band.reach;
     const xy& o = s.stP1;
-    const double dx = s.stP2.x - s.stP1.x, dy = s.stP2.y - s.stP1.y;
-    const double reach = pad * std::sqrt(dx * dx + dy * dy);
     const auto* top = static_cast<const NonWhiteNode*>(root);
     for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
     {
