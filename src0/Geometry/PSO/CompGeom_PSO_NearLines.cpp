@@ -231,6 +231,19 @@ bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
 // With treeLines (the tree's line count; 0: never) a small tree whose lines all hang together with
 // end's is not walked: each of its lines and vertices is tested instead. Those hold every one the
 // walk tests, so the answer is true at least where the walk's is; for the filters only.
+// The lowest node above end whose square holds the box strictly inside, else the root: a walk
+// over the box starts there.
+const NonWhiteNode* pLowestHolding(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2)
+{
+    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
+    {
+        const xy& sw = n->southWest();
+        if (sw.x < x1 && sw.x + n->width() > x2 && sw.y < y1 && sw.y + n->width() > y2)
+            return n;
+    }
+    return static_cast<const NonWhiteNode*>(root);
+}
+
 template <class Near, class VertexHit, class LineHit>
 bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2, const Near& near,
                  const VertexHit& vertexHit, const LineHit& lineHit, unsigned treeLines = 0)
@@ -245,16 +258,7 @@ bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, d
                 return true;
         return false;
     }
-    const auto* top = static_cast<const NonWhiteNode*>(root);
-    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
-    {
-        const xy& sw = n->southWest();
-        if (sw.x < x1 && sw.x + n->width() > x2 && sw.y < y1 && sw.y + n->width() > y2)
-        {
-            top = n;
-            break;
-        }
-    }
+    const NonWhiteNode* top = pLowestHolding(root, end, x1, x2, y1, y2);
     if (!near(top->southWest(), top->width()))
         return false;
     // A long line is filed in every leaf along it: the lines cleared lately are not tested again.
@@ -439,16 +443,7 @@ bool bOtherLineMeets(const Tree& tree, const doubleComparer& cmp, const line& s,
     const double x1 = band.x1, x2 = band.x2, y1 = band.y1, y2 = band.y2;
     const double dx = band.dx, dy = band.dy, reach = band.reach;
     const xy& o = s.stP1;
-    const auto* top = static_cast<const NonWhiteNode*>(root);
-    for (const NonWhiteNode* n = end; n != nullptr; n = n->parent())
-    {
-        const xy& sw = n->southWest();
-        if (sw.x < x1 && sw.x + n->width() > x2 && sw.y < y1 && sw.y + n->width() > y2)
-        {
-            top = n;
-            break;
-        }
-    }
+    const NonWhiteNode* top = pLowestHolding(root, end, x1, x2, y1, y2);
     {
         const xy& sw = top->southWest();
         const double w = top->width();
