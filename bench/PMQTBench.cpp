@@ -1,19 +1,22 @@
 // Spatial index of the coverage geometry: segment insertion, removal and nearest-segment queries
-// at 10^3, 10^4 and 10^5 segments. Per-operation cost is items_per_second; it should fall no faster
-// than logarithmically as the tree grows. Each case is fitted to the logarithmic model (N lg N for
-// the n insertions of one iteration, lg N for one removal or query) and its RMS line says how well
-// that model holds. thread_us_per_op is this thread's processor time per operation and
-// wall_us_per_op the wall time beside it; read the first, as the machine may be shared.
+// at 10^3, 10^4 and 10^5 segments, beside Boost.Geometry's R*-tree (filled one segment at a time)
+// and, for the queries, GEOS's STR tree, on the same segments, victims and query points. Each size
+// is timed for every index before the next size. thread_us_per_op is this thread's processor time
+// per operation and wall_us_per_op the wall time beside it; read the first, as the machine may be
+// shared. At the end a table gives per operation each index's time at every size, its growth from
+// 10^3 to 10^5 beside the logarithmic model's 1.67, and the quadtree's time over each peer's.
 // Nearest-segment queries come two ways: scattered over the whole field (every query starts cold:
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
-// path, as section control asks them while the vehicle moves. lines_per_query counts the segments
-// each query examined.
-// Insert also prints the bytes the tree's records take per segment (before the heap's own overhead)
-// and the mean depth of a leaf: a walk's memory misses follow both. grid_depth is the depth of the
-// cells of the grid point descents start from (0: the tree is too small to keep one).
+// path, as section control asks them while the vehicle moves; every index's first answers are
+// checked against a scan of all segments. lines_per_query counts the segments the quadtree's
+// search examined.
+// The quadtree's insertion also prints the bytes its records take per segment (before the heap's
+// own overhead) and the mean depth of a leaf: a walk's memory misses follow both. grid_depth is the
+// depth of the cells of the grid point descents start from (0: the tree is too small to keep one).
 // UnionJob/ha runs the coverage union of the synthetic job (bench/FieldJob.h) on the tree, as the
 // console's applied level 0 does, and prints after each tenth the line count, the area and a hash
 // of the sorted lines: a change to the tree must leave all three as they were.
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_GreyNode.h"
 #include "Geometry/PMQT/CompGeom_PMQT_LineInfo.h"
@@ -25,6 +28,9 @@
 #include "FieldJob.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <geos_c.h>
 
 #include <algorithm>
 #include <array>
@@ -35,13 +41,20 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace CompGeom::PMQT;
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
 
 namespace
 {
@@ -61,6 +74,12 @@ std::vector<line> segments(int n)
         out.emplace_back(a, xy(a.x + step(rng), a.y + step(rng)));
     }
     return out;
+}
+
+double dDistanceTo(const line& l, const xy& p)
+{
+    xy foot;
+    return CompGeom::Primitives::dNearestPointDistance(l, p, foot);
 }
 
 // Counts the segments a nearest-segment search looks at.
@@ -139,6 +158,7 @@ public:
         m_cpu += BenchSupport::dThreadMicros() - m_cpu0;
         m_wall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_wall0).count();
     }
+    double cpu() const { return m_cpu; }
     void report(benchmark::State& state, double ops) const
     {
         if (ops <= 0.0)
@@ -154,50 +174,202 @@ private:
     double m_wall = 0.0;
 };
 
-void BM_Insert(benchmark::State& state)
+// The indexes timed side by side on the same segments, victims and query points. Each files
+// segment k of the list and returns a handle to it, takes a segment out by its handle, and names
+// the segment nearest a point; a query's answer is checked against the others' by its distance.
+class QuadtreeIndex
+{
+public:
+    using Handle = LineInfo*;
+    static constexpr const char* kName = "quadtree";
+
+    explicit QuadtreeIndex(const std::vector<line>& lines) : m_lines(lines) {}
+    Handle insert(std::size_t k) { return m_tree.tryInsertLine(sharedComparer(), m_lines[k]); }
+    static bool bHeld(Handle h) { return h != nullptr; }
+    void remove(Handle h) { m_tree.removeLine(h, true); }
+    void clear() { m_tree.clear(); }
+    // The distance to the nearest segment, or a negative number for none.
+    double nearest(const xy& p) const
+    {
+        const LineInfo* ln = m_tree.nearestLineTo(p);
+        if (ln == nullptr)
+            return -1.0;
+        return dDistanceTo(ln->m_line, p);
+    }
+    Tree& tree() { return m_tree; }
+
+private:
+    const std::vector<line>& m_lines;
+    Tree m_tree;
+};
+
+// Boost.Geometry's R*-tree of segments, filled one at a time as coverage grows (not packed at
+// once). It hands out no handles: a removal names its value, and the tree finds it by its box.
+class BoostRtreeIndex
+{
+public:
+    using Point = bg::model::point<double, 2, bg::cs::cartesian>;
+    using Segment = bg::model::segment<Point>;
+    using Handle = std::pair<Segment, std::uint32_t>;
+    static constexpr const char* kName = "boost_rtree";
+
+    explicit BoostRtreeIndex(const std::vector<line>& lines) : m_lines(lines) {}
+    Handle insert(std::size_t k)
+    {
+        const line& l = m_lines[k];
+        Handle v(Segment(Point(l.stP1.x, l.stP1.y), Point(l.stP2.x, l.stP2.y)), static_cast<std::uint32_t>(k));
+        m_tree.insert(v);
+        return v;
+    }
+    static bool bHeld(const Handle&) { return true; }
+    void remove(const Handle& h) { m_tree.remove(h); }
+    void clear() { m_tree.clear(); }
+    double nearest(const xy& p) const
+    {
+        Handle found;
+        if (m_tree.query(bgi::nearest(Point(p.x, p.y), 1), &found) == 0)
+            return -1.0;
+        return dDistanceTo(m_lines[found.second], p);
+    }
+
+private:
+    const std::vector<line>& m_lines;
+    bgi::rtree<Handle, bgi::rstar<16>> m_tree;
+};
+
+// GEOS's STR tree: built once on its first query and fixed from then on, so it answers the
+// nearest-segment queries only. Its nearest search takes the distance from a callback, here the
+// exact distance from the query point to the segment.
+class GeosStrtreeIndex
+{
+public:
+    static constexpr const char* kName = "geos_strtree";
+
+    explicit GeosStrtreeIndex(const std::vector<line>& lines)
+        : m_lines(lines), m_context(GEOS_init_r()), m_tree(GEOSSTRtree_create_r(m_context, 10))
+    {
+        m_boxes.reserve(lines.size());
+        for (const line& l : lines)
+        {
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_context, 2, 2);
+            GEOSCoordSeq_setXY_r(m_context, seq, 0, l.stP1.x, l.stP1.y);
+            GEOSCoordSeq_setXY_r(m_context, seq, 1, l.stP2.x, l.stP2.y);
+            m_boxes.push_back(GEOSGeom_createLineString_r(m_context, seq));
+            GEOSSTRtree_insert_r(m_context, m_tree, m_boxes.back(), const_cast<line*>(&l));
+        }
+    }
+    ~GeosStrtreeIndex()
+    {
+        GEOSSTRtree_destroy_r(m_context, m_tree);
+        for (GEOSGeometry* g : m_boxes)
+            GEOSGeom_destroy_r(m_context, g);
+        for (GEOSGeometry* g : m_queryBoxes)
+            GEOSGeom_destroy_r(m_context, g);
+        GEOS_finish_r(m_context);
+    }
+    GeosStrtreeIndex(const GeosStrtreeIndex&) = delete;
+    GeosStrtreeIndex& operator=(const GeosStrtreeIndex&) = delete;
+
+    // GEOS asks for the query as a geometry: the points are made before the timing starts.
+    void setQueries(const std::vector<xy>& queries)
+    {
+        for (const xy& q : queries)
+            m_queryBoxes.push_back(GEOSGeom_createPointFromXY_r(m_context, q.x, q.y));
+        m_queries = &queries;
+    }
+    double nearest(std::size_t i) const
+    {
+        const xy& p = (*m_queries)[i];
+        const void* found = GEOSSTRtree_nearest_generic_r(m_context, m_tree, &p, m_queryBoxes[i], &GeosStrtreeIndex::distance,
+                                                          const_cast<GeosStrtreeIndex*>(this));
+        if (found == nullptr)
+            return -1.0;
+        return dDistanceTo(*static_cast<const line*>(found), p);
+    }
+
+private:
+    bool bIsLine(const void* item) const
+    {
+        const auto* l = static_cast<const line*>(item);
+        return !m_lines.empty() && std::less_equal<const line*>()(m_lines.data(), l) &&
+               std::less<const line*>()(l, m_lines.data() + m_lines.size());
+    }
+    // Called with the query point and a segment in either order.
+    static int distance(const void* a, const void* b, double* out, void* self)
+    {
+        const auto* me = static_cast<const GeosStrtreeIndex*>(self);
+        if (!me->bIsLine(a))
+            std::swap(a, b);
+        *out = dDistanceTo(*static_cast<const line*>(a), *static_cast<const xy*>(b));
+        return 1;
+    }
+
+    const std::vector<line>& m_lines;
+    GEOSContextHandle_t m_context;
+    GEOSSTRtree* m_tree;
+    std::vector<GEOSGeometry*> m_boxes;
+    std::vector<GEOSGeometry*> m_queryBoxes;
+    const std::vector<xy>* m_queries = nullptr;
+};
+
+// Thread microseconds per operation by benchmark, index and size, printed as one table at the end.
+std::map<std::string, std::map<std::string, std::map<std::int64_t, double>>> g_perOp;
+
+void note(const benchmark::State& state, const char* bench, const char* index, double us, double ops)
+{
+    if (ops > 0.0)
+        g_perOp[bench][index][state.range(0)] = us / ops;
+}
+
+template <class Index> void BM_Insert(benchmark::State& state)
 {
     const auto lines = segments(static_cast<int>(state.range(0)));
     OpClock clock;
+    Index index(lines);
     for (auto _ : state)
     {
         clock.start();
-        Tree t;
-        fill(t, lines);
-        benchmark::DoNotOptimize(t.lineCount());
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            benchmark::DoNotOptimize(index.insert(k));
         clock.stop();
         state.PauseTiming();
-        t.clear();
+        index.clear();
         state.ResumeTiming();
     }
-    clock.report(state, static_cast<double>(state.iterations() * state.range(0)));
+    const double ops = static_cast<double>(state.iterations() * state.range(0));
+    clock.report(state, ops);
+    note(state, "insert", Index::kName, clock.cpu(), ops);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetComplexityN(state.range(0));
     state.counters["segments"] = static_cast<double>(state.range(0));
-    Tree t;
-    fill(t, lines);
-    Footprint f;
-    f.walk(t.root(), 0);
-    state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
-    state.counters["leaf_depth"] = f.leafDepths / f.leaves;
-    state.counters["grid_depth"] = t.pointDirectoryDepth();
+    if constexpr (std::is_same_v<Index, QuadtreeIndex>)
+    {
+        Tree t;
+        fill(t, lines);
+        Footprint f;
+        f.walk(t.root(), 0);
+        state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
+        state.counters["leaf_depth"] = f.leafDepths / f.leaves;
+        state.counters["grid_depth"] = t.pointDirectoryDepth();
+    }
 }
 
 // One removal from a tree of N segments: each iteration takes a batch of segments out of the full
 // tree (with their end points, as the collector does) and, untimed, puts them back, so every
-// removal meets a tree of N - batch to N segments. choose(records, batch) names the batch. The
-// victims are taken by the records their insertion returned, not looked up: a lookup would bring
-// each victim's path into the cache just before its timed removal.
+// removal meets a tree of N - batch to N segments. choose(batch) names the batch. The victims are
+// taken by the handles their filing returned, not looked up: a lookup would bring each victim's
+// path into the cache just before its timed removal.
 constexpr std::size_t kRemovalBatch = 64;
 
-template <class Choose> void timeRemovals(benchmark::State& state, const std::vector<line>& lines, Choose choose)
+template <class Index, class Choose>
+void timeRemovals(benchmark::State& state, const char* bench, const std::vector<line>& lines, Choose choose)
 {
-    Tree t;
-    std::vector<LineInfo*> records;
-    records.reserve(lines.size());
-    for (const line& l : lines)
-        records.push_back(t.tryInsertLine(sharedComparer(), l));
+    Index index(lines);
+    std::vector<typename Index::Handle> handles;
+    handles.reserve(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        handles.push_back(index.insert(k));
     std::vector<std::size_t> batch;
-    std::vector<LineInfo*> victims;
+    std::vector<typename Index::Handle> victims;
     std::int64_t removed = 0;
     OpClock clock;
     for (auto _ : state)
@@ -205,51 +377,50 @@ template <class Choose> void timeRemovals(benchmark::State& state, const std::ve
         state.PauseTiming();
         batch.clear();
         victims.clear();
-        choose(records, batch);
+        choose(batch);
         for (const std::size_t k : batch)
-            if (records[k] != nullptr)
-                victims.push_back(records[k]);
+            if (Index::bHeld(handles[k]))
+                victims.push_back(handles[k]);
         state.ResumeTiming();
         clock.start();
-        for (LineInfo* ln : victims)
-            t.removeLine(ln, true);
+        for (const auto& v : victims)
+            index.remove(v);
         clock.stop();
         state.PauseTiming();
         for (const std::size_t k : batch)
-            records[k] = t.tryInsertLine(sharedComparer(), lines[k]);
+            handles[k] = index.insert(k);
         removed += static_cast<std::int64_t>(victims.size());
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(t.lineCount());
     clock.report(state, static_cast<double>(removed));
+    note(state, bench, Index::kName, clock.cpu(), static_cast<double>(removed));
     state.SetItemsProcessed(removed);
-    state.SetComplexityN(static_cast<std::int64_t>(lines.size()));
     state.counters["segments"] = static_cast<double>(lines.size());
 }
 
 // Victims scattered over the field.
-void BM_Remove(benchmark::State& state)
+template <class Index> void BM_Remove(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(13);
-    std::uniform_int_distribution<int> pick(0, n - 1);
-    timeRemovals(state, segments(n),
-                 [&](const std::vector<LineInfo*>& records, std::vector<std::size_t>& batch)
-                 {
-                     while (batch.size() < kRemovalBatch)
-                     {
-                         const auto k = static_cast<std::size_t>(pick(rng));
-                         if (records[k] != nullptr && std::find(batch.begin(), batch.end(), k) == batch.end())
-                             batch.push_back(k);
-                     }
-                 });
+    std::uniform_int_distribution<std::size_t> pick(0, static_cast<std::size_t>(n - 1));
+    timeRemovals<Index>(state, "remove", segments(n),
+                        [&](std::vector<std::size_t>& batch)
+                        {
+                            while (batch.size() < kRemovalBatch)
+                            {
+                                const std::size_t k = pick(rng);
+                                if (std::find(batch.begin(), batch.end(), k) == batch.end())
+                                    batch.push_back(k);
+                            }
+                        });
 }
 
 // Victims in the order a drive meets them: bands 20 m wide, driven back and forth, each batch the
 // next along the way, as the collector takes out the lines at its front and files new ones there.
-// Beside BM_Remove's scattered victims, this shows what of a removal's growth is the tree and what
-// is a cold cache.
-void BM_RemoveAlongPath(benchmark::State& state)
+// Beside the scattered victims, this shows what of a removal's growth is the tree and what is a
+// cold cache.
+template <class Index> void BM_RemoveAlongPath(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
@@ -266,16 +437,16 @@ void BM_RemoveAlongPath(benchmark::State& state)
                   return (ba % 2 == 0) ? lines[a].stP1.x < lines[b].stP1.x : lines[a].stP1.x > lines[b].stP1.x;
               });
     std::size_t next = 0;
-    timeRemovals(state, lines,
-                 [&](const std::vector<LineInfo*>&, std::vector<std::size_t>& batch)
-                 {
-                     for (std::size_t i = 0; i < kRemovalBatch; ++i)
-                         batch.push_back(drive[(next + i) % drive.size()]);
-                     next = (next + kRemovalBatch) % drive.size();
-                 });
+    timeRemovals<Index>(state, "remove_along_path", lines,
+                        [&](std::vector<std::size_t>& batch)
+                        {
+                            for (std::size_t i = 0; i < kRemovalBatch; ++i)
+                                batch.push_back(drive[(next + i) % drive.size()]);
+                            next = (next + kRemovalBatch) % drive.size();
+                        });
 }
 
-// Mean segments examined per query over the given points.
+// Mean segments the quadtree's search examined per query over the given points.
 double linesPerQuery(const Tree& t, const std::vector<xy>& queries)
 {
     CountingMatcher count;
@@ -284,57 +455,123 @@ double linesPerQuery(const Tree& t, const std::vector<xy>& queries)
     return static_cast<double>(count.m_count) / static_cast<double>(queries.size());
 }
 
-void BM_NearestLine(benchmark::State& state)
+constexpr std::size_t kQueries = 4096;
+
+std::vector<xy> scatteredQueries(int n)
 {
-    const int n = static_cast<int>(state.range(0));
-    const auto lines = segments(n);
-    Tree t;
-    fill(t, lines);
     const double side = 20.0 * std::sqrt(static_cast<double>(n));
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> pos(0.0, side);
     std::vector<xy> queries;
-    for (int i = 0; i < 4096; ++i)
+    for (std::size_t i = 0; i < kQueries; ++i)
         queries.emplace_back(500000.0 + pos(rng), 5000000.0 + pos(rng));
-    size_t i = 0;
-    OpClock clock;
-    clock.start();
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
-    }
-    clock.stop();
-    clock.report(state, static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations());
-    state.SetComplexityN(n);
-    state.counters["segments"] = static_cast<double>(n);
-    state.counters["lines_per_query"] = linesPerQuery(t, queries);
+    return queries;
 }
 
 // Queries 0.3 m apart along a gently wandering path across the field, as fixes come at 10 Hz.
-void BM_NearestLineAlongPath(benchmark::State& state)
+std::vector<xy> pathQueries(int n)
+{
+    const double side = 20.0 * std::sqrt(static_cast<double>(n));
+    std::vector<xy> queries;
+    for (std::size_t i = 0; i < kQueries; ++i)
+        queries.emplace_back(500000.0 + std::fmod(0.3 * static_cast<double>(i), side),
+                             5000000.0 + side / 2 + 5.0 * std::sin(static_cast<double>(i) * 0.01));
+    return queries;
+}
+
+// The distance each query's answer lies at, from a plain scan of every segment: what every index
+// must give.
+std::vector<double> nearestByScan(const std::vector<line>& lines, const std::vector<xy>& queries, std::size_t count)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < count && i < queries.size(); ++i)
+    {
+        double best = DBL_MAX;
+        for (const line& l : lines)
+            best = std::min(best, dDistanceTo(l, queries[i]));
+        out.push_back(best);
+    }
+    return out;
+}
+
+template <class Index> void timeQueries(benchmark::State& state, const char* bench, const std::vector<xy>& queries)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
-    Tree t;
-    fill(t, lines);
-    const double side = 20.0 * std::sqrt(static_cast<double>(n));
-    std::vector<xy> queries;
-    for (int i = 0; i < 4096; ++i)
-        queries.emplace_back(500000.0 + std::fmod(0.3 * i, side), 5000000.0 + side / 2 + 5.0 * std::sin(i * 0.01));
-    size_t i = 0;
+    Index index(lines);
+    if constexpr (std::is_same_v<Index, GeosStrtreeIndex>)
+        index.setQueries(queries);
+    else
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            index.insert(k);
+    const auto ask = [&](std::size_t i)
+    {
+        if constexpr (std::is_same_v<Index, GeosStrtreeIndex>)
+            return index.nearest(i);
+        else
+            return index.nearest(queries[i]);
+    };
+    // Every index must name a segment at the scan's distance; the first query also builds GEOS's tree.
+    const auto truth = nearestByScan(lines, queries, 64);
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        if (std::abs(ask(i) - truth[i]) > 1e-9)
+        {
+            state.SkipWithError("a nearest segment differs from the scan's");
+            return;
+        }
+    std::size_t i = 0;
     OpClock clock;
     clock.start();
     for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(t.nearestLineTo(queries[i++ & 4095]));
-    }
+        benchmark::DoNotOptimize(ask(i++ & (kQueries - 1)));
     clock.stop();
     clock.report(state, static_cast<double>(state.iterations()));
+    note(state, bench, Index::kName, clock.cpu(), static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
-    state.SetComplexityN(n);
     state.counters["segments"] = static_cast<double>(n);
-    state.counters["lines_per_query"] = linesPerQuery(t, queries);
+    if constexpr (std::is_same_v<Index, QuadtreeIndex>)
+        state.counters["lines_per_query"] = linesPerQuery(index.tree(), queries);
+}
+
+template <class Index> void BM_NearestLine(benchmark::State& state)
+{
+    timeQueries<Index>(state, "nearest", scatteredQueries(static_cast<int>(state.range(0))));
+}
+
+template <class Index> void BM_NearestLineAlongPath(benchmark::State& state)
+{
+    timeQueries<Index>(state, "nearest_along_path", pathQueries(static_cast<int>(state.range(0))));
+}
+
+// Per operation at each size, the growth from the smallest size to the largest beside the
+// logarithmic model's, and the quadtree's time over each peer's (below 1: the quadtree is faster).
+void printSummary()
+{
+    if (g_perOp.empty())
+        return;
+    std::printf("\nthread us per op; growth: largest size over smallest (lg N gives %.2f); "
+                "ratio: the quadtree's time over the peer's\n",
+                std::log(1e5) / std::log(1e3));
+    for (const auto& [bench, byIndex] : g_perOp)
+    {
+        const auto own = byIndex.find(QuadtreeIndex::kName);
+        for (const auto& [index, bySize] : byIndex)
+        {
+            std::printf("%-20s %-13s", bench.c_str(), index.c_str());
+            for (const auto& [size, us] : bySize)
+                std::printf("  %6lld: %6.3f", static_cast<long long>(size), us);
+            if (bySize.size() > 1)
+                std::printf("  growth %5.2f", bySize.rbegin()->second / bySize.begin()->second);
+            if (own != byIndex.end() && index != QuadtreeIndex::kName)
+            {
+                std::printf("  ratio");
+                for (const auto& [size, us] : bySize)
+                    if (const auto it = own->second.find(size); it != own->second.end())
+                        std::printf(" %5.2f", it->second / us);
+            }
+            std::printf("\n");
+        }
+    }
 }
 
 void BM_UnionJob(benchmark::State& state)
@@ -398,17 +635,54 @@ void BM_UnionJob(benchmark::State& state)
 
 } // namespace
 
-// Complexity fits the time per iteration: n operations for insertion (N lg N is logarithmic per
-// operation), a fixed batch for removal and one for the queries.
-BENCHMARK(BM_Insert)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_Remove)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
-BENCHMARK(BM_RemoveAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
-BENCHMARK(BM_NearestLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
-BENCHMARK(BM_NearestLineAlongPath)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oLogN);
-BENCHMARK(BM_UnionJob)->ArgName("ha")->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each size is timed for every index before the next size, so a change in the machine's load falls
+// on all of them alike.
+template <class Index>
+benchmark::internal::Benchmark* vRegister(const char* name, void (*fn)(benchmark::State&), std::int64_t size)
+{
+    return benchmark::RegisterBenchmark((std::string(name) + "/" + Index::kName).c_str(), fn)->Arg(size);
+}
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_Insert", &BM_Insert<QuadtreeIndex>, size)->Unit(benchmark::kMillisecond);
+        vRegister<BoostRtreeIndex>("BM_Insert", &BM_Insert<BoostRtreeIndex>, size)->Unit(benchmark::kMillisecond);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_Remove", &BM_Remove<QuadtreeIndex>, size);
+        vRegister<BoostRtreeIndex>("BM_Remove", &BM_Remove<BoostRtreeIndex>, size);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_RemoveAlongPath", &BM_RemoveAlongPath<QuadtreeIndex>, size);
+        vRegister<BoostRtreeIndex>("BM_RemoveAlongPath", &BM_RemoveAlongPath<BoostRtreeIndex>, size);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_NearestLine", &BM_NearestLine<QuadtreeIndex>, size);
+        vRegister<BoostRtreeIndex>("BM_NearestLine", &BM_NearestLine<BoostRtreeIndex>, size);
+        vRegister<GeosStrtreeIndex>("BM_NearestLine", &BM_NearestLine<GeosStrtreeIndex>, size);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_NearestLineAlongPath", &BM_NearestLineAlongPath<QuadtreeIndex>, size);
+        vRegister<BoostRtreeIndex>("BM_NearestLineAlongPath", &BM_NearestLineAlongPath<BoostRtreeIndex>, size);
+        vRegister<GeosStrtreeIndex>("BM_NearestLineAlongPath", &BM_NearestLineAlongPath<GeosStrtreeIndex>, size);
+    }
+    benchmark::RegisterBenchmark("BM_UnionJob", &BM_UnionJob)
+        ->ArgName("ha")
+        ->Arg(10)
+        ->Arg(100)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
