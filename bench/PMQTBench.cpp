@@ -9,7 +9,9 @@
 // the descent's memory misses grow with the tree though the segments examined do not) and along a
 // path, as section control asks them while the vehicle moves; every index's first answers are
 // checked against a scan of all segments. lines_per_query counts the segments the quadtree's
-// search examined.
+// search examined. Scattered removals and queries also run cold: the caches are flushed before
+// each small batch, so every size starts from memory as the console's trees do between fixes, and
+// the growth is the index's own, not the step from a tree the cache holds to one it cannot.
 // The quadtree's insertion also prints the bytes its records take per segment (before the heap's
 // own overhead) and the mean depth of a leaf: a walk's memory misses follow both. grid_depth is the
 // depth of the cells of the grid point descents start from (0: the tree is too small to keep one).
@@ -353,6 +355,23 @@ template <class Index> void BM_Insert(benchmark::State& state)
     }
 }
 
+// The cold cases read a buffer far larger than the caches (and than the address cache's reach)
+// before each batch, untimed: the console's per-fix work and drawing come between its uses of a
+// tree, so there even a small tree is met cold. Then a tree of 10^3 segments and one of 10^5 start
+// alike, and the growth between them is the tree's own.
+constexpr std::size_t kEvictBytes = std::size_t(64) << 20;
+constexpr std::size_t kColdBatch = 8;
+constexpr benchmark::IterationCount kColdBatches = 400;
+
+void vEvictCaches()
+{
+    static std::vector<std::uint64_t> buffer(kEvictBytes / sizeof(std::uint64_t), 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < buffer.size(); i += 64 / sizeof(std::uint64_t))
+        sum += buffer[i];
+    benchmark::DoNotOptimize(sum);
+}
+
 // One removal from a tree of N segments: each iteration takes a batch of segments out of the full
 // tree (with their end points, as the collector does) and, untimed, puts them back, so every
 // removal meets a tree of N - batch to N segments. choose(batch) names the batch. The victims are
@@ -361,7 +380,7 @@ template <class Index> void BM_Insert(benchmark::State& state)
 constexpr std::size_t kRemovalBatch = 64;
 
 template <class Index, class Choose>
-void timeRemovals(benchmark::State& state, const char* bench, const std::vector<line>& lines, Choose choose)
+void timeRemovals(benchmark::State& state, const char* bench, const std::vector<line>& lines, bool cold, Choose choose)
 {
     Index index(lines);
     std::vector<typename Index::Handle> handles;
@@ -377,10 +396,12 @@ void timeRemovals(benchmark::State& state, const char* bench, const std::vector<
         state.PauseTiming();
         batch.clear();
         victims.clear();
-        choose(batch);
+        choose(batch, cold ? kColdBatch : kRemovalBatch);
         for (const std::size_t k : batch)
             if (Index::bHeld(handles[k]))
                 victims.push_back(handles[k]);
+        if (cold)
+            vEvictCaches();
         state.ResumeTiming();
         clock.start();
         for (const auto& v : victims)
@@ -399,21 +420,31 @@ void timeRemovals(benchmark::State& state, const char* bench, const std::vector<
 }
 
 // Victims scattered over the field.
-template <class Index> void BM_Remove(benchmark::State& state)
+template <class Index> void timeScatteredRemovals(benchmark::State& state, const char* bench, bool cold)
 {
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(13);
     std::uniform_int_distribution<std::size_t> pick(0, static_cast<std::size_t>(n - 1));
-    timeRemovals<Index>(state, "remove", segments(n),
-                        [&](std::vector<std::size_t>& batch)
+    timeRemovals<Index>(state, bench, segments(n), cold,
+                        [&](std::vector<std::size_t>& batch, std::size_t size)
                         {
-                            while (batch.size() < kRemovalBatch)
+                            while (batch.size() < size)
                             {
                                 const std::size_t k = pick(rng);
                                 if (std::find(batch.begin(), batch.end(), k) == batch.end())
                                     batch.push_back(k);
                             }
                         });
+}
+
+template <class Index> void BM_Remove(benchmark::State& state)
+{
+    timeScatteredRemovals<Index>(state, "remove", false);
+}
+
+template <class Index> void BM_RemoveCold(benchmark::State& state)
+{
+    timeScatteredRemovals<Index>(state, "remove_cold", true);
 }
 
 // Victims in the order a drive meets them: bands 20 m wide, driven back and forth, each batch the
@@ -437,12 +468,12 @@ template <class Index> void BM_RemoveAlongPath(benchmark::State& state)
                   return (ba % 2 == 0) ? lines[a].stP1.x < lines[b].stP1.x : lines[a].stP1.x > lines[b].stP1.x;
               });
     std::size_t next = 0;
-    timeRemovals<Index>(state, "remove_along_path", lines,
-                        [&](std::vector<std::size_t>& batch)
+    timeRemovals<Index>(state, "remove_along_path", lines, false,
+                        [&](std::vector<std::size_t>& batch, std::size_t size)
                         {
-                            for (std::size_t i = 0; i < kRemovalBatch; ++i)
+                            for (std::size_t i = 0; i < size; ++i)
                                 batch.push_back(drive[(next + i) % drive.size()]);
-                            next = (next + kRemovalBatch) % drive.size();
+                            next = (next + size) % drive.size();
                         });
 }
 
@@ -494,7 +525,8 @@ std::vector<double> nearestByScan(const std::vector<line>& lines, const std::vec
     return out;
 }
 
-template <class Index> void timeQueries(benchmark::State& state, const char* bench, const std::vector<xy>& queries)
+template <class Index>
+void timeQueries(benchmark::State& state, const char* bench, const std::vector<xy>& queries, bool cold)
 {
     const int n = static_cast<int>(state.range(0));
     const auto lines = segments(n);
@@ -521,13 +553,30 @@ template <class Index> void timeQueries(benchmark::State& state, const char* ben
         }
     std::size_t i = 0;
     OpClock clock;
-    clock.start();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ask(i++ & (kQueries - 1)));
-    clock.stop();
-    clock.report(state, static_cast<double>(state.iterations()));
-    note(state, bench, Index::kName, clock.cpu(), static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations());
+    double asked = 0.0;
+    if (cold)
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            vEvictCaches();
+            state.ResumeTiming();
+            clock.start();
+            for (std::size_t k = 0; k < kColdBatch; ++k)
+                benchmark::DoNotOptimize(ask(i++ & (kQueries - 1)));
+            clock.stop();
+            asked += kColdBatch;
+        }
+    else
+    {
+        clock.start();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ask(i++ & (kQueries - 1)));
+        clock.stop();
+        asked = static_cast<double>(state.iterations());
+    }
+    clock.report(state, asked);
+    note(state, bench, Index::kName, clock.cpu(), asked);
+    state.SetItemsProcessed(static_cast<std::int64_t>(asked));
     state.counters["segments"] = static_cast<double>(n);
     if constexpr (std::is_same_v<Index, QuadtreeIndex>)
         state.counters["lines_per_query"] = linesPerQuery(index.tree(), queries);
@@ -535,12 +584,17 @@ template <class Index> void timeQueries(benchmark::State& state, const char* ben
 
 template <class Index> void BM_NearestLine(benchmark::State& state)
 {
-    timeQueries<Index>(state, "nearest", scatteredQueries(static_cast<int>(state.range(0))));
+    timeQueries<Index>(state, "nearest", scatteredQueries(static_cast<int>(state.range(0))), false);
+}
+
+template <class Index> void BM_NearestLineCold(benchmark::State& state)
+{
+    timeQueries<Index>(state, "nearest_cold", scatteredQueries(static_cast<int>(state.range(0))), true);
 }
 
 template <class Index> void BM_NearestLineAlongPath(benchmark::State& state)
 {
-    timeQueries<Index>(state, "nearest_along_path", pathQueries(static_cast<int>(state.range(0))));
+    timeQueries<Index>(state, "nearest_along_path", pathQueries(static_cast<int>(state.range(0))), false);
 }
 
 // Per operation at each size, the growth from the smallest size to the largest beside the
@@ -660,6 +714,11 @@ int main(int argc, char** argv)
     }
     for (const std::int64_t size : {1000, 10000, 100000})
     {
+        vRegister<QuadtreeIndex>("BM_RemoveCold", &BM_RemoveCold<QuadtreeIndex>, size)->Iterations(kColdBatches);
+        vRegister<BoostRtreeIndex>("BM_RemoveCold", &BM_RemoveCold<BoostRtreeIndex>, size)->Iterations(kColdBatches);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
         vRegister<QuadtreeIndex>("BM_RemoveAlongPath", &BM_RemoveAlongPath<QuadtreeIndex>, size);
         vRegister<BoostRtreeIndex>("BM_RemoveAlongPath", &BM_RemoveAlongPath<BoostRtreeIndex>, size);
     }
@@ -668,6 +727,12 @@ int main(int argc, char** argv)
         vRegister<QuadtreeIndex>("BM_NearestLine", &BM_NearestLine<QuadtreeIndex>, size);
         vRegister<BoostRtreeIndex>("BM_NearestLine", &BM_NearestLine<BoostRtreeIndex>, size);
         vRegister<GeosStrtreeIndex>("BM_NearestLine", &BM_NearestLine<GeosStrtreeIndex>, size);
+    }
+    for (const std::int64_t size : {1000, 10000, 100000})
+    {
+        vRegister<QuadtreeIndex>("BM_NearestLineCold", &BM_NearestLineCold<QuadtreeIndex>, size)->Iterations(kColdBatches);
+        vRegister<BoostRtreeIndex>("BM_NearestLineCold", &BM_NearestLineCold<BoostRtreeIndex>, size)->Iterations(kColdBatches);
+        vRegister<GeosStrtreeIndex>("BM_NearestLineCold", &BM_NearestLineCold<GeosStrtreeIndex>, size)->Iterations(kColdBatches);
     }
     for (const std::int64_t size : {1000, 10000, 100000})
     {
