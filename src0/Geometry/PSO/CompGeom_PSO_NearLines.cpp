@@ -224,13 +224,6 @@ bool bListSmallTree(const BlackNode* from, unsigned treeLines, SmallTree& out)
     return out.lineCount == treeLines;
 }
 
-// Whether a vertex or a line in the leaves near accepts is a hit, walking from the smallest square
-// round end that holds the box [x1, x2] x [y1, y2] strictly (the root when none does): the squares
-// nest, so every leaf a walk from the root would test lies below it. Most lines are short beside
-// the tree.
-// With treeLines (the tree's line count; 0: never) a small tree whose lines all hang together with
-// end's is not walked: each of its lines and vertices is tested instead. Those hold every one the
-// walk tests, so the answer is true at least where the walk's is; for the filters only.
 // The lowest node above end whose square holds the box strictly inside, else the root: a walk
 // over the box starts there.
 const NonWhiteNode* pLowestHolding(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2)
@@ -244,6 +237,13 @@ const NonWhiteNode* pLowestHolding(const Node* root, const BlackNode* end, doubl
     return static_cast<const NonWhiteNode*>(root);
 }
 
+// Whether a vertex or a line in the leaves near accepts is a hit, walking from the smallest square
+// round end that holds the box [x1, x2] x [y1, y2] strictly (the root when none does): the squares
+// nest, so every leaf a walk from the root would test lies below it. Most lines are short beside
+// the tree.
+// With treeLines (the tree's line count; 0: never) a small tree whose lines all hang together with
+// end's is not walked: each of its lines and vertices is tested instead. Those hold every one the
+// walk tests, so the answer is true at least where the walk's is; for the filters only.
 template <class Near, class VertexHit, class LineHit>
 bool bAnyHitNear(const Node* root, const BlackNode* end, double x1, double x2, double y1, double y2, const Near& near,
                  const VertexHit& vertexHit, const LineHit& lineHit, unsigned treeLines = 0)
