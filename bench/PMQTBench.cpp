@@ -96,12 +96,6 @@ public:
     mutable long m_count = 0;
 };
 
-void fill(Tree& t, const std::vector<line>& lines)
-{
-    for (const line& l : lines)
-        t.tryInsertLine(sharedComparer(), l);
-}
-
 // What the tree's records take: nodes by kind, line records and the blocks of line lists too long
 // to live in their leaf (counted at their size, not their capacity), and the mean depth of a leaf.
 struct Footprint
@@ -296,7 +290,7 @@ private:
         return !m_lines.empty() && std::less_equal<const line*>()(m_lines.data(), l) &&
                std::less<const line*>()(l, m_lines.data() + m_lines.size());
     }
-    // Called with the query point and a segment in either order.
+    // Called with the query point and a segment in either order; GEOS takes 0 as a failure.
     static int distance(const void* a, const void* b, double* out, void* self)
     {
         const auto* me = static_cast<const GeosStrtreeIndex*>(self);
@@ -345,13 +339,13 @@ template <class Index> void BM_Insert(benchmark::State& state)
     state.counters["segments"] = static_cast<double>(state.range(0));
     if constexpr (std::is_same_v<Index, QuadtreeIndex>)
     {
-        Tree t;
-        fill(t, lines);
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            index.insert(k);
         Footprint f;
-        f.walk(t.root(), 0);
+        f.walk(index.tree().root(), 0);
         state.counters["bytes_per_segment"] = f.bytes / static_cast<double>(state.range(0));
         state.counters["leaf_depth"] = f.leafDepths / f.leaves;
-        state.counters["grid_depth"] = t.pointDirectoryDepth();
+        state.counters["grid_depth"] = index.tree().pointDirectoryDepth();
     }
 }
 
@@ -374,7 +368,7 @@ void vEvictCaches()
 
 // One removal from a tree of N segments: each iteration takes a batch of segments out of the full
 // tree (with their end points, as the collector does) and, untimed, puts them back, so every
-// removal meets a tree of N - batch to N segments. choose(batch) names the batch. The victims are
+// removal meets a tree of N - batch to N segments. choose(batch, size) names the batch. The victims are
 // taken by the handles their filing returned, not looked up: a lookup would bring each victim's
 // path into the cache just before its timed removal.
 constexpr std::size_t kRemovalBatch = 64;
