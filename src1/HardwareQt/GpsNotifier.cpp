@@ -22,6 +22,8 @@ namespace
 {
 constexpr double MAX_AGE_S = 2.0;
 constexpr double SYNC_GGA_WAIT_S = 16.0;
+// A receiver sending without pause must not keep the event loop here.
+constexpr int MAX_READ_ROUNDS = 4;
 
 int g_iGpsFd = -1;
 
@@ -131,10 +133,21 @@ void GpsNotifier::handleNewData(int)
         return;
     }
     m_notifier.setEnabled(false);
+    // Any record read clears the device's "new sentence" readiness, so a fix that comes while the
+    // last one is handled is only seen by reading again: read until a round brings nothing new.
+    for (int round = 0; round < MAX_READ_ROUNDS && bTakeRecords(); ++round)
+    {
+    }
+    m_notifier.setEnabled(true);
+}
 
+bool GpsNotifier::bTakeRecords()
+{
+    bool bNew = false;
     SVFamily::GPS::SGGA gga{};
     if (SVFamily::GPS::bGetGga(gga) && !bSame(m_lastGga, gga.stArrival) && dAge(gga.stArrival) < MAX_AGE_S)
     {
+        bNew = true;
         m_lastGga = SVFamily::stToTimeval(gga.stArrival);
         const auto start = SvClock::now();
         emit newGga(gga);
@@ -149,16 +162,18 @@ void GpsNotifier::handleNewData(int)
     SVFamily::GPS::SVTG vtg{};
     if (SVFamily::GPS::bGetVelocity(vtg) && !bSame(m_lastVtg, vtg.stArrival) && dAge(vtg.stArrival) < MAX_AGE_S)
     {
+        bNew = true;
         m_lastVtg = SVFamily::stToTimeval(vtg.stArrival);
         emit newVtg(vtg);
     }
     SVFamily::GPS::SZDA zda{};
     if (SVFamily::GPS::bGetTime(zda) && !bSame(m_lastZda, zda.stArrival) && dAge(zda.stArrival) < MAX_AGE_S)
     {
+        bNew = true;
         m_lastZda = SVFamily::stToTimeval(zda.stArrival);
         emit newZda(zda);
     }
-    m_notifier.setEnabled(true);
+    return bNew;
 }
 
 void GpsNotifier::doPeriodicActions()

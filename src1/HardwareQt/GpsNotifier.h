@@ -90,6 +90,8 @@ private slots:
 private:
     void vLogClockChange(const char* source, const timeval& was);
     ISystemClockSetter& setter();
+    // Reads the three records and announces each new one; false when none was new.
+    bool bTakeRecords();
 
     QSocketNotifier m_notifier;
     timeval m_lastGga{};

@@ -190,6 +190,28 @@ TEST_F(GpsNotifierTest, ARepeatedRecordIsAnnouncedOnceAndAStaleOneNot)
     EXPECT_EQ(gga.count(), 1);
 }
 
+// Reading a record clears the device's readiness: a fix that comes while the last one is handled
+// must still be announced, not wait for the fix after it.
+TEST_F(GpsNotifierTest, AFixThatComesWhileTheLastIsHandledIsAnnouncedToo)
+{
+    vSync();
+    const auto ggas = drive("field.nmea", "GGA");
+    QSignalSpy gga(&notifier(), &GpsNotifier::newGga);
+    int handled = 0;
+    QObject::connect(&notifier(), &GpsNotifier::newGga, &notifier(), [&] {
+        if (++handled > 1)
+            return;
+        vAdvance(0.1);
+        ASSERT_TRUE(board.bInjectNmea(ggas[2]));
+    });
+    vAdvance(0.1);
+    vFeed(ggas[1]);
+    ASSERT_EQ(gga.count(), 2);
+    EXPECT_NEAR(gga.at(1).at(0).value<SVFamily::GPS::SGGA>().stFixTime.tv_usec -
+                    gga.at(0).at(0).value<SVFamily::GPS::SGGA>().stFixTime.tv_usec,
+                100000, 2);
+}
+
 TEST_F(GpsNotifierTest, LostStreamsAreAnnouncedEverySecondAndTheQualityDropOnce)
 {
     notifier();
