@@ -143,10 +143,13 @@ std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
 
 // A compaction's rewrite on its own thread. The mutex orders the rename against the owner's
 // appends meanwhile: one before the rename reaches the old file and is held, to follow the key
-// frame into the new file before it takes the old one's place; one after it reaches the new file.
+// frame into the new file before it takes the old one's place; one while the rename is on its way
+// reaches both files; one after it reaches the new file. The rename itself runs outside the lock:
+// on a busy disk it can wait a long time for the file system's journal, and no fix may wait with it.
 struct AppliedRegionsFile::SRewrite
 {
     std::mutex mutex;
+    bool renaming = false;
     bool renamed = false;
     bool done = false;
     bool ok = false;
@@ -183,7 +186,7 @@ struct AppliedRegionsFile::SRewrite
         }
         // The increments appended meanwhile follow the key frame, synced as well, so the new file
         // is whole on the disk before it takes the old one's place. The syncs run outside the lock,
-        // which the owner's appends take: the rename happens once nothing is left over.
+        // which the owner's appends take: the rename starts once nothing is left over.
         for (;;)
         {
             std::vector<std::uint8_t> more;
@@ -191,12 +194,7 @@ struct AppliedRegionsFile::SRewrite
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!good || held.empty())
                 {
-                    if (good && !(file.bPowered() && ::rename(tmp.c_str(), path.c_str()) == 0))
-                    {
-                        good = false;
-                        problem = "cannot write " + path + ": " + std::strerror(errno);
-                    }
-                    renamed = good;
+                    renaming = good;
                     held.clear();
                     held.shrink_to_fit();
                     break;
@@ -209,6 +207,19 @@ struct AppliedRegionsFile::SRewrite
                 good = (::close(fd) == 0) && good;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
+        }
+        if (renaming)
+        {
+            if (file.m_beforeRename)
+                file.m_beforeRename();
+            if (!(file.bPowered() && ::rename(tmp.c_str(), path.c_str()) == 0))
+            {
+                good = false;
+                problem = "cannot write " + path + ": " + std::strerror(errno);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            renaming = false;
+            renamed = good;
         }
         if (!renamed)
             ::unlink(tmp.c_str());
@@ -274,13 +285,35 @@ void AppliedRegionsFile::vStartRewrite()
 bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> lock(m_rewrite->mutex);
+    // While the new file is being renamed into place the append goes to both files, whichever of
+    // them is in place, the new one first: a power cut between the two then leaves it in neither,
+    // as the failed append reports. Once renamed, the new file is gone from its temporary name
+    // and the file in place is the new one.
+    int fdNew = -1;
+    if (m_rewrite->renaming)
+    {
+        fdNew = ::open((m_path + ".tmp").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fdNew < 0 && errno != ENOENT)
+            return false;
+    }
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool ok = fd >= 0 && bWrite(fd, bytes);
-    if (fd >= 0)
-        ok = (::close(fd) == 0) && ok;
+    bool ok = fd >= 0;
+    if (ok && fdNew >= 0)
+    {
+        struct stat a{};
+        struct stat b{};
+        const bool same = ::fstat(fd, &a) == 0 && ::fstat(fdNew, &b) == 0 && a.st_dev == b.st_dev &&
+                          a.st_ino == b.st_ino;
+        if (!same)
+            ok = bWrite(fdNew, bytes);
+    }
+    ok = ok && bWrite(fd, bytes);
+    for (const int f : {fdNew, fd})
+        if (f >= 0)
+            ok = (::close(f) == 0) && ok;
     if (!ok)
         return false;
-    if (!m_rewrite->renamed)
+    if (!m_rewrite->renamed && !m_rewrite->renaming)
         m_rewrite->held.insert(m_rewrite->held.end(), bytes.begin(), bytes.end());
     m_rewrite->appendedSince += bytes.size();
     return true;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
     // The bytes left before the cut; negative for no limit.
     long powerCutBudget() const { return m_writeBudget.load(); }
 
+    // Tests: runs on a background rewrite's thread just before it renames the new file into place.
+    void vSetBeforeRename(std::function<void()> hook) { m_beforeRename = std::move(hook); }
+
     const std::string& path() const { return m_path; }
     const std::string& badPath() const { return m_badPath; }
     bool bKeyFramePending() const { return m_keyFramePending; }
@@ -108,6 +112,7 @@ private:
     std::atomic<long> m_writeBudget{-1};
     bool m_background = false;
     std::unique_ptr<SRewrite> m_rewrite;
+    std::function<void()> m_beforeRename;
 };
 
 } // namespace AppliedRegions

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -516,6 +519,76 @@ TEST(AppliedRegionsReload, APowerCutDuringBackgroundRewritesKeepsTheLastWholeApp
         EXPECT_EQ(linesOf(r, 0), expected) << "last whole append at fix " << lastWhole;
         EXPECT_EQ(strayPoints(r, 0), 0);
     }
+}
+
+// A rename can wait long on a busy disk. The appends of the fixes that come meanwhile must not wait
+// for it, and whichever file is in place must hold every one of them.
+TEST(AppliedRegionsReload, AppendsDoNotWaitForTheRewritesRename)
+{
+    setWorkingZone();
+    SWalkStore w;
+    const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+    AppliedRegionsFile file(w.store, 0, path);
+    file.vSetBackgroundRewrite(true);
+    file.vSetCompactionBound(3000, 1);
+    ASSERT_TRUE(file.bWriteKeyFrame());
+    std::mutex m;
+    std::condition_variable cv;
+    bool atRename = false;
+    bool release = false;
+    file.vSetBeforeRename(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(m);
+            atRename = true;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        });
+    const auto expectFileHoldsTheStore = [&](const std::string& what)
+    {
+        const Bytes now = readBytes(path);
+        Store r(&kCmp, 2, false);
+        load(r, 0, now, now.size());
+        EXPECT_EQ(linesOf(r, 0), linesOf(w.store, 0)) << what;
+    };
+    BoomWalk walk(7U);
+    const auto nextFix = [&]
+    {
+        const BoomWalk::SFix f = walk.next();
+        w.store.newPosition(f.p, f.heading, SwathManager::SectionsStatus(f.sections));
+    };
+    for (int fix = 0; fix < 200 && !file.bRewriting(); ++fix)
+    {
+        nextFix();
+        ASSERT_TRUE(file.bAppendPendingDeltas());
+    }
+    ASSERT_TRUE(file.bRewriting());
+    {
+        std::unique_lock<std::mutex> lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return atRename; }));
+    }
+    for (int fix = 0; fix < 3; ++fix)
+    {
+        SCOPED_TRACE(fix);
+        nextFix();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(file.bAppendPendingDeltas());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(file.bRewriting());
+        expectFileHoldsTheStore("before the rename");
+    }
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(file.bFinishRewrite());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    expectFileHoldsTheStore("after the rename");
+    ArdDecoder::expectDecodedMatches(path, w.store, 0);
+    nextFix();
+    ASSERT_TRUE(file.bAppendPendingDeltas());
+    expectFileHoldsTheStore("after the next fix");
 }
 
 // A rewrite that fails on its thread leaves the old file with every append, and the next append
