@@ -145,7 +145,9 @@ std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
 // appends meanwhile: one before the rename reaches the old file and is held, to follow the key
 // frame into the new file before it takes the old one's place; one while the rename is on its way
 // reaches both files; one after it reaches the new file. The rename itself runs outside the lock:
-// on a busy disk it can wait a long time for the file system's journal, and no fix may wait with it.
+// on a busy disk it can wait a long time for the file system's journal, holding the folder, and no
+// fix may wait with it. So while it runs the owner writes through the rewrite's own descriptors
+// and looks nothing up in the folder.
 struct AppliedRegionsFile::SRewrite
 {
     std::mutex mutex;
@@ -157,6 +159,8 @@ struct AppliedRegionsFile::SRewrite
     std::vector<std::uint8_t> held;
     std::size_t keyFrameBytes = 0;
     std::size_t appendedSince = 0; // the owner's bytes after the snapshot
+    int oldFd = -1;
+    int newFd = -1;
     std::thread thread;
 
     void vRun(AppliedRegionsFile& file, const std::string& path, const SKeyFrameSnapshot& snapshot)
@@ -165,18 +169,14 @@ struct AppliedRegionsFile::SRewrite
         std::string problem;
         // What the old file holds is what the key frame restates: it is on the disk before the new
         // one is made, so a power cut at any point of the rewrite leaves all of it.
-        const int old = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        bool good = old >= 0 && file.bPowered() && ::fsync(old) == 0;
-        if (old >= 0)
-            good = (::close(old) == 0) && good;
+        oldFd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        bool good = oldFd >= 0 && file.bPowered() && ::fsync(oldFd) == 0;
         const std::string tmp = path + ".tmp";
         if (good)
         {
             ::unlink(tmp.c_str());
-            const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            good = fd >= 0 && file.bWrite(fd, bytes) && file.bPowered() && ::fsync(fd) == 0;
-            if (fd >= 0)
-                good = (::close(fd) == 0) && good;
+            newFd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            good = newFd >= 0 && file.bWrite(newFd, bytes) && file.bPowered() && ::fsync(newFd) == 0;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
@@ -201,10 +201,7 @@ struct AppliedRegionsFile::SRewrite
                 }
                 more.swap(held);
             }
-            const int fd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-            good = fd >= 0 && file.bWrite(fd, more) && file.bPowered() && ::fsync(fd) == 0;
-            if (fd >= 0)
-                good = (::close(fd) == 0) && good;
+            good = file.bWrite(newFd, more) && file.bPowered() && ::fsync(newFd) == 0;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
@@ -221,6 +218,13 @@ struct AppliedRegionsFile::SRewrite
             renaming = false;
             renamed = good;
         }
+        // The owner no longer writes through these: appends go by the path again.
+        for (int* fd : {&oldFd, &newFd})
+            if (*fd >= 0)
+            {
+                ::close(*fd);
+                *fd = -1;
+            }
         if (!renamed)
             ::unlink(tmp.c_str());
         if (renamed)
@@ -285,35 +289,22 @@ void AppliedRegionsFile::vStartRewrite()
 bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes)
 {
     std::lock_guard<std::mutex> lock(m_rewrite->mutex);
-    // While the new file is being renamed into place the append goes to both files, whichever of
-    // them is in place, the new one first: a power cut between the two then leaves it in neither,
-    // as the failed append reports. Once renamed, the new file is gone from its temporary name
-    // and the file in place is the new one.
-    int fdNew = -1;
     if (m_rewrite->renaming)
     {
-        fdNew = ::open((m_path + ".tmp").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fdNew < 0 && errno != ENOENT)
+        // Whichever file ends in place holds the append, the new one first: a power cut between
+        // the two then leaves it in neither, as the failed append reports.
+        if (!(bWrite(m_rewrite->newFd, bytes) && bWrite(m_rewrite->oldFd, bytes)))
             return false;
+        m_rewrite->appendedSince += bytes.size();
+        return true;
     }
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    bool ok = fd >= 0;
-    if (ok && fdNew >= 0)
-    {
-        struct stat a{};
-        struct stat b{};
-        const bool same = ::fstat(fd, &a) == 0 && ::fstat(fdNew, &b) == 0 && a.st_dev == b.st_dev &&
-                          a.st_ino == b.st_ino;
-        if (!same)
-            ok = bWrite(fdNew, bytes);
-    }
-    ok = ok && bWrite(fd, bytes);
-    for (const int f : {fdNew, fd})
-        if (f >= 0)
-            ok = (::close(f) == 0) && ok;
+    bool ok = fd >= 0 && bWrite(fd, bytes);
+    if (fd >= 0)
+        ok = (::close(fd) == 0) && ok;
     if (!ok)
         return false;
-    if (!m_rewrite->renamed && !m_rewrite->renaming)
+    if (!m_rewrite->renamed)
         m_rewrite->held.insert(m_rewrite->held.end(), bytes.begin(), bytes.end());
     m_rewrite->appendedSince += bytes.size();
     return true;
