@@ -521,6 +521,17 @@ TEST(AppliedRegionsReload, APowerCutDuringBackgroundRewritesKeepsTheLastWholeApp
     }
 }
 
+namespace
+{
+// Background rewrites with a small compaction bound, from a first key frame.
+void startRewritingInBackground(AppliedRegionsFile& file)
+{
+    file.vSetBackgroundRewrite(true);
+    file.vSetCompactionBound(3000, 1);
+    ASSERT_TRUE(file.bWriteKeyFrame());
+}
+} // namespace
+
 // A rename can wait long on a busy disk. The appends of the fixes that come meanwhile must not wait
 // for it, and whichever file is in place must hold every one of them.
 TEST(AppliedRegionsReload, AppendsDoNotWaitForTheRewritesRename)
@@ -529,9 +540,7 @@ TEST(AppliedRegionsReload, AppendsDoNotWaitForTheRewritesRename)
     SWalkStore w;
     const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
     AppliedRegionsFile file(w.store, 0, path);
-    file.vSetBackgroundRewrite(true);
-    file.vSetCompactionBound(3000, 1);
-    ASSERT_TRUE(file.bWriteKeyFrame());
+    ASSERT_NO_FATAL_FAILURE(startRewritingInBackground(file));
     std::mutex m;
     std::condition_variable cv;
     bool atRename = false;
@@ -599,9 +608,7 @@ TEST(AppliedRegionsReload, AFailedBackgroundRewriteLeavesTheOldFileWhole)
     SWalkStore w;
     const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
     AppliedRegionsFile file(w.store, 0, path);
-    file.vSetBackgroundRewrite(true);
-    file.vSetCompactionBound(3000, 1);
-    ASSERT_TRUE(file.bWriteKeyFrame());
+    ASSERT_NO_FATAL_FAILURE(startRewritingInBackground(file));
     // A folder in the temporary file's place: the rewrite cannot make it.
     std::filesystem::create_directories(path + ".tmp/x");
     BoomWalk walk(5U);
