@@ -368,9 +368,9 @@ void vEvictCaches()
 
 // One removal from a tree of N segments: each iteration takes a batch of segments out of the full
 // tree (with their end points, as the collector does) and, untimed, puts them back, so every
-// removal meets a tree of N - batch to N segments. choose(batch, size) names the batch. The victims are
-// taken by the handles their filing returned, not looked up: a lookup would bring each victim's
-// path into the cache just before its timed removal.
+// removal meets a tree of N - batch to N segments. choose(batch, size) names the batch. The
+// victims are taken by the handles their filing returned, not looked up: a lookup would bring each
+// victim's path into the cache just before its timed removal.
 constexpr std::size_t kRemovalBatch = 64;
 
 template <class Index, class Choose>
