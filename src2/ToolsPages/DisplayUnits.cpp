@@ -16,10 +16,28 @@ constexpr double kInchesPerMetre = 39.37007874;
 constexpr double kPsiPerBar = 14.5037738;
 constexpr int kKeypadDigits = 6;
 
-QString tr(const char* text, const char* role)
+const char* const kContext = "ToolsViewWidgets::DisplayUnits";
+
+QString unitText(const char* text, const char* role)
 {
-    return QCoreApplication::translate("ToolsViewWidgets::DisplayUnits", text, role);
+    return QCoreApplication::translate(kContext, text, role);
 }
+
+// The texts unitText looks up, where lupdate sees them: filed under kContext, not the namespace.
+[[maybe_unused]] const char* const kTextsForTranslators[][2] = {
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "m", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "meters", "units"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "ft", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "feet", "units"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "in", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "inches", "units"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "bar", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "bar", "units"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "psi", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "psi", "units"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "sec", "units abbreviation"),
+    QT_TRANSLATE_NOOP3("ToolsViewWidgets::DisplayUnits", "seconds", "units"),
+};
 
 // One unit of the last of six significant digits, for a number of this size.
 double displayedStep(double value)
@@ -41,18 +59,18 @@ DisplayUnit displayUnit(UnitKind kind, bool metric)
     switch (kind)
     {
     case UnitKind::Length:
-        return metric ? DisplayUnit{1.0, tr("m", "units abbreviation"), tr("meters", "units")}
-                      : DisplayUnit{kFeetPerMetre, tr("ft", "units abbreviation"), tr("feet", "units")};
+        return metric ? DisplayUnit{1.0, unitText("m", "units abbreviation"), unitText("meters", "units")}
+                      : DisplayUnit{kFeetPerMetre, unitText("ft", "units abbreviation"), unitText("feet", "units")};
     case UnitKind::ShortLength:
-        return metric ? DisplayUnit{1.0, tr("m", "units abbreviation"), tr("meters", "units")}
-                      : DisplayUnit{kInchesPerMetre, tr("in", "units abbreviation"), tr("inches", "units")};
+        return metric ? DisplayUnit{1.0, unitText("m", "units abbreviation"), unitText("meters", "units")}
+                      : DisplayUnit{kInchesPerMetre, unitText("in", "units abbreviation"), unitText("inches", "units")};
     case UnitKind::Pressure:
-        return metric ? DisplayUnit{1.0, tr("bar", "units abbreviation"), tr("bar", "units")}
-                      : DisplayUnit{kPsiPerBar, tr("psi", "units abbreviation"), tr("psi", "units")};
+        return metric ? DisplayUnit{1.0, unitText("bar", "units abbreviation"), unitText("bar", "units")}
+                      : DisplayUnit{kPsiPerBar, unitText("psi", "units abbreviation"), unitText("psi", "units")};
     case UnitKind::Seconds:
         break;
     }
-    return DisplayUnit{1.0, tr("sec", "units abbreviation"), tr("seconds", "units")};
+    return DisplayUnit{1.0, unitText("sec", "units abbreviation"), unitText("seconds", "units")};
 }
 
 double toKeypadPrecision(double value)
