@@ -217,15 +217,18 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 ++counts[shot.pixel(x, y) | 0xff000000U];
-        QRgb background = 0;
+        // On a shaded face (a gradient: one colour per row) a text of many strokes can outnumber
+        // any one shade; its own colour counts as the background only where it covers half.
+        const QRgb text = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
+        const int area = r.width() * r.height();
+        QRgb background = text;
         int most = -1;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most)
+            if (it.value() > most && (it.key() != (text | 0xff000000U) || 2 * it.value() >= area))
             {
                 most = it.value();
                 background = it.key();
             }
-        const QRgb text = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
         const double ratio = contrast(text, background);
         if (ratio < 3.0)
             out << name + QStringLiteral(" faint: %1 on %2, %3:1")

@@ -78,6 +78,29 @@ TEST_F(WalkChecks, FindsEachFaultAndPassesItsMend)
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
+// A shaded face has one colour per row: dense black strokes outnumber each shade, yet read well.
+// Text the colour of its whole face is still found.
+TEST_F(WalkChecks, DenseTextOnAShadedFaceIsNotFaint)
+{
+    QWidget window;
+    window.resize(200, 150);
+    QLabel* dense = label(&window, "IIIIIIIIIIII", Qt::black, Qt::white, QRect(5, 5, 120, 24));
+    dense->setStyleSheet("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, "
+                         "stop:1 #c0c0c0); color: black; font: bold 22px; }");
+    window.show();
+    QApplication::processEvents();
+    QStringList found = Walk::faults(&window, Walk::picture(&window), &window);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+
+    dense->setStyleSheet("QLabel { background: black; color: black; font: bold 22px; }");
+    QPalette p = dense->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    dense->setPalette(p);
+    QApplication::processEvents();
+    found = Walk::faults(&window, Walk::picture(&window), &window);
+    EXPECT_TRUE(found.join('\n').contains("faint")) << found.join('\n').toStdString();
+}
+
 TEST_F(WalkChecks, ContrastFollowsTheUsualFormula)
 {
     EXPECT_NEAR(Walk::contrast(qRgb(0, 0, 0), qRgb(255, 255, 255)), 21.0, 1e-9);
