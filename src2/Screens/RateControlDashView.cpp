@@ -89,13 +89,12 @@ void tighten(QLayout* layout, const QFont& font)
     layout->setSpacing(Geometry::scale(1));
 }
 
-QWidget* gaugePanel(const QString& caption, QWidget* gauge, QLabel* bottom, const QFont& font)
+QWidget* gaugePanel(QLabel* title, QWidget* gauge, QLabel* bottom, const QFont& font)
 {
     auto* panel = new BackgroundWidget;
     panel->setProperty("hasBorder", true);
     auto* grid = new QGridLayout(panel);
     tighten(grid, font);
-    auto* title = new QLabel(caption);
     title->setFont(font);
     gauge->setFixedSize(Geometry::scaleSize(40, 40));
     grid->addWidget(title, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -149,7 +148,8 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     m_rateGauge->setRange(0, kRateGaugeMax);
     m_rateLabel = new QLabel;
     m_rateLabel->setFont(font);
-    QWidget* ratePanel = gaugePanel("Actual/Target Rate", m_rateGauge, m_rateLabel, font);
+    m_rateTitle = new QLabel;
+    QWidget* ratePanel = gaugePanel(m_rateTitle, m_rateGauge, m_rateLabel, font);
 
     // Nothing measures the tank, so the panel shows no reading rather than a made-up one.
     m_volumeGauge = new QtBasicDialGauge;
@@ -160,7 +160,8 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     m_volumeGauge->hide();
     m_volumeLabel = new QLabel(kNoValue);
     m_volumeLabel->setFont(font);
-    QWidget* volumePanel = gaugePanel("Remaining Volume", m_volumeGauge, m_volumeLabel, font);
+    m_volumeTitle = new QLabel;
+    QWidget* volumePanel = gaugePanel(m_volumeTitle, m_volumeGauge, m_volumeLabel, font);
 
     // 112 x 172 pixels suit the 19-pixel text; with smaller text the box shrinks alike, and the row
     // may take some of its height so the four presets stay on the page.
@@ -182,6 +183,7 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
         presetColumn->addWidget(m_radios[i]);
     }
     setRadioTexts();
+    setCaptions();
     m_radios[0]->setChecked(true);
 
     auto* row3 = new QHBoxLayout;
@@ -210,20 +212,28 @@ void RateControlDashView::setRadioTexts()
         m_radios[i + 1]->setText(tr("%L1").arg(kPresets[i]));
 }
 
+// Set again on every refresh, like the buttons' texts, so a new language shows at the next one.
+void RateControlDashView::setCaptions()
+{
+    m_rateTitle->setText(tr("Actual/Target Rate"));
+    m_volumeTitle->setText(tr("Remaining Volume"));
+}
+
 void RateControlDashView::refreshInfo()
 {
     const QString actual = rateText(rates().activeRate(0));
     const QString target = rateText(rates().targetRate(0));
-    m_actualButton->setText(QString("Actual Rate\n%1").arg(actual));
-    m_targetButton->setText(QString("Target Rate\n%1").arg(target));
-    m_pressureButton->setText(QString("Pressure\n%1").arg(pressureText()));
+    m_actualButton->setText(tr("Actual Rate\n%1").arg(actual));
+    m_targetButton->setText(tr("Target Rate\n%1").arg(target));
+    m_pressureButton->setText(tr("Pressure\n%1").arg(pressureText()));
 
     const float area = static_cast<float>(rates().tripHectares());
     const int decimals = area > 1000 ? 0 : (area > 100 ? 1 : 2);
     m_areaButton->setText(
-        QString("Applied Area\n%L1 %L2").arg(static_cast<double>(area), 0, 'f', decimals).arg(InfoFormat::areaUnitText()));
+        tr("Applied Area\n%L1 %L2").arg(static_cast<double>(area), 0, 'f', decimals).arg(InfoFormat::areaUnitText()));
 
     setRadioTexts();
+    setCaptions();
     int checked = 0;
     for (int i = 0; i < 3; ++i)
         if (m_presetValue == kPresets[i])

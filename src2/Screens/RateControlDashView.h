@@ -33,14 +33,17 @@ protected:
 
 private:
     void setRadioTexts();
+    void setCaptions();
 
     QuenmarkPushButton* m_actualButton;
     QuenmarkPushButton* m_targetButton;
     QuenmarkPushButton* m_pressureButton;
     QuenmarkPushButton* m_areaButton;
     ActualTargetRateDialGauge* m_rateGauge;
+    QLabel* m_rateTitle;
     QLabel* m_rateLabel;
     QtBasicDialGauge* m_volumeGauge;
+    QLabel* m_volumeTitle;
     QLabel* m_volumeLabel;
     QButtonGroup* m_presetGroup;
     QRadioButton* m_radios[4];

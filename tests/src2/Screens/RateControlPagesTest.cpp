@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -215,6 +216,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PressureCase{"noSensor", false, false, 2.345, true, "--"},
                       PressureCase{"disconnected", true, false, 2.345, false, "--"}),
     [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
+
+// Every caption is the operator's language, and a new language shows at the next refresh.
+TEST_F(Dashboard, CaptionsFollowTheLanguage)
+{
+    start();
+    makePage();
+    page->show();
+    QTranslator german;
+    ASSERT_TRUE(german.load("quenmark_de.qm", QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&german);
+    tick();
+    EXPECT_TRUE(actualText().startsWith(QString::fromUtf8("Istmenge\n"))) << actualText().toStdString();
+    EXPECT_TRUE(targetText().startsWith(QString::fromUtf8("Sollmenge\n"))) << targetText().toStdString();
+    EXPECT_EQ(pressureText(), QString::fromUtf8("Druck\n--"));
+    EXPECT_TRUE(areaText().startsWith(QString::fromUtf8("Behandelte Fläche\n"))) << areaText().toStdString();
+    EXPECT_TRUE(labels().contains(QString::fromUtf8("Ist-/Sollmenge")));
+    EXPECT_TRUE(labels().contains(QString::fromUtf8("Restmenge")));
+    EXPECT_EQ(radio(0)->text(), "Aus");
+
+    QCoreApplication::removeTranslator(&german);
+    tick();
+    EXPECT_TRUE(actualText().startsWith("Actual Rate\n"));
+    EXPECT_TRUE(labels().contains("Remaining Volume"));
+}
 
 TEST_F(Dashboard, PressureFollowsTheModelWhileShown)
 {
