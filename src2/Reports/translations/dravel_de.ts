@@ -176,7 +176,7 @@ bericht
     <message>
         <source>Target Rate</source>
         <comment>Amount per unit of time or distance that should have been applied</comment>
-        <translation>Soll-Menge</translation>
+        <translation>Sollmenge</translation>
     </message>
     <message>
         <source>Area Applied</source>

@@ -255,7 +255,7 @@ USB-Stick nicht entfernen.</translation>
     <message>
         <source>Heading</source>
         <comment>button</comment>
-        <translation>Fahrtrichtung</translation>
+        <translation>Kurs</translation>
     </message>
     <message>
         <source>System Pressure</source>
@@ -411,7 +411,7 @@ Bitte warten.</translation>
     <message>
         <source>Out of Range</source>
         <comment>The distance to this job is out of range.</comment>
-        <translation>Zu weit weg</translation>
+        <translation>Außer Reichweite</translation>
     </message>
     <message>
         <source>No Data</source>
@@ -923,7 +923,7 @@ bericht
     <message>
         <source>Target Rate</source>
         <comment>Amount per unit of time or distance that should have been applied</comment>
-        <translation>Soll-Menge</translation>
+        <translation>Sollmenge</translation>
     </message>
     <message>
         <source>Area Applied</source>
@@ -1061,7 +1061,7 @@ Please rearrange %1 and %2 if the your language places the units before the valu
     </message>
     <message>
         <source>DR</source>
-        <translation>KN</translation>
+        <translation>DR</translation>
     </message>
     <message>
         <source>Hz</source>
@@ -1334,6 +1334,38 @@ USB-Stick nicht entfernen.</translation>
         <source>%L1</source>
         <translation>%L1</translation>
     </message>
+    <message>
+        <source>Actual/Target Rate</source>
+        <translation>Ist-/Sollmenge</translation>
+    </message>
+    <message>
+        <source>Remaining Volume</source>
+        <translation>Restmenge</translation>
+    </message>
+    <message>
+        <source>Actual Rate
+%1</source>
+        <translation>Istmenge
+%1</translation>
+    </message>
+    <message>
+        <source>Target Rate
+%1</source>
+        <translation>Sollmenge
+%1</translation>
+    </message>
+    <message>
+        <source>Pressure
+%1</source>
+        <translation>Druck
+%1</translation>
+    </message>
+    <message>
+        <source>Applied Area
+%L1 %L2</source>
+        <translation>Behandelte Fläche
+%L1 %L2</translation>
+    </message>
 </context>
 <context>
     <name>SettingController</name>
@@ -1415,7 +1447,7 @@ USB-Stick nicht entfernen.</translation>
     </message>
     <message>
         <source>Assisted/Auto Steering Status:</source>
-        <translation>Status Lenkassistent/Autolenkung:</translation>
+        <translation>Status Lenksystem:</translation>
     </message>
     <message>
         <source>Engaged</source>
@@ -1847,12 +1879,12 @@ USB-Stick nicht entfernen.</translation>
     <message>
         <source>Assisted/Auto Steering</source>
         <comment>pathway text</comment>
-        <translation>Lenkassistent/Autolenkung</translation>
+        <translation>Lenksystem</translation>
     </message>
     <message>
         <source>Assisted/Auto Steering</source>
         <comment>setting label</comment>
-        <translation>Lenkassistent/Autolenkung</translation>
+        <translation>Lenksystem</translation>
     </message>
     <message>
         <source>Valve Setup</source>
@@ -1887,12 +1919,12 @@ USB-Stick nicht entfernen.</translation>
     <message>
         <source>Assisted/Auto Steering</source>
         <comment>definition header</comment>
-        <translation>Lenkassistent/Autolenkung</translation>
+        <translation>Lenksystem</translation>
     </message>
     <message>
         <source>When a Steering Control Module is present, Assisted/Auto Steering can be enabled/disabled.  When &quot;Enabled&quot; is selected, calibration and setup options will be available.</source>
         <comment>definition</comment>
-        <translation>Ist ein Lenkmodul vorhanden, kann der Lenkassistent/die Autolenkung ein- oder ausgeschaltet werden.  Bei „Ein“ stehen Kalibrier- und Einrichtoptionen zur Verfügung.</translation>
+        <translation>Ist ein Lenkmodul vorhanden, kann das Lenksystem (Lenkassistent oder Autolenkung) ein- oder ausgeschaltet werden.  Bei „Ein“ stehen Kalibrier- und Einrichtoptionen zur Verfügung.</translation>
     </message>
     <message>
         <source>Enabled</source>
@@ -2935,7 +2967,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Symmetric Implement Layout</source>
         <comment>setting label</comment>
-        <translation>Symmetrische Geräteanordnung</translation>
+        <translation>Symmetrische Anordnung</translation>
     </message>
     <message>
         <source>Implement Offset Distance</source>
@@ -2965,7 +2997,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Applied Alert</source>
         <comment>setting label</comment>
-        <translation>Behandelt-Alarm</translation>
+        <translation>Flächenalarm</translation>
     </message>
     <message>
         <source>Applied Alert Exit Time</source>
@@ -3095,7 +3127,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Symmetric Implement Layout</source>
         <comment>definition header</comment>
-        <translation>Symmetrische Geräteanordnung</translation>
+        <translation>Symmetrische Anordnung</translation>
     </message>
     <message>
         <source>When enabled, sections are paired and share the same width, offset, and length values. For example, on a 6 section implement, sections 1 and 6, 2 and 5, 3 and 4 will share the same width, offset, and length values. Sections are numbered from left to right while facing in the machine&apos;s forward direction.</source>
@@ -3139,7 +3171,7 @@ This setting is required for Assisted/Auto Steering and Tilt Correction operatio
         <comment>definition</comment>
         <translation>Die Höhe der Antenne über dem Boden messen und in Metern eingeben.  Bereich: %L1 bis %L2 Meter.
 
-Diese Einstellung ist für Lenkassistent/Autolenkung und Neigungskorrektur nötig.</translation>
+Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation>
     </message>
     <message>
         <source>Measure the height of the antenna from the ground.  Enter the antenna height in feet and tenths of feet.  Range is %L1 through %L2 feet.
@@ -3148,7 +3180,7 @@ This setting is required for Assisted/Auto Steering and Tilt Correction operatio
         <comment>definition</comment>
         <translation>Die Höhe der Antenne über dem Boden messen und in Fuß und Zehntelfuß eingeben.  Bereich: %L1 bis %L2 Fuß.
 
-Diese Einstellung ist für Lenkassistent/Autolenkung und Neigungskorrektur nötig.</translation>
+Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation>
     </message>
     <message>
         <source>Number of Implement Sections</source>
@@ -3203,7 +3235,7 @@ Diese Einstellung ist für Lenkassistent/Autolenkung und Neigungskorrektur nöti
     <message>
         <source>Applied Alert</source>
         <comment>definition header</comment>
-        <translation>Behandelt-Alarm</translation>
+        <translation>Flächenalarm</translation>
     </message>
     <message>
         <source>An alert to signal when exiting or entering an applied area.</source>
@@ -3233,7 +3265,7 @@ Diese Einstellung ist für Lenkassistent/Autolenkung und Neigungskorrektur nöti
     <message>
         <source>Front Wheel</source>
         <comment>machine type</comment>
-        <translation>Vorderradlenkung</translation>
+        <translation>Vorderrad</translation>
     </message>
     <message>
         <source>Articulated</source>
@@ -3620,7 +3652,7 @@ Diese Einstellung ist für Lenkassistent/Autolenkung und Neigungskorrektur nöti
 Note: If Assisted/Auto Steering is being used, a Tilt Gyro Module is built into the system.</source>
         <comment>definition</comment>
         <translation>Ist ein Lenkmodul oder Neigungskreiselmodul vorhanden, kann die Neigungskorrektur ein- oder ausgeschaltet werden. Bei „Ein“ wird die Position der GPS-Antenne um die Hangneigung korrigiert.
-Hinweis: Bei Lenkassistent/Autolenkung ist ein Neigungskreiselmodul im System eingebaut.</translation>
+Hinweis: Mit Lenksystem ist ein Neigungskreiselmodul im System eingebaut.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3797,7 +3829,7 @@ Hinweis: Vor der Neigungskalibrierung muss die Antennenhöhe eingegeben sein.</t
     <message>
         <source>Assisted/Auto Steering</source>
         <comment>menu button</comment>
-        <translation>Lenkassistent/Autolenkung</translation>
+        <translation>Lenksystem</translation>
     </message>
     <message>
         <source>Tilt Correction</source>

@@ -4,7 +4,8 @@
 // every tab, every tools area and every page, and open each kind of pop-up. Each picture is saved
 // under screenshots/OperatorWalk/<screen>/ in the build folder and must show every control whole,
 // inside the window and above the tab bar, every caption whole or elided, every text readable, and
-// no page through a pop-up.
+// no page through a pop-up. The smallest and largest screens are walked again in German, where
+// every text the console looks up must come from the shipped catalogue.
 #include "ConsoleStack.h"
 #include "Startup.h"
 #include "WalkChecks.h"
@@ -12,6 +13,7 @@
 #include "Controllers/KV9100Settings.h"
 #include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "ConfigSettings/ConsoleSettings.h"
+#include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/RateSettings.h"
 #include "LibSVFamily/SvGps.h"
 #include "Model/RateControlModel.h"
@@ -24,6 +26,7 @@
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
+#include "Widgets/LanguageManager.h"
 #include "Common/Geometry.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SettingWidgets.h"
@@ -59,6 +62,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,8 @@ struct Screen
     const char* name;
     Geometry::DisplayTypes type;
     QSize size;
+    const char* display = nullptr;  // SV_DISPLAY, when not the name
+    const char* language = nullptr; // Culture/language, when not the default
 };
 
 const Screen kAllScreens[] = {{"qvga", Geometry::QVGA, {320, 240}},
@@ -90,6 +96,8 @@ const Screen kAllScreens[] = {{"qvga", Geometry::QVGA, {320, 240}},
                               {"vga", Geometry::VGA, {640, 480}},
                               {"svga", Geometry::SVGA, {800, 600}}};
 const Screen kSmallestAndLargest[] = {kAllScreens[0], kAllScreens[3]};
+const Screen kGerman[] = {{"qvga_de", Geometry::QVGA, {320, 240}, "qvga", "de"},
+                          {"svga_de", Geometry::SVGA, {800, 600}, "svga", "de"}};
 
 std::string screenName(const ::testing::TestParamInfo<Screen>& info)
 {
@@ -97,6 +105,35 @@ std::string screenName(const ::testing::TestParamInfo<Screen>& info)
 }
 
 using TestEnv::CQuietSystem;
+
+// Placed in front of the language's own translator, it records each lookup of the console's that
+// the catalogue cannot answer: a text the operator would see in English. Qt's own contexts (QLineEdit,
+// QPlatformTheme ...) are not the console's.
+class CMissedTexts : public QTranslator
+{
+public:
+    explicit CMissedTexts(const QString& catalogue) { m_bLoaded = m_catalogue.load(catalogue); }
+    bool bLoaded() const { return m_bLoaded; }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        const QString found = m_catalogue.translate(context, source, disambiguation, n);
+        const QString name = QString::fromLatin1(context);
+        const bool qtOwn =
+            name.size() > 1 && name.at(0) == 'Q' && name.at(1).isUpper() && !name.contains("::") && name != "QObject";
+        if (found.isEmpty() && !qtOwn && source != nullptr && *source != 0)
+            m_missed.insert(QStringLiteral("%1: \"%2\"%3")
+                                .arg(name, QString::fromUtf8(source),
+                                     disambiguation ? QStringLiteral(" (%1)").arg(disambiguation) : QString()));
+        return found;
+    }
+    QStringList missed() const { return QStringList(m_missed.begin(), m_missed.end()); }
+
+private:
+    QTranslator m_catalogue;
+    bool m_bLoaded = false;
+    mutable std::set<QString> m_missed;
+};
 
 std::vector<std::string> driveSentences(const char* kind, size_t most)
 {
@@ -149,7 +186,19 @@ protected:
 
         ASSERT_TRUE(Startup::initializePlatform());
         QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
+        if (GetParam().language != nullptr)
+            ConfigSettings::Culture::language()->setValue(GetParam().language);
         Startup::setUpLook(m_app);
+        if (GetParam().language != nullptr)
+        {
+            ASSERT_EQ(QMLanguageManager::LanguageManager::instance()->currentLanguageFile(),
+                      QStringLiteral("quenmark_%1.qm").arg(GetParam().language));
+            m_missedTexts =
+                std::make_unique<CMissedTexts>(QMLanguageManager::LanguageManager::translationFolder() + "/" +
+                                               QMLanguageManager::LanguageManager::instance()->currentLanguageFile());
+            ASSERT_TRUE(m_missedTexts->bLoaded());
+            QCoreApplication::installTranslator(m_missedTexts.get());
+        }
         // A steady text cursor: two pictures of the same pop-up must match.
         QApplication::setCursorFlashTime(0);
         // The serial rate controller's protocol, and a video signal and a CAN rate module for the
@@ -169,6 +218,16 @@ protected:
         ASSERT_NE(m_gui, nullptr);
         m_tools = qobject_cast<ToolsView*>(m_gui->page(GuiArbitrator::ToolsPage));
         ASSERT_NE(m_tools, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_missedTexts)
+        {
+            const QStringList missed = m_missedTexts->missed();
+            EXPECT_TRUE(missed.isEmpty()) << GetParam().name << ": " << missed.size()
+                                          << " texts shown untranslated:\n  " << missed.join("\n  ").toStdString();
+        }
     }
 
     // The event loop for a moment, with the serial rate controller answering.
@@ -355,7 +414,7 @@ protected:
         area->resetStack(ToolsViewBase::JumpToFirstPage);
     }
 
-    ScreenEnvironment m_environment{GetParam().name};
+    ScreenEnvironment m_environment{GetParam().display ? GetParam().display : GetParam().name};
     CQuietSystem m_system;
     BoardSim::CSimBoard m_board;
     SimModules::CSimSectionModule m_sections{m_board.folder(), 180};
@@ -367,6 +426,7 @@ protected:
     char m_arg0[20] = "test_OperatorWalk";
     char* m_argv[2] = {m_arg0, nullptr};
     QApplication m_app{m_argc, m_argv};
+    std::unique_ptr<CMissedTexts> m_missedTexts; // goes before the application
     std::unique_ptr<Startup::CConsoleControllers> m_controllers;
     std::unique_ptr<MainWindow> m_window;
     GuiArbitrator* m_gui = nullptr;
@@ -478,6 +538,7 @@ TEST_P(OperatorWalk, ExtrasAreasFitTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OperatorWalk, ::testing::ValuesIn(kAllScreens), screenName);
+INSTANTIATE_TEST_SUITE_P(German, OperatorWalk, ::testing::ValuesIn(kGerman), screenName);
 
 namespace
 {
@@ -579,9 +640,19 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
     };
     const Kind kinds[] = {
         {"message", "CPopupMessage",
-         [] { CPopupMessage::pclShowInformation("Job saved", "The job was saved to the USB drive."); }},
+         []
+         {
+             CPopupMessage::pclShowInformation(
+                 QCoreApplication::translate("Quenmark::Common", "Reports"),
+                 QCoreApplication::translate("QMJobManager::JobManager", "Saved data to USB drive."));
+         }},
         {"question", "CPopupQuery",
-         [] { CPopupQuery::pclAskYesNo("Would you like to name this guideline?", 0, 1, CPopupQuery::SOUND_NONE, 0); }},
+         []
+         {
+             CPopupQuery::pclAskYesNo(
+                 QCoreApplication::translate("GuidanceButtonPanel", "Would you like to name this guideline?"), 0, 1,
+                 CPopupQuery::SOUND_NONE, 0);
+         }},
         {"help", "CPopupMessage",
          [&]
          {
@@ -606,8 +677,10 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         {"wait", "CWaitMessage",
          [&]
          {
-             wait = std::make_unique<CWaitMessage>("Reports", "Creating the job report, please wait...", false,
-                                                   CWaitMessage::SOUND_NONE);
+             wait = std::make_unique<CWaitMessage>(
+                 QCoreApplication::translate("Quenmark::Common", "Reports"),
+                 QCoreApplication::translate("QMJobManager::JobManager", "Saving job data, please wait."), false,
+                 CWaitMessage::SOUND_NONE);
              wait->bShow(0);
          }},
         {"keypad", "NumericKeypadWidget",
@@ -620,15 +693,25 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewManageJob_Data", 1))
-                 tap(shownChild<QuenmarkPushButton>(page,
-                                                    [](QuenmarkPushButton* b) { return b->text().contains("New"); }));
+                 tap(shownChild<QuenmarkPushButton>(
+                     page,
+                     [](QuenmarkPushButton* b) {
+                         return b->text() == QCoreApplication::translate("ToolsViewWidgets::ToolsViewManageJob_Data",
+                                                                         "New", "button");
+                     }));
          }},
         {"calculator", "CalculatorWidget",
          [&]
          {
              if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", 3))
-                 tap(shownChild<QuenmarkPushButton>(page, [](QuenmarkPushButton* b)
-                                                    { return b->text().contains("Calculator"); }));
+                 tap(shownChild<QuenmarkPushButton>(page,
+                                                    [](QuenmarkPushButton* b)
+                                                    {
+                                                        return b->text() ==
+                                                               QCoreApplication::translate(
+                                                                   "ToolsViewWidgets::ToolsViewMiscExtras_MainPage",
+                                                                   "Calculator", "button");
+                                                    }));
          }},
     };
 
@@ -665,3 +748,4 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);
+INSTANTIATE_TEST_SUITE_P(German, OverlayWalk, ::testing::ValuesIn(kGerman), screenName);
