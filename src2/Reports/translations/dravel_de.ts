@@ -181,7 +181,7 @@ bericht
     <message>
         <source>Area Applied</source>
         <comment>Area (acres/hectares) where product was applied</comment>
-        <translation>Behandelte Fläche</translation>
+        <translation>Beh. Fläche</translation>
     </message>
     <message>
         <source>Total Amount</source>
@@ -191,7 +191,7 @@ bericht
     <message>
         <source>Acc. Distance</source>
         <comment>Accumulated distance driven</comment>
-        <translation>Gesamtstrecke</translation>
+        <translation>Strecke</translation>
     </message>
     <message>
         <source>Weather</source>

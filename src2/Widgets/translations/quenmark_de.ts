@@ -928,7 +928,7 @@ bericht
     <message>
         <source>Area Applied</source>
         <comment>Area (acres/hectares) where product was applied</comment>
-        <translation>Behandelte Fläche</translation>
+        <translation>Beh. Fläche</translation>
     </message>
     <message>
         <source>Total Amount</source>
@@ -938,7 +938,7 @@ bericht
     <message>
         <source>Acc. Distance</source>
         <comment>Accumulated distance driven</comment>
-        <translation>Gesamtstrecke</translation>
+        <translation>Strecke</translation>
     </message>
     <message>
         <source>Weather</source>
