@@ -145,11 +145,11 @@ bericht
     </message>
     <message>
         <source>Latitude: %1</source>
-        <translation>Breite: %1</translation>
+        <translation>Breitengrad: %1</translation>
     </message>
     <message>
         <source>Longitude: %1</source>
-        <translation>Länge: %1</translation>
+        <translation>Längengrad: %1</translation>
     </message>
     <message>
         <source>Area of Boundary: %1</source>

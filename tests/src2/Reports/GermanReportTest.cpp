@@ -32,11 +32,14 @@ TEST(GermanReport, TheFormSpeaksGerman)
     ASSERT_TRUE(report.bOutput(QString::fromStdString(path), TalvikReports::A4));
 
     const std::string text = PdfProbe::text(path);
-    for (const char* caption : {"Ausbringungs-", "bericht", "Bericht erstellt:", "Kunde", "Anwender",
-                                "Verantwortlicher", "Kunde: Jones", "Betrieb: North Farm", "Feld: Field 7",
-                                "Auftrag: Oats", "Ausbringungsstatistik", "Produktname", "Sollmenge",
-                                "Beh. Fläche", "Gesamtmenge", "Strecke", "Wetter", "Kultur", "Bodenzustand",
-                                "Windgeschw.:", "Bodenbearb.:", "Weitere Hinweise", "Anzahl Produkte:"})
+    for (const char* caption : {"Ausbringungs-", "bericht",          "Bericht erstellt:",
+                                "Kunde",         "Anwender",         "Verantwortlicher",
+                                "Kunde: Jones",  "Breitengrad:",     "Betrieb: North Farm",
+                                "Feld: Field 7", "Auftrag: Oats",    "Ausbringungsstatistik",
+                                "Produktname",   "Sollmenge",        "Beh. Fläche",
+                                "Gesamtmenge",   "Strecke",          "Wetter",
+                                "Kultur",        "Bodenzustand",     "Windgeschw.:",
+                                "Bodenbearb.:",  "Weitere Hinweise", "Anzahl Produkte:"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
     for (const char* english : {"Customer", "Application Statistics", "Soil Conditions", "Additional Notes"})
         EXPECT_EQ(text.find(english), std::string::npos) << english;
