@@ -21,6 +21,7 @@
 #include "Screens/GuidanceBar.h"
 #include "Screens/GuidanceBarWidgets.h"
 
+#include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 
@@ -501,6 +502,42 @@ TEST_F(Bar, MiddleLabelIsNamedForItsLanguage)
     ConfigSettings::Culture::language()->setValue("zh");
     emit QMLanguageManager::LanguageManager::instance()->languageChanged();
     EXPECT_EQ(bar->middleLabel()->objectName(), "m_barMiddle_zh");
+}
+
+// In German at qvga: the middle label's eight-letter words and every choice of the list fit whole.
+TEST_F(Bar, GermanWordsFitTheMiddleAndTheList)
+{
+    ConfigSettings::Culture::language()->setValue("de");
+    start();
+    ASSERT_EQ(QMLanguageManager::LanguageManager::instance()->currentLanguageFile(), "quenmark_de.qm");
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    const QFontMetrics middleFont = bar->middleLabel()->fontMetrics();
+    for (const char* text : {"Slow GPS", "No GPS", "Mark A", "Mark B", "Turn Now", "End Row"})
+    {
+        const QString german =
+            QCoreApplication::translate("GuidanceBar", text, "very limited space - no more than 8 characters");
+        EXPECT_NE(german, text);
+        EXPECT_LE(german.size(), 8) << german.toStdString();
+        EXPECT_LE(middleFont.horizontalAdvance(german), bar->middleLabel()->width()) << german.toStdString();
+    }
+    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    drive.fixes(20);
+    EXPECT_EQ(middle(), "Punkt A");
+
+    bar->leftButton()->click();
+    GBW::GuidanceBarInfoChoiceWidget* chooser = bar->chooser();
+    ASSERT_TRUE(chooser->isVisible());
+    int shown = 0;
+    for (QuenmarkPushButton* b : chooser->findChildren<QuenmarkPushButton*>())
+    {
+        if (!b->isVisible())
+            continue;
+        ++shown;
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+    }
+    EXPECT_EQ(shown, 8);
+    EXPECT_EQ(chooser->button(GBW::Speed)->text(), "Geschwindigkeit");
+    chooser->grab().save(TestShots::dir("Screens") + "/GuidanceBar_chooser_de_qvga.png");
 }
 
 TEST_F(Bar, BoxesTakeAQuarterEachAndTheMiddleHalf)
