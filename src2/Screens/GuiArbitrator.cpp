@@ -1,6 +1,7 @@
 #include "Screens/GuiArbitrator.h"
 
 #include "Controllers/KV9100Settings.h"
+#include "Controllers/PowerWarningViewer.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
 #include "HardwareQt/PowerNotifier.h"
@@ -157,6 +158,8 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     COverlayManager::vInitialize(parent);
     COverlayManager::pclGetInstance()->vSetGeometry(parent->width(), parent->height());
     QMPopupListener::popupListener();
+    // The hardware's overheat warnings and the power-down notice reach the screen from here on.
+    powerWarningViewer();
 
     okay = static_cast<bool>(
         connect(m_btnHide, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuiArbitrator::hideButtonPanels));
