@@ -35,6 +35,8 @@ void ConsoleStyle::polish(QWidget* widget)
     QProxyStyle::polish(widget);
     if (auto* combo = qobject_cast<QComboBox*>(widget))
     {
+        // The box itself is a touch target too, as tall as the console's own drop-down boxes.
+        combo->setMinimumHeight(std::max(combo->minimumHeight(), touchRowHeight()));
         // The list's frame and margins take about half a row.
         const int rows = (Quenmark::Common::screenHeight() - touchRowHeight() / 2) / touchRowHeight();
         combo->setMaxVisibleItems(std::clamp(rows, 1, std::max(1, combo->maxVisibleItems())));

@@ -354,10 +354,12 @@ protected:
         }
     }
 
-    // Every row of the combo box's drop-down list is at least as tall as a row of buttons, and the
-    // list fits the screen.
+    // The combo box and every row of its drop-down list are at least as tall as a row of buttons,
+    // and the list fits the screen.
     void expectDropDownRowsTouchable(QComboBox* combo, const QString& name)
     {
+        EXPECT_GE(combo->height(), ConsoleStyle::touchRowHeight())
+            << GetParam().name << " " << name.toStdString() << ": the box is " << combo->height() << " px high";
         combo->showPopup();
         pump();
         QAbstractItemView* view = combo->view();
