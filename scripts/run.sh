@@ -5,7 +5,8 @@
 # WLAN (a few access points of each security kind) and the serial rate controller, and quenmark runs
 # on top, from an install root laid out as a console's (scripts/layout_install.sh).
 # With a display (DISPLAY set) the console opens its window; without one it runs offscreen and
-# saves a picture of its main window every 10 s. Either way it hangs itself up after the duration.
+# saves a picture of its screen every 10 s. Either way it hangs itself up after the duration. The run
+# keeps the board's time zone for everything (scripts/run_clock.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
