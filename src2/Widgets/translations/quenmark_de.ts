@@ -469,6 +469,10 @@ Ein neuer Auftrag löscht die bisherigen Auftragsdaten.</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>The previous job could not be deleted. No new job was started.</source>
+        <translation>Der vorherige Auftrag konnte nicht gelöscht werden. Es wurde kein neuer Auftrag begonnen.</translation>
+    </message>
 </context>
 <context>
     <name>LanguageManager</name>
@@ -1343,28 +1347,28 @@ USB-Stick nicht entfernen.</translation>
         <translation>Restmenge</translation>
     </message>
     <message>
-        <source>Actual Rate
-%1</source>
-        <translation>Istmenge
-%1</translation>
-    </message>
-    <message>
-        <source>Target Rate
-%1</source>
-        <translation>Sollmenge
-%1</translation>
-    </message>
-    <message>
         <source>Pressure
 %1</source>
         <translation>Druck
 %1</translation>
     </message>
     <message>
+        <source>Actual Rate
+%1 %2</source>
+        <translation>Istmenge
+%1 %2</translation>
+    </message>
+    <message>
+        <source>Target Rate
+%1 %2</source>
+        <translation>Sollmenge
+%1 %2</translation>
+    </message>
+    <message>
         <source>Applied Area
-%L1 %L2</source>
+%1 %2</source>
         <translation>Behandelte Fläche
-%L1 %L2</translation>
+%1 %2</translation>
     </message>
 </context>
 <context>
