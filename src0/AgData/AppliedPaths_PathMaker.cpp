@@ -18,6 +18,13 @@ constexpr double dStillFactor = 2.5;
 // Metres of travel over which the path's turn is measured: over a few metres the receiver's noise
 // turns the heading by a small fraction of what a tight turn does.
 constexpr double dTurnBase = 3.0;
+// Metres of travel the boom's heading is measured over. The receiver's heading over a walking
+// pace's few fixes swings by degrees from fix to fix.
+constexpr double dHeadingBase = 2.0;
+// The fixes the vehicle measures its heading over at most.
+constexpr std::size_t iVehicleFixes = 8;
+// A path this far off the vehicle's heading (radians) is a jump, not a turn.
+constexpr double dHeadingJump = 0.5;
 // An end swings back while the turn takes it back by more than this share of the way the boom
 // travels, and forward again once it takes it back by less than minus it.
 constexpr double dSwingMargin = 0.1;
@@ -130,6 +137,40 @@ void BaseBoomPathMaker::updateSweepSense(const doubleComparer& comparer, const l
     m_turnTrack.emplace_back(m_travelled, heading);
     while (m_turnTrack.size() > 2 && m_turnTrack[1].first <= m_travelled - dTurnBase)
         m_turnTrack.pop_front();
+}
+
+double BaseBoomPathMaker::pathHeading(const doubleComparer& comparer, const xy& position, double heading)
+{
+    const auto distance = [](const xy& a, const xy& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    m_recentPositions.push_back(position);
+    if (m_recentPositions.size() > iVehicleFixes)
+        m_recentPositions.pop_front();
+    if (m_headingTrack.empty() || !comparer.equal(distance(position, m_headingTrack.back()), 0.0))
+        m_headingTrack.push_back(position);
+    while (m_headingTrack.size() > 2 && distance(position, m_headingTrack[1]) >= dHeadingBase)
+        m_headingTrack.pop_front();
+    // The vehicle measures its heading over its last fixes or the base, whichever is shorter: at a
+    // walking pace over a few decimetres, where the receiver's noise swings it by degrees.
+    if (distance(position, m_recentPositions.front()) >= dHeadingBase)
+        return heading;
+    const xy d = position - m_headingTrack.front();
+    if (std::hypot(d.x, d.y) < dHeadingBase)
+        return heading;
+    double h = std::atan2(d.y, d.x);
+    // The given heading tells which way the vehicle faces; a path far off it is a jump.
+    double off = std::remainder(h - heading, 2.0 * std::numbers::pi);
+    if (std::fabs(off) > std::numbers::pi / 2.0)
+    {
+        h += std::numbers::pi;
+        off = std::remainder(h - heading, 2.0 * std::numbers::pi);
+    }
+    if (std::fabs(off) > dHeadingJump)
+    {
+        m_headingTrack.clear();
+        m_headingTrack.push_back(position);
+        return heading;
+    }
+    return h;
 }
 
 double BaseBoomPathMaker::turnPerMetre() const
@@ -344,6 +385,12 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
                                                                 double heading,
                                                                 const SwathManager::SectionsStatus& status)
 {
+    if (m_first)
+    {
+        m_headingTrack.clear();
+        m_recentPositions.clear();
+    }
+    heading = pathHeading(comparer, position, heading);
     line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {
@@ -431,6 +478,12 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
                                                                  double heading,
                                                                  const SwathManager::SectionsStatus& status)
 {
+    if (m_first)
+    {
+        m_headingTrack.clear();
+        m_recentPositions.clear();
+    }
+    heading = pathHeading(comparer, position, heading);
     line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {

@@ -85,6 +85,9 @@ public:
     // The headings at those moves give the path's turn over its last metres.
     void startSweepSense(const line& boom, double heading);
     void updateSweepSense(const doubleComparer& comparer, const line& boom, double heading);
+    // The heading of the boom: the given one, or while the vehicle measured that over less than a
+    // few metres, the path's over its last metres, the way the given one faces.
+    double pathHeading(const doubleComparer& comparer, const xy& position, double heading);
     // The heading's change per metre the boom travelled over its last few metres; 0 until known.
     double turnPerMetre() const;
     // An end of current that went against its way is pinned to its old place, so that the sweep
@@ -112,6 +115,9 @@ protected:
     double m_travelled = 0.0;
     // (distance travelled, heading) at the middle's moves, oldest first.
     std::deque<std::pair<double, double>> m_turnTrack;
+    // Positions at moves beyond the tolerance, and the last positions given.
+    std::deque<xy> m_headingTrack;
+    std::deque<xy> m_recentPositions;
     // Per end of the boom's lines: true while the turn swings it back.
     std::vector<bool> m_swingsBack;
 

@@ -5,7 +5,6 @@
 #include "Tools/SvAssert.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -100,9 +99,6 @@ void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
     if (epoch.lineCount() == 0)
         return;
     CCpuStopwatch watch;
-    const double before1 = m_appliedCount > 1 ? m_applied[1]->area() : 0.0;
-    xy first;
-    for (auto it = epoch.linesBegin(); it != epoch.linesEnd(); ++it) { first = (*it).stP1; break; }
     // The collector snaps its input onto the union, so the epoch changes.
     m_applied[0]->addPolygons(&epoch);
     for (unsigned i = 1; i < m_appliedCount; ++i)
@@ -112,8 +108,6 @@ void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
             break;
         m_applied[i]->addPolygons(overlap, m_applied[i - 1]->totalArea());
     }
-    if (std::getenv("SV_DIAG") && m_appliedCount > 1 && m_applied[1]->area() - before1 > 0.05)
-        std::printf("UNITE d1 %.3f at %.2f %.2f\n", m_applied[1]->area() - before1, first.x, first.y);
     const double spent = watch.dElapsed(CCpuStopwatch::USER);
     if (spent > dMaxAddSeconds)
     {

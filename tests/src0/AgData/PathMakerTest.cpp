@@ -111,9 +111,11 @@ TEST(PathMaker, StraightBoomSweepsRunsAsSingleQuadrilaterals)
 TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
 {
     // The boom keeps its epoch builder from position to position; every epoch must come out as the
-    // one a boom built afresh for that step gives, through runs of sections, turns, a boom turned
-    // back on itself, and a change of comparer, which takes a new builder: under the coarse one the
-    // narrow section's sweep is too thin to keep.
+    // one a fresh builder gives for that step, through runs of sections, turns, a boom turned back
+    // on itself, and a change of comparer, which takes a new builder: under the coarse one the
+    // narrow section's sweep is too thin to keep. The boom carries more than its last line from
+    // step to step (the ends it holds back), so the fresh one is led through the same steps and
+    // makes the last under a copy of its comparer, which gives it a builder of its own.
     const epsilonDoubleComparer coarse(0.3);
     struct Step
     {
@@ -146,9 +148,10 @@ TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
         if (i == 0)
             continue;
         StraightBoom fresh(1.5, widths, 0.5);
-        const Step& before = steps[i - 1];
-        ASSERT_EQ(fresh.newPosition(*s.cmp, before.position, before.heading, bits(before.status)), nullptr);
-        TreePtr want(fresh.newPosition(*s.cmp, s.position, s.heading, bits(s.status)));
+        for (std::size_t k = 0; k < i; ++k)
+            TreePtr(fresh.newPosition(*steps[k].cmp, steps[k].position, steps[k].heading, bits(steps[k].status)));
+        const epsilonDoubleComparer copy(dynamic_cast<const epsilonDoubleComparer&>(*s.cmp).epsilon);
+        TreePtr want(fresh.newPosition(copy, s.position, s.heading, bits(s.status)));
         ASSERT_EQ(got == nullptr, want == nullptr) << "step " << i;
         if (want == nullptr)
             continue;
