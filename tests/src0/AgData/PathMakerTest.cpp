@@ -1,4 +1,5 @@
 #include "AgData/AppliedPaths_PathMaker.h"
+#include "AgData/AppliedRegions.h"
 
 #include "AppliedPathTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace AppliedPaths;
@@ -289,3 +291,69 @@ TEST(PathMakerDeathTest, StaggeredSetupNeedsOneBacksetPerSection)
     EXPECT_DEATH(StaggeredBoom(0.0, std::vector<double>{1.0, 2.0}, std::vector<double>{0.0}, 0.0),
                  "backsets.size\\(\\) == size");
 }
+
+namespace
+{
+
+struct SJitterCase
+{
+    const char* name;
+    bool staggered;
+    double step;     // metres a fix
+    double jitter;   // radians the heading swings to either side, fix by fix
+    double reverseAt; // metres after which the vehicle backs up over its track, 0 for never
+};
+
+// A 12 m boom of four sections driven straight along x for 20 m, all on, its heading swinging as
+// the receiver's noise swings it at that pace; then, in the reversing case, backed up 8 m along
+// the same track, facing the same way.
+void driveWithJitter(const SJitterCase& c, double& net, double& twice)
+{
+    StraightBoom straight(1.0, 12.0, 4U, 0.0);
+    StaggeredBoom staggered(1.0, std::vector<double>(4, 3.0), std::vector<double>(4, 0.0), 0.0);
+    PathMaker& maker = c.staggered ? static_cast<PathMaker&>(staggered) : straight;
+    NoDelay delay;
+    AppliedRegions::AppliedRegions store(&delay, &maker, &kCmp, 2, false);
+    double x = 0.0;
+    int fix = 0;
+    const auto feed = [&](double at) {
+        const double swing = (fix % 2 == 0 ? 1.0 : -1.0) * c.jitter * ((fix / 2) % 3 + 1) / 3.0;
+        store.newPosition(xy(at, 0.0), swing, kAllOn);
+        ++fix;
+    };
+    for (; x <= 20.0 + 1e-9; x += c.step)
+        feed(x);
+    if (c.reverseAt > 0.0)
+        for (x -= c.step; x >= 20.0 - c.reverseAt - 1e-9; x -= c.step)
+            feed(x);
+    store.vFlushPath();
+    net = store.appliedArea(0);
+    twice = store.appliedArea(1);
+}
+
+class PathMakerJitter : public ::testing::TestWithParam<SJitterCase>
+{
+};
+
+TEST_P(PathMakerJitter, OnePassIsAppliedOnceAndBackingUpOverItTwice)
+{
+    const SJitterCase& c = GetParam();
+    double net = 0.0;
+    double twice = 0.0;
+    driveWithJitter(c, net, twice);
+    // The boom line lies 1 m behind the position: 20 m of travel, 12 m wide.
+    EXPECT_NEAR(net, 12.0 * 20.0, 0.02 * 12.0 * 20.0);
+    EXPECT_NEAR(twice, 12.0 * c.reverseAt, 0.02 * 12.0 * 20.0);
+}
+
+// At 1 m/s the receiver's heading, measured over a few decimetres, swings by up to 3 degrees; at
+// 3 m/s, measured over 2 m, by a fraction of one.
+INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
+                         ::testing::Values(SJitterCase{"StraightAt1", false, 0.1, 0.05, 0.0},
+                                           SJitterCase{"StraightAt3", false, 0.3, 0.01, 0.0},
+                                           SJitterCase{"StaggeredAt1", true, 0.1, 0.08, 0.0},
+                                           SJitterCase{"StraightBackingUp", false, 0.1, 0.02, 8.0},
+                                           SJitterCase{"StaggeredBackingUp", true, 0.1, 0.02, 8.0}),
+                         [](const ::testing::TestParamInfo<SJitterCase>& info) { return std::string(info.param.name); });
+
+} // namespace
