@@ -5,8 +5,8 @@
 #include "Tools/SvAssert.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 
 namespace AppliedPaths
 {
@@ -185,8 +185,7 @@ double BaseBoomPathMaker::turnPerMetre() const
     return turn / travelled;
 }
 
-bool BaseBoomPathMaker::keepAhead(const line& previous, line& current, double offset1, double offset2,
-                                  std::size_t ends)
+bool BaseBoomPathMaker::keepAhead(const line& previous, line& current, double offset1, double offset2, std::size_t ends)
 {
     // The receiver's noise swings the heading by degrees from fix to fix: at a walking pace an end
     // of the boom then moves back by more than the boom moves forward, and the fold-back would be

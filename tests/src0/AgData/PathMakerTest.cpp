@@ -299,8 +299,8 @@ struct SJitterCase
 {
     const char* name;
     bool staggered;
-    double step;     // metres a fix
-    double jitter;   // radians the heading swings to either side, fix by fix
+    double step;      // metres a fix
+    double jitter;    // radians the heading swings to either side, fix by fix
     double reverseAt; // metres after which the vehicle backs up over its track, 0 for never
 };
 
@@ -316,7 +316,8 @@ void driveWithJitter(const SJitterCase& c, double& net, double& twice)
     AppliedRegions::AppliedRegions store(&delay, &maker, &kCmp, 2, false);
     double x = 0.0;
     int fix = 0;
-    const auto feed = [&](double at) {
+    const auto feed = [&](double at)
+    {
         const double swing = (fix % 2 == 0 ? 1.0 : -1.0) * c.jitter * ((fix / 2) % 3 + 1) / 3.0;
         store.newPosition(xy(at, 0.0), swing, kAllOn);
         ++fix;
@@ -354,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
                                            SJitterCase{"StaggeredAt1", true, 0.1, 0.08, 0.0},
                                            SJitterCase{"StraightBackingUp", false, 0.1, 0.02, 8.0},
                                            SJitterCase{"StaggeredBackingUp", true, 0.1, 0.02, 8.0}),
-                         [](const ::testing::TestParamInfo<SJitterCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SJitterCase>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

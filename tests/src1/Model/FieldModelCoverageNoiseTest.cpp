@@ -34,10 +34,10 @@ constexpr double kBackset = 2.0;
 struct SDriveCase
 {
     const char* name;
-    bool curved;        // passes on concentric arcs, else straight
-    double speed1;      // m/s on the first pass
-    double speed2;      // m/s on the second
-    double spacing;     // m between the passes' centre lines
+    bool curved;    // passes on concentric arcs, else straight
+    double speed1;  // m/s on the first pass
+    double speed2;  // m/s on the second
+    double spacing; // m between the passes' centre lines
     FieldApplicationModel::PvaMode mode;
 };
 
@@ -137,7 +137,9 @@ TEST_P(CoverageUnderNoise, LevelOneHoldsOnlyTheGroundTheSweepsReallyCoveredTwice
     ASSERT_GE(twice, 0.0);
     EXPECT_NEAR(net, passes, 0.01 * passes);
     EXPECT_NEAR(level1, twice, 0.01 * passes);
-    EXPECT_NEAR(m.totalAppliedArea(), passes + twice, 0.01 * passes);
+    // The job's gross figure (Job.info's applied area) is the saved net coverage, which the
+    // shapefile holds, plus the ground really covered twice.
+    EXPECT_NEAR(m.totalAppliedArea(), net + twice, 0.005 * (net + twice));
 }
 
 // A 15-section boom of 18.288 m. In Auto the sections close over the first pass, so little is
