@@ -1,4 +1,5 @@
 #include "AgData/AppliedPaths_PathMaker.h"
+#include "AgData/AppliedPaths_SpreaderBoom.h"
 #include "AgData/AppliedRegions.h"
 
 #include "AppliedPathTestSupport.h"
@@ -298,7 +299,7 @@ namespace
 struct SJitterCase
 {
     const char* name;
-    bool staggered;
+    int boom;         // 0 straight, 1 staggered, 2 spreader throwing 2 m behind each section
     double step;      // metres a fix
     double jitter;    // radians the heading swings to either side, fix by fix
     double reverseAt; // metres after which the vehicle backs up over its track, 0 for never
@@ -311,7 +312,10 @@ void driveWithJitter(const SJitterCase& c, double& net, double& twice)
 {
     StraightBoom straight(1.0, 12.0, 4U, 0.0);
     StaggeredBoom staggered(1.0, std::vector<double>(4, 3.0), std::vector<double>(4, 0.0), 0.0);
-    PathMaker& maker = c.staggered ? static_cast<PathMaker&>(staggered) : straight;
+    SpreaderBoom spreader(1.0, std::vector<double>(4, 3.0), std::vector<double>(4, 0.0), std::vector<double>(4, 2.0),
+                          0.0, 0.0);
+    PathMaker* makers[] = {&straight, &staggered, &spreader};
+    PathMaker& maker = *makers[c.boom];
     NoDelay delay;
     AppliedRegions::AppliedRegions store(&delay, &maker, &kCmp, 2, false);
     double x = 0.0;
@@ -342,19 +346,20 @@ TEST_P(PathMakerJitter, OnePassIsAppliedOnceAndBackingUpOverItTwice)
     double net = 0.0;
     double twice = 0.0;
     driveWithJitter(c, net, twice);
-    // The boom line lies 1 m behind the position: 20 m of travel, 12 m wide.
-    EXPECT_NEAR(net, 12.0 * 20.0, 0.02 * 12.0 * 20.0);
+    // 20 m of travel, 12 m wide; the spreader's first throw adds its 2 m behind the boom.
+    EXPECT_NEAR(net, 12.0 * (c.boom == 2 ? 22.0 : 20.0), 0.02 * 12.0 * 20.0);
     EXPECT_NEAR(twice, 12.0 * c.reverseAt, 0.02 * 12.0 * 20.0);
 }
 
 // At 1 m/s the receiver's heading, measured over a few decimetres, swings by up to 3 degrees; at
 // 3 m/s, measured over 2 m, by a fraction of one.
 INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
-                         ::testing::Values(SJitterCase{"StraightAt1", false, 0.1, 0.05, 0.0},
-                                           SJitterCase{"StraightAt3", false, 0.3, 0.01, 0.0},
-                                           SJitterCase{"StaggeredAt1", true, 0.1, 0.08, 0.0},
-                                           SJitterCase{"StraightBackingUp", false, 0.1, 0.02, 8.0},
-                                           SJitterCase{"StaggeredBackingUp", true, 0.1, 0.02, 8.0}),
+                         ::testing::Values(SJitterCase{"StraightAt1", 0, 0.1, 0.05, 0.0},
+                                           SJitterCase{"StraightAt3", 0, 0.3, 0.01, 0.0},
+                                           SJitterCase{"StaggeredAt1", 1, 0.1, 0.08, 0.0},
+                                           SJitterCase{"StraightBackingUp", 0, 0.1, 0.02, 8.0},
+                                           SJitterCase{"StaggeredBackingUp", 1, 0.1, 0.02, 8.0},
+                                           SJitterCase{"SpreaderAt1", 2, 0.1, 0.08, 0.0}),
                          [](const ::testing::TestParamInfo<SJitterCase>& info)
                          { return std::string(info.param.name); });
 
