@@ -93,7 +93,7 @@ struct InputMeasure : PMQT::LineInfoHandler
             haveOrigin = true;
         }
         twice += (l.stP1.x - origin.x) * (l.stP2.y - origin.y) - (l.stP2.x - origin.x) * (l.stP1.y - origin.y);
-        length += std::hypot(l.stP2.x - l.stP1.x, l.stP2.y - l.stP1.y);
+        length += std::sqrt((l.stP2.x - l.stP1.x) * (l.stP2.x - l.stP1.x) + (l.stP2.y - l.stP1.y) * (l.stP2.y - l.stP1.y));
     }
     bool process(const LineInfo* ln) override
     {
@@ -339,7 +339,137 @@ void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vecto
         m_lastUndoable = false;
         return;
     }
+    // A failed addition of a small input is tried once more with the input cleaned: that is rare,
+    // and the additions that pass the first time stay as they were.
+    m_quietRefusal = smallInput != nullptr;
     runAddition(input, inputArea, nullptr, nullptr);
+    m_quietRefusal = false;
+    if (m_lastRefused && smallInput != nullptr)
+    {
+        const std::vector<line> original = *smallInput;
+        if (!retryCleaned(original, inputArea))
+            logRefusal();
+    }
+}
+
+void UnionCollector::logRefusal() const
+{
+    if (std::ostream* con = Debug::consoleStream())
+        *con << "$DUDO,ERR,Union collector " << m_id << ": an addition was refused (" << m_refusal
+             << "), the union is kept as it was\n"
+             << std::flush;
+}
+
+namespace
+{
+
+double dist2(const xy& a, const xy& b)
+{
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// Drops the corners whose triangle with their neighbours is thinner than tol (spikes, needle
+// tips, corners on a straight run, corners on top of another): each costs at most tol times the
+// triangle's longest side in area.
+void dropThinCorners(std::vector<xy>& r, double tol)
+{
+    for (bool changed = true; changed && r.size() >= 3;)
+    {
+        changed = false;
+        for (std::size_t i = 0; i < r.size() && r.size() >= 3; ++i)
+        {
+            const xy& a = r[(i + r.size() - 1) % r.size()];
+            const xy& b = r[i];
+            const xy& c = r[(i + 1) % r.size()];
+            const double longest = std::sqrt(std::max({dist2(a, b), dist2(b, c), dist2(a, c)}));
+            const double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+            if (longest <= tol || twice <= tol * longest)
+            {
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+                --i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool UnionCollector::retryCleaned(const std::vector<line>& lines, double inputArea)
+{
+    const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer);
+    if (eps == nullptr || lines.empty())
+        return false;
+    const double tol = 2.0 * eps->epsilon;
+    // The input's rings, chained by equal ends.
+    std::vector<std::vector<xy>> rings;
+    std::vector<bool> used(lines.size(), false);
+    for (std::size_t first = 0; first < lines.size(); ++first)
+    {
+        if (used[first])
+            continue;
+        std::vector<xy> r;
+        std::size_t at = first;
+        for (;;)
+        {
+            used[at] = true;
+            r.push_back(lines[at].stP1);
+            const xy& end = lines[at].stP2;
+            if (end.x == lines[first].stP1.x && end.y == lines[first].stP1.y)
+                break;
+            std::size_t next = lines.size();
+            for (std::size_t k = 0; k < lines.size() && next == lines.size(); ++k)
+                if (!used[k] && lines[k].stP1.x == end.x && lines[k].stP1.y == end.y)
+                    next = k;
+            if (next == lines.size())
+                return false; // not closed rings: nothing to clean
+            at = next;
+        }
+        rings.push_back(std::move(r));
+    }
+    // Thin corners out, corners onto union vertices or lines within twice the tolerance, and thin
+    // corners out again where that made new ones.
+    const epsilonDoubleComparer snap(tol);
+    for (std::vector<xy>& r : rings)
+    {
+        dropThinCorners(r, tol);
+        for (xy& p : r)
+        {
+            if (const BlackNode* v = m_tree->findPoint(snap, p))
+                p = v->point();
+            else if (const LineInfo* ln = m_tree->nearestLineTo(snap, p, tol * tol))
+            {
+                const line& l = ln->m_line;
+                const double dx = l.stP2.x - l.stP1.x, dy = l.stP2.y - l.stP1.y;
+                const double len2 = dx * dx + dy * dy;
+                const double t = len2 > 0.0 ? ((p.x - l.stP1.x) * dx + (p.y - l.stP1.y) * dy) / len2 : 0.0;
+                if (t > 0.0 && t < 1.0)
+                    p = xy(l.stP1.x + dx * t, l.stP1.y + dy * t);
+            }
+        }
+        dropThinCorners(r, tol);
+    }
+    Tree cleaned;
+    std::vector<line> all;
+    for (const std::vector<xy>& r : rings)
+        if (r.size() >= 3)
+            for (std::size_t i = 0; i < r.size(); ++i)
+                all.emplace_back(r[i], r[(i + 1) % r.size()]);
+    if (all.empty())
+    {
+        // Nothing but needles and slivers thinner than the tolerance: nothing to add.
+        m_lastRefused = false;
+        return true;
+    }
+    if (bLinesCrossEachOther(all))
+        return false;
+    for (const line& l : all)
+        cleaned.tryInsertLine(m_comparer, l);
+    PMQT::AreaCalculator calc(0.0);
+    cleaned.foreachLine(&calc);
+    m_inputReadSerial = 0;
+    runAddition(&cleaned, inputArea > 0.0 ? std::fabs(calc.m_area) : inputArea, nullptr, nullptr);
+    return !m_lastRefused;
 }
 
 void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
@@ -603,10 +733,8 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         m_editLog.clear();
         m_area = areaBefore;
         m_total = totalBefore;
-        if (std::ostream* con = Debug::consoleStream())
-            *con << "$DUDO,ERR,Union collector " << m_id << ": an addition was refused (" << m_refusal
-                 << "), the union is kept as it was\n"
-                 << std::flush;
+        if (!m_quietRefusal)
+            logRefusal();
     }
     m_lastJournalStart = journalStart;
     m_lastAreaBefore = areaBefore;
@@ -643,7 +771,7 @@ void UnionCollector::checkAddition(double checkArea, double overlap, std::size_t
             haveOrigin = true;
         }
         twice += sign * ((l.stP1.x - o.x) * (l.stP2.y - o.y) - (l.stP2.x - o.x) * (l.stP1.y - o.y));
-        length += std::hypot(l.stP2.x - l.stP1.x, l.stP2.y - l.stP1.y);
+        length += std::sqrt((l.stP2.x - l.stP1.x) * (l.stP2.x - l.stP1.x) + (l.stP2.y - l.stP1.y) * (l.stP2.y - l.stP1.y));
     }
     std::sort(ends.begin(), ends.end(), [](const std::pair<xy, int>& a, const std::pair<xy, int>& b)
               { return a.first.x < b.first.x || (a.first.x == b.first.x && a.first.y < b.first.y); });

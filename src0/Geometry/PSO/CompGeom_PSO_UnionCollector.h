@@ -162,6 +162,11 @@ private:
                            const std::function<void(Debug&)>& body) const;
     void report(const char* file, int line, const std::function<void(Debug&)>& body) const;
     void handleFailure(const char* what, bool addPolygonError);
+    void logRefusal() const;
+    // After a refused addition of these input lines: the input's rings with their thin corners
+    // dropped and their corners snapped onto the union within twice the tolerance, added again.
+    // True when that went in.
+    bool retryCleaned(const std::vector<line>& lines, double inputArea);
     // Throws through fail() when the edits of this addition leave a vertex with more lines going
     // out than in (or the reverse), or change the enclosed area by other than checkArea less the
     // overlap, within a band of the tolerance along the lines touched and the input's.
@@ -210,6 +215,7 @@ private:
     std::vector<PMQT::Tree::Edit> m_editLog;
     mutable std::vector<std::pair<xy, int>> m_degreeScratch;
     bool m_lastRefused = false;
+    bool m_quietRefusal = false; // a retry may follow: the caller logs
     // Why the last addition was refused, for the log.
     mutable std::string m_refusal;
     double m_checkInputLength = 0.0;

@@ -527,7 +527,7 @@ protected:
         EXPECT_EQ(counts.refusedChanged, 0) << summary.str() << "\n" << report.str();
         // Refusal is the last resort, not the answer to degenerate shapes. At the metre scale the
         // tolerance is that of the tree's own splits, so vertices a few tolerances apart are
-        // still hard to keep apart there; the bar is what the collector manages now.
+        // still hard to keep apart there: some 4 % of those pairs are refused, none at UTM scale.
         EXPECT_LE(counts.refused, counts.pairs * maxRefusedPercent / 100) << summary.str();
     }
 };
@@ -602,7 +602,7 @@ int pairsPerScale()
 
 TEST_F(PSOUnionDegenerate, MetreScalePairsAgreeWithGeosOrAreRefusedUntouched)
 {
-    runScale({"1 m scale", xy(0.0, 0.0), 1.0, 1e-6}, pairsPerScale(), 20261216u, 10);
+    runScale({"1 m scale", xy(0.0, 0.0), 1.0, 1e-6}, pairsPerScale(), 20261216u, 5);
 }
 
 TEST_F(PSOUnionDegenerate, UtmScalePairsAgreeWithGeosOrAreRefusedUntouched)
