@@ -379,12 +379,14 @@ TEST_F(PSOPointMergerFan, GatheredLinesNearTheInputGiveTheTreesAnswersAtDrawnCor
             u.journal()->serializeAppend(journals[gather]);
             lines[gather] = u.tree()->lineCount();
         }
-        // A union drawn crossing itself may fail the addition, which then journals nothing either way.
+        // A union drawn crossing itself may fail the addition, which then journals nothing either way;
+        // so does one whose drawn line ends loose by the corner: the addition cuts it and leaves the
+        // cut end unmatched, which the collector refuses.
         changedUnions += journals[0].empty() ? 0 : 1;
         EXPECT_EQ(journals[0], journals[1]) << c.name;
         EXPECT_EQ(lines[0], lines[1]) << c.name;
     }
-    EXPECT_GE(changedUnions, 5);
+    EXPECT_GE(changedUnions, 4);
 }
 
 // A merge's sources keep the order and the uniqueness of a set of points, which the merge's scans and
