@@ -466,8 +466,8 @@ void FieldModelBoom::updateSections()
         const xy unit(std::cos(h), std::sin(h));
         const xy advance = unit * (speed * 0.25);
         const double interval = m_position.ggaPeriod() / 1000.0;
-        // Tested further ahead by the travel a change needs to be confirmed.
-        const double lead = m_confirmation.dLead(speed, interval);
+        // Tested further along the way of travel by the travel a change needs to be confirmed.
+        const double lead = std::copysign(m_confirmation.dLead(speed, interval), speed);
         const xy lag = unit * (speed * (interval / 2.0) + lead);
         const std::vector<line> linesA = shifted(m_sectionLines, lag);
         const std::vector<line> linesB = shifted(linesA, advance);
