@@ -164,8 +164,6 @@ public:
     // dDistance in metres; 0 lets every change through at once.
     explicit CChangeConfirmation(double dDistance);
 
-    void vSetDistance(double dDistance) { m_dDistance = dDistance; }
-    double dGetDistance() const { return m_dDistance; }
     // How much further ahead the caller tests: the travel from the first fix that asks for a
     // change to the fix that lets it through, at this speed (m/s) and fix interval (s).
     double dLead(double dSpeed, double dInterval) const;
