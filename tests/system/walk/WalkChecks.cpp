@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Walk
 {
@@ -153,7 +154,19 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
     QList<QTabBar*> tabBars;
     for (QTabBar* bar : window->findChildren<QTabBar*>())
         if (bar->isVisible())
+        {
             tabBars << bar;
+            // Every tab shows at once: a tab behind scroll arrows is one the operator cannot find.
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
+                    out << QStringLiteral("tab '%1' off the tab bar at %2").arg(bar->tabText(i), where(bar->tabRect(i)));
+            for (QWidget* arrow : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (arrow->isVisible() && arrow->inherits("QToolButton"))
+                {
+                    out << QStringLiteral("tab bar needs scroll arrows");
+                    break;
+                }
+        }
     QList<QWidget*> widgets;
     if (only != nullptr)
         widgets << only << only->findChildren<QWidget*>();
@@ -213,20 +226,29 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         // control that cannot be used may look faded, as the usual contrast rules allow.
         if (!w->isEnabled())
             continue;
-        QHash<QRgb, int> counts;
+        if (caption.text.trimmed().isEmpty())
+            continue;
+        // The text as drawn, not as the palette says. The background is the median of the
+        // widget's pixels (a face may be a gradient, so no one colour need dominate); the text is
+        // what stands out most from it inside the frame (the glyphs' cores; their anti-aliased
+        // edges lie between the two).
+        std::vector<QRgb> pixels;
+        pixels.reserve(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()));
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                ++counts[shot.pixel(x, y) | 0xff000000U];
-        QRgb background = 0;
-        int most = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most)
-            {
-                most = it.value();
-                background = it.key();
-            }
-        const QRgb text = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
-        const double ratio = contrast(text, background);
+                pixels.push_back(shot.pixel(x, y) | 0xff000000U);
+        std::nth_element(pixels.begin(), pixels.begin() + static_cast<long>(pixels.size() / 2), pixels.end(),
+                         [](QRgb a, QRgb b) { return luminance(a) < luminance(b); });
+        const QRgb background = pixels[pixels.size() / 2];
+        const QRect inner = r.width() > 8 && r.height() > 8 ? r.adjusted(2, 2, -2, -2) : r;
+        std::vector<std::pair<double, QRgb>> standing;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                standing.emplace_back(contrast(shot.pixel(x, y), background), shot.pixel(x, y) | 0xff000000U);
+        const auto best = std::max_element(standing.begin(), standing.end(),
+                                           [](const auto& a, const auto& b) { return a.first < b.first; });
+        const double ratio = best->first;
+        const QRgb text = best->second;
         if (ratio < 3.0)
             out << name + QStringLiteral(" faint: %1 on %2, %3:1")
                               .arg(QColor(text).name(), QColor(background).name())
