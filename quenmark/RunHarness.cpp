@@ -45,7 +45,7 @@ public:
     }
 };
 
-void vArmShots(QWidget* pWindow, const QString& folder)
+void vArmShots(QWidget* pWindow, QWidget* pScreen, const QString& folder)
 {
     std::ostream& log = Diagnostics::console();
     if (!QDir().mkpath(folder))
@@ -59,12 +59,13 @@ void vArmShots(QWidget* pWindow, const QString& folder)
         << absolute.toStdString() << std::endl;
     auto* timer = new QTimer(pWindow);
     timer->setInterval(I_SHOT_INTERVAL_MS);
-    QPointer<QWidget> window(pWindow);
-    QObject::connect(timer, &QTimer::timeout, timer, [window, absolute, next = 1]() mutable {
-        if (!window)
+    timer->setObjectName(QStringLiteral("RunHarnessShotTimer"));
+    QPointer<QWidget> screen(pScreen);
+    QObject::connect(timer, &QTimer::timeout, timer, [screen, absolute, next = 1]() mutable {
+        if (!screen)
             return;
         const QString file = QStringLiteral("%1/mainview_%2.png").arg(absolute).arg(next++, 3, 10, QLatin1Char('0'));
-        if (!window->grab().save(file, "PNG"))
+        if (!screen->grab().save(file, "PNG"))
             Diagnostics::console() << Diagnostics::ERR << "RunHarness,cannot write " << file.toStdString()
                                    << std::endl;
     });
@@ -128,10 +129,12 @@ QString strEnv(const char* name)
 }
 } // namespace
 
-void vArm(QWidget* pMainWindow)
+void vArm(QWidget* pMainWindow, QWidget* pScreen)
 {
     if (pMainWindow == nullptr)
         return;
+    if (pScreen == nullptr)
+        pScreen = pMainWindow;
     const QString shotDir = strEnv(ENV_SHOT_DIR);
     const QString seconds = strEnv(ENV_SECONDS);
     const QString job = strEnv(ENV_JOB);
@@ -139,7 +142,7 @@ void vArm(QWidget* pMainWindow)
         return;
     new CFirstFrameMark(pMainWindow);
     if (!shotDir.isEmpty())
-        vArmShots(pMainWindow, shotDir);
+        vArmShots(pMainWindow, pScreen, shotDir);
     if (!seconds.isEmpty())
         vArmHangUp(pMainWindow, seconds);
     if (!job.isEmpty())

@@ -8,6 +8,7 @@
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
 #include "Common/Geometry.h"
+#include "Widgets/ConsoleStyle.h"
 #include "Widgets/LanguageManager.h"
 #include "Tools/Diagnostics.h"
 #include "simservices/SimDisplay.h"
@@ -18,7 +19,6 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QSplashScreen>
-#include <QStyleFactory>
 
 #include <cstring>
 #include <fcntl.h>
@@ -144,6 +144,7 @@ int iScaledFontPixelSize(int pixelSize, int widthPx, int targetWidthPx, const QS
 
 void setUpLook(QApplication& app)
 {
+    QApplication::setStyle(new ConsoleStyle);
     // The language decides the font below, so it is in force first.
     const QString languageFile = QMLanguageManager::LanguageManager::instance()->currentLanguageFile();
     app.setDoubleClickInterval(2000);

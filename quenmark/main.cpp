@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QResource>
 #include <QSplashScreen>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <iostream>
@@ -47,7 +46,6 @@ int main(int argc, char** argv)
     tty.vSave();
     Startup::dropIgnoredArguments(argc, argv);
     auto app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
     tty.vRestore();
 
     QResource::registerResource(folder + QDir::separator() + "quenmark.rcc", QString());
@@ -94,7 +92,7 @@ int main(int argc, char** argv)
 
     log << Diagnostics::INF << "Start GUI." << std::endl;
     window->show();
-    RunHarness::vArm(window.get());
+    RunHarness::vArm(window.get(), window->getContentWidget());
     int code = app->exec();
 
     log << Diagnostics::INF << "Left QApplication" << std::endl;

@@ -5,7 +5,8 @@
 # WLAN (a few access points of each security kind) and the serial rate controller, and quenmark runs
 # on top, from an install root laid out as a console's (scripts/layout_install.sh).
 # With a display (DISPLAY set) the console opens its window; without one it runs offscreen and
-# saves a picture of its main window every 10 s. Either way it hangs itself up after the duration.
+# saves a picture of its screen every 10 s. Either way it hangs itself up after the duration. The run
+# keeps the board's time zone for everything (scripts/run_clock.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -63,13 +64,17 @@ export SV_BOARDSIM=$board
 export SVFAM_STDOUT_CONSOLE=${SVFAM_STDOUT_CONSOLE:-yes}
 export SV_DISPLAY=${SV_DISPLAY:-svga}
 export SV_RUN_SECONDS=$seconds
+# One time zone for the whole run, the board's: the console, the report program and the dates below.
+source scripts/run_clock.sh
+TZ=$(run_clock_zone build/run/programs/settool/settool)
+export TZ
 # A new job each run, sections on automatic, as an operator would start one; the hang-up saves it.
-if [ -n "$job" ]; then export SV_RUN_JOB="Field drive $(date -u +%Y-%m-%d\ %H:%M:%S)"; fi
+if [ -n "$job" ]; then export SV_RUN_JOB="Field drive $(run_clock_date)"; fi
 if [ -z "${QT_QPA_PLATFORM:-}" ]; then
   if [ -n "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; else export QT_QPA_PLATFORM=offscreen; fi
 fi
 if [ "$QT_QPA_PLATFORM" = offscreen ]; then
-  export SV_RUN_SHOT_DIR=$run/screenshots/$(date -u +%Y%m%d-%H%M%S)
+  export SV_RUN_SHOT_DIR=$run/screenshots/$(run_clock_stamp)
   mkdir -p "$SV_RUN_SHOT_DIR"
 fi
 
@@ -124,7 +129,7 @@ setsid build/run/tools/simservices/svperipherals >"$run/svperipherals.out" 2>"$r
 peripherals_pid=$!
 await_ready svperipherals "$run/svperipherals.out" "$peripherals_pid"
 
-echo "run.sh: board $board, CAN trace $run/can0.log, platform $QT_QPA_PLATFORM, $seconds s"
+echo "run.sh: board $board, CAN trace $run/can0.log, platform $QT_QPA_PLATFORM, $seconds s, time zone $TZ"
 if [ -n "${SV_RUN_SHOT_DIR:-}" ]; then echo "run.sh: screenshots every 10 s in $SV_RUN_SHOT_DIR"; fi
 # The console sets the system clock from the drive's GPS date, and it thinks it runs on the console
 # board: as root it runs without the right to set the clock, so the host's clock stays as it is.
@@ -145,7 +150,7 @@ if [ -n "$job" ] && [ "$rc" -eq 0 ]; then
   fi
   folder=$(dirname "$info")
   area=$(sed -n 's:.*<AppliedArea>\([^<]*\)</AppliedArea>.*:\1:p' "$info" | head -n 1)
-  reports=$run/reports/$(basename "$folder")-$(date -u +%Y%m%d-%H%M%S)
+  reports=$run/reports/$(basename "$folder")-$(run_clock_stamp)
   mkdir -p "$reports"
   report_rc=0
   QT_QPA_PLATFORM=offscreen "$run/install/bin/dravel" -r all -o "$reports" "$folder" \

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libasound2-dev libegl-dev libgles-dev libglu1-mesa-dev libexpat1-dev
   python3 python3-crcmod python3-can
+  tzdata
   libxml2-utils
   python3-pyproj
   proj-bin

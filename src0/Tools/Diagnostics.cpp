@@ -14,6 +14,8 @@ std::ostream* g_console = nullptr;
 std::ostream* g_gpsLog = nullptr;
 std::ostream* g_devErr = nullptr;
 Diagnostics::GpsLogPathFn g_gpsLogPath = nullptr;
+// The GPS log fell back to the console only because no one could name its file yet.
+bool g_gpsLogWithoutProvider = false;
 
 bool consoleIsStdout()
 {
@@ -25,6 +27,13 @@ bool consoleIsStdout()
 void Diagnostics::vSetGpsLogPathProvider(GpsLogPathFn fn)
 {
     g_gpsLogPath = fn;
+    // The streams are made before the platform starts, so the GPS log is decided again once the
+    // driver can name its file; a stream decided with a provider stays.
+    if (fn && g_gpsLogWithoutProvider)
+    {
+        g_gpsLog = nullptr;
+        g_gpsLogWithoutProvider = false;
+    }
 }
 
 void Diagnostics::vInitStreams()
@@ -40,6 +49,7 @@ void Diagnostics::vInitStreams()
     if (!g_gpsLog)
     {
         const std::string path = g_gpsLogPath ? g_gpsLogPath() : std::string();
+        g_gpsLogWithoutProvider = !g_gpsLogPath;
         if (path.empty())
             g_gpsLog = g_console;
         else

@@ -23,7 +23,8 @@ std::ostream& gpsLog();
 std::ostream& devErr();
 
 // The GPS log path comes from the platform library, which sits above this layer: it hands in a
-// function that answers the path once the GPS device is reachable. Without one the path is empty.
+// function that answers the path once the GPS device is reachable. Without one the path is empty,
+// and a GPS log made then is made again at its next use once a function is handed in.
 using GpsLogPathFn = std::string (*)();
 void vSetGpsLogPathProvider(GpsLogPathFn fn);
 } // namespace Diagnostics

@@ -22,6 +22,11 @@ enum class Kind
     Error
 };
 
+// Priorities order the messages waiting to be shown, higher first; at once puts a message in front
+// of the one shown, which waits behind it.
+inline constexpr int PRIORITY_NORMAL = 0;
+inline constexpr int PRIORITY_AT_ONCE = 3;
+
 // A message that closes by itself. Seconds: shown this long (0: until touched), this long once
 // another one waits behind it (0: no limit then), and given up when not shown within the last
 // (negative: never).
@@ -33,6 +38,7 @@ struct Message
     float showFor = 0.0F;
     float showForWhileOthersWait = 0.0F;
     float giveUpAfter = -1.0F;
+    int priority = PRIORITY_NORMAL;
 };
 
 struct Answer
@@ -68,7 +74,7 @@ public:
     // cannot be shown is never answered.
     virtual void ask(const Question& question, QObject* receiver, std::function<void(int answer)> answered) = 0;
     virtual void tell(const Message& message) = 0;
-    // Shown at once; null when nothing can be shown.
+    // Shown at once, in front of any message; null when nothing can be shown.
     virtual std::unique_ptr<WaitNotice> wait(const QString& title, const QString& text) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "Screens/GuiArbitrator.h"
 
 #include "Controllers/KV9100Settings.h"
+#include "Controllers/PowerWarningViewer.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
 #include "HardwareQt/PowerNotifier.h"
@@ -72,6 +73,29 @@ constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
     ":/images/field_rx_view.svg",
 };
 
+// The tabs share the screen's width when their natural widths would not all fit, so the bar never
+// needs scroll arrows and every page is one tap away on the small screens.
+class ScreenTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize hint = QTabBar::tabSizeHint(index);
+        hint.setWidth(std::min(hint.width(), Geometry::screenWidth() / std::max(1, count())));
+        return hint;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+};
+
+class ScreenTabWidget : public QTabWidget
+{
+public:
+    ScreenTabWidget() { setTabBar(new ScreenTabBar(this)); }
+};
+
 QuenmarkPushButton* sideButton(QWidget* parent, const char* icon)
 {
     auto* button = new QuenmarkPushButton(parent);
@@ -126,7 +150,7 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     setContentsMargins(0, 0, 0, 0);
     setProperty("hasBackground", true);
 
-    m_tabs = new QTabWidget;
+    m_tabs = new ScreenTabWidget;
     m_tabs->setProperty("hasBackground", true);
     parent->layout()->addWidget(m_tabs);
     m_tabs->move(0, 0);
@@ -137,6 +161,8 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_tabs->setContentsMargins(0, 0, 0, 0);
     // No frame around the pages: a full-screen page sits at (0, 0), not a frame's width inside.
     m_tabs->setDocumentMode(true);
+    // Each tab's touch area is its share of the bar, not just its icon.
+    m_tabs->tabBar()->setExpanding(true);
 
     // Pages outside the current set wait here, below the screen.
     m_parking = new QTabWidget(this);
@@ -157,6 +183,8 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     COverlayManager::vInitialize(parent);
     COverlayManager::pclGetInstance()->vSetGeometry(parent->width(), parent->height());
     QMPopupListener::popupListener();
+    // The hardware's overheat warnings and the power-down notice reach the screen from here on.
+    powerWarningViewer();
 
     okay = static_cast<bool>(
         connect(m_btnHide, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuiArbitrator::hideButtonPanels));

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -115,6 +116,11 @@ void GuidanceBar::setBarSize(int width, int height)
     resize(width, height);
     m_leftBox->resize(width / 4, height - height / 5);
     m_leftBox->move(0, 0);
+    // The boxes reach below the top of the map and video pictures, which start under the bar's
+    // strip, and have no background of their own: their texts keep to the strip, whole.
+    const int below = std::max(0, m_leftBox->height() - Quenmark::Common::scaledSize0x30().y());
+    m_leftBox->layout()->setContentsMargins(0, 0, 0, below);
+    m_rightBox->layout()->setContentsMargins(0, 0, 0, below);
     m_leftButton->setGeometry(m_leftBox->geometry());
     m_rightBox->resize(m_leftBox->size());
     m_rightBox->move(width - m_rightBox->width(), 0);

@@ -4,6 +4,8 @@
 #include "Geodetic/CPosition.h"
 #include "Jobs/QMDataController.h"
 
+#include <QDir>
+
 namespace JobViewSupport
 {
 
@@ -22,6 +24,18 @@ bool currentJobStartable()
 {
     double metres = 0.0;
     return !currentJobHasPositionData() || QMJM::manager().distanceToCurrentJob(metres);
+}
+
+bool internalJobHoldsCoverage(int id)
+{
+    const QMJobManager::JobManager& jobs = QMJM::manager();
+    const auto found = jobs.internalItemList().constFind(id);
+    if (found == jobs.internalItemList().constEnd())
+        return false;
+    if (found->appliedArea() > 0.0 || found->accumAppliedTime() > 0)
+        return true;
+    const QString folder = QDir(jobs.internalDirectory()).absoluteFilePath(jobs.itemDirectoryId() + QString::number(id));
+    return QuenmarkDataController::dataController()->readAppliedArea(folder);
 }
 
 } // namespace JobViewSupport

@@ -1,5 +1,6 @@
 #include "Screens/JobView_Single.h"
 
+#include "Common/OperatorPort.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
 #include "Model/FieldApplicationModel.h"
@@ -120,7 +121,10 @@ void JobView_Single::updateButtons()
 
 void JobView_Single::newJobPressed()
 {
-    if (!m_continueButton->isEnabled())
+    // Without "Continue" the old job cannot be carried on here, but its coverage is still the
+    // operator's work: ask before it goes.
+    const int previous = QMJM::manager().jobNameIndex(QString());
+    if (!m_continueButton->isEnabled() && !JobViewSupport::internalJobHoldsCoverage(previous))
     {
         startNewJob();
         return;
@@ -146,7 +150,12 @@ void JobView_Single::startNewJob()
     const int previous = jobs.jobNameIndex(QString());
     // A second unnamed job beside one that would not go would be found first and continued.
     if (previous != -1 && !jobs.deleteInternalItem(previous))
+    {
+        Operator::port().tell({Operator::Kind::Error, std::nullopt,
+                               tr("The previous job could not be deleted. No new job was started."), 9.0F, 3.0F,
+                               21.0F, Operator::PRIORITY_NORMAL});
         return;
+    }
     jobs.newJob(QString());
     jobs.setCurrentJob(jobs.jobNameIndex(QString()));
     jobs.startJob();

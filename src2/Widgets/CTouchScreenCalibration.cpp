@@ -28,11 +28,14 @@ constexpr float kNotSavedTimes[3] = {9.0F, 3.0F, 21.0F};
 class CFileCalibration : public CTouchScreenCalibration::IPointerCalibration
 {
 public:
-    // The touch library reads its file when the pointer device opens, so raw positions are what
-    // this dialog sees while it runs; an old file stays until the new one replaces it whole.
-    void clearCalibration() override {}
+    void clearCalibration() override
+    {
+        vLoadApplied();
+        m_bCleared = true;
+    }
     bool calibrate(const CTouchScreenCalibration::CalibrationData& data) override
     {
+        vLoadApplied();
         const QSize size = QGuiApplication::primaryScreen()->size();
         const auto linear = PointerCalibrationFile::fit(data, size.width(), size.height());
         if (!linear)
@@ -42,8 +45,30 @@ public:
                                    << std::endl;
             return false;
         }
+        // The pointer keeps the file it opened with; the new one counts from its next start.
         return PointerCalibrationFile::write(*linear, PointerCalibrationFile::path());
     }
+    QPointF rawPosition(QPointF delivered) const override
+    {
+        if (!m_bCleared || !m_applied)
+            return delivered;
+        return m_applied->unmap(delivered).value_or(delivered);
+    }
+
+private:
+    // The file as the pointer read it: before this program first writes it.
+    void vLoadApplied()
+    {
+        if (m_bLoaded)
+            return;
+        m_bLoaded = true;
+        if (PointerCalibrationFile::appliedByPointer())
+            m_applied = PointerCalibrationFile::read(PointerCalibrationFile::path());
+    }
+
+    bool m_bLoaded = false;
+    bool m_bCleared = false;
+    std::optional<PointerCalibrationFile::Linear> m_applied;
 };
 
 CFileCalibration s_fileCalibration;
@@ -120,7 +145,7 @@ void CTouchScreenCalibration::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_iPressCount > LastLocation)
         return;
-    m_data.devPoints[m_iPressCount] = event->position().toPoint();
+    m_data.devPoints[m_iPressCount] = s_calibration->rawPosition(event->position()).toPoint();
     ++m_iPressCount;
     if (m_iPressCount == 5)
         accept();
@@ -135,6 +160,24 @@ QPointF Linear::map(QPointF raw) const
     const auto& k = coefficients;
     const double s = static_cast<double>(k[6]);
     return QPointF((k[0] * raw.x() + k[1] * raw.y() + k[2]) / s, (k[3] * raw.x() + k[4] * raw.y() + k[5]) / s);
+}
+
+std::optional<QPointF> Linear::unmap(QPointF screen) const
+{
+    const auto& k = coefficients;
+    const double det = static_cast<double>(k[0]) * k[4] - static_cast<double>(k[1]) * k[3];
+    if (det == 0.0)
+        return std::nullopt;
+    const double u = screen.x() * k[6] - k[2];
+    const double v = screen.y() * k[6] - k[5];
+    return QPointF((u * k[4] - v * k[1]) / det, (v * k[0] - u * k[3]) / det);
+}
+
+bool appliedByPointer()
+{
+    const auto on = [](const char* name) { return qEnvironmentVariableIntValue(name) != 0; };
+    return on("QT_QPA_FB_TSLIB") || on("QT_QPA_EGLFS_TSLIB") ||
+           qEnvironmentVariable("QT_QPA_GENERIC_PLUGINS").contains(QLatin1String("tslib"));
 }
 
 QString path()

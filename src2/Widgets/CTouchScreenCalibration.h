@@ -1,10 +1,14 @@
 // The full-screen touch calibration: five crosses one after the other, the raw panel position of
 // each release recorded, and the five point pairs handed to the pointer calibration. On the
 // desktop stack that calibration is the touch library's linear calibration file ("pointercal").
+// The library maps positions by the file it read when the pointer opened and cannot be told to
+// stop, so clearing it means undoing that mapping: a new calibration fitted to positions an older
+// one already corrected would be wrong on the panel.
 #pragma once
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -34,8 +38,11 @@ public:
     {
     public:
         virtual ~IPointerCalibration() = default;
+        // From now on rawPosition gives the panel's own positions.
         virtual void clearCalibration() = 0;
         virtual bool calibrate(const CalibrationData& data) = 0;
+        // The panel position of a position the pointer delivered.
+        virtual QPointF rawPosition(QPointF delivered) const { return delivered; }
     };
 
     CTouchScreenCalibration();
@@ -69,9 +76,14 @@ struct Linear
     int xres = 0;
     int yres = 0;
     QPointF map(QPointF raw) const;
+    // The raw position that maps to screen; nothing when the mapping cannot be undone.
+    std::optional<QPointF> unmap(QPointF screen) const;
 };
 // TSLIB_CALIBFILE when set, else the board's "/etc/pointercal" (under the device root in tests).
 QString path();
+// Whether the pointer's positions come through the touch library, which applies the file: the
+// platform's own touch input switched to it, or the library's input plugin loaded.
+bool appliedByPointer();
 // Least-squares fit of the five pairs; nothing when the device points are degenerate.
 std::optional<Linear> fit(const CTouchScreenCalibration::CalibrationData& data, int xres, int yres);
 bool write(const Linear& linear, const QString& fileName);

@@ -17,7 +17,7 @@ public:
     OverlayWait(const QString& title, const QString& text)
         : m_message(new CWaitMessage(title, text, false, CWaitMessage::SOUND_NONE))
     {
-        m_message->bShow(COverlayManager::PRIORITY_AT_ONCE);
+        m_message->bShow(Operator::PRIORITY_AT_ONCE);
     }
     // The manager deletes the overlays it still holds when it goes first.
     ~OverlayWait() override { delete m_message.data(); }
@@ -71,25 +71,28 @@ void OverlayOperatorPort::tell(const Operator::Message& m)
     const float t0 = m.showFor;
     const float t1 = m.showForWhileOthersWait;
     const float t2 = m.giveUpAfter;
+    static_assert(Operator::PRIORITY_AT_ONCE == COverlayManager::PRIORITY_AT_ONCE);
+    // The manager's "build, do not queue" value would leave the message with no owner.
+    const int priority = m.priority == COverlayManager::PRIORITY_NOT_QUEUED ? Operator::PRIORITY_NORMAL : m.priority;
     switch (m.kind)
     {
     case Operator::Kind::Information:
         if (m.title)
-            CPopupMessage::pclShowInformation(*m.title, m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowInformation(*m.title, m.text, t0, t1, t2, priority);
         else
-            CPopupMessage::pclShowInformation(m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowInformation(m.text, t0, t1, t2, priority);
         break;
     case Operator::Kind::Warning:
         if (m.title)
-            CPopupMessage::pclShowWarning(*m.title, m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowWarning(*m.title, m.text, t0, t1, t2, priority);
         else
-            CPopupMessage::pclShowWarning(m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowWarning(m.text, t0, t1, t2, priority);
         break;
     case Operator::Kind::Error:
         if (m.title)
-            CPopupMessage::pclShowError(*m.title, m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowError(*m.title, m.text, t0, t1, t2, priority);
         else
-            CPopupMessage::pclShowError(m.text, t0, t1, t2, 0);
+            CPopupMessage::pclShowError(m.text, t0, t1, t2, priority);
         break;
     }
 }

@@ -335,8 +335,8 @@ TEST_F(WholeConsole, MinuteOfTheFieldDriveEndsCleanlyOnHangUp)
         EXPECT_EQ(run.shots[i], QString("mainview_%1.png").arg(i + 1, 3, 10, QLatin1Char('0')));
         const QImage shot(QString::fromStdString(run.shotDir) + "/" + run.shots[i]);
         ASSERT_FALSE(shot.isNull()) << run.shots[i].toStdString();
-        EXPECT_GE(shot.width(), 640);
-        EXPECT_GE(shot.height(), 480);
+        // The screen alone, at its size: no band of the window or the platform's screen around it.
+        EXPECT_EQ(shot.size(), QSize(640, 480)) << run.shots[i].toStdString();
         EXPECT_GE(iColours(shot), 8) << run.shots[i].toStdString() << " looks blank";
     }
 

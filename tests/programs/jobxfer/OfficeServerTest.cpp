@@ -393,3 +393,36 @@ TEST_F(Office, AcceptingWithoutDescriptorsRestsInsteadOfSpinning)
     EXPECT_EQ(m_office.iConnections(), 1);
     close(client);
 }
+
+// A refused name leaves the store as it was: no part file while the peer stays connected, none
+// after it has gone, whether the names come one by one or in one write after an upload.
+TEST_F(Office, RefusedNamesLeaveNoPartFileBehind)
+{
+    for (const bool together : {false, true})
+    {
+        Peer p(m_office);
+        const std::string first = together ? "second.tar" : "first.tar";
+        p.vSend(request(first, "data"));
+        p.vSend(dataMessage("data"));
+        vServe();
+        if (together)
+        {
+            std::vector<uint8_t> both = request("", "x");
+            const std::vector<uint8_t> path = request("a/../../x", "x");
+            both.insert(both.end(), path.begin(), path.end());
+            p.vSend(both);
+        }
+        else
+        {
+            p.vSend(request("", "x"));
+            vServe();
+            EXPECT_EQ(filesIn(m_store), std::vector<std::string>{"first.tar"});
+            p.vSend(request("a/../../x", "x"));
+        }
+        vServe();
+        EXPECT_EQ(p.codes(), (std::vector<int>{Send, Delete, Skip})) << together;
+        EXPECT_TRUE(p.bClosedByOffice()) << together;
+        EXPECT_EQ(filesIn(m_store).size(), together ? 2U : 1U) << together;
+        EXPECT_FALSE(fs::exists(TestEnv::root() + "/x")) << together;
+    }
+}

@@ -104,3 +104,19 @@ TEST(Diagnostics, DeveloperStreamIsStandardErrorInADevelopmentBuild)
     Diagnostics::devErr() << "detail" << std::endl;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "detail\n");
 }
+
+// The console makes its streams first and starts the platform, which names the GPS log, after.
+TEST(Diagnostics, GpsLogNamedAfterTheStreamsWereMadeStillGetsItsFile)
+{
+    g_logPath = TestEnv::root() + "/gps-late.log";
+    Diagnostics::vInitStreams();
+    Diagnostics::vSetGpsLogPathProvider(&logPath);
+    Diagnostics::gpsLog() << Diagnostics::CON << "MarkA" << std::endl;
+    EXPECT_NE(&Diagnostics::gpsLog(), &Diagnostics::console());
+    EXPECT_EQ(TestEnv::readFile(g_logPath), "$DUDO,CON,MarkA\n");
+    // Once decided with the driver's answer, the stream stays what it is.
+    g_logPath = TestEnv::root() + "/gps-other.log";
+    Diagnostics::vSetGpsLogPathProvider(&logPath);
+    Diagnostics::gpsLog() << Diagnostics::CON << "MarkB" << std::endl;
+    EXPECT_FALSE(std::filesystem::exists(g_logPath));
+}

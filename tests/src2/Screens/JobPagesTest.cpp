@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,8 @@ struct JobOnDisk
     QString name;
     std::optional<xy> offset;
     std::optional<xy> latLon;
+    double appliedArea = 0.0;
+    unsigned appliedSeconds = 0;
 };
 
 void writeJob(const JobOnDisk& job)
@@ -76,6 +79,8 @@ void writeJob(const JobOnDisk& job)
         ASSERT_TRUE(p.vSetLatLonPos(CPosition::SLatLonPos(job.latLon->x, job.latLon->y, 0.0F, timeval{})));
         record.setPointOfInterest(p);
     }
+    record.setAppliedArea(job.appliedArea);
+    record.setAccumAppliedTime(job.appliedSeconds * 1000U);
     QFile file(jobFolder(job.folder) + "/Job.info");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(record.write(&file));
@@ -509,6 +514,77 @@ TEST_F(JobPages, SingleModeNewJobDeletesThePreviousOneOnlyAfterOk)
     ASSERT_EQ(QMJM::manager().internalItemList().size(), 1);
     EXPECT_NE(QMJM::manager().internalItemList().first().id(), oldId);
     EXPECT_FALSE(QFile::exists(jobFolder(0) + "/marker.txt"));
+}
+
+// A job that cannot be continued here (its place is beyond the usable zones) is still the operator's
+// work when it holds coverage, by its area or by the time its sections were on (a job cut short
+// before its area was saved): "New Job" asks before deleting it, and deletes one without at once.
+class SingleJobOverAnUnreachableJob : public JobPages, public ::testing::WithParamInterface<std::pair<double, unsigned>>
+{
+};
+
+TEST_P(SingleJobOverAnUnreachableJob, AsksOnlyWhenItHoldsCoverage)
+{
+    const auto [area, seconds] = GetParam();
+    const bool holdsCoverage = area > 0.0 || seconds > 0;
+    writeJob({0, "", {}, xy(38.4, -80.0), area, seconds}); // zone 17: not beside zone 14
+    start();
+    makeSingle();
+    fixAt(0, 0);
+    // The job stays current after it stopped, as when the operator ran it and then drove away.
+    QMJM::manager().setCurrentJob(0);
+    ASSERT_EQ(QMJM::manager().currentJobIndex(), 0);
+    emit QMJM::manager().jobStateChanged(false);
+    ASSERT_TRUE(single->newJobButton()->isEnabled());
+    ASSERT_FALSE(single->continueButton()->isEnabled());
+
+    const QString oldId = QMJM::manager().internalItemList().first().id();
+    const QSet<CPopupQuery*> before = queries();
+    single->newJobButton()->click();
+    CPopupQuery* query = newQuery(before);
+    ASSERT_EQ(query != nullptr, holdsCoverage);
+    if (!holdsCoverage)
+    {
+        EXPECT_TRUE(QMJM::manager().jobActive());
+        ASSERT_EQ(QMJM::manager().internalItemList().size(), 1);
+        EXPECT_NE(QMJM::manager().internalItemList().first().id(), oldId);
+        return;
+    }
+    EXPECT_TRUE(formShows(query->pclGetForm(), "Starting a new job will delete the previous job."));
+    QPointer<CPopupQuery> gone(query);
+    query->pclGetForm()->pclGetButton(1)->click(); // Cancel
+    ASSERT_TRUE(OverlayTest::bPassUntil([&] { return gone.isNull(); }));
+    EXPECT_FALSE(QMJM::manager().jobActive());
+    EXPECT_EQ(QMJM::manager().internalItemList().first().id(), oldId);
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaAndTime, SingleJobOverAnUnreachableJob,
+                         ::testing::Values(std::make_pair(12.5, 0U), std::make_pair(0.0, 7U),
+                                           std::make_pair(0.0, 0U)));
+
+// A delete that fails is told, and no second unnamed job is made beside the one left.
+TEST_F(JobPages, SingleModeSaysWhenThePreviousJobCannotBeDeleted)
+{
+    writeJob({0, "", {}, {}});
+    start();
+    makeSingle();
+    fixAt(0, 0);
+    ASSERT_TRUE(single->continueButton()->isEnabled());
+    const QSet<CPopupQuery*> before = queries();
+    single->newJobButton()->click();
+    CPopupQuery* query = newQuery(before);
+    ASSERT_NE(query, nullptr);
+    // The folder goes behind the manager's back, so its delete fails.
+    ASSERT_TRUE(QDir(jobFolder(0)).removeRecursively());
+    query->pclGetForm()->pclGetButton(0)->click(); // OK
+    EXPECT_FALSE(QMJM::manager().jobActive());
+    EXPECT_LE(QMJM::manager().internalItemList().size(), 1);
+    std::vector<QString> texts;
+    for (CPopupMessage* m : messages())
+        if (m->isVisible() || m->bIsWaiting())
+            texts.push_back(m->pclGetForm()->text());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "The previous job could not be deleted. No new job was started."),
+              texts.end());
 }
 
 // ---- drawn at two screen classes ----

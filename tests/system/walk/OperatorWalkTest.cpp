@@ -19,7 +19,9 @@
 #include "QuietPowerSystem.h"
 #include "Platform/WLanControl.h"
 #include "Platform/WpaCtrl.h"
+#include "Widgets/BackgroundWidget.h"
 #include "Widgets/COverlayInterface.h"
+#include "Widgets/ConsoleStyle.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
@@ -55,6 +57,7 @@
 #include "simservices/TestSupplicant.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +70,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -125,6 +129,20 @@ std::vector<std::string> driveSentences(const char* kind, size_t most)
             out.push_back(line);
     }
     return out;
+}
+
+// The first shown and enabled widget of the kind in a widget, that matches when a test is given.
+template <class W> W* shownChild(QWidget* in, const std::function<bool(W*)>& match = {})
+{
+    for (W* w : in->findChildren<W*>())
+        if (w->isVisible() && w->isEnabled() && (!match || match(w)))
+            return w;
+    return nullptr;
+}
+
+bool hasChoices(QComboBox* combo)
+{
+    return combo->count() > 0;
 }
 
 // The screen and the platform, chosen before anything reads them.
@@ -293,6 +311,100 @@ protected:
     QWidget* screen() const { return m_window->getContentWidget(); }
     QWidget* currentPage() const { return m_gui->tabWidget()->currentWidget(); }
 
+    // A rectangle of w in the screen's coordinates.
+    QRect onScreen(const QWidget* w, const QRect& r) const { return QRect(w->mapTo(screen(), r.topLeft()), r.size()); }
+
+    // Every tab whole on the screen, without scroll arrows, and as tall as a row of buttons: each
+    // page is one tap away.
+    void expectTabsInReach(const QString& where)
+    {
+        QTabBar* bar = m_gui->tabWidget()->tabBar();
+        for (QAbstractButton* arrow : bar->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << GetParam().name << " " << where.toStdString()
+                                             << ": scroll arrows on the tab bar";
+        for (int i = 0; i < bar->count(); ++i)
+        {
+            const QRect tab = onScreen(bar, bar->tabRect(i));
+            EXPECT_TRUE(screen()->rect().contains(tab))
+                << GetParam().name << " " << where.toStdString() << ": tab " << i << " of " << bar->count() << " at "
+                << tab.x() << "," << tab.y() << " " << tab.width() << "x" << tab.height();
+            EXPECT_GE(tab.height(), ConsoleStyle::touchRowHeight()) << where.toStdString() << ": tab " << i;
+            EXPECT_GE(tab.width(), ConsoleStyle::touchRowHeight()) << where.toStdString() << ": tab " << i;
+        }
+    }
+
+    // The guidance bar's texts lie whole above whatever else the page shows there: the map, the
+    // video picture, the dashboard's frame.
+    void expectBarTextsClear(const QString& where)
+    {
+        GuidanceBar* bar = m_gui->guidanceBar();
+        if (!bar->isVisible())
+            return;
+        const QWidget* boxes[] = {bar->leftBox(), bar->rightBox()};
+        const QLabel* labels[] = {bar->leftValueLabel(), bar->leftCaptionLabel(), bar->rightValueLabel(),
+                                  bar->rightCaptionLabel()};
+        for (const QWidget* box : boxes)
+            EXPECT_EQ(onScreen(box, box->rect()).top(), 0) << where.toStdString();
+        QList<QWidget*> below;
+        for (QWidget* w : currentPage()->findChildren<QWidget*>())
+            if (w->isVisible() && w->parentWidget() == currentPage())
+                below << w;
+        for (const QLabel* label : labels)
+        {
+            // The text as drawn: its lines' height, placed by the label's alignment.
+            const QRect drawn = QStyle::alignedRect(
+                label->layoutDirection(), label->alignment(),
+                QSize(label->width(), label->fontMetrics().height() * std::max<int>(1, label->text().count('\n') + 1)),
+                label->contentsRect());
+            const QRect text = onScreen(label, drawn);
+            EXPECT_TRUE(onScreen(label->parentWidget(), label->parentWidget()->rect()).contains(text))
+                << GetParam().name << " " << where.toStdString() << ": '" << label->text().toStdString()
+                << "' cut off by its box";
+            for (QWidget* w : below)
+            {
+                const QRect r = onScreen(w, w->rect());
+                EXPECT_FALSE(r.intersects(text))
+                    << GetParam().name << " " << where.toStdString() << ": '" << label->text().toStdString() << "' at "
+                    << text.y() << ".." << text.bottom() << " meets " << w->metaObject()->className() << " at "
+                    << r.y();
+            }
+        }
+    }
+
+    // The combo box and every row of its drop-down list are at least as tall as a row of buttons,
+    // and the list fits the screen.
+    void expectDropDownRowsTouchable(QComboBox* combo, const QString& name)
+    {
+        EXPECT_GE(combo->height(), ConsoleStyle::touchRowHeight())
+            << GetParam().name << " " << name.toStdString() << ": the box is " << combo->height() << " px high";
+        combo->showPopup();
+        pump();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible()) << name.toStdString();
+        int rows = 0;
+        for (int i = 0; i < combo->count(); ++i)
+        {
+            const QRect row = view->visualRect(combo->model()->index(i, combo->modelColumn(), combo->rootModelIndex()));
+            if (row.isEmpty())
+                continue;
+            ++rows;
+            EXPECT_GE(row.height(), ConsoleStyle::touchRowHeight())
+                << GetParam().name << " " << name.toStdString() << ": row " << i << " '"
+                << combo->itemText(i).toStdString() << "' is " << row.height() << " px high";
+        }
+        EXPECT_GT(rows, 0) << name.toStdString();
+        // Qt keeps a list inside the platform's screen, which is the console's on the board but
+        // larger here, so only the list's size is the console's to keep.
+        const QSize list = view->window()->size();
+        EXPECT_TRUE(list.width() <= screen()->width() && list.height() <= screen()->height())
+            << GetParam().name << " " << name.toStdString() << ": drop-down list of " << list.width() << "x"
+            << list.height();
+        const QImage image = Walk::picture(screen());
+        image.save(TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name)) + "/" + name + ".png");
+        combo->hidePopup();
+        pump();
+    }
+
     // One tools category: its menu, then each of its areas and every page of each.
     void walkCategory(int category, const char* label)
     {
@@ -323,9 +435,13 @@ protected:
             auto* area = qobject_cast<ToolsViewBase*>(menu->menuStack()->currentWidget());
             if (area == nullptr)
             {
-                // The button opened something other than an area (a pop-up window).
-                shoot(QStringLiteral("tools_%1_%2").arg(label, button->text().simplified().replace(' ', '_')),
-                      currentPage());
+                // The button opened something other than an area (a page of its own, a pop-up
+                // window).
+                const QString name =
+                    QStringLiteral("tools_%1_%2").arg(label, button->text().simplified().replace(' ', '_'));
+                shoot(name, currentPage());
+                if (auto* combo = shownChild<QComboBox>(menu->menuStack()->currentWidget(), hasChoices))
+                    expectDropDownRowsTouchable(combo, name + "_dropdown");
                 for (QWidget* top : QApplication::topLevelWidgets())
                     if (top != m_window.get() && top->isVisible())
                         top->hide();
@@ -367,6 +483,8 @@ protected:
                     }));
             }
             shoot(QStringLiteral("tools_%1_%2").arg(label, pageName), currentPage());
+            if (auto* combo = shownChild<QComboBox>(area->getPage(area->currentIndex()), hasChoices))
+                expectDropDownRowsTouchable(combo, QStringLiteral("tools_%1_%2_dropdown").arg(label, pageName));
         }
         std::printf("%s %s: %zu of %d pages shown\n", GetParam().name, qPrintable(areaName), seen.size(),
                     area->pageCount());
@@ -417,6 +535,8 @@ TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
                 continue;
             tapTab(static_cast<GuiArbitrator::TabPages>(page));
             shoot(QStringLiteral("%1%2").arg(tabName(page), suffix), currentPage());
+            expectTabsInReach(QStringLiteral("%1%2").arg(tabName(page), suffix));
+            expectBarTextsClear(QStringLiteral("%1%2").arg(tabName(page), suffix));
             shown.insert(page);
             // The side panels the page offers beside it.
             const std::pair<QuenmarkPushButton*, const char*> panels[] = {{m_gui->showGuidanceButton(), "guidance"},
@@ -520,13 +640,6 @@ QLabel* textPage(QWidget* parent)
     return label;
 }
 
-template <class W> W* shownChild(QWidget* in, const std::function<bool(W*)>& match = {})
-{
-    for (W* w : in->findChildren<W*>())
-        if (w->isVisible() && w->isEnabled() && (!match || match(w)))
-            return w;
-    return nullptr;
-}
 } // namespace
 
 // The tools page of the given class, opened with taps on its category and area buttons.

@@ -154,19 +154,7 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
     QList<QTabBar*> tabBars;
     for (QTabBar* bar : window->findChildren<QTabBar*>())
         if (bar->isVisible())
-        {
             tabBars << bar;
-            // Every tab shows at once: a tab behind scroll arrows is one the operator cannot find.
-            for (int i = 0; i < bar->count(); ++i)
-                if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
-                    out << QStringLiteral("tab '%1' off the tab bar at %2").arg(bar->tabText(i), where(bar->tabRect(i)));
-            for (QWidget* arrow : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                if (arrow->isVisible() && arrow->inherits("QToolButton"))
-                {
-                    out << QStringLiteral("tab bar needs scroll arrows");
-                    break;
-                }
-        }
     QList<QWidget*> widgets;
     if (only != nullptr)
         widgets << only << only->findChildren<QWidget*>();

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QDateTime>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTimeZone>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,7 +23,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,5 +198,104 @@ TEST(RunPeripheralsAlone, RefusesToRunWithoutADeviceFolder)
     ASSERT_TRUE(daemon.waitForFinished(10000));
     EXPECT_EQ(daemon.exitCode(), 2);
     EXPECT_TRUE(daemon.readAllStandardError().contains(HostPaths::ENV_DEVICE_ROOT));
+}
+// The run's dates, as the run command takes them from its clock script with the given settings:
+// the zone it exports, the job's name, a folder stamp and the UTC offset a program it starts sees.
+struct SRunClock
+{
+    QString zone;
+    QString jobName;
+    QString stamp;
+    QString childOffset;
+};
+
+SRunClock runClock()
+{
+    QProcess script;
+    script.start("bash", {"-c", "set -euo pipefail; source \"$1\"; TZ=$(run_clock_zone \"$2\"); export TZ; "
+                                "echo \"$TZ\"; echo \"Field drive $(run_clock_date)\"; run_clock_stamp; date +%z",
+                          "run_clock", SV_SOURCE_DIR "/scripts/run_clock.sh", SV_BUILD_DIR "/programs/settool/settool"});
+    EXPECT_TRUE(script.waitForFinished(20000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromLocal8Bit(script.readAllStandardOutput()).split('\n');
+    return {lines.value(0), lines.value(1), lines.value(2), lines.value(3)};
+}
+
+// The job's name, the run's report folder, the console's USB report folder and whatever the
+// console and the report program show all use one zone: the one the board's settings name.
+TEST(RunClock, EveryDateOfTheRunIsInTheBoardsTimeZone)
+{
+    GuiTestApp app;
+    const std::string settings = TestEnv::installRoot() + "/quenmark/data/settings.conf";
+    const struct
+    {
+        const char* file; // the settings file's text; nullptr: none yet, a first run
+        const char* zone;
+    } cases[] = {
+        {"[Culture]\ntimezone=Asia/Katmandu\n", "Asia/Katmandu"}, // +05:45, no summer time
+        {nullptr, "America/Denver"},                               // the console's own default
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        // No settings at all, not even the backup the settings keep beside their file.
+        std::filesystem::remove_all(TestEnv::installRoot() + "/quenmark/data");
+        std::filesystem::create_directories(TestEnv::installRoot() + "/quenmark/data");
+        if (c.file != nullptr)
+            std::ofstream(settings) << c.file;
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const SRunClock clock = runClock();
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        EXPECT_EQ(clock.zone.toStdString(), c.zone);
+        const QTimeZone zone(QByteArray(c.zone));
+        ASSERT_TRUE(zone.isValid());
+        // A program the run starts (the console, the report program) lives in that zone.
+        const int offset = zone.offsetFromUtc(before);
+        EXPECT_EQ(clock.childOffset.toStdString(), QStringLiteral("%1%2%3")
+                                                       .arg(offset < 0 ? '-' : '+')
+                                                       .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                                                       .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'))
+                                                       .toStdString());
+
+        // Read back in the board's zone, the job's name and the folder stamp are the moment of the run.
+        ASSERT_TRUE(clock.jobName.startsWith("Field drive ")) << clock.jobName.toStdString();
+        QDateTime named = QDateTime::fromString(clock.jobName.mid(12), "yyyy-MM-dd HH:mm:ss");
+        QDateTime stamped = QDateTime::fromString(clock.stamp, "yyyyMMdd-HHmmss");
+        ASSERT_TRUE(named.isValid()) << clock.jobName.toStdString();
+        ASSERT_TRUE(stamped.isValid()) << clock.stamp.toStdString();
+        named.setTimeZone(zone);
+        stamped.setTimeZone(zone);
+        for (const QDateTime& when : {named, stamped})
+        {
+            EXPECT_GE(when, before.addSecs(-1)) << when.toString(Qt::ISODate).toStdString();
+            EXPECT_LE(when, after.addSecs(1)) << when.toString(Qt::ISODate).toStdString();
+        }
+
+        // The console, started with that zone, names its USB report folder by the job's date.
+        setenv("TZ", clock.zone.toLocal8Bit().constData(), 1);
+        tzset();
+        const std::optional<QDir> folder = QC::reportFolder();
+        ASSERT_TRUE(folder.has_value());
+        EXPECT_TRUE(folder->dirName().startsWith(QLocale::system().toString(named.date(), "yyyy_MMM_dd")))
+            << folder->dirName().toStdString() << " for " << clock.jobName.toStdString();
+        QDir(*folder).removeRecursively();
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+}
+
+// The run command reads no clock of its own: every date it writes comes through the script above.
+TEST(RunClock, TheRunCommandTakesEveryDateFromItsClock)
+{
+    QFile run(SV_SOURCE_DIR "/scripts/run.sh");
+    ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+    const QRegularExpression ownClock(QStringLiteral("(^|[^_a-z])date( |$)"));
+    int line = 0;
+    while (!run.atEnd())
+    {
+        ++line;
+        const QString text = QString::fromUtf8(run.readLine()).section('#', 0, 0);
+        EXPECT_FALSE(ownClock.match(text).hasMatch()) << "run.sh:" << line << ": " << text.toStdString();
+    }
 }
 } // namespace
