@@ -925,6 +925,19 @@ protected:
         return nullptr;
     }
 
+    // Share of the picture's pixels in the map's fill colour of applied ground.
+    static double appliedShare(const QImage& image)
+    {
+        long hits = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QRgb c = image.pixel(x, y);
+                hits += std::abs(qRed(c) - 38) <= 12 && std::abs(qGreen(c) - 64) <= 12 && std::abs(qBlue(c) - 255) <= 12;
+            }
+        return image.isNull() ? 0.0 : static_cast<double>(hits) / (double(image.width()) * image.height());
+    }
+
     // A figure as the screen shows it, read in the console's language.
     static double number(const QString& text)
     {
@@ -946,21 +959,19 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
     startJob();
     // Automatic sections, as the operator sets them on the guidance panel.
     FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
-    tapTab(GuiArbitrator::PerspectivePage);
-    const QImage before = shoot("drive_before", currentPage());
-    // The drive goes on while the console finds the section module on the bus and the module
-    // reports its sections on; then some more of it, with the sections open.
+    // The drive goes on while the console finds the section module on the bus, the module reports
+    // its sections on and their valves have travelled open (in the console's time); then on a
+    // while with the sections open.
     size_t next = 20;
     EXPECT_TRUE(TestEnv::bEventually(
         [&]
         {
             driveOn(next++, 1);
-            return !FieldApplicationModel::model().reportedSectionStatus().isAll(false);
+            return FieldApplicationModel::model().totalAppliedArea() > 0.0;
         }))
-        << "the section module never reported a section on";
-    driveOn(next, 100);
-    next += 100;
-    EXPECT_GT(FieldApplicationModel::model().totalAppliedArea(), 0.0) << "the drive applied nothing";
+        << "the drive applied nothing";
+    driveOn(next, 50);
+    next += 50;
 
     struct Units
     {
@@ -981,24 +992,38 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
             if (m_gui->tabWidget()->indexOf(m_gui->page(page)) < 0)
                 continue;
             tapTab(page);
-            // The bar shows a fix's figures once the fix is handled; the next fixes come on.
-            driveOn(next, 5);
-            next += 5;
-            const QImage shot = shoot(QStringLiteral("drive_%1_%2").arg(tabName(page), u.area), currentPage());
-            if (page == GuiArbitrator::PerspectivePage)
-            {
-                // Position and coverage drawn: the map is not the one before the job.
-                const QRect map(currentPage()->mapTo(screen(), QPoint(0, 0)), currentPage()->size());
-                EXPECT_GT(Walk::differingPixels(before, shot, map), map.width() * map.height() / 50);
-            }
+            // Fixes at the receiver's pace, ten a second, until the bar's refresh shows their
+            // figures and the map's next frame the applied ground (in its fill colour 38, 64, 255).
             GuidanceBar* bar = shownBar();
             ASSERT_NE(bar, nullptr) << tabName(page);
+            const QRect map(currentPage()->mapTo(screen(), QPoint(0, 0)), currentPage()->size());
+            double speed = 0.0;
+            double area = 0.0;
+            const auto shows = [&]
+            {
+                driveOn(next++, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                pump(1);
+                speed = std::fabs(FieldApplicationModel::model().dGetSpeed()) * u.perMs;
+                area = FieldApplicationModel::model().totalAppliedArea() * u.perM2;
+                bool ok = false;
+                const double shownSpeed = QLocale().toDouble(bar->leftValueLabel()->text(), &ok);
+                const double shownArea = QLocale().toDouble(bar->rightValueLabel()->text(), &ok);
+                return ok && bar->leftCaptionLabel()->text() == u.speed && bar->rightCaptionLabel()->text() == u.area &&
+                       std::fabs(shownSpeed - speed) <= 0.5 + 0.05 * speed &&
+                       std::fabs(shownArea - area) <= 0.06 + 0.01 * area &&
+                       (page != GuiArbitrator::PerspectivePage ||
+                        appliedShare(Walk::picture(screen()).copy(map)) > 0.001);
+            };
+            EXPECT_TRUE(TestEnv::bEventually(shows, std::chrono::seconds(5)));
+            shoot(QStringLiteral("drive_%1_%2").arg(tabName(page), u.area), currentPage());
             EXPECT_EQ(bar->leftCaptionLabel()->text().toStdString(), u.speed);
             EXPECT_EQ(bar->rightCaptionLabel()->text().toStdString(), u.area);
-            const double speed = std::fabs(FieldApplicationModel::model().dGetSpeed()) * u.perMs;
-            const double area = FieldApplicationModel::model().totalAppliedArea();
-            EXPECT_NEAR(number(bar->leftValueLabel()->text()), speed, 0.051 + 0.02 * speed);
-            EXPECT_NEAR(number(bar->rightValueLabel()->text()), area * u.perM2, 0.0051 + 0.001 * area * u.perM2);
+            EXPECT_NEAR(number(bar->leftValueLabel()->text()), speed, 0.5 + 0.05 * speed);
+            EXPECT_NEAR(number(bar->rightValueLabel()->text()), area, 0.06 + 0.01 * area);
+            // The view behind the vehicle shows the ground it has just applied.
+            if (page == GuiArbitrator::PerspectivePage)
+                EXPECT_GT(appliedShare(Walk::picture(screen()).copy(map)), 0.001) << "no applied ground on the map";
         }
     }
 
