@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -39,6 +41,25 @@
 #include <unistd.h>
 
 namespace QC = Quenmark::Common;
+
+namespace
+{
+// Empty room of a fixed width beside the tabs, as high as the tab bar (the tab widget lays a
+// corner widget out by its size hint).
+class ButtonRoom : public QWidget
+{
+public:
+    ButtonRoom(int width, QTabWidget* tabs) : QWidget(tabs), m_width(width), m_bar(tabs->tabBar())
+    {
+        setFixedWidth(width);
+    }
+    QSize sizeHint() const override { return {m_width, m_bar->sizeHint().height()}; }
+
+private:
+    int m_width;
+    const QTabBar* m_bar;
+};
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(parent, LibPlatform::Board::isTarget()) {}
 
@@ -98,7 +119,16 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
             connect(m_pThumbDrive.get(), &CThumbDriveWatcher::Changed, m_pScreenShot, &QWidget::setEnabled));
         SV_ASSERT(okay);
     }
-    m_pScreenShot->move(offset.x() + QC::screenWidth() - icon.width() - Geometry::scale(3), offset.y());
+    // Every corner of the screen shows a live figure on some page (the top-right one the guidance
+    // bar's right box), so the button gets a room of its own at the right end of the tab bar, which
+    // the tabs leave free while the button is shown.
+    m_pScreenShotRoom = new ButtonRoom(icon.width() + Geometry::scale(3), m_pMainView->tabWidget());
+    m_pScreenShotRoom->installEventFilter(this);
+    keepScreenShotRoom(ConfigSettings::Console::screenShotEnabled()->value());
+    okay = static_cast<bool>(connect(ConfigSettings::Console::screenShotEnabled(),
+                                     &ConfigSettings::SettingsValueBool::changed, this,
+                                     &MainWindow::keepScreenShotRoom));
+    SV_ASSERT(okay);
 
     okay = static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
                                      qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
@@ -107,6 +137,33 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     okay = static_cast<bool>(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught,
                                      this, &MainWindow::handleHup));
     SV_ASSERT(okay);
+}
+
+void MainWindow::keepScreenShotRoom(bool kept)
+{
+    // The tab widget keeps room for a corner widget even while it is hidden: without the button
+    // the tabs get the whole width back.
+    QTabWidget* tabs = m_pMainView->tabWidget();
+    tabs->setCornerWidget(kept ? m_pScreenShotRoom : nullptr, Qt::BottomRightCorner);
+    m_pScreenShotRoom->setVisible(kept);
+    placeScreenShotButton();
+}
+
+void MainWindow::placeScreenShotButton()
+{
+    // Right-aligned in its room and centred on the tab bar's height.
+    const QPoint room = m_pScreenShotRoom->mapTo(this, QPoint(0, 0));
+    m_pScreenShot->move(room.x() + m_pScreenShotRoom->width() - m_pScreenShot->width() - Geometry::scale(3),
+                        room.y() + (m_pScreenShotRoom->height() - m_pScreenShot->height()) / 2);
+    m_pScreenShot->raise();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pScreenShotRoom &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeScreenShotButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 MainWindow::~MainWindow()

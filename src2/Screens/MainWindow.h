@@ -29,6 +29,8 @@ public:
     QWidget* getContentWidget() const { return m_pContent; }
     GuiArbitrator* mainView() const { return m_pMainView; }
     QuenmarkPushButton* screenShotButton() const { return m_pScreenShot; }
+    // The room kept for the screenshot button beside the tabs, while the button is shown.
+    QWidget* screenShotRoom() const { return m_pScreenShotRoom; }
     bool dragging() const { return m_bDragging; }
     bool hasSkin() const { return !m_skin.isNull(); }
 
@@ -41,15 +43,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void powerOffDevice();
     void handlePowerDown(int stage);
     void handleHup();
     void takeScreenShot();
+    void keepScreenShotRoom(bool kept);
 
 private:
     void loadSkin();
+    void placeScreenShotButton();
 
     const bool m_bTarget;
     bool m_bDragging = false;
@@ -58,5 +63,6 @@ private:
     GuiArbitrator* m_pMainView = nullptr;
     QWidget* m_pContent = nullptr;
     QuenmarkPushButton* m_pScreenShot = nullptr;
+    QWidget* m_pScreenShotRoom = nullptr;
     std::unique_ptr<CThumbDriveWatcher> m_pThumbDrive;
 };

@@ -214,14 +214,15 @@ void RateControlDashView::refreshInfo()
 {
     const QString actual = rateText(rates().activeRate(0));
     const QString target = rateText(rates().targetRate(0));
-    m_actualButton->setText(QString("Actual Rate\n%1").arg(actual));
-    m_targetButton->setText(QString("Target Rate\n%1").arg(target));
+    // A rate reads with its unit, as on the other pages.
+    m_actualButton->setText(QString("Actual Rate\n%1 %2").arg(actual, InfoFormat::activeRateUnitText()));
+    m_targetButton->setText(QString("Target Rate\n%1 %2").arg(target, InfoFormat::targetRateUnitText()));
     m_pressureButton->setText(QString("Pressure\n%1").arg(pressureText()));
 
-    const float area = static_cast<float>(rates().tripHectares());
-    const int decimals = area > 1000 ? 0 : (area > 100 ? 1 : 2);
-    m_areaButton->setText(
-        QString("Applied Area\n%L1 %L2").arg(static_cast<double>(area), 0, 'f', decimals).arg(InfoFormat::areaUnitText()));
+    // The controller counts hectares; the figure is converted to the unit it is shown in.
+    const double squareMetres = static_cast<double>(static_cast<float>(rates().tripHectares())) * 10000.0;
+    m_areaButton->setText(QString("Applied Area\n%1 %2")
+                              .arg(InfoFormat::areaText(squareMetres, InfoFormat::isMetric()), InfoFormat::areaUnitText()));
 
     setRadioTexts();
     int checked = 0;
@@ -233,7 +234,7 @@ void RateControlDashView::refreshInfo()
     // The needles show the model, whoever set its target; a value off the dial leaves a needle put.
     m_rateGauge->setActualValue(dialValue(rates().activeRate(0)));
     m_rateGauge->setTargetValue(dialValue(rates().targetRate(0)));
-    m_rateLabel->setText(QString("%1/%2").arg(actual, target));
+    m_rateLabel->setText(QString("%1/%2 %3").arg(actual, target, InfoFormat::activeRateUnitText()));
 }
 
 void RateControlDashView::presetChanged(int preset)

@@ -5,6 +5,18 @@
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimerEvent>
+
+#include <utility>
+
+namespace
+{
+// Posted to the button itself: a repeat tick that let the queued input go first.
+const QEvent::Type kHeldTick = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
 QuenmarkPushButton::QuenmarkPushButton(QWidget* parent) : CIdPushButton(parent) { init(); }
 
 QuenmarkPushButton::QuenmarkPushButton(int id, QWidget* parent) : CIdPushButton(id, parent) { init(); }
@@ -40,6 +52,45 @@ int QuenmarkPushButton::iCancelMargin()
     if (m_iCancelMargin < 0)
         m_iCancelMargin = Quenmark::Common::scaled50b();
     return m_iCancelMargin;
+}
+
+void QuenmarkPushButton::mousePressEvent(QMouseEvent* event)
+{
+    ++m_presses;
+    CIdPushButton::mousePressEvent(event);
+}
+
+// The loop serves timers before the input that came in while it was busy, so after a busy spell
+// the repeat tick of a short tap would run before the tap's release and type the key again. The
+// tick waits one turn of the loop instead: the queued release goes first and stops the repeat, and
+// a key that is still held repeats as before.
+void QuenmarkPushButton::timerEvent(QTimerEvent* event)
+{
+    if (!autoRepeat() || !isDown())
+    {
+        CIdPushButton::timerEvent(event);
+        return;
+    }
+    if (m_heldTick != 0)
+        return; // one is waiting already; the timer runs on
+    m_heldTick = event->timerId();
+    m_heldPress = m_presses;
+    QCoreApplication::postEvent(this, new QEvent(kHeldTick));
+}
+
+void QuenmarkPushButton::customEvent(QEvent* event)
+{
+    if (event->type() != kHeldTick)
+    {
+        CIdPushButton::customEvent(event);
+        return;
+    }
+    const int timer = std::exchange(m_heldTick, 0);
+    // Released meanwhile, or released and pressed again: the tick belonged to a press that is over.
+    if (!autoRepeat() || !isDown() || m_heldPress != m_presses)
+        return;
+    QTimerEvent tick(timer);
+    CIdPushButton::timerEvent(&tick);
 }
 
 void QuenmarkPushButton::playPressedSound()

@@ -1,5 +1,7 @@
 // The console's push button: the click sound on press, no focus, the standard margins, and a
-// slide of more than 50 scaled pixels beyond its edge cancels the press.
+// slide of more than 50 scaled pixels beyond its edge cancels the press. A repeating button
+// repeats only while really held: a tap's release that waited behind a busy loop stops the repeat
+// that fell due meanwhile.
 #pragma once
 
 #include "Widgets/CIdPushButton.h"
@@ -24,6 +26,11 @@ signals:
     void takeAction(int id);
     void takeAction();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
+
 private slots:
     void playPressedSound();
     void playReleasedSound();
@@ -33,4 +40,8 @@ private:
 
     bool m_bClickSound = true;
     int m_iCancelMargin = -1; // read once, on first use
+    // A repeat tick held back for one turn of the loop: its timer and the press it belongs to.
+    int m_heldTick = 0;
+    unsigned m_heldPress = 0;
+    unsigned m_presses = 0;
 };

@@ -6,7 +6,9 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "HardwareQt/PowerNotifier.h"
+#include "Jobs/JobManager.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/RateControlModel.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
@@ -22,7 +24,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
@@ -112,6 +119,25 @@ QImage imgRender(QWidget* w)
     w->render(&image);
     return image;
 }
+
+// Shown, the screenshot button sits at the right end of the tab bar's row, 3 scaled pixels from
+// the screen's right edge, right of the tabs and centred on the bar's height.
+void vExpectButtonBesideTheTabs(MainWindow& w)
+{
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    w.show();
+    QCoreApplication::processEvents();
+    const QRect screen = w.getContentWidget()->geometry();
+    const QRect shot = w.screenShotButton()->geometry();
+    const QTabBar* bar = w.mainView()->tabWidget()->tabBar();
+    const QRect tabs(bar->mapTo(&w, QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(screen.contains(shot));
+    EXPECT_EQ(shot.right(), screen.right() - Geometry::scale(3));
+    EXPECT_GT(shot.left(), tabs.right());
+    EXPECT_NEAR(shot.center().y(), tabs.center().y(), 1);
+    EXPECT_EQ(shot.size(), QC::iconSize());
+    ConfigSettings::Console::screenShotEnabled()->setValue(false);
+}
 } // namespace
 
 TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
@@ -144,8 +170,6 @@ TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
         EXPECT_EQ(content->property("hasBackground"), QVariant(true));
 
         QuenmarkPushButton* shot = w.screenShotButton();
-        EXPECT_EQ(shot->pos(),
-                  QPoint(offset.x() + screen.width() - QC::iconSize().width() - Geometry::scale(3), offset.y()));
         EXPECT_EQ(shot->property("transparent"), QVariant(true));
 
         // The corners outside the console's outline are cut away; the middle is drawn.
@@ -162,6 +186,7 @@ TEST_F(MainWindowTest, DesktopSkinFramesTheScreenAtEachStandardSize)
         // The housing is painted from the skin around the screen.
         EXPECT_EQ(image.pixelColor(offset.x() / 2, c.skin.height() / 2), QColor(52, 56, 60));
         ConfigSettings::Console::screenShotEnabled()->setValue(false);
+        vExpectButtonBesideTheTabs(w);
     }
 }
 
@@ -179,7 +204,7 @@ TEST_F(MainWindowTest, ConsoleHardwareFillsTheScreenWithoutSkinOrPointer)
     ASSERT_NE(w.mainView(), nullptr);
     EXPECT_EQ(w.mainView()->parentWidget(), w.getContentWidget());
     EXPECT_EQ(w.screenShotButton()->parentWidget(), &w);
-    EXPECT_EQ(w.screenShotButton()->pos(), QPoint(QC::screenWidth() - QC::iconSize().width() - Geometry::scale(3), 0));
+    vExpectButtonBesideTheTabs(w);
 }
 
 TEST_F(MainWindowTest, CustomDisplayOnADesktopHasNoSkinAndTheScreenAtTheCorner)
@@ -189,8 +214,8 @@ TEST_F(MainWindowTest, CustomDisplayOnADesktopHasNoSkinAndTheScreenAtTheCorner)
     MainWindow w(nullptr, false);
     EXPECT_FALSE(w.hasSkin());
     EXPECT_EQ(w.getContentWidget()->pos(), QPoint(0, 0));
-    EXPECT_EQ(w.screenShotButton()->pos(), QPoint(QC::screenWidth() - QC::iconSize().width() - Geometry::scale(3), 0));
     EXPECT_TRUE(w.mask().isEmpty());
+    vExpectButtonBesideTheTabs(w);
 }
 
 TEST_F(MainWindowTest, ScreenshotButtonFollowsTheSettingAtOnce)
@@ -417,3 +442,110 @@ TEST_F(MainWindowTest, PowerOffFromTheMenuRunsTheStagedPowerDown)
     EXPECT_NE(log.find("$DUDO,INF,PowerDown10\n"), std::string::npos);
     EXPECT_NE(log.find("$DUDO,INF,MainWindow,Stage0,About to exit QApplication\n"), std::string::npos);
 }
+
+namespace
+{
+// What the button must not hide on the page shown: every visible text, picture and control of the
+// content (the guidance bar's figures, the status cells, the pages' values and keys) and every tab.
+QStringList hiddenUnder(MainWindow& w)
+{
+    QWidget* content = w.getContentWidget();
+    const QRect button(content->mapFrom(&w, w.screenShotButton()->pos()), w.screenShotButton()->size());
+    QStringList hidden;
+    for (QWidget* child : content->findChildren<QWidget*>())
+    {
+        // Pop-ups are windows of their own, and widgets held by helper objects are not on the page.
+        if (!child->isVisible() || !content->isAncestorOf(child))
+            continue;
+        auto* label = qobject_cast<QLabel*>(child);
+        auto* control = qobject_cast<QAbstractButton*>(child);
+        const bool shows = (label != nullptr && (!label->text().isEmpty() || !label->pixmap().isNull())) ||
+                           control != nullptr;
+        const QRect area(child->mapTo(content, QPoint(0, 0)), child->size());
+        if (shows && area.intersects(button))
+            hidden << QString("%1 '%2' at %3,%4 %5x%6")
+                          .arg(child->metaObject()->className(),
+                               label != nullptr ? label->text() : (control != nullptr ? control->text() : QString()))
+                          .arg(area.x())
+                          .arg(area.y())
+                          .arg(area.width())
+                          .arg(area.height());
+    }
+    QTabBar* bar = w.mainView()->tabWidget()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+    {
+        // The part of the tab the bar shows: a scrolled bar cuts its tabs at its ends.
+        const QRect shown = bar->tabRect(i) & bar->rect();
+        const QRect tab(bar->mapTo(content, shown.topLeft()), shown.size());
+        if (tab.intersects(button))
+            hidden << QString("tab %1").arg(i);
+    }
+    // And the button itself is on the screen, whole.
+    if (!QRect(QPoint(0, 0), content->size()).contains(button))
+        hidden << "the button off the screen";
+    return hidden;
+}
+
+const char* const kPageNames[] = {"job_single",     "job_multi",    "home",         "tools",
+                                  "perspective",    "field_review", "guidance_video", "normal_video",
+                                  "rate_dashboard", "rate_prescription"};
+
+class ScreenshotButtonPlace : public MainWindowTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    ScreenshotButtonPlace() : MainWindowTest(GetParam()) {}
+    ~ScreenshotButtonPlace() override { GuiArbitrator::setDevicePresence({}); }
+};
+} // namespace
+
+// With a job running and every device present, each tab in turn: the button hides no figure, no
+// control and no tab, and stays on the screen, on the console and on a desktop.
+TEST_P(ScreenshotButtonPlace, HidesNothingOnAnyPage)
+{
+    GuiArbitrator::setDevicePresence({[] { return true; }, [] { return true; }, [] { return true; }});
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    // The console's own text size, scaled with the screen: the Latin alphabet spans 322 base pixels.
+    QFont font = QApplication::font();
+    font.setPixelSize(Geometry::scaleWidth(10));
+    const int alphabet = QFontMetrics(font).horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    font.setPixelSize(font.pixelSize() * Geometry::scaleWidth(322) / alphabet);
+    QApplication::setFont(font);
+    for (bool console : {true, false})
+    {
+        SCOPED_TRACE(console ? "console" : "desktop");
+        MainWindow w(nullptr, console);
+        w.show();
+        emit QMJM::manager().jobStateChanged(true);
+        RateControlModel::model().setTripHectares(0.98);
+        QTabWidget* tabs = w.mainView()->tabWidget();
+        ASSERT_GE(tabs->count(), 7);
+        for (int i = 0; i < tabs->count(); ++i)
+        {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            const GuiArbitrator::TabPages page = w.mainView()->lookupCurrentTabPage();
+            SCOPED_TRACE(kPageNames[page]);
+            const QStringList hidden = hiddenUnder(w);
+            EXPECT_TRUE(hidden.isEmpty()) << hidden.join("\n").toStdString();
+            if (!console)
+                continue;
+            const QImage image = imgRender(&w).copy(QRect(w.getContentWidget()->pos(), w.getContentWidget()->size()));
+            EXPECT_TRUE(image.save(TestShots::dir("Screens") +
+                                   QString("/screenshot_button_%1_%2.png").arg(GetParam(), kPageNames[page])));
+        }
+        // Switched off, the tabs take the room back; switched on again, the button returns to it.
+        const QPoint at = w.screenShotButton()->pos();
+        const int barWidth = tabs->tabBar()->width();
+        ConfigSettings::Console::screenShotEnabled()->setValue(false);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.screenShotRoom()->isVisible());
+        EXPECT_GE(tabs->tabBar()->width(), barWidth + QC::iconSize().width());
+        ConfigSettings::Console::screenShotEnabled()->setValue(true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.screenShotButton()->pos(), at);
+        EXPECT_TRUE(hiddenUnder(w).isEmpty());
+        emit QMJM::manager().jobStateChanged(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ScreenshotButtonPlace, ::testing::Values("qvga", "hsvga", "vga", "svga"));

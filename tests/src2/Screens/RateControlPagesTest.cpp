@@ -95,7 +95,7 @@ TEST_F(Dashboard, OnlyThePresetButtonsWriteTheTargetRate)
         tick();
     EXPECT_EQ(model().targetRate(0), 1234.0);
     EXPECT_TRUE(writes.isEmpty());
-    EXPECT_EQ(targetText(), "Target Rate\n1234");
+    EXPECT_EQ(targetText(), "Target Rate\n1234 gal/ac");
     EXPECT_TRUE(radio(0)->isChecked());
 
     const struct
@@ -109,7 +109,7 @@ TEST_F(Dashboard, OnlyThePresetButtonsWriteTheTargetRate)
         ASSERT_EQ(radio(p.id)->text(), p.caption);
         radio(p.id)->click();
         EXPECT_EQ(model().targetRate(0), p.target) << p.caption;
-        EXPECT_EQ(targetText(), QString("Target Rate\n%1").arg(p.target)) << p.caption;
+        EXPECT_EQ(targetText(), QString("Target Rate\n%1 gal/ac").arg(p.target)) << p.caption;
         EXPECT_EQ(rateGauge()->targetValue(), static_cast<int>(p.target)) << p.caption;
         tick();
         EXPECT_TRUE(radio(p.id)->isChecked()) << p.caption;
@@ -121,7 +121,7 @@ TEST_F(Dashboard, OnlyThePresetButtonsWriteTheTargetRate)
     writes.clear();
     tick();
     EXPECT_TRUE(writes.isEmpty());
-    EXPECT_EQ(targetText(), "Target Rate\n3000");
+    EXPECT_EQ(targetText(), "Target Rate\n3000 gal/ac");
     EXPECT_EQ(rateGauge()->targetValue(), 3000);
     EXPECT_TRUE(radio(3)->isChecked());
 
@@ -138,20 +138,23 @@ TEST_F(Dashboard, RatesAndTheDialFollowChannelZero)
     model().setTargetRate(0, 600);
     model().setActiveRate(1, 77);
     page->show();
-    EXPECT_EQ(actualText(), "Actual Rate\n512.5");
-    EXPECT_EQ(rateLabel(), "512.5/600");
+    EXPECT_EQ(actualText(), "Actual Rate\n512.5 gal/ac");
+    EXPECT_EQ(rateLabel(), "512.5/600 gal/ac");
     EXPECT_EQ(rateGauge()->actualValue(), 512);
 
     // Off the dial: the needle stays put while the texts tell the reading.
     model().setActiveRate(0, 12000);
     tick();
-    EXPECT_EQ(actualText(), "Actual Rate\n12000");
-    EXPECT_EQ(rateLabel(), "12000/600");
+    EXPECT_EQ(actualText(), "Actual Rate\n12000 gal/ac");
+    EXPECT_EQ(rateLabel(), "12000/600 gal/ac");
     EXPECT_EQ(rateGauge()->actualValue(), 512);
     model().setActiveRate(0, 1e30);
     tick();
     EXPECT_EQ(rateGauge()->actualValue(), 512);
 }
+
+// One acre is 0.40468564224 ha exactly (the international acre, 4046.8564224 m²).
+constexpr double kHectaresPerAcre = 0.40468564224;
 
 struct AreaCase
 {
@@ -164,7 +167,9 @@ class DashboardArea : public Dashboard, public ::testing::WithParamInterface<Are
 {
 };
 
-TEST_P(DashboardArea, TripAreaDecimalsFollowItsSize)
+// The controller reports hectares; the page shows the figure in the console's unit, with the
+// decimals that suit the figure shown.
+TEST_P(DashboardArea, TripAreaInTheUnitShownWithDecimalsForItsSize)
 {
     const AreaCase& c = GetParam();
     start();
@@ -177,7 +182,33 @@ TEST_P(DashboardArea, TripAreaDecimalsFollowItsSize)
 
 INSTANTIATE_TEST_SUITE_P(Areas, DashboardArea,
                          ::testing::Values(AreaCase{1234.4, true, "1234 ha"}, AreaCase{123.42, true, "123.4 ha"},
-                                           AreaCase{12.34, false, "12.34 ac"}, AreaCase{0, false, "0.00 ac"}));
+                                           AreaCase{45, true, "45.00 ha"}, AreaCase{45, false, "111.2 ac"},
+                                           AreaCase{2.5 * kHectaresPerAcre, false, "2.50 ac"},
+                                           AreaCase{2.5 * kHectaresPerAcre, true, "1.01 ha"},
+                                           AreaCase{12.34, false, "30.49 ac"},
+                                           AreaCase{1001 * kHectaresPerAcre, false, "1001 ac"},
+                                           AreaCase{0, false, "0.00 ac"}));
+
+// Switching the units while the page shows converts the figure; the rates keep their unit.
+TEST_F(Dashboard, SwitchingUnitsConvertsTheAreaAndRatesKeepTheirUnit)
+{
+    start();
+    ConfigSettings::Culture::metric()->setValue(false);
+    model().setTripHectares(2.5 * kHectaresPerAcre);
+    model().setActiveRate(0, 12.5);
+    model().setTargetRate(0, 15);
+    makePage();
+    page->show();
+    EXPECT_EQ(areaText(), "Applied Area\n2.50 ac");
+    ConfigSettings::Culture::metric()->setValue(true);
+    tick();
+    EXPECT_EQ(areaText(), "Applied Area\n1.01 ha");
+    EXPECT_EQ(actualText(), "Actual Rate\n12.5 gal/ac");
+    EXPECT_EQ(targetText(), "Target Rate\n15 gal/ac");
+    ConfigSettings::Culture::metric()->setValue(false);
+    tick();
+    EXPECT_EQ(areaText(), "Applied Area\n2.50 ac");
+}
 
 struct PressureCase
 {
@@ -287,7 +318,8 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
     EXPECT_TRUE(labels().contains("--"));
     for (const QString& t : labels() + QStringList{actualText(), targetText(), pressureText(), areaText()})
     {
-        EXPECT_FALSE(t.contains("gal")) << t.toStdString();
+        // The rates carry their unit; no volume in gallons is shown.
+        EXPECT_FALSE(QString(t).remove("gal/ac").contains("gal")) << t.toStdString();
         EXPECT_FALSE(t.contains("85")) << t.toStdString();
     }
     EXPECT_EQ(pressureText(), "Pressure\n--");
