@@ -1023,30 +1023,44 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
             EXPECT_NEAR(number(bar->rightValueLabel()->text()), area, 0.06 + 0.01 * area);
             // The view behind the vehicle shows the ground it has just applied.
             if (page == GuiArbitrator::PerspectivePage)
+            {
                 EXPECT_GT(appliedShare(Walk::picture(screen()).copy(map)), 0.001) << "no applied ground on the map";
+            }
         }
     }
 
     // The rate dashboard's applied area follows the unit: the same ground in acres, then hectares.
     if (m_gui->tabWidget()->indexOf(m_gui->page(GuiArbitrator::RateControlDashPage)) >= 0)
     {
+        // The page's figures at its next refresh after the switch.
         const auto dashArea = [&](bool metric) -> std::pair<double, QString>
         {
             ConfigSettings::Culture::metric()->setValue(metric);
             pump();
             tapTab(GuiArbitrator::RateControlDashPage);
-            for (QAbstractButton* b : currentPage()->findChildren<QAbstractButton*>())
-            {
-                const QStringList lines = b->text().split('\n');
-                if (b->isVisible() && lines.size() == 2 && lines[1].contains(' ') &&
-                    (lines[1].endsWith(" ha") || lines[1].endsWith(" ac")))
+            const QString unit = metric ? QStringLiteral("ha") : QStringLiteral("ac");
+            QString shown;
+            TestEnv::bEventually(
+                [&]
                 {
-                    shoot(QStringLiteral("drive_rate_dashboard_%1").arg(metric ? "ha" : "ac"), currentPage());
-                    return {number(lines[1].section(' ', 0, 0)), lines[1].section(' ', 1)};
-                }
+                    pump(1);
+                    shown.clear();
+                    for (QAbstractButton* b : currentPage()->findChildren<QAbstractButton*>())
+                    {
+                        const QStringList lines = b->text().split('\n');
+                        if (b->isVisible() && lines.size() == 2 && (lines[1].endsWith(" ha") || lines[1].endsWith(" ac")))
+                            shown = lines[1];
+                    }
+                    return shown.endsWith(" " + unit);
+                },
+                std::chrono::seconds(5));
+            shoot(QStringLiteral("drive_rate_dashboard_%1").arg(unit), currentPage());
+            if (shown.isEmpty())
+            {
+                ADD_FAILURE() << "no applied area on the rate dashboard";
+                return {0.0, QString()};
             }
-            ADD_FAILURE() << "no applied area on the rate dashboard";
-            return {0.0, QString()};
+            return {number(shown.section(' ', 0, 0)), shown.section(' ', 1)};
         };
         const auto [acres, acUnit] = dashArea(false);
         const auto [hectares, haUnit] = dashArea(true);
