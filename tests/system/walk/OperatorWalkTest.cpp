@@ -298,6 +298,9 @@ protected:
         if (only == nullptr)
             closeOverlays();
         pump();
+        // News that came while the events ran (a fix's quality lost while the page was walked).
+        if (only == nullptr)
+            closeOverlays();
         const QImage image = Walk::picture(screen());
         const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
         EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();

@@ -214,7 +214,8 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         // control that cannot be used may look faded, as the usual contrast rules allow.
         if (!w->isEnabled())
             continue;
-        if (caption.text.trimmed().isEmpty())
+        // A row the scroll area shows only in part is scrolled to, not read, where it is cut.
+        if (caption.text.trimmed().isEmpty() || (viewport != nullptr && r != rectOf(w)))
             continue;
         // The text as drawn, not as the palette says. The background is the median of the
         // widget's pixels (a face may be a gradient, so no one colour need dominate); the text is
