@@ -27,6 +27,7 @@
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SettingWidgets.h"
 #include "Screens/GuiArbitrator.h"
@@ -305,6 +306,8 @@ protected:
         const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
         EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();
         const QStringList found = Walk::faults(screen(), image, page, only);
+        for (const QString& small : Walk::smallTargets(screen(), Quenmark::Common::iconSize().height(), only))
+            std::printf("SMALL %s %s: %s\n", GetParam().name, qPrintable(name), qPrintable(small));
         EXPECT_TRUE(found.isEmpty()) << GetParam().name << " " << name.toStdString() << ":\n  "
                                      << found.join("\n  ").toStdString();
         return image;

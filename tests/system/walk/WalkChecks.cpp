@@ -111,6 +111,33 @@ QString where(const QRect& r)
 
 } // namespace
 
+QStringList smallTargets(QWidget* window, int minHeight, QWidget* only)
+{
+    QStringList out;
+    QList<QWidget*> widgets;
+    if (only != nullptr)
+        widgets << only << only->findChildren<QWidget*>();
+    else
+        widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
+            widgets << top << top->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+    {
+        if (!w->isVisible() || !w->isEnabled() || !(w->inherits("QAbstractButton") || w->inherits("QComboBox")))
+            continue;
+        if (qobject_cast<QTabBar*>(w->parentWidget()) != nullptr || qobject_cast<QScrollBar*>(w->parentWidget()) != nullptr)
+            continue;
+        if (w->height() < minHeight)
+            out << QStringLiteral("%1 '%2' %3 px high, under %4")
+                       .arg(w->metaObject()->className(), captionOf(w).text)
+                       .arg(w->height())
+                       .arg(minHeight);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 double contrast(QRgb a, QRgb b)
 {
     const double la = luminance(a);
