@@ -164,6 +164,12 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
     Ranges runs;
     if (m_first)
     {
+        m_headingTrack.clear();
+        m_recentPositions.clear();
+    }
+    heading = pathHeading(comparer, position, heading);
+    if (m_first)
+    {
         // The path starts at the first position with some section on.
         if (status.isAll(false))
             return nullptr;

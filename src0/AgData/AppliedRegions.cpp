@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 namespace AppliedRegions
@@ -101,12 +102,24 @@ void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
     CCpuStopwatch watch;
     // The collector snaps its input onto the union, so the epoch changes.
     m_applied[0]->addPolygons(&epoch);
-    for (unsigned i = 1; i < m_appliedCount; ++i)
+    for (unsigned i = 1; i < m_appliedCount && !m_applied[i - 1]->lastAdditionRefused(); ++i)
     {
         CompGeom::PMQT::Tree* overlap = m_applied[i - 1]->overlap();
         if (overlap->lineCount() == 0)
             break;
         m_applied[i]->addPolygons(overlap, m_applied[i - 1]->totalArea());
+        if (m_applied[i]->lastAdditionRefused())
+        {
+            // A level that took the epoch while the next refused its overlap would count ground
+            // twice over that no level above holds: the epoch goes from every level.
+            for (unsigned k = i; k-- > 0;)
+                m_applied[k]->undoLastAddition();
+            if (std::ostream* con = CompGeom::PolygonSetOps::Debug::consoleStream())
+                *con << "$DUDO,ERR,Applied regions: an epoch was refused at level " << i
+                     << ", the levels below keep their coverage as it was\n"
+                     << std::flush;
+            break;
+        }
     }
     const double spent = watch.dElapsed(CCpuStopwatch::USER);
     if (spent > dMaxAddSeconds)

@@ -32,6 +32,7 @@ public:
     using CSpanWidths = std::vector<float>;
 
     class CFlutterFilter;
+    class CChangeConfirmation;
 
     // The four interfaces must not be null; the boom status provider may be. All are borrowed and
     // must outlive the swath manager.
@@ -147,4 +148,35 @@ private:
     int m_iExtraChanges;
     SwathManager::SectionsStatus m_lastOutput;
     std::array<SRecord, I_MAX_SECTIONS> m_records{};
+};
+
+// Lets a section's change through only once the decision has asked for it over a stretch of
+// travel. Receiver noise, the heading's jitter at low speed and the turn prediction's scatter move
+// a section's test points across an edge of applied ground and back within a few decimetres; a
+// change of the ground itself stays. The caller tests the sections that stretch further ahead
+// (dLead), so a change that the ground explains still lands where the ground changes. Up to 32
+// sections.
+class CSwathManager::CChangeConfirmation
+{
+public:
+    static constexpr int I_MAX_SECTIONS = 32;
+
+    // dDistance in metres; 0 lets every change through at once.
+    explicit CChangeConfirmation(double dDistance);
+
+    // How much further ahead the caller tests: the travel from the first fix that asks for a
+    // change to the fix that lets it through, at this speed (m/s) and fix interval (s).
+    double dLead(double dSpeed, double dInterval) const;
+    // Sections whose input differs from previous (the status now in force) change once the input
+    // has differed at every fix over dDistance of travel; dTravelled is the travel since the last
+    // call. Sections at and beyond iSections come back off.
+    SwathManager::SectionsStatus operator()(const SwathManager::SectionsStatus& previous,
+                                            const SwathManager::SectionsStatus& input, double dTravelled,
+                                            int iSections);
+    // Forgets every change under way, as when the status was forced.
+    void vReset();
+
+private:
+    double m_dDistance;
+    std::array<double, I_MAX_SECTIONS> m_pending{}; // travel since the change was first asked; < 0: none
 };

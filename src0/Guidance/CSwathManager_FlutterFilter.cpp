@@ -3,6 +3,9 @@
 #include "Tools/SvAssert.h"
 #include "Tools/UnixShims.h"
 
+#include <algorithm>
+#include <cmath>
+
 CSwathManager::CFlutterFilter::CFlutterFilter(int iSectionCount, std::uint32_t uiOnHoldMs, std::uint32_t uiOffHoldMs,
                                               int iExtraChanges)
     : m_uiOnHoldMs(uiOnHoldMs), m_uiOffHoldMs(uiOffHoldMs), m_iExtraChanges(iExtraChanges)
@@ -97,5 +100,55 @@ SwathManager::SectionsStatus CSwathManager::CFlutterFilter::operator()(const Swa
         }
     }
     m_lastOutput = output;
+    return output;
+}
+
+CSwathManager::CChangeConfirmation::CChangeConfirmation(double dDistance) : m_dDistance(dDistance)
+{
+    vReset();
+}
+
+void CSwathManager::CChangeConfirmation::vReset()
+{
+    m_pending.fill(-1.0);
+}
+
+double CSwathManager::CChangeConfirmation::dLead(double dSpeed, double dInterval) const
+{
+    const double step = std::fabs(dSpeed) * dInterval;
+    if (!(m_dDistance > 0.0) || !(step > 0.0))
+        return 0.0;
+    // The change passes at the first fix whose travel since the first asking reaches the distance.
+    return std::ceil(m_dDistance / step - 1e-9) * step;
+}
+
+SwathManager::SectionsStatus
+CSwathManager::CChangeConfirmation::operator()(const SwathManager::SectionsStatus& previous,
+                                               const SwathManager::SectionsStatus& input, double dTravelled,
+                                               int iSections)
+{
+    SwathManager::SectionsStatus output;
+    const int n = std::min(iSections, I_MAX_SECTIONS);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto bit = static_cast<unsigned>(i);
+        const bool bWant = input.getBit(bit);
+        const bool bHave = previous.getBit(bit);
+        double& pending = m_pending[bit];
+        if (bWant == bHave)
+        {
+            pending = -1.0;
+            output.setBit(bit, bHave);
+            continue;
+        }
+        pending = pending < 0.0 ? 0.0 : pending + std::fabs(dTravelled);
+        if (pending + 1e-9 >= m_dDistance)
+        {
+            pending = -1.0;
+            output.setBit(bit, bWant);
+        }
+        else
+            output.setBit(bit, bHave);
+    }
     return output;
 }

@@ -86,6 +86,7 @@ void FieldModelBoom::setBoomSections(int numberOfSections)
 {
     SV_ASSERT(numberOfSections >= 0 && numberOfSections <= I_MAX_SECTIONS);
     m_previousDesiredStatus = ssFirstBits(numberOfSections);
+    m_groundDecided = false;
     m_boomSections = numberOfSections;
     recomputeBoomGeometry();
     updateSectionLines();
@@ -318,6 +319,7 @@ void FieldModelBoom::recomputeBoomGeometry()
         m_presentSections.setBit(static_cast<unsigned>(i), true);
     }
     m_previousDesiredStatus = m_presentSections;
+    m_groundDecided = false;
     m_widthFractions.resize(static_cast<size_t>(m_boomSections), 0.0F);
     double sum = 0.0;
     for (int i = 0; i + 1 < m_boomSections; ++i)
@@ -428,6 +430,7 @@ void FieldModelBoom::setDesiredStatus(const SwathManager::SectionsStatus& status
 
 void FieldModelBoom::desiredSectionsOff()
 {
+    m_groundDecided = false;
     setDesiredStatus(SwathManager::SectionsStatus());
 }
 
@@ -455,13 +458,17 @@ void FieldModelBoom::updateSections()
         return;
     }
     SwathManager::SectionsStatus result;
+    bool decided = false;
     if (m_boomSections >= 1 && m_swathManager && !m_sectionLines.empty())
     {
         const double h = m_position.dGetHeading();
         const double speed = m_position.dGetSpeed();
         const xy unit(std::cos(h), std::sin(h));
         const xy advance = unit * (speed * 0.25);
-        const xy lag = unit * (speed * (m_position.ggaPeriod() / 2000.0));
+        const double interval = m_position.ggaPeriod() / 1000.0;
+        // Tested further along the way of travel by the travel a change needs to be confirmed.
+        const double lead = std::copysign(m_confirmation.dLead(speed, interval), speed);
+        const xy lag = unit * (speed * (interval / 2.0) + lead);
         const std::vector<line> linesA = shifted(m_sectionLines, lag);
         const std::vector<line> linesB = shifted(linesA, advance);
         SwathManager::SectionsStatus a;
@@ -480,7 +487,13 @@ void FieldModelBoom::updateSections()
             b = m_swathManager->ssComputeDesiredStatus(linesB, a.bitXor(m_previousDesiredStatus));
         }
         const SwathManager::SectionsStatus combined = combineDecisions(m_previousDesiredStatus, a, b);
-        const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(combined);
+        if (!m_groundDecided)
+            m_confirmation.vReset();
+        const SwathManager::SectionsStatus confirmed =
+            m_groundDecided
+                ? m_confirmation(m_previousDesiredStatus, combined, std::fabs(speed) * interval, m_boomSections)
+                : combined;
+        const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(confirmed);
         switch (m_pvaMode)
         {
         case FieldApplicationModel::Auto:
@@ -494,7 +507,9 @@ void FieldModelBoom::updateSections()
         }
         if (!m_position.haveUsableGps())
             result = SwathManager::SectionsStatus();
+        decided = m_pvaMode == FieldApplicationModel::Auto && m_position.haveUsableGps();
     }
+    m_groundDecided = decided;
     m_previousDesiredStatus = result;
     setDesiredStatus(result);
 }

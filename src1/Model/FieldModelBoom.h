@@ -38,6 +38,7 @@ class FieldModelBoom : public QObject, public CBoomStatusProvider
 
 public:
     static constexpr int I_MAX_SECTIONS = 15;
+    static constexpr double kConfirmationDistance = 1.0;
 
     // The swath manager asks the boundary test once the boom is first built.
     FieldModelBoom(FieldModelPosition& position, CGuidance& engine);
@@ -145,6 +146,10 @@ private:
     Guidance::CBoundaryTest* m_boundaryTest = nullptr;
 
     std::unique_ptr<CSwathManager::CFlutterFilter> m_flutterFilter;
+    // Metres of travel over which the decision must ask for a section's change before it passes;
+    // only while the status in force came from the ground, not from a mode or a lost fix.
+    CSwathManager::CChangeConfirmation m_confirmation{kConfirmationDistance};
+    bool m_groundDecided = false;
     std::unique_ptr<CSwathManager> m_swathManager;
     std::unique_ptr<CSimulatedValves> m_simulatedValves;
     std::unique_ptr<AppliedPaths::DelayPolicy> m_delayPolicy;

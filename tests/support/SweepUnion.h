@@ -6,6 +6,7 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -128,6 +129,74 @@ public:
         return area;
     }
 
+    // The same area, faster on long drives of many short sweeps: runs of consecutive sweeps are
+    // united first, and only sweeps of one run are intersected with each other.
+    double dCoveredTwiceAreaByRuns(std::size_t run)
+    {
+        std::vector<GEOSGeometry*> parts;
+        std::vector<GEOSGeometry*> runs;
+        for (std::size_t first = 0; first < m_polys.size(); first += run)
+        {
+            const std::size_t end = std::min(first + run, m_polys.size());
+            std::vector<GEOSGeometry*> members;
+            for (std::size_t i = first; i < end; ++i)
+            {
+                for (std::size_t j = i + 1; j < end; ++j)
+                    vKeepIntersection(m_polys[i], m_polys[j], parts);
+                members.push_back(GEOSGeom_clone_r(m_ctx, m_polys[i]));
+            }
+            GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, members.data(),
+                                                           static_cast<unsigned>(members.size()));
+            GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+            if (u == nullptr)
+                u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
+            GEOSGeom_destroy_r(m_ctx, all);
+            if (u == nullptr)
+                return -1.0;
+            runs.push_back(u);
+        }
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(m_ctx, 10);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            GEOSSTRtree_insert_r(m_ctx, tree, runs[i], reinterpret_cast<void*>(i));
+        struct SQuery
+        {
+            Sweeps* self;
+            std::size_t index;
+            std::vector<GEOSGeometry*>* runs;
+            std::vector<GEOSGeometry*>* out;
+        };
+        for (std::size_t i = 0; i < runs.size(); ++i)
+        {
+            SQuery q{this, i, &runs, &parts};
+            GEOSSTRtree_query_r(
+                m_ctx, tree, runs[i],
+                [](void* item, void* data)
+                {
+                    auto* q = static_cast<SQuery*>(data);
+                    const auto j = reinterpret_cast<std::size_t>(item);
+                    if (j > q->index)
+                        q->self->vKeepIntersection((*q->runs)[q->index], (*q->runs)[j], *q->out);
+                },
+                &q);
+        }
+        GEOSSTRtree_destroy_r(m_ctx, tree);
+        for (GEOSGeometry* g : runs)
+            GEOSGeom_destroy_r(m_ctx, g);
+        if (parts.empty())
+            return 0.0;
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        if (u == nullptr)
+            u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
+        double area = -1.0;
+        if (u != nullptr)
+            GEOSArea_r(m_ctx, u, &area);
+        GEOSGeom_destroy_r(m_ctx, u);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return area;
+    }
+
     // The area of their union; the sweeps are used up.
     double dUnionArea()
     {
@@ -144,6 +213,19 @@ public:
     }
 
 private:
+    void vKeepIntersection(const GEOSGeometry* a, const GEOSGeometry* b, std::vector<GEOSGeometry*>& out)
+    {
+        GEOSGeometry* both = GEOSIntersection_r(m_ctx, a, b);
+        if (both == nullptr)
+            return;
+        double area = 0.0;
+        GEOSArea_r(m_ctx, both, &area);
+        if (area > 1e-9)
+            out.push_back(both);
+        else
+            GEOSGeom_destroy_r(m_ctx, both);
+    }
+
     void vAddRing(std::initializer_list<xy> pts)
     {
         GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);

@@ -582,6 +582,17 @@ bool Tree::canSeparate(const xy& p, GreyNode*& way) const
     return false;
 }
 
+BlackNode* Tree::vertexTooCloseTo(const xy& p) const
+{
+    if (m_pointCount == 0 || !bUsable(p))
+        return nullptr;
+    GreyNode* way = nullptr;
+    if (canSeparate(p, way))
+        return nullptr;
+    Node* leaf = way != nullptr ? way->child(way->childIndexFor(p)) : m_root.get();
+    return leaf->nodeType() == BlackNodeType ? static_cast<BlackNode*>(leaf) : nullptr;
+}
+
 std::pair<BlackNode*, bool> Tree::tryInsertPoint(const doubleComparer& cmp, const xy& p,
                                                  const BlackNodeFactory* factory)
 {
@@ -649,6 +660,8 @@ std::pair<BlackNode*, bool> Tree::insertPoint(const doubleComparer& cmp, const x
     else
         setRoot(static_cast<NonWhiteNode*>(m_root.get())->insertPoint(node));
 
+    if (m_editLog != nullptr)
+        m_editLog->push_back({Edit::AddPoint, line(p, p)});
     if (m_deltas != nullptr && m_pointDeltas)
         m_deltas->recordAddPoint(p);
     if (m_pointCount == 0)
@@ -723,6 +736,8 @@ LineInfo* Tree::insertNewLine(BlackNode* startPoint, BlackNode* endPoint, const 
     ++m_lineCount;
     m_editSerial = nextEdit();
     noteLineEdit(ln->m_line);
+    if (m_editLog != nullptr)
+        m_editLog->push_back({Edit::AddLine, ln->m_line});
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordAddLine(ln->m_line);
     return ln;
@@ -768,6 +783,8 @@ void Tree::forgetPoint(BlackNode* point)
     const std::unique_ptr<BlackNode> gone(point);
     if (m_previousNearestPoint == point)
         m_previousNearestPoint = nullptr;
+    if (m_editLog != nullptr)
+        m_editLog->push_back({Edit::RemovePoint, line(point->point(), point->point())});
     if (m_deltas != nullptr && m_pointDeltas)
         m_deltas->recordRemovePoint(point->point());
     --m_pointCount;
@@ -816,6 +833,8 @@ void Tree::removeLine(LineInfo* ln, bool removeOrphans)
     const Directory::Scope scope(&m_directory);
     if (m_previousNearestLine == ln)
         m_previousNearestLine = nullptr;
+    if (m_editLog != nullptr)
+        m_editLog->push_back({Edit::RemoveLine, ln->m_line});
     if (m_deltas != nullptr && m_lineDeltas)
         m_deltas->recordRemoveLine(ln->m_line);
     BlackNode* ends[2] = {ln->m_node1, ln->m_node2};

@@ -69,6 +69,8 @@ public:
     // The same for a caller that has just found no vertex within the comparer's reach of p (and has
     // not changed the tree since): the lookup is not repeated.
     BlackNode* tryInsertAbsentPoint(const doubleComparer& cmp, const xy& p);
+    // The vertex no split can part from p (so that the insertion of p is refused), or null.
+    BlackNode* vertexTooCloseTo(const xy& p) const;
     std::pair<LineInfo*, bool> tryInsertLine(BlackNode* startPoint, BlackNode* endPoint,
                                              const LineInfoFactory* lineFactory);
     LineInfo* tryInsertLine(BlackNode* startPoint, BlackNode* endPoint);
@@ -132,6 +134,22 @@ public:
     void setPointDeltas(bool b) { m_pointDeltas = b; }
     bool lineDeltas() const { return m_lineDeltas; }
     void setLineDeltas(bool b) { m_lineDeltas = b; }
+    // Every point and line that comes or goes while a log is set, in order, whatever the journal
+    // keeps: an edit of many steps checks what it touched and can be undone exactly from it.
+    struct Edit
+    {
+        enum Kind : unsigned char
+        {
+            AddPoint,
+            RemovePoint,
+            AddLine,
+            RemoveLine
+        };
+        Kind kind;
+        line l; // a point's edit: stP1
+    };
+    void setEditLog(std::vector<Edit>* log) { m_editLog = log; }
+    std::vector<Edit>* editLog() const { return m_editLog; }
     BlackNode* previousNearestPoint() const { return m_previousNearestPoint; }
     LineInfo* previousNearestLine() const { return m_previousNearestLine; }
 
@@ -262,6 +280,7 @@ private:
     Directory m_directory;
     CompGeom::Primitives::SBoundingBox m_region;
     CompGeom::Deltas::Deltas* m_deltas = nullptr;
+    std::vector<Edit>* m_editLog = nullptr;
     bool m_pointDeltas = true;
     bool m_lineDeltas = true;
     unsigned int m_pointCount = 0;

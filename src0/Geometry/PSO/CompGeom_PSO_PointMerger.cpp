@@ -140,6 +140,14 @@ void PointMerger::addInputPoints(std::vector<xy>& added)
             m_nearVertices.push_back(placed);
         if (placed == nullptr)
         {
+            // Apart under the comparer but too close for the tree to part: the input point goes
+            // onto that vertex, a move of a few millionths of a metre.
+            if (const BlackNode* close = m_tree->vertexTooCloseTo(p))
+            {
+                const xy target = close->point();
+                mergePoints(target, &p, nullptr);
+                continue;
+            }
             fail(__FILE__, __LINE__, "Refused Point",
                  [&](Debug& d)
                  {
@@ -615,6 +623,11 @@ BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const S
     // lookup before the insertion would find nothing.
     BlackNode* at = targetIsSource ? tree->tryInsertAbsentPoint(m_comparer, target)
                                    : tree->tryInsertPoint(m_comparer, target, nullptr).first;
+    // A vertex the tree cannot part from the target stands in for it; a stub then may already
+    // run to it, or start there, and is left out: the checks after the addition judge the result.
+    const bool standIn = at == nullptr;
+    if (at == nullptr)
+        at = tree->vertexTooCloseTo(target);
     if (at == nullptr)
     {
         fail(__FILE__, __LINE__, "Refused Point",
@@ -645,6 +658,8 @@ BlackNode* PointMerger::reconnect(const xy& target, bool targetIsSource, const S
             const PMQT::LineInfoFactory f;
             result = tree->tryInsertLine(from, to, &f);
         }
+        if (!result.second && standIn)
+            continue;
         if (!result.second)
             SV_FAIL("result.second");
         if (tree == m_tree)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace CompGeom::PolygonSetOps
@@ -162,9 +163,10 @@ void RingsInfo::ringError(const LineInfo* line, RingId compId, RingId curId, con
             dbg->flush();
         }
     }
+    // A degenerate input can leave the border so; the addition that did it is refused and undone.
     if (foreignId)
-        SV_FAIL("id <= compId");
-    SV_FAIL("next != __null");
+        throw std::runtime_error("A ring ran into a line of another ring.");
+    throw std::runtime_error("A ring did not close.");
 }
 
 void RingsInfo::updateRings(const PMQT::LineInfoSet& changed, const std::set<RingId>& removed)

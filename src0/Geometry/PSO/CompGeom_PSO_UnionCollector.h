@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
@@ -98,6 +100,13 @@ public:
     // False when the journal is damaged (a record the tree cannot hold): the union is then empty.
     bool loadWithDeltas(CompGeom::Deltas::Deltas* deltas);
     bool rewind();
+    // True when the last addition was refused (its check failed or it threw): the union, its areas
+    // and its journal are then as they were before it.
+    bool lastAdditionRefused() const { return m_lastRefused; }
+    // Takes the last accepted addition back exactly, journal entries included, while nothing else
+    // changed the union since (false otherwise): for an owner whose later step of the same input
+    // was refused.
+    bool undoLastAddition();
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded, RingsInfo* rings) const;
     bool findSuitableFirst(const PMQT::LineInfo* lic, const PMQT::LineInfoSet& excluded) const
     {
@@ -153,6 +162,19 @@ private:
                            const std::function<void(Debug&)>& body) const;
     void report(const char* file, int line, const std::function<void(Debug&)>& body) const;
     void handleFailure(const char* what, bool addPolygonError);
+    void logRefusal() const;
+    // After a refused addition of these input lines: the input's rings with their thin corners
+    // dropped and their corners snapped onto the union within twice the tolerance, added again.
+    // True when that went in.
+    bool retryCleaned(const std::vector<line>& lines, double inputArea);
+    // Throws through fail() when the edits of this addition leave a vertex with more lines going
+    // out than in (or the reverse), or change the enclosed area by other than checkArea less the
+    // overlap, within a band of the tolerance along the lines touched and the input's.
+    // The area is that of the first areaEdits edits of the log.
+    void checkAddition(double checkArea, double overlap, std::size_t areaEdits) const;
+    // Undoes the logged edits, newest first, with the journal and the log off; then takes the
+    // journal back to journalStart entries.
+    void undoEdits(const std::vector<PMQT::Tree::Edit>& log, std::uint32_t journalStart);
 
     const doubleComparer& m_comparer;
     int m_id;
@@ -188,6 +210,20 @@ private:
     // The union's vertices of the ring being put in, by the ring's index.
     std::vector<PMQT::BlackNode*> m_ringVertices;
     uint64_t m_inputReadSerial = 0; // 0: nothing read
+    // Every edit of the running addition, and after it of the last accepted one while it can
+    // still be undone.
+    std::vector<PMQT::Tree::Edit> m_editLog;
+    mutable std::vector<std::pair<xy, int>> m_degreeScratch;
+    bool m_lastRefused = false;
+    bool m_quietRefusal = false; // a retry may follow: the caller logs
+    // Why the last addition was refused, for the log.
+    mutable std::string m_refusal;
+    double m_checkInputLength = 0.0;
+    bool m_lastUndoable = false;
+    std::uint32_t m_lastJournalStart = 0;
+    double m_lastAreaBefore = 0.0;
+    double m_lastTotalBefore = 0.0;
+    uint64_t m_lastEditSerial = 0;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -1,4 +1,6 @@
 #include "AgData/AppliedPaths_PathMaker.h"
+#include "AgData/AppliedPaths_SpreaderBoom.h"
+#include "AgData/AppliedRegions.h"
 
 #include "AppliedPathTestSupport.h"
 
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace AppliedPaths;
@@ -111,9 +114,11 @@ TEST(PathMaker, StraightBoomSweepsRunsAsSingleQuadrilaterals)
 TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
 {
     // The boom keeps its epoch builder from position to position; every epoch must come out as the
-    // one a boom built afresh for that step gives, through runs of sections, turns, a boom turned
-    // back on itself, and a change of comparer, which takes a new builder: under the coarse one the
-    // narrow section's sweep is too thin to keep.
+    // one a fresh builder gives for that step, through runs of sections, turns, a boom turned back
+    // on itself, and a change of comparer, which takes a new builder: under the coarse one the
+    // narrow section's sweep is too thin to keep. The boom carries more than its last line from
+    // step to step (the ends it holds back), so the fresh one is led through the same steps and
+    // makes the last under a copy of its comparer, which gives it a builder of its own.
     const epsilonDoubleComparer coarse(0.3);
     struct Step
     {
@@ -146,9 +151,10 @@ TEST(PathMaker, AKeptBuilderGivesEachEpochAFreshBuildersTree)
         if (i == 0)
             continue;
         StraightBoom fresh(1.5, widths, 0.5);
-        const Step& before = steps[i - 1];
-        ASSERT_EQ(fresh.newPosition(*s.cmp, before.position, before.heading, bits(before.status)), nullptr);
-        TreePtr want(fresh.newPosition(*s.cmp, s.position, s.heading, bits(s.status)));
+        for (std::size_t k = 0; k < i; ++k)
+            TreePtr(fresh.newPosition(*steps[k].cmp, steps[k].position, steps[k].heading, bits(steps[k].status)));
+        const epsilonDoubleComparer copy(dynamic_cast<const epsilonDoubleComparer&>(*s.cmp).epsilon);
+        TreePtr want(fresh.newPosition(copy, s.position, s.heading, bits(s.status)));
         ASSERT_EQ(got == nullptr, want == nullptr) << "step " << i;
         if (want == nullptr)
             continue;
@@ -286,3 +292,75 @@ TEST(PathMakerDeathTest, StaggeredSetupNeedsOneBacksetPerSection)
     EXPECT_DEATH(StaggeredBoom(0.0, std::vector<double>{1.0, 2.0}, std::vector<double>{0.0}, 0.0),
                  "backsets.size\\(\\) == size");
 }
+
+namespace
+{
+
+struct SJitterCase
+{
+    const char* name;
+    int boom;         // 0 straight, 1 staggered, 2 spreader throwing 2 m behind each section
+    double step;      // metres a fix
+    double jitter;    // radians the heading swings to either side, fix by fix
+    double reverseAt; // metres after which the vehicle backs up over its track, 0 for never
+};
+
+// A 12 m boom of four sections driven straight along x for 20 m, all on, its heading swinging as
+// the receiver's noise swings it at that pace; then, in the reversing case, backed up 8 m along
+// the same track, facing the same way.
+void driveWithJitter(const SJitterCase& c, double& net, double& twice)
+{
+    StraightBoom straight(1.0, 12.0, 4U, 0.0);
+    StaggeredBoom staggered(1.0, std::vector<double>(4, 3.0), std::vector<double>(4, 0.0), 0.0);
+    SpreaderBoom spreader(1.0, std::vector<double>(4, 3.0), std::vector<double>(4, 0.0), std::vector<double>(4, 2.0),
+                          0.0, 0.0);
+    PathMaker* makers[] = {&straight, &staggered, &spreader};
+    PathMaker& maker = *makers[c.boom];
+    NoDelay delay;
+    AppliedRegions::AppliedRegions store(&delay, &maker, &kCmp, 2, false);
+    double x = 0.0;
+    int fix = 0;
+    const auto feed = [&](double at)
+    {
+        const double swing = (fix % 2 == 0 ? 1.0 : -1.0) * c.jitter * ((fix / 2) % 3 + 1) / 3.0;
+        store.newPosition(xy(at, 0.0), swing, kAllOn);
+        ++fix;
+    };
+    for (; x <= 20.0 + 1e-9; x += c.step)
+        feed(x);
+    if (c.reverseAt > 0.0)
+        for (x -= c.step; x >= 20.0 - c.reverseAt - 1e-9; x -= c.step)
+            feed(x);
+    store.vFlushPath();
+    net = store.appliedArea(0);
+    twice = store.appliedArea(1);
+}
+
+class PathMakerJitter : public ::testing::TestWithParam<SJitterCase>
+{
+};
+
+TEST_P(PathMakerJitter, OnePassIsAppliedOnceAndBackingUpOverItTwice)
+{
+    const SJitterCase& c = GetParam();
+    double net = 0.0;
+    double twice = 0.0;
+    driveWithJitter(c, net, twice);
+    // 20 m of travel, 12 m wide; the spreader's first throw adds its 2 m behind the boom.
+    EXPECT_NEAR(net, 12.0 * (c.boom == 2 ? 22.0 : 20.0), 0.02 * 12.0 * 20.0);
+    EXPECT_NEAR(twice, 12.0 * c.reverseAt, 0.02 * 12.0 * 20.0);
+}
+
+// At 1 m/s the receiver's heading, measured over a few decimetres, swings by up to 3 degrees; at
+// 3 m/s, measured over 2 m, by a fraction of one.
+INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
+                         ::testing::Values(SJitterCase{"StraightAt1", 0, 0.1, 0.05, 0.0},
+                                           SJitterCase{"StraightAt3", 0, 0.3, 0.01, 0.0},
+                                           SJitterCase{"StaggeredAt1", 1, 0.1, 0.08, 0.0},
+                                           SJitterCase{"StraightBackingUp", 0, 0.1, 0.02, 8.0},
+                                           SJitterCase{"StaggeredBackingUp", 1, 0.1, 0.02, 8.0},
+                                           SJitterCase{"SpreaderAt1", 2, 0.1, 0.08, 0.0}),
+                         [](const ::testing::TestParamInfo<SJitterCase>& info)
+                         { return std::string(info.param.name); });
+
+} // namespace

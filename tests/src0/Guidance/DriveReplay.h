@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,10 @@ inline bool bChecksumOk(const std::string& s)
     return sum == std::strtoul(s.substr(star + 1, 2).c_str(), nullptr, 16);
 }
 
-// The GGA fixes in file order, as differential GPS positions of the given UTC day.
-inline std::vector<CGPSPosition> readFixes(const std::string& name, time_t midnight)
+// The GGA fixes of a recording in its order, as differential GPS positions of the given UTC day.
+inline std::vector<CGPSPosition> readFixes(std::istream& in, time_t midnight)
 {
     std::vector<CGPSPosition> fixes;
-    std::ifstream in(drivePath(name));
     std::string line;
     while (std::getline(in, line))
     {
@@ -70,6 +70,13 @@ inline std::vector<CGPSPosition> readFixes(const std::string& name, time_t midni
         fixes.emplace_back(pos, std::atoi(f[6].c_str()));
     }
     return fixes;
+}
+
+// The GGA fixes of a drive of data/drives.
+inline std::vector<CGPSPosition> readFixes(const std::string& name, time_t midnight)
+{
+    std::ifstream in(drivePath(name));
+    return readFixes(in, midnight);
 }
 
 } // namespace DriveReplay

@@ -30,10 +30,16 @@
 #include "Widgets/CWaitMessage.h"
 #include "Widgets/LanguageManager.h"
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SettingWidgets.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/GuidanceBar.h"
+#include "Model/FieldApplicationModel.h"
+#include "ConfigSettings/CultureSettings.h"
+#include "Widgets/CalculatorWidget.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/NumericKeypadWidget.h"
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
 #include "ShotDir.h"
@@ -60,6 +66,11 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -71,6 +82,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +92,7 @@
 #include <poll.h>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace PD = LibPlatform::PowerDown;
@@ -204,7 +218,9 @@ protected:
         m_supplicant->vReply("STATUS", "bssid=00:00:00:00:00:01\nssid=Field Office\nwpa_state=COMPLETED\n");
 
         ASSERT_TRUE(Startup::initializePlatform());
-        QMArgumentParser::parser()->parse({"quenmark", "--no-ogl"});
+        // The map is drawn (through Mesa) only where the walk looks at it: it costs time.
+        QMArgumentParser::parser()->parse(drawsTheMap() ? QStringList{"quenmark"} : QStringList{"quenmark", "--no-ogl"});
+        Startup::applyMapOptions();
         if (GetParam().language != nullptr)
             ConfigSettings::Culture::language()->setValue(GetParam().language);
         Startup::setUpLook(m_app);
@@ -238,6 +254,8 @@ protected:
         m_tools = qobject_cast<ToolsView*>(m_gui->page(GuiArbitrator::ToolsPage));
         ASSERT_NE(m_tools, nullptr);
     }
+
+    virtual bool drawsTheMap() const { return false; }
 
     void TearDown() override
     {
@@ -340,10 +358,15 @@ protected:
         if (only == nullptr)
             closeOverlays();
         pump();
+        // News that came while the events ran (a fix's quality lost while the page was walked).
+        if (only == nullptr)
+            closeOverlays();
         const QImage image = Walk::picture(screen());
         const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
         EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();
         const QStringList found = Walk::faults(screen(), image, page, only);
+        for (const QString& small : Walk::smallTargets(screen(), Quenmark::Common::iconSize().height(), only))
+            std::printf("SMALL %s %s: %s\n", GetParam().name, qPrintable(name), qPrintable(small));
         EXPECT_TRUE(found.isEmpty()) << GetParam().name << " " << name.toStdString() << ":\n  "
                                      << found.join("\n  ").toStdString();
         return image;
@@ -863,3 +886,359 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);
 INSTANTIATE_TEST_SUITE_P(German, OverlayWalk, ::testing::ValuesIn(kGerman), screenName);
+
+namespace
+{
+// The key of a pop-up whose caption is text: the operator finds it by what it says.
+QAbstractButton* keyOf(QWidget* popup, const QString& text)
+{
+    for (QAbstractButton* b : popup->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text() == text)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+// What the operator taps is what the entry holds: each tap a finger's press and release 0.12 s
+// apart, on a console busy for 0.6 s between them, so that every timer that came due meanwhile
+// runs before the release is read, as on the board.
+TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
+{
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    const auto tapper = [this](QWidget* w) { tap(w); };
+    const auto fingerTap = [this](QAbstractButton* key)
+    {
+        ASSERT_NE(key, nullptr);
+        const QPoint at = key->rect().center();
+        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at, 120);
+        pump();
+    };
+    const auto typeOn = [&](QWidget* popup, const QStringList& keys)
+    {
+        for (const QString& k : keys)
+        {
+            SCOPED_TRACE(k.toStdString());
+            fingerTap(keyOf(popup, k));
+        }
+    };
+    const auto open = [&](const char* pageClass, int category) -> ToolsViewPageNew*
+    {
+        tapTab(GuiArbitrator::ToolsPage);
+        ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, tapper);
+        EXPECT_NE(page, nullptr) << pageClass;
+        closeOverlays();
+        return page;
+    };
+    const auto popupOf = [&](const char* cls) -> QWidget*
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits(cls))
+                return top;
+        return nullptr;
+    };
+    const auto closePopups = [&]
+    {
+        closeOverlays();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window.get() && top->isVisible())
+                top->hide();
+        pump();
+        tapFirstTab();
+    };
+
+    // The keyboard: a new job's name.
+    if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewManageJob_Data", 1))
+        tap(shownChild<QuenmarkPushButton>(
+            page,
+            [](QuenmarkPushButton* b)
+            {
+                return b->text() ==
+                       QCoreApplication::translate("ToolsViewWidgets::ToolsViewManageJob_Data", "New", "button");
+            }));
+    auto* keyboard = qobject_cast<KeyboardWidget*>(popupOf("KeyboardWidget"));
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->lineEdit()->clear();
+    typeOn(keyboard, {"h", "a", "r", "v", "e", "s", "t", "1", "2", "3"});
+    EXPECT_EQ(keyboard->lineEdit()->text().toStdString(), "harvest123");
+    shoot("typed_keyboard", nullptr, keyboard);
+    closePopups();
+
+    // The keypad: a setting's number.
+    if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewConfigLightbar_MainPage", 0))
+        tap(shownChild<QWidget>(page, [](QWidget* w) { return w->inherits("SettingLabel"); }));
+    auto* keypad = qobject_cast<NumericKeypadWidget*>(popupOf("NumericKeypadWidget"));
+    ASSERT_NE(keypad, nullptr);
+    keypad->lineEdit()->clear();
+    typeOn(keypad, {"1", "2", "5"});
+    EXPECT_EQ(keypad->lineEdit()->text().toStdString(), "125");
+    shoot("typed_keypad", nullptr, keypad);
+    closePopups();
+
+    // The calculator: a sum.
+    if (ToolsViewPageNew* page = open("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", 3))
+        tap(shownChild<QuenmarkPushButton>(
+            page,
+            [](QuenmarkPushButton* b)
+            {
+                return b->text() ==
+                       QCoreApplication::translate("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", "Calculator", "button");
+            }));
+    auto* calculator = qobject_cast<CalculatorWidget*>(popupOf("CalculatorWidget"));
+    ASSERT_NE(calculator, nullptr);
+    typeOn(calculator, {"1", "2", "+", "3", "="});
+    EXPECT_EQ(calculator->display()->text().toStdString(), "15");
+    shoot("typed_calculator", nullptr, calculator);
+    closePopups();
+}
+
+class FigureWalk : public OperatorWalk
+{
+protected:
+    bool drawsTheMap() const override { return true; }
+
+    // Fixes of the field drive from the given one on, each read by the console before the next.
+    void driveOn(size_t from, size_t count)
+    {
+        const int fd = SVFamily::GPS::iGetFd();
+        ASSERT_GE(fd, 0);
+        const std::vector<std::string> ggas = driveSentences("GGA", from + count);
+        for (size_t i = from; i < ggas.size(); ++i)
+        {
+            ASSERT_TRUE(m_board.bInjectNmea(ggas[i]));
+            ASSERT_TRUE(TestEnv::bEventually(
+                [&]
+                {
+                    pump(1);
+                    pollfd p{fd, POLLIN, 0};
+                    return ::poll(&p, 1, 0) == 0;
+                }));
+        }
+        pump();
+    }
+
+    GuidanceBar* shownBar() const
+    {
+        for (GuidanceBar* bar : m_window->findChildren<GuidanceBar*>())
+            if (bar->isVisible())
+                return bar;
+        return nullptr;
+    }
+
+    // Share of the picture's pixels in the map's fill colour of applied ground.
+    static double appliedShare(const QImage& image)
+    {
+        long hits = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QRgb c = image.pixel(x, y);
+                hits += std::abs(qRed(c) - 38) <= 12 && std::abs(qGreen(c) - 64) <= 12 && std::abs(qBlue(c) - 255) <= 12;
+            }
+        return image.isNull() ? 0.0 : static_cast<double>(hits) / (double(image.width()) * image.height());
+    }
+
+    // A figure as the screen shows it, read in the console's language.
+    static double number(const QString& text)
+    {
+        bool ok = false;
+        const double value = QLocale().toDouble(text.trimmed(), &ok);
+        EXPECT_TRUE(ok) << "not a number: '" << text.toStdString() << "'";
+        return value;
+    }
+};
+
+// The map pages with a job under way: the picture shows the drive, and the bar's figures are the
+// console's speed and applied area in the operator's units, both ways round.
+TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
+{
+    feedFixes();
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    ConfigSettings::Culture::metric()->setValue(false);
+    pump();
+    startJob();
+    // Automatic sections, as the operator sets them on the guidance panel.
+    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    // The drive goes on while the console finds the section module on the bus, the module reports
+    // its sections on and their valves have travelled open (in the console's time); then on a
+    // while with the sections open.
+    size_t next = 20;
+    EXPECT_TRUE(TestEnv::bEventually(
+        [&]
+        {
+            driveOn(next++, 1);
+            return FieldApplicationModel::model().totalAppliedArea() > 0.0;
+        }))
+        << "the drive applied nothing";
+    driveOn(next, 50);
+    next += 50;
+
+    struct Units
+    {
+        bool metric;
+        const char* speed;
+        const char* area;
+        double perMs;
+        double perM2;
+    };
+    const Units both[] = {{false, "mph", "ac", 2.2369363, 1.0 / 4046.8564224}, {true, "km/h", "ha", 3.6, 1e-4}};
+    for (const Units& u : both)
+    {
+        SCOPED_TRACE(u.area);
+        ConfigSettings::Culture::metric()->setValue(u.metric);
+        pump();
+        for (GuiArbitrator::TabPages page : {GuiArbitrator::PerspectivePage, GuiArbitrator::FieldReviewPage})
+        {
+            if (m_gui->tabWidget()->indexOf(m_gui->page(page)) < 0)
+                continue;
+            tapTab(page);
+            // Fixes at the receiver's pace, ten a second, until the bar's refresh shows their
+            // figures and the map's next frame the applied ground (in its fill colour 38, 64, 255).
+            GuidanceBar* bar = shownBar();
+            ASSERT_NE(bar, nullptr) << tabName(page);
+            const QRect map(currentPage()->mapTo(screen(), QPoint(0, 0)), currentPage()->size());
+            double speed = 0.0;
+            double area = 0.0;
+            const auto shows = [&]
+            {
+                driveOn(next++, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                pump(1);
+                speed = std::fabs(FieldApplicationModel::model().dGetSpeed()) * u.perMs;
+                area = FieldApplicationModel::model().totalAppliedArea() * u.perM2;
+                bool ok = false;
+                const double shownSpeed = QLocale().toDouble(bar->leftValueLabel()->text(), &ok);
+                const double shownArea = QLocale().toDouble(bar->rightValueLabel()->text(), &ok);
+                return ok && bar->leftCaptionLabel()->text() == u.speed && bar->rightCaptionLabel()->text() == u.area &&
+                       std::fabs(shownSpeed - speed) <= 0.5 + 0.05 * speed &&
+                       std::fabs(shownArea - area) <= 0.06 + 0.01 * area &&
+                       (page != GuiArbitrator::PerspectivePage ||
+                        appliedShare(Walk::picture(screen()).copy(map)) > 0.001);
+            };
+            EXPECT_TRUE(TestEnv::bEventually(shows, std::chrono::seconds(5)));
+            shoot(QStringLiteral("drive_%1_%2").arg(tabName(page), u.area), currentPage());
+            EXPECT_EQ(bar->leftCaptionLabel()->text().toStdString(), u.speed);
+            EXPECT_EQ(bar->rightCaptionLabel()->text().toStdString(), u.area);
+            EXPECT_NEAR(number(bar->leftValueLabel()->text()), speed, 0.5 + 0.05 * speed);
+            EXPECT_NEAR(number(bar->rightValueLabel()->text()), area, 0.06 + 0.01 * area);
+            // The view behind the vehicle shows the ground it has just applied.
+            if (page == GuiArbitrator::PerspectivePage)
+            {
+                EXPECT_GT(appliedShare(Walk::picture(screen()).copy(map)), 0.001) << "no applied ground on the map";
+            }
+        }
+    }
+
+    // The rate dashboard's applied area follows the unit: the same ground in acres, then hectares.
+    if (m_gui->tabWidget()->indexOf(m_gui->page(GuiArbitrator::RateControlDashPage)) >= 0)
+    {
+        // The page's figures at its next refresh after the switch.
+        const auto dashArea = [&](bool metric) -> std::pair<double, QString>
+        {
+            ConfigSettings::Culture::metric()->setValue(metric);
+            pump();
+            tapTab(GuiArbitrator::RateControlDashPage);
+            const QString unit = metric ? QStringLiteral("ha") : QStringLiteral("ac");
+            QString shown;
+            TestEnv::bEventually(
+                [&]
+                {
+                    pump(1);
+                    shown.clear();
+                    for (QAbstractButton* b : currentPage()->findChildren<QAbstractButton*>())
+                    {
+                        const QStringList lines = b->text().split('\n');
+                        if (b->isVisible() && lines.size() == 2 && (lines[1].endsWith(" ha") || lines[1].endsWith(" ac")))
+                            shown = lines[1];
+                    }
+                    return shown.endsWith(" " + unit);
+                },
+                std::chrono::seconds(5));
+            shoot(QStringLiteral("drive_rate_dashboard_%1").arg(unit), currentPage());
+            if (shown.isEmpty())
+            {
+                ADD_FAILURE() << "no applied area on the rate dashboard";
+                return {0.0, QString()};
+            }
+            return {number(shown.section(' ', 0, 0)), shown.section(' ', 1)};
+        };
+        const auto [acres, acUnit] = dashArea(false);
+        const auto [hectares, haUnit] = dashArea(true);
+        EXPECT_EQ(acUnit.toStdString(), "ac");
+        EXPECT_EQ(haUnit.toStdString(), "ha");
+        EXPECT_NEAR(hectares, acres * 0.40468564224, 0.011 + 0.01 * hectares);
+    }
+}
+
+// In German every page speaks German: a text the operator can read is not left in English, and
+// none is cut on the small screen or the large one.
+TEST_P(FigureWalk, GermanPagesAreGermanAndWhole)
+{
+    feedFixes();
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    pump();
+    startJob();
+    // Words that read the same in both languages.
+    const QSet<QString> same = {"GPS", "OK", "Video", "ha", "ac", "km/h", "mph", "Job", "Start", "Stop", "Name",
+                                "Status", "Info", "Ok", "Demo", "WiFi", "USB", "Service", "Version"};
+    // Every text the operator can read on the tabs and their pages, by the widget that shows it.
+    const auto shownTexts = [&]
+    {
+        QMap<QString, QString> texts;
+        for (int i = 0; i < m_gui->tabWidget()->count(); ++i)
+            texts.insert(QStringLiteral("tab %1").arg(i), m_gui->tabWidget()->tabText(i));
+        for (int page = 0; page < GuiArbitrator::PageCount; ++page)
+        {
+            QWidget* shown = m_gui->page(static_cast<GuiArbitrator::TabPages>(page));
+            if (page == GuiArbitrator::ToolsPage || m_gui->tabWidget()->indexOf(shown) < 0)
+                continue;
+            tapTab(static_cast<GuiArbitrator::TabPages>(page));
+            int n = 0;
+            for (QWidget* w : shown->findChildren<QWidget*>())
+            {
+                QString text;
+                if (auto* b = qobject_cast<QAbstractButton*>(w))
+                    text = b->text();
+                else if (auto* l = qobject_cast<QLabel*>(w))
+                    text = l->text();
+                if (w->isVisible() && !text.isEmpty())
+                    texts.insert(QStringLiteral("%1 %2 %3").arg(tabName(page)).arg(n).arg(w->metaObject()->className()),
+                                 text);
+                ++n;
+            }
+        }
+        return texts;
+    };
+    const QMap<QString, QString> english = shownTexts();
+    ConfigSettings::Culture::language()->setValue(QStringLiteral("de"));
+    pump();
+    const QMap<QString, QString> german = shownTexts();
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{3}"));
+    for (auto it = english.cbegin(); it != english.cend(); ++it)
+    {
+        const QString text = it.value().simplified().remove('&');
+        if (text.isEmpty() || same.contains(text) || !text.contains(word) || !german.contains(it.key()))
+            continue;
+        EXPECT_NE(german.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    }
+    for (int page = 0; page < GuiArbitrator::PageCount; ++page)
+    {
+        if (page == GuiArbitrator::ToolsPage ||
+            m_gui->tabWidget()->indexOf(m_gui->page(static_cast<GuiArbitrator::TabPages>(page))) < 0)
+            continue;
+        tapTab(static_cast<GuiArbitrator::TabPages>(page));
+        shoot(QStringLiteral("de_%1").arg(tabName(page)), currentPage());
+    }
+    for (int category = 0; category < 4; ++category)
+    {
+        tapTab(GuiArbitrator::ToolsPage);
+        tap(m_tools->buttonBar()->buttonGroup()->button(category));
+        shoot(QStringLiteral("de_tools_%1").arg(category), currentPage());
+    }
+    ConfigSettings::Culture::language()->setValue(QStringLiteral("en"));
+    pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FigureWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);

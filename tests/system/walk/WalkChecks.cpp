@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Walk
 {
@@ -109,6 +110,33 @@ QString where(const QRect& r)
 }
 
 } // namespace
+
+QStringList smallTargets(QWidget* window, int minHeight, QWidget* only)
+{
+    QStringList out;
+    QList<QWidget*> widgets;
+    if (only != nullptr)
+        widgets << only << only->findChildren<QWidget*>();
+    else
+        widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
+            widgets << top << top->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+    {
+        if (!w->isVisible() || !w->isEnabled() || !(w->inherits("QAbstractButton") || w->inherits("QComboBox")))
+            continue;
+        if (qobject_cast<QTabBar*>(w->parentWidget()) != nullptr || qobject_cast<QScrollBar*>(w->parentWidget()) != nullptr)
+            continue;
+        if (w->height() < minHeight)
+            out << QStringLiteral("%1 '%2' %3 px high, under %4")
+                       .arg(w->metaObject()->className(), captionOf(w).text)
+                       .arg(w->height())
+                       .arg(minHeight);
+    }
+    out.removeDuplicates();
+    return out;
+}
 
 double contrast(QRgb a, QRgb b)
 {
@@ -213,23 +241,30 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
         // control that cannot be used may look faded, as the usual contrast rules allow.
         if (!w->isEnabled())
             continue;
-        QHash<QRgb, int> counts;
+        // A row the scroll area shows only in part is scrolled to, not read, where it is cut.
+        if (caption.text.trimmed().isEmpty() || (viewport != nullptr && r != rectOf(w)))
+            continue;
+        // The text as drawn, not as the palette says. The background is the median of the
+        // widget's pixels (a face may be a gradient, so no one colour need dominate); the text is
+        // what stands out most from it inside the frame (the glyphs' cores; their anti-aliased
+        // edges lie between the two).
+        std::vector<QRgb> pixels;
+        pixels.reserve(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()));
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                ++counts[shot.pixel(x, y) | 0xff000000U];
-        // On a shaded face (a gradient: one colour per row) a text of many strokes can outnumber
-        // any one shade; its own colour counts as the background only where it covers half.
-        const QRgb text = w->palette().color(QPalette::Active, w->foregroundRole()).rgb();
-        const int area = r.width() * r.height();
-        QRgb background = text;
-        int most = -1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most && (it.key() != (text | 0xff000000U) || 2 * it.value() >= area))
-            {
-                most = it.value();
-                background = it.key();
-            }
-        const double ratio = contrast(text, background);
+                pixels.push_back(shot.pixel(x, y) | 0xff000000U);
+        std::nth_element(pixels.begin(), pixels.begin() + static_cast<long>(pixels.size() / 2), pixels.end(),
+                         [](QRgb a, QRgb b) { return luminance(a) < luminance(b); });
+        const QRgb background = pixels[pixels.size() / 2];
+        const QRect inner = r.width() > 8 && r.height() > 8 ? r.adjusted(2, 2, -2, -2) : r;
+        std::vector<std::pair<double, QRgb>> standing;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                standing.emplace_back(contrast(shot.pixel(x, y), background), shot.pixel(x, y) | 0xff000000U);
+        const auto best = std::max_element(standing.begin(), standing.end(),
+                                           [](const auto& a, const auto& b) { return a.first < b.first; });
+        const double ratio = best->first;
+        const QRgb text = best->second;
         if (ratio < 3.0)
             out << name + QStringLiteral(" faint: %1 on %2, %3:1")
                               .arg(QColor(text).name(), QColor(background).name())

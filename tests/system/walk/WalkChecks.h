@@ -20,6 +20,10 @@ QImage picture(QWidget* window);
 // when given, limits the check to that widget and what it holds (a pop-up over the page).
 QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* only = nullptr);
 
+// Controls a finger cannot hit well: shown, usable buttons and drop-downs less than minHeight
+// pixels high (the tab bar's own arrows and the scroll bars' are the style's).
+QStringList smallTargets(QWidget* window, int minHeight, QWidget* only = nullptr);
+
 // WCAG contrast ratio of two colours, 1 to 21.
 double contrast(QRgb a, QRgb b);
 

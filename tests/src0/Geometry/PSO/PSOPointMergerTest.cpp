@@ -350,6 +350,7 @@ TEST_F(PSOPointMergerFan, GatheredLinesNearTheInputGiveTheTreesAnswersAtDrawnCor
         {"input corner on a union line", {line(-5, 0, 5, 0)}, {xy(1, 0.05), xy(1, -6), xy(4, -6), xy(4, 0.05)}},
         {"input corner just off a union line", {line(-5, 0, 5, 0)}, {xy(1, 0.15), xy(1, -6), xy(4, -6), xy(4, 0.15)}},
         {"input corner by a union vertex", corner, {xy(0.07, -0.05), xy(0, -6), xy(4, -6), xy(4, 0)}},
+        {"input corner by a union vertex, inside it", corner, {xy(-0.05, 0.07), xy(0, -6), xy(4, -6), xy(4, 0)}},
     };
     const epsilonDoubleComparer cmp(0.1);
     int changedUnions = 0;
@@ -379,7 +380,9 @@ TEST_F(PSOPointMergerFan, GatheredLinesNearTheInputGiveTheTreesAnswersAtDrawnCor
             u.journal()->serializeAppend(journals[gather]);
             lines[gather] = u.tree()->lineCount();
         }
-        // A union drawn crossing itself may fail the addition, which then journals nothing either way.
+        // A union drawn crossing itself may fail the addition, which then journals nothing either way;
+        // so does one whose drawn line ends loose by the corner: the addition cuts it and leaves the
+        // cut end unmatched, which the collector refuses.
         changedUnions += journals[0].empty() ? 0 : 1;
         EXPECT_EQ(journals[0], journals[1]) << c.name;
         EXPECT_EQ(lines[0], lines[1]) << c.name;

@@ -339,16 +339,19 @@ TEST_F(PSOUnionCollector, JournalLimitFailsTheAdditionAndRewinds)
     EXPECT_NE(text.str().find("Message: \"Delta list has gone over 5000 entries.\".\n"), std::string::npos);
     EXPECT_NE(text.str().find("Rewind successful.\n"), std::string::npos);
 
-    // After a clear the journal holds one ClearLines entry, which cannot be undone.
+    // After a clear the journal holds one ClearLines entry, which a rewind from the journal could
+    // not undo; the addition's own edits still take it back, and the journal keeps the clear.
     u.clear();
     EXPECT_EQ(typesOf(*u.journal()), std::vector<CD::EntryType>{CD::ClearLines});
     u.journal()->setMaxEntries(2);
     auto c = square(0, 0, 10);
     u.addPolygons(c.get());
-    std::ifstream in2(Debug::debugFileName());
-    std::stringstream text2;
-    text2 << in2.rdbuf();
-    EXPECT_NE(text2.str().find("Rewind failed.\n"), std::string::npos);
+    EXPECT_TRUE(u.lastAdditionRefused());
+    EXPECT_TRUE(u.empty());
+    EXPECT_EQ(u.tree()->lineCount(), 0u);
+    EXPECT_EQ(typesOf(*u.journal()), std::vector<CD::EntryType>{CD::ClearLines});
+    EXPECT_DOUBLE_EQ(u.area(), 0.0);
+    EXPECT_NE(m_console.str().find("$DUDO,ERR,Union collector 7: an addition was refused"), std::string::npos);
 }
 
 // The areas changed by a failed addition come back even when the journal lost their entries.

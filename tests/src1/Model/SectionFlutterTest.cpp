@@ -1,0 +1,423 @@
+// Section switches against the ground: a headland strip and a previous pass are sprayed, then a
+// pass with 5 % overlap is driven back beside the previous one and across the strip, in Auto,
+// with receiver error. Each section's switches are held against the ideal ones, found from GEOS's
+// union of the ground the open sections really swept and the section's true place at each fix.
+#include "ModelTestSupport.h"
+
+#include "NoiseSource.h"
+#include "SweepUnion.h"
+
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using FieldApplicationModel::Model;
+using FieldApplicationModel::model;
+
+namespace
+{
+
+constexpr int kSections = 15;
+// Fifteen sections of 2.4 m: with 5 % overlap the edge section's centre lies 0.6 m inside the
+// previous pass.
+constexpr double kBoom = 36.0;
+constexpr double kOverlap = 0.05;
+constexpr double kDelay = 1.0;         // the valves' switch-on and switch-off times, seconds
+constexpr float kValveHold = 0.5F;     // the valve protection delay, seconds
+constexpr double kFixPeriod = 0.1;     // seconds
+constexpr double kCurveLength = 100.0; // metres of the passes beside each other
+
+// ---- the drive's true path: straight and circular pieces, in metres from (kE0, kN0) ----
+
+struct SPose
+{
+    xy p;
+    double h; // math angle of travel
+};
+
+struct SPiece
+{
+    double length;
+    double curvature; // 1/m, positive to the left
+    FieldApplicationModel::PvaMode mode;
+    int leg;      // 0 preparing, 1 the pass under test
+    double speed; // m/s, 0 for the case's speed
+};
+
+class Path
+{
+public:
+    explicit Path(const SPose& start) : m_start(start) {}
+
+    void vLine(double length, FieldApplicationModel::PvaMode mode, int leg = 0, double speed = 0.0)
+    {
+        m_pieces.push_back({length, 0.0, mode, leg, speed});
+    }
+    // Turns by angle (radians, positive left) on the given radius.
+    void vArc(double radius, double angle, FieldApplicationModel::PvaMode mode, int leg = 0, double speed = 0.0)
+    {
+        m_pieces.push_back({radius * std::fabs(angle), (angle > 0.0 ? 1.0 : -1.0) / radius, mode, leg, speed});
+    }
+
+    double dLength() const
+    {
+        double l = 0.0;
+        for (const SPiece& p : m_pieces)
+            l += p.length;
+        return l;
+    }
+
+    // The pose at path distance s and the piece it lies on.
+    SPose stPose(double s, const SPiece** piece) const
+    {
+        SPose at = m_start;
+        for (const SPiece& p : m_pieces)
+        {
+            const double d = std::min(s, p.length);
+            *piece = &p;
+            at = stAlong(at, p.curvature, d);
+            s -= d;
+            if (s <= 0.0)
+                break;
+        }
+        return at;
+    }
+
+private:
+    static SPose stAlong(const SPose& a, double k, double d)
+    {
+        if (k == 0.0)
+            return {a.p + xy(std::cos(a.h), std::sin(a.h)) * d, a.h};
+        const double h = a.h + k * d;
+        return {a.p + xy(std::sin(h) - std::sin(a.h), std::cos(a.h) - std::cos(h)) * (1.0 / k), h};
+    }
+
+    SPose m_start;
+    std::vector<SPiece> m_pieces;
+};
+
+// The true section lines of a boom centred on the antenna, section 0 on the left.
+std::vector<line> trueSections(const SPose& pose)
+{
+    const xy right(std::sin(pose.h), -std::cos(pose.h));
+    const double w = kBoom / kSections;
+    std::vector<line> out;
+    for (int i = 0; i < kSections; ++i)
+        out.emplace_back(pose.p + right * (-kBoom / 2.0 + w * i), pose.p + right * (-kBoom / 2.0 + w * (i + 1)));
+    return out;
+}
+
+// ---- the ideal: the ground under each section ----
+
+// The ground the open sections swept, as GEOS's union, and the share of a line lying on it.
+class Ground
+{
+public:
+    Ground() : m_ctx(GEOS_init_r()) {}
+    ~Ground()
+    {
+        if (m_prepared != nullptr)
+            GEOSPreparedGeom_destroy_r(m_ctx, m_prepared);
+        if (m_union != nullptr)
+            GEOSGeom_destroy_r(m_ctx, m_union);
+        for (GEOSGeometry* g : m_parts)
+            GEOSGeom_destroy_r(m_ctx, g);
+        GEOS_finish_r(m_ctx);
+    }
+    Ground(const Ground&) = delete;
+    Ground& operator=(const Ground&) = delete;
+
+    void vSweep(const line& a, const line& b)
+    {
+        // A section turning about a point between its ends sweeps a bow-tie: both triangles.
+        const double d1 = SweepUnion::dCross(a.stP1, a.stP2, b.stP1);
+        const double d2 = SweepUnion::dCross(a.stP1, a.stP2, b.stP2);
+        const double d3 = SweepUnion::dCross(b.stP1, b.stP2, a.stP1);
+        const double d4 = SweepUnion::dCross(b.stP1, b.stP2, a.stP2);
+        if (d1 * d2 < 0.0 && d3 * d4 < 0.0)
+        {
+            const double t = d3 / (d3 - d4);
+            const xy m = a.stP1 + (a.stP2 - a.stP1) * t;
+            vRing({a.stP1, m, b.stP1});
+            vRing({a.stP2, m, b.stP2});
+            return;
+        }
+        vRing({a.stP1, a.stP2, b.stP2, b.stP1});
+    }
+
+    void vClose()
+    {
+        GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, m_parts.data(),
+                                                        static_cast<unsigned>(m_parts.size()));
+        m_parts.clear();
+        m_union = GEOSUnaryUnion_r(m_ctx, all);
+        GEOSGeom_destroy_r(m_ctx, all);
+        ASSERT_NE(m_union, nullptr);
+        m_prepared = GEOSPrepare_r(m_ctx, m_union);
+    }
+
+    // The share of the line that lies on swept ground.
+    double dCoveredShare(const line& l) const
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, 2, 2);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, 0, l.stP1.x, l.stP1.y);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, 1, l.stP2.x, l.stP2.y);
+        GEOSGeometry* g = GEOSGeom_createLineString_r(m_ctx, seq);
+        double share = 0.0;
+        if (GEOSPreparedContains_r(m_ctx, m_prepared, g) == 1)
+            share = 1.0;
+        else if (GEOSPreparedIntersects_r(m_ctx, m_prepared, g) == 1)
+        {
+            GEOSGeometry* on = GEOSIntersection_r(m_ctx, m_union, g);
+            double len = 0.0;
+            double all = 0.0;
+            if (on != nullptr)
+                GEOSLength_r(m_ctx, on, &len);
+            GEOSLength_r(m_ctx, g, &all);
+            GEOSGeom_destroy_r(m_ctx, on);
+            share = all > 0.0 ? len / all : 0.0;
+        }
+        GEOSGeom_destroy_r(m_ctx, g);
+        return share;
+    }
+
+private:
+    void vRing(std::initializer_list<xy> pts)
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
+        unsigned i = 0;
+        for (const xy& p : pts)
+            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x, p.y);
+        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x, pts.begin()->y);
+        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+        double area = 0.0;
+        GEOSArea_r(m_ctx, poly, &area);
+        if (area < 1e-9)
+        {
+            GEOSGeom_destroy_r(m_ctx, poly);
+            return;
+        }
+        m_parts.push_back(poly);
+    }
+
+    GEOSContextHandle_t m_ctx;
+    std::vector<GEOSGeometry*> m_parts;
+    GEOSGeometry* m_union = nullptr;
+    const GEOSPreparedGeometry* m_prepared = nullptr;
+};
+
+// ---- the cases ----
+
+struct SCase
+{
+    const char* name;
+    double speed;     // m/s
+    double curvature; // of the previous pass, 1/m, positive to the left; the pass under test lies to its right
+    // Switches beyond the ideal allowed on the overlapped edge section: on a tight curve at
+    // working speed the turn prediction, a circle through the three newest positions a metre
+    // apart, scatters that section's test point by more than its 0.6 m.
+    int predictorPulses = 0;
+};
+
+std::string caseName(const ::testing::TestParamInfo<SCase>& info)
+{
+    return info.param.name;
+}
+
+struct SFix
+{
+    std::vector<line> sections; // true
+    std::uint32_t open;         // valves open after the fix
+    std::uint32_t desired;      // the sections the model wants, sent to the valves
+    int leg;
+};
+
+class SectionFlutter : public ::testing::TestWithParam<SCase>
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::vUseDriveZone();
+        Model& m = model();
+        ModelTest::vSetBoom(std::vector<double>(kSections, kBoom / kSections));
+        m.setGuidanceWidth(kBoom);
+        m.setDelayOnTime(kDelay);
+        m.setDelayOffTime(kDelay);
+        m.setValveProtectionDelay(kValveHold);
+        m.setOverlapMode(CSwathManager::Overlap50);
+        m.setPvaMode(FieldApplicationModel::Manual);
+    }
+
+    // The layout, in metres from (kE0, kN0), for a boom of width W: a headland strip along
+    // y = -W sprayed eastwards; round to the previous pass, which starts at (0, -2W - 30)
+    // northwards, crosses the strip and from y = 0 curves away; a U-turn to the right; the pass
+    // under test back beside it, 5 % of the boom over it, across the strip and on past the previous
+    // pass's start. The preparing legs are driven at 5 m/s or faster.
+    Path buildPath(const SCase& c) const
+    {
+        using FieldApplicationModel::AllOn;
+        using FieldApplicationModel::Auto;
+        using FieldApplicationModel::Manual;
+        const double pi = std::numbers::pi;
+        const double w = kBoom;
+        const double d = w * (1.0 - kOverlap);
+        const double k = c.curvature;
+        const double prep = std::max(c.speed, 5.0);
+        Path path({xy(-w - 20.0, -w), 0.0});
+        path.vLine(3.0 * w + 40.0, AllOn, 0, prep);
+        path.vArc(10.0, -pi / 2.0, Manual, 0, prep);
+        path.vLine(w, Manual, 0, prep);
+        path.vArc(10.0, -pi / 2.0, Manual, 0, prep);
+        path.vLine(2.0 * w + 10.0, Manual, 0, prep);
+        path.vArc(10.0, -pi / 2.0, Manual, 0, prep);
+        path.vLine(2.0 * w + 30.0, AllOn, 0, prep);
+        const double curve = kCurveLength;
+        if (k == 0.0)
+            path.vLine(curve, AllOn, 0, prep);
+        else
+            path.vArc(1.0 / std::fabs(k), (k > 0.0 ? 1.0 : -1.0) * curve * std::fabs(k), AllOn, 0, prep);
+        // On with the valves closing before the U-turn; the pass under test comes back beside it.
+        path.vLine(prep * (kDelay + 0.5), Manual, 0, prep);
+        path.vArc(d / 2.0, -pi, Manual);
+        path.vLine(prep * (kDelay + 0.5), Auto, 1);
+        if (k == 0.0)
+            path.vLine(curve, Auto, 1);
+        else
+        {
+            // Concentric with the previous pass, d further from its centre on a left curve.
+            const double r = 1.0 / std::fabs(k) + (k > 0.0 ? d : -d);
+            path.vArc(r, -(k > 0.0 ? 1.0 : -1.0) * curve * std::fabs(k), Auto, 1);
+        }
+        path.vLine(2.0 * w + 50.0, Auto, 1);
+        return path;
+    }
+
+    std::vector<SFix> drive(const SCase& c)
+    {
+        Model& m = model();
+        const Path path = buildPath(c);
+        DriveGen::CNoiseSource noise(20240612);
+        DriveGen::CGaussMarkov driftE(0.08, 30.0, kFixPeriod);
+        DriveGen::CGaussMarkov driftN(0.08, 30.0, kFixPeriod);
+        std::vector<SFix> fixes;
+        int ms = 36000000;
+        const double total = path.dLength();
+        const SPiece* piece = nullptr;
+        for (double s = 0.0; s <= total; s += (piece->speed > 0.0 ? piece->speed : c.speed) * kFixPeriod)
+        {
+            const SPose pose = path.stPose(s, &piece);
+            if (m.pvaMode() != piece->mode)
+                m.setPvaMode(piece->mode);
+            clock.advance(std::chrono::milliseconds(100));
+            ms += 100;
+            const double e = pose.p.x + driftE.dNext(noise) + 0.01 * noise.dGaussian();
+            const double n = pose.p.y + driftN.dNext(noise) + 0.01 * noise.dGaussian();
+            m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + e, ModelTest::kN0 + n, ms), 2, 138, 100, false);
+            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+            const std::uint32_t desired = m.desiredSectionStatus().getBits(0, 32);
+            m.setReportedSectionStatus(m.desiredSectionStatus());
+            fixes.push_back({trueSections(pose), open, desired, piece->leg});
+        }
+        return fixes;
+    }
+
+    SvClock::ScopedFakeClock clock;
+    ModelTest::JournalDrain drain;
+};
+
+struct SSwitch
+{
+    int fix;
+    bool on;
+};
+
+TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
+{
+    const SCase& c = GetParam();
+    const std::vector<SFix> fixes = drive(c);
+
+    // The ground the drive sprayed before the pass under test.
+    Ground ground;
+    size_t first = 0;
+    for (size_t i = 1; i < fixes.size() && fixes[i].leg == 0; ++i)
+    {
+        for (int s = 0; s < kSections; ++s)
+            if ((fixes[i].open >> s) & 1U)
+                ground.vSweep(fixes[i - 1].sections[s], fixes[i].sections[s]);
+        first = i + 1;
+    }
+    ground.vClose();
+    // The valves need their switch-on time, and the vehicle model a few fixes, at the pass's start.
+    first += static_cast<size_t>(std::lround((kDelay + 1.5) / kFixPeriod));
+    ASSERT_LT(first + 100, fixes.size());
+
+    // A command takes effect after the valves' delay: it is due where the section will then be.
+    const auto lead = static_cast<size_t>(std::lround(kDelay / kFixPeriod));
+    std::string report;
+    int extra = 0;
+    double worst = 0.0; // metres of travel between a switch and its ideal
+    for (int s = 0; s < kSections; ++s)
+    {
+        auto idealAt = [&](size_t i) { return ground.dCoveredShare(fixes[i + lead].sections[s]) < 0.5; };
+        auto actualAt = [&](size_t i) { return ((fixes[i].desired >> s) & 1U) != 0; };
+        std::vector<SSwitch> ideal;
+        std::vector<SSwitch> actual;
+        bool idealOn = idealAt(first);
+        bool actualOn = actualAt(first);
+        EXPECT_EQ(actualOn, idealOn) << "section " << s + 1 << " at the pass's start";
+        for (size_t i = first + 1; i + lead < fixes.size(); ++i)
+        {
+            const bool io = idealAt(i);
+            const bool ao = actualAt(i);
+            if (io != idealOn)
+                ideal.push_back({static_cast<int>(i), io});
+            if (ao != actualOn)
+                actual.push_back({static_cast<int>(i), ao});
+            idealOn = io;
+            actualOn = ao;
+        }
+        report += " " + std::to_string(actual.size()) + "/" + std::to_string(ideal.size());
+        extra += std::abs(static_cast<int>(actual.size()) - static_cast<int>(ideal.size()));
+        if (s == kSections - 1 && c.predictorPulses > 0)
+        {
+            EXPECT_GE(actual.size(), ideal.size()) << "section " << s + 1;
+            EXPECT_LE(actual.size(), ideal.size() + static_cast<size_t>(c.predictorPulses)) << "section " << s + 1;
+            continue;
+        }
+        EXPECT_EQ(actual.size(), ideal.size()) << "section " << s + 1;
+        if (actual.size() != ideal.size())
+            continue;
+        for (size_t k = 0; k < actual.size(); ++k)
+        {
+            EXPECT_EQ(actual[k].on, ideal[k].on) << "section " << s + 1 << " switch " << k;
+            const int off = actual[k].fix - ideal[k].fix;
+            worst = std::max(worst, std::abs(off) * c.speed * kFixPeriod);
+            // At working speed within a fix; slower, within the receiver's drift and the heading's
+            // jitter, which turns the boom's ends by decimetres at walking pace.
+            if (c.speed >= 8.0)
+                EXPECT_LE(std::abs(off), 1) << "section " << s + 1 << " switch " << k;
+            else
+                EXPECT_LE(std::abs(off) * c.speed * kFixPeriod, 1.0) << "section " << s + 1 << " switch " << k;
+        }
+    }
+    std::printf("%s: switches per section (actual/ideal):%s; %d off the ideal count, worst %.2f m from its place\n",
+                c.name, report.c_str(), extra, worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedsAndCurves, SectionFlutter,
+                         ::testing::Values(SCase{"Straight1", 1.0, 0.0}, SCase{"Straight3", 3.0, 0.0},
+                                           SCase{"Straight8", 8.0, 0.0}, SCase{"Gentle1", 1.0, 1.0 / 300.0},
+                                           SCase{"Gentle3", 3.0, 1.0 / 300.0}, SCase{"Gentle8", 8.0, 1.0 / 300.0},
+                                           SCase{"TightLeft1", 1.0, 1.0 / 90.0}, SCase{"TightLeft3", 3.0, 1.0 / 90.0},
+                                           SCase{"TightLeft8", 8.0, 1.0 / 90.0, 2},
+                                           SCase{"TightRight1", 1.0, -1.0 / 90.0},
+                                           SCase{"TightRight3", 3.0, -1.0 / 90.0},
+                                           SCase{"TightRight8", 8.0, -1.0 / 90.0, 2}),
+                         caseName);
+
+} // namespace
