@@ -983,8 +983,8 @@ TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
             page,
             [](QuenmarkPushButton* b)
             {
-                return b->text() ==
-                       QCoreApplication::translate("ToolsViewWidgets::ToolsViewMiscExtras_MainPage", "Calculator", "button");
+                const char* const context = "ToolsViewWidgets::ToolsViewMiscExtras_MainPage";
+                return b->text() == QCoreApplication::translate(context, "Calculator", "button");
             }));
     auto* calculator = qobject_cast<CalculatorWidget*>(popupOf("CalculatorWidget"));
     ASSERT_NE(calculator, nullptr);
@@ -1212,13 +1212,20 @@ TEST_P(FigureWalk, GermanPagesAreGermanAndWhole)
         return texts;
     };
     const QMap<QString, QString> english = shownTexts();
-    ConfigSettings::Culture::language()->setValue(QStringLiteral("de"));
+    // As the culture page switches: through the language manager, which installs the catalogue.
+    QMLanguageManager::LanguageManager* languages = QMLanguageManager::LanguageManager::instance();
+    for (int i = 0; i < languages->languageCount(); ++i)
+        if (languages->languageFile(i) == "quenmark_de.qm")
+            languages->selectLanguage(i);
+    ASSERT_EQ(languages->currentLanguageFile(), "quenmark_de.qm");
     pump();
     const QMap<QString, QString> german = shownTexts();
     const QRegularExpression word(QStringLiteral("[A-Za-z]{3}"));
+    // Rate units read the same in both languages: a figure with one is not an English word.
+    const QRegularExpression rateUnit(QStringLiteral("gal/ac|lb/ac|L/ha|kg/ha"));
     for (auto it = english.cbegin(); it != english.cend(); ++it)
     {
-        const QString text = it.value().simplified().remove('&');
+        const QString text = it.value().simplified().remove('&').remove(rateUnit);
         if (text.isEmpty() || same.contains(text) || !text.contains(word) || !german.contains(it.key()))
             continue;
         EXPECT_NE(german.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
