@@ -160,10 +160,11 @@ double dMillis(std::chrono::steady_clock::duration d)
 
 // Loads both files into a fresh store, timed.
 void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, const Store& store, std::size_t fix,
-                  int& loads, double& worstMs, double& worstBytes, benchmark::State& state)
+                  int& loads, double& worstMs, double& worstThreadMs, double& worstBytes, benchmark::State& state)
 {
     state.PauseTiming();
     const auto l0 = std::chrono::steady_clock::now();
+    const double t0 = BenchSupport::dThreadMicros();
     Store back(&cmp, 2, false);
     double bytes = 0.0;
     for (std::size_t l = 0; l < 2; ++l)
@@ -173,6 +174,8 @@ void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, con
         back.unserialize(l, b.begin(), b.end(), true, false);
     }
     const double ms = dMillis(std::chrono::steady_clock::now() - l0);
+    // Wall time on a busy machine mostly measures the wait for a processor.
+    worstThreadMs = std::max(worstThreadMs, (BenchSupport::dThreadMicros() - t0) / 1000.0);
     ++loads;
     if (ms > worstMs)
     {
@@ -322,7 +325,7 @@ void BM_ReloadJob(benchmark::State& state)
         const auto status = [&](const SFix& f)
         { return f.sections == 0 ? (f.spray ? on : off) : SwathManager::SectionsStatus(f.sections); };
 
-        double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
+        double worstLoadMs = 0.0, worstLoadThreadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
         double worstAreaDiff[2] = {0.0, 0.0};
         double worstSplit = 0.0, worstSplitTotal = 0.0, endSplit = 0.0;
         int compactions = 0, loads = 0;
@@ -349,7 +352,7 @@ void BM_ReloadJob(benchmark::State& state)
                 sample = sample || (!set.never && files[l].journalBytes() + (store.byteSize(l) - 56) >
                                                        files[l].compactionBound());
             if (sample || i + 1 == fixCount)
-                vMeasureLoad(files, cmp, store, i, loads, worstLoadMs, worstLoadBytes, state);
+                vMeasureLoad(files, cmp, store, i, loads, worstLoadMs, worstLoadThreadMs, worstLoadBytes, state);
 
             const auto a0 = std::chrono::steady_clock::now();
             for (AppliedRegionsFile& f : files)
@@ -385,8 +388,8 @@ void BM_ReloadJob(benchmark::State& state)
                     set.hectares, fixCount, ha, store.appliedArea(1) / 10000.0, set.minBytes, set.multiple,
                     set.never ? " never used" : "");
         std::printf("compactions %d; appends and compactions %.0f ms in all\n", compactions, appendMs);
-        std::printf("worst load of both files %.1f ms (%.0f bytes), %d loads measured\n", worstLoadMs,
-                    worstLoadBytes, loads);
+        std::printf("worst load of both files %.1f ms wall (%.0f bytes), %.1f ms thread; %d loads measured\n",
+                    worstLoadMs, worstLoadBytes, worstLoadThreadMs, loads);
         std::printf("largest pair of files %.0f bytes (%.0f bytes/ha), at the end %.0f bytes (%.0f bytes/ha)\n",
                     maxBytes, maxBytes / ha, endBytes, endBytes / ha);
         std::printf("worst |net area - border area| / border area: level 0 %.5f %%, level 1 %.5f %%\n",
@@ -431,6 +434,7 @@ void BM_ReloadJob(benchmark::State& state)
         state.counters["key_frame1_held_ms"] = heldMs[1];
         state.counters["fixes"] = static_cast<double>(fixCount);
         state.counters["worst_load_ms"] = worstLoadMs;
+        state.counters["worst_load_thread_ms"] = worstLoadThreadMs;
         state.counters["max_bytes"] = maxBytes;
         state.counters["compactions"] = compactions;
     }
