@@ -13,17 +13,22 @@
 // --job_ha=N sets the field (10 by default), --min_kb=K and --multiple=M the compaction bound (the
 // larger of K kilobytes and M times the last key frame; the store's own bound by default), --never
 // turns compaction off. --area_every=N compares the areas after every Nth fix only (the comparison
-// walks every line, which dominates a long job). --field_job drives the noisy, turned field of bench/FieldJob.h with its
-// sections switching at the pass ends instead of the square field. --save=DIR keeps the final key
+// walks every line, which dominates a long job). --field_job records the noisy, turned field of
+// bench/FieldJob.h as the console records it, as the report benchmark does: the receiver's fixes
+// through the field application model, its automatic sections switching at the pass ends, into the
+// model's own store. --save=DIR keeps the final key
 // frames there; --load=FILE --level=L skips the job and only times loading that file as level L
 // (for profiling).
 #include "AgData/AppliedRegionsFile.h"
 #include "Geodetic/CPosition.h"
 #include "Geodetic/Geodetic.h"
+#include "Model/FieldApplicationModel.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
 #include "FieldJob.h"
+#include "FieldJobModel.h"
+#include "Tools/ServiceRoot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,16 +135,6 @@ std::vector<SFix> job(double hectares)
     return out;
 }
 
-std::vector<SFix> fieldJob(double hectares)
-{
-    const FieldJob::Job j = FieldJob::make(hectares);
-    std::vector<SFix> out;
-    out.reserve(j.fixes.size());
-    for (const FieldJob::Fix& f : j.fixes)
-        out.push_back({f.p, f.heading, f.sections != 0, f.sections});
-    return out;
-}
-
 std::vector<std::uint8_t> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -165,10 +160,11 @@ double dMillis(std::chrono::steady_clock::duration d)
 
 // Loads both files into a fresh store, timed.
 void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, const Store& store, std::size_t fix,
-                  int& loads, double& worstMs, double& worstBytes, benchmark::State& state)
+                  int& loads, double& worstMs, double& worstThreadMs, double& worstBytes, benchmark::State& state)
 {
     state.PauseTiming();
     const auto l0 = std::chrono::steady_clock::now();
+    const double t0 = BenchSupport::dThreadMicros();
     Store back(&cmp, 2, false);
     double bytes = 0.0;
     for (std::size_t l = 0; l < 2; ++l)
@@ -178,6 +174,8 @@ void vMeasureLoad(AppliedRegionsFile (&files)[2], const doubleComparer& cmp, con
         back.unserialize(l, b.begin(), b.end(), true, false);
     }
     const double ms = dMillis(std::chrono::steady_clock::now() - l0);
+    // Wall time on a busy machine mostly measures the wait for a processor.
+    worstThreadMs = std::max(worstThreadMs, (BenchSupport::dThreadMicros() - t0) / 1000.0);
     ++loads;
     if (ms > worstMs)
     {
@@ -285,7 +283,12 @@ void BM_ReloadJob(benchmark::State& state)
     const SSettings& set = g_settings;
     const CPosition zone(CDefine::LATLONG, xyz(15.0, 50.0, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
     (void)zone;
-    const std::vector<SFix> fixes = set.fieldJob ? fieldJob(set.hectares) : job(set.hectares);
+    // The field job goes through the model as the receiver hands it over; the square field straight
+    // into a store of its own.
+    const std::vector<SFix> fixes = set.fieldJob ? std::vector<SFix>() : job(set.hectares);
+    const FieldJob::Job recorded = set.fieldJob ? FieldJob::make(set.hectares) : FieldJob::Job();
+    const std::vector<CGPSPosition> receiver = set.fieldJob ? FieldJob::receiverFixes(recorded) : std::vector<CGPSPosition>();
+    const std::size_t fixCount = set.fieldJob ? receiver.size() : fixes.size();
     char folderTemplate[] = "/tmp/svreload-XXXXXX";
     const char* made = mkdtemp(folderTemplate);
     if (made == nullptr)
@@ -301,7 +304,11 @@ void BM_ReloadJob(benchmark::State& state)
         const epsilonDoubleComparer cmp(0.1);
         AppliedPaths::TimeBasedDelay delay(3.0);
         AppliedPaths::StraightBoom boom(0.0, kBoom, kSections, 0.0);
-        Store store(&delay, &boom, &cmp, 2, false);
+        Store own(&delay, &boom, &cmp, 2, false);
+        FieldApplicationModel::Model& model = FieldApplicationModel::model();
+        if (set.fieldJob)
+            FieldJob::vSetUpModel(recorded, false);
+        Store& store = set.fieldJob ? model.appliedRegions() : own;
         store.setDeltaLimitCheck(true);
         AppliedRegionsFile files[2] = {AppliedRegionsFile(store, 0, AppliedRegionsFile::fileName(folder, 0)),
                                        AppliedRegionsFile(store, 1, AppliedRegionsFile::fileName(folder, 1))};
@@ -318,25 +325,34 @@ void BM_ReloadJob(benchmark::State& state)
         const auto status = [&](const SFix& f)
         { return f.sections == 0 ? (f.spray ? on : off) : SwathManager::SectionsStatus(f.sections); };
 
-        double worstLoadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
+        double worstLoadMs = 0.0, worstLoadThreadMs = 0.0, worstLoadBytes = 0.0, appendMs = 0.0, maxBytes = 0.0;
         double worstAreaDiff[2] = {0.0, 0.0};
         double worstSplit = 0.0, worstSplitTotal = 0.0, endSplit = 0.0;
         int compactions = 0, loads = 0;
         std::printf("\n%9s %10s %10s %9s\n", "fix", "bytes", "load ms", "lines0");
-        for (std::size_t i = 0; i < fixes.size(); ++i)
+        for (std::size_t i = 0; i < fixCount; ++i)
         {
             clock.advance(std::chrono::milliseconds(100));
-            store.newPosition(fixes[i].p, fixes[i].heading, status(fixes[i]));
+            if (set.fieldJob)
+            {
+                model.updatePosition(receiver[i], 2, 138, 100, false);
+                model.setReportedSectionStatus(model.desiredSectionStatus());
+                // The boom's last sweep closes with the job, as the report benchmark's does.
+                if (i + 1 == fixCount)
+                    model.resetSections();
+            }
+            else
+                store.newPosition(fixes[i].p, fixes[i].heading, status(fixes[i]));
 
             // A file about to be compacted is at its longest: both files are loaded now, before this
             // fix's increments go out, as a restart at this moment would load them. With compaction
             // off, every tenth of the job.
-            bool sample = set.never && (i + 1) % (fixes.size() / 10) == 0;
+            bool sample = set.never && (i + 1) % (fixCount / 10) == 0;
             for (std::size_t l = 0; l < 2; ++l)
                 sample = sample || (!set.never && files[l].journalBytes() + (store.byteSize(l) - 56) >
                                                        files[l].compactionBound());
-            if (sample || i + 1 == fixes.size())
-                vMeasureLoad(files, cmp, store, i, loads, worstLoadMs, worstLoadBytes, state);
+            if (sample || i + 1 == fixCount)
+                vMeasureLoad(files, cmp, store, i, loads, worstLoadMs, worstLoadThreadMs, worstLoadBytes, state);
 
             const auto a0 = std::chrono::steady_clock::now();
             for (AppliedRegionsFile& f : files)
@@ -347,7 +363,7 @@ void BM_ReloadJob(benchmark::State& state)
             }
             appendMs += dMillis(std::chrono::steady_clock::now() - a0);
 
-            for (std::size_t l = 0; l < 2 && (i % set.areaEvery == 0 || i + 1 == fixes.size()); ++l)
+            for (std::size_t l = 0; l < 2 && (i % set.areaEvery == 0 || i + 1 == fixCount); ++l)
             {
                 const double border = borderArea(store, l);
                 if (border > 1000.0)
@@ -369,11 +385,11 @@ void BM_ReloadJob(benchmark::State& state)
         const double ha = store.appliedArea(0) / 10000.0;
         const double endBytes = static_cast<double>(readAll(files[0].path()).size() + readAll(files[1].path()).size());
         std::printf("job %.0f ha, %zu fixes, applied %.2f ha, twice %.2f ha; bound max(%zu B, %zu x key frame)%s\n",
-                    set.hectares, fixes.size(), ha, store.appliedArea(1) / 10000.0, set.minBytes, set.multiple,
+                    set.hectares, fixCount, ha, store.appliedArea(1) / 10000.0, set.minBytes, set.multiple,
                     set.never ? " never used" : "");
         std::printf("compactions %d; appends and compactions %.0f ms in all\n", compactions, appendMs);
-        std::printf("worst load of both files %.1f ms (%.0f bytes), %d loads measured\n", worstLoadMs,
-                    worstLoadBytes, loads);
+        std::printf("worst load of both files %.1f ms wall (%.0f bytes), %.1f ms thread; %d loads measured\n",
+                    worstLoadMs, worstLoadBytes, worstLoadThreadMs, loads);
         std::printf("largest pair of files %.0f bytes (%.0f bytes/ha), at the end %.0f bytes (%.0f bytes/ha)\n",
                     maxBytes, maxBytes / ha, endBytes, endBytes / ha);
         std::printf("worst |net area - border area| / border area: level 0 %.5f %%, level 1 %.5f %%\n",
@@ -416,8 +432,9 @@ void BM_ReloadJob(benchmark::State& state)
         state.counters["key_frame1_ms"] = keyFrameMs[1];
         state.counters["key_frame0_held_ms"] = heldMs[0];
         state.counters["key_frame1_held_ms"] = heldMs[1];
-        state.counters["fixes"] = static_cast<double>(fixes.size());
+        state.counters["fixes"] = static_cast<double>(fixCount);
         state.counters["worst_load_ms"] = worstLoadMs;
+        state.counters["worst_load_thread_ms"] = worstLoadThreadMs;
         state.counters["max_bytes"] = maxBytes;
         state.counters["compactions"] = compactions;
     }
@@ -428,6 +445,7 @@ void BM_ReloadJob(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    Services::Root services; // outlives everything the program makes
     const auto settings = [](const char* arg) {
         if (std::strncmp(arg, "--min_kb=", 9) == 0)
             g_settings.minBytes = static_cast<std::size_t>(std::atof(arg + 9) * 1024.0);

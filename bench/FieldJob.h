@@ -287,19 +287,29 @@ inline CPosition utm(double e, double n)
 }
 
 // The job's fixes as the receiver hands them over, 10 a second; sets the job's zone.
-inline std::vector<CGPSPosition> receiverFixes(const Job& job)
+// Fix i as the receiver reports it; the working zone is left as it was.
+inline CGPSPosition receiverFix(const Job& job, std::size_t i)
 {
+    const int zone = CPosition::iUTMZONE;
+    const auto hemisphere = CPosition::iUTMHEMISPHERE;
     CPosition::iUTMZONE = 14;
     CPosition::iUTMHEMISPHERE = CDefine::NORTH;
+    const Fix& f = job.fixes[i];
+    CPosition p = utm(f.p.x, f.p.y);
+    p.vSetMsOfDay(36000000 + 100 * static_cast<int>(i));
+    CPosition::iUTMZONE = zone;
+    CPosition::iUTMHEMISPHERE = hemisphere;
+    return CGPSPosition(p, 2);
+}
+
+inline std::vector<CGPSPosition> receiverFixes(const Job& job)
+{
     std::vector<CGPSPosition> out;
     out.reserve(job.fixes.size());
-    int i = 0;
-    for (const Fix& f : job.fixes)
-    {
-        CPosition p = utm(f.p.x, f.p.y);
-        p.vSetMsOfDay(36000000 + 100 * i++);
-        out.emplace_back(p, 2);
-    }
+    for (std::size_t i = 0; i < job.fixes.size(); ++i)
+        out.push_back(receiverFix(job, i));
+    CPosition::iUTMZONE = 14;
+    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
     return out;
 }
 

@@ -5,7 +5,9 @@
 // the table gives the heap in use, the vertices of the coverage's level unions, and the heap the
 // job took per hectare sprayed and per vertex: the coverage grows with the area, so flat figures
 // per hectare and per vertex mean nothing else is kept per fix.
-// The table is printed; the counters give the first and last tenth.
+// After the table: the resident memory before and after the job, anonymous and of files, the block
+// pool at the day's end with what of it is idle, and the peak resident size of the whole program
+// per coverage vertex. The table is printed; the counters give the first and last tenth.
 //
 // --job_ha=N changes the field.
 #include "AgData/AppliedRegions.h"
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,6 +64,21 @@ double dResidentMb()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The process's resident memory of a kind from /proc/self/status ("RssAnon:", "RssFile:"), MB.
+double dStatusMb(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key)
+        {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    return 0.0;
+}
+
 // Bytes handed out by malloc and not freed, in the arena and in mapped blocks, and the chunks the
 // quadtree's block pool has taken (outside malloc; its idle blocks count too).
 double dHeapInUseMb()
@@ -83,7 +101,11 @@ double dCoverageVertices(const Model& m)
 void BM_DayOfSpraying(benchmark::State& state)
 {
     const FieldJob::Job job = FieldJob::make(g_hectares);
-    const std::vector<CGPSPosition> fixes = FieldJob::receiverFixes(job);
+    // Each fix is made as it is fed, as a receiver gives them: a list of the day's fixes would be
+    // a third of the memory measured.
+    const std::vector<FieldJob::Fix>& fixes = job.fixes;
+    CPosition::iUTMZONE = 14;
+    CPosition::iUTMHEMISPHERE = CDefine::NORTH;
     Model& m = FieldApplicationModel::model();
     SvClock::ScopedFakeClock clock;
     FieldJob::vSetUpModel(job, true);
@@ -95,6 +117,10 @@ void BM_DayOfSpraying(benchmark::State& state)
     std::vector<double> appliedHa(kTenths, 0.0);
     std::vector<double> vertices(kTenths, 0.0);
     double heapBeforeMb = 0.0;
+    double anonBeforeMb = 0.0;
+    double poolAtEndMb = 0.0;
+    double poolIdleAtEndMb = 0.0;
+    double fileBeforeMb = 0.0;
     for (auto _ : state)
     {
         const std::string folder = g_root + "/Job0";
@@ -110,6 +136,8 @@ void BM_DayOfSpraying(benchmark::State& state)
         }
         const std::size_t tenth = fixes.size() / kTenths;
         heapBeforeMb = dHeapInUseMb();
+        anonBeforeMb = dStatusMb("RssAnon:");
+        fileBeforeMb = dStatusMb("RssFile:");
         for (int t = 0; t < kTenths; ++t)
         {
             const std::size_t begin = t * tenth;
@@ -118,7 +146,7 @@ void BM_DayOfSpraying(benchmark::State& state)
             for (std::size_t i = begin; i < end; ++i)
             {
                 clock.advance(std::chrono::milliseconds(100));
-                m.updatePosition(fixes[i], 2, 138, 100, false);
+                m.updatePosition(FieldJob::receiverFix(job, i), 2, 138, 100, false);
                 m.setReportedSectionStatus(m.desiredSectionStatus());
             }
             usPerFix[t] = (dCpuMicroseconds() - start) / static_cast<double>(end - begin);
@@ -127,6 +155,8 @@ void BM_DayOfSpraying(benchmark::State& state)
             appliedHa[t] = m.totalAppliedArea() / 10000.0;
             vertices[t] = dCoverageVertices(m);
         }
+        poolAtEndMb = static_cast<double>(CompGeom::PMQT::BlockPool::bytesTaken()) / (1024.0 * 1024.0);
+        poolIdleAtEndMb = static_cast<double>(CompGeom::PMQT::BlockPool::bytesIdle()) / (1024.0 * 1024.0);
         m.resetSections();
         controller->closeAppliedRegions();
     }
@@ -142,6 +172,23 @@ void BM_DayOfSpraying(benchmark::State& state)
         std::printf(" %5d  %6.1f  %11.1f  %7.1f  %10.1f  %8.0f  %14.1f  %8.0f\n", t + 1, usPerFix[t], residentMb[t],
                     heapMb[t], appliedHa[t], vertices[t], perHa, perVertex);
     }
+    std::printf("at the day's end, before the job is closed: block pool %.1f MB, of it idle %.1f MB\n",
+                poolAtEndMb, poolIdleAtEndMb);
+    // The peak over the whole program, its start and the fixes' list included: what the console's
+    // own process would need at most for a day this size.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const struct mallinfo2 info = ::mallinfo2();
+    std::printf("resident before the job %.1f MB anonymous, %.1f MB files; after it %.1f MB and %.1f MB\n",
+                anonBeforeMb, fileBeforeMb, dStatusMb("RssAnon:"), dStatusMb("RssFile:"));
+    std::printf("peak resident %.1f MB, %.0f B/vertex over %.0f vertices; now: malloc in use %.1f MB, free in its "
+                "arenas %.1f MB, block pool %.1f MB\n",
+                peakBytes / (1024.0 * 1024.0), vertices.back() > 0.0 ? peakBytes / vertices.back() : 0.0,
+                vertices.back(), static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
+                static_cast<double>(info.fordblks) / (1024.0 * 1024.0),
+                static_cast<double>(CompGeom::PMQT::BlockPool::bytesTaken()) / (1024.0 * 1024.0));
+    state.counters["peak_resident_b_per_vertex"] = vertices.back() > 0.0 ? peakBytes / vertices.back() : 0.0;
     state.counters["fixes"] = static_cast<double>(fixes.size());
     state.counters["us_per_fix_first"] = usPerFix.front();
     state.counters["us_per_fix_last"] = usPerFix.back();

@@ -1,9 +1,10 @@
 #include "AgData/AppliedRegions.h"
 
-#include "Tools/CCpuStopwatch.h"
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Tools/SvAssert.h"
+#include "Tools/SvClock.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -14,7 +15,7 @@ namespace AppliedRegions
 
 namespace
 {
-// Processor time one epoch may take to unite before it is reported.
+// Time one epoch may take to unite before it is reported.
 constexpr double dMaxAddSeconds = 0.2;
 } // namespace
 
@@ -99,7 +100,9 @@ void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
 {
     if (epoch.lineCount() == 0)
         return;
-    CCpuStopwatch watch;
+    // Read on every fix: the monotonic clock takes no system call, and it counts this addition's
+    // time alone, not the other threads' as the process's usage would.
+    const SvClock::MonoTime start = SvClock::now();
     // The collector snaps its input onto the union, so the epoch changes.
     m_applied[0]->addPolygons(&epoch);
     for (unsigned i = 1; i < m_appliedCount && !m_applied[i - 1]->lastAdditionRefused(); ++i)
@@ -121,7 +124,7 @@ void AppliedRegions::unite(CompGeom::PMQT::Tree& epoch)
             break;
         }
     }
-    const double spent = watch.dElapsed(CCpuStopwatch::USER);
+    const double spent = std::chrono::duration<double>(SvClock::now() - start).count();
     if (spent > dMaxAddSeconds)
     {
         using CompGeom::PolygonSetOps::Debug;

@@ -138,12 +138,14 @@ bool CMVTesselatorGL::acceptVertex(float x, float y)
 
 double* CMVTesselatorGL::allocVertex(double x, double y, double z)
 {
-    if (m_iUsed + 3 > kBlockValues)
+    if (m_uBlocksUsed == 0 || m_iUsed + 3 > kBlockValues)
     {
-        m_pool.push_back(std::make_unique<Block>());
+        if (m_uBlocksUsed == m_pool.size())
+            m_pool.push_back(std::make_unique<Block>());
+        ++m_uBlocksUsed;
         m_iUsed = 0;
     }
-    double* v = m_pool.back()->data() + m_iUsed;
+    double* v = m_pool[m_uBlocksUsed - 1]->data() + m_iUsed;
     m_iUsed += 3;
     v[0] = x;
     v[1] = y;
@@ -168,8 +170,8 @@ void CMVTesselatorGL::resetOutput()
 void CMVTesselatorGL::resetBuffers()
 {
     resetOutput();
-    m_pool.clear();
-    m_iUsed = kBlockValues;
+    m_uBlocksUsed = 0;
+    m_iUsed = 0;
 }
 
 void CMVTesselatorGL::onBegin(unsigned type, void* self)

@@ -6,6 +6,7 @@
 #include "MapView/IMVBaseTesselator.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     float GetTolerance() const { return m_fTolerance; }
 
 private:
-    static constexpr int kBlockValues = 30; // ten vertices of x, y, z
+    // GLU keeps pointers to the vertices it is given until the shape ends, so they live in blocks that
+    // never move; the blocks stay from shape to shape, so a shape after the first allocates nothing.
+    static constexpr int kBlockValues = 3 * 1024; // x, y, z
     using Block = std::array<double, kBlockValues>;
 
     bool acceptVertex(float x, float y);
@@ -62,7 +65,8 @@ private:
     GLUtesselator* m_glTess = nullptr; // owned
     const float* m_pVertices = nullptr;
     std::vector<std::unique_ptr<Block>> m_pool;
-    int m_iUsed = kBlockValues; // values used in the newest block
+    std::size_t m_uBlocksUsed = 0; // of the pool, by this shape
+    int m_iUsed = 0; // values used in the last of them
     int m_iType = -1;
     std::vector<float> m_output;
 };

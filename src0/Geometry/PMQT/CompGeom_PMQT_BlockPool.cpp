@@ -1,12 +1,11 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
+#include "Geometry/PMQT/CompGeom_PMQT_ChunkReserve.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace CompGeom::PMQT
 {
@@ -16,8 +15,7 @@ namespace BlockPoolDetail
 {
 namespace
 {
-// One huge page where pages are 4 KiB; the chunk starts on its boundary.
-constexpr std::size_t kChunk = std::size_t(2) << 20;
+constexpr std::size_t kChunk = ChunkReserve::kChunk;
 // What a thread cuts one class's blocks from: small enough that a short-lived thread leaves little
 // behind, large enough that the lock is rare.
 constexpr std::size_t kStretch = std::size_t(64) << 10;
@@ -43,6 +41,8 @@ struct Store
     char* chunk = nullptr;
     char* chunkEnd = nullptr;
     std::atomic<std::size_t> taken{0};
+    // The next chunk is mapped and backed on a helper thread while this one is cut.
+    ChunkReserve reserve;
 };
 
 // Never destroyed: blocks are freed during any thread's exit, after static destructors too.
@@ -50,26 +50,6 @@ Store& store()
 {
     static Store* s = new Store;
     return *s;
-}
-
-char* pNewChunk()
-{
-    // Mapped twice as large and trimmed to an aligned chunk.
-    void* mapped = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto from = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t start = (from + kChunk - 1) & ~(kChunk - 1);
-    if (start > from)
-        ::munmap(mapped, start - from);
-    const std::uintptr_t after = start + kChunk;
-    if (from + 2 * kChunk > after)
-        ::munmap(reinterpret_cast<void*>(after), from + 2 * kChunk - after);
-#ifdef MADV_HUGEPAGE
-    // Only a hint: where the kernel has no huge pages the chunk works as it is.
-    ::madvise(reinterpret_cast<void*>(start), kChunk, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<char*>(start);
 }
 
 // Lock held.
@@ -83,11 +63,16 @@ Stretch takeStretch(Store& s, std::size_t c)
     }
     if (s.chunkEnd - s.chunk < static_cast<std::ptrdiff_t>(kStretch))
     {
-        s.chunk = pNewChunk();
+        s.chunk = s.reserve.take();
         s.chunkEnd = s.chunk + kChunk;
     }
     char* p = s.chunk;
     s.chunk += kStretch;
+    // Three quarters cut: the next chunk is made ready, so that the kernel zeroes its pages on the
+    // helper and not in the middle of a fix. Later than that would risk taking it before it is
+    // ready; earlier would hold a spare chunk resident longer.
+    if (s.chunkEnd - s.chunk <= static_cast<std::ptrdiff_t>(kChunk / 4))
+        s.reserve.prepare();
     s.taken.fetch_add(kStretch, std::memory_order_relaxed);
     return {p, p + kStretch};
 }
@@ -191,8 +176,32 @@ std::size_t BlockPool::bytesTaken()
 {
     return BlockPoolDetail::store().taken.load(std::memory_order_relaxed);
 }
+
+std::size_t BlockPool::bytesIdle()
+{
+    using namespace BlockPoolDetail;
+    const Lists& own = t_lists;
+    Store& s = store();
+    const std::lock_guard<std::mutex> guard(s.lock);
+    std::size_t bytes = 0;
+    for (std::size_t c = 0; c < kClasses; ++c)
+    {
+        std::size_t blocks = own.count[c];
+        for (const List& l : s.lists[c])
+            blocks += l.count;
+        bytes += blocks * blockBytes(c) + static_cast<std::size_t>(own.carveEnd[c] - own.carve[c]);
+        for (const Stretch& r : s.stretches[c])
+            bytes += static_cast<std::size_t>(r.end - r.begin);
+    }
+    return bytes;
+}
 #else
 std::size_t BlockPool::bytesTaken()
+{
+    return 0;
+}
+
+std::size_t BlockPool::bytesIdle()
 {
     return 0;
 }

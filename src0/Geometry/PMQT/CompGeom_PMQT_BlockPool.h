@@ -145,6 +145,9 @@ public:
     // Bytes of the chunks handed to threads so far, in blocks or still to be cut: what the
     // general heap's own figures leave out.
     static std::size_t bytesTaken();
+    // Of those, the bytes free for reuse: in the calling thread's lists and stretches and in the
+    // shared store (other threads' lists are not seen). For memory figures, not for a hot path.
+    static std::size_t bytesIdle();
 };
 
 // A standard allocator over BlockPool, for node-based containers.

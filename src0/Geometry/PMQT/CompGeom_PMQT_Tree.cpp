@@ -264,13 +264,12 @@ bool bSeparable(BulkFrame& f, unsigned* first, unsigned* last, const xy& sw, dou
 bool bAnyTooClose(const std::vector<xy>& pts)
 {
     constexpr double kReach = 1e-5;
-    std::vector<unsigned> order(pts.size());
-    for (unsigned i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return pts[a].x < pts[b].x; });
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (std::size_t j = i + 1; j < order.size() && pts[order[j]].x - pts[order[i]].x <= kReach; ++j)
-            if (std::fabs(pts[order[j]].y - pts[order[i]].y) <= kReach)
+    // Sorted as copies: the sort then walks memory in order rather than through an index.
+    std::vector<xy> sorted(pts);
+    std::sort(sorted.begin(), sorted.end(), [](const xy& a, const xy& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j].x - sorted[i].x <= kReach; ++j)
+            if (std::fabs(sorted[j].y - sorted[i].y) <= kReach)
                 return true;
     return false;
 }
@@ -1057,9 +1056,15 @@ bool Tree::bulkLoadLines(CD::Deltas::const_iterator first, CD::Deltas::const_ite
                          const LineInfoFactory* lineFactory)
 {
     SV_ASSERT(m_root.get()->nodeType() == WhiteNodeType);
+    // Sized from the frame's line count, so that neither index grows while it fills.
+    std::size_t lineCount = 0;
+    for (auto it = first; it != last; ++it)
+        lineCount += (*it)->type() == CD::AddLine ? 1 : 0;
     BulkFrame f;
-    ExactIndex points(1024);
-    ExactIndex pairs(1024);
+    f.points.reserve(lineCount + 1);
+    f.lines.reserve(lineCount);
+    ExactIndex points(lineCount + 1);
+    ExactIndex pairs(lineCount);
     for (auto it = first; it != last; ++it)
     {
         if ((*it)->type() != CD::AddLine)

@@ -82,25 +82,35 @@ void eraseFrom(LineInfoSet* set, const LineInfo* ln)
         set->erase(ln);
 }
 
+// A tree cut with marks holds only marked lines (the collector checks each once), so the mark is
+// reached without a cast check per visit.
+bool& markRef(LineInfo* ln)
+{
+    return static_cast<LineInfoWithData<bool>*>(ln)->data();
+}
+
 void markLine(bool useMarks, LineInfo* ln)
 {
     if (useMarks)
-        setMark(ln, true);
+        markRef(ln) = true;
 }
 
-class UnmarkedRingHandler : public LineInfoHandler
+// The lines starting in the box, in the tree's order, each unmarked on the way.
+class UnmarkingCollector : public LineInfoHandler
 {
 public:
-    explicit UnmarkedRingHandler(const std::function<void(LineInfo*)>& onUnmarked) : m_onUnmarked(onUnmarked) {}
+    explicit UnmarkingCollector(std::vector<LineInfo*>& out) : m_out(out) { m_out.clear(); }
     bool process(const LineInfo* ln) override
     {
-        if (!markOf(ln))
-            m_onUnmarked(const_cast<LineInfo*>(ln));
+        auto* l = const_cast<LineInfo*>(ln);
+        SV_ASSERT(dynamic_cast<LineInfoWithData<bool>*>(l) != __null);
+        markRef(l) = false;
+        m_out.push_back(l);
         return true;
     }
 
 private:
-    std::function<void(LineInfo*)> m_onUnmarked;
+    std::vector<LineInfo*>& m_out;
 };
 
 class RingIdCollector : public LineInfoHandler
@@ -324,11 +334,14 @@ bool Subregion::assignTree(const doubleComparer&, const Tree* tree, const SBound
     bool hadBorderPieces = false;
     if (useMarks)
     {
-        LineInfoDataSetterHandle<bool> unmark(false);
+        // One walk of the tree: the lines it finds are kept for the rings left after the border's.
+        thread_local std::vector<LineInfo*> starting;
+        UnmarkingCollector unmark(starting);
         tree->foreachLine(&unmark, region, true);
         hadBorderPieces = collectBorderPieces(closed, open, tree, puncture, nullptr, nullptr, true);
-        UnmarkedRingHandler rings([&](LineInfo* ln) { appendRing(closed, ln, tree, puncture, nullptr, true); });
-        tree->foreachLine(&rings, region, true);
+        for (LineInfo* ln : starting)
+            if (!markRef(ln))
+                appendRing(closed, ln, tree, puncture, nullptr, true);
     }
     else
     {

@@ -38,7 +38,7 @@ public:
         void concat(const Ring* tail, const PunctureHandle* puncture);
         bool windsCCW() const;
 
-        const std::list<xy>& points() const { return m_points; }
+        const std::vector<xy>& points() const { return m_points; }
         uint32_t size() const { return m_size; }
         bool empty() const { return m_size == 0; }
         const CompGeom::PMQT::LineInfo* xmin() const { return m_xmin; }
@@ -46,7 +46,7 @@ public:
     private:
         void popBack();
 
-        std::list<xy> m_points;
+        std::vector<xy> m_points;
         uint32_t m_size = 0;
         const CompGeom::PMQT::LineInfo* m_xmin = nullptr;
     };

@@ -665,6 +665,25 @@ TEST_F(KeptAppliedLayer, KeptFramesDrawTheSamePixels)
         EXPECT_LT(layer->TilesCut() - cut, tiles / 2) << a.what;
         before = kept;
     }
+    // A pan and a zoom cut the coverage again: the same pixels as a fresh cut.
+    struct SMove
+    {
+        const char* what;
+        std::function<void()> move;
+    } const moves[] = {
+        {"panned", [&] { view.SetCentre(kSx + kSw / 2 + 7.3f, kSy + kSh / 2 - 4.1f); }},
+        {"zoomed in", [&] { view.SetZoomLevel(0.25f); }},
+        {"panned again", [&] { view.SetCentre(kSx + kSw / 2 - 11.7f, kSy + kSh / 2 + 3.2f); }},
+    };
+    for (const SMove& m : moves)
+    {
+        m.move();
+        const QImage kept = frame(layer);
+        EXPECT_FALSE(kept == before) << m.what;
+        EXPECT_GT(coveredPixels(kept), 10000) << m.what;
+        EXPECT_TRUE(kept == frame(fresh)) << m.what;
+        before = kept;
+    }
     EXPECT_FALSE(gl->CheckForErrors(__FILE__, __LINE__));
     gl->Release();
     EglHelper::releaseFrame();

@@ -83,9 +83,10 @@ TEST_F(Tesselator, CrossingEdgesAreSplitThroughTheCombineStep)
 
 TEST_F(Tesselator, ManyVerticesOutliveThePoolBlocks)
 {
-    // Three hundred vertices fill thirty pool blocks; GLU reads them all at the end.
+    // Three thousand vertices fill three pool blocks; GLU reads them all at the end. The blocks stay
+    // for the next shape, which must not see the last one's vertices.
     std::vector<float> circle;
-    const int n = 300;
+    const int n = 3000;
     for (int i = 0; i < n; ++i)
     {
         circle.push_back(static_cast<float>(50 * std::cos(2 * M_PI * i / n)));
@@ -97,6 +98,13 @@ TEST_F(Tesselator, ManyVerticesOutliveThePoolBlocks)
     tess->EndShape();
     const double polygon = 0.5 * n * 2500 * std::sin(2 * M_PI / n);
     EXPECT_NEAR(renderer.Area(), polygon, 0.01);
+
+    renderer.Clear();
+    tess->BeginShape();
+    contour({0, 0, 10, 0, 10, 10, 0, 10});
+    contour(circle);
+    tess->EndShape();
+    EXPECT_NEAR(renderer.Area(), polygon - 100, 0.01);
 }
 
 TEST_F(Tesselator, ToleranceDropsVerticesNearThePreviousKeptOne)

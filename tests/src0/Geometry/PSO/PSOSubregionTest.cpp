@@ -32,7 +32,7 @@ using BBox = bg::model::box<BPoint>;
 
 using Ringset = std::vector<std::vector<xy>>; // counter-clockwise outer ring first, then clockwise holes
 
-double signedArea(const std::list<xy>& pts)
+template <typename Points> double signedArea(const Points& pts)
 {
     AreaCalculator a;
     for (auto it = pts.begin(); it != pts.end(); ++it)
