@@ -199,18 +199,17 @@ void PositionBased::vUpdate(const xy& stPosition, double dSpeed)
         ++iNewest;
     SCircleFit fit = stFitCircle(pts, iNewest);
     // Where the newest positions leave the circle the curve has changed under the older ones: fit
-    // the newer part alone, as long as it spans enough.
-    while (std::fabs(fit.dNewestOffset) > kChangeOffset)
+    // the newest that span enough alone, noisier but not behind.
+    if (std::fabs(fit.dNewestOffset) > kChangeOffset)
     {
-        const double dHalf = along[pts.size() - 1] / 2.0;
-        size_t n = pts.size();
-        while (n > 4 && along[n - 1] > dHalf)
-            --n;
-        if (n == pts.size() || !(CompGeom::Primitives::dDistance(pts.front(), pts[n - 1]) > kMinChord))
-            break;
-        pts.resize(n);
-        along.resize(n);
-        fit = stFitCircle(pts, iNewest);
+        size_t n = 4;
+        while (n < pts.size() && !(CompGeom::Primitives::dDistance(pts.front(), pts[n - 1]) > kMinChord))
+            ++n;
+        if (n < pts.size())
+        {
+            pts.resize(n);
+            fit = stFitCircle(pts, iNewest);
+        }
     }
     const double dCurvature = fit.dCurvature;
     // Beyond the largest radius the way is straight, as for points on a line.

@@ -223,3 +223,41 @@ TEST(TurnRate, ReceiverNoiseBarelyBendsThePrediction)
         EXPECT_LT(worst, 0.1) << c.dSpeed << " m/s, curvature " << c.dCurvature;
     }
 }
+
+// The fit spans 20 m, but where the way leaves the circle the newer positions are fitted alone: a
+// curve's end is followed within a third of the fit's length.
+TEST(TurnRate, FollowsTheEndOfACurve)
+{
+    SvClock::ScopedFakeClock clock;
+    PositionBased e;
+    const double r = 56.0;
+    const double step = 0.8; // 8 m/s at 10 fixes a second
+    double s = 0.0;
+    for (; s < 40.0; s += step)
+    {
+        e.vUpdate(xy(r * std::sin(s / r), r * (1.0 - std::cos(s / r))), 8.0);
+        clock.advance(std::chrono::milliseconds(100));
+    }
+    EXPECT_NEAR(1.0 / e.dGetRadius(), 1.0 / r, 1e-9);
+    EXPECT_EQ(e.eGetDirection(), CompGeom::Primitives::Left);
+    // On along the tangent.
+    const double a = s / r;
+    const xy end(r * std::sin(a), r * (1.0 - std::cos(a)));
+    const xy dir(std::cos(a), std::sin(a));
+    double dStraightFrom = -1.0;
+    for (double t = step; t < 25.0; t += step)
+    {
+        e.vUpdate(end + dir * t, 8.0);
+        clock.advance(std::chrono::milliseconds(100));
+        const double k = e.bValid() ? 1.0 / e.dGetRadius() : 0.0;
+        if (k < 0.2 / r && dStraightFrom < 0.0)
+            dStraightFrom = t;
+        if (dStraightFrom >= 0.0)
+        {
+            EXPECT_LT(k, 0.2 / r) << t << " m after the curve";
+        }
+    }
+    EXPECT_GT(dStraightFrom, 0.0);
+    EXPECT_LE(dStraightFrom, 6.0);
+    std::printf("a fifth of the curvature is left %.1f m after the curve's end\n", dStraightFrom);
+}
