@@ -28,9 +28,8 @@ constexpr double kMinSpacing = 1.0; // metres between recorded positions
 constexpr double kMaxAge = 10.0;    // seconds a position is kept
 constexpr double kMinChord = 5.0;   // metres the fitted positions must span
 // Metres of path, back from the newest position, that the circle is fitted to. A receiver's
-// centimetres of noise on three positions a metre apart bend the fit by a radius of some hundred
-// metres; over 20 m they bend it by a few thousand, while a curve's start is still followed within
-// half that length.
+// centimetres of noise on three positions a metre apart bend the fit by a radius of a hundred
+// metres or so; over 20 m, by one of several thousand.
 constexpr double kFitLength = 20.0;
 // Where the positions of the newest 3 m lie on average more than 3 cm off the fitted circle, the
 // curve has changed within the fit: thrice a fix's noise, well under the 8 cm by which a 55 m
