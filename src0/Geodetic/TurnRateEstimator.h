@@ -31,7 +31,8 @@ public:
     virtual CompGeom::Primitives::ESide eGetDirection() const;
 };
 
-// Fits a circle through positions of the last ten seconds or so (never fewer than two kept).
+// Fits a circle by least squares to the positions of the last 20 m of path, out of those of the last
+// ten seconds or so (never fewer than two kept).
 class PositionBased : public Estimator
 {
 public:

@@ -218,10 +218,6 @@ struct SCase
     const char* name;
     double speed;     // m/s
     double curvature; // of the previous pass, 1/m, positive to the left; the pass under test lies to its right
-    // Switches beyond the ideal allowed on the overlapped edge section: on a tight curve at
-    // working speed the turn prediction, a circle through the three newest positions a metre
-    // apart, scatters that section's test point by more than its 0.6 m.
-    int predictorPulses = 0;
 };
 
 std::string caseName(const ::testing::TestParamInfo<SCase>& info)
@@ -235,6 +231,7 @@ struct SFix
     std::uint32_t open;         // valves open after the fix
     std::uint32_t desired;      // the sections the model wants, sent to the valves
     int leg;
+    double curvature; // of the true path under the fix
 };
 
 class SectionFlutter : public ::testing::TestWithParam<SCase>
@@ -321,7 +318,7 @@ protected:
             const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
             const std::uint32_t desired = m.desiredSectionStatus().getBits(0, 32);
             m.setReportedSectionStatus(m.desiredSectionStatus());
-            fixes.push_back({trueSections(pose), open, desired, piece->leg});
+            fixes.push_back({trueSections(pose), open, desired, piece->leg, piece->curvature});
         }
         return fixes;
     }
@@ -358,6 +355,22 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
 
     // A command takes effect after the valves' delay: it is due where the section will then be.
     const auto lead = static_cast<size_t>(std::lround(kDelay / kFixPeriod));
+
+    // Where the pass's curve ends, no prediction from the way behind can see it coming: the boom is
+    // placed on the curve's continuation, k d^2 / 2 off for a look-ahead d of the valves' delay and
+    // the switch confirmation's metre. Where that reaches an overlapped edge section's margin (0.6 m
+    // less a decimetre of receiver error), one pulse there is the curve's end, not the ground's.
+    size_t curveEnd = 0;
+    for (size_t i = first; i < fixes.size() && curveEnd == 0; ++i)
+        if (fixes[i].curvature == 0.0 && fixes[i - 1].curvature != 0.0 && fixes[i].leg == 1)
+            curveEnd = i;
+    const double passRadius =
+        c.curvature == 0.0 ? 0.0 : 1.0 / std::fabs(c.curvature) + (c.curvature > 0.0 ? 1.0 : -1.0) * kBoom * (1.0 - kOverlap);
+    const double lookAhead = c.speed * kDelay + 1.0;
+    const double endMiss = passRadius > 0.0 ? lookAhead * lookAhead / (2.0 * passRadius) : 0.0;
+    const bool endPulseAllowed = endMiss >= kBoom / kSections / 4.0 - 0.1;
+    const auto endWindow = static_cast<int>(std::lround(lookAhead / c.speed / kFixPeriod));
+    int endPulses = 0;
     std::string report;
     int extra = 0;
     double worst = 0.0; // metres of travel between a switch and its ideal
@@ -381,14 +394,22 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
             idealOn = io;
             actualOn = ao;
         }
+        // A pulse of the curve's end: on and off again within the look-ahead after it.
+        if (endPulseAllowed && curveEnd > 0 && actual.size() == ideal.size() + 2)
+        {
+            for (size_t k = 0; k + 1 < actual.size(); ++k)
+            {
+                const int since = actual[k].fix - static_cast<int>(curveEnd);
+                if (since >= -endWindow && actual[k + 1].fix - static_cast<int>(curveEnd) <= endWindow)
+                {
+                    actual.erase(actual.begin() + static_cast<long>(k), actual.begin() + static_cast<long>(k) + 2);
+                    ++endPulses;
+                    break;
+                }
+            }
+        }
         report += " " + std::to_string(actual.size()) + "/" + std::to_string(ideal.size());
         extra += std::abs(static_cast<int>(actual.size()) - static_cast<int>(ideal.size()));
-        if (s == kSections - 1 && c.predictorPulses > 0)
-        {
-            EXPECT_GE(actual.size(), ideal.size()) << "section " << s + 1;
-            EXPECT_LE(actual.size(), ideal.size() + static_cast<size_t>(c.predictorPulses)) << "section " << s + 1;
-            continue;
-        }
         EXPECT_EQ(actual.size(), ideal.size()) << "section " << s + 1;
         if (actual.size() != ideal.size())
             continue;
@@ -405,8 +426,9 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
                 EXPECT_LE(std::abs(off) * c.speed * kFixPeriod, 1.0) << "section " << s + 1 << " switch " << k;
         }
     }
-    std::printf("%s: switches per section (actual/ideal):%s; %d off the ideal count, worst %.2f m from its place\n",
-                c.name, report.c_str(), extra, worst);
+    std::printf("%s: switches per section (actual/ideal):%s; %d off the ideal count, worst %.2f m from its place; "
+                "%d pulse(s) at the curve's end, where the prediction misses by %.2f m\n",
+                c.name, report.c_str(), extra, worst, endPulses, endMiss);
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedsAndCurves, SectionFlutter,
@@ -414,10 +436,10 @@ INSTANTIATE_TEST_SUITE_P(SpeedsAndCurves, SectionFlutter,
                                            SCase{"Straight8", 8.0, 0.0}, SCase{"Gentle1", 1.0, 1.0 / 300.0},
                                            SCase{"Gentle3", 3.0, 1.0 / 300.0}, SCase{"Gentle8", 8.0, 1.0 / 300.0},
                                            SCase{"TightLeft1", 1.0, 1.0 / 90.0}, SCase{"TightLeft3", 3.0, 1.0 / 90.0},
-                                           SCase{"TightLeft8", 8.0, 1.0 / 90.0, 2},
+                                           SCase{"TightLeft8", 8.0, 1.0 / 90.0},
                                            SCase{"TightRight1", 1.0, -1.0 / 90.0},
                                            SCase{"TightRight3", 3.0, -1.0 / 90.0},
-                                           SCase{"TightRight8", 8.0, -1.0 / 90.0, 2}),
+                                           SCase{"TightRight8", 8.0, -1.0 / 90.0}),
                          caseName);
 
 } // namespace
