@@ -118,18 +118,19 @@ namespace
 struct SmallTargetException
 {
     const char* className;
+    const char* insideOf; // the page or pop-up that holds it; null for anywhere
     const char* why;
 };
 const SmallTargetException kSmallTargetExceptions[] = {
     // The rate dashboard's four rate presets stand in one column beside the two gauges, below the
     // four display buttons: the rest of the page, under the guidance bar, holds fewer than four
     // button rows on every screen, so the presets share that column's height.
-    {"QRadioButton", "rate presets share the dashboard's gauge row"},
+    {"QRadioButton", "RateControlDashView", "rate presets share the dashboard's gauge row"},
     // The on-screen keyboard's five rows of keys share its pop-up with the title, the text line
-    // and the two answer buttons: at 320x240 a row of buttons each needs some 23 pixels more than
+    // and the two answer buttons: at 320x240 a row of buttons each needs about 23 pixels more than
     // the pop-up's frame leaves, so the keys stay a little lower (25 of 30) until the keyboard's
     // own layout gives up its margins.
-    {"KeyboardWidgetButton", "keyboard rows share the pop-up with the text line"},
+    {"KeyboardWidgetButton", nullptr, "keyboard rows share the pop-up with the text line"},
 };
 
 // A caption, else the object's name, else where it sits.
@@ -146,8 +147,16 @@ QString targetName(QWidget* w)
 
 bool excepted(const QWidget* w)
 {
+    const auto inside = [w](const char* kind)
+    {
+        for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+            if (p->inherits(kind))
+                return true;
+        return false;
+    };
     return std::any_of(std::begin(kSmallTargetExceptions), std::end(kSmallTargetExceptions),
-                       [w](const SmallTargetException& e) { return w->inherits(e.className); });
+                       [&](const SmallTargetException& e)
+                       { return w->inherits(e.className) && (e.insideOf == nullptr || inside(e.insideOf)); });
 }
 } // namespace
 

@@ -106,7 +106,8 @@ TEST_F(WalkChecks, SmallTargetsAreButtonsUnderARowOfButtons)
     auto* icon = new QPushButton(&window);
     icon->setObjectName("btnPanUp");
     icon->setGeometry(5, 40, 30, 18);
-    // Hidden or disabled buttons are no targets; the listed exceptions pass.
+    // Hidden or disabled buttons are no targets; a radio button counts outside the rate dashboard,
+    // the one page whose presets are excepted.
     auto* hidden = new QPushButton("Hidden", &window);
     hidden->setGeometry(100, 5, 80, 10);
     auto* off = new QPushButton("Off", &window);
@@ -122,10 +123,12 @@ TEST_F(WalkChecks, SmallTargetsAreButtonsUnderARowOfButtons)
     const QString all = found.join('\n');
     EXPECT_TRUE(all.contains("QPushButton 'Overlap' 20 px high, under 30")) << all.toStdString();
     EXPECT_TRUE(all.contains("QPushButton 'btnPanUp' 18 px high, under 30")) << all.toStdString();
-    EXPECT_EQ(found.size(), 2) << all.toStdString();
+    EXPECT_TRUE(all.contains("QRadioButton '2,000' 18 px high, under 30")) << all.toStdString();
+    EXPECT_EQ(found.size(), 3) << all.toStdString();
 
     caption->resize(80, 30);
     icon->resize(30, 31);
+    preset->resize(80, 30);
     found = Walk::smallTargets(&window, 30);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
