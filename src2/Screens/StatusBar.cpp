@@ -324,11 +324,11 @@ void StatusBar::dropSizeButtonPressed()
 void StatusBar::openCell(QWidget* cell)
 {
     m_panel->setCurrentWidget(cell);
-    const int h = height();
-    const int w = width();
-    m_panel->resize(Geometry::scale(262), h + h / 4);
-    // Just right of the bar, reaching a little above its top.
-    m_panel->move(mapToGlobal(QPoint(w + Geometry::scale(2), -(h / 8))));
+    // The cells are laid out for this height, whatever the column's; just right of the column and
+    // centred on it, which keeps it clear of the guidance bar and the tab bar.
+    const int h = Geometry::scaleHeight(150);
+    m_panel->resize(Geometry::scale(262), h);
+    m_panel->move(mapToGlobal(QPoint(width() + Geometry::scale(2), (height() - h) / 2)));
     m_panel->show();
     refreshInfoWidget();
     m_refreshTimer->start();

@@ -504,15 +504,15 @@ TEST_F(BarTest, EachButtonOpensItsCell)
     }
 }
 
-TEST_F(BarTest, PanelOpensBesideTheBarReachingAboveIt)
+TEST_F(BarTest, PanelOpensBesideTheBarCentredOnIt)
 {
     start("svga");
-    makeBar(QSize(30, 600));
+    makeBar(QSize(30, 400));
     bar->gpsButtonPressed();
-    EXPECT_EQ(bar->panel()->size(), QSize(Geometry::scale(262), 750));
+    EXPECT_EQ(bar->panel()->size(), QSize(Geometry::scale(262), 375));
     // The offscreen platform shifts a new top-level window by its frame margin, as it did the host.
     const QPoint frame = host->geometry().topLeft() - host->frameGeometry().topLeft();
-    EXPECT_EQ(bar->panel()->pos(), bar->mapToGlobal(QPoint(30 + Geometry::scale(2), -75)) + frame);
+    EXPECT_EQ(bar->panel()->pos(), bar->mapToGlobal(QPoint(30 + Geometry::scale(2), 12)) + frame);
 }
 
 TEST_F(BarTest, OnlyTheShownCellRefreshesAndTheTimerStopsAfterThePanelCloses)
