@@ -101,7 +101,8 @@ QuenmarkPushButton* sideButton(QWidget* parent, const char* icon)
     auto* button = new QuenmarkPushButton(parent);
     button->setIconFromFile(icon, Geometry::scaleSize(25, 25));
     button->setObjectName(QStringLiteral("m_btnShowHideButtonPanel"));
-    button->setFixedSize(Geometry::scaleSize(30, 25));
+    // A touch target a row of buttons high.
+    button->setFixedSize(Quenmark::Common::iconSize());
     return button;
 }
 
@@ -283,7 +284,9 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
     m_btnShowPan = sideButton(content, ":/images/pan_controls.svg");
     m_btnShowPan->hide();
     m_panPanel = new PanButtonPanel(content);
-    m_panPanel->resize(Geometry::scaleSize(113, 140));
+    // Five rows (the zoom pair under the arrows), each a row of buttons high.
+    m_panPanel->resize(Geometry::scaleWidth(113),
+                       std::max(Geometry::scaleHeight(140), 5 * Quenmark::Common::iconSize().height()));
     m_panPanel->move(m_cameraPanel->pos());
     m_panPanel->hide();
     okay = static_cast<bool>(connect(m_btnShowPan, qOverload<int>(&QuenmarkPushButton::takeAction), this,
@@ -321,8 +324,9 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
 void GuiArbitrator::buildBars(QWidget* content)
 {
     m_statusBar = new StatusBar(content);
-    m_statusBar->setSize(Geometry::scaleSize(25, 120));
-    m_statusBar->move(0, (Geometry::screenHeight() - Geometry::scaleHeight(120)) / 2);
+    // The column between the guidance bar and the tab bar; the page layout fits it to the tab bar.
+    m_statusBar->setSize(QSize(Geometry::scaleWidth(25), Geometry::screenHeight() - Geometry::scaleHeight(45 + 34)));
+    m_statusBar->move(0, Geometry::scaleHeight(45));
     m_statusBar->hide();
 
     m_guidanceBar = new GuidanceBar(content);
@@ -436,6 +440,15 @@ void GuiArbitrator::applyPageLayout()
     const bool bars = m_bJobActive && mapOrVideo;
     m_guidanceBar->setVisible(bars);
     m_statusBar->setVisible(bars);
+    if (bars)
+    {
+        // Down to the tab bar, which stands taller than its base pixels on some screens.
+        const QTabBar* tabBar = m_tabs->tabBar();
+        const int top = m_statusBar->y();
+        const int bottom = tabBar->isVisible() ? tabBar->mapTo(m_statusBar->parentWidget(), QPoint(0, 0)).y()
+                                               : Geometry::screenHeight() - Geometry::scaleHeight(34);
+        m_statusBar->setSize(QSize(m_statusBar->width(), std::max(0, bottom - top)));
+    }
     m_boomView->setVisible(bars);
 
     m_guidancePanel->hide();

@@ -108,8 +108,10 @@ QuenmarkPushButton* displayButton(QWidget* parent, QButtonGroup* group, const QF
     auto* button = new QuenmarkPushButton(parent);
     button->setStyleSheet("background: none;");
     button->setFont(font);
-    // Room for the caption and the value; the gauges' row takes what is left.
-    button->setMinimumHeight(2 * QFontMetrics(font).lineSpacing() + Geometry::scale(6));
+    // Room for the caption and the value, and never less than a row of buttons; the gauges' row
+    // takes what is left.
+    button->setMinimumHeight(
+        std::max(2 * QFontMetrics(font).lineSpacing() + Geometry::scale(6), Quenmark::Common::iconSize().height()));
     group->addButton(button);
     return button;
 }

@@ -10,15 +10,18 @@
 #include "Model/FieldApplicationModel.h"
 #include "Model/RateControlModel.h"
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Screens/StatusBarWidgets.h"
 #include "Screens/StatusBarWidgetsDropSize.h"
 #include "Tools/SvAssert.h"
 
-#include <QGridLayout>
 #include <QHideEvent>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
@@ -105,15 +108,10 @@ StatusBar::StatusBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("statusBar"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setVerticalSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
     for (int row = 0; row < ButtonCount; ++row)
     {
         auto* button = new QuenmarkPushButton(this);
         button->setStyleSheet(QStringLiteral("background-color: none; border: none;"));
-        grid->addWidget(button, row, 0);
-        grid->setRowMinimumHeight(row, Geometry::scale(25));
         m_buttons[row] = button;
     }
     m_buttons[GpsButton]->setObjectName(QStringLiteral("gpsButton"));
@@ -203,6 +201,45 @@ StatusBar::~StatusBar() = default;
 void StatusBar::setSize(const QSize& size)
 {
     resize(size);
+    placeButtons();
+}
+
+int StatusBar::shownButtons() const
+{
+    return static_cast<int>(
+        std::count_if(m_buttons.begin(), m_buttons.end(), [](const QuenmarkPushButton* b) { return !b->isHidden(); }));
+}
+
+int StatusBar::rowHeight() const
+{
+    const int shown = shownButtons();
+    return shown == 0 ? 0 : std::min(Quenmark::Common::iconSize().height(), height() / shown);
+}
+
+void StatusBar::placeButtons()
+{
+    // Each shown cell a row of buttons high, the column centred; only a column too short for all
+    // of them shares its height out.
+    const int row = rowHeight();
+    int y = (height() - shownButtons() * row) / 2;
+    for (QuenmarkPushButton* button : m_buttons)
+        if (!button->isHidden())
+        {
+            button->setGeometry(0, y, width(), row);
+            y += row;
+        }
+}
+
+void StatusBar::showButton(Buttons which, bool shown)
+{
+    m_buttons[which]->setVisible(shown);
+    placeButtons();
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event)
+{
+    BackgroundWidget::resizeEvent(event);
+    placeButtons();
 }
 
 void StatusBar::setIcon(Buttons which, const QString& path)
@@ -229,7 +266,7 @@ void StatusBar::insideBoundedRegionChanged(bool inside)
 
 void StatusBar::validBoundedRegionChanged(bool validRegion)
 {
-    m_buttons[BoundaryButton]->setVisible(validRegion);
+    showButton(BoundaryButton, validRegion);
     insideBoundedRegionChanged(FieldApplicationModel::model().insideBoundedRegion());
 }
 
@@ -251,7 +288,7 @@ void StatusBar::dropSizeChanged(TipInfoCommon::DropSize dropSize)
 void StatusBar::updateDropSizeIcon()
 {
     const RateControlModel::Model& rates = RateControlModel::model();
-    m_buttons[DropSizeButton]->setVisible(rates.haveSystemPressureSensor());
+    showButton(DropSizeButton, rates.haveSystemPressureSensor());
     dropSizeChanged(rates.dropSize());
 }
 
@@ -287,11 +324,11 @@ void StatusBar::dropSizeButtonPressed()
 void StatusBar::openCell(QWidget* cell)
 {
     m_panel->setCurrentWidget(cell);
-    const int h = height();
-    const int w = width();
-    m_panel->resize(Geometry::scale(262), h + h / 4);
-    // Just right of the bar, reaching a little above its top.
-    m_panel->move(mapToGlobal(QPoint(w + Geometry::scale(2), -(h / 8))));
+    // The cells are laid out for this height, whatever the column's; just right of the column and
+    // centred on it, which keeps it clear of the guidance bar and the tab bar.
+    const int h = Geometry::scaleHeight(150);
+    m_panel->resize(Geometry::scale(262), h);
+    m_panel->move(mapToGlobal(QPoint(width() + Geometry::scale(2), (height() - h) / 2)));
     m_panel->show();
     refreshInfoWidget();
     m_refreshTimer->start();
@@ -312,15 +349,15 @@ void StatusBar::refreshInfoWidget()
 
 void StatusBar::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
 {
-    m_buttons[PvaButton]->setVisible(haveDevice && compatibleDevice);
+    showButton(PvaButton, haveDevice && compatibleDevice);
 }
 
 void StatusBar::autoSteerProbeFinished(bool haveDevice, bool compatibleDevice)
 {
     const uint32_t kind = VaxmorModules::autoSteer()->moduleType();
     const bool present = haveDevice && compatibleDevice;
-    m_buttons[SteeringButton]->setVisible(present && kind == 1);
-    m_buttons[TiltButton]->setVisible(present && kind == 2);
+    showButton(SteeringButton, present && kind == 1);
+    showButton(TiltButton, present && kind == 2);
     updateTiltIcon();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QHideEvent;
+class QResizeEvent;
 class QStackedWidget;
 class QTimer;
 class QuenmarkPushButton;
@@ -50,6 +51,8 @@ public:
     ~StatusBar() override;
 
     virtual void setSize(const QSize& size);
+    // The height of each shown cell: a row of buttons, or a share of a column too short for that.
+    int rowHeight() const;
 
     QuenmarkPushButton* button(Buttons which) const { return m_buttons[which]; }
     // The image the button shows now; empty for no icon.
@@ -88,8 +91,12 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int shownButtons() const;
+    void placeButtons();
+    void showButton(Buttons which, bool shown);
     void setIcon(Buttons which, const QString& path);
     void openCell(QWidget* cell);
 

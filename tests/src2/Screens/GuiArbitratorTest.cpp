@@ -494,10 +494,12 @@ TEST_F(MainView, PanelsSitAtTheRightEdgeBelowTheGuidanceBar)
     start("svga"); // factors 2.5
     EXPECT_EQ(view->sideButtonFrame()->geometry(), QRect(675, 113, 125, 413));
     EXPECT_EQ(view->guidancePanel()->geometry(), QRect(425, 113, 375, 350));
-    EXPECT_EQ(view->panPanel()->geometry(), QRect(517, 113, 283, 350));
+    // Five rows of pan and zoom buttons, each a row of buttons (75) high.
+    EXPECT_EQ(view->panPanel()->geometry(), QRect(517, 113, 283, 375));
     EXPECT_EQ(view->cameraPanel()->pos(), view->panPanel()->pos());
-    EXPECT_EQ(view->hideButton()->geometry(), QRect(725, 463, 75, 63));
-    EXPECT_EQ(view->statusBar()->geometry(), QRect(0, 150, 63, 300));
+    EXPECT_EQ(view->hideButton()->geometry(), QRect(725, 463, 75, 75));
+    // The status column from below the guidance bar down to the tab bar.
+    EXPECT_EQ(view->statusBar()->geometry(), QRect(0, 113, 63, 402));
     EXPECT_EQ(view->boomView()->geometry(), QRect(218, 93, 363, 30));
     EXPECT_EQ(view->tabWidget()->tabPosition(), QTabWidget::South);
     EXPECT_EQ(view->parkingTabWidget()->isVisible(), false);

@@ -14,6 +14,7 @@
 #include "Controllers/SystemPressureProvider.h"
 #include "Nozzle/VaxmorTipTable.h"
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -32,8 +33,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -324,19 +327,10 @@ TEST_F(BarTest, WidgetTree)
 {
     start("svga");
     makeBar();
-    auto* grid = qobject_cast<QGridLayout*>(bar->layout());
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->verticalSpacing(), 0);
-    EXPECT_EQ(grid->contentsMargins(), QMargins());
-    ASSERT_EQ(grid->count(), StatusBar::ButtonCount);
     for (int row = 0; row < StatusBar::ButtonCount; ++row)
     {
         QuenmarkPushButton* button = bar->button(static_cast<StatusBar::Buttons>(row));
-        int r = -1, c = -1, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(button), &r, &c, &rs, &cs);
-        EXPECT_EQ(r, row);
-        EXPECT_EQ(c, 0);
-        EXPECT_EQ(grid->rowMinimumHeight(row), Geometry::scale(25));
+        EXPECT_EQ(button->parentWidget(), bar);
         EXPECT_EQ(button->styleSheet(), "background-color: none; border: none;");
     }
     EXPECT_EQ(bar->button(StatusBar::GpsButton)->iconSize(), Geometry::scaleSize(18, 18));
@@ -346,6 +340,48 @@ TEST_F(BarTest, WidgetTree)
     EXPECT_EQ(bar->panel()->styleSheet(), "border-radius: 0px;");
     EXPECT_EQ(bar->refreshTimer()->parent(), bar);
     EXPECT_FALSE(bar->refreshTimer()->isActive());
+}
+
+// The shown cells, top to bottom, each a row of buttons high where the column holds them all, and
+// sharing the column's height out where it does not; hidden cells take no room.
+TEST_F(BarTest, ShownCellsStandARowOfButtonsHighInTheirOrder)
+{
+    start("qvga");
+    const int row = Quenmark::Common::iconSize().height();
+    const auto shown = [this]
+    {
+        QList<QuenmarkPushButton*> out;
+        for (int i = 0; i < StatusBar::ButtonCount; ++i)
+            if (!bar->button(static_cast<StatusBar::Buttons>(i))->isHidden())
+                out << bar->button(static_cast<StatusBar::Buttons>(i));
+        return out;
+    };
+    const auto expectColumn = [&](int height)
+    {
+        const QList<QuenmarkPushButton*> cells = shown();
+        ASSERT_FALSE(cells.isEmpty());
+        const int each = std::min(row, height / static_cast<int>(cells.size()));
+        EXPECT_EQ(bar->rowHeight(), each);
+        int y = (height - each * static_cast<int>(cells.size())) / 2;
+        for (QuenmarkPushButton* cell : cells)
+        {
+            EXPECT_EQ(cell->geometry(), QRect(0, y, bar->width(), each)) << cell->objectName().toStdString();
+            y += each;
+        }
+    };
+    makeBar(QSize(25, 160));
+    expectColumn(160);
+    // Five cells still stand a full row each in 160 pixels; in 100 they share the column out.
+    emit model().validBoundedRegionChanged(true);
+    emit VaxmorModules::pvaProvider()->probeFinished(true, true);
+    RateControlModel::model().setHaveSystemPressureSensor(true);
+    ASSERT_GE(shown().size(), 5);
+    expectColumn(160);
+    bar->setSize(QSize(25, 100));
+    EXPECT_LT(bar->rowHeight(), row);
+    expectColumn(100);
+    emit model().validBoundedRegionChanged(false);
+    expectColumn(100);
 }
 
 // ---- which buttons show
@@ -468,15 +504,15 @@ TEST_F(BarTest, EachButtonOpensItsCell)
     }
 }
 
-TEST_F(BarTest, PanelOpensBesideTheBarReachingAboveIt)
+TEST_F(BarTest, PanelOpensBesideTheBarCentredOnIt)
 {
     start("svga");
-    makeBar(QSize(30, 600));
+    makeBar(QSize(30, 400));
     bar->gpsButtonPressed();
-    EXPECT_EQ(bar->panel()->size(), QSize(Geometry::scale(262), 750));
+    EXPECT_EQ(bar->panel()->size(), QSize(Geometry::scale(262), 375));
     // The offscreen platform shifts a new top-level window by its frame margin, as it did the host.
     const QPoint frame = host->geometry().topLeft() - host->frameGeometry().topLeft();
-    EXPECT_EQ(bar->panel()->pos(), bar->mapToGlobal(QPoint(30 + Geometry::scale(2), -75)) + frame);
+    EXPECT_EQ(bar->panel()->pos(), bar->mapToGlobal(QPoint(30 + Geometry::scale(2), 12)) + frame);
 }
 
 TEST_F(BarTest, OnlyTheShownCellRefreshesAndTheTimerStopsAfterThePanelCloses)

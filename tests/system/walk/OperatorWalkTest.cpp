@@ -364,9 +364,9 @@ protected:
         const QImage image = Walk::picture(screen());
         const QString folder = TestShots::dir(QStringLiteral("OperatorWalk/%1").arg(GetParam().name));
         EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name.toStdString();
-        const QStringList found = Walk::faults(screen(), image, page, only);
-        for (const QString& small : Walk::smallTargets(screen(), Quenmark::Common::iconSize().height(), only))
-            std::printf("SMALL %s %s: %s\n", GetParam().name, qPrintable(name), qPrintable(small));
+        // Every control at least a row of buttons high: a finger's target.
+        const QStringList found = Walk::faults(screen(), image, page, only) +
+                                  Walk::smallTargets(screen(), Quenmark::Common::iconSize().height(), only);
         EXPECT_TRUE(found.isEmpty()) << GetParam().name << " " << name.toStdString() << ":\n  "
                                      << found.join("\n  ").toStdString();
         return image;

@@ -21,7 +21,9 @@ QImage picture(QWidget* window);
 QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* only = nullptr);
 
 // Controls a finger cannot hit well: shown, usable buttons and drop-downs less than minHeight
-// pixels high (the tab bar's own arrows and the scroll bars' are the style's).
+// pixels high (the tab bar's own arrows and the scroll bars' are the style's), named by caption
+// or, without one, by object name. The few the screens cannot make larger are listed, with why,
+// in the check and pass.
 QStringList smallTargets(QWidget* window, int minHeight, QWidget* only = nullptr);
 
 // WCAG contrast ratio of two colours, 1 to 21.

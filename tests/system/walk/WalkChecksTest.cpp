@@ -119,3 +119,39 @@ TEST_F(WalkChecks, CountsOnlyThePixelsThatDifferInsideTheRectangle)
     EXPECT_EQ(Walk::differingPixels(a, b, QRect(0, 0, 10, 10)), 2);
     EXPECT_EQ(Walk::differingPixels(a, a, a.rect()), 0);
 }
+
+TEST_F(WalkChecks, SmallTargetsAreButtonsUnderARowOfButtons)
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* caption = new QPushButton("Overlap", &window);
+    caption->setGeometry(5, 5, 80, 20);
+    auto* icon = new QPushButton(&window);
+    icon->setObjectName("btnPanUp");
+    icon->setGeometry(5, 40, 30, 18);
+    // Hidden or disabled buttons are no targets; a radio button counts outside the rate dashboard,
+    // the one page whose presets are excepted.
+    auto* hidden = new QPushButton("Hidden", &window);
+    hidden->setGeometry(100, 5, 80, 10);
+    auto* off = new QPushButton("Off", &window);
+    off->setGeometry(100, 40, 80, 10);
+    off->setEnabled(false);
+    auto* preset = new QRadioButton("2,000", &window);
+    preset->setGeometry(100, 80, 80, 18);
+    window.show();
+    hidden->hide();
+    QApplication::processEvents();
+
+    QStringList found = Walk::smallTargets(&window, 30);
+    const QString all = found.join('\n');
+    EXPECT_TRUE(all.contains("QPushButton 'Overlap' 20 px high, under 30")) << all.toStdString();
+    EXPECT_TRUE(all.contains("QPushButton 'btnPanUp' 18 px high, under 30")) << all.toStdString();
+    EXPECT_TRUE(all.contains("QRadioButton '2,000' 18 px high, under 30")) << all.toStdString();
+    EXPECT_EQ(found.size(), 3) << all.toStdString();
+
+    caption->resize(80, 30);
+    icon->resize(30, 31);
+    preset->resize(80, 30);
+    found = Walk::smallTargets(&window, 30);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
