@@ -13,6 +13,7 @@
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CWaitMessage.h"
 #include "Tools/SvClock.h"
+#include "QuietPowerSystem.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
@@ -34,22 +35,7 @@ namespace PD = LibPlatform::PowerDown;
 
 namespace
 {
-// Stage 0's flush and pause, recorded instead of done.
-class CQuietSystem : public PD::ISystem
-{
-public:
-    int iDaemon() override { return 0; }
-    bool bSetDirtyExpire() override { return true; }
-    void vSync() override {}
-    int iKill(pid_t, int) override { return 0; }
-    int iUmount2(const std::string&, int) override { return 0; }
-    int iMount(const std::string&, const std::string&, const std::string&, unsigned long) override { return 0; }
-    int iStatvfs(const std::string&, unsigned long&) override { return 0; }
-    void vSleepMs(int) override {}
-    int iOpenPowerDevice() override { return -1; }
-    int iPowerOffRequest(int) override { return 0; }
-    void vClosePowerDevice(int) override {}
-};
+using TestEnv::CQuietSystem;
 
 // What the overlay manager shows now: kind, title and text.
 struct SShown

@@ -305,17 +305,21 @@ protected:
         for (const std::string& gga : driveSentences("GGA", 20))
             lines.push_back(gga);
         for (const std::string& line : lines)
-        {
-            ASSERT_TRUE(m_board.bInjectNmea(line));
-            ASSERT_TRUE(TestEnv::bEventually(
-                [&]
-                {
-                    pump(1);
-                    pollfd p{fd, POLLIN, 0};
-                    return ::poll(&p, 1, 0) == 0;
-                }));
-        }
+            inject(fd, line);
         pump();
+    }
+
+    // One sentence from the receiver, read by the console before the call returns.
+    void inject(int fd, const std::string& line)
+    {
+        ASSERT_TRUE(m_board.bInjectNmea(line));
+        ASSERT_TRUE(TestEnv::bEventually(
+            [&]
+            {
+                pump(1);
+                pollfd p{fd, POLLIN, 0};
+                return ::poll(&p, 1, 0) == 0;
+            }));
     }
 
     // The first page of the tab set: the job page without a job, the home page with one.
@@ -1006,16 +1010,7 @@ protected:
         ASSERT_GE(fd, 0);
         const std::vector<std::string> ggas = driveSentences("GGA", from + count);
         for (size_t i = from; i < ggas.size(); ++i)
-        {
-            ASSERT_TRUE(m_board.bInjectNmea(ggas[i]));
-            ASSERT_TRUE(TestEnv::bEventually(
-                [&]
-                {
-                    pump(1);
-                    pollfd p{fd, POLLIN, 0};
-                    return ::poll(&p, 1, 0) == 0;
-                }));
-        }
+            inject(fd, ggas[i]);
         pump();
     }
 

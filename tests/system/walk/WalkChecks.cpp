@@ -105,6 +105,21 @@ bool isControl(const QWidget* w, const Caption& caption)
     return false;
 }
 
+// The widgets a check looks at: the window's, or only those of one widget (a pop-up over the
+// page), and those of every other shown top-level window.
+QList<QWidget*> shownWidgets(QWidget* window, QWidget* only)
+{
+    QList<QWidget*> widgets;
+    if (only != nullptr)
+        widgets << only << only->findChildren<QWidget*>();
+    else
+        widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
+            widgets << top << top->findChildren<QWidget*>();
+    return widgets;
+}
+
 QString where(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -163,14 +178,7 @@ bool excepted(const QWidget* w)
 QStringList smallTargets(QWidget* window, int minHeight, QWidget* only)
 {
     QStringList out;
-    QList<QWidget*> widgets;
-    if (only != nullptr)
-        widgets << only << only->findChildren<QWidget*>();
-    else
-        widgets = window->findChildren<QWidget*>();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
-            widgets << top << top->findChildren<QWidget*>();
+    const QList<QWidget*> widgets = shownWidgets(window, only);
     for (QWidget* w : widgets)
     {
         if (!w->isVisible() || !w->isEnabled() || !(w->inherits("QAbstractButton") || w->inherits("QComboBox")))
@@ -231,14 +239,7 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
     for (QTabBar* bar : window->findChildren<QTabBar*>())
         if (bar->isVisible())
             tabBars << bar;
-    QList<QWidget*> widgets;
-    if (only != nullptr)
-        widgets << only << only->findChildren<QWidget*>();
-    else
-        widgets = window->findChildren<QWidget*>();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != window->window() && top != only && top->isVisible() && !top->inherits("QSplashScreen"))
-            widgets << top << top->findChildren<QWidget*>();
+    const QList<QWidget*> widgets = shownWidgets(window, only);
 
     for (QWidget* w : widgets)
     {
