@@ -35,8 +35,10 @@ bash scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# One case more than there are cores: the whole-console cases wait a minute each on processes that
+# replay the drive in real time and use a few percent of a core, and would leave it idle.
 status=0
-(cd build/ci && ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
+(cd build/ci && ctest --output-on-failure -j "$(($(nproc) + 1))" "$@") || status=$?
 pool_status=0
 wait "$pool_build" || pool_status=$?
 pool_build=
