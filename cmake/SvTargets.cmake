@@ -42,11 +42,14 @@ function(sv_library name)
   endif()
 endfunction()
 
-# sv_test(<name> LABEL <label> DIRS <dir>... DEPS <target>... [SERIAL])
+# sv_test(<name> LABEL <label> DIRS <dir>... DEPS <target>... [SERIAL] [COST <seconds>])
 #   One GoogleTest program from the folders; every case becomes its own CTest test. SERIAL runs
 #   its cases alone, for tests that check real-time rates and would miss them on a loaded machine.
+#   COST is about what its slowest cases take: a parallel run starts the costly ones first, so that
+#   a minute-long case does not begin as the last few cores go idle. Cases without one are ordered
+#   by CTest's record of the last run's times (Testing/Temporary/CTestCostData.txt), if there is one.
 function(sv_test name)
-  cmake_parse_arguments(A "SERIAL" "LABEL" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL;COST" "DIRS;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${d}/*.cpp)
@@ -64,8 +67,12 @@ function(sv_test name)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
+  set(cost 0)
+  if(A_COST)
+    set(cost ${A_COST})
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600 RUN_SERIAL ${serial}
+    PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600 RUN_SERIAL ${serial} COST ${cost}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,72 @@
+# Read by CTest after every test program's list of cases: the cases that take longest, with the
+# seconds each took in a sanitized run of the whole suite on a loaded 8-core machine (every case of
+# 8 s or more). A parallel run starts the costliest first, so that no minute-long case begins as
+# the other cores run out of work; on a fresh build, without CTest's record of a last run, this is
+# the only order it has. A name that no longer exists is passed over; a new slow case belongs here.
+set(_sv_slow_tests
+  "Drives/AppliedAreaWithOverlap.GrossIsTheNetAreaPlusTheGroundCoveredTwice/PassesOverTwoNeighbours=197"
+  "ConsoleDay.TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved=162"
+  "JobDay.EveryRestartAfterAKillResumesTheJobWithItsLastAppend=133"
+  "AppliedRegionsReload.APowerCutDuringCompactionLosesNothing=103"
+  "AppliedCoverageDrive.FieldDriveCoverageMatchesTheUnionOfItsSweeps=82"
+  "WholeConsole.SectionFramesSwitchSectionsOverTheField=73"
+  "WholeConsole.MinuteOfTheFieldDriveEndsCleanlyOnHangUp=72"
+  "PSOUnionCollectorRandom.BoomWalksAgreeWithGeosAfterEveryFix=59"
+  "Drives/AppliedAreaWithOverlap.GrossIsTheNetAreaPlusTheGroundCoveredTwice/CircleLapAndASixth=41"
+  "Drives/AppliedAreaCoveredOnce.EveryFigureIsTheUnionOfTheSweeps/PassesAndTurns=38"
+  "AppliedRegionsReload.APowerCutDuringBackgroundRewritesKeepsTheLastWholeAppend=37"
+  "MapDriverShots.FieldDriveInPlanAndPerspectiveAtItsMiddleAndEnd=37"
+  "JobData.AResumeAfterAPowerCutAtAnyLengthLoadsWhatTheFileHolds=35"
+  "Drives/AppliedAreaCoveredOnce.EveryFigureIsTheUnionOfTheSweeps/PassesOnly=31"
+  "ModelReplay.FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps=29"
+  "AppliedRegionsReload.EveryRecordCutLoadsTheBorderTheReaderFinds=29"
+  "GuidanceEngine.FreeformSearchStopsAtItsStepBudget=22"
+  "NearOriginAndFarAway/RandomTree.QueriesAgreeWithPlainListsThroughInsertionsAndRemovals/1=20"
+  "Screens/OperatorWalk.ConfigurationAreasFitTheScreen/svga=20"
+  "GuidanceScenario.StraightABAcrossTheSprayedField=20"
+  "NearOriginAndFarAway/RandomTree.QueriesAgreeWithPlainListsThroughInsertionsAndRemovals/0=20"
+  "MainWindowTest.DesktopSkinFramesTheScreenAtEachStandardSize=18"
+  "JobOutputsOfAFieldJob.ReportsShowTheSavedAreaAndTheOfficeGetsTheJobByteForByte=17"
+  "RobustPredicates.DegenerateInputWithInexactDifferencesReachesTheLastStage=16"
+  "Screens/OverlayWalk.EveryPopUpHidesThePageAndFitsTheScreen/svga=14"
+  "ManageJobs.DeleteOrCopyWithoutASelectionIsAProgrammingError=14"
+  "Screens/OperatorWalk.ConfigurationAreasFitTheScreen/vga=14"
+  "Kinds/OverlayLookOverPage.OpaqueFramedAndReadable/splash_svga=13"
+  "MainView.GuidancePanelZoomsBothMapsAndShowsZoomOnlyOnThem=12"
+  "Screens/OperatorWalk.ConsoleAreasFitTheScreen/qvga=11"
+  "Screens/OperatorWalk.EveryTabFitsTheScreenWithAndWithoutAJob/vga=11"
+  "GpsConfRun.NoReceiverLeavesTheKindUnknown=11"
+  "GpsConfRun.NovatelReceiverGetsTheRatesSentenceAndMessages=10"
+  "SpeeddProcess.SpeedFromTheReplayedDriveAndADistanceThatOnlyGrows=10"
+  "Screens/OperatorWalk.EveryTabFitsTheScreenWithAndWithoutAJob/svga=10"
+  "PMQTSplit.OverlappingSweepsAndVerticesOnTheirEdges=10"
+  "JobDrive.StartRecordPauseResumeStopGivesTheCoverageOfTheOpenSections=10"
+  "Geodetic.AgreesWithProjOverEveryZone=10"
+  "WifiScanDaemon.QuietWorkerIsReplacedWhenItDies=9"
+  "Screens/OperatorWalk.ConsoleAreasFitTheScreen/hsvga=9"
+  "Screens/OperatorWalk.ConsoleAreasFitTheScreen/svga=9"
+  "Screens/OperatorWalk.ConfigurationAreasFitTheScreen/hsvga=9"
+  "RobustPredicates.InCircleSignsMatchExactArithmeticNearCocircular=9"
+  "GpsConfRun.CsiReceiverWithDefaults=9"
+  "Screens/OperatorWalk.DataManagementAreasFitTheScreen/svga=9"
+  "Displays/MainViewShots.Driving/0=9"
+  "MainView/ArrowKeys.ConsumedOnlyWhereAPageZoomsOrSteps/Home=9"
+  "WifiScanDaemon.WorkerScansReassociatesAndReportsProgress=9"
+  "Screens/OperatorWalk.ConsoleAreasFitTheScreen/vga=9"
+  "MainView/PageLayout.BarsFrameAndShowButtons/IdleTools=8"
+  "MainView/ArrowKeys.ConsumedOnlyWhereAPageZoomsOrSteps/GuidanceVideo=8"
+  "DravelKmlShape.TheShapefileSetsOfARecordedJob=8"
+  "Screens/OperatorWalk.ExtrasAreasFitTheScreen/svga=8"
+  "AppliedRegionsReload.CompactedFilesLoadBackIntoTheLiveStoreAfterEveryFix=8"
+  "GpsConfRun.V1ReceiverFoundAt9600IsMovedTo19200First=8"
+  "Screens/OperatorWalk.EveryTabFitsTheScreenWithAndWithoutAJob/hsvga=8"
+  "GpsConfRun.OemStarWithTwoSbasSatellites=8"
+  "StartupTest.PowerSignalRunsTheStagesAndPowersTheBoardOff=8"
+  "Displays/MainViewShots.Driving/1=8"
+)
+foreach(_t ${_sv_slow_tests})
+  string(REPLACE "=" ";" _t "${_t}")
+  list(GET _t 0 _name)
+  list(GET _t 1 _cost)
+  set_tests_properties("${_name}" PROPERTIES COST ${_cost})
+endforeach()
