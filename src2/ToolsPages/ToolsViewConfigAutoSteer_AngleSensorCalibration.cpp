@@ -18,11 +18,7 @@ namespace
 class HelpButton : public QuenmarkPushButton
 {
 public:
-    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent)
-    {
-        setProperty("transparent", true);
-        setMinimumHeight(Quenmark::Common::iconSize().height());
-    }
+    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent) { setProperty("transparent", true); }
 };
 
 // One calibration point: empty at ten samples still to take, full at none.

@@ -20,11 +20,7 @@ namespace
 class HelpButton : public QuenmarkPushButton
 {
 public:
-    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent)
-    {
-        setProperty("transparent", true);
-        setMinimumHeight(Quenmark::Common::iconSize().height());
-    }
+    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent) { setProperty("transparent", true); }
 };
 
 // The heading must have settled before the controller can judge the offset.

@@ -37,7 +37,6 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
         button->setProperty("transparent", true);
-        button->setMinimumHeight(Quenmark::Common::iconSize().height());
         okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                &ToolsViewConfigRateControl::showHelp);
         return button;

@@ -59,7 +59,6 @@ QuenmarkPushButton* caption(int id)
 {
     auto* b = new QuenmarkPushButton(id, nullptr);
     b->setProperty("transparent", true);
-    b->setMinimumHeight(Quenmark::Common::iconSize().height());
     return b;
 }
 

@@ -248,8 +248,6 @@ SettingHelpButton::SettingHelpButton(int id, const QString& text, QWidget* paren
     setProperty("transparent", true);
     setStyleSheet("Text-align: left");
     setContentsMargins(0, 0, 0, 0);
-    // The caption is the row's help target: a finger needs the whole row's height, not the text's.
-    setMinimumHeight(iconHeight());
 }
 
 SettingScrollArea::SettingScrollArea(QWidget* parent) : QScrollArea(parent)
@@ -289,8 +287,7 @@ QSize CustomCheckBox::sizeHint() const
     if (!text().isEmpty())
         width += textSize.width() + s;
     width += s;
-    // As tall as a row of buttons, so a finger hits the box or its text.
-    const int height = std::max({box.height() + 2 * b, iconSize().height(), textSize.height(), iconHeight()});
+    const int height = qMax(qMax(box.height() + 2 * b, iconSize().height()), textSize.height());
     return QSize(width, height);
 }
 

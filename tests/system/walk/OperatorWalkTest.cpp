@@ -65,6 +65,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -78,6 +79,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
+#include <QtGui/qtestsupport_gui.h>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,9 @@ struct ScreenEnvironment
     {
         setenv("SV_DISPLAY", display, 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The board's event loop, Qt's own: after a busy spell it runs the timers that came due
+        // before the input that came meanwhile.
+        setenv("QT_NO_GLIB", "1", 1);
         TestEnv::vFreshServices();
     }
 };
@@ -910,14 +916,36 @@ TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
 {
     RateControlModel::model().setHaveSystemPressureSensor(true);
     const auto tapper = [this](QWidget* w) { tap(w); };
+    // A finger on the glass: a reader thread queues the press, and the release 0.12 s later, to the
+    // window system while the GUI thread is busy from 0.05 s to 0.65 s, past the repeat delay.
     const auto fingerTap = [this](QAbstractButton* key)
     {
         ASSERT_NE(key, nullptr);
-        const QPoint at = key->rect().center();
-        QTest::mousePress(key, Qt::LeftButton, Qt::NoModifier, at);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        QCoreApplication::processEvents();
-        QTest::mouseRelease(key, Qt::LeftButton, Qt::NoModifier, at, 120);
+        QWidget* top = key->window();
+        QWindow* window = top->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPointF local = key->mapTo(top, QPointF(key->rect().center()));
+        const QPointF global = top->mapToGlobal(local);
+        static int stamp = 100000;
+        stamp += 2000;
+        QEventLoop loop;
+        std::thread finger(
+            [&]
+            {
+                using namespace std::chrono;
+                const auto t0 = steady_clock::now();
+                qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                                    Qt::NoModifier, stamp);
+                std::this_thread::sleep_until(t0 + milliseconds(50));
+                QMetaObject::invokeMethod(
+                    &loop, [] { std::this_thread::sleep_for(milliseconds(600)); }, Qt::QueuedConnection);
+                std::this_thread::sleep_until(t0 + milliseconds(120));
+                qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                                    Qt::NoModifier, stamp + 120);
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        loop.exec();
+        finger.join();
         pump();
     };
     const auto typeOn = [&](QWidget* popup, const QStringList& keys)
