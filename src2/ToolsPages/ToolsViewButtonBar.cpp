@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewButtonBar.h"
 
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
@@ -29,6 +30,7 @@ ToolsViewButtonBar::ToolsViewButtonBar(QWidget* parent) : QWidget(parent), m_but
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
         button->setIconFromFile(kIcons[id], Geometry::scaleSize(25, 25));
+        button->setMinimumHeight(Quenmark::Common::iconSize().height());
         m_buttonGroup->addButton(button, id);
         layout->addWidget(button);
         okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,

@@ -18,7 +18,11 @@ namespace
 class HelpButton : public QuenmarkPushButton
 {
 public:
-    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent) { setProperty("transparent", true); }
+    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent)
+    {
+        setProperty("transparent", true);
+        setMinimumHeight(Quenmark::Common::iconSize().height());
+    }
 };
 
 // One calibration point: empty at ten samples still to take, full at none.

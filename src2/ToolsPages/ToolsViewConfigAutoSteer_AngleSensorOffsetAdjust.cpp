@@ -20,7 +20,11 @@ namespace
 class HelpButton : public QuenmarkPushButton
 {
 public:
-    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent) { setProperty("transparent", true); }
+    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent)
+    {
+        setProperty("transparent", true);
+        setMinimumHeight(Quenmark::Common::iconSize().height());
+    }
 };
 
 // The heading must have settled before the controller can judge the offset.

@@ -25,6 +25,7 @@ ToolsViewConfigAutoSteer_MainPage::ToolsViewConfigAutoSteer_MainPage(QWidget* pa
 {
     m_label = new QuenmarkPushButton(nullptr);
     m_label->setProperty("transparent", true);
+    m_label->setMinimumHeight(Quenmark::Common::iconSize().height());
     bool okay = static_cast<bool>(connect(m_label, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                           &ToolsViewConfigAutoSteer_MainPage::showEnableHelpText));
     m_enable = new SettingComboBox(nullptr);

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/RateSettings.h"
 #include "Widgets/QuenmarkPushButton.h"
+#include "Common/Geometry.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
@@ -37,6 +38,7 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
         button->setProperty("transparent", true);
+        button->setMinimumHeight(Quenmark::Common::iconSize().height());
         okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                                &ToolsViewConfigRateControl::showHelp);
         return button;
@@ -60,6 +62,8 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
     SV_ASSERT(okay);
 
     auto* grid = new QGridLayout;
+    // Four rows a button row each: close together, they fit under the header on the small screen.
+    grid->setVerticalSpacing(Geometry::scale(1));
     const QList<QPair<QWidget*, QWidget*>> rows{{m_enableLabel, m_enableCombo},
                                                 {m_interfaceLabel, m_interfaceCombo},
                                                 {m_protocolLabel, m_protocolCombo},

@@ -59,6 +59,7 @@ QuenmarkPushButton* caption(int id)
 {
     auto* b = new QuenmarkPushButton(id, nullptr);
     b->setProperty("transparent", true);
+    b->setMinimumHeight(Quenmark::Common::iconSize().height());
     return b;
 }
 

@@ -43,6 +43,8 @@ ToolsViewManageJob_DataCopy::ToolsViewManageJob_DataCopy(QWidget* parent)
     buttonRow->addStretch(1);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
+    // The boxes are a button row each; on the small screen the rows touch to fit under the header.
+    column->setSpacing(0);
     column->addStretch();
     column->addWidget(m_jobNameLabel);
     column->addStretch();

@@ -248,6 +248,8 @@ SettingHelpButton::SettingHelpButton(int id, const QString& text, QWidget* paren
     setProperty("transparent", true);
     setStyleSheet("Text-align: left");
     setContentsMargins(0, 0, 0, 0);
+    // The caption is the row's help target: a finger needs the whole row's height, not the text's.
+    setMinimumHeight(iconHeight());
 }
 
 SettingScrollArea::SettingScrollArea(QWidget* parent) : QScrollArea(parent)
@@ -287,7 +289,8 @@ QSize CustomCheckBox::sizeHint() const
     if (!text().isEmpty())
         width += textSize.width() + s;
     width += s;
-    const int height = qMax(qMax(box.height() + 2 * b, iconSize().height()), textSize.height());
+    // As tall as a row of buttons, so a finger hits the box or its text.
+    const int height = std::max({box.height() + 2 * b, iconSize().height(), textSize.height(), iconHeight()});
     return QSize(width, height);
 }
 

@@ -146,10 +146,6 @@ const SmallTargetException kSmallTargetExceptions[] = {
     // the pop-up's frame leaves, so the keys stay a little lower (25 of 30) until the keyboard's
     // own layout gives up its margins.
     {"KeyboardWidgetButton", nullptr, "keyboard rows share the pop-up with the text line"},
-    // The tools pages stand in one stack, whose least height is its tallest page's: a taller row
-    // on any page pushes every page past the screen at 320x240. Their captions, check boxes and
-    // category buttons wait for the pages' own relayout.
-    {"QAbstractButton", "ToolsView", "tools pages share one stack's height"},
 };
 
 // A caption, else the object's name, else where it sits.
