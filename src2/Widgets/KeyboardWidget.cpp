@@ -1,6 +1,7 @@
 #include "Widgets/KeyboardWidget.h"
 
 #include "Common/Geometry.h"
+#include "Common/ScreenMetrics.h"
 #include "Widgets/InputPopupPlacement.h"
 #include "Widgets/KeyboardWidgetButton.h"
 #include "Widgets/SyntheticKeys.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -105,6 +108,10 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
 
     updateKeys();
     InputPopupPlacement::fitKeysToCaptions(this);
+    // Every key a row of buttons high: five rows, the text line and the title still fit the
+    // smallest screen.
+    for (KeyboardWidgetButton* key : m_buttons)
+        key->setMinimumHeight(std::max(key->minimumHeight(), Quenmark::Common::iconSize().height()));
 }
 
 void KeyboardWidget::addCharacterRow(QHBoxLayout* row, int stretch, const char* utf8Captions)
