@@ -1,7 +1,6 @@
 #include "Widgets/KeyboardWidget.h"
 
 #include "Common/Geometry.h"
-#include "Common/ScreenMetrics.h"
 #include "Widgets/InputPopupPlacement.h"
 #include "Widgets/KeyboardWidgetButton.h"
 #include "Widgets/SyntheticKeys.h"
@@ -12,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace
 {
@@ -108,10 +105,6 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
 
     updateKeys();
     InputPopupPlacement::fitKeysToCaptions(this);
-    // Every key a row of buttons high: five rows, the text line and the title still fit the
-    // smallest screen.
-    for (KeyboardWidgetButton* key : m_buttons)
-        key->setMinimumHeight(std::max(key->minimumHeight(), Quenmark::Common::iconSize().height()));
 }
 
 void KeyboardWidget::addCharacterRow(QHBoxLayout* row, int stretch, const char* utf8Captions)

@@ -141,6 +141,11 @@ const SmallTargetException kSmallTargetExceptions[] = {
     // four display buttons: the rest of the page, under the guidance bar, holds fewer than four
     // button rows on every screen, so the presets share that column's height.
     {"QRadioButton", "RateControlDashView", "rate presets share the dashboard's gauge row"},
+    // The on-screen keyboard's five rows of keys share its pop-up with the title, the text line
+    // and the two answer buttons: at 320x240 a row of buttons each needs about 23 pixels more than
+    // the pop-up's frame leaves, so the keys stay a little lower (25 of 30) until the keyboard's
+    // own layout gives up its margins.
+    {"KeyboardWidgetButton", nullptr, "keyboard rows share the pop-up with the text line"},
 };
 
 // A caption, else the object's name, else where it sits.
