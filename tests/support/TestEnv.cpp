@@ -86,3 +86,11 @@ bool TestEnv::bEventually(const std::function<bool()>& done, std::chrono::millis
     }
     return true;
 }
+
+void TestEnv::vBusyFor(std::chrono::milliseconds span)
+{
+    const auto until = std::chrono::steady_clock::now() + span;
+    volatile unsigned long spins = 0;
+    while (std::chrono::steady_clock::now() < until)
+        spins = spins + 1;
+}

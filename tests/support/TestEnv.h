@@ -33,4 +33,8 @@ std::string strBesideSource(const char* file, const std::string& relative);
 // Waits for another thread or process to make done() true: polls it until it is, or until the
 // bound (generous, so a loaded machine never fails a test) has passed. Returns done()'s last value.
 bool bEventually(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(20));
+
+// Keeps the calling thread computing for a while, as a slow handler keeps the console's GUI
+// thread from its event loop (a busy thread, not a sleeping one).
+void vBusyFor(std::chrono::milliseconds span);
 } // namespace TestEnv

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """The catalogue check on a small source tree: each way a catalogue can fall short is found, and a
 whole one passes. Usage: translations_test.py LUPDATE"""
-import importlib.util
 import os
 import sys
 import tempfile
@@ -11,9 +10,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.normpath(os.path.join(HERE, "..", "..", "tools", "translations.py"))
 LUPDATE = "/usr/lib/qt6/bin/lupdate"
 
-spec = importlib.util.spec_from_file_location("translations", SCRIPT)
-translations = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(translations)
+sys.path.insert(0, os.path.dirname(SCRIPT))
+import translations  # noqa: E402  (the tool beside the sources)
 
 SOURCE = """#include <QObject>
 class Page : public QObject

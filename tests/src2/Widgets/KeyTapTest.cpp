@@ -4,6 +4,7 @@
 // events do, while the GUI thread is blocked between them.
 #include "GuiTestApp.h"
 #include "SoundTestRig.h"
+#include "TestEnv.h"
 #include "WidgetTestKit.h"
 
 #include "Widgets/CalculatorWidget.h"
@@ -100,7 +101,7 @@ protected:
                         std::this_thread::sleep_until(t0 + milliseconds(busy.fromMs));
                         const int ms = busy.forMs;
                         QMetaObject::invokeMethod(
-                            &loop, [ms] { std::this_thread::sleep_for(milliseconds(ms)); }, Qt::QueuedConnection);
+                            &loop, [ms] { TestEnv::vBusyFor(milliseconds(ms)); }, Qt::QueuedConnection);
                         blocked = true;
                     }
                     std::this_thread::sleep_until(t0 + milliseconds(step.atMs));

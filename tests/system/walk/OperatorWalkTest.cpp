@@ -588,6 +588,10 @@ protected:
 
 class OverlayWalk : public OperatorWalk
 {
+protected:
+    // A tools page opened by taps on the tools tab, its category and area; pages passed on the way
+    // may have warned of something: only the pop-up asked for shows.
+    ToolsViewPageNew* openPage(const char* pageClass, int category);
 };
 
 const char* tabName(int page)
@@ -752,6 +756,18 @@ static ToolsViewPageNew* openToolsPage(ToolsView* tools, int category, const cha
     return nullptr;
 }
 
+namespace
+{
+ToolsViewPageNew* OverlayWalk::openPage(const char* pageClass, int category)
+{
+    tapTab(GuiArbitrator::ToolsPage);
+    ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, [this](QWidget* w) { tap(w); });
+    EXPECT_NE(page, nullptr) << pageClass;
+    closeOverlays();
+    return page;
+}
+} // namespace
+
 TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
 {
     // The nozzle tip area, where the agreement shows, needs a pressure sensor.
@@ -760,16 +776,7 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
     COverlayManager* manager = COverlayManager::pclGetInstance();
     QLabel* text = textPage(m_window->getContentWidget());
     std::unique_ptr<CWaitMessage> wait;
-    const auto tapper = [this](QWidget* w) { tap(w); };
-    const auto open = [&](const char* pageClass, int category) -> ToolsViewPageNew*
-    {
-        tapTab(GuiArbitrator::ToolsPage);
-        ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, tapper);
-        EXPECT_NE(page, nullptr) << pageClass;
-        // Pages passed on the way may have warned of something: only the pop-up asked for shows.
-        closeOverlays();
-        return page;
-    };
+    const auto open = [this](const char* pageClass, int category) { return openPage(pageClass, category); };
     // The pop-up window on show, else the overlay on show.
     const auto shown = [&]() -> QWidget*
     {
@@ -915,7 +922,6 @@ QAbstractButton* keyOf(QWidget* popup, const QString& text)
 TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
 {
     RateControlModel::model().setHaveSystemPressureSensor(true);
-    const auto tapper = [this](QWidget* w) { tap(w); };
     // A finger on the glass: a reader thread queues the press, and the release 0.12 s later, to the
     // window system while the GUI thread is busy from 0.05 s to 0.65 s, past the repeat delay.
     const auto fingerTap = [this](QAbstractButton* key)
@@ -938,7 +944,7 @@ TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
                                     Qt::NoModifier, stamp);
                 std::this_thread::sleep_until(t0 + milliseconds(50));
                 QMetaObject::invokeMethod(
-                    &loop, [] { std::this_thread::sleep_for(milliseconds(600)); }, Qt::QueuedConnection);
+                    &loop, [] { TestEnv::vBusyFor(milliseconds(600)); }, Qt::QueuedConnection);
                 std::this_thread::sleep_until(t0 + milliseconds(120));
                 qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
                                     Qt::NoModifier, stamp + 120);
@@ -956,14 +962,7 @@ TEST_P(OverlayWalk, TapsOnTheKeysTypeWhatWasTapped)
             fingerTap(keyOf(popup, k));
         }
     };
-    const auto open = [&](const char* pageClass, int category) -> ToolsViewPageNew*
-    {
-        tapTab(GuiArbitrator::ToolsPage);
-        ToolsViewPageNew* page = openToolsPage(m_tools, category, pageClass, tapper);
-        EXPECT_NE(page, nullptr) << pageClass;
-        closeOverlays();
-        return page;
-    };
+    const auto open = [this](const char* pageClass, int category) { return openPage(pageClass, category); };
     const auto popupOf = [&](const char* cls) -> QWidget*
     {
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -1126,9 +1125,11 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
             double area = 0.0;
             const auto shows = [&]
             {
+                // The next fix when the receiver gives it, the console's events served meanwhile.
+                const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
                 driveOn(next++, 1);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                pump(1);
+                while (std::chrono::steady_clock::now() < due)
+                    pump(1);
                 speed = std::fabs(FieldApplicationModel::model().dGetSpeed()) * u.perMs;
                 area = FieldApplicationModel::model().totalAppliedArea() * u.perM2;
                 bool ok = false;
