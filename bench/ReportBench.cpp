@@ -1,7 +1,7 @@
 // The report program's work on a large job: the synthetic job of bench/FieldJob.h (100 ha by
 // default) is sprayed once through the field application model and saved as a job folder; then
 // each iteration makes the PDF report of that folder as dravel does (the job read back, report.pdf
-// written) and, apart, writes the PDF from the job already loaded. The counters give the applied
+// written) and, apart, writes the PDF from the saved job already read. The counters give the applied
 // area, the coverage file's bytes and the PDF's bytes.
 //
 // --job_ha=N changes the field.
@@ -10,7 +10,7 @@
 #include "Guidance/CGuidance.h"
 #include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
-#include "Reports/JobSummary.h"
+#include "Jobs/SavedJob.h"
 #include "Reports/MainWindow.h"
 #include "Reports/PdfReportGenerator.h"
 #include "Tools/SvClock.h"
@@ -122,19 +122,19 @@ void BM_JobFolderToPdf(benchmark::State& state)
     vCounters(state, out + "/report.pdf");
 }
 
-// The PDF alone, from the job as loaded.
+// The PDF alone, from the job as read.
 void BM_WritePdf(benchmark::State& state)
 {
     const std::string out = g_root + "/out2";
     fs::create_directories(out);
-    JobInfoXml record;
-    QFile file(QString::fromStdString(prepared().job + "/Job.info"));
-    record.read(&file);
-    const JobSummary summary(&record);
+    SavedJob job;
+    const QString folder = QString::fromStdString(prepared().job);
+    if (!job.loadRecord(folder) || !job.loadData(folder))
+        state.SkipWithError("job not read");
     for (auto _ : state)
     {
         TalvikReports::PdfReportGenerator generator;
-        if (!generator.generate(QString::fromStdString(out), summary, TalvikReports::A4, true))
+        if (!generator.generate(QString::fromStdString(out), job, TalvikReports::A4, true))
             state.SkipWithError("no report");
     }
     vCounters(state, out + "/report.pdf");

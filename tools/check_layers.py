@@ -68,6 +68,9 @@ RULES = [
      "the map follows the model; whoever decides a mode tells it through an interface of the binding"),
     (["src2/Jobs", "src2/Controllers", "src2/Reports"], ["src2/Screens", "src2/ToolsPages", "src2/Widgets"],
      "they run without a screen: the report program and the tests use them headless"),
+    (["src2/Reports"], ["src1/Model", "src2/MapBinding"],
+     "reports work on a saved job, so a report describes what is on the drive and runs headless without the "
+     "live field model"),
 ]
 
 # (file, include as written) still breaking a rule, each to go once the operator port is in.

@@ -114,14 +114,14 @@ std::string strAppliedFileProblem(const std::string& jobDir)
 TalvikReports::SReportSteps reportSteps(const QString& jobDir)
 {
     TalvikReports::SReportSteps steps = TalvikReports::defaultReportSteps();
-    steps.kml = [](const QString& outputDir, bool metric, const JobInfo* job)
+    steps.kml = [](const QString& outputDir, bool metric, const SavedJob& job)
     { return bGuarded("KML report", [&] { return makeKmlReport(outputDir, metric, job); }); };
-    steps.shp = [jobDir](const QString& outputDir)
+    steps.shp = [jobDir](const QString& outputDir, const SavedJob& job)
     {
         return bGuarded("shape files",
                         [&]
                         {
-                            const bool written = writeShapeFiles(outputDir);
+                            const bool written = writeShapeFiles(outputDir, job);
                             if (!written)
                                 std::cerr << "dravel: the job holds nothing for shape files: "
                                           << strAppliedFileProblem(jobDir.toLocal8Bit().toStdString()) << std::endl;

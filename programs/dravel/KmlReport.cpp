@@ -5,8 +5,7 @@
 #include "AgData/CPolygon.h"
 #include "Convert/KmlStreamWriter.h"
 #include "Convert/VaxmorKML.h"
-#include "Model/BoundedRegion.h"
-#include "Model/FieldApplicationModel.h"
+#include "Jobs/SavedJob.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
 #include "Reports/ReportText.h"
@@ -30,11 +29,11 @@ std::string utf8(const QString& text)
 }
 
 // Closed polygons of the region's rings, in ring order; exterior rings only when asked.
-void vAddBoundary(VaxmorKML::KMLMaker& maker, const BoundedRegion& region, bool exteriorOnly,
+void vAddBoundary(VaxmorKML::KMLMaker& maker, const SavedJob& job, bool field, bool exteriorOnly,
                   const QString& virtualName)
 {
     CGeoObjectSet set(0, 0);
-    region.bAddPolygonsTo(&set);
+    job.addBoundaryPolygonsTo(field, &set);
     const std::string external = utf8(QObject::tr("External Boundary"));
     const std::string internal = utf8(QObject::tr("Internal Boundary"));
     const std::string named = utf8(virtualName);
@@ -73,16 +72,16 @@ void vAddAll(VaxmorKML::KMLMaker& maker, const CGeoObjectSet* set)
     }
 }
 
-bool haveGuidelines(const FieldApplicationModel::Model& model)
+bool haveGuidelines(const SavedJob& job)
 {
-    const CGeoObjectSet* lines = model.guidelines();
-    const CGeoObjectSet* circles = model.guideCircles();
+    const CGeoObjectSet* lines = job.guidelines();
+    const CGeoObjectSet* circles = job.guideCircles();
     return (lines != nullptr && (lines->uiGetObjCount(CGeoData::I_CLASS_GUIDELINE) > 0 ||
                                  lines->uiGetObjCount(CGeoData::I_CLASS_GUIDETURN) > 0)) ||
            (circles != nullptr && circles->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE) > 0);
 }
 
-void vBuild(VaxmorKML::KMLMaker& maker, bool metric, const JobInfo* job)
+void vBuild(VaxmorKML::KMLMaker& maker, bool metric, const SavedJob& job)
 {
     const JobSummary summary(job);
     if (summary.havePosition)
@@ -92,8 +91,7 @@ void vBuild(VaxmorKML::KMLMaker& maker, bool metric, const JobInfo* job)
                                  html.c_str());
     }
 
-    const FieldApplicationModel::Model& model = FieldApplicationModel::model();
-    const AppliedRegions::AppliedRegions& applied = model.appliedRegions();
+    const AppliedRegions::AppliedRegions& applied = job.appliedRegions();
     if (applied.count() > 0 && !applied.empty(0))
     {
         std::cout << "have applied regions data!" << std::endl;
@@ -103,20 +101,20 @@ void vBuild(VaxmorKML::KMLMaker& maker, bool metric, const JobInfo* job)
     }
 
     // The virtual boundary is shown only with a valid field boundary.
-    if (model.haveValidBoundedRegion() && model.boundedRegion() != nullptr)
+    if (job.haveValidBoundedRegion())
     {
         maker.vOpenFolder(utf8(QObject::tr("Boundaries")));
-        vAddBoundary(maker, *model.boundedRegion(), false, QString());
-        if (model.haveValidVirtualBoundedRegion() && model.virtualBoundedRegion() != nullptr)
-            vAddBoundary(maker, *model.virtualBoundedRegion(), true, QObject::tr("Virtual Boundary"));
+        vAddBoundary(maker, job, true, false, QString());
+        if (job.haveValidVirtualBoundedRegion())
+            vAddBoundary(maker, job, false, true, QObject::tr("Virtual Boundary"));
         maker.vCloseFolder();
     }
 
-    if (haveGuidelines(model))
+    if (haveGuidelines(job))
     {
         maker.vOpenFolder(utf8(QObject::tr("Guidelines")));
-        vAddAll(maker, model.guidelines());
-        vAddAll(maker, model.guideCircles());
+        vAddAll(maker, job.guidelines());
+        vAddAll(maker, job.guideCircles());
         maker.vCloseFolder();
     }
 }
@@ -174,7 +172,7 @@ QString jobSummaryHtml(const JobSummary& s, bool metric)
     return html;
 }
 
-bool makeKmlReport(const QString& outputDir, bool metric, const JobInfo* job)
+bool makeKmlReport(const QString& outputDir, bool metric, const SavedJob& job)
 {
     try
     {

@@ -4,8 +4,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "Convert/CAppliedRegionsExporter.h"
 #include "Convert/CGeoDataExporter.h"
-#include "Model/BoundedRegion.h"
-#include "Model/FieldApplicationModel.h"
+#include "Jobs/SavedJob.h"
 #include "Reports/MainWindow.h"
 
 #include <unistd.h>
@@ -13,13 +12,12 @@
 namespace DravelReports
 {
 
-bool writeShapeFiles(const QString& outputDir)
+bool writeShapeFiles(const QString& outputDir, const SavedJob& job)
 {
-    const FieldApplicationModel::Model& model = FieldApplicationModel::model();
     const std::string base = TalvikReports::reportBasePath(outputDir).toUtf8().toStdString();
     bool result = false;
 
-    const AppliedRegions::AppliedRegions& applied = model.appliedRegions();
+    const AppliedRegions::AppliedRegions& applied = job.appliedRegions();
     if (applied.count() > 0 && !applied.empty(0))
     {
         VaxmorShape::CAppliedRegionsExporter exporter(base);
@@ -27,23 +25,23 @@ bool writeShapeFiles(const QString& outputDir)
         result = true;
     }
 
-    if (model.haveValidBoundedRegion() && model.boundedRegion() != nullptr)
+    if (job.haveValidBoundedRegion())
     {
         VaxmorShape::GeoData::CGeoDataExporter exporter(base);
         CGeoObjectSet field(0, 0);
-        model.boundedRegion()->bAddPolygonsTo(&field);
+        job.addBoundaryPolygonsTo(true, &field);
         exporter.bExportBoundedRegion(field);
-        if (model.haveValidVirtualBoundedRegion() && model.virtualBoundedRegion() != nullptr)
+        if (job.haveValidVirtualBoundedRegion())
         {
             CGeoObjectSet offset(0, 0);
-            model.virtualBoundedRegion()->bAddPolygonsTo(&offset);
+            job.addBoundaryPolygonsTo(false, &offset);
             exporter.bExportBoundedRegion(offset);
         }
         result = true;
     }
 
-    const CGeoObjectSet* lines = model.guidelines();
-    const CGeoObjectSet* circles = model.guideCircles();
+    const CGeoObjectSet* lines = job.guidelines();
+    const CGeoObjectSet* circles = job.guideCircles();
     const bool guides = (lines != nullptr && (lines->uiGetObjCount(CGeoData::I_CLASS_GUIDELINE) > 0 ||
                                               lines->uiGetObjCount(CGeoData::I_CLASS_GUIDETURN) > 0)) ||
                         (circles != nullptr && circles->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE) > 0);

@@ -3,7 +3,7 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuidelineBase.h"
-#include "Model/FieldModelGuidance.h"
+#include "Jobs/SavedJob.h"
 #include "MapView/IMVBaseRenderer.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ const float kOrange[3] = {0.97f, 0.58f, 0.12f};
 const float kWidth = 5.0f;
 constexpr int kCirclePoints = 360;
 
-// Objects of one kind in a set the model may not have yet.
+// Objects of one kind in a set the job may not have.
 template <typename T, typename F> void forEach(const CGeoObjectSet* set, F f)
 {
     if (set == nullptr)
@@ -48,6 +48,16 @@ struct SBox
 };
 } // namespace
 
+const CGeoObjectSet* CMVLayerAllGuidelines::guidelines() const
+{
+    return m_job != nullptr ? m_job->guidelines() : nullptr;
+}
+
+const CGeoObjectSet* CMVLayerAllGuidelines::guideCircles() const
+{
+    return m_job != nullptr ? m_job->guideCircles() : nullptr;
+}
+
 uint32_t CMVLayerAllGuidelines::LayerId()
 {
     static const uint32_t s_id = CMVBaseLayer::LayerIdFor("CMVLayerAllGuidelines");
@@ -66,9 +76,8 @@ void CMVLayerAllGuidelines::Render(CMVBaseView* view, IMVBaseRenderer* renderer)
 {
     if (!renderer)
         return;
-    const FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     std::vector<float> xy;
-    forEach<CGuidelineBase>(m.guidelines(),
+    forEach<CGuidelineBase>(guidelines(),
                             [&](const CGuidelineBase& line)
                             {
                                 xy.clear();
@@ -83,7 +92,7 @@ void CMVLayerAllGuidelines::Render(CMVBaseView* view, IMVBaseRenderer* renderer)
                                     RenderPolyline(view, renderer, kOrange, kWidth, static_cast<int>(xy.size() / 2),
                                                    xy.data());
                             });
-    forEach<CGuideCircle>(m.guideCircles(),
+    forEach<CGuideCircle>(guideCircles(),
                           [&](const CGuideCircle& circle)
                           {
                               const double cx = circle.stGetCenterXY().x - m_dOriginX;
@@ -122,9 +131,8 @@ void CMVLayerAllGuidelines::RenderPolyline(CMVBaseView* view, IMVBaseRenderer* r
 
 void CMVLayerAllGuidelines::GetDataExtents(double& minX, double& minY, double& maxX, double& maxY) const
 {
-    const FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     SBox box;
-    forEach<CGuidelineBase>(m.guidelines(),
+    forEach<CGuidelineBase>(guidelines(),
                             [&](const CGuidelineBase& line)
                             {
                                 for (const CPosition& p : line)
@@ -134,7 +142,7 @@ void CMVLayerAllGuidelines::GetDataExtents(double& minX, double& minY, double& m
                                     box.add(x, y, x, y);
                                 }
                             });
-    forEach<CGuideCircle>(m.guideCircles(),
+    forEach<CGuideCircle>(guideCircles(),
                           [&](const CGuideCircle& circle)
                           {
                               const double cx = circle.stGetCenterXY().x - m_dOriginX;

@@ -1,8 +1,7 @@
 #include "Reports/JobSummary.h"
 
 #include "Jobs/JobInfo.h"
-#include "Model/BoundedRegion.h"
-#include "Model/FieldApplicationModel.h"
+#include "Jobs/SavedJob.h"
 
 namespace
 {
@@ -12,9 +11,9 @@ bool bHasData(CPosition& position)
 }
 } // namespace
 
-JobSummary::JobSummary(const JobInfo* job)
+JobSummary::JobSummary(const SavedJob& saved)
 {
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    const JobInfo* job = saved.record();
     if (job != nullptr)
     {
         appliedArea = job->appliedArea();
@@ -34,7 +33,7 @@ JobSummary::JobSummary(const JobInfo* job)
         }
         CPosition where = job->pointOfInterest();
         if (!bHasData(where))
-            where = model.pointOfInterest();
+            where = saved.pointOfInterest();
         if (bHasData(where))
         {
             havePosition = true;
@@ -46,13 +45,12 @@ JobSummary::JobSummary(const JobInfo* job)
         fieldName = job->fieldName();
         jobName = job->jobName();
     }
-    const BoundedRegion* region = model.boundedRegion();
-    if (model.haveValidBoundedRegion() && region != nullptr)
+    if (saved.haveValidBoundedRegion())
     {
         haveBoundary = true;
-        boundedArea = model.boundedArea();
-        outerBoundaryArea = region->fieldArea();
-        innerBoundaryArea = region->internalArea();
+        boundedArea = saved.boundedArea();
+        outerBoundaryArea = saved.fieldArea();
+        innerBoundaryArea = saved.internalArea();
     }
 }
 

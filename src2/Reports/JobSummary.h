@@ -1,16 +1,16 @@
 // One job as both reports show it: names, areas, times and position from its Job.info, the field
-// boundary's areas from the loaded model. The record's times are UTC clock values.
+// boundary's areas from its boundary files. The record's times are UTC clock values.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 
-class JobInfo;
+class SavedJob;
 
 struct JobSummary
 {
-    // The record may be null (a folder without Job.info): then only the boundary is filled in.
-    explicit JobSummary(const JobInfo* job);
+    // Without a record (a folder without Job.info) only the boundary is filled in.
+    explicit JobSummary(const SavedJob& job);
     ~JobSummary();
 
     double appliedArea = 0.0; // m²

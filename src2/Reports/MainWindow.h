@@ -9,18 +9,17 @@
 
 #include <functional>
 
-class JobInfo;
-struct JobSummary;
+class SavedJob;
 
 namespace TalvikReports
 {
 
-// The report kinds the driver can write, one call each once the job is loaded.
+// The report kinds the driver can write, one call each on the job as its folder holds it.
 struct SReportSteps
 {
-    std::function<bool(const QString& outputDir, const JobSummary& summary, EPaperSize paper, bool metric)> pdf;
-    std::function<bool(const QString& outputDir, bool metric, const JobInfo* job)> kml;
-    std::function<bool(const QString& outputDir)> shp;
+    std::function<bool(const QString& outputDir, const SavedJob& job, EPaperSize paper, bool metric)> pdf;
+    std::function<bool(const QString& outputDir, bool metric, const SavedJob& job)> kml;
+    std::function<bool(const QString& outputDir, const SavedJob& job)> shp;
 };
 
 // The PDF report; KML and shape files say they are not available and fail: the report program

@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/JobSettings.h"
-#include "Model/FieldModelBoundaries.h"
+#include "Jobs/SavedJob.h"
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
@@ -43,16 +43,20 @@ void vPaintMap(QPainter* painter, const QRectF& source, const QRectF& destinatio
 
 PdfReportGenerator::PdfReportGenerator() = default;
 
-void PdfReportGenerator::vPrepareMap()
-{
-    MapView::MapViewDriver::instance();
-}
-
 PdfReportGenerator::~PdfReportGenerator() = default;
 
-bool PdfReportGenerator::generate(const QString& outputDir, const JobSummary& summary, EPaperSize paperSize,
-                                  bool metric)
+bool PdfReportGenerator::generate(const QString& outputDir, const SavedJob& job, EPaperSize paperSize, bool metric)
 {
+    const JobSummary summary(job);
+    // The scene holds the job only while this report draws it.
+    MapView::MapViewDriver& map = MapView::MapViewDriver::instance();
+    map.load(job);
+    const struct SUnload
+    {
+        MapView::MapViewDriver& map;
+        ~SUnload() { map.unload(); }
+    } unload{map};
+
     CPDFReport report(!metric);
     const QString company = ConfigSettings::Information::CompanyName()->value();
     const QString site = ConfigSettings::Information::CompanySite()->value();
@@ -86,9 +90,8 @@ bool PdfReportGenerator::generate(const QString& outputDir, const JobSummary& su
     }
     report.vSetAppliedArea(summary.appliedArea);
     report.vSetImplementWidth(summary.sprayWidth);
-    const FieldModelBoundaries& boundaries = FieldApplicationModel::boundariesPart();
-    if (boundaries.haveValidBoundedRegion())
-        report.vSetBoundaryArea(boundaries.boundedArea());
+    if (summary.haveBoundary)
+        report.vSetBoundaryArea(summary.boundedArea);
     if (summary.havePosition)
         report.vSetPosition(summary.latitude, summary.longitude);
 

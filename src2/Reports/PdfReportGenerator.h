@@ -1,5 +1,5 @@
-// Fills the PDF report from the job summary and the console's settings, writes report.pdf, and
-// paints the coverage page: the extent of the job's data, padded by 3 m, fitted into the page
+// Fills the PDF report from the saved job's summary and the console's settings, writes report.pdf,
+// and paints the coverage page: the extent of the job's data, padded by 3 m, fitted into the page
 // frame and drawn through the report map scene as vectors.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <QRectF>
 #include <QString>
 
-struct JobSummary;
+class SavedJob;
 
 namespace TalvikReports
 {
@@ -20,15 +20,12 @@ public:
     PdfReportGenerator();
     ~PdfReportGenerator() override;
 
-    // True when the file was written.
-    bool generate(const QString& outputDir, const JobSummary& summary, EPaperSize paperSize, bool metric);
+    // True when the file was written. The map scene draws the job while the report is made.
+    bool generate(const QString& outputDir, const SavedJob& job, EPaperSize paperSize, bool metric);
 
     void vPaintApplied(QPainter* painter, const QRectF& rect, double pixelsPerMm) override;
     // The same picture in image tiles of bounded memory; kept for pages a vector map is too large for.
     void vPaintAppliedChunks(QPainter* painter, const QRectF& rect, double pixelsPerMm);
-
-    // Makes the report map scene, which must follow the model's data signals while the job loads.
-    static void vPrepareMap();
 
     // Where the data extent (local metres) goes in the frame: the extent padded by 3 m on every
     // side, scaled to fit inside a margin of one millimetre and centred, cut to whole device

@@ -1,13 +1,13 @@
 #include "Reports/ReportMapViewDriver.h"
 
-#include "MapBinding/BoundaryOutlines.h"
-#include "Model/FieldApplicationModel.h"
-#include "MapBinding/ModelAppliedSource.h"
+#include "AgData/AppliedRegions.h"
+#include "Jobs/SavedJob.h"
 #include "MapView/CMVLayerAppliedRegion.h"
 #include "MapView/CMVLayerBoundary.h"
 #include "MapView/CMVRendererQt.h"
 #include "MapView/CMVTesselatorQt.h"
 #include "MapView/CMVViewReport.h"
+#include "MapView/IMVAppliedSource.h"
 #include "Reports/CMVLayerAllGuidelines.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -34,6 +34,23 @@ void merge(QRectF& result, const QRectF& candidate)
         result = candidate;
 }
 
+// The applied-region layer's view of the loaded job's levels; nothing without a job.
+class SavedJobAppliedSource : public IMVAppliedSource
+{
+public:
+    explicit SavedJobAppliedSource(const SavedJob* const& job) : m_job(job) {}
+    unsigned LevelCount() const override { return m_job != nullptr ? m_job->appliedRegions().count() : 0; }
+    const CompGeom::PolygonSetOps::UnionCollector& Level(unsigned index) const override
+    {
+        return m_job->appliedRegions().applied(index);
+    }
+    // A saved job holds nothing back: every epoch it recorded is in its levels.
+    const CompGeom::PMQT::Forest* Deferred() const override { return nullptr; }
+
+private:
+    const SavedJob* const& m_job;
+};
+
 template <typename T> T* findLayer(const CMVScene& scene)
 {
     for (int i = 0; i < scene.GetLayerCount(); ++i)
@@ -49,7 +66,7 @@ MapViewDriver& MapViewDriver::instance()
                                             [] { return std::unique_ptr<MapViewDriver>(new MapViewDriver); });
 }
 
-MapViewDriver::MapViewDriver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
+MapViewDriver::MapViewDriver() : m_appliedSource(std::make_unique<SavedJobAppliedSource>(m_job))
 {
     auto applied = std::make_unique<CMVLayerAppliedRegion>(kAppliedGraphics, CMVLayerAppliedRegion::LayerId());
     applied->SetAppliedSource(m_appliedSource.get());
@@ -57,13 +74,6 @@ MapViewDriver::MapViewDriver() : m_appliedSource(std::make_unique<ModelAppliedSo
     AddLayer(std::move(applied));
     AddLayer(std::make_unique<CMVLayerBoundary>(CMVLayerBoundary::LayerId()));
     AddLayer(std::make_unique<CMVLayerAllGuidelines>(CMVLayerAllGuidelines::LayerId()));
-
-    using M = FieldApplicationModel::Model;
-    M* m = &FieldApplicationModel::model();
-    bool okay = static_cast<bool>(connect(m, &M::boundaryDataChanged, this, &MapViewDriver::boundaryDataChanged));
-    okay = okay && connect(m, &M::boundaryDataCleared, this, &MapViewDriver::boundaryDataCleared);
-    okay = okay && connect(m, &M::appliedDataCleared, this, &MapViewDriver::appliedDataCleared);
-    SV_ASSERT(okay);
 }
 
 MapViewDriver::~MapViewDriver() = default;
@@ -83,11 +93,10 @@ QRectF MapViewDriver::dataRect()
     QRectF result(0, 0, 0, 0);
     if (auto* applied = findLayer<CMVLayerAppliedRegion>(*this))
     {
-        const AppliedRegions::AppliedRegions& store = FieldApplicationModel::model().appliedRegions();
         // An empty store's box is inverted: it must not fix the origin.
-        if (store.count() > 0 && !store.empty(0))
+        if (m_job != nullptr && !m_job->appliedRegions().empty(0))
         {
-            const CompGeom::Primitives::SBoundingBox box = store.region(0);
+            const CompGeom::Primitives::SBoundingBox box = m_job->appliedRegions().region(0);
             setOriginOnce(box.minX, box.minY);
             const float x0 = static_cast<float>(box.minX - applied->GetOriginX());
             const float y0 = static_cast<float>(box.minY - applied->GetOriginY());
@@ -153,44 +162,68 @@ void MapViewDriver::dumpRect(const char* label, const QRectF& r)
         std::printf("%s(%.15f, %.15f, %.15f, %.15f)\n", label, r.x(), r.y(), r.width(), r.height());
 }
 
-void MapViewDriver::boundaryDataChanged()
+void MapViewDriver::load(const SavedJob& job)
 {
-    ClearBoundaryData();
-    addBoundaries(true);
-    addBoundaries(false);
+    clearJob();
+    m_job = &job;
+    if (auto* guidelines = findLayer<CMVLayerAllGuidelines>(*this))
+        guidelines->SetJob(&job);
+    addBoundaries(job, true);
+    addBoundaries(job, false);
     Redraw();
 }
 
-void MapViewDriver::boundaryDataCleared()
+void MapViewDriver::unload()
+{
+    clearJob();
+    Redraw();
+}
+
+void MapViewDriver::clearJob()
 {
     SetBoundaryCollection(false);
     ClearBoundaryData();
     ClearVirtualBoundaryData();
-    Redraw();
-}
-
-void MapViewDriver::appliedDataCleared()
-{
     ClearAppliedData();
     ClearExtents();
-    Redraw();
+    if (auto* guidelines = findLayer<CMVLayerAllGuidelines>(*this))
+        guidelines->SetJob(nullptr);
+    m_job = nullptr;
 }
 
-void MapViewDriver::addBoundaries(bool field)
+void MapViewDriver::addBoundaries(const SavedJob& job, bool field)
 {
-    const auto toLocal = [this](const xy& p)
+    for (const std::vector<xy>& ring : job.boundaryOutlines(field))
     {
-        setOriginOnce(p.x, p.y);
-        return std::pair{static_cast<float>(p.x - m_originX), static_cast<float>(p.y - m_originY)};
-    };
-    for (const SBoundaryOutline& o : modelBoundaryOutlines(field, toLocal))
-    {
+        if (ring.empty())
+            continue;
+        std::vector<float> outline;
+        outline.reserve(2 * ring.size());
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (const xy& p : ring)
+        {
+            // The first point of the first ring fixes the origin when nothing did before.
+            setOriginOnce(p.x, p.y);
+            const float x = static_cast<float>(p.x - m_originX);
+            const float y = static_cast<float>(p.y - m_originY);
+            if (outline.empty())
+                minX = maxX = x, minY = maxY = y;
+            outline.push_back(x);
+            outline.push_back(y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        // Fewer than three points make no area.
+        if (ring.size() < 3)
+            continue;
         if (field)
-            AddBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
+            AddBoundary(outline, minX, minY, maxX, maxY);
         else
-            AddVirtualBoundary(o.xy, o.minX, o.minY, o.maxX, o.maxY);
-        ExpandExtentsToInclude(o.minX, o.minY);
-        ExpandExtentsToInclude(o.maxX, o.maxY);
+            AddVirtualBoundary(outline, minX, minY, maxX, maxY);
+        ExpandExtentsToInclude(minX, minY);
+        ExpandExtentsToInclude(maxX, maxY);
     }
 }
 

@@ -1,5 +1,6 @@
-// The report program's one map scene: applied area, field boundary and every guideline, painted
-// through the painter renderer into any rectangle of a QPainter. No window, no GL, no vehicle.
+// The report program's one map scene: a saved job's applied area, field boundary and every
+// guideline, painted through the painter renderer into any rectangle of a QPainter. No window, no
+// GL, no vehicle.
 #pragma once
 
 #include "MapView/CMVSceneEx.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QPainter;
+class SavedJob;
 
 namespace MapView
 {
@@ -20,10 +22,15 @@ class MapViewDriver : public QObject, public CMVSceneEx
     Q_OBJECT
 
 public:
-    // Made on the first call and never destroyed; make it before the job loads so the model's
-    // signals reach it.
+    // Made on the first call and never destroyed.
     static MapViewDriver& instance();
     ~MapViewDriver() override;
+
+    // Draws the job from here on, in place of the one before; the job must outlive its drawing
+    // (until unload or the next load). Its boundary fixes the origin if nothing did before.
+    void load(const SavedJob& job);
+    // Draws nothing again.
+    void unload();
 
     // Local metres covering the applied area, boundary and guidelines; empty when there is none.
     QRectF dataRect();
@@ -38,18 +45,15 @@ public:
     double originX() const { return m_originX; }
     double originY() const { return m_originY; }
 
-private slots:
-    void boundaryDataChanged();
-    void boundaryDataCleared();
-    void appliedDataCleared();
-
 private:
     MapViewDriver();
-    void addBoundaries(bool field);
+    void clearJob();
+    void addBoundaries(const SavedJob& job, bool field);
 
     bool m_originSet = false;
     double m_originX = 0.0;
     double m_originY = 0.0;
+    const SavedJob* m_job = nullptr;
     std::unique_ptr<IMVAppliedSource> m_appliedSource;
 };
 } // namespace MapView

@@ -88,6 +88,8 @@ class CheckLayers(unittest.TestCase):
             ("src2/Jobs/Job.cpp", "Widgets/Popup.h", "src2/Jobs never includes src2/Widgets"),
             ("src2/Controllers/Arbiter.cpp", "Widgets/Popup.h", "src2/Controllers never includes src2/Widgets"),
             ("src2/Reports/Report.cpp", "Widgets/Popup.h", "src2/Reports never includes src2/Widgets"),
+            ("src2/Reports/Report.cpp", "Model/Model.h", "src2/Reports never includes src1/Model"),
+            ("src2/Reports/Report.cpp", "MapBinding/Listener.h", "src2/Reports never includes src2/MapBinding"),
         ]
         for where, target, fault in cases:
             with self.subTest(where=where, target=target):

@@ -1,4 +1,4 @@
-// What the KML report of a loaded job holds, and how the shape step fails: which folders appear and when, the boundary
+// What the KML report of a saved job holds, and how the shape step fails: which folders appear and when, the boundary
 // and guideline placemarks in order, and the summary balloon with the job's own texts kept as text.
 #include "../../src1/Model/ModelTestSupport.h"
 #include "DravelReports.h"
@@ -12,9 +12,9 @@
 #include "AgData/CGuideline.h"
 #include "AgData/CPolygon.h"
 #include "Jobs/JobInfo.h"
+#include "Jobs/SavedJob.h"
 #include "Define/CKeyword.h"
 #include "Geometry/CompGeom/DoubleComparer.h"
-#include "Model/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
 
 #include <QApplication>
@@ -31,7 +31,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using FieldApplicationModel::model;
 using ModelTest::kE0;
 using ModelTest::kN0;
 
@@ -85,9 +84,14 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // One line per folder: its name, then its placemarks' names.
-    std::vector<std::string> folders(bool metric = true, const JobInfo* job = nullptr)
+    // One line per folder: its name, then its placemarks' names. With a record, of a job that
+    // holds only that record.
+    std::vector<std::string> folders(bool metric = true, const JobInfoXml* record = nullptr)
     {
+        SavedJob withRecord;
+        if (record != nullptr)
+            withRecord.setRecord(*record);
+        const SavedJob& job = record != nullptr ? withRecord : saved;
         EXPECT_TRUE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root()), metric, job));
         const PythonOracle::SResult r = PythonOracle::runScript(
             "import sys, subprocess, xml.dom.minidom as m\n"
@@ -105,7 +109,15 @@ protected:
         return r.lines();
     }
 
+    static JobSummary summaryOf(const JobInfoXml& record)
+    {
+        SavedJob job;
+        job.setRecord(record);
+        return JobSummary(job);
+    }
+
     std::unique_ptr<QApplication> app;
+    SavedJob saved;
 
 private:
     int m_argc = 1;
@@ -140,8 +152,7 @@ TEST_F(KmlReportContent, BoundaryFoldersFollowTheValidityOfTheFieldBoundary)
     };
     for (const SCase& c : cases)
     {
-        model().switchBoundedRegionData(c.field.empty() ? nullptr : rings(c.field),
-                                        c.offset.empty() ? nullptr : rings(c.offset));
+        saved.setBoundaries(c.field.empty() ? nullptr : rings(c.field), c.offset.empty() ? nullptr : rings(c.offset));
         EXPECT_EQ(folders(), c.expected) << c.what;
     }
 }
@@ -151,14 +162,14 @@ TEST_F(KmlReportContent, GuidelinesNeedAnABLineACurvedLineOrACircle)
     auto set = std::make_unique<CGeoObjectSet>(0, 0);
     set->vSetFileType(CKeyword::I_FT_GLN);
     set->vAppendElement(guide<CGuideAdaptiveCurve>("Headland"));
-    model().switchGuidelineData(std::move(set), false);
+    saved.setGuidelines(std::move(set));
     EXPECT_EQ(folders(), std::vector<std::string>{}) << "an adaptive curve alone";
 
     set = std::make_unique<CGeoObjectSet>(0, 0);
     set->vSetFileType(CKeyword::I_FT_GLN);
     set->vAppendElement(guide<CGuideline>("AB 1"));
     set->vAppendElement(guide<CGuideAdaptiveCurve>("Headland"));
-    model().switchGuidelineData(std::move(set), false);
+    saved.setGuidelines(std::move(set));
     EXPECT_EQ(folders(), std::vector<std::string>({"Guidelines: AB 1, Headland"}));
     const std::string kml = TestEnv::readFile(TestEnv::root() + "/report.kml");
     EXPECT_NE(kml.find("<width>4</width>"), std::string::npos) << "the AB line";
@@ -177,7 +188,7 @@ TEST_F(KmlReportContent, TheSummaryBalloonKeepsTheJobsTextsAsText)
     job.setAccumAppliedTime(3600 * 1000);
 
     // No stop time: the times, durations and the rate stay empty.
-    const JobSummary summary(&job);
+    const JobSummary summary = summaryOf(job);
     const QString us = DravelReports::jobSummaryHtml(summary, false);
     for (const char* piece :
          {" <b> Job Summary </b> <table>  <tr valign=top><td> Client: &lt;b&gt;Smith&lt;/b&gt; &amp; Sons </td></tr>",
@@ -210,7 +221,7 @@ TEST_F(KmlReportContent, NumbersOfADamagedRecordAreLeftOutOfTheSummary)
     QBuffer buffer(&doc);
     JobInfoXml job;
     ASSERT_TRUE(job.read(&buffer));
-    const JobSummary summary(&job);
+    const JobSummary summary = summaryOf(job);
     ASSERT_TRUE(std::isnan(summary.appliedArea));
     ASSERT_TRUE(summary.haveTimes);
     for (const bool metric : {false, true})
@@ -229,7 +240,7 @@ TEST_F(KmlReportContent, NumbersOfADamagedRecordAreLeftOutOfTheSummary)
 TEST_F(KmlReportContent, AFileThatCannotBeOpenedFailsWithItsMessage)
 {
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root() + "/missing"), true, nullptr));
+    EXPECT_FALSE(DravelReports::makeKmlReport(QString::fromStdString(TestEnv::root() + "/missing"), true, SavedJob()));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to save Google data, couldn't open output stream."),
               std::string::npos);
 }
@@ -288,7 +299,8 @@ TEST_F(KmlReportContent, NothingForShapeFilesNamesTheCoverageFileAndItsFault)
     fs::remove_all(file);
     put({});
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(DravelReports::reportSteps(QString::fromStdString(job)).shp(QString::fromStdString(TestEnv::root())));
+    EXPECT_FALSE(DravelReports::reportSteps(QString::fromStdString(job)).shp(QString::fromStdString(TestEnv::root()),
+                                                                            SavedJob()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "dravel: the job holds nothing for shape files: " + file + " is empty\n");
 }
@@ -296,10 +308,10 @@ TEST_F(KmlReportContent, NothingForShapeFilesNamesTheCoverageFileAndItsFault)
 // The writers' exceptions end a report kind with a message and a failed status, never an abort.
 TEST_F(KmlReportContent, AShapefileThatCannotBeCreatedFailsTheStepWithItsName)
 {
-    model().switchBoundedRegionData(rings({{CPolygon::I_SIDE_EXTERIOR, 100, 100}}), nullptr);
+    saved.setBoundaries(rings({{CPolygon::I_SIDE_EXTERIOR, 100, 100}}), nullptr);
     fs::create_directories(TestEnv::root() + "/report_boundedregion.shp");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(DravelReports::reportSteps().shp(QString::fromStdString(TestEnv::root())));
+    EXPECT_FALSE(DravelReports::reportSteps().shp(QString::fromStdString(TestEnv::root()), saved));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("dravel: shape files failed: CCouldNotCreate"),
               std::string::npos);
 }

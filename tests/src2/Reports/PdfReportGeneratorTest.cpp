@@ -6,7 +6,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/JobInfo.h"
-#include "Reports/JobSummary.h"
+#include "Jobs/SavedJob.h"
 #include "Reports/PdfReportGenerator.h"
 
 #include <QApplication>
@@ -64,12 +64,12 @@ class PdfGenerator : public ::testing::Test
 public:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    std::string generate(const JobSummary& summary, bool metric)
+    std::string generate(const SavedJob& job, bool metric)
     {
         const QString folder = QString::fromStdString(TestEnv::root() + "/out");
         std::filesystem::create_directories(folder.toStdString());
         PdfReportGenerator generator;
-        EXPECT_TRUE(generator.generate(folder, summary, TalvikReports::A4, metric));
+        EXPECT_TRUE(generator.generate(folder, job, TalvikReports::A4, metric));
         return folder.toStdString() + "/report.pdf";
     }
 
@@ -107,7 +107,9 @@ TEST_F(PdfGenerator, TheJobAndTheConsolesCompanyFillTheReport)
     record.setJobName("Oats");
     record.setAppliedArea(40468.564224); // 10 acres
     record.setSprayWidth(10.0);
-    const std::string pdf = generate(JobSummary(&record), false);
+    SavedJob job;
+    job.setRecord(record);
+    const std::string pdf = generate(job, false);
 
     const PdfProbe::SInfo info = PdfProbe::info(pdf);
     EXPECT_EQ(info.pages, 2) << "the coverage page is always there";
@@ -119,13 +121,13 @@ TEST_F(PdfGenerator, TheJobAndTheConsolesCompanyFillTheReport)
     EXPECT_EQ(text.find("Area of Boundary: 0"), std::string::npos) << "no boundary, no area";
     EXPECT_EQ(text.find("Start Date: 1"), std::string::npos) << "no times without both";
 
-    const std::string metric = generate(JobSummary(&record), true);
+    const std::string metric = generate(job, true);
     EXPECT_NE(PdfProbe::text(metric).find("4.0 (ha)"), std::string::npos);
 }
 
 TEST_F(PdfGenerator, TheLogoSettingReplacesTheBuiltInLogo)
 {
-    const JobSummary none(nullptr);
+    const SavedJob none;
     const std::string builtIn = generate(none, true);
     // The built-in logo's dark green.
     EXPECT_GT(logoPixels(builtIn, TestEnv::root() + "/p1", QColor(29, 107, 52)), 20);

@@ -5,7 +5,10 @@
 #include "TestEnv.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "AgData/CGeoObjectSet.h"
+#include "AgData/CGuideCircle.h"
 #include "Jobs/JobInfo.h"
+#include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
 #include "Reports/MainWindow.h"
@@ -36,23 +39,25 @@ struct SRecorder
     bool kmlResult = true;
     bool shpResult = true;
     std::string kmlJobName = "<none>";
+    double appliedArea = -1.0;
 
     SReportSteps steps()
     {
         SReportSteps s;
-        s.pdf = [this](const QString& dir, const JobSummary& summary, EPaperSize paper, bool metric)
+        s.pdf = [this](const QString& dir, const SavedJob& job, EPaperSize paper, bool metric)
         {
             calls.push_back("pdf " + dir.toStdString() + (paper == A4 ? " a4" : " letter") + (metric ? " m" : ""));
-            this->summary.emplace(summary);
+            summary.emplace(job);
+            appliedArea = job.appliedRegions().appliedArea(0);
             return pdfResult;
         };
-        s.kml = [this](const QString& dir, bool metric, const JobInfo* job)
+        s.kml = [this](const QString& dir, bool metric, const SavedJob& job)
         {
             calls.push_back("kml " + dir.toStdString() + (metric ? " m" : ""));
-            kmlJobName = job != nullptr ? job->jobName().toStdString() : "<none>";
+            kmlJobName = job.record() != nullptr ? job.record()->jobName().toStdString() : "<none>";
             return kmlResult;
         };
-        s.shp = [this](const QString& dir)
+        s.shp = [this](const QString& dir, const SavedJob&)
         {
             calls.push_back("shp " + dir.toStdString());
             return shpResult;
@@ -147,7 +152,7 @@ TEST_F(ReportDriver, NothingIsMadeWhenTheRunCannotStart)
     EXPECT_TRUE(damaged.calls.empty());
 }
 
-TEST_F(ReportDriver, AFolderWithoutJobInfoIsReportedFromTheModelAlone)
+TEST_F(ReportDriver, AFolderWithoutJobInfoIsReportedFromItsDataAlone)
 {
     SRecorder r;
     EXPECT_TRUE(run(r, true, true, false, out));
@@ -199,24 +204,28 @@ TEST_F(ReportDriver, TheSummaryTakesTheRecordsValuesAndCutsMilliseconds)
     EXPECT_NEAR(s.longitude, -98.6, 0.1);
 }
 
-TEST_F(ReportDriver, WithoutBothTimesThereAreNoTimesAndThePositionComesFromTheModel)
+TEST_F(ReportDriver, WithoutBothTimesThereAreNoTimesAndThePositionComesFromTheJobsData)
 {
     JobInfoXml record;
     record.setStartDateTime(QDateTime(QDate(2024, 6, 12), QTime(9, 0)));
     record.setAccumAppliedTime(5000);
     record.setAccumActiveTime(9000);
-    const JobSummary without(&record);
+    SavedJob job;
+    job.setRecord(record);
+    const JobSummary without(job);
     EXPECT_FALSE(without.haveTimes);
     EXPECT_EQ(without.appliedSeconds, 0U);
     EXPECT_EQ(without.activeSeconds, 0U);
-    EXPECT_FALSE(without.havePosition) << "neither the record nor the model has a point";
+    EXPECT_FALSE(without.havePosition) << "neither the record nor the job's data has a point";
 
-    FieldApplicationModel::model().setPointOfInterest(CPosition(CDefine::UTM,
-                                                                xyz(ModelTest::kE0 + 1000.0, ModelTest::kN0, 0.0),
-                                                                timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
-    const JobSummary fromModel(&record);
-    ASSERT_TRUE(fromModel.havePosition);
-    EXPECT_NEAR(fromModel.latitude, 38.4, 0.1);
+    auto circles = std::make_unique<CGeoObjectSet>(0, 0);
+    auto circle = std::make_unique<CGuideCircle>(0, 0);
+    circle->vSetCircle(ModelTest::kE0 + 1000.0, ModelTest::kN0, 50.0);
+    circles->vAppendElement(std::move(circle));
+    job.setGuideCircles(std::move(circles));
+    const JobSummary fromData(job);
+    ASSERT_TRUE(fromData.havePosition);
+    EXPECT_NEAR(fromData.latitude, 38.4, 0.1);
 }
 
 TEST_F(ReportDriver, ReportFilesGoIntoTheWorkingFolderWithoutAnOutputFolder)
@@ -270,7 +279,7 @@ TEST_F(ReportDriver, TheJobsCoverageIsLoadedAndItsFolderLeftAsItWas)
 
     SRecorder r;
     EXPECT_TRUE(run(r, true, false, false, out));
-    EXPECT_NEAR(store.appliedArea(0), area, 1e-6);
+    EXPECT_NEAR(r.appliedArea, area, 1e-6);
     EXPECT_EQ(folderState(job), before) << "no file added, rewritten or touched";
 }
 

@@ -1,11 +1,12 @@
-// The report map scene: its origin fixed once on 100 m steps, the extent of a job's data, and the
-// applied area, boundary and guidelines painted into a page rectangle.
+// The report map scene: its origin fixed once on 100 m steps, the extent of a saved job's data, and
+// the applied area, boundary and guidelines painted into a page rectangle.
 #include "../../src1/Model/ModelTestSupport.h"
 
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CGuideCircle.h"
 #include "AgData/CPolygon.h"
 #include "Define/CKeyword.h"
+#include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
 #include "Reports/ReportMapViewDriver.h"
 #include "ShotDir.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -36,6 +38,7 @@ protected:
         app = std::make_unique<QApplication>(m_argc, m_argv);
         ModelTest::vUseDriveZone();
     }
+    ~ReportMap() override { MapViewDriver::instance().unload(); }
 
     // A w x h rectangle whose south-west corner is (e, n).
     static std::unique_ptr<CGeoObjectSet> field(double e, double n, double w, double h)
@@ -53,7 +56,8 @@ protected:
         return set;
     }
 
-    // One pass north with a 18.288 m boom spraying.
+    // One pass north with a 18.288 m boom spraying, recorded by the field model and saved as its
+    // coverage file holds it.
     void sprayOnePass(int fixes)
     {
         ModelTest::vSetBoom(std::vector<double>(5, 18.288 / 5));
@@ -61,6 +65,9 @@ protected:
         model().setPvaMode(FieldApplicationModel::Auto);
         ModelTest::StraightDrive drive(clock, kE0, kN0, 0.0, 3.0);
         drive.vDrive(fixes);
+        std::vector<std::uint8_t> bytes;
+        model().appliedRegions().serializeKeyFrame(0, std::back_inserter(bytes));
+        job.appliedRegions().unserialize(0, bytes.begin(), bytes.end(), false, false);
     }
 
     static QImage paint(const QRectF& source, QSize size)
@@ -76,6 +83,7 @@ protected:
 
     SvClock::ScopedFakeClock clock;
     std::unique_ptr<QApplication> app;
+    SavedJob job;
 
 private:
     int m_argc = 1;
@@ -100,7 +108,8 @@ TEST_F(ReportMap, TheOriginIsFixedOnceOnHundredMetreSteps)
 TEST_F(ReportMap, ABoundaryFixesTheOriginWhileTheJobLoads)
 {
     MapViewDriver& scene = MapViewDriver::instance();
-    model().switchBoundedRegionData(field(kE0 + 20, kN0 + 30, 200, 100), nullptr);
+    job.setBoundaries(field(kE0 + 20, kN0 + 30, 200, 100), nullptr);
+    scene.load(job);
     // The outline starts at the field's south-east corner.
     ASSERT_TRUE(scene.originSet());
     EXPECT_EQ(scene.originX(), 535100.0);
@@ -117,6 +126,7 @@ TEST_F(ReportMap, TheAppliedPassFillsItsPartOfThePage)
 {
     sprayOnePass(300);
     MapViewDriver& scene = MapViewDriver::instance();
+    scene.load(job);
     const QRectF data = scene.dataRect();
     ASSERT_TRUE(scene.originSet());
     EXPECT_EQ(scene.originX(), 534900.0);
@@ -150,7 +160,8 @@ TEST_F(ReportMap, GuideCirclesAreDrawnAndWidenTheExtent)
     auto circle = std::make_unique<CGuideCircle>(0, 0);
     circle->vSetCircle(ox + 100, oy + 50, 20);
     circles->vAppendElement(std::move(circle));
-    model().switchGuideCircleData(std::move(circles), false);
+    job.setGuideCircles(std::move(circles));
+    scene.load(job);
 
     const QRectF r = scene.dataRect();
     EXPECT_NEAR(r.left(), 80.0, 1e-6);
