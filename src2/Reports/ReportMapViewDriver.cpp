@@ -34,7 +34,8 @@ void merge(QRectF& result, const QRectF& candidate)
         result = candidate;
 }
 
-// The applied-region layer's view of the loaded job's levels; nothing without a job.
+// The applied-region layer's view of the loaded job's levels; nothing without a job. It follows the
+// scene's job pointer, so a load needs no second step.
 class SavedJobAppliedSource : public IMVAppliedSource
 {
 public:
