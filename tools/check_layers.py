@@ -13,8 +13,9 @@ lower groups, names them (not an aggregate such as sv_src0, and not a rescanned 
 hides cycles), and every include of another group's library is reachable through those links.
 
 Beyond the order, RULES names groups that must never include others even where the order would let
-them (a headless group and the widgets, say), each with its reason. ALLOWED lists the known includes
-that still break a rule; an entry no longer needed is reported so that it can go.
+them (a headless group and the widgets, say), each with its reason; their libraries must not link
+each other's either. ALLOWED lists the known includes that still break a rule; an entry no longer
+needed is reported so that it can go.
 
     tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
@@ -245,6 +246,9 @@ def library_links(tree, violations):
                 continue  # one folder split into two libraries while its files wait to move apart
             if tree.rank[dst] >= tree.rank[group]:
                 violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}), not below it")
+            why = rule_of(group, dst)
+            if why is not None:
+                violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}): {why}")
             links[group].add(dst)
     return links
 

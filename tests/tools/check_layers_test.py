@@ -97,6 +97,19 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(code, 1)
                 self.assertIn(f"{where}:1: {fault} ({target})", err)
 
+    def test_a_rule_holds_for_the_libraries_links_too(self):
+        cmake = {
+            "src1/CMakeLists.txt": "sv_library(svModel ROOT r DIRS Model DEPS svTools)\n",
+            "src2/CMakeLists.txt": "sv_library(svJobs ROOT r DIRS Jobs DEPS svModel)\n"
+                                   "sv_library(svReports ROOT r DIRS Reports DEPS svJobs)\n",
+        }
+        code, _, err = self.run_check(cmake)
+        self.assertEqual(code, 0, err)
+        cmake["src2/CMakeLists.txt"] += "target_link_libraries(svReports PUBLIC svModel)\n"
+        code, _, err = self.run_check(cmake)
+        self.assertEqual(code, 1)
+        self.assertIn("src2/CMakeLists.txt: svReports (src2/Reports) links svModel (src1/Model): reports work", err)
+
     def test_an_include_going_up_is_still_a_fault(self):
         code, _, err = self.run_check({"src2/Widgets/Popup.cpp": '#include "Screens/Main.h"\n',
                                        "src2/Screens/Main.h": ""})
