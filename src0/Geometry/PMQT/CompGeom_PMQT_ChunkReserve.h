@@ -36,8 +36,10 @@ public:
     // Chunks take() had to map itself.
     std::size_t mappedOnTake() const;
 
-    // Maps a chunk, aligned and with the huge-page hint; nullptr when the kernel refuses.
-    static char* pMap();
+    // Maps a chunk, aligned; nullptr when the kernel refuses. With huge pages, a hint to back it
+    // with one; without, it is kept off them, so that only the pages written are backed, a few
+    // KiB at a time.
+    static char* pMap(bool hugePages = true);
 
 private:
     void vRun();
