@@ -67,8 +67,11 @@ char* ChunkReserve::take()
         if (chunk == nullptr)
             ++m_mappedOnTake;
     }
+    // Not ready: its first write falls in a fix, where a huge page would be zeroed whole (and
+    // perhaps compacted for), milliseconds on a busy machine. Small pages cost that fix a few
+    // microseconds each.
     if (chunk == nullptr)
-        chunk = pMap();
+        chunk = pMap(false);
     if (chunk == nullptr)
         throw std::bad_alloc();
     return chunk;

@@ -24,8 +24,8 @@ public:
     ChunkReserve(const ChunkReserve&) = delete;
     ChunkReserve& operator=(const ChunkReserve&) = delete;
 
-    // A fresh chunk: the one held ready if there is one, else one mapped now, untouched. Throws
-    // std::bad_alloc when no memory can be mapped.
+    // A fresh chunk: the one held ready if there is one, else one mapped now, untouched and on
+    // small pages. Throws std::bad_alloc when no memory can be mapped.
     char* take();
     // Asks the helper to hold the next chunk ready, backed, if it holds none yet. The helper starts
     // with the first request, so a program that never asks has none.
