@@ -100,10 +100,17 @@ double dCoverageVertices(const Model& m)
 
 void BM_DayOfSpraying(benchmark::State& state)
 {
-    const FieldJob::Job job = FieldJob::make(g_hectares);
-    // Each fix is made as it is fed, as a receiver gives them: a list of the day's fixes would be
-    // a third of the memory measured.
-    const std::vector<FieldJob::Fix>& fixes = job.fixes;
+    // Each fix is made as it is fed, as a receiver gives them: the console holds no list of the
+    // day's fixes, and one here (3.3 MB for 100 ha) would be counted as the console's memory.
+    FieldJob::Job job; // the field's frame; no fixes listed
+    std::size_t fixCount = 0;
+    {
+        const FieldJob::Stream frame(g_hectares);
+        job.side = frame.side();
+        job.passA = frame.passA();
+        job.passB = frame.passB();
+        fixCount = frame.size();
+    }
     CPosition::iUTMZONE = 14;
     CPosition::iUTMHEMISPHERE = CDefine::NORTH;
     Model& m = FieldApplicationModel::model();
@@ -134,19 +141,21 @@ void BM_DayOfSpraying(benchmark::State& state)
             state.SkipWithError("the job did not load");
             return;
         }
-        const std::size_t tenth = fixes.size() / kTenths;
+        FieldJob::Stream stream(g_hectares);
+        const std::size_t tenth = fixCount / kTenths;
         heapBeforeMb = dHeapInUseMb();
         anonBeforeMb = dStatusMb("RssAnon:");
         fileBeforeMb = dStatusMb("RssFile:");
         for (int t = 0; t < kTenths; ++t)
         {
             const std::size_t begin = t * tenth;
-            const std::size_t end = t + 1 == kTenths ? fixes.size() : begin + tenth;
+            const std::size_t end = t + 1 == kTenths ? fixCount : begin + tenth;
             const double start = dCpuMicroseconds();
-            for (std::size_t i = begin; i < end; ++i)
+            FieldJob::Fix fix;
+            for (std::size_t i = begin; i < end && stream.next(fix); ++i)
             {
                 clock.advance(std::chrono::milliseconds(100));
-                m.updatePosition(FieldJob::receiverFix(job, i), 2, 138, 100, false);
+                m.updatePosition(FieldJob::receiverFix(fix, i), 2, 138, 100, false);
                 m.setReportedSectionStatus(m.desiredSectionStatus());
             }
             usPerFix[t] = (dCpuMicroseconds() - start) / static_cast<double>(end - begin);
@@ -163,7 +172,7 @@ void BM_DayOfSpraying(benchmark::State& state)
     // The job's heap leaves out what the program held before the job started.
     std::printf("%zu fixes, %.1f ha applied, heap before the job %.1f MB\n"
                 " tenth  us/fix  resident MB  heap MB  applied ha  vertices  job heap kB/ha  B/vertex\n",
-                fixes.size(), m.totalAppliedArea() / 10000.0, heapBeforeMb);
+                fixCount, m.totalAppliedArea() / 10000.0, heapBeforeMb);
     for (int t = 0; t < kTenths; ++t)
     {
         const double jobBytes = (heapMb[t] - heapBeforeMb) * 1024.0 * 1024.0;
@@ -174,8 +183,8 @@ void BM_DayOfSpraying(benchmark::State& state)
     }
     std::printf("at the day's end, before the job is closed: block pool %.1f MB, of it idle %.1f MB\n",
                 poolAtEndMb, poolIdleAtEndMb);
-    // The peak over the whole program, its start and the fixes' list included: what the console's
-    // own process would need at most for a day this size.
+    // The peak over the whole program, its start included: what the console's own process would
+    // need at most for a day this size.
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
@@ -188,8 +197,15 @@ void BM_DayOfSpraying(benchmark::State& state)
                 vertices.back(), static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0),
                 static_cast<double>(info.fordblks) / (1024.0 * 1024.0),
                 static_cast<double>(CompGeom::PMQT::BlockPool::bytesTaken()) / (1024.0 * 1024.0));
+    // What the job added to the program's peak: the peak less the resident size before the job
+    // (the program's code and libraries, the model and the settings).
+    const double jobPeakBytes = peakBytes - (anonBeforeMb + fileBeforeMb) * 1024.0 * 1024.0;
+    std::printf("of the peak, the job's %.1f MB, %.0f B/vertex; the program's before the job %.1f MB\n",
+                jobPeakBytes / (1024.0 * 1024.0), vertices.back() > 0.0 ? jobPeakBytes / vertices.back() : 0.0,
+                anonBeforeMb + fileBeforeMb);
+    state.counters["job_peak_b_per_vertex"] = vertices.back() > 0.0 ? jobPeakBytes / vertices.back() : 0.0;
     state.counters["peak_resident_b_per_vertex"] = vertices.back() > 0.0 ? peakBytes / vertices.back() : 0.0;
-    state.counters["fixes"] = static_cast<double>(fixes.size());
+    state.counters["fixes"] = static_cast<double>(fixCount);
     state.counters["us_per_fix_first"] = usPerFix.front();
     state.counters["us_per_fix_last"] = usPerFix.back();
     state.counters["resident_mb_first"] = residentMb.front();

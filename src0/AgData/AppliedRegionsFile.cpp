@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <malloc.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -123,19 +124,32 @@ SKeyFrameSnapshot snapshotKeyFrame(const AppliedRegions& store, std::size_t leve
     return snapshot;
 }
 
-// The bytes AppliedRegions::serializeKeyFrame would have given when the snapshot was taken.
+// The bytes AppliedRegions::serializeKeyFrame would have given when the snapshot was taken, written
+// record by record: a journal of the frame would make and drop an entry for every line.
 std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
 {
-    CompGeom::Deltas::Deltas frame;
+    using namespace CompGeom::Deltas;
+    const Deltas format;
+    std::size_t lines = 0;
+    for (const std::vector<line>& piece : snapshot.lines)
+        lines += piece.size();
+    const std::size_t lineRecord = static_cast<std::size_t>(Deltas::headerSize() + DeltaLineEntry::validateFormat());
+    const std::size_t valueRecord = static_cast<std::size_t>(Deltas::headerSize() + DeltaValueEntry::validateFormat());
+    std::vector<std::uint8_t> bytes(snapshot.head);
+    const std::size_t start = bytes.size();
+    bytes.resize(start + lines * lineRecord + 2 * valueRecord + static_cast<std::size_t>(Deltas::headerSize()));
+    std::uint8_t* p = bytes.data() + start;
     for (const std::vector<line>& piece : snapshot.lines)
         for (const line& l : piece)
-            frame.recordAddLine(l);
-    frame.recordAreaChange(snapshot.area);
-    frame.recordTotal1Change(snapshot.total);
-    frame.recordCheck();
-    std::vector<std::uint8_t> bytes(snapshot.head);
-    bytes.reserve(bytes.size() + frame.serializedSize());
-    frame.serialize(std::back_inserter(bytes));
+        {
+            format.serializeEntry(p, DeltaLineEntry(AddLine, l));
+            p += lineRecord;
+        }
+    format.serializeEntry(p, DeltaValueEntry(AreaChange, snapshot.area));
+    p += valueRecord;
+    format.serializeEntry(p, DeltaValueEntry(Total1Change, snapshot.total));
+    p += valueRecord;
+    format.serializeEntry(p, DeltaEventEntry(Check));
     return bytes;
 }
 
@@ -282,8 +296,17 @@ void AppliedRegionsFile::vStartRewrite()
     // Only the copy of the level is made here; its bytes and the disk work wait for no fix.
     auto snapshot = std::make_unique<SKeyFrameSnapshot>(snapshotKeyFrame(m_store, m_level));
     m_rewrite = std::make_unique<SRewrite>();
-    m_rewrite->thread = std::thread([r = m_rewrite.get(), this, path = m_path, frame = std::move(snapshot)]
-                                    { r->vRun(*this, path, *frame); });
+    m_rewrite->thread = std::thread(
+        [r = m_rewrite.get(), this, path = m_path, frame = std::move(snapshot)]() mutable
+        {
+            r->vRun(*this, path, *frame);
+            frame.reset();
+#ifdef __GLIBC__
+            // The snapshot's and the frame's blocks went back to malloc, which keeps them resident
+            // unless asked: given back here, on this thread, the fixes never wait for it.
+            ::malloc_trim(0);
+#endif
+        });
 }
 
 bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes)

@@ -72,8 +72,24 @@ template <class OutIt> void AppliedRegions::serializeKeyFrame(std::size_t index,
     SerialDetail::writeBytes(out, version.get(), versionSize());
     const std::unique_ptr<std::uint8_t[]> header = SerialFormat_01_00::headerToBuffer(c);
     SerialDetail::writeBytes(out, header.get(), SerialFormat_01_00::headerSize());
-    std::unique_ptr<CompGeom::Deltas::Deltas> frame(c->createKeyFrame());
-    frame->serialize(out);
+    // The records of c->createKeyFrame(), written as the tree's lines are walked: a journal of the
+    // frame would make and drop an entry for every line of the level.
+    namespace CD = CompGeom::Deltas;
+    const CD::Deltas format;
+    std::array<std::uint8_t, 64> record{};
+    const auto put = [&](const CD::DeltaEntry& e)
+    {
+        const int size = CD::Deltas::headerSize() + e.dataSize();
+        SV_ASSERT(static_cast<std::size_t>(size) <= record.size());
+        format.serializeEntry(record.data(), e);
+        SerialDetail::writeBytes(out, record.data(), size);
+    };
+    const CompGeom::PMQT::Tree& tree = *c->tree();
+    for (auto it = tree.linesBegin(); it != tree.linesEnd(); ++it)
+        put(CD::DeltaLineEntry(CD::AddLine, *it));
+    put(CD::DeltaValueEntry(CD::AreaChange, c->area()));
+    put(CD::DeltaValueEntry(CD::Total1Change, c->total()));
+    put(CD::DeltaEventEntry(CD::Check));
     // The key frame holds everything the pending records said.
     c->journal()->clear();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,11 @@ constexpr std::size_t kChunk = ChunkReserve::kChunk;
 // What a thread cuts one class's blocks from: small enough that a short-lived thread leaves little
 // behind, large enough that the lock is rare.
 constexpr std::size_t kStretch = std::size_t(64) << 10;
+// The first chunks stay on small pages, backed only as far as blocks are cut: a small job's trees
+// fit the address cache anyway, and a half-cut huge page and the spare one held ready would be
+// most of its pool. From the next chunk on, huge pages pay for the walks of a large tree, and what
+// they hold idle is a small share of it.
+constexpr std::size_t kSmallPageChunks = 4;
 
 struct Stretch
 {
@@ -40,6 +46,7 @@ struct Store
     std::vector<Stretch> stretches[kClasses];
     char* chunk = nullptr;
     char* chunkEnd = nullptr;
+    std::size_t chunks = 0;
     std::atomic<std::size_t> taken{0};
     // The next chunk is mapped and backed on a helper thread while this one is cut.
     ChunkReserve reserve;
@@ -63,15 +70,23 @@ Stretch takeStretch(Store& s, std::size_t c)
     }
     if (s.chunkEnd - s.chunk < static_cast<std::ptrdiff_t>(kStretch))
     {
-        s.chunk = s.reserve.take();
+        if (s.chunks < kSmallPageChunks)
+        {
+            s.chunk = ChunkReserve::pMap(false);
+            if (s.chunk == nullptr)
+                throw std::bad_alloc();
+        }
+        else
+            s.chunk = s.reserve.take();
         s.chunkEnd = s.chunk + kChunk;
+        ++s.chunks;
     }
     char* p = s.chunk;
     s.chunk += kStretch;
-    // Three quarters cut: the next chunk is made ready, so that the kernel zeroes its pages on the
-    // helper and not in the middle of a fix. Later than that would risk taking it before it is
-    // ready; earlier would hold a spare chunk resident longer.
-    if (s.chunkEnd - s.chunk <= static_cast<std::ptrdiff_t>(kChunk / 4))
+    // Three quarters cut and the next chunk on huge pages: it is made ready, so that the kernel
+    // zeroes its pages on the helper and not in the middle of a fix. Later than that would risk
+    // taking it before it is ready; earlier would hold a spare chunk resident longer.
+    if (s.chunks >= kSmallPageChunks && s.chunkEnd - s.chunk <= static_cast<std::ptrdiff_t>(kChunk / 4))
         s.reserve.prepare();
     s.taken.fetch_add(kStretch, std::memory_order_relaxed);
     return {p, p + kStretch};

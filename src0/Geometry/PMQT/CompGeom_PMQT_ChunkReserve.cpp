@@ -22,7 +22,7 @@ void vTouch(char* chunk)
 }
 } // namespace
 
-char* ChunkReserve::pMap()
+char* ChunkReserve::pMap(bool hugePages)
 {
     // Mapped twice as large and trimmed to an aligned chunk.
     void* mapped = ::mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -35,9 +35,11 @@ char* ChunkReserve::pMap()
     const std::uintptr_t after = start + kChunk;
     if (from + 2 * kChunk > after)
         ::munmap(reinterpret_cast<void*>(after), from + 2 * kChunk - after);
-#ifdef MADV_HUGEPAGE
-    // Only a hint: where the kernel has no huge pages the chunk works as it is.
-    ::madvise(reinterpret_cast<void*>(start), kChunk, MADV_HUGEPAGE);
+    // Only hints: where the kernel has no huge pages the chunk works as it is.
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    ::madvise(reinterpret_cast<void*>(start), kChunk, hugePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+    (void)hugePages;
 #endif
     return reinterpret_cast<char*>(start);
 }
@@ -65,8 +67,11 @@ char* ChunkReserve::take()
         if (chunk == nullptr)
             ++m_mappedOnTake;
     }
+    // Not ready: its first write falls in a fix, where a huge page would be zeroed whole (and
+    // perhaps compacted for), milliseconds on a busy machine. Small pages cost that fix a few
+    // microseconds each.
     if (chunk == nullptr)
-        chunk = pMap();
+        chunk = pMap(false);
     if (chunk == nullptr)
         throw std::bad_alloc();
     return chunk;

@@ -24,8 +24,8 @@ public:
     ChunkReserve(const ChunkReserve&) = delete;
     ChunkReserve& operator=(const ChunkReserve&) = delete;
 
-    // A fresh chunk: the one held ready if there is one, else one mapped now, untouched. Throws
-    // std::bad_alloc when no memory can be mapped.
+    // A fresh chunk: the one held ready if there is one, else one mapped now, untouched and on
+    // small pages. Throws std::bad_alloc when no memory can be mapped.
     char* take();
     // Asks the helper to hold the next chunk ready, backed, if it holds none yet. The helper starts
     // with the first request, so a program that never asks has none.
@@ -36,8 +36,10 @@ public:
     // Chunks take() had to map itself.
     std::size_t mappedOnTake() const;
 
-    // Maps a chunk, aligned and with the huge-page hint; nullptr when the kernel refuses.
-    static char* pMap();
+    // Maps a chunk, aligned; nullptr when the kernel refuses. With huge pages, a hint to back it
+    // with one; without, it is kept off them, so that only the pages written are backed, a few
+    // KiB at a time.
+    static char* pMap(bool hugePages = true);
 
 private:
     void vRun();

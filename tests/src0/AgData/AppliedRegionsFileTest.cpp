@@ -91,6 +91,32 @@ TEST(AppliedRegionsFile, KeyFrameOfAnEmptyLevelIs75Bytes)
     EXPECT_EQ(d.records, 3);
 }
 
+// The key frame is written record by record as the tree is walked: the same bytes as the
+// collector's own key frame journal, after the version and header, at every level.
+TEST(AppliedRegionsFile, KeyFrameHoldsTheCollectorsKeyFrameRecords)
+{
+    setWorkingZone(15.0, 50.0);
+    NoDelay delay;
+    Store s(&delay, nullptr, &kCmp, 2, false);
+    s.addDelayedEpoch(rectangle(0, 0, 10, 10), xy());
+    s.addDelayedEpoch(rectangle(5, 5, 30, 12), xy());
+    s.addDelayedEpoch(rectangle(-3, 8, 2, 40), xy());
+    for (std::size_t level = 0; level < 2; ++level)
+    {
+        Bytes expected(56);
+        {
+            Bytes head;
+            s.serializeKeyFrame(level, std::back_inserter(head));
+            ASSERT_GE(head.size(), 56U);
+            std::copy(head.begin(), head.begin() + 56, expected.begin());
+        }
+        s.collector(level)->createKeyFrame()->serialize(std::back_inserter(expected));
+        const Bytes b = keyFrame(s, level);
+        EXPECT_GT(b.size(), 56U + 3 * 33U) << "level " << level;
+        EXPECT_EQ(b, expected) << "level " << level;
+    }
+}
+
 TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
 {
     setWorkingZone(15.0, 50.0);

@@ -66,6 +66,19 @@ TEST(PMQTChunkReserve, UnpreparedChunksAreMappedUntouchedOnTake)
     EXPECT_TRUE(aligned(second));
 }
 
+// A chunk taken before the helper had it ready is written in the middle of a fix: a huge page
+// there would be zeroed (and perhaps compacted for) in that fix, milliseconds on a busy machine.
+// It is backed page by page instead.
+TEST(PMQTChunkReserve, AChunkMappedOnTakeIsBackedPageByPage)
+{
+    ChunkReserve reserve;
+    char* chunk = reserve.take();
+    ASSERT_EQ(reserve.mappedOnTake(), 1U);
+    chunk[0] = 1;
+    chunk[ChunkReserve::kChunk / 2] = 2;
+    EXPECT_LE(residentPages(chunk), 2U);
+}
+
 TEST(PMQTChunkReserve, ChunksComeReadyOneAfterAnother)
 {
     ChunkReserve reserve;

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace CompGeom::PMQT;
 namespace CI = CompGeom::Intersections;
 
@@ -159,6 +162,35 @@ TEST(PMQTShortcut, GivenBackBlocksAreTakenBeforeNewOnes)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a block handed out twice";
     for (void* p : again)
+        BlockPool::release(p, kSize);
+}
+
+// A small job's pool holds in memory only what it has cut: its first chunk is not backed whole
+// (a huge page) when the first block is written, nor is a spare chunk made ready beside it.
+TEST(PMQTShortcut, ASmallPoolIsBackedOnlyWhereItWasCut)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kChunk = std::size_t(2) << 20;
+    if (BlockPool::bytesTaken() > kChunk)
+        GTEST_SKIP() << "the pool is already large in this process";
+    // A size class of its own, written block by block as a tree writes its records.
+    constexpr std::size_t kSize = 224;
+    std::vector<void*> made;
+    for (std::size_t i = 0; i < 64; ++i)
+    {
+        made.push_back(BlockPool::allocate(kSize));
+        std::memset(made.back(), 0x5a, kSize);
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(made.front());
+    char* chunk = reinterpret_cast<char*>(at - at % kChunk);
+    std::vector<unsigned char> in(kChunk / page);
+    ASSERT_EQ(::mincore(chunk, kChunk, in.data()), 0);
+    std::size_t resident = 0;
+    for (const unsigned char v : in)
+        resident += v & 1U;
+    // Every backed page lies in a stretch handed out so far.
+    EXPECT_LE(resident * page, BlockPool::bytesTaken());
+    for (void* p : made)
         BlockPool::release(p, kSize);
 }
 
