@@ -15,7 +15,10 @@ hides cycles), and every include of another group's library is reachable through
 Beyond the order, RULES names groups that must never include others even where the order would let
 them (a headless group and the widgets, say), each with its reason; their libraries must not link
 each other's either. ALLOWED lists the known includes that still break a rule; an entry no longer
-needed is reported so that it can go.
+needed is reported so that it can go. The screens and tools pages reach the board's devices and
+services only through the controllers; DEVICE_EXCEPTIONS names the few files that still include
+them, each with its reason, and a listed file that no longer does is a fault, so that list can only
+shrink.
 
     tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
@@ -72,7 +75,22 @@ RULES = [
     (["src2/Reports"], ["src1/Model", "src2/MapBinding"],
      "reports work on a saved job, so a report describes what is on the drive and runs headless without the "
      "live field model"),
+    (["src2/Screens", "src2/ToolsPages"], ["src1/Platform", "src1/HardwareQt"],
+     "screens ask, controllers act: the controller that owns a device or service reaches it"),
 ]
+
+# The groups of the board's devices and services, and the screen files that still include them.
+DEVICE_GROUPS = {"src1/Platform", "src1/HardwareQt"}
+DEVICE_EXCEPTIONS = {
+    "src2/Screens/AutoSteerViewer.cpp":
+        "sends the steering controller its permission, curvature and settings on every fix",
+    "src2/Screens/MainWindow.cpp":
+        "ends the console on the board's power-down stages and hang-up, after the last sync",
+    "src2/ToolsPages/ToolsViewConfigGps_ProgramGps.cpp":
+        "a terminal straight onto the GPS receiver's port, in the receiver's direct mode",
+    "src2/ToolsPages/ToolsViewConsoleAbout_MainPage.cpp":
+        "lists each module's identity and versions as the module itself reported them",
+}
 
 # (file, include as written) still breaking a rule, each to go once the operator port is in.
 ALLOWED = set()
@@ -152,6 +170,7 @@ def rule_of(src, dst):
 def include_edges(tree, violations):
     edges = {}
     allowed_used = set()
+    exceptions_used = set()
     for layer, _ in LAYERS:
         for rel in sorted(tree.files[layer]):
             src = tree.group_of(layer, rel)
@@ -171,6 +190,9 @@ def include_edges(tree, violations):
                     # A rule's fault gives its reason, so it comes before the order's.
                     why = rule_of(src, dst)
                     key = (f"{layer}/{rel}", m.group(1))
+                    if why is not None and dst in DEVICE_GROUPS and key[0] in DEVICE_EXCEPTIONS:
+                        exceptions_used.add(key[0])
+                        why = None
                     if why is not None and key not in ALLOWED:
                         violations.append(f"{where}: {src} never includes {dst} ({m.group(1)}): {why}")
                         continue
@@ -178,6 +200,8 @@ def include_edges(tree, violations):
                         allowed_used.add(key)
                     if tree.rank[dst] > tree.rank[src]:
                         violations.append(f"{where}: {src} includes {m.group(1)} ({dst})")
+    for file in sorted(set(DEVICE_EXCEPTIONS) - exceptions_used):
+        violations.append(f"{file}: listed in DEVICE_EXCEPTIONS but includes no device header; take it off the list")
     for file, target in sorted(ALLOWED - allowed_used):
         tree.notes.append(f"allowed include no longer needed: {file} -> {target}")
     known = {name for name, _, _ in tree.groups}
@@ -247,7 +271,9 @@ def library_links(tree, violations):
             if tree.rank[dst] >= tree.rank[group]:
                 violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}), not below it")
             why = rule_of(group, dst)
-            if why is not None:
+            # The device exceptions' own group must still link the devices while the list holds a file of it.
+            excepted = dst in DEVICE_GROUPS and any(f.startswith(group + "/") for f in DEVICE_EXCEPTIONS)
+            if why is not None and not excepted:
                 violations.append(f"{where[lib]}: {lib} ({group}) links {dep} ({dst}): {why}")
             links[group].add(dst)
     return links

@@ -1,6 +1,7 @@
 #include "Controllers/ImplementStatusController.h"
 
 #include "HardwareQt/ImpStatusProvider.h"
+#include "HardwareQt/PvaProvider.h"
 #include "HardwareQt/VaxmorModuleInterface.h"
 #include "Tools/SvAssert.h"
 
@@ -50,4 +51,19 @@ void ImplementStatusController::handleStateChanged(LibPlatform::ImplementStatus:
 void ImplementStatusController::aboutToStopJob()
 {
     m_model.resetSections();
+}
+
+bool ImplementStatusController::sectionModuleAnswers()
+{
+    return VaxmorModules::pvaProvider()->haveDevice(false, 1000);
+}
+
+LibPlatform::ImplementStatus::EImplementStates ImplementStatusController::switchState()
+{
+    return LibPlatformHardware::impStatusProvider()->state();
+}
+
+void ImplementStatusController::toggleManualState()
+{
+    LibPlatformHardware::impStatusProvider()->toggleManualState();
 }

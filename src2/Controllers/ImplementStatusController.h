@@ -34,6 +34,12 @@ public:
 
     bool following() const { return static_cast<bool>(m_stateConnection); }
 
+    // The board's own boom module and work switch, for the operator's manual implement key.
+    // Whether a boom section module answers (waits up to a second for a probe under way).
+    static bool sectionModuleAnswers();
+    static LibPlatform::ImplementStatus::EImplementStates switchState();
+    static void toggleManualState();
+
 private slots:
     void pvaProbeFinished(bool deviceDetected, bool compatibleDevice);
     void handleStateChanged(LibPlatform::ImplementStatus::EImplementStates state);

@@ -17,6 +17,7 @@ PowerWarningViewer::PowerWarningViewer(LibPlatformHardware::PowerNotifier* power
         okay = okay && connect(power, &PowerNotifier::warningPopup, this, &PowerWarningViewer::showWarning);
         okay = okay && connect(power, &PowerNotifier::waitMessageShown, this, &PowerWarningViewer::showWait);
         okay = okay && connect(power, &PowerNotifier::waitMessageClosed, this, &PowerWarningViewer::closeWait);
+        okay = okay && connect(power, qOverload<int>(&PowerNotifier::powerDown), this, &PowerWarningViewer::powerDown);
     }
     if (backlight)
         okay = okay && connect(backlight, &BacklightArbitrator::warningPopup, this, &PowerWarningViewer::showWarning);

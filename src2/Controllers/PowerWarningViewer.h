@@ -1,6 +1,6 @@
 // Puts the power notifier's and the backlight arbitrator's overheat warnings and the power-down's
 // wait notice in front of the operator, through the operator port, with their priorities: the
-// hardware layer emits them and knows no screen.
+// hardware layer emits them and knows no screen. The screens follow the power-down's stages here.
 #pragma once
 
 #include "Common/OperatorPort.h"
@@ -26,6 +26,10 @@ public:
     ~PowerWarningViewer() override;
 
     bool waitShown() const { return m_wait != nullptr; }
+
+signals:
+    // The power notifier's stages, 10 down to 0, passed on as they come.
+    void powerDown(int stage);
 
 private slots:
     void showWarning(const QString& title, const QString& text, double t0, double t1, double t2, int priority);

@@ -2,7 +2,7 @@
 
 #include "Common/OperatorPort.h"
 #include "Common/UsbFolders.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "HardwareQt/HupNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "Tools/SvAssert.h"

@@ -1,10 +1,10 @@
 #include "Screens/CameraButtonPanel.h"
 
 #include "Common/UsbFolders.h"
+#include "Controllers/CameraController.h"
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
-#include "HardwareQt/CameraSelector.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Model/FieldModelPosition.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
@@ -163,7 +163,7 @@ void CameraButtonPanel::refreshButtons()
     if (!isVisible())
         m_refreshTimer->stop();
 
-    const bool have = VaxmorModules::cameraSelector()->haveDevice(false, -1);
+    const bool have = CameraController::selectorPresent();
     int bits = have ? (kSingleBit | kQuadBit) : 0;
     if (m_onGuidanceVideoPage)
         bits |= kControlsBit;

@@ -1,14 +1,11 @@
 #include "Screens/GuiArbitrator.h"
 
-#include "Controllers/KV9100Settings.h"
+#include "Controllers/BoardStatusViewer.h"
+#include "Controllers/CameraController.h"
 #include "Controllers/PowerWarningViewer.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
-#include "HardwareQt/PowerNotifier.h"
-#include "HardwareQt/RateControlProvider.h"
 #include "Screens/PopupListener.h"
-#include "Platform/BoardDevices.h"
-#include "Platform/ImageHub.h"
 #include "Widgets/COverlayManager.h"
 #include "Common/ConsoleVariant.h"
 #include "Common/Geometry.h"
@@ -125,22 +122,21 @@ void GuiArbitrator::setDevicePresence(DevicePresence p)
 
 bool GuiArbitrator::bVideoSignal()
 {
-    return presence().videoSignal ? presence().videoSignal() : LibPlatform::ImageHub::hasVideoSignal();
+    return presence().videoSignal ? presence().videoSignal() : CameraController::hasVideoSignal();
 }
 
 bool GuiArbitrator::bSerialRateProtocol()
 {
     if (presence().serialRateProtocol)
         return presence().serialRateProtocol();
-    // The provider polls for its controller exactly while the protocol is switched on.
-    return LibPlatformHardware::kv9100Provider()->pollTimer()->isActive();
+    return boardStatusViewer()->serialRateProtocolOn();
 }
 
 bool GuiArbitrator::bCanRateModule()
 {
     if (presence().canRateModule)
         return presence().canRateModule();
-    return LibPlatformHardware::rateControlProvider()->haveDevice(false);
+    return boardStatusViewer()->canRateModuleAnswers();
 }
 
 GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
@@ -189,8 +185,7 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
 
     okay = static_cast<bool>(
         connect(m_btnHide, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuiArbitrator::hideButtonPanels));
-    okay = okay && static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
-                                             qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
+    okay = okay && static_cast<bool>(connect(powerWarningViewer(), &PowerWarningViewer::powerDown, this,
                                              &GuiArbitrator::handlePowerDown));
     okay = okay && static_cast<bool>(connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
                                              &GuiArbitrator::jobStateChanged));
@@ -380,7 +375,7 @@ void GuiArbitrator::selectPage(TabPages which)
 void GuiArbitrator::handleGrabKeyboard()
 {
     // A pop-up that holds the grab keeps it; the keys come back here once it lets go.
-    if (QWidget::keyboardGrabber() == nullptr && LibPlatform::Board::isTarget())
+    if (QWidget::keyboardGrabber() == nullptr && BoardStatusViewer::onConsoleBoard())
         grabKeyboard();
 }
 

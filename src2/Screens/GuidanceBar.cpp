@@ -3,7 +3,7 @@
 #include "AgData/CGuideNextRow.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
-#include "HardwareQt/GpsNotifier.h"
+#include "Controllers/BoardStatusViewer.h"
 #include "Model/FieldApplicationModel.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Controllers/SystemPressureViewer.h"
@@ -248,7 +248,7 @@ void GuidanceBar::refreshMiddle()
             break;
         }
     }
-    else if (LibPlatformHardware::gpsNotifier()->haveGga())
+    else if (boardStatusViewer()->haveGga())
     {
         // Records that come, but too slowly to guide by.
         if (model.ggaPeriod() >= kSlowGgaMs)

@@ -5,9 +5,8 @@
 #include "AgData/CGuideline.h"
 #include "ConfigSettings/GuidanceSettings.h"
 #include "Jobs/JobManager.h"
-#include "HardwareQt/ImpStatusProvider.h"
-#include "HardwareQt/PvaProvider.h"
 #include "Controllers/BoundaryArbitrator.h"
+#include "Controllers/ImplementStatusController.h"
 #include "Model/FieldApplicationModel.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Jobs/QMDataController.h"
@@ -107,7 +106,7 @@ bool GuidanceButtonPanel::noSectionModule()
 {
     if (sectionModuleProbe())
         return !sectionModuleProbe()();
-    return !VaxmorModules::pvaProvider()->haveDevice(false, 1000);
+    return !ImplementStatusController::sectionModuleAnswers();
 }
 
 GuidanceButtonPanel::GuidanceButtonPanel(QWidget* parent) : QWidget(parent)
@@ -311,7 +310,7 @@ void GuidanceButtonPanel::handleMainButtonPressed(int id)
     case DeleteR2P: g->deleteR2PLocation(); break;
     case GuideToPoint: g->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint); break;
     case CancelGuideToPoint: g->cancelGuideToPoint(); break;
-    case PvaModeManual: LibPlatformHardware::impStatusProvider()->toggleManualState(); break;
+    case PvaModeManual: ImplementStatusController::toggleManualState(); break;
     case CurvedLookAhead: toggleCurvedLookAhead(); break;
     default: break; // the hold button acts on press and release
     }
@@ -474,6 +473,6 @@ void GuidanceButtonPanel::guidancePatternChanged(Guidance::EGuidePattern pattern
 void GuidanceButtonPanel::handleJobBeingStopped()
 {
     // A manually switched-on implement is off after the job.
-    if (noSectionModule() && LibPlatformHardware::impStatusProvider()->state() == 1)
-        LibPlatformHardware::impStatusProvider()->toggleManualState();
+    if (noSectionModule() && ImplementStatusController::switchState() == 1)
+        ImplementStatusController::toggleManualState();
 }

@@ -1,7 +1,7 @@
 #include "Screens/GuidanceVideoView.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Platform/ImageHub.h"
+#include "Controllers/CameraController.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
@@ -16,7 +16,7 @@ namespace
 {
 QColor chromaKey()
 {
-    return QColor::fromRgb(LibPlatform::ImageHub::getChromaKeyColor());
+    return QColor::fromRgb(CameraController::chromaKeyColor());
 }
 
 // The whole area in the key colour: there the camera picture shows through.
@@ -67,11 +67,7 @@ void GuidanceVideoView::setVisible(bool visible)
 
 void GuidanceVideoView::enableVideoOverlay(bool visible)
 {
-    LibPlatform::ImageHub::setOverlayAlpha(LibPlatform::ImageHub::FULL_ALPHA);
-    if (visible)
-        LibPlatform::ImageHub::turnOnVideo();
-    else
-        LibPlatform::ImageHub::turnOffVideo();
+    CameraController::showVideo(visible);
 }
 
 void GuidanceVideoView::enableVideoOverlay()

@@ -6,7 +6,7 @@
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "HardwareQt/HupNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "Model/FieldApplicationModel.h"

@@ -1,6 +1,6 @@
 #include "Screens/NormalVideoView.h"
 
-#include "Platform/ImageHub.h"
+#include "Controllers/CameraController.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 
@@ -16,8 +16,7 @@ NormalVideoView::NormalVideoView(QWidget* parent) : QWidget(parent)
     m_background->setFixedSize(Quenmark::Common::screenWidth(), Quenmark::Common::screenHeight());
     m_background->move(0, 0);
     QPalette palette = m_background->palette();
-    palette.setBrush(QPalette::All, QPalette::Window,
-                     QBrush(QColor::fromRgb(LibPlatform::ImageHub::getChromaKeyColor())));
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor::fromRgb(CameraController::chromaKeyColor())));
     m_background->setPalette(palette);
     m_background->setAutoFillBackground(true);
 }
@@ -34,11 +33,7 @@ void NormalVideoView::setVisible(bool visible)
 
 void NormalVideoView::enableVideoOverlay(bool visible)
 {
-    LibPlatform::ImageHub::setOverlayAlpha(LibPlatform::ImageHub::FULL_ALPHA);
-    if (visible)
-        LibPlatform::ImageHub::turnOnVideo();
-    else
-        LibPlatform::ImageHub::turnOffVideo();
+    CameraController::showVideo(visible);
 }
 
 void NormalVideoView::enableVideoOverlay()

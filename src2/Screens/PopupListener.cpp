@@ -1,8 +1,7 @@
 #include "Screens/PopupListener.h"
 
 #include "Guidance/EGuidePattern.h"
-#include "HardwareQt/AutoSteerProvider.h"
-#include "HardwareQt/GpsNotifier.h"
+#include "Controllers/BoardStatusViewer.h"
 #include "Model/FieldApplicationModel.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
@@ -48,11 +47,10 @@ CPopupMessage* kept(float t0, float t1, float t2)
 PopupListener::PopupListener()
     : m_steeringMessage(kept(1.0F, 1.0F, 8.0F)), m_gpsMessage(kept(3.0F, 1.0F, 0.0F))
 {
-    bool okay = static_cast<bool>(connect(LibPlatformHardware::gpsNotifier(),
-                                          &LibPlatformHardware::GpsNotifier::ggaQualityChanged, this,
-                                          &PopupListener::gpsQualityChanged));
-    okay = okay && static_cast<bool>(connect(VaxmorModules::autoSteer(),
-                                             &VaxmorModules::AutoSteerProvider::disengageInfoChanged, this,
+    BoardStatusViewer* board = boardStatusViewer();
+    bool okay = static_cast<bool>(
+        connect(board, &BoardStatusViewer::ggaQualityChanged, this, &PopupListener::gpsQualityChanged));
+    okay = okay && static_cast<bool>(connect(board, &BoardStatusViewer::disengageInfoChanged, this,
                                              &PopupListener::disengageInfoChanged));
     okay = okay && static_cast<bool>(connect(&FieldApplicationModel::model(),
                                              &FieldApplicationModel::Model::haveGuidanceChanged, this,

@@ -3,9 +3,7 @@
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/GpsSettings.h"
 #include "ConfigSettings/RateSettings.h"
-#include "HardwareQt/AutoSteerProvider.h"
-#include "HardwareQt/PvaProvider.h"
-#include "LibSVFamily/SvGps.h"
+#include "Controllers/BoardStatusViewer.h"
 #include "Screens/BoundaryStatusInfoWidget.h"
 #include "Model/FieldApplicationModel.h"
 #include "Model/RateControlModel.h"
@@ -34,7 +32,7 @@ void check(const QMetaObject::Connection& connection)
 
 QString gpsIcon(int quality)
 {
-    const bool uncorrectedCsi = SVFamily::GPS::bIsCsiReceiver() &&
+    const bool uncorrectedCsi = boardStatusViewer()->csiReceiver() &&
                                 ConfigSettings::GPS::requirement()->value() == LibPlatform::GPS::GpsUncorrOnly;
     if (quality == 0)
         return QStringLiteral(":/images/status_gps_red.svg");
@@ -151,9 +149,9 @@ StatusBar::StatusBar(QWidget* parent)
                   &StatusBar::validBoundedRegionChanged));
     check(connect(&model, &FieldApplicationModel::Model::pvaModeChanged, this, &StatusBar::pvaModeChanged));
 
-    VaxmorModules::AutoSteerProvider* steer = VaxmorModules::autoSteer();
-    check(connect(steer, &VaxmorModules::AutoSteerProvider::statusChanged, this, &StatusBar::autoSteerStatusChanged));
-    check(connect(steer, &VaxmorModuleInterface_Qt::probeFinished, this, &StatusBar::autoSteerProbeFinished));
+    BoardStatusViewer* board = boardStatusViewer();
+    check(connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &StatusBar::autoSteerStatusChanged));
+    check(connect(board, &BoardStatusViewer::autoSteerProbeFinished, this, &StatusBar::autoSteerProbeFinished));
 
     RateControlModel::Model& rates = RateControlModel::model();
     check(connect(&rates, &RateControlModel::Model::dropSizeChanged, this, &StatusBar::dropSizeChanged));
@@ -178,8 +176,7 @@ StatusBar::StatusBar(QWidget* parent)
                   &StatusBar::dropSizeButtonPressed));
     check(connect(m_refreshTimer, &QTimer::timeout, this, &StatusBar::refreshInfoWidget));
 
-    VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
-    check(connect(pva, &VaxmorModuleInterface_Qt::probeFinished, this, &StatusBar::pvaProbeFinished));
+    check(connect(board, &BoardStatusViewer::boomSectionProbeFinished, this, &StatusBar::pvaProbeFinished));
     check(connect(ConfigSettings::TiltCorrection::enable(), &ConfigSettings::SettingsValueBool::changed, this,
                   &StatusBar::updateTiltIcon));
 
@@ -187,12 +184,12 @@ StatusBar::StatusBar(QWidget* parent)
     guidancePatternChanged(model.currentGuidancePattern());
     insideBoundedRegionChanged(model.insideBoundedRegion());
     validBoundedRegionChanged(model.haveValidBoundedRegion());
-    autoSteerStatusChanged(steer->engine().ulGetStatus());
+    autoSteerStatusChanged(board->steeringEngine().ulGetStatus());
     pvaModeChanged(model.pvaMode());
     dropSizeChanged(rates.dropSize());
     updateDropSizeIcon();
-    pvaProbeFinished(pva->haveDevice(false, 1000), pva->deviceCompatible(false, 1000));
-    autoSteerProbeFinished(steer->haveDevice(false, 1000), steer->deviceCompatible(false, -1));
+    pvaProbeFinished(board->boomSectionFound(1000), board->boomSectionCompatible(1000));
+    autoSteerProbeFinished(board->autoSteerFound(1000), board->autoSteerCompatible(-1));
     updateTiltIcon();
 }
 
@@ -354,7 +351,7 @@ void StatusBar::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
 
 void StatusBar::autoSteerProbeFinished(bool haveDevice, bool compatibleDevice)
 {
-    const uint32_t kind = VaxmorModules::autoSteer()->moduleType();
+    const uint32_t kind = boardStatusViewer()->autoSteerModuleType();
     const bool present = haveDevice && compatibleDevice;
     showButton(SteeringButton, present && kind == 1);
     showButton(TiltButton, present && kind == 2);

@@ -4,11 +4,9 @@
 #include "AgData/CGuideline.h"
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/GpsSettings.h"
+#include "Controllers/BoardStatusViewer.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CGuidance.h"
-#include "HardwareQt/AutoSteerProvider.h"
-#include "HardwareQt/GpsNotifier.h"
-#include "LibSVFamily/SvGps.h"
 #include "Model/FieldApplicationModel.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -59,12 +57,12 @@ AutoSteerStatusInfoWidget::AutoSteerStatusInfoWidget(QWidget* parent)
     labels->addWidget(m_status);
     labels->addStretch();
 
-    VaxmorModules::AutoSteerProvider* steer = VaxmorModules::autoSteer();
+    BoardStatusViewer* board = boardStatusViewer();
     bool okay = static_cast<bool>(
-        connect(steer, &VaxmorModules::AutoSteerProvider::statusChanged, this, &AutoSteerStatusInfoWidget::refresh));
+        connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &AutoSteerStatusInfoWidget::refresh));
     if (!okay)
         SV_FAIL("okay");
-    okay = static_cast<bool>(connect(steer, &VaxmorModuleInterface_Qt::probeFinished, this,
+    okay = static_cast<bool>(connect(board, &BoardStatusViewer::autoSteerProbeFinished, this,
                                      &AutoSteerStatusInfoWidget::autoSteerProbeFinished));
     if (!okay)
         SV_FAIL("okay");
@@ -72,14 +70,14 @@ AutoSteerStatusInfoWidget::AutoSteerStatusInfoWidget(QWidget* parent)
 
 void AutoSteerStatusInfoWidget::autoSteerProbeFinished()
 {
-    m_moduleKind = static_cast<int>(VaxmorModules::autoSteer()->moduleType());
+    m_moduleKind = static_cast<int>(boardStatusViewer()->autoSteerModuleType());
 }
 
 void AutoSteerStatusInfoWidget::refresh()
 {
     if (!isVisible())
         return;
-    CantrelProtocol::CCantrel& engine = VaxmorModules::autoSteer()->engine();
+    CantrelProtocol::CCantrel& engine = boardStatusViewer()->steeringEngine();
     const bool steering = m_moduleKind == 1;
     const bool gyro = steering || m_moduleKind == 2;
 
@@ -272,11 +270,11 @@ QString rateLine(const char* known, const char* invalid, bool have, long interva
 
 QString GpsStatusInfoWidget::statusText()
 {
-    const LibPlatformHardware::GpsNotifier* notifier = LibPlatformHardware::gpsNotifier();
-    const bool haveGga = notifier->haveGga();
-    const SVFamily::GPS::SGGA gga = haveGga ? SVFamily::GPS::stGetGga() : SVFamily::GPS::SGGA{};
-    const bool haveVtg = notifier->haveVtg();
-    const SVFamily::GPS::SVTG vtg = haveVtg ? SVFamily::GPS::stGetVelocity() : SVFamily::GPS::SVTG{};
+    const BoardStatusViewer* board = boardStatusViewer();
+    const bool haveGga = board->haveGga();
+    const SVFamily::GPS::SGGA gga = haveGga ? board->gga() : SVFamily::GPS::SGGA{};
+    const bool haveVtg = board->haveVtg();
+    const SVFamily::GPS::SVTG vtg = haveVtg ? board->velocity() : SVFamily::GPS::SVTG{};
     const bool uncorrectedOnly = ConfigSettings::GPS::requirement()->value() == LibPlatform::GPS::GpsUncorrOnly;
 
     QStringList lines;
@@ -291,9 +289,9 @@ QString GpsStatusInfoWidget::statusText()
     lines << (haveGga ? QObject::tr("HDOP: %L1").arg(gga.dHdop) : QObject::tr("HDOP: Invalid"));
     lines << (haveGga && !uncorrectedOnly ? QObject::tr("PRN: %L1").arg(gga.iDiffPrn) : QObject::tr("PRN: Invalid"));
     lines << (haveGga ? QObject::tr("GGA Quality: %L1").arg(gga.iQuality) : QObject::tr("GGA Quality: Invalid"));
-    const int receiver = SVFamily::GPS::eGetReceiverType();
+    const int receiver = board->receiverType();
     lines << QObject::tr("Receiver: %1").arg(receiver >= 1 && receiver <= 7 ? receiver : 0);
-    lines << QObject::tr("Receiver Version: %L1").arg(QString::fromStdString(SVFamily::GPS::strGetReceiverVersion()));
+    lines << QObject::tr("Receiver Version: %L1").arg(QString::fromStdString(board->receiverVersion()));
     lines << QObject::tr("UTM Zone: %L1").arg(CPosition::iGetUTMZone());
     return lines.join('\n');
 }

@@ -1,6 +1,6 @@
 #include "ToolsPages/AccessPointsModel.h"
 
-#include "Platform/WLanControl.h"
+#include "Controllers/WifiController.h"
 
 #include <algorithm>
 
@@ -41,14 +41,14 @@ void AccessPointsModel::sortForListing(std::vector<WL::AccessPointInfo>& records
 
 void AccessPointsModel::refresh()
 {
-    if (!WL::isPresent())
+    if (!WifiController::isPresent())
         return;
-    std::vector<WL::AccessPointInfo> records = WL::getScanResults();
+    std::vector<WL::AccessPointInfo> records = WifiController::scanResults();
     sortForListing(records);
     clear();
     setColumnCount(1);
     for (const WL::AccessPointInfo& record : records)
-        appendRow(new AccessPointItem(m_icons.forBars(WL::signalBars(record.signal)), record));
+        appendRow(new AccessPointItem(m_icons.forBars(WifiController::signalBars(record.signal)), record));
 }
 
 } // namespace ToolsViewWidgets

@@ -2,7 +2,7 @@
 // every refresh. Rows can be chosen but not edited or dragged.
 #pragma once
 
-#include "Platform/WLanRecords.h"
+#include "Controllers/WifiController.h"
 #include "ToolsPages/SignalStrengthIcons.h"
 
 #include <QStandardItem>

@@ -1,16 +1,11 @@
 #include "ToolsPages/ToolsServices.h"
 
-#include "Controllers/KV9100Settings.h"
+#include "Controllers/AutoSteerController.h"
+#include "Controllers/BoardStatusViewer.h"
+#include "Controllers/CameraController.h"
+#include "Controllers/WifiController.h"
 #include "Jobs/JobManager.h"
-#include "HardwareQt/AutoSteerProvider.h"
-#include "HardwareQt/CameraSelector.h"
-#include "HardwareQt/OrmskerryHandler.h"
-#include "HardwareQt/PvaProvider.h"
-#include "HardwareQt/VorraProvider.h"
-#include "LibSVFamily/SvGps.h"
 #include "Model/RateControlModel.h"
-#include "Platform/ImageHub.h"
-#include "Platform/WLanControl.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Common/ConsoleVariant.h"
@@ -22,51 +17,46 @@ namespace ToolsViewWidgets
 {
 namespace
 {
-// The console's providers, model, job manager, sound and overlays.
+// The console's controllers, model, job manager, sound and overlays.
 class ConsoleServices : public ToolsServices
 {
 public:
     ConsoleServices()
     {
-        bool okay = static_cast<bool>(connect(VaxmorModules::autoSteer(), &VaxmorModuleInterface_Qt::probeFinished,
-                                              this, &ToolsServices::autoSteerProbeFinished));
-        okay = okay && connect(VaxmorModules::cameraSelector(), &VaxmorModuleInterface_Qt::probeFinished, this,
+        BoardStatusViewer* board = boardStatusViewer();
+        bool okay = static_cast<bool>(
+            connect(board, &BoardStatusViewer::autoSteerProbeFinished, this, &ToolsServices::autoSteerProbeFinished));
+        okay = okay && connect(board, &BoardStatusViewer::cameraSelectorProbeFinished, this,
                                &ToolsServices::cameraSelectorProbeFinished);
-        okay = okay && connect(VaxmorModules::vorraProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
-                               &ToolsServices::ioModuleProbeFinished);
+        okay = okay &&
+               connect(board, &BoardStatusViewer::ioModuleProbeFinished, this, &ToolsServices::ioModuleProbeFinished);
         okay = okay && connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged,
                                this, &ToolsServices::systemPressureSensorChanged);
         okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
                                &ToolsServices::jobStateChanged);
-        okay = okay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+        okay = okay && connect(board, &BoardStatusViewer::boomSectionProbeFinished, this,
                                &ToolsServices::boomSectionProbeFinished);
         SV_ASSERT(okay);
         forwardAutoSteerReports();
     }
 
-    bool autoSteerCompatible() const override { return VaxmorModules::autoSteer()->deviceCompatible(false, -1); }
-    int autoSteerModuleType() const override { return static_cast<int>(VaxmorModules::autoSteer()->moduleType()); }
-    bool cameraSelectorFound() const override { return VaxmorModules::cameraSelector()->haveDevice(false, -1); }
-    bool cameraSelectorCompatible() const override
-    {
-        return VaxmorModules::cameraSelector()->deviceCompatible(false, -1);
-    }
-    int cameraSelectorInputs() const override { return VaxmorModules::cameraSelector()->maxInputs(); }
-    bool consoleVideoSignal() const override { return LibPlatform::ImageHub::hasVideoSignal(); }
-    bool ioModuleCompatible() const override { return VaxmorModules::vorraProvider()->deviceCompatible(false, -1); }
+    bool autoSteerCompatible() const override { return boardStatusViewer()->autoSteerCompatible(-1); }
+    int autoSteerModuleType() const override { return static_cast<int>(boardStatusViewer()->autoSteerModuleType()); }
+    bool cameraSelectorFound() const override { return CameraController::selectorPresent(); }
+    bool cameraSelectorCompatible() const override { return CameraController::selectorCompatible(); }
+    int cameraSelectorInputs() const override { return CameraController::selectorInputs(); }
+    bool consoleVideoSignal() const override { return CameraController::hasVideoSignal(); }
+    bool ioModuleCompatible() const override { return boardStatusViewer()->ioModuleCompatible(); }
     bool haveSystemPressureSensor() const override { return RateControlModel::model().haveSystemPressureSensor(); }
-    bool wlanPresent() const override { return LibPlatform::WLan::isPresent(); }
+    bool wlanPresent() const override { return WifiController::isPresent(); }
     bool standardVariant() const override { return Quenmark::Common::isStandardVariant(); }
-    bool rateControllerAnswers() const override { return LibPlatformHardware::kv9100Provider()->haveDevice(); }
-    QString rateControllerVersion() const override
-    {
-        return QString::fromLatin1(LibPlatformHardware::kv9100Provider()->versionText().c_str());
-    }
+    bool rateControllerAnswers() const override { return boardStatusViewer()->serialRateControllerAnswers(); }
+    QString rateControllerVersion() const override { return boardStatusViewer()->serialRateControllerVersion(); }
     bool jobActive() const override { return QMJM::manager().jobActive(); }
     AboutModules aboutModules() const override
     {
-        return {VaxmorModules::pvaProvider(), VaxmorModules::autoSteer(), VaxmorModules::ormskerryHandler(),
-                VaxmorModules::cameraSelector(), VaxmorModules::vorraProvider()};
+        const BoardStatusViewer::Modules m = BoardStatusViewer::modules();
+        return {m.sections, m.steering, m.gyro, m.videoSelector, m.io};
     }
 };
 
@@ -101,55 +91,53 @@ void ToolsServices::askOk(const QString& title, const QString& text)
 
 bool ToolsServices::boomSectionFound() const
 {
-    return VaxmorModules::pvaProvider()->haveDevice(false, 1000);
+    return boardStatusViewer()->boomSectionFound(1000);
 }
 
 bool ToolsServices::boomSectionCompatible() const
 {
-    return VaxmorModules::pvaProvider()->deviceCompatible(false, 1000);
+    return boardStatusViewer()->boomSectionCompatible(1000);
 }
 
 int ToolsServices::boomSectionModuleSections() const
 {
-    return VaxmorModules::pvaProvider()->activeProviderSections();
+    return boardStatusViewer()->boomSectionModuleSections();
 }
 
 void ToolsServices::sendValveTest(int state)
 {
-    VaxmorModules::autoSteer()->sendValveTest(state);
+    AutoSteerController::sendValveTest(state);
 }
 
 void ToolsServices::sendSteerAngleCalibration(bool start)
 {
-    VaxmorModules::autoSteer()->engine().bSteerAngleCalibration(start ? 1 : 0);
+    AutoSteerController::sendSteerAngleCalibration(start);
 }
 
 void ToolsServices::sendSteerAngleAdjust(bool start)
 {
-    VaxmorModules::autoSteer()->engine().bSteerAngleAdjust(start ? 1 : 0);
+    AutoSteerController::sendSteerAngleAdjust(start);
 }
 
 bool ToolsServices::steerAngleCalibrationPerformed()
 {
-    return VaxmorModules::autoSteer()->engine().bGetSasCalPerformed();
+    return AutoSteerController::steerAngleCalibrationPerformed();
 }
 
 void ToolsServices::forwardAutoSteerReports()
 {
-    using VaxmorModules::AutoSteerProvider;
-    AutoSteerProvider* provider = VaxmorModules::autoSteer();
+    BoardStatusViewer* board = boardStatusViewer();
     bool okay = static_cast<bool>(
-        connect(provider, &AutoSteerProvider::statusChanged, this, &ToolsServices::autoSteerStatusChanged));
+        connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &ToolsServices::autoSteerStatusChanged));
+    okay = okay && connect(board, &BoardStatusViewer::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged);
     okay =
-        okay && connect(provider, &AutoSteerProvider::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged);
+        okay && connect(board, &BoardStatusViewer::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged);
     okay = okay &&
-           connect(provider, &AutoSteerProvider::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged);
+           connect(board, &BoardStatusViewer::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged);
     okay = okay &&
-           connect(provider, &AutoSteerProvider::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged);
+           connect(board, &BoardStatusViewer::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged);
     okay = okay &&
-           connect(provider, &AutoSteerProvider::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged);
-    okay = okay && connect(provider, &AutoSteerProvider::sasAdjustProgressChanged, this,
-                           &ToolsServices::sasAdjustProgressChanged);
+           connect(board, &BoardStatusViewer::sasAdjustProgressChanged, this, &ToolsServices::sasAdjustProgressChanged);
     SV_ASSERT(okay);
 }
 
@@ -170,17 +158,17 @@ ToolsServices::AboutModules ToolsServices::aboutModules() const
 
 bool ToolsServices::fieldLevelAllowed() const
 {
-    return VaxmorModules::autoSteer()->engine().bStatusBit12Clear();
+    return AutoSteerController::fieldLevelAllowed();
 }
 
 void ToolsServices::sendTiltLevel(int step)
 {
-    VaxmorModules::autoSteer()->sendTiltLevel(step);
+    AutoSteerController::sendTiltLevel(step);
 }
 
 int ToolsServices::gpsReceiverType() const
 {
-    return SVFamily::GPS::eGetReceiverType();
+    return boardStatusViewer()->receiverType();
 }
 
 QString ToolsServices::gpsStatusText() const

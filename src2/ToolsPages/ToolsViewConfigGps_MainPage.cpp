@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/GpsSettings.h"
-#include "Platform/GpsControl.h"
+#include "Controllers/GpsServiceController.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -208,7 +208,7 @@ void ToolsViewConfigGps_MainPage::reinitializeReceiver()
     wait.bShow(3);
     // The GPS service configures the receiver from the settings file, so it must hold the choice.
     ConfigSettings::commitAll();
-    LibPlatform::GPS::restartGpsService();
+    GpsServiceController::restartService();
     m_reinitPending = false;
 }
 

@@ -4,7 +4,7 @@
 // page is opened, so a module connected meanwhile shows at once.
 #pragma once
 
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "ToolsPages/ToolsViewPageNew.h"
 
 class ModuleInfo;

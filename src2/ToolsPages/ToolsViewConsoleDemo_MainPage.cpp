@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConsoleDemo_MainPage.h"
 
-#include "Platform/GpsControl.h"
+#include "Controllers/GpsServiceController.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
@@ -50,7 +50,7 @@ void ToolsViewConsoleDemo_MainPage::showHelp(int id)
 void ToolsViewConsoleDemo_MainPage::startDemo()
 {
     // Pressing again restarts the replay from its beginning.
-    LibPlatform::GPS::startDemoReplay();
+    GpsServiceController::startDemoReplay();
 }
 
 void ToolsViewConsoleDemo_MainPage::showEvent(QShowEvent* event)

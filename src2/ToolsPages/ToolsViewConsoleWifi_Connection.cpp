@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Connection.h"
 
-#include "Platform/WLanControl.h"
+#include "Controllers/WifiController.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -223,7 +223,7 @@ void ToolsViewConsoleWifi_Connection::addNetwork()
 {
     // The outcome is not shown here: the status page reports the joined network on its next tick.
     if (canAdd(m_network))
-        WL::associate(m_network, true);
+        WifiController::associate(m_network);
     if (auto* area = qobject_cast<ToolsViewConsoleWifi*>(m_container))
         area->retreatToPreviousPage(-1);
 }

@@ -3,7 +3,7 @@
 // Nothing typed here is kept in the console's settings, and keys never show in the clear.
 #pragma once
 
-#include "Platform/WLanRecords.h"
+#include "Controllers/WifiController.h"
 #include "ToolsPages/ToolsViewPageNew.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 
-#include "Platform/WLanControl.h"
+#include "Controllers/WifiController.h"
 #include "Widgets/QtElidedLabel.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/AccessPointsModel.h"
@@ -83,11 +83,11 @@ void ToolsViewConsoleWifi_Status::updateStatus()
     if (!isVisible())
         return;
     WL::AccessPointInfo info;
-    if (WL::getStatus(info))
+    if (WifiController::status(info))
     {
         m_networkLabel->setElidedText(
             QString::fromLatin1(info.ssid.data(), static_cast<qsizetype>(info.ssid.size())));
-        m_signalLabel->setPixmap(m_icons.forBars(WL::signalBars(info.signal)));
+        m_signalLabel->setPixmap(m_icons.forBars(WifiController::signalBars(info.signal)));
     }
     else
     {

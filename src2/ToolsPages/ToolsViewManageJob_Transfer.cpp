@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewManageJob_Transfer.h"
 
 #include "Jobs/JobManager.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/CPopupMessage.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

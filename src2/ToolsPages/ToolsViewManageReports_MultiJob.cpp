@@ -2,7 +2,7 @@
 
 #include "Common/UsbFolders.h"
 #include "Jobs/JobManager.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Common/Geometry.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"

@@ -2,7 +2,7 @@
 
 #include "Common/UsbFolders.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"

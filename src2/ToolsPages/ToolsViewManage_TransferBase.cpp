@@ -1,7 +1,7 @@
 #include "ToolsPages/ToolsViewManage_TransferBase.h"
 
 #include "Common/UsbFolders.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/CPopupQuery.h"
 #include "Common/Geometry.h"
 #include "Widgets/QuenmarkPushButton.h"

@@ -14,7 +14,7 @@ SCRIPT = os.path.normpath(os.path.join(HERE, "..", "..", "tools", "check_layers.
 # A small stand-in for the real table: the rules below name these groups.
 FIXTURE_LAYERS = [
     ("src0", [("Tools", ["Tools/"])]),
-    ("src1", [("Model", ["Model/"])]),
+    ("src1", [("Platform", ["Platform/", "LibSVFamily/"]), ("HardwareQt", ["HardwareQt/"]), ("Model", ["Model/"])]),
     ("src2", [
         ("Widgets", ["Widgets/"]),
         ("MapBinding", ["MapBinding/"]),
@@ -53,7 +53,7 @@ def load():
 
 
 class CheckLayers(unittest.TestCase):
-    def run_check(self, extra=None, allowed=()):
+    def run_check(self, extra=None, allowed=(), device_exceptions=None):
         files = dict(CLEAN)
         files.update(extra or {})
         with tempfile.TemporaryDirectory() as root:
@@ -67,6 +67,7 @@ class CheckLayers(unittest.TestCase):
                     fh.write(text)
             module = load()
             module.ALLOWED = set(allowed)
+            module.DEVICE_EXCEPTIONS = dict(device_exceptions or {})
             out, err = io.StringIO(), io.StringIO()
             saved = sys.argv
             sys.argv = [SCRIPT, "--root", root]
@@ -123,6 +124,27 @@ class CheckLayers(unittest.TestCase):
         code, out, _ = self.run_check(allowed={("src2/Jobs/Job.cpp", "Widgets/Popup.h")})
         self.assertEqual(code, 0)
         self.assertIn("allowed include no longer needed: src2/Jobs/Job.cpp -> Widgets/Popup.h", out)
+
+    def test_screens_reach_devices_only_through_listed_exceptions(self):
+        device = {"src1/Platform/Gps.h": "", "src1/HardwareQt/Steer.h": ""}
+        for target in ("Platform/Gps.h", "LibSVFamily/Gps.h", "HardwareQt/Steer.h"):
+            for where in ("src2/Screens/Bar.cpp", "src2/ToolsPages/Page.cpp"):
+                with self.subTest(where=where, target=target):
+                    code, _, err = self.run_check({**device, where: f'#include "{target}"\n'})
+                    self.assertEqual(code, 1)
+                    self.assertIn(f"{where}:1: {where.split('/')[0]}/{where.split('/')[1]} never includes src1/", err)
+        listed = {"src2/Screens/Bar.cpp": "a device view"}
+        code, _, err = self.run_check({**device, "src2/Screens/Bar.cpp": '#include "HardwareQt/Steer.h"\n'},
+                                      device_exceptions=listed)
+        self.assertEqual(code, 0, err)
+        # A listed file that no longer includes a device header must leave the list.
+        code, _, err = self.run_check({**device, "src2/Screens/Bar.cpp": '#include "Controllers/Arbiter.h"\n'},
+                                      device_exceptions=listed)
+        self.assertEqual(code, 1)
+        self.assertIn("src2/Screens/Bar.cpp: listed in DEVICE_EXCEPTIONS but includes no device header", err)
+        # The controllers themselves act on the board.
+        code, _, err = self.run_check({**device, "src2/Controllers/Arbiter.cpp": '#include "HardwareQt/Steer.h"\n'})
+        self.assertEqual(code, 0, err)
 
     def test_a_rule_on_a_missing_group_is_a_note(self):
         module = load()

@@ -2,7 +2,7 @@
 // folders) and every one must leave the sandbox as it was.
 #include "Jobs/DataManager.h"
 #include "Jobs/JobInfo.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/CFormWidget.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CWaitMessage.h"

@@ -6,7 +6,7 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/JobInfo.h"
 #include "Jobs/JobManager.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Platform/BoardDevices.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsViewManageReports.h"

@@ -3,7 +3,7 @@
 #include "ToolsPagesFixture.h"
 #include "TransferTestSupport.h"
 
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewManage_TransferBase.h"
 

@@ -5,7 +5,7 @@
 #include "TransferTestSupport.h"
 
 #include "Jobs/JobManager.h"
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 #include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsViewManageJob_Transfer.h"
 

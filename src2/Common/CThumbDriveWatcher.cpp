@@ -1,4 +1,4 @@
-#include "HardwareQt/CThumbDriveWatcher.h"
+#include "Common/CThumbDriveWatcher.h"
 
 #include "Platform/BoardDevices.h"
 #include "Tools/Diagnostics.h"
