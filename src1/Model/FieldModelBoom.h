@@ -196,7 +196,7 @@ private:
 
     ChangeRecord<SwathManager::SectionsStatus> m_emittedDesired{SwathManager::SectionsStatus()};
     ChangeRecord<SwathManager::SectionsStatus> m_emittedReported{SwathManager::SectionsStatus()};
-    ChangeRecord<SwathManager::SectionsStatus> m_emittedModuleDesired;
+    ChangeRecord<SwathManager::SectionsStatus> m_emittedModuleDesired{SwathManager::SectionsStatus()};
     ChangeRecord<double> m_emittedGuidanceWidth;
     ChangeRecord<double> m_emittedSprayWidth;
     ChangeRecord<CSwathManager::CSpanWidths> m_emittedSectionWidths;
