@@ -46,17 +46,6 @@
 namespace Startup
 {
 
-// The GPS controller's and the work switch's way into the console's model.
-class CPositionSink : public IPositionSink
-{
-public:
-    void updatePosition(const CGPSPosition& pos, int quality, int a, int b, bool noJobRunning) override
-    {
-        FieldApplicationModel::model().updatePosition(pos, quality, a, b, noJobRunning);
-    }
-    void handleLostPosition() override { FieldApplicationModel::model().handleLostPosition(); }
-};
-
 // The running job's folder for the camera pictures.
 class CSnapshotJobs : public ISnapshotJobSource
 {
@@ -67,6 +56,7 @@ public:
     QString currentJobDirectory() const override { return QMJM::manager().currentJobDirectory(); }
 };
 
+// The work switch's way into the console's model.
 class CSectionsSink : public IReportedSectionsSink
 {
 public:
@@ -78,7 +68,7 @@ public:
 };
 
 CConsoleControllers::CConsoleControllers()
-    : m_positionSink(std::make_unique<CPositionSink>()), m_sectionsSink(std::make_unique<CSectionsSink>())
+    : m_sectionsSink(std::make_unique<CSectionsSink>())
 {
     Diagnostics::console() << Diagnostics::INF << "Initializing controllers" << std::endl;
     // The controllers follow the job from their start, so the job manager is made before them.
@@ -86,7 +76,10 @@ CConsoleControllers::CConsoleControllers()
     auto jobRunning = [jobs] { return jobs->jobActive(); };
     m_autoSteerController = std::make_unique<AutoSteerController>();
     m_autoSteerViewer = std::make_unique<AutoSteerViewer>();
-    m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), *m_positionSink, jobRunning);
+    // The road of a fix: notifier, GPS controller, model (its boom part decides the sections), then
+    // the section viewer on to the section modules.
+    m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), FieldApplicationModel::model(),
+                                            jobRunning);
     m_boomSectionViewer = std::make_unique<BoomSectionViewer>();
     m_boomSectionController = std::make_unique<BoomSectionController>();
     m_implementStatus = std::make_unique<ImplementStatusController>(

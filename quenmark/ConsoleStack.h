@@ -20,7 +20,6 @@ class TiltController;
 
 namespace Startup
 {
-class CPositionSink;
 class CSectionsSink;
 
 class CConsoleControllers
@@ -32,7 +31,6 @@ public:
     CConsoleControllers& operator=(const CConsoleControllers&) = delete;
 
 private:
-    std::unique_ptr<CPositionSink> m_positionSink;
     std::unique_ptr<CSectionsSink> m_sectionsSink;
     // Built in this order; the destructor takes them down the other way.
     std::unique_ptr<AutoSteerController> m_autoSteerController;

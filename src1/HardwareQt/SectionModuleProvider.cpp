@@ -11,6 +11,9 @@ SectionModuleProvider::SectionModuleProvider(const SFamily& family, CodecFactory
     : m_family(family), m_codec(makeCodec(m_transport))
 {
     m_info.setNameAndDescription(family.name, family.description);
+    // A named child: a test that follows only what each fix sends finds it and stops it.
+    m_refresh.setParent(this);
+    m_refresh.setObjectName("refresh");
     m_refresh.setInterval(kRefreshMs);
     if (!connect(&m_refresh, &QTimer::timeout, this, &SectionModuleProvider::send1HzData))
         SV_FAIL("okay");

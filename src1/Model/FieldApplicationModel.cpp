@@ -112,6 +112,7 @@ Model::Model() : QObject(nullptr), Guidance::CBoundaryTest(1)
     connect(b, &FieldModelBoom::sectionLengthsChanged, this, &Model::sectionLengthsChanged, direct);
     connect(b, &FieldModelBoom::reportedSectionStatusChanged, this, &Model::reportedSectionStatusChanged, direct);
     connect(b, &FieldModelBoom::desiredSectionStatusChanged, this, &Model::desiredSectionStatusChanged, direct);
+    connect(b, &FieldModelBoom::desiredModuleStatusChanged, this, &Model::desiredModuleStatusChanged, direct);
     connect(b, &FieldModelBoom::pvaModeChanged, this, &Model::pvaModeChanged, direct);
     connect(b, &FieldModelBoom::overlapModeChanged, this, &Model::overlapModeChanged, direct);
     connect(b, &FieldModelBoom::boomTypeChanged, this, &Model::boomTypeChanged, direct);

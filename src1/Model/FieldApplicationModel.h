@@ -24,6 +24,7 @@
 #include "Hardware/CVelocityProvider.h"
 #include "Hardware/SectionsStatus.h"
 #include "Model/FieldModelTypes.h"
+#include "Model/IPositionSink.h"
 
 #include <QObject>
 
@@ -58,7 +59,8 @@ class Model : public QObject,
               public Guidance::CBoundaryTest,
               public Guidance::CLocationPredictor,
               public Guidance::CVelocityProvider,
-              public CBoomStatusProvider
+              public CBoomStatusProvider,
+              public IPositionSink
 {
     Q_OBJECT
 
@@ -90,8 +92,8 @@ public:
 
     // ---- the road of a fix ----
     // diffPrn: the source of the corrections; kept, never read. ggaPeriodMs: the GGA interval.
-    void updatePosition(const CGPSPosition& fix, int quality, int diffPrn, int ggaPeriodMs, bool noJob);
-    void handleLostPosition();
+    void updatePosition(const CGPSPosition& fix, int quality, int diffPrn, int ggaPeriodMs, bool noJob) override;
+    void handleLostPosition() override;
     void logGpsStatus(bool okay);
     void setGpsQuality(int quality);
 
@@ -263,6 +265,7 @@ signals:
     void sectionLengthsChanged();
     void reportedSectionStatusChanged(SwathManager::SectionsStatus status);
     void desiredSectionStatusChanged(SwathManager::SectionsStatus status);
+    void desiredModuleStatusChanged(SwathManager::SectionsStatus moduleStatus);
     void pvaModeChanged(FieldApplicationModel::PvaMode mode);
     void overlapModeChanged(CSwathManager::EOverlapMode mode);
     void totalAppliedAreaCleared(double area);

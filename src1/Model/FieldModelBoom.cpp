@@ -199,6 +199,7 @@ void FieldModelBoom::setPvaMode(FieldApplicationModel::PvaMode mode)
 void FieldModelBoom::setNumZeroWidthSections(int count)
 {
     m_numZeroWidthSections = count;
+    announceModuleStatus();
 }
 
 // ---- queries ----
@@ -270,6 +271,16 @@ void FieldModelBoom::setReportedSectionStatus(const SwathManager::SectionsStatus
         m_simulatedValves->vSetCommand(reported.getBits(0U, 32U));
     recomputeReportedActiveWidth();
     emit reportedSectionStatusChanged(reported);
+}
+
+SwathManager::SectionsStatus FieldModelBoom::desiredModuleStatus() const
+{
+    return m_desiredStatus.shiftedLeft(static_cast<unsigned>(m_numZeroWidthSections));
+}
+
+void FieldModelBoom::setReportedModuleStatus(const SwathManager::SectionsStatus& moduleStatus)
+{
+    setReportedSectionStatus(moduleStatus.shiftedRight(static_cast<unsigned>(m_numZeroWidthSections)));
 }
 
 void FieldModelBoom::resetSections()
@@ -426,6 +437,14 @@ void FieldModelBoom::setDesiredStatus(const SwathManager::SectionsStatus& status
     m_desiredStatus = status;
     if (m_emittedDesired.bUpdate(status))
         emit desiredSectionStatusChanged(status);
+    announceModuleStatus();
+}
+
+void FieldModelBoom::announceModuleStatus()
+{
+    const SwathManager::SectionsStatus moduleStatus = desiredModuleStatus();
+    if (m_emittedModuleDesired.bUpdate(moduleStatus))
+        emit desiredModuleStatusChanged(moduleStatus);
 }
 
 void FieldModelBoom::desiredSectionsOff()

@@ -1,6 +1,11 @@
 // The boom part of the field application model: the sections and their geometry, the swath
 // manager, valves and applied-path maker built from them, the automation mode and the per-fix
 // section decision.
+//
+// Two numberings of the sections meet here. The model's leaves out the zero-width sections at the
+// start of the boom; the section modules' counts them, so model section j is module output j + Z
+// (Z = numZeroWidthSections()). The part turns its status into the modules' numbering on the way
+// out and theirs into its own on the way back, so no one else shifts.
 #pragma once
 
 #include "AgData/AppliedPathsTypes.h"
@@ -98,6 +103,10 @@ public:
     SwathManager::SectionsStatus reportedSectionStatus() const { return m_reportedStatus; }
     SwathManager::SectionsStatus estimatedSectionStatus() const;
     void setReportedSectionStatus(const SwathManager::SectionsStatus& status);
+    // The desired status in the modules' numbering: shifted past the zero-width sections.
+    SwathManager::SectionsStatus desiredModuleStatus() const;
+    // The modules' reported status, in their numbering: their zero-width outputs drop out.
+    void setReportedModuleStatus(const SwathManager::SectionsStatus& moduleStatus);
     void resetSections();
     // The section decision's hysteresis: a section that was on stays on while either test wants
     // it; one that was off comes on only when both do.
@@ -124,6 +133,8 @@ signals:
     void sectionLengthsChanged();
     void reportedSectionStatusChanged(SwathManager::SectionsStatus status);
     void desiredSectionStatusChanged(SwathManager::SectionsStatus status);
+    // After desiredSectionStatusChanged, or when the zero-width count changes it: the value to send.
+    void desiredModuleStatusChanged(SwathManager::SectionsStatus moduleStatus);
     void pvaModeChanged(FieldApplicationModel::PvaMode mode);
     void overlapModeChanged(CSwathManager::EOverlapMode mode);
     void boomTypeChanged(AppliedPaths::BoomType type);
@@ -140,6 +151,7 @@ private:
     void recomputeEstimatedActiveWidth();
     double activeWidthOf(const SwathManager::SectionsStatus& status) const;
     void setDesiredStatus(const SwathManager::SectionsStatus& status);
+    void announceModuleStatus();
 
     FieldModelPosition& m_position;
     CGuidance& m_engine;
@@ -184,6 +196,7 @@ private:
 
     ChangeRecord<SwathManager::SectionsStatus> m_emittedDesired{SwathManager::SectionsStatus()};
     ChangeRecord<SwathManager::SectionsStatus> m_emittedReported{SwathManager::SectionsStatus()};
+    ChangeRecord<SwathManager::SectionsStatus> m_emittedModuleDesired{SwathManager::SectionsStatus()};
     ChangeRecord<double> m_emittedGuidanceWidth;
     ChangeRecord<double> m_emittedSprayWidth;
     ChangeRecord<CSwathManager::CSpanWidths> m_emittedSectionWidths;

@@ -1,10 +1,11 @@
 #include "Controllers/BoomSectionController.h"
 
-#include "Jobs/JobManager.h"
 #include "HardwareQt/GpsNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "HardwareQt/PvaProvider.h"
+#include "Jobs/JobManager.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
@@ -94,12 +95,12 @@ void BoomSectionController::jobStateChanged(bool)
 
 void BoomSectionController::vUpdateReportedStatus()
 {
-    FieldApplicationModel::Model& m = model();
+    // The boom part turns the modules' numbering into its own.
+    FieldModelBoom& boom = FieldApplicationModel::boomPart();
     if (QMJM::manager().jobActive())
-        m.setReportedSectionStatus(VaxmorModules::pvaProvider()->sectionStatus().shiftedRight(
-            static_cast<unsigned>(m.numZeroWidthSections())));
+        boom.setReportedModuleStatus(VaxmorModules::pvaProvider()->sectionStatus());
     else
-        m.setReportedSectionStatus(m_allOff);
+        boom.setReportedSectionStatus(m_allOff);
 }
 
 void BoomSectionController::handleModeSwitchStatusChanged(bool modePushed)

@@ -3,21 +3,31 @@
 #include "Geodetic/SpeedAndAngles.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Tools/SvAssert.h"
 
 #include <QTimer>
 
 using FieldApplicationModel::model;
 
-BoomSectionViewer::BoomSectionViewer() : QObject(nullptr)
+BoomSectionViewer::BoomSectionViewer()
+    : QObject(nullptr), m_desired(FieldApplicationModel::boomPart().desiredModuleStatus())
 {
-    bool bOkay = static_cast<bool>(
-        connect(&model(), &FieldApplicationModel::Model::positionHandled, this, &BoomSectionViewer::positionHandled));
+    FieldModelBoom* boom = &FieldApplicationModel::boomPart();
+    bool bOkay = static_cast<bool>(connect(boom, &FieldModelBoom::desiredModuleStatusChanged, this,
+                                           &BoomSectionViewer::desiredModuleStatusChanged));
+    bOkay = bOkay && connect(&model(), &FieldApplicationModel::Model::positionHandled, this,
+                             &BoomSectionViewer::positionHandled);
     bOkay = bOkay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
                              &BoomSectionViewer::pvaProbeFinished);
     bOkay = bOkay &&
             connect(&model(), &FieldApplicationModel::Model::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
     SV_ASSERT(bOkay);
+}
+
+void BoomSectionViewer::desiredModuleStatusChanged(SwathManager::SectionsStatus moduleStatus)
+{
+    m_desired = moduleStatus;
 }
 
 void BoomSectionViewer::positionHandled()
@@ -57,10 +67,5 @@ void BoomSectionViewer::vSendProbeStatus()
 
 void BoomSectionViewer::vSendDesiredStatus()
 {
-    const FieldApplicationModel::Model& m = model();
-    if (bAboveAbscSpeedMin(m.dGetSpeed()))
-        VaxmorModules::pvaProvider()->setBoomStatus(
-            m.desiredSectionStatus().shiftedLeft(static_cast<unsigned>(m.numZeroWidthSections())));
-    else
-        VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
+    VaxmorModules::pvaProvider()->setBoomStatus(bAboveAbscSpeedMin(model().dGetSpeed()) ? m_desired : m_allOff);
 }

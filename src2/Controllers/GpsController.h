@@ -1,9 +1,9 @@
-// First link of the road of one fix: turns each announced GGA into a GPS position for the
-// application model, and tells the model when the GGA stream is lost.
+// First link of the road of one fix: turns each announced GGA into a GPS position and hands it to
+// the application model, and tells the model when the GGA stream is lost.
 #pragma once
 
-#include "Geodetic/CGPSPosition.h"
 #include "LibSVFamily/SvGps.h"
+#include "Model/IPositionSink.h"
 
 #include <QObject>
 
@@ -14,22 +14,13 @@ namespace LibPlatformHardware
 class GpsNotifier;
 }
 
-// Where the fixes go: the application model.
-class IPositionSink
-{
-public:
-    virtual ~IPositionSink() = default;
-    // quality: the GGA fix quality; a and b: the record's last two 32-bit fields, the second first.
-    virtual void updatePosition(const CGPSPosition& pos, int quality, int a, int b, bool noJobRunning) = 0;
-    virtual void handleLostPosition() = 0;
-};
-
 class GpsController : public QObject
 {
     Q_OBJECT
 
 public:
-    // jobRunning: the job manager's running flag; may be empty (no job). Neither reference is owned.
+    // model: the application model (FieldApplicationModel::model()), or a stand-in. jobRunning: the
+    // job manager's running flag; may be empty (no job). Neither reference is owned.
     GpsController(LibPlatformHardware::GpsNotifier& notifier, IPositionSink& model,
                   std::function<bool()> jobRunning = {});
 

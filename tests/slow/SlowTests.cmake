@@ -6,6 +6,7 @@
 set(_sv_slow_tests
   "Drives/AppliedAreaWithOverlap.GrossIsTheNetAreaPlusTheGroundCoveredTwice/PassesOverTwoNeighbours=197"
   "ConsoleDay.TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved=162"
+  "FixRoadTrace.SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes=150"
   "JobDay.EveryRestartAfterAKillResumesTheJobWithItsLastAppend=133"
   "AppliedRegionsReload.APowerCutDuringCompactionLosesNothing=103"
   "AppliedCoverageDrive.FieldDriveCoverageMatchesTheUnionOfItsSweeps=82"

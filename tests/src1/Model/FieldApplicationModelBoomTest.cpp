@@ -5,6 +5,7 @@
 #include "AgData/AppliedPaths_DelayPolicy.h"
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
+#include "Model/FieldModelBoom.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -159,6 +160,55 @@ TEST_F(ModelBoom, ReportedStatusKeepsOnlyPresentSections)
     // The same status again but for absent bits: nothing new.
     m.setReportedSectionStatus(SectionsStatus(0x15U));
     EXPECT_EQ(reported.count(), 1);
+}
+
+// The modules count the zero-width sections the model leaves out: the part announces its wish in
+// their numbering whenever the wish or the count changes, and takes their report back in it.
+TEST_F(ModelBoom, ModuleNumberingShiftsPastTheZeroWidthSectionsBothWays)
+{
+    Model& m = model();
+    FieldModelBoom& boom = m.boomPart();
+    ModelTest::vSetBoom({3.0, 3.0, 3.0});
+    QSignalSpy desired(&m, &Model::desiredSectionStatusChanged);
+    QSignalSpy toModules(&boom, &FieldModelBoom::desiredModuleStatusChanged);
+    const auto announced = [&] { return toModules.last().at(0).value<SectionsStatus>().getBits(0, 32); };
+
+    m.setNumZeroWidthSections(2);
+    m.setPvaMode(FieldApplicationModel::Auto);
+    StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
+    drive.vDrive(30);
+    ASSERT_EQ(m.desiredSectionStatus().getBits(0, 32), 0x7U);
+    EXPECT_EQ(boom.desiredModuleStatus().getBits(0, 32), 0x1CU);
+    ASSERT_GE(toModules.count(), 1);
+    EXPECT_EQ(announced(), 0x1CU);
+
+    // The same wish on later fixes: nothing new for the modules either.
+    const int before = toModules.count();
+    drive.vDrive(5);
+    EXPECT_EQ(toModules.count(), before);
+
+    // Another count moves the wish on the modules' outputs, the model's own wish stays.
+    const int desiredBefore = desired.count();
+    m.setNumZeroWidthSections(1);
+    ASSERT_EQ(toModules.count(), before + 1);
+    EXPECT_EQ(announced(), 0xEU);
+    EXPECT_EQ(desired.count(), desiredBefore);
+
+    // All on in the modules' numbering leaves the zero-width outputs shut.
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    drive.vDrive(1);
+    EXPECT_FALSE(boom.desiredModuleStatus().getBit(0));
+    EXPECT_TRUE(boom.desiredModuleStatus().getBit(1));
+    EXPECT_TRUE(boom.desiredModuleStatus().getBit(40));
+
+    // Lost: every output off, announced once.
+    m.handleLostPosition();
+    EXPECT_EQ(announced(), 0U);
+
+    // Back from the modules: their zero-width output drops out, the rest lands on the model's sections.
+    m.setReportedSectionStatus(SectionsStatus());
+    boom.setReportedModuleStatus(SectionsStatus(0xBU)); // outputs 0, 1 and 3
+    EXPECT_EQ(m.reportedSectionStatus().getBits(0, 32), 0x5U);
 }
 
 TEST_F(ModelBoom, PvaModeStartsManualAndSignalsItsFirstSetting)

@@ -252,7 +252,9 @@ TEST_F(ModelFix, LostFixEndsSprayLinesSwitchesSectionsOffAndHandlesNoPosition)
 
     SignalRecorder rec(&m);
     m.handleLostPosition();
-    EXPECT_EQ(rec.names, (std::vector<std::string>{"gpsQualityChanged", "desiredSectionStatusChanged"}));
+    // The boom part's wish in the section modules' numbering goes with it.
+    EXPECT_EQ(rec.names, (std::vector<std::string>{"gpsQualityChanged", "desiredSectionStatusChanged",
+                                                   "desiredModuleStatusChanged"}));
     EXPECT_TRUE(m.desiredSectionStatus().isAll(false));
     EXPECT_EQ(m.gpsQuality(), 0);
     EXPECT_FALSE(m.haveUsableGps());

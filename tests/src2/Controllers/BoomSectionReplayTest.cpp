@@ -41,16 +41,6 @@ std::vector<std::string> sentences(const std::string& kind)
     return out;
 }
 
-class PositionSink : public IPositionSink
-{
-public:
-    void updatePosition(const CGPSPosition& pos, int quality, int a, int b, bool noJob) override
-    {
-        model().updatePosition(pos, quality, a, b, noJob);
-    }
-    void handleLostPosition() override { model().handleLostPosition(); }
-};
-
 struct SSteerFrame
 {
     int id;
@@ -67,7 +57,7 @@ protected:
         // The console's order.
         steerController = std::make_unique<AutoSteerController>();
         steerViewer = std::make_unique<AutoSteerViewer>();
-        gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), sink,
+        gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), model(),
                                               [] { return QMJM::manager().jobActive(); });
         sectionViewer = std::make_unique<BoomSectionViewer>();
         sectionController = std::make_unique<BoomSectionController>();
@@ -145,7 +135,6 @@ protected:
     }
 
     const std::vector<std::string> ggas = sentences("GGA");
-    PositionSink sink;
     std::unique_ptr<AutoSteerController> steerController;
     std::unique_ptr<AutoSteerViewer> steerViewer;
     std::unique_ptr<GpsController> gps;
