@@ -363,5 +363,3 @@ private:
 Model& model();
 
 } // namespace FieldApplicationModel
-
-namespace FAM = FieldApplicationModel;
