@@ -3,7 +3,7 @@
 #include "Guidance/EGuidePattern.h"
 #include "HardwareQt/AutoSteerProvider.h"
 #include "HardwareQt/GpsNotifier.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/ImageCache.h"
@@ -54,9 +54,9 @@ PopupListener::PopupListener()
     okay = okay && static_cast<bool>(connect(VaxmorModules::autoSteer(),
                                              &VaxmorModules::AutoSteerProvider::disengageInfoChanged, this,
                                              &PopupListener::disengageInfoChanged));
-    okay = okay && static_cast<bool>(connect(&FieldApplicationModel::model(),
-                                             &FieldApplicationModel::Model::haveGuidanceChanged, this,
-                                             &PopupListener::handleHaveGuidanceChanged));
+    okay = okay &&
+           static_cast<bool>(connect(&FieldApplicationModel::guidancePart(), &FieldModelGuidance::haveGuidanceChanged,
+                                     this, &PopupListener::handleHaveGuidanceChanged));
     SV_ASSERT(okay);
 }
 
@@ -188,7 +188,7 @@ void PopupListener::disengageInfoChanged(CantrelProtocol::SDisengageInfo info)
 
 void PopupListener::handleHaveGuidanceChanged(bool haveGuidance)
 {
-    if (haveGuidance || FieldApplicationModel::model().currentGuidancePattern() != Guidance::I_PATTERN_NEXTROW)
+    if (haveGuidance || FieldApplicationModel::guidancePart().currentGuidancePattern() != Guidance::I_PATTERN_NEXTROW)
         return;
     CPopupMessage::pclShowWarning(tr("NextRow guidance has ended for the current row."), 1.0F, 1.0F, 8.0F, 0);
 }
