@@ -21,6 +21,10 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+using FieldApplicationModel::coveragePart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
+
 namespace GuidanceBarWidgets
 {
 
@@ -63,39 +67,15 @@ InfoTexts infoTexts(InfoChoices choice)
     return {};
 }
 
-double ModelInfoSources::speed() const
-{
-    return FieldApplicationModel::positionPart().dGetSpeed();
-}
-double ModelInfoSources::totalAppliedArea() const
-{
-    return FieldApplicationModel::coveragePart().totalAppliedArea();
-}
-double ModelInfoSources::totalOverlapArea() const
-{
-    return FieldApplicationModel::coveragePart().totalOverlapArea();
-}
-double ModelInfoSources::singleAppliedArea() const
-{
-    return FieldApplicationModel::coveragePart().singleAppliedArea();
-}
+double ModelInfoSources::speed() const { return positionPart().dGetSpeed(); }
+double ModelInfoSources::totalAppliedArea() const { return coveragePart().totalAppliedArea(); }
+double ModelInfoSources::totalOverlapArea() const { return coveragePart().totalOverlapArea(); }
+double ModelInfoSources::singleAppliedArea() const { return coveragePart().singleAppliedArea(); }
 unsigned long long ModelInfoSources::accumAppliedTime() const { return QMJM::manager().currentAccumAppliedTime(); }
-bool ModelInfoSources::haveSwathNumber() const
-{
-    return FieldApplicationModel::guidancePart().haveSwathNumber();
-}
-int ModelInfoSources::swathNumber() const
-{
-    return FieldApplicationModel::guidancePart().swathNumber();
-}
-bool ModelInfoSources::haveMoved() const
-{
-    return FieldApplicationModel::positionPart().haveHeading();
-}
-double ModelInfoSources::bearing() const
-{
-    return FieldApplicationModel::positionPart().dGetBearing();
-}
+bool ModelInfoSources::haveSwathNumber() const { return guidancePart().haveSwathNumber(); }
+int ModelInfoSources::swathNumber() const { return guidancePart().swathNumber(); }
+bool ModelInfoSources::haveMoved() const { return positionPart().haveHeading(); }
+double ModelInfoSources::bearing() const { return positionPart().dGetBearing(); }
 double ModelInfoSources::targetRate(int channel) const { return RateControlModel::model().targetRate(channel); }
 double ModelInfoSources::activeRate(int channel) const { return RateControlModel::model().activeRate(channel); }
 bool ModelInfoSources::haveSystemPressureSensor() const
