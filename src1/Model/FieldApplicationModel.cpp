@@ -890,11 +890,6 @@ void Model::clearBoundedRegionData()
     m_boundaries->clearBoundedRegionData();
 }
 
-void Model::clearGuideCircleData()
-{
-    m_guidancePart->clearGuideCircleData();
-}
-
 void Model::clearGuidelineData()
 {
     m_guidancePart->clearGuidelineData();
