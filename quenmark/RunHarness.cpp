@@ -1,7 +1,7 @@
 #include "RunHarness.h"
 
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Tools/Diagnostics.h"
 
 #include <QDir>
@@ -116,7 +116,7 @@ void vArmJob(QWidget* pWindow, const QString& name)
             log << Diagnostics::ERR << "RunHarness,the job " << name.toStdString() << " did not start" << std::endl;
             return;
         }
-        FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+        FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Auto);
         log << Diagnostics::INF << "RunHarness,job " << name.toStdString() << " started in "
             << jobs.currentJobDirectory().toStdString() << std::endl;
     });

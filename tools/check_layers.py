@@ -20,6 +20,12 @@ services only through the controllers; DEVICE_EXCEPTIONS names the few files tha
 them, each with its reason, and a listed file that no longer does is a fault, so that list can only
 shrink.
 
+The field application model's face (FACE) is included only by the files in FACE_READERS: the road
+of a fix and what needs several of the model's parts at once. Every other reader includes the part
+it uses. The product's files (the layers, the console, the programs and the tools; not the tests or
+benchmarks) are checked; an entry whose file no longer includes the face is a fault too, so the list
+only shrinks.
+
     tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
     tools/check_layers.py --quiet    # faults only (the build runs it so)
@@ -94,6 +100,18 @@ DEVICE_EXCEPTIONS = {
 
 # (file, include as written) still breaking a rule, each to go once the operator port is in.
 ALLOWED = set()
+# The face of the field application model and the files that may include it.
+FACE = "src1/Model/FieldApplicationModel.h"
+FACE_READERS = {
+    "quenmark/ConsoleStack.cpp",
+    "src1/Model/FieldApplicationModel.cpp",
+    "src2/Controllers/BoomSectionController.cpp",
+    "src2/Controllers/BoomSectionViewer.cpp",
+    "src2/Jobs/JobManagerRecording.cpp",
+    "tools/jobday/main.cpp",
+}
+# Product folders outside the layers that the face check reads.
+FACE_FOLDERS = ["quenmark", "programs", "tools"]
 AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}
 SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 
@@ -210,6 +228,37 @@ def include_edges(tree, violations):
     return edges
 
 
+def face_includes(violations, notes):
+    """Faults for files that include the face without an entry, and for entries no longer used."""
+    face_layer, face_rel = FACE.split("/", 1)
+    readers = set()
+    for top in [layer for layer, _ in LAYERS] + FACE_FOLDERS:
+        root = os.path.join(TOP, top)
+        for dirpath, dirs, names in os.walk(root):
+            dirs.sort()
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, TOP).replace(os.sep, "/")
+                if rel == FACE:
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as fh:
+                    for lineno, line in enumerate(fh, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        beside = os.path.normpath(os.path.join(os.path.dirname(rel), m.group(1))).replace(os.sep, "/")
+                        if m.group(1) != face_rel and beside != FACE:
+                            continue
+                        readers.add(rel)
+                        if rel not in FACE_READERS:
+                            violations.append(f"{rel}:{lineno}: includes the model's face {face_rel}; "
+                                              "include the part it reads (Model/FieldModel<Part>.h)")
+    for rel in sorted(FACE_READERS - readers):
+        violations.append(f"face reader no longer includes it: {rel} (take it off FACE_READERS)")
+
+
 def cmake_files(layer):
     root = os.path.join(TOP, layer)
     paths = [os.path.join(root, "CMakeLists.txt")]
@@ -303,6 +352,7 @@ def main():
     tree = Tree()
     violations = []
     edges = include_edges(tree, violations)
+    face_includes(violations, tree.notes)
     links = library_links(tree, violations)
     for (src, dst), where in sorted(edges.items()):
         # A group without a library (headers only) needs no link, nor does one include it through one.

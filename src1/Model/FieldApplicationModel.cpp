@@ -80,6 +80,7 @@ Model::Model() : QObject(nullptr), Guidance::CBoundaryTest(1)
     connect(p, &FieldModelPosition::antennaPositionChanged, this, &Model::antennaPositionChanged, direct);
     connect(p, &FieldModelPosition::gpsQualityChanged, this, &Model::gpsQualityChanged, direct);
     connect(p, &FieldModelPosition::vehicleInReverseChanged, this, &Model::vehicleInReverseChanged, direct);
+    connect(p, &FieldModelPosition::positionHandled, this, &Model::positionHandled, direct);
 
     const FieldModelGuidance* g = m_guidancePart.get();
     connect(g, &FieldModelGuidance::guidancePatternChanged, this, &Model::guidancePatternChanged, direct);
@@ -213,7 +214,7 @@ void Model::publishFix()
     m_coverage->refreshAreas();
     m_boundaries->refreshInside();
     m_guidancePart->refreshHaveGuidance();
-    emit positionHandled();
+    m_position->emitPositionHandled();
 }
 
 void Model::handleLostPosition()
@@ -888,11 +889,6 @@ std::vector<line> Model::sectionLines() const
 void Model::clearBoundedRegionData()
 {
     m_boundaries->clearBoundedRegionData();
-}
-
-void Model::clearGuideCircleData()
-{
-    m_guidancePart->clearGuideCircleData();
 }
 
 void Model::clearGuidelineData()

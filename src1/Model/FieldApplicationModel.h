@@ -5,9 +5,10 @@
 // The state and its rules live in five parts, each with its own header and signals: position
 // (FieldModelPosition), boom and sections (FieldModelBoom), guidance (FieldModelGuidance),
 // boundaries (FieldModelBoundaries) and coverage (FieldModelCoverage). The model owns them, runs
-// the road of a fix through them in a fixed order, and keeps its own operations and signals as
-// the one face for readers that follow the whole state: each forwards to its part. A reader that
-// needs one part includes that part's header and reaches it through the part's accessor.
+// the road of a fix through them in a fixed order, and answers what needs several parts at once;
+// its other operations and signals forward to or relay its parts. A reader includes the header of
+// the part it uses and reaches it through the part's accessor: the include check names the few
+// files that include this one.
 #pragma once
 
 #include "AgData/AppliedPathsTypes.h"
@@ -295,7 +296,6 @@ signals:
 
 public slots:
     void clearBoundedRegionData();
-    void clearGuideCircleData();
     void clearGuidelineData();
     void clearAppliedData();
     void setGuidancePattern(Guidance::EGuidePattern newPattern);
@@ -366,5 +366,3 @@ private:
 Model& model();
 
 } // namespace FieldApplicationModel
-
-namespace FAM = FieldApplicationModel;

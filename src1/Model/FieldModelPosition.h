@@ -57,6 +57,8 @@ public:
     // The news of the last fix, once it has gone through every part.
     void emitAntennaPosition();
     void emitVelocityAndHeading();
+    // The end of a fix's road, after every part's news of it.
+    void emitPositionHandled() { emit positionHandled(); }
 
     bool havePosition() const { return m_havePosition; }
     bool haveUsableGps() const;
@@ -95,6 +97,8 @@ signals:
     void antennaPositionChanged(CPosition position);
     void gpsQualityChanged(int quality);
     void vehicleInReverseChanged(bool inReverse);
+    // The last news of a fix: its readers see the whole state of that fix.
+    void positionHandled();
 
 private:
     void recomputeHavePosition();

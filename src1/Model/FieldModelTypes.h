@@ -41,6 +41,8 @@ enum GuidelinePoint
 
 } // namespace FieldApplicationModel
 
+namespace FAM = FieldApplicationModel;
+
 Q_DECLARE_METATYPE(CPosition)
 Q_DECLARE_METATYPE(SwathManager::SectionsStatus)
 Q_DECLARE_METATYPE(std::vector<line>)

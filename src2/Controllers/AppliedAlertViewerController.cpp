@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/ImplementSettings.h"
 #include "HardwareQt/PvaProvider.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/FieldModelTarget.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Tools/SvAssert.h"
@@ -22,11 +22,11 @@ AppliedAlertViewerController::AppliedAlertViewerController(QObject* jobManager, 
     // The last probe's answers; no new probe.
     pvaProbeFinished(pva->haveDevice(false, 1000), pva->deviceCompatible(false, 1000));
 
-    FieldApplicationModel::Model& fam = FieldApplicationModel::model();
-    okay = static_cast<bool>(connect(&fam, &FieldApplicationModel::Model::desiredSectionStatusChanged, this,
+    FieldModelBoom& boom = FieldApplicationModel::boomPart();
+    okay = static_cast<bool>(connect(&boom, &FieldModelBoom::desiredSectionStatusChanged, this,
                                      &AppliedAlertViewerController::desiredSectionStatusChanged));
     SV_ASSERT(okay);
-    desiredSectionStatusChanged(fam.desiredSectionStatus());
+    desiredSectionStatusChanged(boom.desiredSectionStatus());
 
     auto* enable = ConfigSettings::BoomCommon::appliedAlertEnable();
     okay = static_cast<bool>(connect(enable, &ConfigSettings::SettingsValueBool::changed, this,

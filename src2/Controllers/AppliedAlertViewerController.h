@@ -2,7 +2,8 @@
 // model's section logic run anyway and beeps whenever it would turn the whole boom off or back on.
 #pragma once
 
-#include "Model/FieldApplicationModel.h"
+// Declares the section status as a meta type for the slot below.
+#include "Model/FieldModelTypes.h"
 
 #include <QObject>
 

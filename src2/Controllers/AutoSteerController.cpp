@@ -1,7 +1,7 @@
 #include "Controllers/AutoSteerController.h"
 
 #include "HardwareQt/AutoSteerProvider.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
 
 AutoSteerController::AutoSteerController() : QObject(nullptr)
@@ -14,7 +14,7 @@ AutoSteerController::AutoSteerController() : QObject(nullptr)
 void AutoSteerController::handleStatus(CantrelProtocol::ULStatusMask)
 {
     // The controller's reverse flag is not trusted: the model always drives forwards.
-    FieldApplicationModel::model().setVehicleInReverse(false);
+    FieldApplicationModel::positionPart().setVehicleInReverse(false);
 }
 
 void AutoSteerController::sendValveTest(int state)

@@ -4,14 +4,16 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Model/BoundedRegion.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelPosition.h"
 #include "Jobs/QMDataController.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
 #include <cmath>
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::boundariesPart;
+using FieldApplicationModel::positionPart;
 
 namespace QMBoundaryArbitrator
 {
@@ -27,7 +29,7 @@ constexpr int kDeleteResponseNo = 0;
 
 unsigned internalBoundaries()
 {
-    const BoundedRegion* region = model().boundedRegion();
+    const BoundedRegion* region = boundariesPart().boundedRegion();
     return region != nullptr ? region->internalBoundaryCount() : 0U;
 }
 
@@ -58,10 +60,10 @@ QString BoundaryArbitrator::strAreaBounded(double squareMetres, bool metric)
 
 BoundaryArbitrator::BoundaryArbitrator()
 {
-    FieldApplicationModel::Model* m = &model();
+    FieldModelBoundaries* boundaries = &boundariesPart();
     bool okay = static_cast<bool>(
-        connect(m, &FieldApplicationModel::Model::boundaryAdded, this, &BoundaryArbitrator::boundaryAdded));
-    okay = okay && static_cast<bool>(connect(m, &FieldApplicationModel::Model::invalidBoundaryIgnored, this,
+        connect(boundaries, &FieldModelBoundaries::boundaryAdded, this, &BoundaryArbitrator::boundaryAdded));
+    okay = okay && static_cast<bool>(connect(boundaries, &FieldModelBoundaries::invalidBoundaryIgnored, this,
                                              &BoundaryArbitrator::notifyInvalidBoundaryMarked));
     SV_ASSERT(okay);
 }
@@ -82,37 +84,37 @@ void BoundaryArbitrator::setJobManager(QObject* jobManager)
 
 bool BoundaryArbitrator::showMarkExtBoundary()
 {
-    return !model().haveValidBoundedRegion() && !model().boundaryCollectionActive();
+    return !boundariesPart().haveValidBoundedRegion() && !boundariesPart().boundaryCollectionActive();
 }
 
 bool BoundaryArbitrator::disableMarkExtBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool BoundaryArbitrator::showCancelExtBoundary()
 {
-    return model().boundaryCollectionActive(FAM::External);
+    return boundariesPart().boundaryCollectionActive(FAM::External);
 }
 
 bool BoundaryArbitrator::disableCancelExtBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool BoundaryArbitrator::showFinishExtBoundary()
 {
-    return model().boundaryCollectionActive(FAM::External);
+    return boundariesPart().boundaryCollectionActive(FAM::External);
 }
 
 bool BoundaryArbitrator::disableFinishExtBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool BoundaryArbitrator::showDeleteBoundaries()
 {
-    return model().haveValidBoundedRegion() && !model().boundaryCollectionActive();
+    return boundariesPart().haveValidBoundedRegion() && !boundariesPart().boundaryCollectionActive();
 }
 
 bool BoundaryArbitrator::disableDeleteBoundaries()
@@ -122,77 +124,75 @@ bool BoundaryArbitrator::disableDeleteBoundaries()
 
 bool BoundaryArbitrator::showMarkIntBoundary()
 {
-    return model().haveValidBoundedRegion() && !model().boundaryCollectionActive(FAM::Internal) &&
+    return boundariesPart().haveValidBoundedRegion() && !boundariesPart().boundaryCollectionActive(FAM::Internal) &&
            internalBoundaries() < kMaxInternalBoundaries;
 }
 
 bool BoundaryArbitrator::disableMarkIntBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool BoundaryArbitrator::showCancelIntBoundary()
 {
-    return model().boundaryCollectionActive(FAM::Internal);
+    return boundariesPart().boundaryCollectionActive(FAM::Internal);
 }
 
 bool BoundaryArbitrator::disableCancelIntBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool BoundaryArbitrator::showFinishIntBoundary()
 {
-    return model().boundaryCollectionActive(FAM::Internal);
+    return boundariesPart().boundaryCollectionActive(FAM::Internal);
 }
 
 bool BoundaryArbitrator::disableFinishIntBoundary()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 // ---- actions ----
 
 void BoundaryArbitrator::startExtBoundary()
 {
-    FieldApplicationModel::Model& m = model();
-    SV_ASSERT(!m.haveValidBoundedRegion());
-    if (!m.haveUsableGps())
+    SV_ASSERT(!boundariesPart().haveValidBoundedRegion());
+    if (!positionPart().haveUsableGps())
         return;
     const FAM::MarkBoundaryOptions option =
         VaxmorModules::pvaProvider()->haveDevice(false, 1000) ? FAM::MarkAtActiveSections : FAM::MarkAtSprayWidth;
-    m.startBoundary(FAM::External, option, true, 0.0);
+    boundariesPart().startBoundary(FAM::External, option, true, 0.0);
 }
 
 void BoundaryArbitrator::startIntBoundary()
 {
-    FieldApplicationModel::Model& m = model();
-    if (!m.haveUsableGps())
+    if (!positionPart().haveUsableGps())
         return;
     const FAM::MarkBoundaryOptions option =
         VaxmorModules::pvaProvider()->haveDevice(false, 1000) ? FAM::MarkAtActiveSections : FAM::MarkAtSprayWidth;
-    m.startBoundary(FAM::Internal, option, true, 0.0);
+    boundariesPart().startBoundary(FAM::Internal, option, true, 0.0);
 }
 
 void BoundaryArbitrator::finishExtBoundary()
 {
-    SV_ASSERT(model().boundaryCollectionActive(FAM::External));
-    if (model().haveUsableGps())
-        model().finishBoundary();
+    SV_ASSERT(boundariesPart().boundaryCollectionActive(FAM::External));
+    if (positionPart().haveUsableGps())
+        boundariesPart().finishBoundary();
 }
 
 void BoundaryArbitrator::finishIntBoundary()
 {
-    SV_ASSERT(model().boundaryCollectionActive(FAM::Internal));
-    if (model().haveUsableGps())
-        model().finishBoundary();
+    SV_ASSERT(boundariesPart().boundaryCollectionActive(FAM::Internal));
+    if (positionPart().haveUsableGps())
+        boundariesPart().finishBoundary();
 }
 
 void BoundaryArbitrator::vCancel()
 {
-    SV_ASSERT(model().boundaryCollectionActive());
-    if (model().haveUsableGps())
-        model().cancelBoundary();
+    SV_ASSERT(boundariesPart().boundaryCollectionActive());
+    if (positionPart().haveUsableGps())
+        boundariesPart().cancelBoundary();
 }
 
 void BoundaryArbitrator::cancelMarkExtBoundary()
@@ -219,8 +219,8 @@ void BoundaryArbitrator::boundaryAdded()
 {
     const bool metric = ConfigSettings::Culture::metric()->value();
     double area = 0.0;
-    if (const BoundedRegion* region = model().boundedRegion())
-        area = std::fabs(region->boundaryArea(static_cast<unsigned>(model().lastAddedBoundary())));
+    if (const BoundedRegion* region = boundariesPart().boundedRegion())
+        area = std::fabs(region->boundaryArea(static_cast<unsigned>(boundariesPart().lastAddedBoundary())));
     const QString text =
         QString("%1\n\n%2").arg(strAreaBounded(area, metric), tr("Would you like to save the marked boundary?"));
     Operator::Question question;
@@ -238,7 +238,7 @@ void BoundaryArbitrator::notifyInvalidBoundaryMarked()
 void BoundaryArbitrator::handleKeepBoundaryResponse(int response)
 {
     if (response == kKeepResponseDelete)
-        model().deleteLastBoundary();
+        boundariesPart().deleteLastBoundary();
     saveBoundaryData();
 }
 
@@ -246,16 +246,16 @@ void BoundaryArbitrator::handleDeleteBoundariesResponse(int response)
 {
     if (response == kDeleteResponseYes)
     {
-        SV_ASSERT(!model().boundaryCollectionActive());
-        model().clearBoundedRegionData();
+        SV_ASSERT(!boundariesPart().boundaryCollectionActive());
+        boundariesPart().clearBoundedRegionData();
     }
     saveBoundaryData();
 }
 
 void BoundaryArbitrator::handleAboutToStopJob()
 {
-    if (model().boundaryCollectionActive())
-        model().cancelBoundary();
+    if (boundariesPart().boundaryCollectionActive())
+        boundariesPart().cancelBoundary();
 }
 
 void BoundaryArbitrator::saveBoundaryData()

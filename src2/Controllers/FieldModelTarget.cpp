@@ -1,99 +1,112 @@
 #include "Controllers/FieldModelTarget.h"
 
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 FieldModelTarget& FieldModelTarget::modelTarget()
 {
     return Services::service<ConsoleModelTarget>("FieldModelTarget::modelTarget");
 }
 
+ConsoleModelTarget::~ConsoleModelTarget()
+{
+    for (; m_defers > 0; --m_defers)
+        boomPart().resumeRebuild();
+}
+
 void ConsoleModelTarget::beginDeferUpdate()
 {
-    m_defers.push_back(std::make_unique<FieldApplicationModel::Model::DeferUpdatePva>());
+    boomPart().deferRebuild();
+    ++m_defers;
 }
 
 void ConsoleModelTarget::endDeferUpdate()
 {
-    SV_ASSERT(!m_defers.empty());
-    m_defers.pop_back();
+    SV_ASSERT(m_defers > 0);
+    --m_defers;
+    boomPart().resumeRebuild();
 }
 
 void ConsoleModelTarget::setLateralGuidePointOffset(double offset)
 {
-    model().setLateralGuidePointOffset(offset);
+    positionPart().setLateralGuidePointOffset(offset);
 }
 void ConsoleModelTarget::setBoomBackset(double backset)
 {
-    model().setBoomBackset(backset);
+    boomPart().setBoomBackset(backset);
 }
 void ConsoleModelTarget::setBoomSections(int count)
 {
-    model().setBoomSections(count);
+    boomPart().setBoomSections(count);
 }
 void ConsoleModelTarget::setNumZeroWidthSections(int count)
 {
-    model().setNumZeroWidthSections(count);
+    boomPart().setNumZeroWidthSections(count);
 }
 void ConsoleModelTarget::setSectionWidth(int section, double width)
 {
-    model().setSectionWidth(section, width);
+    boomPart().setSectionWidth(section, width);
 }
 void ConsoleModelTarget::setSectionBackset(int section, double backset)
 {
-    model().setSectionBackset(section, backset);
+    boomPart().setSectionBackset(section, backset);
 }
 void ConsoleModelTarget::setSectionLength(int section, double length)
 {
-    model().setSectionLength(section, length);
+    boomPart().setSectionLength(section, length);
 }
 void ConsoleModelTarget::setDelayOnTime(double seconds)
 {
-    model().setDelayOnTime(seconds);
+    boomPart().setDelayOnTime(seconds);
 }
 void ConsoleModelTarget::setDelayOffTime(double seconds)
 {
-    model().setDelayOffTime(seconds);
+    boomPart().setDelayOffTime(seconds);
 }
 void ConsoleModelTarget::setOverlapMode(CSwathManager::EOverlapMode mode)
 {
-    model().setOverlapMode(mode);
+    boomPart().setOverlapMode(mode);
 }
 void ConsoleModelTarget::setAbscTestPointMultiplier(double multiplier)
 {
-    model().setAbscTestPointMultiplier(multiplier);
+    boomPart().setAbscTestPointMultiplier(multiplier);
 }
 void ConsoleModelTarget::setValveProtectionDelay(float seconds)
 {
-    model().setValveProtectionDelay(seconds);
+    boomPart().setValveProtectionDelay(seconds);
 }
 void ConsoleModelTarget::setPvaMode(FieldApplicationModel::PvaMode mode)
 {
-    model().setPvaMode(mode);
+    boomPart().setPvaMode(mode);
 }
 void ConsoleModelTarget::setLookAhead(double seconds)
 {
-    model().setLookAhead(seconds);
+    guidancePart().setLookAhead(seconds);
 }
 void ConsoleModelTarget::setGpsRequirements(bool uncorrGpsRequired, bool diffGpsRequired)
 {
-    model().setGpsRequirements(uncorrGpsRequired, diffGpsRequired);
+    positionPart().setGpsRequirements(uncorrGpsRequired, diffGpsRequired);
 }
 void ConsoleModelTarget::setCurvedABContinuationStyle(CGuideCurvedAB::EContinuationStyle style)
 {
-    model().setCurvedABContinuationStyle(style);
+    guidancePart().setCurvedABContinuationStyle(style);
 }
 void ConsoleModelTarget::setAppliedTolerance(double tolerance)
 {
-    model().setAppliedTolerance(tolerance);
+    boomPart().setAppliedTolerance(tolerance);
 }
 void ConsoleModelTarget::setGuidancePattern(Guidance::EGuidePattern pattern)
 {
-    model().setGuidancePattern(pattern);
+    guidancePart().setGuidancePattern(pattern);
 }
 void ConsoleModelTarget::setGuidanceWidth(double width)
 {
-    model().setGuidanceWidth(width);
+    boomPart().setGuidanceWidth(width);
 }

@@ -3,10 +3,10 @@
 // tests hand them a recorder, since the model keeps most of these values to itself.
 #pragma once
 
-#include "Model/FieldApplicationModel.h"
-
-#include <memory>
-#include <vector>
+#include "AgData/CGuideCurvedAB.h"
+#include "Guidance/CSwathManager.h"
+#include "Guidance/EGuidePattern.h"
+#include "Model/FieldModelTypes.h"
 
 class FieldModelTarget
 {
@@ -41,7 +41,7 @@ public:
     static FieldModelTarget& modelTarget();
 };
 
-// Forwards every call to FieldApplicationModel::model().
+// Forwards every call to the part of the console's model that keeps the value.
 class ConsoleModelTarget : public FieldModelTarget
 {
 public:
@@ -67,6 +67,9 @@ public:
     void setGuidancePattern(Guidance::EGuidePattern pattern) override;
     void setGuidanceWidth(double width) override;
 
+    // Deferrals still open end with the target.
+    ~ConsoleModelTarget() override;
+
 private:
-    std::vector<std::unique_ptr<FieldApplicationModel::Model::DeferUpdatePva>> m_defers;
+    int m_defers = 0;
 };

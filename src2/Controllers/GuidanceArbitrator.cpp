@@ -6,7 +6,8 @@
 #include "Common/OperatorPort.h"
 #include "Define/CDefine.h"
 #include "Geodetic/CPosition.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "MapBinding/GuidanceModeListener.h"
 #include "Jobs/QMDataController.h"
 #include "Tools/Diagnostics.h"
@@ -18,7 +19,8 @@
 #include <cstdlib>
 #include <ostream>
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 namespace QMGuidanceArbitrator
 {
@@ -38,7 +40,7 @@ bool bIsMarkablePattern(Guidance::EGuidePattern p)
 
 bool bRecording()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     return m.collectingGuideline(m.currentGuidancePattern());
 }
 
@@ -59,8 +61,7 @@ bool bProbeHeap()
 void vLogMark(const char* label, const CPosition& point)
 {
     Diagnostics::gpsLog() << strMarkLogLine(label, point.dGetEasting(), point.dGetNorthing(),
-                                            FieldApplicationModel::Model::workingZone(),
-                                            FieldApplicationModel::Model::workingHemisphere())
+                                            FieldModelPosition::workingZone(), FieldModelPosition::workingHemisphere())
                           << std::flush;
 }
 
@@ -106,31 +107,31 @@ void GuidanceArbitrator::setJobManager(QObject* jobManager)
 
 bool GuidanceArbitrator::showMarkA()
 {
-    return bIsMarkablePattern(model().currentGuidancePattern()) && !bRecording();
+    return bIsMarkablePattern(guidancePart().currentGuidancePattern()) && !bRecording();
 }
 
 bool GuidanceArbitrator::disableMarkA()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool GuidanceArbitrator::showMarkB()
 {
-    const Guidance::EGuidePattern p = model().currentGuidancePattern();
+    const Guidance::EGuidePattern p = guidancePart().currentGuidancePattern();
     return (bIsMarkablePattern(p) && bRecording()) || p == Guidance::I_PATTERN_NEXTROW;
 }
 
 bool GuidanceArbitrator::disableMarkB()
 {
-    FieldApplicationModel::Model& m = model();
-    if (!m.haveUsableGps())
+    FieldModelGuidance& m = guidancePart();
+    if (!positionPart().haveUsableGps())
         return true;
     switch (m.currentGuidancePattern())
     {
     case Guidance::I_PATTERN_AB:
-        return bRecording() && bNearerThanMinLine(m.position(2), m.startOfStraightABLine());
+        return bRecording() && bNearerThanMinLine(positionPart().position(2), m.startOfStraightABLine());
     case Guidance::I_PATTERN_CURVE_AB:
-        return bRecording() && bNearerThanMinLine(m.position(2), m.startOfCurvedABLine());
+        return bRecording() && bNearerThanMinLine(positionPart().position(2), m.startOfCurvedABLine());
     case Guidance::I_PATTERN_CIRCLE:
         return !m.haveEnoughToDefineCircle();
     case Guidance::I_PATTERN_NEXTROW:
@@ -142,84 +143,85 @@ bool GuidanceArbitrator::disableMarkB()
 
 bool GuidanceArbitrator::showMarkAAzimuth()
 {
-    return model().currentGuidancePattern() == Guidance::I_PATTERN_AB && !bRecording();
+    return guidancePart().currentGuidancePattern() == Guidance::I_PATTERN_AB && !bRecording();
 }
 
 bool GuidanceArbitrator::disableMarkAAzimuth()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool GuidanceArbitrator::showCancelMarkAB()
 {
-    return model().haveUsableGps() && bIsMarkablePattern(model().currentGuidancePattern()) && bRecording();
+    return positionPart().haveUsableGps() && bIsMarkablePattern(guidancePart().currentGuidancePattern()) &&
+           bRecording();
 }
 
 bool GuidanceArbitrator::showAPlus()
 {
-    const Guidance::EGuidePattern p = model().currentGuidancePattern();
+    const Guidance::EGuidePattern p = guidancePart().currentGuidancePattern();
     return (p == Guidance::I_PATTERN_AB || p == Guidance::I_PATTERN_CURVE_AB) && !bRecording() &&
-           model().haveGuideline();
+           guidancePart().haveGuideline();
 }
 
 bool GuidanceArbitrator::disableAPlus()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool GuidanceArbitrator::showNextAB()
 {
-    return model().currentGuidancePattern() == Guidance::I_PATTERN_AB && model().haveNextAB();
+    return guidancePart().currentGuidancePattern() == Guidance::I_PATTERN_AB && guidancePart().haveNextAB();
 }
 
 bool GuidanceArbitrator::showNextCurveAB()
 {
-    return model().currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB && model().haveNextCurvedAB();
+    return guidancePart().currentGuidancePattern() == Guidance::I_PATTERN_CURVE_AB && guidancePart().haveNextCurvedAB();
 }
 
 bool GuidanceArbitrator::showNextCircle()
 {
-    return model().currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE && model().haveNextCircle();
+    return guidancePart().currentGuidancePattern() == Guidance::I_PATTERN_CIRCLE && guidancePart().haveNextCircle();
 }
 
 bool GuidanceArbitrator::showMarkR2PLocation()
 {
-    return !model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+    return !guidancePart().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
 }
 
 bool GuidanceArbitrator::disableMarkR2PLocation()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool GuidanceArbitrator::showGuideToPoint()
 {
-    return model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+    return guidancePart().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
 }
 
 bool GuidanceArbitrator::disableGuideToPoint()
 {
-    return !model().haveUsableGps() || !model().haveVelocity() || !model().haveMoved();
+    return !positionPart().haveUsableGps() || !positionPart().haveVelocity() || !positionPart().haveMoved();
 }
 
 bool GuidanceArbitrator::showCancelGuideToPoint()
 {
-    return model().haveReturnToPoint() && m_guidanceMode == GuidanceToPoint;
+    return guidancePart().haveReturnToPoint() && m_guidanceMode == GuidanceToPoint;
 }
 
 bool GuidanceArbitrator::disableCancelGuideToPoint()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 bool GuidanceArbitrator::showDeleteR2PLocation()
 {
-    return model().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
+    return guidancePart().haveReturnToPoint() && m_guidanceMode != GuidanceToPoint;
 }
 
 bool GuidanceArbitrator::disableDeleteR2PLocation()
 {
-    return !model().haveUsableGps();
+    return !positionPart().haveUsableGps();
 }
 
 // ---- modes ----
@@ -241,8 +243,8 @@ void GuidanceArbitrator::setGuidanceMode(GuidanceModes mode)
 
 void GuidanceArbitrator::markA()
 {
-    FieldApplicationModel::Model& m = model();
-    if (!m.haveUsableGps())
+    FieldModelGuidance& m = guidancePart();
+    if (!positionPart().haveUsableGps())
         return;
     switch (m.currentGuidancePattern())
     {
@@ -268,8 +270,8 @@ void GuidanceArbitrator::markA()
 
 void GuidanceArbitrator::markB()
 {
-    FieldApplicationModel::Model& m = model();
-    if (!m.haveUsableGps())
+    FieldModelGuidance& m = guidancePart();
+    if (!positionPart().haveUsableGps())
         return;
     switch (m.currentGuidancePattern())
     {
@@ -300,7 +302,7 @@ void GuidanceArbitrator::markB()
 
 void GuidanceArbitrator::cancelMarkAB()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     const Guidance::EGuidePattern p = m.currentGuidancePattern();
     SV_ASSERT(bIsMarkablePattern(p));
     m.abortMarkGuideline();
@@ -321,16 +323,16 @@ void GuidanceArbitrator::cancelMarkAB()
 
 void GuidanceArbitrator::markStraightABAzimuth(double heading)
 {
-    model().markStraightABAzimuth(heading * 0.017453292519943295);
+    guidancePart().markStraightABAzimuth(heading * 0.017453292519943295);
     QuenmarkDataController::dataController()->saveGuidelines();
 }
 
 void GuidanceArbitrator::moveLine()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     const Guidance::EGuidePattern p = m.currentGuidancePattern();
     SV_ASSERT(p == Guidance::I_PATTERN_AB || p == Guidance::I_PATTERN_CURVE_AB);
-    if (!m.haveUsableGps())
+    if (!positionPart().haveUsableGps())
         return;
     if (p == Guidance::I_PATTERN_AB)
         m.nudgeStraightAB();
@@ -341,17 +343,17 @@ void GuidanceArbitrator::moveLine()
 
 void GuidanceArbitrator::activateNextAB()
 {
-    model().nextStraightAB();
+    guidancePart().nextStraightAB();
 }
 
 void GuidanceArbitrator::activateNextCurvedAB()
 {
-    model().nextCurvedAB();
+    guidancePart().nextCurvedAB();
 }
 
 void GuidanceArbitrator::activateNextCircle()
 {
-    model().nextCircle();
+    guidancePart().nextCircle();
 }
 
 // ---- return point ----
@@ -367,18 +369,18 @@ void GuidanceArbitrator::storeReturnPoint(const CPosition& point)
 
 void GuidanceArbitrator::markR2PLocation()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     SV_ASSERT(!m.haveReturnToPoint());
-    if (!m.haveUsableGps())
+    if (!positionPart().haveUsableGps())
         return;
-    m.setReturnToPoint(m.position(0));
+    m.setReturnToPoint(positionPart().position(0));
     if (m.haveReturnToPoint())
         storeReturnPoint(m.returnToPoint());
 }
 
 void GuidanceArbitrator::deleteR2PLocation()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     SV_ASSERT(m.haveReturnToPoint());
     m.clearReturnToPoint();
     if (!m.haveReturnToPoint())
@@ -387,7 +389,7 @@ void GuidanceArbitrator::deleteR2PLocation()
 
 void GuidanceArbitrator::cancelGuideToPoint()
 {
-    SV_ASSERT(model().haveReturnToPoint());
+    SV_ASSERT(guidancePart().haveReturnToPoint());
     setGuidanceMode(GuidanceToLine);
 }
 
@@ -395,7 +397,7 @@ void GuidanceArbitrator::cancelGuideToPoint()
 
 void GuidanceArbitrator::handleAboutToStopJob()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     const Guidance::EGuidePattern previous = m.currentGuidancePattern();
     if (m.collectingGuideline(Guidance::I_PATTERN_AB))
     {
@@ -420,7 +422,7 @@ void GuidanceArbitrator::handleAboutToStopJob()
 
 void GuidanceArbitrator::checkLowMemory()
 {
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     SV_ASSERT(m.collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
     if (m_heapProbe() && !m.curveMemoryLow())
         return;

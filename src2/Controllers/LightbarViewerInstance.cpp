@@ -1,7 +1,8 @@
 #include "Controllers/LightbarViewerInstance.h"
 
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -13,22 +14,22 @@ namespace
 class CConsoleLightbarModel : public ILightbarModel
 {
 public:
-    bool haveGuidance() const override { return model().haveGuidance(); }
+    bool haveGuidance() const override { return guidance().haveGuidance(); }
     bool guidanceState(double& a, double& offset, int& side, bool& onApplied) const override
     {
-        return model().guidanceState(a, offset, side, onApplied);
+        return guidance().guidanceState(a, offset, side, onApplied);
     }
     bool returnToPointDistanceAndBearing(double& bearing, double& distance) const override
     {
-        return model().returnToPointDistanceAndBearing(distance, bearing);
+        return guidance().returnToPointDistanceAndBearing(distance, bearing);
     }
-    double heading() const override { return model().dGetHeading(); }
+    double heading() const override { return FieldApplicationModel::positionPart().dGetHeading(); }
     int lightbarMode() const override { return QMGuidanceArbitrator::arbitrator()->lightbarMode(); }
     int guidanceMode() const override { return QMGuidanceArbitrator::arbitrator()->guidanceMode(); }
     bool jobRunning() const override { return QMJM::manager().jobActive(); }
 
 private:
-    static FieldApplicationModel::Model& model() { return FieldApplicationModel::model(); }
+    static FieldModelGuidance& guidance() { return FieldApplicationModel::guidancePart(); }
 };
 
 struct SLightbar
@@ -43,8 +44,8 @@ std::unique_ptr<SLightbar> pMake()
     QMJobManager::JobManager& jobs = QMJM::manager();
     auto made = std::make_unique<SLightbar>();
     LightbarViewer& viewer = made->viewer;
-    bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
-                                                 &FieldApplicationModel::Model::antennaPositionChanged, &viewer,
+    bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::positionPart(),
+                                                 &FieldModelPosition::antennaPositionChanged, &viewer,
                                                  &LightbarViewer::handlePositionChanged));
     ok = ok &&
          QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &viewer, &LightbarViewer::jobStateChanged);

@@ -3,7 +3,7 @@
 #include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "HardwareQt/PowerNotifier.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -19,11 +19,11 @@ namespace
 constexpr int kSaveStage = 5;
 }
 
-ModelAreaCounter::ModelAreaCounter(FieldApplicationModel::Model& model, QObject* powerSource)
-    : AreaCounter([&model] { return model.totalAppliedArea(); })
+ModelAreaCounter::ModelAreaCounter(FieldModelCoverage& coverage, QObject* powerSource)
+    : AreaCounter([&coverage] { return coverage.totalAppliedArea(); })
 {
     bool okay = static_cast<bool>(
-        connect(&model, SIGNAL(totalAppliedAreaCleared(double)), this, SLOT(handleAppliedAreaCleared(double))));
+        connect(&coverage, SIGNAL(totalAppliedAreaCleared(double)), this, SLOT(handleAppliedAreaCleared(double))));
     SV_ASSERT(okay);
     okay = static_cast<bool>(connect(powerSource, SIGNAL(powerDown(int)), this, SLOT(handlePowerDown(int))));
     SV_ASSERT(okay);
@@ -60,9 +60,10 @@ void ModelAreaCounter::handlePowerDown(int stage)
 ModelAreaCounter* areaCounter()
 {
     return &Services::service<ModelAreaCounter>("TalvikAreaCounter::areaCounter",
-                                                [] {
+                                                []
+                                                {
                                                     return std::make_unique<ModelAreaCounter>(
-                                                        FieldApplicationModel::model(),
+                                                        FieldApplicationModel::coveragePart(),
                                                         LibPlatformHardware::powerNotifier());
                                                 });
 }

@@ -5,10 +5,7 @@
 
 #include "Controllers/AreaCounter.h"
 
-namespace FieldApplicationModel
-{
-class Model;
-}
+class FieldModelCoverage;
 
 namespace TalvikAreaCounter
 {
@@ -19,7 +16,7 @@ class ModelAreaCounter : public AreaCounter
 
 public:
     // powerSource sends powerDown(int) (the power notifier); neither is owned.
-    ModelAreaCounter(FieldApplicationModel::Model& model, QObject* powerSource);
+    ModelAreaCounter(FieldModelCoverage& coverage, QObject* powerSource);
 
 public slots:
     // Each reading into its setting, held to the setting's range; a reading beyond it is stored
@@ -30,7 +27,7 @@ private slots:
     void handlePowerDown(int stage);
 };
 
-// Built on first use with the model and the power notifier.
+// Built on first use with the model's coverage and the power notifier.
 ModelAreaCounter* areaCounter();
 
 } // namespace TalvikAreaCounter

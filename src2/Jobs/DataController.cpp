@@ -7,7 +7,9 @@
 #include "Define/CKeyword.h"
 #include "Geodetic/CPosition.h"
 #include "Model/BoundedRegion.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ToolsMisc.h"
 
@@ -108,22 +110,22 @@ DataController::~DataController() = default;
 
 void DataController::switchGuidelines(std::unique_ptr<CGeoObjectSet> set)
 {
-    FieldApplicationModel::model().switchGuidelineData(std::move(set), false);
+    FieldApplicationModel::guidancePart().switchGuidelineData(std::move(set), false);
 }
 
 void DataController::switchAppliedRecords(std::unique_ptr<CRecordObjectSet> set)
 {
-    FieldApplicationModel::model().switchAppliedData(std::move(set), false);
+    FieldApplicationModel::coveragePart().switchAppliedData(std::move(set), false);
 }
 
 void DataController::switchBoundaries(std::unique_ptr<CGeoObjectSet> fieldSet, std::unique_ptr<CGeoObjectSet> virtualSet)
 {
-    FieldApplicationModel::model().switchBoundedRegionData(std::move(fieldSet), std::move(virtualSet));
+    FieldApplicationModel::boundariesPart().switchBoundedRegionData(std::move(fieldSet), std::move(virtualSet));
 }
 
 void DataController::switchGuideCircles(std::unique_ptr<CGeoObjectSet> set)
 {
-    FieldApplicationModel::model().switchGuideCircleData(std::move(set), false);
+    FieldApplicationModel::guidancePart().switchGuideCircleData(std::move(set), false);
 }
 
 bool DataController::readKeywordFile(CGMFile& file, CGeoObjectSet& set)
@@ -265,25 +267,30 @@ template <class Write> bool DataController::saveKeywordFile(const std::string& p
 bool DataController::saveGuidelineFile(const std::string& path)
 {
     return saveKeywordFile(path, CKeyword::I_FT_GLN,
-                           [](CGMFile& file) { return bWriteSet(file, FieldApplicationModel::model().guidelines()); });
+                           [](CGMFile& file)
+                           { return bWriteSet(file, FieldApplicationModel::guidancePart().guidelines()); });
 }
 
 bool DataController::saveGuideCircleFile(const std::string& path)
 {
     return saveKeywordFile(path, CKeyword::I_FT_GLN,
-                           [](CGMFile& file) { return bWriteSet(file, FieldApplicationModel::model().guideCircles()); });
+                           [](CGMFile& file)
+                           { return bWriteSet(file, FieldApplicationModel::guidancePart().guideCircles()); });
 }
 
 bool DataController::saveBoundaryFile(const std::string& path)
 {
-    return saveKeywordFile(path, CKeyword::I_FT_BND, [](CGMFile& file)
-                           { return bWriteRegion(file, FieldApplicationModel::model().boundedRegion()); });
+    return saveKeywordFile(path, CKeyword::I_FT_BND,
+                           [](CGMFile& file)
+                           { return bWriteRegion(file, FieldApplicationModel::boundariesPart().boundedRegion()); });
 }
 
 bool DataController::saveVirtualBoundaryFile(const std::string& path)
 {
-    return saveKeywordFile(path, CKeyword::I_FT_BND, [](CGMFile& file)
-                           { return bWriteRegion(file, FieldApplicationModel::model().virtualBoundedRegion()); });
+    return saveKeywordFile(
+        path, CKeyword::I_FT_BND,
+        [](CGMFile& file)
+        { return bWriteRegion(file, FieldApplicationModel::boundariesPart().virtualBoundedRegion()); });
 }
 
 bool DataController::saveBoundaryFiles(const std::string& fieldPath, const std::string& virtualPath)

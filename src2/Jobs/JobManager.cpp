@@ -9,7 +9,7 @@
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geodetic/Geodetic.h"
 #include "Jobs/DataController.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Jobs/QMDataController.h"
 #include "Common/UsbFolders.h"
 #include "Tools/AppPaths.h"
@@ -30,7 +30,6 @@ namespace QMJobManager
 
 using DataManagement::DataNode;
 using DataManagement::ItemFolders::WaitNotice;
-using FieldApplicationModel::Model;
 
 namespace
 {
@@ -46,7 +45,7 @@ QString joined(const QString& folder, const QString& name)
 
 bool fieldZoneKnown()
 {
-    return Model::workingZone() != 0;
+    return FieldModelPosition::workingZone() != 0;
 }
 
 // Zone z borders the working zone w (1 and 60 border each other).
@@ -63,7 +62,8 @@ bool isNeighbourZone(int z, int w, int hemisphere)
 
 bool zoneUsable(int zone)
 {
-    return zone == Model::workingZone() || isNeighbourZone(zone, Model::workingZone(), Model::workingHemisphere());
+    return zone == FieldModelPosition::workingZone() ||
+           isNeighbourZone(zone, FieldModelPosition::workingZone(), FieldModelPosition::workingHemisphere());
 }
 
 bool hasData(const CPosition& p)
@@ -77,7 +77,7 @@ std::optional<CPosition> boundaryCentre(const QString& folder)
     const QString path = joined(folder, "boundaries.bnd");
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    CGeoObjectSet set(Model::workingZone(), Model::workingHemisphere());
+    CGeoObjectSet set(FieldModelPosition::workingZone(), FieldModelPosition::workingHemisphere());
     set.vSetFileType(CKeyword::I_FT_BND);
     CGMFile file(path.toLocal8Bit().constData(), CKeyword::I_FT_BND);
     if (!DataController::readKeywordFile(file, set))
@@ -487,7 +487,7 @@ bool JobManager::distanceToCurrentJob(double& metres) const
     CGeodetic::iZoneFromLongitude(point.dGetLong(), &zone);
     if (!zoneUsable(zone))
         return false;
-    const CPosition antenna = FieldApplicationModel::model().position(0);
+    const CPosition antenna = FieldApplicationModel::positionPart().position(0);
     metres = CompGeom::Primitives::dDistance(antenna.stGetXY(), point.stGetXY());
     return true;
 }

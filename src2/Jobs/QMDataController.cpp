@@ -9,7 +9,10 @@
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Geodetic/CPosition.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Tools/AppPaths.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
@@ -87,7 +90,7 @@ QMDataController::QMDataController() : m_dataDirectory(AppPaths::strDataDir())
     if (!ToolsMisc::bIsDirectory(m_dataDirectory))
         ToolsMisc::bMakePath(m_dataDirectory);
     SV_ASSERT(ToolsMisc::bIsDirectory(m_dataDirectory));
-    const unsigned count = FieldApplicationModel::model().appliedRegions().count();
+    const unsigned count = FieldApplicationModel::coveragePart().appliedRegions().count();
     m_files.resize(count);
     m_open.assign(count, false);
 }
@@ -130,8 +133,8 @@ bool QMDataController::loadDataFiles()
     // One connection however often a job is loaded: the every-fifth rhythm counts one call a fix.
     if (!m_connected)
     {
-        m_connected = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(), SIGNAL(positionHandled()),
-                                                         this, SLOT(positionHandled())));
+        m_connected = static_cast<bool>(QObject::connect(&FieldApplicationModel::positionPart(),
+                                                         SIGNAL(positionHandled()), this, SLOT(positionHandled())));
         SV_ASSERT(m_connected);
     }
     return applied && guidelines && circles && boundaries;
@@ -142,7 +145,7 @@ bool QMDataController::loadGuidelines()
     const std::string file = path(kGuidelines);
     loadGuidelineFile(file);
     const double width = ConfigSettings::GenericGuidance::guidanceWidth()->value();
-    if (CGeoObjectSet* set = FieldApplicationModel::model().guidelines())
+    if (CGeoObjectSet* set = FieldApplicationModel::guidancePart().guidelines())
     {
         for (auto it = set->begin(CGeoData::I_CLASS_GUIDELINE); it != set->end(); ++it)
             static_cast<CGuidelineBase*>(it.pclGet())->vSetBoomWidth(width);
@@ -160,7 +163,7 @@ bool QMDataController::loadGuideCircles()
     const std::string file = path(kGuideCircles);
     loadGuideCircleFile(file);
     const double width = ConfigSettings::GenericGuidance::guidanceWidth()->value();
-    if (CGeoObjectSet* set = FieldApplicationModel::model().guideCircles())
+    if (CGeoObjectSet* set = FieldApplicationModel::guidancePart().guideCircles())
         for (auto it = set->begin(CGeoData::I_CLASS_GUIDECIRCLE); it != set->end(); ++it)
             static_cast<CGuideCircle*>(it.pclGet())->vSetSpacing(width);
     saveGuideCircles();
@@ -185,7 +188,8 @@ bool QMDataController::loadAppliedRegions(unsigned index)
     using AppliedRegions::AppliedRegionsFile;
     closeAppender(index);
     const std::string file = appliedPath(index);
-    m_files[index] = std::make_unique<AppliedRegionsFile>(FieldApplicationModel::model().appliedRegions(), index, file);
+    m_files[index] =
+        std::make_unique<AppliedRegionsFile>(FieldApplicationModel::coveragePart().appliedRegions(), index, file);
     AppliedRegionsFile& level = *m_files[index];
     // A compaction between fixes must not hold the next fix for the key frame and the disk.
     level.vSetBackgroundRewrite(true);
@@ -238,11 +242,11 @@ void QMDataController::clearAllData()
     // the job's coverage at the next load.
     for (unsigned i = 0; i < appliedCount(); ++i)
         closeAppender(i);
-    FieldApplicationModel::Model& m = FieldApplicationModel::model();
-    m.clearAppliedData();
-    m.clearGuidelineData();
-    m.clearGuideCircleData();
-    m.clearBoundedRegionData();
+    FieldApplicationModel::coveragePart().clearAppliedData();
+    FieldModelGuidance& guidance = FieldApplicationModel::guidancePart();
+    guidance.clearGuidelineData();
+    guidance.clearGuideCircleData();
+    FieldApplicationModel::boundariesPart().clearBoundedRegionData();
 }
 
 // ---- saving ----
@@ -278,7 +282,7 @@ bool QMDataController::saveAppliedKeyFrame(unsigned index)
     if (!m_files[index] || m_files[index]->path() != file)
     {
         m_files[index] = std::make_unique<AppliedRegions::AppliedRegionsFile>(
-            FieldApplicationModel::model().appliedRegions(), index, file);
+            FieldApplicationModel::coveragePart().appliedRegions(), index, file);
         m_files[index]->vSetBackgroundRewrite(true);
     }
     return m_files[index]->bWriteKeyFrame() && bKeyFrameInPlace(*m_files[index]);
@@ -296,7 +300,7 @@ bool QMDataController::saveAppliedRegions(unsigned index)
 
 bool QMDataController::closeAppliedRegions()
 {
-    FieldApplicationModel::model().appliedRegions().vReleaseDelayedEpochs();
+    FieldApplicationModel::coveragePart().appliedRegions().vReleaseDelayedEpochs();
     bool ok = true;
     for (unsigned i = 0; i < appliedCount(); ++i)
     {

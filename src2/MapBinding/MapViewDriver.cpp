@@ -6,6 +6,11 @@
 #include "AgData/CGuideNextRow.h"
 #include "MapBinding/BoundaryOutlines.h"
 #include "MapBinding/ModelAppliedSource.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/CMVLayerABPoints.h"
 #include "MapView/CMVLayerAppliedRegion.h"
@@ -75,35 +80,39 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     AddLayer(std::make_unique<CMVLayerR2P>(CMVLayerR2P::LayerId()));
     AddLayer(std::make_unique<CMVLayerSpreaderBoom>(CMVLayerSpreaderBoom::LayerId()));
 
-    using M = FieldApplicationModel::Model;
-    M* m = &FieldApplicationModel::model();
+    FieldModelPosition* position = &FieldApplicationModel::positionPart();
+    FieldModelBoom* boom = &FieldApplicationModel::boomPart();
+    FieldModelGuidance* guidance = &FieldApplicationModel::guidancePart();
+    FieldModelBoundaries* boundaries = &FieldApplicationModel::boundariesPart();
+    FieldModelCoverage* coverage = &FieldApplicationModel::coveragePart();
     bool okay = true;
     const auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
-    track(connect(m, &M::antennaPositionChanged, this, &Driver::antennaPositionChanged));
-    track(connect(m, &M::velocityChanged, this, &Driver::velocityChanged));
-    track(connect(m, &M::sectionsMoved, this, &Driver::sectionsMoved));
-    track(connect(m, &M::sectionLengthsChanged, this, &Driver::sectionAftsChanged));
-    track(connect(m, &M::boomTypeChanged, this, &Driver::boomTypeChanged));
-    track(connect(m, &M::sprayWidthChanged, this, &Driver::sprayWidthChanged));
-    track(connect(m, &M::reportedSectionStatusChanged, this, &Driver::reportedSectionStatusChanged));
-    track(connect(m, &M::guidancePatternChanged, this, &Driver::guidancePatternChanged));
-    track(connect(m, &M::guidancePatternChanged, this, &Driver::updateGuidelineMarkPoints));
-    track(connect(m, &M::guidelinePointMarked, this, &Driver::updateGuidelineMarkPoints));
-    track(connect(m, &M::guidelineDataSwitched, this, &Driver::clearABPoints));
-    track(connect(m, &M::guidelineDataCleared, this, &Driver::clearABPoints));
-    track(connect(m, &M::markGuidelineAborted, this, &Driver::clearABPoints));
-    track(connect(m, &M::boundaryCollectionChanged, this, &Driver::boundaryCollectionChanged));
-    track(connect(m, &M::boundaryDataChanged, this, &Driver::boundaryDataChanged));
-    track(connect(m, &M::boundaryDataCleared, this, &Driver::boundaryDataCleared));
-    track(connect(m, &M::appliedDataCleared, this, &Driver::appliedDataCleared));
-    track(connect(m, &M::returnToPointSet, this, &Driver::returnToPointSet));
-    track(connect(m, &M::returnToPointCleared, this, &Driver::returnToPointCleared));
-    track(connect(m, &M::positionHandled, this, &Driver::positionHandled));
+    track(connect(position, &FieldModelPosition::antennaPositionChanged, this, &Driver::antennaPositionChanged));
+    track(connect(position, &FieldModelPosition::velocityChanged, this, &Driver::velocityChanged));
+    track(connect(boom, &FieldModelBoom::sectionsMoved, this, &Driver::sectionsMoved));
+    track(connect(boom, &FieldModelBoom::sectionLengthsChanged, this, &Driver::sectionAftsChanged));
+    track(connect(boom, &FieldModelBoom::boomTypeChanged, this, &Driver::boomTypeChanged));
+    track(connect(boom, &FieldModelBoom::sprayWidthChanged, this, &Driver::sprayWidthChanged));
+    track(connect(boom, &FieldModelBoom::reportedSectionStatusChanged, this, &Driver::reportedSectionStatusChanged));
+    track(connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::guidancePatternChanged));
+    track(connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::updateGuidelineMarkPoints));
+    track(connect(guidance, &FieldModelGuidance::guidelinePointMarked, this, &Driver::updateGuidelineMarkPoints));
+    track(connect(guidance, &FieldModelGuidance::guidelineDataSwitched, this, &Driver::clearABPoints));
+    track(connect(guidance, &FieldModelGuidance::guidelineDataCleared, this, &Driver::clearABPoints));
+    track(connect(guidance, &FieldModelGuidance::markGuidelineAborted, this, &Driver::clearABPoints));
+    track(connect(boundaries, &FieldModelBoundaries::boundaryCollectionChanged, this,
+                  &Driver::boundaryCollectionChanged));
+    track(connect(boundaries, &FieldModelBoundaries::boundaryDataChanged, this, &Driver::boundaryDataChanged));
+    track(connect(boundaries, &FieldModelBoundaries::boundaryDataCleared, this, &Driver::boundaryDataCleared));
+    track(connect(coverage, &FieldModelCoverage::appliedDataCleared, this, &Driver::appliedDataCleared));
+    track(connect(guidance, &FieldModelGuidance::returnToPointSet, this, &Driver::returnToPointSet));
+    track(connect(guidance, &FieldModelGuidance::returnToPointCleared, this, &Driver::returnToPointCleared));
+    track(connect(position, &FieldModelPosition::positionHandled, this, &Driver::positionHandled));
     IGuidanceModeListener::add(this);
     track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
                   &Driver::updateVisualLookahead));
 
-    SetSprayWidth(static_cast<float>(m->sprayWidth()));
+    SetSprayWidth(static_cast<float>(boom->sprayWidth()));
     sectionAftsChanged();
 
     m_waitTimer.setSingleShot(true);
@@ -137,7 +146,7 @@ void Driver::ensureOrigin(double x, double y)
 
 void Driver::antennaPositionChanged(CPosition pos)
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelPosition& m = FieldApplicationModel::positionPart();
     if (m.haveUsableGps() && m.haveHeading())
     {
         ensureOrigin(pos.dGetEasting(), pos.dGetNorthing());
@@ -163,7 +172,7 @@ void Driver::velocityChanged(double metersPerSecond, double direction)
 
 void Driver::sectionsMoved(std::vector<line> sectionLocations)
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelBoom& m = FieldApplicationModel::boomPart();
     std::vector<float> lines;
     lines.reserve(sectionLocations.size() * 4);
     if (!sectionLocations.empty())
@@ -184,7 +193,7 @@ void Driver::sectionsMoved(std::vector<line> sectionLocations)
 
 void Driver::sectionAftsChanged()
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelBoom& m = FieldApplicationModel::boomPart();
     std::vector<float> afts;
     for (int i = 0; i < m.boomSections(); ++i)
         afts.push_back(static_cast<float>(m.sectionLength(i)));
@@ -218,7 +227,7 @@ void Driver::guidancePatternChanged(Guidance::EGuidePattern)
 
 void Driver::updateGuidelineMarkPoints()
 {
-    FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     const Guidance::EGuidePattern pattern = m.currentGuidancePattern();
     if (pattern != Guidance::I_PATTERN_AB && pattern != Guidance::I_PATTERN_CURVE_AB)
     {
@@ -310,7 +319,7 @@ void Driver::clearABPoints()
 
 void Driver::returnToPointSet()
 {
-    const xy p = FieldApplicationModel::model().returnToPoint().stGetXY();
+    const xy p = FieldApplicationModel::guidancePart().returnToPoint().stGetXY();
     ensureOrigin(p);
     SetReturnToPoint(true, mapX(p.x), mapY(p.y));
     restartWaitTimer();
@@ -341,7 +350,7 @@ void Driver::jobStateChanged(bool active)
         ClearJobData();
         return;
     }
-    const AppliedRegions::AppliedRegions& store = FieldApplicationModel::model().appliedRegions();
+    const AppliedRegions::AppliedRegions& store = FieldApplicationModel::coveragePart().appliedRegions();
     if (store.empty(0))
         return;
     const CompGeom::Primitives::SBoundingBox box = store.region(0);
@@ -352,7 +361,7 @@ void Driver::jobStateChanged(bool active)
 
 void Driver::updateVisualLookahead()
 {
-    FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    FieldModelPosition& m = FieldApplicationModel::positionPart();
     if (GetView() == nullptr || !ConfigSettings::GenericGuidance::showCurvedLookAhead()->value() ||
         !m.haveUsableGps())
     {
@@ -412,7 +421,7 @@ void Driver::PrepareFrame()
     if (!m_bOriginSet || GetView() == nullptr)
         return;
     ClearGuidelines();
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelGuidance& m = FieldApplicationModel::guidancePart();
     if (!m.haveGuidance() && !m.haveGuideline())
         return;
     Guidance::CWindow window;

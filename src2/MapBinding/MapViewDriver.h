@@ -4,12 +4,14 @@
 // fix and otherwise 500 ms after the last change.
 #pragma once
 
+#include "AgData/AppliedPathsTypes.h"
+#include "Geodetic/CPosition.h"
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "Geometry/Guide/GuideSegments.h"
 #include "Guidance/EGuidePattern.h"
 #include "Hardware/SectionsStatus.h"
-#include "Model/FieldApplicationModel.h"
 #include "MapBinding/GuidanceModeListener.h"
+#include "Model/FieldModelTypes.h"
 #include "MapView/CMVSceneEx.h"
 #include "MapView/IMVAppliedSource.h"
 #include "Tools/SvClock.h"

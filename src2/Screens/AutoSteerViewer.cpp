@@ -7,7 +7,9 @@
 #include "HardwareQt/AutoSteerProvider.h"
 #include "HardwareQt/GpsNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Common/QuenmarkSoundManager.h"
@@ -18,7 +20,9 @@
 #include <unistd.h>
 
 namespace CS = ConfigSettings;
-using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 namespace
 {
@@ -63,14 +67,14 @@ double AutoSteerViewer::dCurvature(double e0, double lookAhead, double e)
 
 double AutoSteerViewer::calculateCurvature() const
 {
-    FieldApplicationModel::Model& m = model();
-    const CPosition reference = m.position(2);
+    FieldModelGuidance& m = guidancePart();
+    const CPosition reference = positionPart().position(2);
     const double e0 = m.crossTrack(reference);
     if (std::fabs(e0) > kFullTurnError)
         return dCurvature(e0, 0.0, e0);
-    const double lookAhead = static_cast<double>(CS::AutoSteer::lookAhead()->value()) * m.dGetSpeed();
+    const double lookAhead = static_cast<double>(CS::AutoSteer::lookAhead()->value()) * positionPart().dGetSpeed();
     CPosition ahead = reference;
-    ahead.vMovePolar(m.dGetBearing(), lookAhead);
+    ahead.vMovePolar(positionPart().dGetBearing(), lookAhead);
     return dCurvature(e0, lookAhead, m.crossTrack(ahead));
 }
 
@@ -120,13 +124,13 @@ void AutoSteerViewer::sendPeriodicInfo()
         steer()->sendEngageOkay(false);
         return;
     }
-    FieldApplicationModel::Model& m = model();
+    FieldModelGuidance& m = guidancePart();
     const bool permitted = [&]
     {
-        if (!QMJM::manager().jobActive() || !m.haveUsableGps() || !m.haveGuidance())
+        if (!QMJM::manager().jobActive() || !positionPart().haveUsableGps() || !m.haveGuidance())
             return false;
         if (CS::GenericGuidance::curvedABContinuationMode()->value() != CGuideCurvedAB::ExtendHeading &&
-            !m.onGuideline(m.position(2)))
+            !m.onGuideline(positionPart().position(2)))
             return false;
         return !steer()->engagePrevented();
     }();
@@ -163,22 +167,27 @@ void AutoSteerViewer::handleHaveDeviceRxd(bool haveDevice, bool compatibleDevice
     if (!(haveDevice && compatibleDevice) || m_armed)
         return;
     m_armed = true;
-    FieldApplicationModel::Model* m = &model();
     VaxmorModules::AutoSteerProvider* p = steer();
-    using FieldApplicationModel::Model;
     bool okay = true;
     auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
-    track(connect(m, &Model::guidancePatternChanged, this, &AutoSteerViewer::handleGuidancePatternChanged));
-    track(connect(m, &Model::positionHandled, this, &AutoSteerViewer::positionHandled));
-    track(connect(m, &Model::gpsQualityChanged, this, &AutoSteerViewer::handleGpsQualityChanged));
+    track(connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
+                  &AutoSteerViewer::handleGuidancePatternChanged));
+    track(connect(&positionPart(), &FieldModelPosition::positionHandled, this, &AutoSteerViewer::positionHandled));
+    track(connect(&positionPart(), &FieldModelPosition::gpsQualityChanged, this,
+                  &AutoSteerViewer::handleGpsQualityChanged));
     track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
                   &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::guidanceWidthChanged, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::straightABGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::curvedABGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::circleGuidelineChanged, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::straightABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(m, &Model::curvedABGuidelineMoved, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&boomPart(), &FieldModelBoom::guidanceWidthChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineChanged, this,
+                  &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineChanged, this,
+                  &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&guidancePart(), &FieldModelGuidance::circleGuidelineChanged, this,
+                  &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineMoved, this,
+                  &AutoSteerViewer::disengageAutoSteer));
+    track(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineMoved, this,
+                  &AutoSteerViewer::disengageAutoSteer));
     track(
         connect(CS::AutoSteer::enable(), &CS::SettingsValueBool::changed, this, &AutoSteerViewer::handleEnableChanged));
 

@@ -4,7 +4,7 @@
 
 #include "Hardware/SectionsStatus.h"
 // Declares the section status as a meta type, which the slot below needs wherever moc sees it.
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelTypes.h"
 #include "Widgets/BackgroundWidget.h"
 
 #include <array>

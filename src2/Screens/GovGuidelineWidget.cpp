@@ -2,7 +2,8 @@
 
 #include "ConfigSettings/GpsSettings.h"
 #include "Geometry/Guide/CWindow.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
@@ -42,14 +43,15 @@ GovGuidelineWidget::GovGuidelineWidget(QWidget* parent)
     auto* height = ConfigSettings::Vehicle::antennaHeight();
     m_antennaHeight = height->value();
 
-    using FieldApplicationModel::Model;
-    Model* model = &FieldApplicationModel::model();
-    bool okay = static_cast<bool>(
-        connect(model, &Model::antennaPositionChanged, this, &GovGuidelineWidget::antennaPositionChanged));
+    const FieldModelPosition* position = &FieldApplicationModel::positionPart();
+    bool okay = static_cast<bool>(connect(position, &FieldModelPosition::antennaPositionChanged, this,
+                                          &GovGuidelineWidget::antennaPositionChanged));
     SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(model, &Model::velocityChanged, this, &GovGuidelineWidget::velocityChanged));
+    okay = static_cast<bool>(
+        connect(position, &FieldModelPosition::velocityChanged, this, &GovGuidelineWidget::velocityChanged));
     SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(model, &Model::positionHandled, this, &GovGuidelineWidget::positionHandled));
+    okay = static_cast<bool>(
+        connect(position, &FieldModelPosition::positionHandled, this, &GovGuidelineWidget::positionHandled));
     SV_ASSERT(okay);
     okay = static_cast<bool>(connect(height, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed),
                                      this, &GovGuidelineWidget::antennaHeightChanged));
@@ -138,7 +140,7 @@ void GovGuidelineWidget::updateSegments()
 {
     m_currentLines.clear();
     m_neighbourLines.clear();
-    if (!m_region || !FieldApplicationModel::model().haveGuidance())
+    if (!m_region || !FieldApplicationModel::guidancePart().haveGuidance())
         return;
     AddSegmentList(m_currentLines, 0);
     for (int k = m_neighbourPasses; k >= 1; --k)
@@ -151,7 +153,7 @@ void GovGuidelineWidget::updateSegments()
 void GovGuidelineWidget::AddSegmentList(QVector<QLineF>& list, int offset)
 {
     SV_ASSERT(m_region != nullptr);
-    const Guidance::CPointList points = FieldApplicationModel::model().guidanceGeometry(*m_region, offset);
+    const Guidance::CPointList points = FieldApplicationModel::guidancePart().guidanceGeometry(*m_region, offset);
     for (size_t i = 0; i + 1 < points.size(); i += 2)
     {
         double x1 = points[i].x, y1 = points[i].y, z1 = 0, w1 = 1;

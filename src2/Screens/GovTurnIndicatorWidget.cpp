@@ -1,7 +1,8 @@
 #include "Screens/GovTurnIndicatorWidget.h"
 
 #include "ConfigSettings/GuidanceSettings.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -38,7 +39,7 @@ GovTurnIndicatorWidget::GovTurnIndicatorWidget(QWidget* parent) : QWidget(parent
     m_scaleHeight = m_scale.height();
 
     const bool okay =
-        static_cast<bool>(connect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::positionHandled, this,
+        static_cast<bool>(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
                                   &GovTurnIndicatorWidget::positionHandled));
     SV_ASSERT(okay);
 }
@@ -66,7 +67,7 @@ void GovTurnIndicatorWidget::positionHandled()
 {
     if (!isVisible())
         return;
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    FieldModelPosition& model = FieldApplicationModel::positionPart();
     if (!model.bKnowVelocity() || model.vehicleInReverse())
         return indicationOff();
     const double speed = model.dGetSpeed();
@@ -75,7 +76,7 @@ void GovTurnIndicatorWidget::positionHandled()
     double first = 0, crossTrack = 0;
     int side = 0;
     bool onApplied = false;
-    if (!model.guidanceState(first, crossTrack, side, onApplied))
+    if (!FieldApplicationModel::guidancePart().guidanceState(first, crossTrack, side, onApplied))
         return indicationOff();
     if (side == 0)
         crossTrack = -crossTrack;

@@ -4,7 +4,8 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
 #include "Controllers/BoardStatusViewer.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Controllers/SystemPressureViewer.h"
 #include "Widgets/BackgroundWidget.h"
@@ -232,7 +233,7 @@ void GuidanceBar::refreshInfoBoxes()
 
 void GuidanceBar::refreshMiddle()
 {
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    FieldModelPosition& model = FieldApplicationModel::positionPart();
     if (model.haveUsableGps())
     {
         switch (QMGuidanceArbitrator::arbitrator()->guidanceMode())
@@ -262,7 +263,7 @@ void GuidanceBar::refreshMiddle()
 
 void GuidanceBar::showLineGuidance()
 {
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    FieldModelGuidance& model = FieldApplicationModel::guidancePart();
     const bool metric = ConfigSettings::Culture::metric()->value();
     if (model.haveGuidance())
     {
@@ -312,7 +313,7 @@ void GuidanceBar::showLineGuidance()
 
 void GuidanceBar::showReturnToPoint()
 {
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    FieldModelGuidance& model = FieldApplicationModel::guidancePart();
     if (!model.haveReturnToPoint())
     {
         m_middle->setText(QString());

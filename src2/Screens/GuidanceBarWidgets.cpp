@@ -2,7 +2,9 @@
 
 #include "ConfigSettings/RateSettings.h"
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
 #include "Common/Geometry.h"
@@ -18,6 +20,10 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QVBoxLayout>
+
+using FieldApplicationModel::coveragePart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 namespace GuidanceBarWidgets
 {
@@ -61,15 +67,15 @@ InfoTexts infoTexts(InfoChoices choice)
     return {};
 }
 
-double ModelInfoSources::speed() const { return FieldApplicationModel::model().dGetSpeed(); }
-double ModelInfoSources::totalAppliedArea() const { return FieldApplicationModel::model().totalAppliedArea(); }
-double ModelInfoSources::totalOverlapArea() const { return FieldApplicationModel::model().totalOverlapArea(); }
-double ModelInfoSources::singleAppliedArea() const { return FieldApplicationModel::model().singleAppliedArea(); }
+double ModelInfoSources::speed() const { return positionPart().dGetSpeed(); }
+double ModelInfoSources::totalAppliedArea() const { return coveragePart().totalAppliedArea(); }
+double ModelInfoSources::totalOverlapArea() const { return coveragePart().totalOverlapArea(); }
+double ModelInfoSources::singleAppliedArea() const { return coveragePart().singleAppliedArea(); }
 unsigned long long ModelInfoSources::accumAppliedTime() const { return QMJM::manager().currentAccumAppliedTime(); }
-bool ModelInfoSources::haveSwathNumber() const { return FieldApplicationModel::model().haveSwathNumber(); }
-int ModelInfoSources::swathNumber() const { return FieldApplicationModel::model().swathNumber(); }
-bool ModelInfoSources::haveMoved() const { return FieldApplicationModel::model().haveHeading(); }
-double ModelInfoSources::bearing() const { return FieldApplicationModel::model().dGetBearing(); }
+bool ModelInfoSources::haveSwathNumber() const { return guidancePart().haveSwathNumber(); }
+int ModelInfoSources::swathNumber() const { return guidancePart().swathNumber(); }
+bool ModelInfoSources::haveMoved() const { return positionPart().haveHeading(); }
+double ModelInfoSources::bearing() const { return positionPart().dGetBearing(); }
 double ModelInfoSources::targetRate(int channel) const { return RateControlModel::model().targetRate(channel); }
 double ModelInfoSources::activeRate(int channel) const { return RateControlModel::model().activeRate(channel); }
 bool ModelInfoSources::haveSystemPressureSensor() const

@@ -7,7 +7,9 @@
 #include "Jobs/JobManager.h"
 #include "Controllers/BoundaryArbitrator.h"
 #include "Controllers/ImplementStatusController.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Jobs/QMDataController.h"
 #include "Widgets/CPopupQuery.h"
@@ -28,7 +30,9 @@
 #include <array>
 #include <ostream>
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 namespace
 {
@@ -128,14 +132,13 @@ GuidanceButtonPanel::GuidanceButtonPanel(QWidget* parent) : QWidget(parent)
     m_refreshTimer->setInterval(kRefreshMs);
     bool okay = static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceButtonPanel::refreshButtons));
 
-    FieldApplicationModel::Model* m = &model();
-    okay = okay && connect(m, &FieldApplicationModel::Model::straightABMarked, this,
+    okay = okay && connect(&guidancePart(), &FieldModelGuidance::straightABMarked, this,
                            &GuidanceButtonPanel::queryNameGuideline);
-    okay = okay && connect(m, &FieldApplicationModel::Model::curvedABMarked, this,
+    okay = okay && connect(&guidancePart(), &FieldModelGuidance::curvedABMarked, this,
                            &GuidanceButtonPanel::queryNameGuideline);
     okay = okay &&
-           connect(m, &FieldApplicationModel::Model::circleMarked, this, &GuidanceButtonPanel::queryNameGuideline);
-    okay = okay && connect(m, &FieldApplicationModel::Model::guidancePatternChanged, this,
+           connect(&guidancePart(), &FieldModelGuidance::circleMarked, this, &GuidanceButtonPanel::queryNameGuideline);
+    okay = okay && connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
                            &GuidanceButtonPanel::guidancePatternChanged);
     okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::aboutToStopJob, this,
                            &GuidanceButtonPanel::handleJobBeingStopped);
@@ -236,7 +239,7 @@ void GuidanceButtonPanel::updateButtonStates()
     QMGuidanceArbitrator::GuidanceArbitrator* g = QMGuidanceArbitrator::arbitrator();
     QMBoundaryArbitrator::BoundaryArbitrator* b = QMBoundaryArbitrator::arbitrator();
     const bool noModule = noSectionModule();
-    const bool noGps = !model().haveUsableGps();
+    const bool noGps = !positionPart().haveUsableGps();
 
     unsigned visible = bit(ZoomIn, m_zoomButtonsVisible) | bit(ZoomOut, m_zoomButtonsVisible);
     visible |= bit(MarkA, g->showMarkA()) | bit(MarkB, g->showMarkB()) | bit(CancelMarkAB, g->showCancelMarkAB());
@@ -356,8 +359,8 @@ void GuidanceButtonPanel::handlePvaModePressed()
 void GuidanceButtonPanel::enablePvaAllOnMode()
 {
     m_holdTimer->stop();
-    m_savedPvaMode = model().pvaMode();
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    m_savedPvaMode = boomPart().pvaMode();
+    boomPart().setPvaMode(FieldApplicationModel::AllOn);
     logPvaMode(FieldApplicationModel::AllOn);
 }
 
@@ -366,13 +369,13 @@ void GuidanceButtonPanel::endPvaHold()
     if (m_holdTimer != nullptr)
         m_holdTimer->stop();
     FieldApplicationModel::PvaMode next = FieldApplicationModel::Manual;
-    switch (model().pvaMode())
+    switch (boomPart().pvaMode())
     {
     case FieldApplicationModel::Auto: next = FieldApplicationModel::Manual; break;
     case FieldApplicationModel::Manual: next = FieldApplicationModel::Auto; break;
     case FieldApplicationModel::AllOn: next = m_savedPvaMode; break;
     }
-    model().setPvaMode(next);
+    boomPart().setPvaMode(next);
     logPvaMode(next);
 }
 
@@ -427,24 +430,24 @@ void GuidanceButtonPanel::commitGuidelineName(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
     QuenmarkDataController::QMDataController* data = QuenmarkDataController::dataController();
-    switch (model().currentGuidancePattern())
+    switch (guidancePart().currentGuidancePattern())
     {
     case Guidance::I_PATTERN_AB:
-        if (CGuidelineBase* line = model().straightABGuidance())
+        if (CGuidelineBase* line = guidancePart().straightABGuidance())
         {
             line->vSetName(utf8.constData());
             data->saveGuidelines();
         }
         break;
     case Guidance::I_PATTERN_CURVE_AB:
-        if (CGuidelineBase* curve = model().curvedABGuidance())
+        if (CGuidelineBase* curve = guidancePart().curvedABGuidance())
         {
             curve->vSetName(utf8.constData());
             data->saveGuidelines();
         }
         break;
     case Guidance::I_PATTERN_CIRCLE:
-        if (CGuideCircle* circle = model().circleGuidance())
+        if (CGuideCircle* circle = guidancePart().circleGuidance())
         {
             circle->vSetName(utf8.constData());
             data->saveGuideCircles();

@@ -3,7 +3,9 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelPosition.h"
 #include "Common/Geometry.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -155,14 +157,19 @@ HomeView::HomeView(QWidget* parent)
     column->addStretch();
     HomeViewWidgets::framePage(this, column);
 
-    FieldApplicationModel::Model& m = FieldApplicationModel::model();
-    using FieldApplicationModel::Model;
-    okay = okay && connect(&m, &Model::validBoundedRegionChanged, this, &HomeView::updateBoundedArea);
-    okay = okay && connect(&m, &Model::boundedAreaChanged, this, &HomeView::updateBoundedArea);
-    okay = okay && connect(&m, &Model::singleAppliedAreaChanged, this, &HomeView::updateSingleAppliedArea);
-    okay = okay && connect(&m, &Model::doubleAppliedAreaChanged, this, &HomeView::updateDoubleAppliedArea);
-    okay = okay && connect(&m, &Model::totalAppliedAreaChanged, this, &HomeView::updateTotalAppliedArea);
-    okay = okay && connect(&m, &Model::positionHandled, this, &HomeView::updateApplicationTime);
+    const FieldModelBoundaries* boundaries = &FieldApplicationModel::boundariesPart();
+    const FieldModelCoverage* coverage = &FieldApplicationModel::coveragePart();
+    okay = okay &&
+           connect(boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this, &HomeView::updateBoundedArea);
+    okay = okay && connect(boundaries, &FieldModelBoundaries::boundedAreaChanged, this, &HomeView::updateBoundedArea);
+    okay = okay &&
+           connect(coverage, &FieldModelCoverage::singleAppliedAreaChanged, this, &HomeView::updateSingleAppliedArea);
+    okay = okay &&
+           connect(coverage, &FieldModelCoverage::doubleAppliedAreaChanged, this, &HomeView::updateDoubleAppliedArea);
+    okay = okay &&
+           connect(coverage, &FieldModelCoverage::totalAppliedAreaChanged, this, &HomeView::updateTotalAppliedArea);
+    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
+                           &HomeView::updateApplicationTime);
     okay = okay && connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
                            &HomeView::jobModeChanged);
     okay = okay && connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
@@ -220,7 +227,7 @@ QString HomeView::areaValueText(const QString& number) const
 
 void HomeView::updateBoundedArea()
 {
-    const FieldApplicationModel::Model& m = FieldApplicationModel::model();
+    const FieldModelBoundaries& m = FieldApplicationModel::boundariesPart();
     if (!QMJM::manager().jobActive() || !m.haveValidBoundedRegion())
         m_values[BoundedAreaRow]->setText("--");
     else
@@ -233,7 +240,7 @@ void HomeView::updateSingleAppliedArea()
         m_values[SingleCoverageRow]->setText("--");
     else
         m_values[SingleCoverageRow]->setText(areaValueText(
-            InfoFormat::areaText(FieldApplicationModel::model().singleAppliedArea(), InfoFormat::isMetric())));
+            InfoFormat::areaText(FieldApplicationModel::coveragePart().singleAppliedArea(), InfoFormat::isMetric())));
 }
 
 void HomeView::updateDoubleAppliedArea()
@@ -243,7 +250,7 @@ void HomeView::updateDoubleAppliedArea()
         m_values[DoubleCoverageRow]->setText("--");
     else
         m_values[DoubleCoverageRow]->setText(areaValueText(
-            InfoFormat::areaText(FieldApplicationModel::model().totalOverlapArea(), InfoFormat::isMetric())));
+            InfoFormat::areaText(FieldApplicationModel::coveragePart().totalOverlapArea(), InfoFormat::isMetric())));
 }
 
 void HomeView::updateTotalAppliedArea()
@@ -252,7 +259,7 @@ void HomeView::updateTotalAppliedArea()
         m_values[TotalCoverageRow]->setText("--");
     else
         m_values[TotalCoverageRow]->setText(areaValueText(
-            InfoFormat::areaText(FieldApplicationModel::model().totalAppliedArea(), InfoFormat::isMetric())));
+            InfoFormat::areaText(FieldApplicationModel::coveragePart().totalAppliedArea(), InfoFormat::isMetric())));
 }
 
 void HomeView::updateApplicationTime()

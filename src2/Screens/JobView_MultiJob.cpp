@@ -3,7 +3,7 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/JobManager.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/KeyboardWidget.h"
@@ -85,11 +85,10 @@ JobView_MultiJob::JobView_MultiJob(QWidget* parent)
     HomeViewWidgets::framePage(this, column);
 
     QMJobManager::JobManager& jobs = QMJM::manager();
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
     using QMJobManager::JobManager;
     bool okay =
         static_cast<bool>(connect(&jobs, &JobManager::internalItemListChanged, this, &JobView_MultiJob::populateJobCombo));
-    okay = okay && connect(&model, &FieldApplicationModel::Model::antennaPositionChanged, this,
+    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
                            &JobView_MultiJob::antennaPositionChanged);
     okay = okay && connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                            &JobView_MultiJob::startAddNewJob);
@@ -150,7 +149,7 @@ void JobView_MultiJob::antennaPositionChanged()
 {
     m_havePosition = true;
     updateVisibility();
-    disconnect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::antennaPositionChanged, this,
+    disconnect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
                &JobView_MultiJob::antennaPositionChanged);
 }
 
@@ -177,7 +176,7 @@ void JobView_MultiJob::organizeJobCombo()
     if (jobs.jobActive() || !m_havePosition)
         return;
 
-    const CPosition antenna = FieldApplicationModel::model().position(0);
+    const CPosition antenna = FieldApplicationModel::positionPart().position(0);
     const xy here(antenna.dGetEasting(), antenna.dGetNorthing());
     double nearestDistance = kResortReach;
     double secondDistance = kResortReach;

@@ -3,7 +3,7 @@
 #include "Common/OperatorPort.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Widgets/CPopupQuery.h"
 #include "Common/Geometry.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -59,7 +59,7 @@ JobView_Single::JobView_Single(QWidget* parent)
                                           &JobView_Single::newJobPressed));
     okay = okay && connect(m_continueButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                            &JobView_Single::continueJob);
-    okay = okay && connect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::antennaPositionChanged, this,
+    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
                            &JobView_Single::antennaPositionChanged);
     okay = okay && connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &JobView_Single::jobStatusChanged);
     okay = okay && connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
@@ -97,7 +97,7 @@ void JobView_Single::antennaPositionChanged()
 {
     m_havePosition = true;
     updateVisibility();
-    disconnect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::antennaPositionChanged, this,
+    disconnect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
                &JobView_Single::antennaPositionChanged);
 }
 

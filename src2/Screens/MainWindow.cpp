@@ -9,7 +9,7 @@
 #include "Common/CThumbDriveWatcher.h"
 #include "HardwareQt/HupNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
@@ -253,7 +253,7 @@ void MainWindow::handlePowerDown(int stage)
         QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarCleared);
         // All eleven LEDs dark in one write, whatever the light bar showed.
         LibPlatformHardware::lightbarViewer()->turnLightbarAllOff(false);
-        FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Manual);
+        FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Manual);
         ConfigSettings::commitAll();
     }
     else if (stage == 0)

@@ -2,7 +2,7 @@
 
 #include "Guidance/EGuidePattern.h"
 #include "Controllers/BoardStatusViewer.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelGuidance.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/ImageCache.h"
@@ -52,9 +52,9 @@ PopupListener::PopupListener()
         connect(board, &BoardStatusViewer::ggaQualityChanged, this, &PopupListener::gpsQualityChanged));
     okay = okay && static_cast<bool>(connect(board, &BoardStatusViewer::disengageInfoChanged, this,
                                              &PopupListener::disengageInfoChanged));
-    okay = okay && static_cast<bool>(connect(&FieldApplicationModel::model(),
-                                             &FieldApplicationModel::Model::haveGuidanceChanged, this,
-                                             &PopupListener::handleHaveGuidanceChanged));
+    okay = okay &&
+           static_cast<bool>(connect(&FieldApplicationModel::guidancePart(), &FieldModelGuidance::haveGuidanceChanged,
+                                     this, &PopupListener::handleHaveGuidanceChanged));
     SV_ASSERT(okay);
 }
 
@@ -186,7 +186,7 @@ void PopupListener::disengageInfoChanged(CantrelProtocol::SDisengageInfo info)
 
 void PopupListener::handleHaveGuidanceChanged(bool haveGuidance)
 {
-    if (haveGuidance || FieldApplicationModel::model().currentGuidancePattern() != Guidance::I_PATTERN_NEXTROW)
+    if (haveGuidance || FieldApplicationModel::guidancePart().currentGuidancePattern() != Guidance::I_PATTERN_NEXTROW)
         return;
     CPopupMessage::pclShowWarning(tr("NextRow guidance has ended for the current row."), 1.0F, 1.0F, 8.0F, 0);
 }

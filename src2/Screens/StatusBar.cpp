@@ -5,7 +5,10 @@
 #include "ConfigSettings/RateSettings.h"
 #include "Controllers/BoardStatusViewer.h"
 #include "Screens/BoundaryStatusInfoWidget.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "Model/RateControlModel.h"
 #include "Common/Geometry.h"
 #include "Common/ScreenMetrics.h"
@@ -139,15 +142,17 @@ StatusBar::StatusBar(QWidget* parent)
 
     m_refreshTimer->setInterval(500);
 
-    FieldApplicationModel::Model& model = FieldApplicationModel::model();
-    check(connect(&model, &FieldApplicationModel::Model::gpsQualityChanged, this, &StatusBar::gpsQualityChanged));
-    check(connect(&model, &FieldApplicationModel::Model::guidancePatternChanged, this,
-                  &StatusBar::guidancePatternChanged));
-    check(connect(&model, &FieldApplicationModel::Model::insideBoundedRegionChanged, this,
+    FieldModelPosition& position = FieldApplicationModel::positionPart();
+    FieldModelGuidance& guidance = FieldApplicationModel::guidancePart();
+    FieldModelBoundaries& boundaries = FieldApplicationModel::boundariesPart();
+    FieldModelBoom& boom = FieldApplicationModel::boomPart();
+    check(connect(&position, &FieldModelPosition::gpsQualityChanged, this, &StatusBar::gpsQualityChanged));
+    check(connect(&guidance, &FieldModelGuidance::guidancePatternChanged, this, &StatusBar::guidancePatternChanged));
+    check(connect(&boundaries, &FieldModelBoundaries::insideBoundedRegionChanged, this,
                   &StatusBar::insideBoundedRegionChanged));
-    check(connect(&model, &FieldApplicationModel::Model::validBoundedRegionChanged, this,
+    check(connect(&boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this,
                   &StatusBar::validBoundedRegionChanged));
-    check(connect(&model, &FieldApplicationModel::Model::pvaModeChanged, this, &StatusBar::pvaModeChanged));
+    check(connect(&boom, &FieldModelBoom::pvaModeChanged, this, &StatusBar::pvaModeChanged));
 
     BoardStatusViewer* board = boardStatusViewer();
     check(connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &StatusBar::autoSteerStatusChanged));
@@ -180,12 +185,12 @@ StatusBar::StatusBar(QWidget* parent)
     check(connect(ConfigSettings::TiltCorrection::enable(), &ConfigSettings::SettingsValueBool::changed, this,
                   &StatusBar::updateTiltIcon));
 
-    gpsQualityChanged(model.gpsQuality());
-    guidancePatternChanged(model.currentGuidancePattern());
-    insideBoundedRegionChanged(model.insideBoundedRegion());
-    validBoundedRegionChanged(model.haveValidBoundedRegion());
+    gpsQualityChanged(position.gpsQuality());
+    guidancePatternChanged(guidance.currentGuidancePattern());
+    insideBoundedRegionChanged(boundaries.insideBoundedRegion());
+    validBoundedRegionChanged(boundaries.haveValidBoundedRegion());
     autoSteerStatusChanged(board->steeringEngine().ulGetStatus());
-    pvaModeChanged(model.pvaMode());
+    pvaModeChanged(boom.pvaMode());
     dropSizeChanged(rates.dropSize());
     updateDropSizeIcon();
     pvaProbeFinished(board->boomSectionFound(1000), board->boomSectionCompatible(1000));
@@ -264,7 +269,7 @@ void StatusBar::insideBoundedRegionChanged(bool inside)
 void StatusBar::validBoundedRegionChanged(bool validRegion)
 {
     showButton(BoundaryButton, validRegion);
-    insideBoundedRegionChanged(FieldApplicationModel::model().insideBoundedRegion());
+    insideBoundedRegionChanged(FieldApplicationModel::boundariesPart().insideBoundedRegion());
 }
 
 void StatusBar::autoSteerStatusChanged(CantrelProtocol::ULStatusMask status)

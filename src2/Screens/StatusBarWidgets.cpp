@@ -7,7 +7,8 @@
 #include "Controllers/BoardStatusViewer.h"
 #include "Geodetic/CPosition.h"
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 
@@ -149,7 +150,7 @@ void PvaStatusInfoWidget::refresh()
 {
     if (!isVisible())
         return;
-    m_label->setText(tr("Number of Sections: %L1").arg(FieldApplicationModel::model().boomSections()));
+    m_label->setText(tr("Number of Sections: %L1").arg(FieldApplicationModel::boomPart().boomSections()));
 }
 
 // ---- guidance pattern
@@ -168,7 +169,7 @@ void GuidePatternStatusInfoWidget::refresh()
 {
     if (!isVisible())
         return;
-    const FieldApplicationModel::Model& model = FieldApplicationModel::model();
+    const FieldModelGuidance& model = FieldApplicationModel::guidancePart();
     const Guidance::EGuidePattern pattern = model.currentGuidancePattern();
 
     QString patternName;
@@ -203,17 +204,17 @@ void GuidePatternStatusInfoWidget::refresh()
     case Guidance::I_PATTERN_AB:
         if (const CGuideline* line = model.straightABGuidance())
             activeName = line->pcGetName();
-        count = model.guidance().uiCountAB();
+        count = model.engine().uiCountAB();
         break;
     case Guidance::I_PATTERN_CIRCLE:
         if (const CGuideCircle* circle = model.circleGuidance())
             activeName = circle->pcGetName();
-        count = model.guidance().uiCountCircles();
+        count = model.engine().uiCountCircles();
         break;
     case Guidance::I_PATTERN_CURVE_AB:
         if (const CGuideCurvedAB* curve = model.curvedABGuidance())
             activeName = curve->pcGetName();
-        count = model.guidance().uiCountCurvedAB();
+        count = model.engine().uiCountCurvedAB();
         break;
     default:
         listed = false;

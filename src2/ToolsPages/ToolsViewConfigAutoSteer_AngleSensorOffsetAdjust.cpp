@@ -1,6 +1,6 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust.h"
 
-#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -69,7 +69,7 @@ QLayout* ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::createMainLay()
            connect(m_startStop, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::startStopOffsetAdjust);
     okay = okay && connect(&services, &ToolsServices::sasAdjustStatusChanged, this, &Page::sasAdjustStatusChanged);
     okay = okay && connect(&services, &ToolsServices::sasAdjustProgressChanged, this, &Page::sasAdjustProgressChanged);
-    okay = okay && connect(&FieldApplicationModel::model(), &FieldApplicationModel::Model::positionHandled, this,
+    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
                            &Page::updateStartStopButtonState);
     SV_ASSERT(okay);
     return box;
@@ -141,7 +141,7 @@ void ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::sasAdjustProgressChanged(
 
 void ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::updateStartStopButtonState()
 {
-    const bool heading = FieldApplicationModel::model().haveHeading();
+    const bool heading = FieldApplicationModel::positionPart().haveHeading();
     const SvClock::MonoTime now = SvClock::now();
     if (heading && !m_hadHeading)
         m_headingSince = now;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The include check on small trees: the order, the never-include rules and the allow-list."""
+"""The include check on small trees: the order, the never-include rules, the allow-list and the
+readers of the model's face."""
 import contextlib
 import io
 import os
@@ -53,7 +54,7 @@ def load():
 
 
 class CheckLayers(unittest.TestCase):
-    def run_check(self, extra=None, allowed=(), device_exceptions=None):
+    def run_check(self, extra=None, allowed=(), device_exceptions=None, face_readers=()):
         files = dict(CLEAN)
         files.update(extra or {})
         with tempfile.TemporaryDirectory() as root:
@@ -68,6 +69,7 @@ class CheckLayers(unittest.TestCase):
             module = load()
             module.ALLOWED = set(allowed)
             module.DEVICE_EXCEPTIONS = dict(device_exceptions or {})
+            module.FACE_READERS = set(face_readers)
             out, err = io.StringIO(), io.StringIO()
             saved = sys.argv
             sys.argv = [SCRIPT, "--root", root]
@@ -145,6 +147,34 @@ class CheckLayers(unittest.TestCase):
         # The controllers themselves act on the board.
         code, _, err = self.run_check({**device, "src2/Controllers/Arbiter.cpp": '#include "HardwareQt/Steer.h"\n'})
         self.assertEqual(code, 0, err)
+
+    def test_only_the_listed_readers_include_the_face(self):
+        face = {
+            "src1/Model/FieldApplicationModel.h": '#include "Tools/Clock.h"\n',
+            "src1/Model/FieldApplicationModel.cpp": '#include "FieldApplicationModel.h"\n',
+            "quenmark/Stack.cpp": '#include "Model/Model.h"\n#include "Model/FieldApplicationModel.h"\n',
+            "src2/Jobs/Job.cpp": '#include "Model/FieldApplicationModel.h"\n',
+        }
+        readers = {"src1/Model/FieldApplicationModel.cpp", "quenmark/Stack.cpp"}
+        code, out, err = self.run_check(face, face_readers=readers | {"src2/Jobs/Job.cpp"})
+        self.assertEqual(code, 0, err)
+        self.assertNotIn("face reader", out)
+        # A new reader, in a layer or beside it, in either spelling, is a fault.
+        cases = [
+            ("src2/Jobs/Job.cpp", '#include "Model/FieldApplicationModel.h"\n'),
+            ("src1/Model/Part.cpp", '#include "Tools/Clock.h"\n#include "FieldApplicationModel.h"\n'),
+            ("tools/day/main.cpp", '#include "Model/FieldApplicationModel.h"\n'),
+        ]
+        for where, text in cases:
+            with self.subTest(where=where):
+                code, _, err = self.run_check({**face, where: text}, face_readers=readers)
+                self.assertEqual(code, 1)
+                self.assertIn(f"{where}:{text.count(chr(10))}: includes the model's face", err)
+        # A reader that moved to a part leaves an entry to take off.
+        code, out, err = self.run_check({**face, "src2/Jobs/Job.cpp": '#include "Model/Model.h"\n'},
+                                        face_readers=readers | {"src2/Jobs/Job.cpp"})
+        self.assertEqual(code, 1)
+        self.assertIn("face reader no longer includes it: src2/Jobs/Job.cpp", err)
 
     def test_a_rule_on_a_missing_group_is_a_note(self):
         module = load()

@@ -125,13 +125,9 @@ TEST_F(ModelParts, PartReadersSeeTheModelsNewsInTheSameOrder)
     drive.vDrive(20);
     m.clearAppliedData();
 
-    std::vector<std::string> faceWithoutFixEnds;
-    for (const std::string& name : face.names)
-        if (name != "positionHandled")
-            faceWithoutFixEnds.push_back(name);
     EXPECT_EQ(face.count("positionHandled"), 20);
     EXPECT_GT(fromParts.size(), 20U);
-    EXPECT_EQ(fromParts, faceWithoutFixEnds);
+    EXPECT_EQ(fromParts, face.names);
 }
 
 } // namespace

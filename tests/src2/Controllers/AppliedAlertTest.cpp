@@ -7,6 +7,7 @@
 #include "ConfigSettings/ImplementSettings.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "RecordingModelTarget.h"
 #include "boardsim/SimBoard.h"
 
@@ -58,7 +59,7 @@ protected:
     }
     static void vDesired(std::uint32_t bits)
     {
-        emit FieldApplicationModel::model().desiredSectionStatusChanged(status(bits));
+        emit FieldApplicationModel::boomPart().desiredSectionStatusChanged(status(bits));
     }
     static void vProbe(bool have, bool compatible)
     {

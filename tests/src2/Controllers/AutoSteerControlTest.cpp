@@ -10,6 +10,7 @@
 #include "Widgets/CFormWidget.h"
 #include "Widgets/CPopupMessage.h"
 #include "Controllers/AutoSteerController.h"
+#include "Model/FieldModelGuidance.h"
 #include "Screens/AutoSteerViewer.h"
 #include "TestEnv.h"
 
@@ -188,8 +189,8 @@ TEST_F(AutoSteer, WithdrawalsTakePermissionAwayAtOnceAndForTheNextFix)
         std::function<void()> event;
     } cases[] = {
         {"lost fix", [] { emit LibPlatformHardware::gpsNotifier()->lostGga(); }},
-        {"moved line", [] { emit model().straightABGuidelineMoved(); }},
-        {"changed circle", [] { emit model().circleGuidelineChanged(); }},
+        {"moved line", [] { emit FieldApplicationModel::guidancePart().straightABGuidelineMoved(); }},
+        {"changed circle", [] { emit FieldApplicationModel::guidancePart().circleGuidelineChanged(); }},
         {"power-down", [] { emit LibPlatformHardware::powerNotifier()->powerDown(10); }},
         // Last: the model has no guidance for a while after it.
         {"guidance width", [] { model().setGuidanceWidth(7.5); }},

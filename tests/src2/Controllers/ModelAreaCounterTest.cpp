@@ -6,6 +6,7 @@
 #include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Controllers/ModelAreaCounter.h"
+#include "Model/FieldModelCoverage.h"
 #include "Jobs/QMDataController.h"
 
 #include <QObject>
@@ -45,7 +46,7 @@ protected:
     SvClock::ScopedFakeClock clock;
     ModelTest::JournalDrain drain;
     PowerSource power;
-    ModelAreaCounter counter{model(), &power};
+    ModelAreaCounter counter{FieldApplicationModel::coveragePart(), &power};
 };
 
 } // namespace

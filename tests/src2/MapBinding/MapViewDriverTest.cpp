@@ -5,6 +5,8 @@
 
 #include "MapBinding/GuidanceModeListener.h"
 #include "MapBinding/MapViewDriver.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 #include "MapView/CMVBaseLayer.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/IMVBaseBuffer.h"
@@ -162,10 +164,10 @@ TEST_F(MapDriver, EachHandledFixRedrawsOnceAndStopsTheWaitTimer)
 TEST_F(MapDriver, ChangesWithoutAFixRedrawOnce500MsAfterTheLast)
 {
     Driver& d = Driver::instance();
-    emit model().sprayWidthChanged(20.0);
+    emit FieldApplicationModel::boomPart().sprayWidthChanged(20.0);
     EXPECT_TRUE(d.IsWaitTimerActive());
     // The second change restarts the wait.
-    emit model().velocityChanged(2.0, 1.0);
+    emit FieldApplicationModel::positionPart().velocityChanged(2.0, 1.0);
     QElapsedTimer sinceSecond;
     sinceSecond.start();
     EXPECT_EQ(buffer.redraws, 0);

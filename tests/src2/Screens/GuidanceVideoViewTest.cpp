@@ -6,6 +6,7 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/GpsSettings.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
 #include "Common/Geometry.h"
@@ -122,11 +123,11 @@ protected:
     {
         const QPointF rightDir(lineDir.y(), -lineDir.x());
         const QPointF at = lineA + along * lineDir + right * rightDir;
-        Model& m = FieldApplicationModel::model();
-        emit m.antennaPositionChanged(
+        FieldModelPosition& p = FieldApplicationModel::positionPart();
+        emit p.antennaPositionChanged(
             CPosition(CDefine::UTM, xyz(at.x(), at.y(), 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
-        emit m.velocityChanged(3.0, direction);
-        emit m.positionHandled();
+        emit p.velocityChanged(3.0, direction);
+        emit p.positionHandled();
         antenna = at;
     }
 

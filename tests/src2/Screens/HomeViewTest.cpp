@@ -9,6 +9,7 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/JobManager.h"
+#include "Model/FieldModelPosition.h"
 #include "Define/CKeyword.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -149,7 +150,7 @@ TEST_F(HomePage, RunningJobShowsItsNamesAndTimeAndCloseJobStopsIt)
     EXPECT_EQ(page->closeJobButton()->text(), "Close Job");
 
     // The time is read on each handled position, not on its own.
-    emit model().positionHandled();
+    emit FieldApplicationModel::positionPart().positionHandled();
     EXPECT_EQ(value(HomeView::ApplicationTimeRow), "26:30");
 
     QSignalSpy state(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged);
@@ -160,7 +161,7 @@ TEST_F(HomePage, RunningJobShowsItsNamesAndTimeAndCloseJobStopsIt)
     EXPECT_FALSE(page->closeJobButton()->isVisibleTo(page.get()));
     for (int row = HomeView::ClientRow; row <= HomeView::JobRow; ++row)
         EXPECT_EQ(value(row), "--") << row;
-    emit model().positionHandled();
+    emit FieldApplicationModel::positionPart().positionHandled();
     EXPECT_EQ(value(HomeView::ApplicationTimeRow), "--");
 }
 
@@ -257,7 +258,7 @@ TEST_P(HomePageShots, PageFitsTheScreenClass)
     ConfigSettings::Culture::metric()->setValue(true);
     startJob(0);
     model().switchBoundedRegionData(field(250.0, 500.0), nullptr);
-    emit model().positionHandled();
+    emit FieldApplicationModel::positionPart().positionHandled();
     QCoreApplication::processEvents();
 
     const QImage image = page->grab().toImage();

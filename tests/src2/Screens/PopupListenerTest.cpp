@@ -5,6 +5,7 @@
 
 #include "HardwareQt/AutoSteerProvider.h"
 #include "HardwareQt/GpsNotifier.h"
+#include "Model/FieldModelGuidance.h"
 #include "Screens/PopupListener.h"
 #include "Widgets/COverlayTimer.h"
 #include "Widgets/ImageCache.h"
@@ -183,15 +184,15 @@ TEST_F(Popups, EngagedClosesTheSteeringMessage)
 TEST_F(Popups, EndOfNextRowOnlyUnderNextRow)
 {
     model().setGuidancePattern(Guidance::I_PATTERN_AB);
-    emit model().haveGuidanceChanged(false);
+    emit FieldApplicationModel::guidancePart().haveGuidanceChanged(false);
     vPasses();
     EXPECT_EQ(overlay(), nullptr);
 
     model().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
-    emit model().haveGuidanceChanged(true);
+    emit FieldApplicationModel::guidancePart().haveGuidanceChanged(true);
     vPasses();
     EXPECT_EQ(overlay(), nullptr);
-    emit model().haveGuidanceChanged(false);
+    emit FieldApplicationModel::guidancePart().haveGuidanceChanged(false);
     vPasses();
     EXPECT_EQ(text(), "NextRow guidance has ended for the current row.");
     EXPECT_EQ(formOf(overlay())->title(), "Warning");

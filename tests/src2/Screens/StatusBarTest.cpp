@@ -10,6 +10,7 @@
 #include "HardwareQt/PvaProvider.h"
 #include "Screens/BoundaryStatusInfoWidget.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoundaries.h"
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
 #include "Nozzle/VaxmorTipTable.h"
@@ -243,7 +244,8 @@ IconCase tilt(const char* name, bool enabled, const char* icon)
 
 IconCase boundary(const char* name, bool inside, const char* icon)
 {
-    return {name, [](BarTest&) {}, [=](BarTest&) { emit model().insideBoundedRegionChanged(inside); },
+    return {name, [](BarTest&) {},
+            [=](BarTest&) { emit FieldApplicationModel::boundariesPart().insideBoundedRegionChanged(inside); },
             StatusBar::BoundaryButton, icon};
 }
 } // namespace
@@ -372,7 +374,7 @@ TEST_F(BarTest, ShownCellsStandARowOfButtonsHighInTheirOrder)
     makeBar(QSize(25, 160));
     expectColumn(160);
     // Five cells still stand a full row each in 160 pixels; in 100 they share the column out.
-    emit model().validBoundedRegionChanged(true);
+    emit FieldApplicationModel::boundariesPart().validBoundedRegionChanged(true);
     emit VaxmorModules::pvaProvider()->probeFinished(true, true);
     RateControlModel::model().setHaveSystemPressureSensor(true);
     ASSERT_GE(shown().size(), 5);
@@ -380,7 +382,7 @@ TEST_F(BarTest, ShownCellsStandARowOfButtonsHighInTheirOrder)
     bar->setSize(QSize(25, 100));
     EXPECT_LT(bar->rowHeight(), row);
     expectColumn(100);
-    emit model().validBoundedRegionChanged(false);
+    emit FieldApplicationModel::boundariesPart().validBoundedRegionChanged(false);
     expectColumn(100);
 }
 
@@ -445,14 +447,14 @@ TEST_F(BarTest, BoundaryButtonShowsOnlyWithAValidBoundaryButKeepsItsIcon)
     start();
     makeBar();
     EXPECT_TRUE(bar->button(StatusBar::BoundaryButton)->isHidden());
-    emit model().insideBoundedRegionChanged(true);
+    emit FieldApplicationModel::boundariesPart().insideBoundedRegionChanged(true);
     EXPECT_TRUE(bar->button(StatusBar::BoundaryButton)->isHidden());
     EXPECT_EQ(bar->iconPath(StatusBar::BoundaryButton), ":/images/status_in_bounds.svg");
     // A new boundary: the icon is taken again from the model, which has the vehicle outside.
-    emit model().validBoundedRegionChanged(true);
+    emit FieldApplicationModel::boundariesPart().validBoundedRegionChanged(true);
     EXPECT_FALSE(bar->button(StatusBar::BoundaryButton)->isHidden());
     EXPECT_EQ(bar->iconPath(StatusBar::BoundaryButton), ":/images/status_out_of_bounds.svg");
-    emit model().validBoundedRegionChanged(false);
+    emit FieldApplicationModel::boundariesPart().validBoundedRegionChanged(false);
     EXPECT_TRUE(bar->button(StatusBar::BoundaryButton)->isHidden());
 }
 
@@ -572,7 +574,7 @@ TEST_P(BarShots, BarAndCells)
     // The steering cell learns the module's kind from the probe that follows its creation.
     makeBar();
     steeringModule(1);
-    emit model().validBoundedRegionChanged(true);
+    emit FieldApplicationModel::boundariesPart().validBoundedRegionChanged(true);
     emit VaxmorModules::pvaProvider()->probeFinished(true, true);
     steeringStatus(0x401);
     app->processEvents();
