@@ -25,6 +25,7 @@
 #include "Controllers/AppliedAlertViewerController.h"
 #include "Controllers/BoundaryArbitrator.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Controllers/KV9100Controller.h"
 #include "Controllers/KV9100Viewer.h"
@@ -56,19 +57,7 @@ public:
     QString currentJobDirectory() const override { return QMJM::manager().currentJobDirectory(); }
 };
 
-// The work switch's way into the console's model.
-class CSectionsSink : public IReportedSectionsSink
-{
-public:
-    void setReportedSectionStatus(const SwathManager::SectionsStatus& status) override
-    {
-        FieldApplicationModel::model().setReportedSectionStatus(status);
-    }
-    void resetSections() override { FieldApplicationModel::model().resetSections(); }
-};
-
 CConsoleControllers::CConsoleControllers()
-    : m_sectionsSink(std::make_unique<CSectionsSink>())
 {
     Diagnostics::console() << Diagnostics::INF << "Initializing controllers" << std::endl;
     // The controllers follow the job from their start, so the job manager is made before them.
@@ -82,8 +71,10 @@ CConsoleControllers::CConsoleControllers()
                                             jobRunning);
     m_boomSectionViewer = std::make_unique<BoomSectionViewer>();
     m_boomSectionController = std::make_unique<BoomSectionController>();
+    // Without a section module the work switch reports the sections straight to the boom part.
     m_implementStatus = std::make_unique<ImplementStatusController>(
-        *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), *m_sectionsSink, jobs);
+        *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), FieldApplicationModel::boomPart(),
+        jobs);
     m_tilt = std::make_unique<TiltController>();
     m_setting = std::make_unique<SettingController>();
     m_systemPressure = std::make_unique<SystemPressureController>();

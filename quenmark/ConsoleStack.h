@@ -20,7 +20,6 @@ class TiltController;
 
 namespace Startup
 {
-class CSectionsSink;
 
 class CConsoleControllers
 {
@@ -31,7 +30,6 @@ public:
     CConsoleControllers& operator=(const CConsoleControllers&) = delete;
 
 private:
-    std::unique_ptr<CSectionsSink> m_sectionsSink;
     // Built in this order; the destructor takes them down the other way.
     std::unique_ptr<AutoSteerController> m_autoSteerController;
     std::unique_ptr<AutoSteerViewer> m_autoSteerViewer;

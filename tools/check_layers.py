@@ -106,7 +106,6 @@ FACE_READERS = {
     "quenmark/ConsoleStack.cpp",
     "src1/Model/FieldApplicationModel.cpp",
     "src2/Controllers/BoomSectionController.cpp",
-    "src2/Controllers/BoomSectionViewer.cpp",
     "src2/Jobs/JobManagerRecording.cpp",
     "tools/jobday/main.cpp",
 }

@@ -13,6 +13,7 @@
 #include "Guidance/CSwathManager.h"
 #include "Hardware/SectionsStatus.h"
 #include "Model/FieldModelTypes.h"
+#include "Model/IReportedSectionsSink.h"
 #include "Tools/ChangeRecord.h"
 
 #include <QObject>
@@ -37,7 +38,7 @@ namespace Guidance
 class CBoundaryTest;
 }
 
-class FieldModelBoom : public QObject, public CBoomStatusProvider
+class FieldModelBoom : public QObject, public CBoomStatusProvider, public IReportedSectionsSink
 {
     Q_OBJECT
 
@@ -102,12 +103,12 @@ public:
     SwathManager::SectionsStatus desiredSectionStatus() const { return m_desiredStatus; }
     SwathManager::SectionsStatus reportedSectionStatus() const { return m_reportedStatus; }
     SwathManager::SectionsStatus estimatedSectionStatus() const;
-    void setReportedSectionStatus(const SwathManager::SectionsStatus& status);
+    void setReportedSectionStatus(const SwathManager::SectionsStatus& status) override;
     // The desired status in the modules' numbering: shifted past the zero-width sections.
     SwathManager::SectionsStatus desiredModuleStatus() const;
     // The modules' reported status, in their numbering: their zero-width outputs drop out.
     void setReportedModuleStatus(const SwathManager::SectionsStatus& moduleStatus);
-    void resetSections();
+    void resetSections() override;
     // The section decision's hysteresis: a section that was on stays on while either test wants
     // it; one that was off comes on only when both do.
     static SwathManager::SectionsStatus combineDecisions(const SwathManager::SectionsStatus& previous,

@@ -2,26 +2,26 @@
 
 #include "Geodetic/SpeedAndAngles.h"
 #include "HardwareQt/PvaProvider.h"
-#include "Model/FieldApplicationModel.h"
 #include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
 
 #include <QTimer>
 
-using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::positionPart;
 
 BoomSectionViewer::BoomSectionViewer()
-    : QObject(nullptr), m_desired(FieldApplicationModel::boomPart().desiredModuleStatus())
+    : QObject(nullptr), m_desired(boomPart().desiredModuleStatus())
 {
-    FieldModelBoom* boom = &FieldApplicationModel::boomPart();
+    FieldModelBoom* boom = &boomPart();
     bool bOkay = static_cast<bool>(connect(boom, &FieldModelBoom::desiredModuleStatusChanged, this,
                                            &BoomSectionViewer::desiredModuleStatusChanged));
-    bOkay = bOkay && connect(&model(), &FieldApplicationModel::Model::positionHandled, this,
+    bOkay = bOkay && connect(&positionPart(), &FieldModelPosition::positionHandled, this,
                              &BoomSectionViewer::positionHandled);
     bOkay = bOkay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
                              &BoomSectionViewer::pvaProbeFinished);
-    bOkay = bOkay &&
-            connect(&model(), &FieldApplicationModel::Model::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
+    bOkay = bOkay && connect(boom, &FieldModelBoom::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
     SV_ASSERT(bOkay);
 }
 
@@ -33,7 +33,7 @@ void BoomSectionViewer::desiredModuleStatusChanged(SwathManager::SectionsStatus 
 void BoomSectionViewer::positionHandled()
 {
     // One status per fix, whatever the mode: the modules switch off when the console falls silent.
-    m_sectionsAtLastFix = model().boomSections();
+    m_sectionsAtLastFix = boomPart().boomSections();
     vSendDesiredStatus();
 }
 
@@ -41,7 +41,7 @@ void BoomSectionViewer::pvaProbeFinished(bool haveDevice, bool compatibleDevice)
 {
     if (!(haveDevice && compatibleDevice))
         return;
-    VaxmorModules::pvaProvider()->setAutoMode(model().pvaMode() != FieldApplicationModel::Manual);
+    VaxmorModules::pvaProvider()->setAutoMode(boomPart().pvaMode() != FieldApplicationModel::Manual);
     // The boom is set up for the module by later listeners of the same probe result.
     QTimer::singleShot(0, this, &BoomSectionViewer::vSendProbeStatus);
 }
@@ -55,7 +55,7 @@ void BoomSectionViewer::vSendProbeStatus()
 {
     // The last fix decided for another boom (before the module was found the boom is one section),
     // or no fix has come yet: nothing is open for this boom until the next fix decides.
-    if (m_sectionsAtLastFix != model().boomSections())
+    if (m_sectionsAtLastFix != boomPart().boomSections())
     {
         VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
         return;
@@ -67,5 +67,5 @@ void BoomSectionViewer::vSendProbeStatus()
 
 void BoomSectionViewer::vSendDesiredStatus()
 {
-    VaxmorModules::pvaProvider()->setBoomStatus(bAboveAbscSpeedMin(model().dGetSpeed()) ? m_desired : m_allOff);
+    VaxmorModules::pvaProvider()->setBoomStatus(bAboveAbscSpeedMin(positionPart().dGetSpeed()) ? m_desired : m_allOff);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Hardware/SectionsStatus.h"
+#include "Model/IReportedSectionsSink.h"
 #include "Platform/BoardDevices.h"
 
 #include <QMetaObject>
@@ -13,15 +14,6 @@ namespace LibPlatformHardware
 {
 class ImpStatusProvider;
 }
-
-// Where the reported section status goes: the application model.
-class IReportedSectionsSink
-{
-public:
-    virtual ~IReportedSectionsSink() = default;
-    virtual void setReportedSectionStatus(const SwathManager::SectionsStatus& status) = 0;
-    virtual void resetSections() = 0;
-};
 
 class ImplementStatusController : public QObject
 {

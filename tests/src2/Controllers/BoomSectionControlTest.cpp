@@ -8,6 +8,7 @@
 #include "HardwareQt/PvaProvider.h"
 #include "Controllers/BoomSectionController.h"
 #include "Controllers/BoomSectionViewer.h"
+#include "Model/FieldModelPosition.h"
 #include "TestEnv.h"
 
 #include <QRegularExpression>
@@ -103,7 +104,7 @@ TEST_F(BoomSection, EachHandledFixSendsExactlyOneStatus)
     const int before = iStateFrames();
     // Without a turn of the event loop the module's own refresh cannot add frames.
     for (int i = 0; i < 7; ++i)
-        emit model().positionHandled();
+        emit FieldApplicationModel::positionPart().positionHandled();
     EXPECT_TRUE(TestEnv::bEventually([&] { return iStateFrames() >= before + 7; }));
     EXPECT_EQ(iStateFrames(), before + 7);
 }
