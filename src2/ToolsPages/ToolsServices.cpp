@@ -53,11 +53,7 @@ public:
     bool rateControllerAnswers() const override { return boardStatusViewer()->serialRateControllerAnswers(); }
     QString rateControllerVersion() const override { return boardStatusViewer()->serialRateControllerVersion(); }
     bool jobActive() const override { return QMJM::manager().jobActive(); }
-    AboutModules aboutModules() const override
-    {
-        const BoardStatusViewer::Modules m = BoardStatusViewer::modules();
-        return {m.sections, m.steering, m.gyro, m.videoSelector, m.io};
-    }
+    AboutModules aboutModules() const override { return BoardStatusViewer::modules(); }
 };
 
 ToolsServices* s_installed = nullptr;

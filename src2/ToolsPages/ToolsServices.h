@@ -2,12 +2,12 @@
 // confirmation tone and the pop-ups. The console uses the real providers; a test installs its own.
 #pragma once
 
+#include "Controllers/BoardStatusViewer.h"
 #include "Hardware/CantrelProtocol.h"
 
 #include <QObject>
 #include <QString>
 
-class VaxmorModuleInterface;
 #include <functional>
 
 namespace ToolsViewWidgets
@@ -55,14 +55,7 @@ public:
     virtual void showTimedWarning(const QString& text);
     // Console area (about): the module providers the page lists, in its order; a null one is
     // left out. None by default.
-    struct AboutModules
-    {
-        VaxmorModuleInterface* sections = nullptr;
-        VaxmorModuleInterface* steering = nullptr;
-        VaxmorModuleInterface* gyro = nullptr;
-        VaxmorModuleInterface* videoSelector = nullptr;
-        VaxmorModuleInterface* io = nullptr;
-    };
+    using AboutModules = BoardStatusViewer::Modules;
     virtual AboutModules aboutModules() const;
 
     // Tilt and GPS areas: the steering controller's level calibration, the receiver type and the

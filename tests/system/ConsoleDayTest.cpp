@@ -32,6 +32,7 @@
 #include "JobOutputs.h"
 #include "SweepUnion.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
 #include "simmodules/SimSectionModule.h"
@@ -69,20 +70,6 @@ constexpr double kN0 = 4250273.097;
 
 using TestEnv::CQuietSystem;
 
-std::vector<std::string> driveSentences(const char* kind)
-{
-    std::ifstream in(TestEnv::strBesideSource(__FILE__, "../../data/drives/field.nmea"));
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > 6 && line.compare(3, 3, kind) == 0)
-            out.push_back(line);
-    }
-    return out;
-}
 
 // The desired section states the console sent to the section driver module, in order.
 std::vector<uint32_t> desiredStates(const std::string& trace)
@@ -192,9 +179,9 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
 
     // The drive in real time, ten fixes a second, as the receiver gives it: the console's providers
     // wait on the process clock, so it cannot be a fake one here.
-    const std::vector<std::string> ggas = driveSentences("GGA");
+    const std::vector<std::string> ggas = TestEnv::fieldDriveSentences("GGA");
     ASSERT_GT(ggas.size(), 1300U);
-    vFeed(driveSentences("ZDA").front());
+    vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     size_t fix = 0;
     // Per fix, what the modules hold once it has been handled: the steering commands so far and
     // the sections the section module was told to open.

@@ -26,6 +26,7 @@
 #include "Platform/PowerDown.h"
 #include "QuietPowerSystem.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimCanEndpoint.h"
 #include "simmodules/SimSectionModule.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -58,20 +60,6 @@ constexpr uint32_t kSectionCommandId = 0x18EFFFC0u;
 const std::string kSectionFrame = "18EFFFC0#";
 const std::string kSteeringFrame = "18EFD0C0#";
 
-std::vector<std::string> driveSentences(const char* kind)
-{
-    std::ifstream in(TestEnv::strBesideSource(__FILE__, "../../data/drives/field.nmea"));
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > 6 && line.compare(3, 3, kind) == 0)
-            out.push_back(line);
-    }
-    return out;
-}
 
 // The section and steering frames of a candump trace, without their times.
 std::vector<std::string> commandFrames(const std::string& trace)
@@ -90,6 +78,22 @@ std::vector<std::string> commandFrames(const std::string& trace)
             out.push_back(frame);
     }
     return out;
+}
+
+// Each fix is paced (the next goes in once the module holds the last), so the frames' order up to
+// the last fix is the road's. After it, when the fix is lost, nothing paces the section module's
+// frames against the steering controller's, and their interleaving varies from run to run: there
+// each module's frames keep their own order, the section module's first.
+std::vector<std::string> lostFixPhaseByModule(std::vector<std::string> frames)
+{
+    const std::string curvature = kSteeringFrame + "66";
+    auto last = std::find_if(frames.rbegin(), frames.rend(),
+                             [&](const std::string& f) { return f.compare(0, curvature.size(), curvature) == 0; });
+    if (last == frames.rend())
+        return frames;
+    std::stable_partition(last.base(), frames.end(), [](const std::string& f)
+                          { return f.compare(0, kSectionFrame.size(), kSectionFrame) == 0; });
+    return frames;
 }
 
 // What the fixture holds: a hash of the whole trace, the count of each kind of frame (id and first
@@ -248,7 +252,7 @@ protected:
     char m_arg0[16] = "test_System";
     char* m_argv[2] = {m_arg0, nullptr};
     QApplication m_app{m_argc, m_argv};
-    const std::vector<std::string> m_ggas = driveSentences("GGA");
+    const std::vector<std::string> m_ggas = TestEnv::fieldDriveSentences("GGA");
     std::unique_ptr<CFixClock> m_clock;
     size_t m_next = 0;
     int m_handled = 0;
@@ -300,7 +304,7 @@ TEST_F(FixRoadTrace, SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes)
     ASSERT_TRUE(m_board.bSetCanTrace(trace()));
 
     ASSERT_GT(m_ggas.size(), 11000U);
-    const std::vector<std::string> zdas = driveSentences("ZDA");
+    const std::vector<std::string> zdas = TestEnv::fieldDriveSentences("ZDA");
     ASSERT_FALSE(zdas.empty());
     vFeed(zdas.front());
     vDrive(20);
@@ -348,7 +352,7 @@ TEST_F(FixRoadTrace, SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes)
         }));
     vSettle(std::chrono::milliseconds(200));
 
-    const std::vector<std::string> frames = commandFrames(trace());
+    const std::vector<std::string> frames = lostFixPhaseByModule(commandFrames(trace()));
     const std::string got = summary(frames);
     const std::string fixture = TestEnv::strBesideSource(__FILE__, "data/fix_road_trace.txt");
     if (const char* write = std::getenv("SV_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1")

@@ -11,6 +11,7 @@
 #include "LibSVFamily/BoardRecords.h"
 #include "LibSVFamily/SvGps.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSectionModule.h"
 
@@ -27,20 +28,6 @@ using FieldApplicationModel::model;
 namespace
 {
 
-std::vector<std::string> sentences(const std::string& kind)
-{
-    std::ifstream in(TestEnv::strBesideSource(__FILE__, "../../../data/drives/field.nmea"));
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > 6 && line.compare(3, 3, kind) == 0)
-            out.push_back(line);
-    }
-    return out;
-}
 
 bool bLoopUntil(const std::function<bool()>& done)
 {
@@ -98,9 +85,9 @@ TEST_F(ModelBoard, GpsDeviceAndSectionModuleDriveTheModel)
                      [&](SwathManager::SectionsStatus s) { m.setReportedSectionStatus(s); });
     QSignalSpy handled(&m, &Model::positionHandled);
 
-    vFeed(sentences("ZDA").front());
+    vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     ASSERT_TRUE(notifier.bSynchronised());
-    const std::vector<std::string> ggas = sentences("GGA");
+    const std::vector<std::string> ggas = TestEnv::fieldDriveSentences("GGA");
     // Into pass 1: 40 s of it.
     constexpr int kFixes = 400;
     for (int i = 1; i <= kFixes; ++i)

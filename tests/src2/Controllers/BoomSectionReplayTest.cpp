@@ -14,6 +14,7 @@
 #include "Controllers/BoomSectionController.h"
 #include "Controllers/BoomSectionViewer.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include <QSignalSpy>
 
@@ -26,20 +27,6 @@ using FieldApplicationModel::model;
 namespace
 {
 
-std::vector<std::string> sentences(const std::string& kind)
-{
-    std::ifstream in(TestEnv::strBesideSource(__FILE__, "../../../data/drives/field.nmea"));
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > 6 && line.compare(3, 3, kind) == 0)
-            out.push_back(line);
-    }
-    return out;
-}
 
 struct SSteerFrame
 {
@@ -134,7 +121,7 @@ protected:
         return collect();
     }
 
-    const std::vector<std::string> ggas = sentences("GGA");
+    const std::vector<std::string> ggas = TestEnv::fieldDriveSentences("GGA");
     std::unique_ptr<AutoSteerController> steerController;
     std::unique_ptr<AutoSteerViewer> steerViewer;
     std::unique_ptr<GpsController> gps;
@@ -147,7 +134,7 @@ protected:
 
 TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
 {
-    vFeed(sentences("ZDA").front());
+    vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     const auto start = std::chrono::steady_clock::now();
     const size_t steerBefore = steerFrames().size();
     const size_t statesBefore = states().size();
@@ -211,7 +198,7 @@ TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
 
 TEST_F(FieldDrive, SectionsStayOnThroughADropOutShorterThanALoss)
 {
-    vFeed(sentences("ZDA").front());
+    vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     vFeedUpTo(5);
     model().setPvaMode(FieldApplicationModel::Auto);
     vFeedUpTo(60);
@@ -230,7 +217,7 @@ TEST_F(FieldDrive, SectionsStayOnThroughADropOutShorterThanALoss)
 
 TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
 {
-    vFeed(sentences("ZDA").front());
+    vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     vFeedUpTo(5);
     model().setPvaMode(FieldApplicationModel::Auto);
     vFeedUpTo(60);

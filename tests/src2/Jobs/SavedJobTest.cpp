@@ -3,6 +3,7 @@
 // order the console's field model finds it.
 #include "../../src1/Model/ModelTestSupport.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "AgData/AppliedRegions.h"
 #include "AgData/AppliedRegionsFile.h"
@@ -107,21 +108,7 @@ std::unique_ptr<CGuideCircle> circle(double e, double n)
     return c;
 }
 
-struct SFileState
-{
-    std::string bytes;
-    fs::file_time_type modified;
-    bool operator==(const SFileState& o) const { return bytes == o.bytes && modified == o.modified; }
-};
-
-std::map<std::string, SFileState> folderState(const std::string& folder)
-{
-    std::map<std::string, SFileState> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out[entry.path().filename().string()] = {TestEnv::readFile(entry.path().string()),
-                                                 fs::last_write_time(entry.path())};
-    return out;
-}
+using TestEnv::folderState;
 
 class SavedJobRead : public ::testing::Test
 {

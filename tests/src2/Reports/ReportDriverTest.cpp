@@ -3,6 +3,7 @@
 // run reads without changing a byte of it.
 #include "../../src1/Model/ModelTestSupport.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 #include "AgData/AppliedRegionsFile.h"
 #include "AgData/CGeoObjectSet.h"
@@ -241,21 +242,7 @@ TEST_F(ReportDriver, ReportFilesGoIntoTheWorkingFolderWithoutAnOutputFolder)
 
 // ---- a job folder read, never written ----
 
-struct SFileState
-{
-    std::string bytes;
-    fs::file_time_type modified;
-    bool operator==(const SFileState& o) const { return bytes == o.bytes && modified == o.modified; }
-};
-
-std::map<std::string, SFileState> folderState(const std::string& folder)
-{
-    std::map<std::string, SFileState> out;
-    for (const auto& entry : fs::directory_iterator(folder))
-        out[entry.path().filename().string()] = {TestEnv::readFile(entry.path().string()),
-                                                 fs::last_write_time(entry.path())};
-    return out;
-}
+using TestEnv::folderState;
 
 TEST_F(ReportDriver, TheJobsCoverageIsLoadedAndItsFolderLeftAsItWas)
 {
