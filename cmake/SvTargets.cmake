@@ -60,8 +60,22 @@ function(sv_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE sv_testmain ${A_DEPS} GTest::gtest GTest::gmock)
-  if(SV_TESTS_UNOPTIMISED)
-    target_compile_options(${name} PRIVATE -O0)
+  sv_test_flags(${name})
+  if(SV_TEST_PCH)
+    # A precompiled header must be made with the macros its users compile with: the Qt set for
+    # the programs under tests/ that see Qt's widgets and test library (which names the program's
+    # build folder in a macro), the plain set for the others.
+    sv_test_pch_donors()
+    sv_usage_closure("${A_DEPS}" _closure)
+    if(Qt6::Widgets IN_LIST _closure AND Qt6::Test IN_LIST _closure
+       AND CMAKE_CURRENT_BINARY_DIR STREQUAL "${CMAKE_BINARY_DIR}/tests")
+      target_precompile_headers(${name} REUSE_FROM sv_testpch_qt)
+    elseif(Qt6::Core IN_LIST _closure)
+      # Qt's libraries make their users position-independent: so must the header be.
+      target_precompile_headers(${name} REUSE_FROM sv_testpch_pic)
+    else()
+      target_precompile_headers(${name} REUSE_FROM sv_testpch_core)
+    endif()
   endif()
   set(serial FALSE)
   if(A_SERIAL)
@@ -75,4 +89,75 @@ function(sv_test name)
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600 RUN_SERIAL ${serial} COST ${cost}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# sv_test_flags(<target>)
+#   The compile options every test program and the precompiled headers they share have in common.
+#   g++ spends a tenth of a test file's time collecting garbage in a heap of a few hundred MB: let
+#   the heap grow further between collections.
+function(sv_test_flags name)
+  if(SV_TESTS_UNOPTIMISED)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE --param=ggc-min-expand=100 --param=ggc-min-heapsize=131072)
+  endif()
+endfunction()
+
+# sv_usage_closure(<targets> <out>)
+#   The targets whose usage requirements (include folders, macros) reach a program that links
+#   <targets>: what they link PUBLIC or INTERFACE, followed to the end, without link-only entries.
+function(sv_usage_closure targets out)
+  set(seen)
+  set(todo ${targets})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      foreach(d ${deps})
+        if(NOT d MATCHES "^\\$<")
+          list(APPEND todo ${d})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# sv_test_pch_donors()
+#   The headers most test files parse, precompiled once for all test programs: gtest and the
+#   standard library, and with them, for the programs under tests/, Qt's core, widgets and test
+#   helpers.
+function(sv_test_pch_donors)
+  set(stub ${CMAKE_BINARY_DIR}/sv_testpch.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// the precompiled headers' own object\n")
+  endif()
+  set(std <gtest/gtest.h> <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
+          <cstring> <filesystem> <fstream> <functional> <map> <memory> <numbers> <optional>
+          <random> <set> <sstream> <string> <utility> <vector>)
+  if(NOT TARGET sv_testpch_core)
+    add_library(sv_testpch_core STATIC ${stub})
+    target_link_libraries(sv_testpch_core PRIVATE GTest::gtest GTest::gmock)
+    sv_test_flags(sv_testpch_core)
+    target_precompile_headers(sv_testpch_core PRIVATE ${std})
+    add_library(sv_testpch_pic STATIC ${stub})
+    target_link_libraries(sv_testpch_pic PRIVATE GTest::gtest GTest::gmock)
+    set_target_properties(sv_testpch_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    sv_test_flags(sv_testpch_pic)
+    target_precompile_headers(sv_testpch_pic PRIVATE ${std})
+  endif()
+  if(NOT TARGET sv_testpch_qt AND CMAKE_CURRENT_BINARY_DIR STREQUAL "${CMAKE_BINARY_DIR}/tests")
+    add_library(sv_testpch_qt STATIC ${stub})
+    target_link_libraries(sv_testpch_qt PRIVATE GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+    sv_test_flags(sv_testpch_qt)
+    target_precompile_headers(sv_testpch_qt PRIVATE ${std}
+      <QAbstractButton> <QApplication> <QComboBox> <QCoreApplication> <QDir> <QFile> <QImage>
+      <QLabel> <QLineEdit> <QLocale> <QObject> <QPainter> <QSignalSpy> <QString> <QTest> <QTimer>
+      <QWidget>)
+  endif()
 endfunction()

@@ -1,8 +1,9 @@
 # Read by CTest after every test program's list of cases: the cases that take longest, with the
-# seconds each took in a sanitized run of the whole suite on a loaded 8-core machine (every case of
-# 8 s or more). A parallel run starts the costliest first, so that no minute-long case begins as
-# the other cores run out of work; on a fresh build, without CTest's record of a last run, this is
-# the only order it has. A name that no longer exists is passed over; a new slow case belongs here.
+# seconds each took in a sanitized run of the whole suite on a loaded 8-core machine or on two
+# cores (every case of 8 s or more). A parallel run starts the costliest first, so that no
+# minute-long case begins as the other cores run out of work; on a fresh build, without CTest's
+# record of a last run, this is the only order it has. A name that no longer exists is passed
+# over; a new slow case belongs here.
 set(_sv_slow_tests
   "Drives/AppliedAreaWithOverlap.GrossIsTheNetAreaPlusTheGroundCoveredTwice/PassesOverTwoNeighbours=197"
   "ConsoleDay.TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved=162"
@@ -29,10 +30,16 @@ set(_sv_slow_tests
   "MainWindowTest.DesktopSkinFramesTheScreenAtEachStandardSize=18"
   "JobOutputsOfAFieldJob.ReportsShowTheSavedAreaAndTheOfficeGetsTheJobByteForByte=17"
   "RobustPredicates.DegenerateInputWithInexactDifferencesReachesTheLastStage=16"
+  "Drives/AppliedAreaUnderNoise.GroundAppliedTwiceIsOnlyWhatTheBoomReallyCoveredTwice/CurvedAt1AllOn=16"
+  "German/OverlayWalk.TapsOnTheKeysTypeWhatWasTapped/svga_de=15"
+  "Screens/OverlayWalk.TapsOnTheKeysTypeWhatWasTapped/svga=15"
+  "Drives/CoverageUnderNoise.LevelOneHoldsOnlyTheGroundTheSweepsReallyCoveredTwice/StraightAt1AllOn=15"
   "Screens/OverlayWalk.EveryPopUpHidesThePageAndFitsTheScreen/svga=14"
   "ManageJobs.DeleteOrCopyWithoutASelectionIsAProgrammingError=14"
   "Screens/OperatorWalk.ConfigurationAreasFitTheScreen/vga=14"
+  "German/OverlayWalk.TapsOnTheKeysTypeWhatWasTapped/qvga_de=14"
   "Kinds/OverlayLookOverPage.OpaqueFramedAndReadable/splash_svga=13"
+  "Screens/OverlayWalk.TapsOnTheKeysTypeWhatWasTapped/qvga=13"
   "MainView.GuidancePanelZoomsBothMapsAndShowsZoomOnlyOnThem=12"
   "Screens/OperatorWalk.ConsoleAreasFitTheScreen/qvga=11"
   "Screens/OperatorWalk.EveryTabFitsTheScreenWithAndWithoutAJob/vga=11"
@@ -54,6 +61,9 @@ set(_sv_slow_tests
   "MainView/ArrowKeys.ConsumedOnlyWhereAPageZoomsOrSteps/Home=9"
   "WifiScanDaemon.WorkerScansReassociatesAndReportsProgress=9"
   "Screens/OperatorWalk.ConsoleAreasFitTheScreen/vga=9"
+  "SpeedsAndCurves/SectionFlutter.SectionsSwitchWhereTheGroundChanges/Gentle1=9"
+  "Screens/FigureWalk.MapPagesShowTheDriveInTheOperatorsUnits/qvga=9"
+  "Screens/FigureWalk.MapPagesShowTheDriveInTheOperatorsUnits/svga=9"
   "MainView/PageLayout.BarsFrameAndShowButtons/IdleTools=8"
   "MainView/ArrowKeys.ConsumedOnlyWhereAPageZoomsOrSteps/GuidanceVideo=8"
   "DravelKmlShape.TheShapefileSetsOfARecordedJob=8"
@@ -64,6 +74,7 @@ set(_sv_slow_tests
   "GpsConfRun.OemStarWithTwoSbasSatellites=8"
   "StartupTest.PowerSignalRunsTheStagesAndPowersTheBoardOff=8"
   "Displays/MainViewShots.Driving/1=8"
+  "German/OperatorWalk.ConfigurationAreasFitTheScreen/svga_de=8"
 )
 foreach(_t ${_sv_slow_tests})
   string(REPLACE "=" ";" _t "${_t}")
