@@ -66,7 +66,7 @@ function(sv_test name)
     # the programs under tests/ that see Qt's widgets and test library (which names the program's
     # build folder in a macro), the plain set for the others.
     sv_test_pch_donors()
-    sv_usage_closure("${A_DEPS}" _closure)
+    sv_target_closure("${A_DEPS}" _closure)
     if(Qt6::Widgets IN_LIST _closure AND Qt6::Test IN_LIST _closure
        AND CMAKE_CURRENT_BINARY_DIR STREQUAL "${CMAKE_BINARY_DIR}/tests")
       target_precompile_headers(${name} REUSE_FROM sv_testpch_qt)
@@ -104,10 +104,12 @@ function(sv_test_flags name)
   endif()
 endfunction()
 
-# sv_usage_closure(<targets> <out>)
-#   The targets whose usage requirements (include folders, macros) reach a program that links
-#   <targets>: what they link PUBLIC or INTERFACE, followed to the end, without link-only entries.
-function(sv_usage_closure targets out)
+# sv_target_closure(<targets> <out> [LINKS])
+#   The targets that <targets> bring along through what they link PUBLIC or INTERFACE, followed to
+#   the end. Without LINKS, link-only entries are left out: what reaches a program's compile (include
+#   folders, macros). With LINKS they count too: what ends up in its link.
+function(sv_target_closure targets out)
+  cmake_parse_arguments(A "LINKS" "" "" ${ARGN})
   set(seen)
   set(todo ${targets})
   while(todo)
@@ -119,7 +121,10 @@ function(sv_usage_closure targets out)
     get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
     if(deps)
       foreach(d ${deps})
-        if(NOT d MATCHES "^\\$<")
+        if(A_LINKS)
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
+          list(APPEND todo ${d})
+        elseif(NOT d MATCHES "^\\$<")
           list(APPEND todo ${d})
         endif()
       endforeach()
