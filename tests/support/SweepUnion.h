@@ -78,55 +78,9 @@ public:
     // intersections; -1 when GEOS fails. The sweeps stay.
     double dCoveredTwiceArea()
     {
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(m_ctx, 10);
-        for (std::size_t i = 0; i < m_polys.size(); ++i)
-            GEOSSTRtree_insert_r(m_ctx, tree, m_polys[i], reinterpret_cast<void*>(i));
-        struct SQuery
-        {
-            Sweeps* self;
-            std::size_t index;
-            std::vector<GEOSGeometry*>* out;
-        };
         std::vector<GEOSGeometry*> parts;
-        for (std::size_t i = 0; i < m_polys.size(); ++i)
-        {
-            SQuery q{this, i, &parts};
-            GEOSSTRtree_query_r(
-                m_ctx, tree, m_polys[i],
-                [](void* item, void* data)
-                {
-                    auto* q = static_cast<SQuery*>(data);
-                    const auto j = reinterpret_cast<std::size_t>(item);
-                    if (j <= q->index)
-                        return;
-                    GEOSGeometry* both = GEOSIntersection_r(q->self->m_ctx, q->self->m_polys[q->index], q->self->m_polys[j]);
-                    double area = 0.0;
-                    if (both != nullptr)
-                        GEOSArea_r(q->self->m_ctx, both, &area);
-                    if (area > 1e-9)
-                        q->out->push_back(both);
-                    else if (both != nullptr)
-                        GEOSGeom_destroy_r(q->self->m_ctx, both);
-                },
-                &q);
-        }
-        GEOSSTRtree_destroy_r(m_ctx, tree);
-        double area = 0.0;
-        if (!parts.empty())
-        {
-            GEOSGeometry* all = GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(),
-                                                           static_cast<unsigned>(parts.size()));
-            GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
-            // Slivers of touching sweeps can defeat the exact overlay; a micrometre grid does not.
-            if (u == nullptr)
-                u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
-            area = -1.0;
-            if (u != nullptr)
-                GEOSArea_r(m_ctx, u, &area);
-            GEOSGeom_destroy_r(m_ctx, u);
-            GEOSGeom_destroy_r(m_ctx, all);
-        }
-        return area;
+        vKeepPairwiseIntersections(m_polys, parts);
+        return dAreaOfUnion(parts);
     }
 
     // The same area, faster on long drives of many short sweeps: runs of consecutive sweeps are
@@ -155,46 +109,10 @@ public:
                 return -1.0;
             runs.push_back(u);
         }
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(m_ctx, 10);
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            GEOSSTRtree_insert_r(m_ctx, tree, runs[i], reinterpret_cast<void*>(i));
-        struct SQuery
-        {
-            Sweeps* self;
-            std::size_t index;
-            std::vector<GEOSGeometry*>* runs;
-            std::vector<GEOSGeometry*>* out;
-        };
-        for (std::size_t i = 0; i < runs.size(); ++i)
-        {
-            SQuery q{this, i, &runs, &parts};
-            GEOSSTRtree_query_r(
-                m_ctx, tree, runs[i],
-                [](void* item, void* data)
-                {
-                    auto* q = static_cast<SQuery*>(data);
-                    const auto j = reinterpret_cast<std::size_t>(item);
-                    if (j > q->index)
-                        q->self->vKeepIntersection((*q->runs)[q->index], (*q->runs)[j], *q->out);
-                },
-                &q);
-        }
-        GEOSSTRtree_destroy_r(m_ctx, tree);
+        vKeepPairwiseIntersections(runs, parts);
         for (GEOSGeometry* g : runs)
             GEOSGeom_destroy_r(m_ctx, g);
-        if (parts.empty())
-            return 0.0;
-        GEOSGeometry* all =
-            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
-        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
-        if (u == nullptr)
-            u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
-        double area = -1.0;
-        if (u != nullptr)
-            GEOSArea_r(m_ctx, u, &area);
-        GEOSGeom_destroy_r(m_ctx, u);
-        GEOSGeom_destroy_r(m_ctx, all);
-        return area;
+        return dAreaOfUnion(parts);
     }
 
     // The area of their union; the sweeps are used up.
@@ -224,6 +142,56 @@ private:
             out.push_back(both);
         else
             GEOSGeom_destroy_r(m_ctx, both);
+    }
+
+    // Every overlap of two of the geometries that has an area.
+    void vKeepPairwiseIntersections(const std::vector<GEOSGeometry*>& geoms, std::vector<GEOSGeometry*>& out)
+    {
+        GEOSSTRtree* tree = GEOSSTRtree_create_r(m_ctx, 10);
+        for (std::size_t i = 0; i < geoms.size(); ++i)
+            GEOSSTRtree_insert_r(m_ctx, tree, geoms[i], reinterpret_cast<void*>(i));
+        struct SQuery
+        {
+            Sweeps* self;
+            std::size_t index;
+            const std::vector<GEOSGeometry*>* geoms;
+            std::vector<GEOSGeometry*>* out;
+        };
+        for (std::size_t i = 0; i < geoms.size(); ++i)
+        {
+            SQuery q{this, i, &geoms, &out};
+            GEOSSTRtree_query_r(
+                m_ctx, tree, geoms[i],
+                [](void* item, void* data)
+                {
+                    auto* q = static_cast<SQuery*>(data);
+                    const auto j = reinterpret_cast<std::size_t>(item);
+                    if (j > q->index)
+                        q->self->vKeepIntersection((*q->geoms)[q->index], (*q->geoms)[j], *q->out);
+                },
+                &q);
+        }
+        GEOSSTRtree_destroy_r(m_ctx, tree);
+    }
+
+    // The area of the parts' union (0 without parts, -1 when GEOS fails); the parts are used up.
+    double dAreaOfUnion(std::vector<GEOSGeometry*>& parts)
+    {
+        if (parts.empty())
+            return 0.0;
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
+        parts.clear();
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        // Slivers of touching sweeps can defeat the exact overlay; a micrometre grid does not.
+        if (u == nullptr)
+            u = GEOSUnaryUnionPrec_r(m_ctx, all, 1e-6);
+        double area = -1.0;
+        if (u != nullptr)
+            GEOSArea_r(m_ctx, u, &area);
+        GEOSGeom_destroy_r(m_ctx, u);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return area;
     }
 
     void vAddRing(std::initializer_list<xy> pts)
