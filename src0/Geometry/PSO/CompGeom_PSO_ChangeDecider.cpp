@@ -12,6 +12,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -215,15 +216,28 @@ LineInfo* ChangeDecider::nearestUnionLine(const xy& p) const
 {
     // The lines the noder gathered round the input hold every union line meeting the input's box
     // grown by four clear margins (and a little for rounding), and so every line within four
-    // margins of p, the midpoint of an input line: an answer nearer than that, and the lines p
-    // lies on, are the tree's too.
+    // margins of p, the midpoint of an input line, and every line nearer to p than p is to that
+    // grown box's edge: an answer that near, and the lines p lies on, are the tree's too. The
+    // midpoint of a boom's new front edge is mostly a pass's width from the union inside a much
+    // larger box.
     const double margin = PMQT::dClearMargin(m_comparer);
-    if (const std::vector<LineInfo*>* near = m_noder.unionLinesNearInput(); near != nullptr && margin > 0.0)
+    const std::vector<LineInfo*>* near = gatherNearInput() ? m_noder.unionLinesNearInput() : nullptr;
+    if (near != nullptr && margin > 0.0)
     {
         double d = 0.0;
         LineInfo* l = nearestByScan(m_comparer, *near, p, d);
         if (l != nullptr && d < 16.0 * margin * margin)
             return l;
+        if (l != nullptr)
+        {
+            // Short of the gathering's 4 margins and its rounding room, and the radius rounded up.
+            const auto& box = m_input->region();
+            const double grown = 4.0 * margin;
+            const double r = std::sqrt(d) * (1.0 + 1e-9) + 1e-9;
+            if (p.x - r > box.minX - grown && p.x + r < box.maxX + grown && p.y - r > box.minY - grown &&
+                p.y + r < box.maxY + grown)
+                return l;
+        }
     }
     return checkLineInfo(3, m_tree->nearestLineTo(m_comparer, p));
 }
