@@ -89,6 +89,7 @@ public:
 
 private:
     struct SRewrite;
+    struct SChunkWriter;
 
     bool bKeepAside(const char* why);
     bool bWrite(int fd, const std::vector<std::uint8_t>& bytes);

@@ -64,6 +64,9 @@ void vCopyLines(const Node* node, std::vector<line>& out)
     vCollectVertices(node, vertices);
     constexpr std::size_t kStep = 6;
     const std::size_t n = vertices.size();
+    // A level's vertices start about one line each: grown by doubling, the copy would hold up to
+    // twice its size until the key frame is written.
+    out.reserve(out.size() + n + n / 16 + 8);
     for (std::size_t i = 0; i < n; ++i)
     {
         if (i + 3 * kStep < n)
