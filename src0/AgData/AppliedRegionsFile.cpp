@@ -136,7 +136,7 @@ template <class Sink> void vSnapshotBytes(const SKeyFrameSnapshot& snapshot, Sin
     std::array<std::uint8_t, 64> record{};
     SV_ASSERT(lineRecord <= record.size());
     sink.vPut(snapshot.head.data(), snapshot.head.size());
-    for (const std::vector<line>& piece : snapshot.lines)
+    for (const LinePiece& piece : snapshot.lines)
         for (const line& l : piece)
         {
             format.serializeEntry(record.data(), DeltaLineEntry(AddLine, l));
@@ -209,7 +209,7 @@ struct AppliedRegionsFile::SChunkWriter
 
     AppliedRegionsFile& file;
     int fd;
-    std::vector<std::uint8_t> buffer;
+    std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> buffer;
     std::size_t written = 0;
     bool ok = true;
 
@@ -217,7 +217,7 @@ private:
     void vFlush()
     {
         if (ok && !buffer.empty())
-            ok = file.bWrite(fd, buffer);
+            ok = file.bWrite(fd, buffer.data(), buffer.size());
         buffer.clear();
     }
 };
@@ -237,7 +237,8 @@ struct AppliedRegionsFile::SRewrite
     bool done = false;
     bool ok = false;
     std::string error;
-    std::vector<std::uint8_t> held;
+    // Mapped like the key frame's pieces: a long rewrite holds many appends.
+    std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> held;
     std::size_t keyFrameBytes = 0;
     std::size_t appendedSince = 0; // the owner's bytes after the snapshot
     int oldFd = -1;
@@ -278,7 +279,7 @@ struct AppliedRegionsFile::SRewrite
         // which the owner's appends take: the rename starts once nothing is left over.
         for (;;)
         {
-            std::vector<std::uint8_t> more;
+            std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> more;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!good || held.empty())
@@ -290,7 +291,7 @@ struct AppliedRegionsFile::SRewrite
                 }
                 more.swap(held);
             }
-            good = file.bWrite(newFd, more) && file.bPowered() && ::fsync(newFd) == 0;
+            good = file.bWrite(newFd, more.data(), more.size()) && file.bPowered() && ::fsync(newFd) == 0;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
@@ -419,17 +420,17 @@ std::size_t AppliedRegionsFile::compactionBound() const
     return std::max(m_minCompactionBytes, m_keyFrameMultiple * m_keyFrameBytes);
 }
 
-bool AppliedRegionsFile::bWrite(int fd, const std::vector<std::uint8_t>& bytes)
+bool AppliedRegionsFile::bWrite(int fd, const std::uint8_t* bytes, std::size_t size)
 {
     long budget = m_writeBudget.load();
     std::size_t n = 0;
     do
     {
         if (budget < 0)
-            return bWriteAll(fd, bytes.data(), bytes.size());
-        n = std::min(bytes.size(), static_cast<std::size_t>(budget));
+            return bWriteAll(fd, bytes, size);
+        n = std::min(size, static_cast<std::size_t>(budget));
     } while (!m_writeBudget.compare_exchange_weak(budget, budget - static_cast<long>(n)));
-    return bWriteAll(fd, bytes.data(), n) && n == bytes.size();
+    return bWriteAll(fd, bytes, n) && n == size;
 }
 
 std::string AppliedRegionsFile::fileName(const std::string& folder, std::size_t level)
