@@ -6,6 +6,7 @@
 #include "Tools/Diagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -124,36 +125,102 @@ SKeyFrameSnapshot snapshotKeyFrame(const AppliedRegions& store, std::size_t leve
     return snapshot;
 }
 
-// The bytes AppliedRegions::serializeKeyFrame would have given when the snapshot was taken, written
-// record by record: a journal of the frame would make and drop an entry for every line.
-std::vector<std::uint8_t> snapshotBytes(const SKeyFrameSnapshot& snapshot)
+// The bytes AppliedRegions::serializeKeyFrame would have given when the snapshot was taken, made
+// record by record (a journal of the frame would make and drop an entry for every line) and handed
+// to sink a piece at a time.
+template <class Sink> void vSnapshotBytes(const SKeyFrameSnapshot& snapshot, Sink& sink)
 {
     using namespace CompGeom::Deltas;
     const Deltas format;
-    std::size_t lines = 0;
-    for (const std::vector<line>& piece : snapshot.lines)
-        lines += piece.size();
     const std::size_t lineRecord = static_cast<std::size_t>(Deltas::headerSize() + DeltaLineEntry::validateFormat());
-    const std::size_t valueRecord = static_cast<std::size_t>(Deltas::headerSize() + DeltaValueEntry::validateFormat());
-    std::vector<std::uint8_t> bytes(snapshot.head);
-    const std::size_t start = bytes.size();
-    bytes.resize(start + lines * lineRecord + 2 * valueRecord + static_cast<std::size_t>(Deltas::headerSize()));
-    std::uint8_t* p = bytes.data() + start;
-    for (const std::vector<line>& piece : snapshot.lines)
+    std::array<std::uint8_t, 64> record{};
+    SV_ASSERT(lineRecord <= record.size());
+    sink.vPut(snapshot.head.data(), snapshot.head.size());
+    for (const LinePiece& piece : snapshot.lines)
         for (const line& l : piece)
         {
-            format.serializeEntry(p, DeltaLineEntry(AddLine, l));
-            p += lineRecord;
+            format.serializeEntry(record.data(), DeltaLineEntry(AddLine, l));
+            sink.vPut(record.data(), lineRecord);
         }
-    format.serializeEntry(p, DeltaValueEntry(AreaChange, snapshot.area));
-    p += valueRecord;
-    format.serializeEntry(p, DeltaValueEntry(Total1Change, snapshot.total));
-    p += valueRecord;
-    format.serializeEntry(p, DeltaEventEntry(Check));
-    return bytes;
+    const auto put = [&](const DeltaEntry& e)
+    {
+        const std::size_t size = static_cast<std::size_t>(Deltas::headerSize() + e.dataSize());
+        SV_ASSERT(size <= record.size());
+        format.serializeEntry(record.data(), e);
+        sink.vPut(record.data(), size);
+    };
+    put(DeltaValueEntry(AreaChange, snapshot.area));
+    put(DeltaValueEntry(Total1Change, snapshot.total));
+    put(DeltaEventEntry(Check));
 }
 
 } // namespace
+
+// A key frame goes to its file in pieces of this size: a buffer of the whole frame (a megabyte at
+// 400 ha) would stay resident in malloc's arenas after it is freed, and raise the peak with it.
+struct AppliedRegionsFile::SChunkWriter
+{
+    static constexpr std::size_t kPiece = std::size_t(64) << 10;
+
+    SChunkWriter(AppliedRegionsFile& f, int d) : file(f), fd(d) { buffer.reserve(kPiece); }
+
+    void vPut(const std::uint8_t* bytes, std::size_t n)
+    {
+        written += n;
+        while (n > 0)
+        {
+            const std::size_t take = std::min(n, kPiece - buffer.size());
+            buffer.insert(buffer.end(), bytes, bytes + take);
+            bytes += take;
+            n -= take;
+            if (buffer.size() == kPiece)
+                vFlush();
+        }
+    }
+    // Once a write failed nothing more is written.
+    bool bFlush()
+    {
+        vFlush();
+        return ok;
+    }
+
+    // An output iterator over the writer, for the store's serializers.
+    struct Out
+    {
+        using iterator_category = std::output_iterator_tag;
+        using value_type = void;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = void;
+        SChunkWriter* w;
+        Out& operator*() { return *this; }
+        Out& operator++() { return *this; }
+        Out& operator++(int) { return *this; }
+        Out& operator=(std::uint8_t b)
+        {
+            w->buffer.push_back(b);
+            ++w->written;
+            if (w->buffer.size() == kPiece)
+                w->vFlush();
+            return *this;
+        }
+    };
+    Out out() { return Out{this}; }
+
+    AppliedRegionsFile& file;
+    int fd;
+    std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> buffer;
+    std::size_t written = 0;
+    bool ok = true;
+
+private:
+    void vFlush()
+    {
+        if (ok && !buffer.empty())
+            ok = file.bWrite(fd, buffer.data(), buffer.size());
+        buffer.clear();
+    }
+};
 
 // A compaction's rewrite on its own thread. The mutex orders the rename against the owner's
 // appends meanwhile: one before the rename reaches the old file and is held, to follow the key
@@ -170,7 +237,8 @@ struct AppliedRegionsFile::SRewrite
     bool done = false;
     bool ok = false;
     std::string error;
-    std::vector<std::uint8_t> held;
+    // Mapped like the key frame's pieces: a long rewrite holds many appends.
+    std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> held;
     std::size_t keyFrameBytes = 0;
     std::size_t appendedSince = 0; // the owner's bytes after the snapshot
     int oldFd = -1;
@@ -179,7 +247,7 @@ struct AppliedRegionsFile::SRewrite
 
     void vRun(AppliedRegionsFile& file, const std::string& path, const SKeyFrameSnapshot& snapshot)
     {
-        const std::vector<std::uint8_t> bytes = snapshotBytes(snapshot);
+        std::size_t frameBytes = 0;
         std::string problem;
         // What the old file holds is what the key frame restates: it is on the disk before the new
         // one is made, so a power cut at any point of the rewrite leaves all of it.
@@ -190,7 +258,15 @@ struct AppliedRegionsFile::SRewrite
         {
             ::unlink(tmp.c_str());
             newFd = ::open(tmp.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            good = newFd >= 0 && file.bWrite(newFd, bytes) && file.bPowered() && ::fsync(newFd) == 0;
+            good = newFd >= 0;
+            if (good)
+            {
+                SChunkWriter writer(file, newFd);
+                vSnapshotBytes(snapshot, writer);
+                good = writer.bFlush();
+                frameBytes = writer.written;
+            }
+            good = good && file.bPowered() && ::fsync(newFd) == 0;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
@@ -203,7 +279,7 @@ struct AppliedRegionsFile::SRewrite
         // which the owner's appends take: the rename starts once nothing is left over.
         for (;;)
         {
-            std::vector<std::uint8_t> more;
+            std::vector<std::uint8_t, MappedAllocator<std::uint8_t>> more;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!good || held.empty())
@@ -215,7 +291,7 @@ struct AppliedRegionsFile::SRewrite
                 }
                 more.swap(held);
             }
-            good = file.bWrite(newFd, more) && file.bPowered() && ::fsync(newFd) == 0;
+            good = file.bWrite(newFd, more.data(), more.size()) && file.bPowered() && ::fsync(newFd) == 0;
             if (!good)
                 problem = "cannot write " + tmp + ": " + std::strerror(errno);
         }
@@ -244,7 +320,7 @@ struct AppliedRegionsFile::SRewrite
         if (renamed)
             bSyncFolderOf(path);
         std::lock_guard<std::mutex> lock(mutex);
-        keyFrameBytes = bytes.size();
+        keyFrameBytes = frameBytes;
         ok = good;
         error = problem;
         done = true;
@@ -344,17 +420,17 @@ std::size_t AppliedRegionsFile::compactionBound() const
     return std::max(m_minCompactionBytes, m_keyFrameMultiple * m_keyFrameBytes);
 }
 
-bool AppliedRegionsFile::bWrite(int fd, const std::vector<std::uint8_t>& bytes)
+bool AppliedRegionsFile::bWrite(int fd, const std::uint8_t* bytes, std::size_t size)
 {
     long budget = m_writeBudget.load();
     std::size_t n = 0;
     do
     {
         if (budget < 0)
-            return bWriteAll(fd, bytes.data(), bytes.size());
-        n = std::min(bytes.size(), static_cast<std::size_t>(budget));
+            return bWriteAll(fd, bytes, size);
+        n = std::min(size, static_cast<std::size_t>(budget));
     } while (!m_writeBudget.compare_exchange_weak(budget, budget - static_cast<long>(n)));
-    return bWriteAll(fd, bytes.data(), n) && n == bytes.size();
+    return bWriteAll(fd, bytes, n) && n == size;
 }
 
 std::string AppliedRegionsFile::fileName(const std::string& folder, std::size_t level)
@@ -374,11 +450,8 @@ bool AppliedRegionsFile::bWriteKeyFrame()
         m_keyFramePending = true;
         return true;
     }
-    std::vector<std::uint8_t> bytes;
-    m_store.serializeKeyFrame(m_level, std::back_inserter(bytes));
-    // The pending journal is inside the key frame now; until the file is in place it is owed.
+    // Until the file is in place a key frame is owed.
     m_keyFramePending = true;
-
     const std::string tmp = m_path + ".tmp";
     ::unlink(tmp.c_str());
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -388,7 +461,10 @@ bool AppliedRegionsFile::bWriteKeyFrame()
                                << std::endl;
         return false;
     }
-    bool ok = bWrite(fd, bytes) && bPowered() && ::fsync(fd) == 0;
+    // Written as it is made, a piece at a time.
+    SChunkWriter writer(*this, fd);
+    m_store.serializeKeyFrame(m_level, writer.out());
+    bool ok = writer.bFlush() && bPowered() && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = bPowered() && ::rename(tmp.c_str(), m_path.c_str()) == 0;
@@ -401,7 +477,7 @@ bool AppliedRegionsFile::bWriteKeyFrame()
     }
     bSyncFolderOf(m_path);
     m_keyFramePending = false;
-    m_keyFrameBytes = bytes.size();
+    m_keyFrameBytes = writer.written;
     m_journalBytes = 0;
     return true;
 }

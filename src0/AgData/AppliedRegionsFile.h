@@ -89,9 +89,11 @@ public:
 
 private:
     struct SRewrite;
+    struct SChunkWriter;
 
     bool bKeepAside(const char* why);
-    bool bWrite(int fd, const std::vector<std::uint8_t>& bytes);
+    bool bWrite(int fd, const std::vector<std::uint8_t>& bytes) { return bWrite(fd, bytes.data(), bytes.size()); }
+    bool bWrite(int fd, const std::uint8_t* bytes, std::size_t size);
     bool bPowered() const { return m_writeBudget.load() != 0; }
     void vStartRewrite();
     // Takes the outcome of a finished background rewrite (wait: of one still running too); false

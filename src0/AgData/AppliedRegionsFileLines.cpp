@@ -19,6 +19,8 @@ using CompGeom::PMQT::LineInfo;
 using CompGeom::PMQT::Node;
 using CompGeom::PMQT::NodeType;
 
+using Vertices = std::vector<const BlackNode*, MappedAllocator<const BlackNode*>>;
+
 // Only grey nodes lead to lines and only black nodes hold them; white and dark ones are skipped.
 bool bMayHoldLines(NodeType type)
 {
@@ -27,7 +29,7 @@ bool bMayHoldLines(NodeType type)
 
 // The vertices below a node in walk order. Only grey nodes are read: a vertex's node is known as
 // black from its parent, so it is not touched here.
-void vCollectVertices(const Node* node, std::vector<const BlackNode*>& out)
+void vCollectVertices(const Node* node, Vertices& out)
 {
     if (node->nodeType() == BlackNodeType)
     {
@@ -58,12 +60,15 @@ void vCollectVertices(const Node* node, std::vector<const BlackNode*>& out)
 // A large level's nodes and lines lie all over the heap, so nearly every read is a cache miss. The
 // vertices are read in a pipeline instead: a vertex's node is asked for well ahead, its list of
 // lines a little later, the lines themselves just before they are copied.
-void vCopyLines(const Node* node, std::vector<line>& out)
+void vCopyLines(const Node* node, LinePiece& out)
 {
-    std::vector<const BlackNode*> vertices;
+    Vertices vertices;
     vCollectVertices(node, vertices);
     constexpr std::size_t kStep = 6;
     const std::size_t n = vertices.size();
+    // A level's vertices start about one line each: grown by doubling, the copy would hold up to
+    // twice its size until the key frame is written.
+    out.reserve(out.size() + n + n / 16 + 8);
     for (std::size_t i = 0; i < n; ++i)
     {
         if (i + 3 * kStep < n)

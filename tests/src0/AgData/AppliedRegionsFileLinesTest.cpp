@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <malloc.h>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -96,4 +100,28 @@ TEST(AppliedRegionsFileLines, AnEmptyOrTinyTreeCopiesWhatItHas)
     ASSERT_EQ(got.size(), 1U);
     EXPECT_TRUE(bSame(got[0], only));
     EXPECT_EQ(AppliedRegions::copyHelpersFor(100), 0U);
+}
+
+// The copy is freed on the rewrite's thread, not on those that made it: from malloc it stayed
+// resident in their arenas. Its pieces are mapped on their own, so malloc holds none of them.
+TEST(AppliedRegionsFileLines, TheCopyIsHeldOutsideMalloc)
+{
+#ifdef SV_BLOCKPOOL_BYPASS
+    GTEST_SKIP() << "sanitizer builds take every block from the heap";
+#else
+    Tree tree;
+    vFill(tree, 11U, 45);
+    const std::size_t lineBytes = tree.lineCount() * sizeof(line);
+    ASSERT_GT(lineBytes, std::size_t(250000));
+    for (const unsigned helpers : {0U, 3U})
+    {
+        SCOPED_TRACE(testing::Message() << helpers << " helpers");
+        const std::size_t before = ::mallinfo2().uordblks + ::mallinfo2().hblkhd;
+        auto pieces = std::make_unique<AppliedRegions::LinePieces>(AppliedRegions::copyTreeLines(tree, helpers, 64));
+        const std::size_t held = ::mallinfo2().uordblks + ::mallinfo2().hblkhd;
+        EXPECT_EQ(flat(*pieces).size(), tree.lineCount());
+        EXPECT_LT(held, before + lineBytes / 8);
+        std::thread([&pieces] { pieces.reset(); }).join();
+    }
+#endif
 }

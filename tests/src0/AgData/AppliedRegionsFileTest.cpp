@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,46 @@ using Bytes = std::vector<std::uint8_t>;
 using SwathManager::SectionsStatus;
 using ArdDecoder::expectDecodedMatches;
 using ArdDecoder::linesOf;
+
+// The largest block asked of operator new while a test watches: a buffer the size of a key frame
+// stays resident in malloc's arenas after it is freed.
+std::atomic<bool> g_watchAllocations{false};
+std::atomic<std::size_t> g_largestAllocation{0};
+
+void* operator new(std::size_t size)
+{
+    if (g_watchAllocations.load(std::memory_order_relaxed))
+    {
+        std::size_t seen = g_largestAllocation.load(std::memory_order_relaxed);
+        while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size))
+        {
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+// The rest of the plain forms pair with these: every one takes from malloc and gives back to it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -115,6 +159,56 @@ TEST(AppliedRegionsFile, KeyFrameHoldsTheCollectorsKeyFrameRecords)
         EXPECT_GT(b.size(), 56U + 3 * 33U) << "level " << level;
         EXPECT_EQ(b, expected) << "level " << level;
     }
+}
+
+// A frame of many write pieces, in the foreground and from a background rewrite: the same bytes as
+// the store's key frame, a power cut past the first piece leaves the old file, and the foreground
+// writes it with no buffer of the frame's size.
+TEST(AppliedRegionsFile, AKeyFrameOfManyPiecesIsWrittenWholeWithoutABufferOfItsSize)
+{
+    setWorkingZone(15.0, 50.0);
+    NoDelay delay;
+    Store s(&delay, nullptr, &kCmp, 1, false);
+    s.addDelayedEpoch(rectangle(-10, -10, -5, -5), xy());
+    const std::string path = AppliedRegionsFile::fileName(TestEnv::root(), 0);
+    AppliedRegionsFile f(s, 0, path);
+    ASSERT_TRUE(f.bWriteKeyFrame());
+    const Bytes old = readBytes(path);
+    // Apart squares, four lines each: about 33 bytes a line.
+    for (int i = 0; i < 1800; ++i)
+        s.addDelayedEpoch(rectangle((i % 40) * 3.0, (i / 40) * 3.0, (i % 40) * 3.0 + 1.0, (i / 40) * 3.0 + 1.0), xy());
+    const Bytes expected = keyFrame(s, 0);
+    ASSERT_GT(expected.size(), std::size_t(230000));
+
+    // Cut inside the second piece.
+    f.vSetPowerCutAfter(70000);
+    EXPECT_FALSE(f.bWriteKeyFrame());
+    EXPECT_EQ(readBytes(path), old);
+    f.vSetPowerCutAfter(-1);
+
+    g_largestAllocation = 0;
+    g_watchAllocations = true;
+    const bool written = f.bWriteKeyFrame();
+    g_watchAllocations = false;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(f.keyFrameBytes(), expected.size());
+    EXPECT_LT(g_largestAllocation.load(), expected.size() / 3);
+
+    // The same from a background rewrite: any append is followed by one.
+    const std::string besidePath = AppliedRegionsFile::fileName(TestEnv::root() + "/beside", 0);
+    std::filesystem::create_directories(TestEnv::root() + "/beside");
+    AppliedRegionsFile beside(s, 0, besidePath);
+    ASSERT_TRUE(beside.bWriteKeyFrame());
+    beside.vSetBackgroundRewrite(true);
+    beside.vSetCompactionBound(1, 0);
+    s.addDelayedEpoch(rectangle(300, 0, 301, 1), xy());
+    ASSERT_TRUE(beside.bAppendPendingDeltas());
+    ASSERT_TRUE(beside.bFinishRewrite());
+    ASSERT_GT(beside.keyFrameBytes(), expected.size());
+    const Bytes now = keyFrame(s, 0);
+    EXPECT_EQ(beside.keyFrameBytes(), now.size());
+    EXPECT_EQ(readBytes(besidePath), now);
 }
 
 TEST(AppliedRegionsFile, DamagedInputIsReportedAndTheLevelKept)
