@@ -85,6 +85,11 @@ function(sv_test name)
   if(A_COST)
     set(cost ${A_COST})
   endif()
+  if(SV_SANITIZE)
+    # CTest starts the sanitized programs through a wrapper that runs one again when the leak
+    # checker itself crashed after every case had passed.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/run_sanitized.sh)
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABEL}" TIMEOUT 600 RUN_SERIAL ${serial} COST ${cost}
