@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace AppliedRegionsFileLinesTestFile {
+
 namespace
 {
 
@@ -97,3 +99,5 @@ TEST(AppliedRegionsFileLines, AnEmptyOrTinyTreeCopiesWhatItHas)
     EXPECT_TRUE(bSame(got[0], only));
     EXPECT_EQ(AppliedRegions::copyHelpersFor(100), 0U);
 }
+
+}  // namespace AppliedRegionsFileLinesTestFile

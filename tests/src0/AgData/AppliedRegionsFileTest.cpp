@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace AppliedRegionsFileTestFile {
+
 using namespace AppliedPaths;
 using AppliedRegions::AppliedRegionsFile;
 using AppliedPathTest::rectangle;
@@ -547,3 +549,5 @@ TEST(AppliedRegionsFile, AFarCoordinateMarksTheFileDamaged)
         std::filesystem::remove(f.badPath());
     }
 }
+
+}  // namespace AppliedRegionsFileTestFile
