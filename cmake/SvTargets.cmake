@@ -61,6 +61,16 @@ function(sv_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE sv_testmain ${A_DEPS} GTest::gtest GTest::gmock)
   sv_test_flags(${name})
+  if(SV_TEST_UNITY)
+    # A file's own helpers live in its own namespace, so that files compiled together do not
+    # see each other's names.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SV_TEST_UNITY_BATCH})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # Fixtures in a file's anonymous namespace are meant; g++ takes the batch's included files
+      # for headers and warns about them.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   if(SV_TEST_PCH)
     # A precompiled header must be made with the macros its users compile with: the Qt set for
     # the programs under tests/ that see Qt's widgets and test library (which names the program's

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace StartupTestFile {
+
 using StartupProcess::CBoard;
 using StartupProcess::CConsole;
 
@@ -132,3 +134,5 @@ TEST_F(StartupTest, PowerSignalRunsTheStagesAndPowersTheBoardOff)
     EXPECT_EQ(record.front(), "sync"); // stage 0's own flush comes first
     EXPECT_EQ(record.back(), "power off");
 }
+
+}  // namespace StartupTestFile

@@ -31,6 +31,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace WholeConsoleTestFile {
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -428,3 +430,5 @@ TEST_F(WholeConsole, SectionFramesSwitchSectionsOverTheField)
     const std::string applied = TestEnv::readFile(AppliedRegions::AppliedRegionsFile::fileName(jobFolder, 0));
     EXPECT_GT(applied.size(), 1000U);
 }
+
+}  // namespace WholeConsoleTestFile

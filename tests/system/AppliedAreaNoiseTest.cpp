@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+namespace AppliedAreaNoiseTestFile {
+
 namespace
 {
 
@@ -116,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SNoisyJob>& info) { return std::string(info.param.passes.name); });
 
 } // namespace
+
+}  // namespace AppliedAreaNoiseTestFile

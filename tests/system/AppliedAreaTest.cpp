@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace AppliedAreaTestFile {
+
 namespace
 {
 
@@ -209,3 +211,5 @@ INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaWithOverlap,
                          caseName);
 
 } // namespace
+
+}  // namespace AppliedAreaTestFile

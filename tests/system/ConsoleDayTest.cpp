@@ -58,6 +58,8 @@
 #include <string>
 #include <vector>
 
+namespace ConsoleDayTestFile {
+
 namespace fs = std::filesystem;
 namespace PD = LibPlatform::PowerDown;
 using FieldApplicationModel::model;
@@ -403,3 +405,5 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     EXPECT_GT(checked, 50);
     EXPECT_GE(agreeing, checked * 9 / 10);
 }
+
+}  // namespace ConsoleDayTestFile

@@ -51,6 +51,8 @@
 #include <string>
 #include <vector>
 
+namespace FixRoadTraceTestFile {
+
 namespace PD = LibPlatform::PowerDown;
 using FieldApplicationModel::model;
 
@@ -375,3 +377,5 @@ TEST_F(FixRoadTrace, SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes)
     controllers.reset();
     m_clock.reset();
 }
+
+}  // namespace FixRoadTraceTestFile

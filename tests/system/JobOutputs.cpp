@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 #include "UdpPorts.h"
+#include "TextPattern.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -18,7 +19,6 @@
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -85,14 +85,13 @@ std::vector<std::string> namesIn(const std::string& folder)
 // The "name (Type) = value" lines of ogrinfo's feature listing.
 std::map<std::string, std::string> fieldsOf(const std::string& listing)
 {
-    static const std::regex line(R"(^\s+(\S+) \(\w+\) = (.*)$)");
+    static const TestEnv::CTextPattern line(R"(^\s+(\S+) \(\w+\) = (.*)$)");
     std::map<std::string, std::string> out;
     std::istringstream in(listing);
     for (std::string text; std::getline(in, text);)
     {
-        std::smatch m;
-        if (std::regex_match(text, m, line))
-            out[m[1]] = m[2];
+        if (const auto m = line.whole(text))
+            out[(*m)[1]] = (*m)[2];
     }
     return out;
 }
@@ -244,18 +243,19 @@ SArea pdfAppliedArea(const std::string& pdf)
         area.error = "no \"Area Applied\" heading in the PDF's text:\n" + text;
         return area;
     }
-    static const std::regex figure(R"(([0-9]+)(\.([0-9]+))? \((ha|ac)\))");
-    std::smatch m;
+    static const TestEnv::CTextPattern figure(R"(([0-9]+)(\.([0-9]+))? \((ha|ac)\))");
     const std::string below = text.substr(heading);
-    if (!std::regex_search(below, m, figure))
+    const auto found = figure.first(below);
+    if (!found)
     {
         area.error = "no applied area under the \"Area Applied\" heading:\n" + below;
         return area;
     }
+    const TestEnv::CTextPattern::Match& m = *found;
     const double unit = m[4] == "ha" ? kM2PerHectare : kM2PerAcre;
     const int decimals = static_cast<int>(m[3].length());
     area.text = m[0];
-    area.m2 = number(m[1].str() + m[2].str()).value_or(0.0) * unit;
+    area.m2 = number(m[1] + m[2]).value_or(0.0) * unit;
     area.roundingM2 = 0.5 * std::pow(10.0, -decimals) * unit;
     return area;
 }

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace JobOutputsTestFile {
+
 namespace
 {
 
@@ -71,3 +73,5 @@ TEST_F(JobOutputsOfAFieldJob, ReportsShowTheSavedAreaAndTheOfficeGetsTheJobByteF
 }
 
 } // namespace
+
+}  // namespace JobOutputsTestFile

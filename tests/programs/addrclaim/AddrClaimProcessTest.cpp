@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace AddrClaimProcessTestFile {
+
 namespace CAN = SVFamily::CAN;
 using CanTest::CChild;
 
@@ -123,3 +125,5 @@ TEST(AddrClaimProcess, OptionsAndUsage)
         EXPECT_EQ(p.strOut(), "");
     }
 }
+
+}  // namespace AddrClaimProcessTestFile

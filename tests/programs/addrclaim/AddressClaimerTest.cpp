@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+namespace AddressClaimerTestFile {
+
 namespace CAN = SVFamily::CAN;
 
 namespace
@@ -191,3 +193,5 @@ TEST_F(AddressClaimerTest, DefendsAgainstLowerPriorityNamesAndYieldsToOthers)
     EXPECT_EQ(f[1].can_id & CAN_EFF_MASK, 0x18EEFFFEu);
     EXPECT_EQ(nameOf(f[1]), kName1);
 }
+
+}  // namespace AddressClaimerTestFile

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace CorvaneProcessTestFile {
+
 using CanTest::CChild;
 
 namespace
@@ -122,3 +124,5 @@ TEST(CorvaneProcess, OptionsAndUsage)
     EXPECT_EQ(quiet.strOut(), "");
     EXPECT_EQ(quiet.strErr(), "");
 }
+
+}  // namespace CorvaneProcessTestFile

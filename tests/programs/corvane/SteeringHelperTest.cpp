@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+namespace SteeringHelperTestFile {
+
 namespace GPS = SVFamily::GPS;
 using namespace std::chrono_literals;
 
@@ -170,3 +172,5 @@ TEST_F(SteeringHelperTest, FreshGpsVelocityTakesOverFromTheModel)
     EXPECT_NEAR(decode(m_transport.sent[1]).value, 1.5, 0.01);
     EXPECT_NEAR(decode(m_transport.sent[2]).value, 5.0, 0.01);
 }
+
+}  // namespace SteeringHelperTestFile

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace DravelCommandLineTestFile {
+
 namespace
 {
 
@@ -137,3 +139,5 @@ TEST(DravelCommandLine, WindowServerOptionsAreTakenOut)
 }
 
 } // namespace
+
+}  // namespace DravelCommandLineTestFile

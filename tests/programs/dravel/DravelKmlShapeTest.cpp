@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace DravelKmlShapeTestFile {
+
 namespace
 {
 
@@ -224,3 +226,5 @@ TEST_F(DravelKmlShape, RunsThatCannotWriteEndWithStatusOne)
 }
 
 } // namespace
+
+}  // namespace DravelKmlShapeTestFile

@@ -18,6 +18,8 @@
 #include <map>
 #include <sys/wait.h>
 
+namespace DravelProcessTestFile {
+
 namespace
 {
 
@@ -174,3 +176,5 @@ TEST_F(DravelRun, FolderNamesAreReadInTheLocalEncoding)
 }
 
 } // namespace
+
+}  // namespace DravelProcessTestFile

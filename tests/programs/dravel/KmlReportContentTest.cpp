@@ -27,6 +27,8 @@
 #include <functional>
 #include <iterator>
 
+namespace KmlReportContentTestFile {
+
 namespace
 {
 
@@ -317,3 +319,5 @@ TEST_F(KmlReportContent, AShapefileThatCannotBeCreatedFailsTheStepWithItsName)
 }
 
 } // namespace
+
+}  // namespace KmlReportContentTestFile

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ConfigurerTestFile {
+
 namespace
 {
 using Strings = std::vector<std::string>;
@@ -626,3 +628,5 @@ TEST(Detection, KindNamesAndConfigurers)
     det.eKind = static_cast<K::EReceiverKind>(42);
     EXPECT_NE(dynamic_cast<CAutonomousNovatel*>(K::pclCreate(det).get()), nullptr);
 }
+
+}  // namespace ConfigurerTestFile

@@ -24,6 +24,8 @@
 
 extern char** environ;
 
+namespace GpsConfRunTestFile {
+
 namespace
 {
 using Strings = std::vector<std::string>;
@@ -456,3 +458,5 @@ TEST_F(GpsConfRun, OemStarGChangesItsChannelsThenHearsNothingFor20s)
     EXPECT_EQ(after[1], "UNLOG GPGGA");
     EXPECT_EQ(driverType(), 8);
 }
+
+}  // namespace GpsConfRunTestFile

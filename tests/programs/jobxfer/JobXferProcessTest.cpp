@@ -24,6 +24,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace JobXferProcessTestFile {
+
 namespace fs = std::filesystem;
 
 namespace
@@ -336,3 +338,5 @@ TEST(JobXferProcess, CommandLineAndExitCodes)
     EXPECT_TRUE(fs::is_directory(AppPaths::strWifiDir()));
     EXPECT_TRUE(fs::is_directory(AppPaths::strTransferDir()));
 }
+
+}  // namespace JobXferProcessTestFile

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace JobXferTestFile {
+
 namespace fs = std::filesystem;
 using JobXfer::SConfig;
 
@@ -695,3 +697,5 @@ TEST_F(Packing, AFullDiskLeavesNoHalfArchiveAndKeepsTheStagedData)
     EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/1/Job.info"));
     EXPECT_TRUE(fs::exists(AppPaths::strTransferDir() + "/VaxmorData/qmj/2/Job.info"));
 }
+
+}  // namespace JobXferTestFile

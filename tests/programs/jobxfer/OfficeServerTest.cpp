@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace OfficeServerTestFile {
+
 namespace fs = std::filesystem;
 using namespace TransList;
 
@@ -426,3 +428,5 @@ TEST_F(Office, RefusedNamesLeaveNoPartFileBehind)
         EXPECT_FALSE(fs::exists(TestEnv::root() + "/x")) << together;
     }
 }
+
+}  // namespace OfficeServerTestFile

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace SimpleTarTestFile {
+
 using SimpleTar::Reader;
 
 namespace
@@ -269,3 +271,5 @@ TEST_F(GnuTarArchives, TruncatedOrCorruptArchivesEndWithoutACrash)
     Reader missing(std::make_unique<Reader::FileInput>(TestEnv::root() + "/nothing.tar"));
     EXPECT_EQ(missing.eNext(), SimpleTar::FAILED);
 }
+
+}  // namespace SimpleTarTestFile

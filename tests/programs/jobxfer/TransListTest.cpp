@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace TransListTestFile {
+
 using namespace TransList;
 
 namespace
@@ -423,3 +425,5 @@ TEST(TransListServerDeathTest, CreatingTwiceStops)
         },
         "m_sock == INVALID_SOCKET");
 }
+
+}  // namespace TransListTestFile

@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 
+namespace SpeedDistanceStateTestFile {
+
 namespace GPS = SVFamily::GPS;
 using namespace std::chrono_literals;
 
@@ -192,3 +194,5 @@ TEST(SpeeddOptions, MinimumOperatingSpeedMustBeOneTheModelTakes)
     EXPECT_TRUE(s.bSetMinOperatingSpeed(0.5));
     EXPECT_EQ(s.vehicle().stGetPhysProperties().dMinOpSpeed, 0.5);
 }
+
+}  // namespace SpeedDistanceStateTestFile

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace SpeeddProcessTestFile {
+
 using CanTest::CChild;
 
 namespace
@@ -146,3 +148,5 @@ TEST(SpeeddProcess, OptionsAndUsage)
         EXPECT_EQ(p.strErr(), c.err);
     }
 }
+
+}  // namespace SpeeddProcessTestFile

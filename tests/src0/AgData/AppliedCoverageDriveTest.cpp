@@ -27,6 +27,8 @@
 #include <set>
 #include <utility>
 
+namespace AppliedCoverageDriveTestFile {
+
 using Store = AppliedRegions::AppliedRegions;
 using AppliedRegions::AppliedRegionsFile;
 
@@ -289,3 +291,5 @@ TEST(AppliedCoverageDrive, FieldDriveCoverageMatchesTheUnionOfItsSweeps)
     std::printf("applied %.1f m2 (union of sweeps %.1f m2), total %.1f m2, twice %.1f m2\n", store.appliedArea(0),
                 dOracle, store.appliedAreaTotal(0), store.appliedArea(1));
 }
+
+}  // namespace AppliedCoverageDriveTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AppliedPolylinesTestFile {
+
 using AppliedPolylines::Applied;
 
 namespace
@@ -89,3 +91,5 @@ TEST(AppliedPolylines, DumpPrintsTheTree)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("10"), std::string::npos) << out;
 }
+
+}  // namespace AppliedPolylinesTestFile

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace AppliedRegionsContoursTestFile {
+
 using namespace AppliedRegions::Contours;
 using CompGeom::PMQT::Tree;
 using CompGeom::Primitives::SBoundingBox;
@@ -229,3 +231,5 @@ TEST(AppliedRegionsContours, DumpNamesFlagsAndContours)
               std::string::npos)
         << out;
 }
+
+}  // namespace AppliedRegionsContoursTestFile

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace AppliedRegionsFileLinesTestFile {
+
 namespace
 {
 
@@ -125,3 +127,4 @@ TEST(AppliedRegionsFileLines, TheCopyIsHeldOutsideMalloc)
     }
 #endif
 }
+}  // namespace AppliedRegionsFileLinesTestFile

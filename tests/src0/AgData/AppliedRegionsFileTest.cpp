@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace AppliedRegionsFileTestFile {
+
 using namespace AppliedPaths;
 using AppliedRegions::AppliedRegionsFile;
 using AppliedPathTest::rectangle;
@@ -641,3 +643,5 @@ TEST(AppliedRegionsFile, AFarCoordinateMarksTheFileDamaged)
         std::filesystem::remove(f.badPath());
     }
 }
+
+}  // namespace AppliedRegionsFileTestFile

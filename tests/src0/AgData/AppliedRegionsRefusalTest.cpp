@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+namespace AppliedRegionsRefusalTestFile {
+
 using Store = AppliedRegions::AppliedRegions;
 using CompGeom::PMQT::Tree;
 using CompGeom::PolygonSetOps::Debug;
@@ -201,3 +203,5 @@ TEST_F(AppliedRegionsRefusal, RefusalAtTheNextLevelTakesTheEpochBackFromBelow)
 }
 
 } // namespace
+
+}  // namespace AppliedRegionsRefusalTestFile

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace AppliedRegionsReloadTestFile {
+
 using AppliedRegions::AppliedRegionsFile;
 using Store = AppliedRegions::AppliedRegions;
 using Bytes = std::vector<std::uint8_t>;
@@ -634,3 +636,5 @@ TEST(AppliedRegionsReload, AFailedBackgroundRewriteLeavesTheOldFileWhole)
     EXPECT_EQ(file.journalBytes(), 0U);
     ArdDecoder::expectDecodedMatches(path, w.store, 0);
 }
+
+}  // namespace AppliedRegionsReloadTestFile

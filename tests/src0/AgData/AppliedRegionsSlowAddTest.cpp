@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+namespace AppliedRegionsSlowAddTestFile {
+
 using AppliedPathTest::rectangle;
 using Store = AppliedRegions::AppliedRegions;
 
@@ -61,3 +63,5 @@ TEST(AppliedRegionsSlowAddition, IsReportedOnTheMonotonicClockOnlyPastItsLimit)
     const std::string quick = debugOutputOfAnAddition(std::chrono::milliseconds(150));
     EXPECT_EQ(quick.find("addEpoch took"), std::string::npos) << quick;
 }
+
+}  // namespace AppliedRegionsSlowAddTestFile

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace AppliedRegionsTestFile {
+
 using namespace AppliedPaths;
 using AppliedPathTest::rectangle;
 using Store = AppliedRegions::AppliedRegions;
@@ -138,3 +140,5 @@ TEST(AppliedRegionsDeathTest, MissingPartsAndBadLevelsStop)
     EXPECT_DEATH(store.addDelayedEpoch(nullptr, xy()), "m_delayPolicy != __null");
     EXPECT_DEATH(store.appliedArea(2), "m_appliedCount > index");
 }
+
+}  // namespace AppliedRegionsTestFile

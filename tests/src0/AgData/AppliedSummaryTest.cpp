@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace AppliedSummaryTestFile {
+
 using namespace ToolsMisc;
 
 namespace
@@ -129,3 +131,5 @@ TEST(AppliedSummary, OverDecades)
     EXPECT_EQ(s.stLastTime.tv_sec, t2089);
     EXPECT_EQ(s.iTotalSeconds, 2 * (static_cast<std::int64_t>(t2089 - t2014)) + 1);
 }
+
+}  // namespace AppliedSummaryTestFile

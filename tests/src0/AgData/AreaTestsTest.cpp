@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AreaTestsTestFile {
+
 using Guidance::CQueryCache;
 
 namespace
@@ -87,3 +89,5 @@ TEST(AreaTests, PositionFormsAnswerLikeThePointForms)
     EXPECT_EQ(applied.clCache().iSize(), 0);
     EXPECT_EQ(field.clCache().iCapacity(), 100);
 }
+
+}  // namespace AreaTestsTestFile

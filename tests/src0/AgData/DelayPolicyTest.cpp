@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace DelayPolicyTestFile {
+
 using namespace AppliedPaths;
 using CompGeom::PMQT::Forest;
 using CompGeom::PMQT::Tree;
@@ -240,3 +242,5 @@ TEST(DelayPolicy, DumpTexts)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.text);
     }
 }
+
+}  // namespace DelayPolicyTestFile

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace GeoDataSetTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -180,3 +182,5 @@ TEST_F(GeoDataSet, DistanceToANearlyVerticalSegmentAtUtmMagnitudes)
         EXPECT_NEAR(p.dGetDist(c.px, c.py), c.expected, 1e-6) << c.px << " " << c.py;
     }
 }
+
+}  // namespace GeoDataSetTestFile

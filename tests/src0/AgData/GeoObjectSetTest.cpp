@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace GeoObjectSetTestFile {
+
 namespace
 {
 class CMarker : public CGeoData
@@ -103,3 +105,5 @@ TEST(Position, TimeFromDateAndMsOfDay)
     EXPECT_NEAR(p.dGetLat(), -33.5, 1e-8); // through the projection and back
     EXPECT_NEAR(p.dGetLong(), 151.25, 1e-8);
 }
+
+}  // namespace GeoObjectSetTestFile

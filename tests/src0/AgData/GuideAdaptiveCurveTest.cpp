@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+namespace GuideAdaptiveCurveTestFile {
+
 using namespace AgDataTest;
 using namespace CompGeom::Primitives;
 using CompGeom::StripTree::LeafIterator;
@@ -440,3 +442,5 @@ TEST_F(AdaptiveCurve, GuidelineFileHoldsCurveAndGuidePolygon)
     EXPECT_EQ(read->uiGetID(), 3U);
     EXPECT_EQ(read->iGetMode(), CGuideAdaptiveCurve::Ended);
 }
+
+}  // namespace GuideAdaptiveCurveTestFile

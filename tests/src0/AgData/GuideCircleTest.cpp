@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+namespace GuideCircleTestFile {
+
 using namespace GuideTest;
 
 namespace
@@ -226,3 +228,5 @@ TEST(GuideCircleDeath, Misuse)
     EXPECT_DEATH(c.vGetGuidelineName(acName), "iGetGuidelineNameLength\\(\\) != 0");
     EXPECT_DEATH(c.iWriteToFile(nullptr), "pclFile");
 }
+
+}  // namespace GuideCircleTestFile

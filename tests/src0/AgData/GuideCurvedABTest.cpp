@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+namespace GuideCurvedABTestFile {
+
 using namespace GuideTest;
 
 namespace
@@ -354,3 +356,5 @@ TEST(GuideCurvedABDeath, Misuse)
     CGuideCurvedAB noWidth(0, 0);
     EXPECT_DEATH(noWidth.vEndCurve(), "iInitialized");
 }
+
+}  // namespace GuideCurvedABTestFile

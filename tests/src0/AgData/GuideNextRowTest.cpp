@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+namespace GuideNextRowTestFile {
+
 using namespace GuideTest;
 
 namespace
@@ -200,3 +202,5 @@ TEST(GuideNextRowDeath, Misuse)
     r->vAddElement(pos(0, 0));
     EXPECT_DEATH(r->vEndRow(), "bMayEndRow");
 }
+
+}  // namespace GuideNextRowTestFile

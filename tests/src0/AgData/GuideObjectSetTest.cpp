@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GuideObjectSetTestFile {
+
 using namespace GuideTest;
 
 namespace
@@ -73,3 +75,5 @@ TEST(GuideObjectSet, AGuidelinesFileReadsBackEveryGuideKind)
     ASSERT_NE(bend, nullptr);
     EXPECT_STREQ(bend->pcGetName(), "Bend");
 }
+
+}  // namespace GuideObjectSetTestFile

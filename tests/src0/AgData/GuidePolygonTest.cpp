@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+namespace GuidePolygonTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -340,3 +342,5 @@ TEST_F(GuidePolygon, MisuseStops)
     CPosition p = field(0, 0);
     EXPECT_DEATH(set.vAddSprayedPoint(p), "m_dAutoCloseDist ?> ?0.000001");
 }
+
+}  // namespace GuidePolygonTestFile

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace GuidelineTestFile {
+
 using namespace GuideTest;
 using CompGeom::Primitives::ESide;
 
@@ -396,3 +398,5 @@ TEST(GuidelineDeath, Misuse)
     CGuideline open(0, 0);
     EXPECT_DEATH(open.iWriteToFile(nullptr), "pclFile");
 }
+
+}  // namespace GuidelineTestFile

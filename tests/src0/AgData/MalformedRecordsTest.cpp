@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace MalformedRecordsTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -218,3 +220,5 @@ TEST_F(MalformedRecords, SmallRatesSurviveTheFile)
     EXPECT_NEAR(area, 3 * 100.0, 0.5);
     EXPECT_NEAR(amount, 100.0 * (0.005 + 2.5 + 1234.5678), 0.002 * 100.0 * 1237.0);
 }
+
+}  // namespace MalformedRecordsTestFile

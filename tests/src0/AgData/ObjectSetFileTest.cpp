@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace ObjectSetFileTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -355,3 +357,5 @@ TEST_F(ObjectSet, OldFilesDatesAreCorrected)
     auto newSet = readSet(writeRaw("new.bnd", header("Quarrowden BND File")), CKeyword::I_FT_BND, &result);
     EXPECT_EQ(newSet->iFixDate(4040), 4040);
 }
+
+}  // namespace ObjectSetFileTestFile

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace OffsetPassesTestFile {
+
 using namespace CompGeom::Primitives;
 
 namespace
@@ -109,3 +111,5 @@ TEST(OffsetPasses, PointsOfAChain)
     vLinesToPoints(l.cbegin(), l.cend(), pts);
     EXPECT_EQ(pts, (std::vector<xy>{{0, 0}, {1, 0}, {2, 1}, {3, 3}}));
 }
+
+}  // namespace OffsetPassesTestFile

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace PathMakerTestFile {
+
 using namespace AppliedPaths;
 using namespace AppliedPathTest;
 using SwathManager::SectionsStatus;
@@ -364,3 +366,5 @@ INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
                          { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace PathMakerTestFile

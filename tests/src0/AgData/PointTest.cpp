@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PointTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -155,3 +157,5 @@ TEST_F(Point, SampleRoundTripCutsLongTexts)
         zero.iLoad(std::string("$PTS__,14046123456.00,48.0000000,11.0000000,500.00,3,mrk,0,\"\",\"\",\"\"").data()),
         CGeoData::I_RES_BAD_START);
 }
+
+}  // namespace PointTestFile

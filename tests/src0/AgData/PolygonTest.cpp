@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace PolygonTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -199,3 +201,5 @@ TEST_F(Polygon, RateRegionDecision)
     tri.vClose();
     EXPECT_DEATH(CPolygonARM{&tri}, "uiGetPosCount\\(\\) > 3");
 }
+
+}  // namespace PolygonTestFile

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace PolylineTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -285,3 +287,5 @@ TEST_F(Polyline, IntervalAmountsAndMisuse)
     EXPECT_DEATH(iv.vSetType(1), "nullptr == pcAttribute");
     EXPECT_DEATH((void)iv.dGetArea("meters"), "CUOM::iCompatible");
 }
+
+}  // namespace PolylineTestFile

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace RecordTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -290,3 +292,5 @@ TEST_F(Record, AppliedAtJointsNotAtFreeEnds)
     mesh.iQueryNear(xy(500005, 5000001), 3.0, false);
     EXPECT_FALSE(mesh.bIsApplied(xy(500005, 5000001), r.m_pstFirst->clPosition.iGetMsOfDay() + 1000, 5000));
 }
+
+}  // namespace RecordTestFile

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace RegionTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -156,3 +158,5 @@ TEST_F(Region, StatisticsRelativeToTheBaseRegion)
     EXPECT_NEAR(st.adAmount[0], 10.0 * later, 1e-4);
     EXPECT_EQ(st.uiPolygons, 2U);
 }
+
+}  // namespace RegionTestFile

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace SpreaderBoomTestFile {
+
 using namespace AppliedPaths;
 using namespace AppliedPathTest;
 using SwathManager::SectionsStatus;
@@ -199,3 +201,5 @@ TEST(SpreaderBoomDeathTest, SetupNeedsOneLengthPerSection)
     EXPECT_DEATH(SpreaderBoom(0.0, std::vector<double>{1.0, 2.0}, {0.0, 0.0}, {1.0}, 0.0, 0.0),
                  "aftDists.size\\(\\) == size");
 }
+
+}  // namespace SpreaderBoomTestFile

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+namespace StripTreeGuidanceTestFile {
+
 using namespace CompGeom::Primitives;
 using Guidance::MoveAhead;
 using Guidance::MoveToLeft;
@@ -170,3 +172,5 @@ TEST(StripTreeGuidance, EndExtensions)
     EXPECT_NEAR(front.stP1.y, 0.0, 1e-12);
     EXPECT_EQ(front.stP2, xy(0, 0));
 }
+
+}  // namespace StripTreeGuidanceTestFile

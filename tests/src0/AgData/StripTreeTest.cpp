@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace StripTreeTestFile {
+
 using CompGeom::StripTree::CStripTreeXY;
 using CompGeom::StripTree::LeafIterator;
 using namespace CompGeom::Primitives;
@@ -330,3 +332,5 @@ TEST(StripTree, DumpIsPreOrderWithIndent)
                    "  [(E=0.000000,N=0.000000),(E=1.000000,N=1.000000)],wl=0,wr=0,{d=1,leaves=1}\n"
                    "  [(E=1.000000,N=1.000000),(E=2.000000,N=0.000000)],wl=0,wr=0,{d=1,leaves=1}\n");
 }
+
+}  // namespace StripTreeTestFile

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+namespace WorkedAreaTestFile {
+
 using namespace AgDataTest;
 
 namespace
@@ -105,3 +107,5 @@ TEST_F(WorkedArea, LeftHorizontalCrossingsOfASquare)
     EXPECT_EQ(square.iInsideLeftHorizontalCross(&right), 2);
     EXPECT_EQ(square.iInsideLeftHorizontalCross(&above), 0);
 }
+
+}  // namespace WorkedAreaTestFile

@@ -6,6 +6,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace BasicFileTestFile {
+
 namespace
 {
 std::string pathOf(const char* name)
@@ -204,3 +206,5 @@ TEST(BasicFileDeathTest, BrokenPreconditionsStop)
     CFileBase& base = f;
     EXPECT_DEATH(base.CFileBase::iDelete(), "implemented");
 }
+
+}  // namespace BasicFileTestFile

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace KeywordFileTestFile {
+
 namespace
 {
 std::string pathOf(const char* name)
@@ -340,3 +342,5 @@ TEST(KeywordFile, ZoneOfAFile)
     EXPECT_EQ(empty.iGetUTMZone(&zone, &hemi), 1);
     EXPECT_EQ(zone, 0);
 }
+
+}  // namespace KeywordFileTestFile

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KmlDocumentTestFile {
+
 namespace
 {
 
@@ -284,3 +286,5 @@ TEST_F(KmlDocument, FoldersNestAndFeaturesGoToTheInnermostOpenOne)
 }
 
 } // namespace
+
+}  // namespace KmlDocumentTestFile

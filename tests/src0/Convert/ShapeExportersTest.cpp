@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ShapeExportersTestFile {
+
 namespace
 {
 
@@ -206,3 +208,5 @@ TEST_F(ShapeExporters, AppliedPassesAsOutlineCentreLineAndCrossMarks)
 }
 
 } // namespace
+
+}  // namespace ShapeExportersTestFile

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace CDynamicPositionTestFile {
+
 namespace
 {
 const timeval kNoon{1388577600, 987000}; // 2014-01-01 12:00:00.987 UTC
@@ -140,3 +142,5 @@ TEST_F(DynamicPosition, NeedsPositionsWithData)
     EXPECT_DEATH(p += CPosition(), "clPosition.bTestFlag\\(CPosition::BIT_HAVE_DATA\\)");
     EXPECT_DEATH(p -= CPosition(), "clPosition.bTestFlag\\(CPosition::BIT_HAVE_DATA\\)");
 }
+
+}  // namespace CDynamicPositionTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CLineSimplifierTestFile {
+
 namespace
 {
 CPosition posAt(double e, double n, int ms)
@@ -137,3 +139,5 @@ TEST(CLineSimplifierDeathTest, MostRecentPositionNeedsPositions)
     EXPECT_DEATH(s.clMostRecent(), "m_bHaveRecentPos");
     EXPECT_DEATH(s.stLastPoint(), "m_bHaveRecentPos");
 }
+
+}  // namespace CLineSimplifierTestFile

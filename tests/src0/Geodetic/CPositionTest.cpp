@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace CPositionTestFile {
+
 namespace
 {
 const timeval kNoon{1388577600, 987000}; // 2014-01-01 12:00:00.987 UTC
@@ -300,3 +302,5 @@ TEST_F(Position, ProgrammingErrorsStop)
     EXPECT_DEATH(p.vSetUTMPos(CPosition::SUTMPos()), "bUTMValid()");
     EXPECT_DEATH((void)(CPosition() + CPosition()).dGetLat(), "bUTMValid\\(\\) == true");
 }
+
+}  // namespace CPositionTestFile

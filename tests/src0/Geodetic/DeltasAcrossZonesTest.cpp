@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace DeltasAcrossZonesTestFile {
+
 using namespace CompGeom::Deltas;
 
 namespace
@@ -42,3 +44,5 @@ TEST(Deltas, JournalOfAnotherZoneMovesIntoTheWorkingZone)
     EXPECT_NEAR(back.y, 4987329.50, 1e-6);
     EXPECT_EQ(textOf(d).substr(textOf(d).rfind('\n') + 1), "Area(12.5)");
 }
+
+}  // namespace DeltasAcrossZonesTestFile

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace GeodeticTestFile {
+
 using namespace CGeodetic;
 
 namespace
@@ -246,3 +248,5 @@ TEST(Geodetic, AgreesWithProjOverEveryZone)
     }
     std::printf("checked %d points; worst inside 3 deg %.6f m, beyond %.6f m\n", iChecked, dWorstInside, dWorstOutside);
 }
+
+}  // namespace GeodeticTestFile

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace GuideGeometryTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -136,3 +138,5 @@ TEST(GuideGeometry, GuideSegmentsClippedToTheWindow)
     vGetGuideSegments(w, line(-5, 5, 5, 5), false, list);
     EXPECT_EQ(list.size(), 1U);
 }
+
+}  // namespace GuideGeometryTestFile

@@ -7,6 +7,8 @@
 #include <iomanip>
 #include <sstream>
 
+namespace PositionDebugOutputTestFile {
+
 using PrintedText::text;
 
 TEST(PositionDebugOutput, UtmRecordsShowTheWorkingZone)
@@ -26,3 +28,5 @@ TEST(PositionDebugOutput, UtmRecordsShowTheWorkingZone)
     const CPosition p(CDefine::UTM, xyz(736446.03, 4987329.56, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT);
     EXPECT_EQ(text(p), "(E=736446.0,N=4987329.6  32N)");
 }
+
+}  // namespace PositionDebugOutputTestFile

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace SpeedAndAnglesTestFile {
+
 using namespace CompGeom::Primitives;
 
 namespace
@@ -67,3 +69,5 @@ TEST(AngleHelpers, BearingsWrapsAndOffsets)
 
     EXPECT_EQ(dDistance4(1, 2, 4, 6), 5.0);
 }
+
+}  // namespace SpeedAndAnglesTestFile

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <numbers>
 
+namespace TurnRateEstimatorTestFile {
+
 using namespace TurnRateEstimator;
 using CompGeom::Primitives::ESide;
 
@@ -261,3 +263,5 @@ TEST(TurnRate, FollowsTheEndOfACurve)
     EXPECT_LE(dStraightFrom, 6.0);
     std::printf("a fifth of the curvature is left %.1f m after the curve's end\n", dStraightFrom);
 }
+
+}  // namespace TurnRateEstimatorTestFile

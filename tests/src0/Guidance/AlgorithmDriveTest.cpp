@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+namespace AlgorithmDriveTestFile {
+
 using AlgorithmTest::at;
 
 namespace
@@ -188,3 +190,5 @@ TEST(AlgorithmDrive, CurvedABOverTheCurvedDrive)
             EXPECT_GT(iOffPass, 0);
     }
 }
+
+}  // namespace AlgorithmDriveTestFile

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace AppliedRecordingTestFile {
+
 namespace
 {
 
@@ -69,3 +71,5 @@ TEST(AppliedRecording, RecordReachFollowsTheBoomAndTheSection)
     r.rec.vStopSpray(0, utm(0.0, 0.0), true);
     EXPECT_TRUE(r.rec.bNoSprayLine(0));
 }
+
+}  // namespace AppliedRecordingTestFile

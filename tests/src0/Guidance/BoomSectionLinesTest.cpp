@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace BoomSectionLinesTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -52,3 +54,5 @@ TEST(BoomSectionLines, LayoutEdges)
     for (const line& l : stSectionLinesFromWidths(origin, 0.0, 1.0, {0.0F, 0.0F}, {0.0, 0.0}))
         expectLine(l, line(-1, 0, -1, 0));
 }
+
+}  // namespace BoomSectionLinesTestFile

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ChangeConfirmationTestFile {
+
 using Confirmation = CSwathManager::CChangeConfirmation;
 using SwathManager::SectionsStatus;
 
@@ -91,3 +93,5 @@ TEST(ChangeConfirmationSections, EachSectionCountsItsOwnTravelAndResetForgets)
     // Bits at and beyond the section count come back off.
     EXPECT_EQ(conf(SectionsStatus(true), SectionsStatus(true), 0.5, 3).getBits(0U, 32U), 0x7U);
 }
+
+}  // namespace ChangeConfirmationTestFile

@@ -12,6 +12,8 @@
 #include <memory>
 #include <numbers>
 
+namespace CircleLookAheadTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -154,3 +156,5 @@ TEST(CircleLookAhead, NoTangentWithoutAUsableCircle)
     vBuildCircleTangent(grown, pclTangent, nullptr, &v, at(3, 0), nullptr, 0, 0, 6.0);
     EXPECT_EQ(grown, CPointList(4, xy(0, 0)));
 }
+
+}  // namespace CircleLookAheadTestFile

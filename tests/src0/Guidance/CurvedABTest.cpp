@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace CurvedABTestFile {
+
 using AlgorithmTest::at;
 using Guidance::Algorithm;
 using Guidance::CurvedAB;
@@ -338,3 +340,5 @@ TEST(CurvedABDeath, ContractBreaches)
     EXPECT_DEATH(b->clone(), "Not Implemented Yet");
     ab.deleteBookmark(b);
 }
+
+}  // namespace CurvedABTestFile

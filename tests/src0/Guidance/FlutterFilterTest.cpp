@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace FlutterFilterTestFile {
+
 using Filter = CSwathManager::CFlutterFilter;
 using SwathManager::SectionsStatus;
 
@@ -160,3 +162,5 @@ TEST(FlutterFilter, RecordsOutliveCountAndHoldChanges)
     f.now = 5000;
     EXPECT_EQ(f(bits(0b10)).getBits(0, 32), 0b10U);
 }
+
+}  // namespace FlutterFilterTestFile

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace GuidanceEngineTestFile {
+
 namespace
 {
 
@@ -810,3 +812,5 @@ TEST(GuidanceEngine, HeadlandLoadHandsBackTheReplacedSetWhenKept)
     EXPECT_EQ(g.vLoadHeadland(nullptr, false), nullptr);
     EXPECT_EQ(g.pclGetGuidePolygons(), nullptr);
 }
+
+}  // namespace GuidanceEngineTestFile

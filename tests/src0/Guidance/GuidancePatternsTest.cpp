@@ -23,6 +23,8 @@
 #include <memory>
 #include <numbers>
 
+namespace GuidancePatternsTestFile {
+
 namespace
 {
 
@@ -421,3 +423,5 @@ TEST(AdaptivePattern, GeometryIsTheCurrentPassOfTheCurrentCurve)
     adaptive.vAppendGeometry(window, cleared);
     EXPECT_TRUE(cleared.empty());
 }
+
+}  // namespace GuidancePatternsTestFile

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace GuidanceScenarioTestFile {
+
 namespace
 {
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
@@ -148,3 +150,5 @@ TEST(GuidanceScenario, CircleMarkedAndFollowedAroundThePivot)
     vExpectContinuous(steps, 601, steps.size(), 0.15);
     ASSERT_EQ(road.tree().size(), 4U);
 }
+
+}  // namespace GuidanceScenarioTestFile

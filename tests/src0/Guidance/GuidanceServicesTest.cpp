@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace GuidanceServicesTestFile {
+
 using namespace Guidance;
 
 TEST(GuidanceServices, SignedDistanceFromPrecomputedLine)
@@ -70,3 +72,5 @@ TEST(GuidanceServices, EnumerationsAndErrors)
     const CVelocityProvider& v = still;
     EXPECT_FALSE(v.bKnowVelocity());
 }
+
+}  // namespace GuidanceServicesTestFile

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace GuideDriveTestFile {
+
 namespace
 {
 constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
@@ -225,3 +227,5 @@ TEST(GuideDrive, CircleGuideAroundThePivot)
     EXPECT_EQ(lRing, 2);
     EXPECT_EQ(iChanges, 1);
 }
+
+}  // namespace GuideDriveTestFile

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace LocationPredictorTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -123,3 +125,5 @@ TEST(LocationPredictorDeath, BoomEndsAreNotPredicted)
     EXPECT_DEATH(predictor.stFutureLeftOffset(1.0), "1==0");
     EXPECT_DEATH(predictor.stFutureRightOffset(1.0), "1==0");
 }
+
+}  // namespace LocationPredictorTestFile

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <gtest/gtest.h>
 
+namespace NearestPointTestFile {
+
 namespace
 {
 CPosition utm(double e, double n)
@@ -55,3 +57,5 @@ TEST(NearestPoint, OnlyPointClassesInTheRangeCount)
         ++count;
     EXPECT_EQ(count, 4);
 }
+
+}  // namespace NearestPointTestFile

@@ -14,6 +14,8 @@
 #include <memory>
 #include <numbers>
 
+namespace NecklaceTestFile {
+
 namespace
 {
 constexpr double kE0 = 500000.0;
@@ -104,3 +106,5 @@ TEST_P(NecklaceWidth, ClosesWithinTheDistanceThatFollowsTheWidth)
 
 // Below 10 m the distance stays at 10 m; above, it is the width itself.
 INSTANTIATE_TEST_SUITE_P(Widths, NecklaceWidth, ::testing::Values(4.0, 10.0, 15.0, 24.0));
+
+}  // namespace NecklaceTestFile

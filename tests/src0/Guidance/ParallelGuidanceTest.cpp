@@ -12,6 +12,8 @@
 #include <memory>
 #include <numbers>
 
+namespace ParallelGuidanceTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -262,3 +264,5 @@ TEST(ParallelGuidanceDeathTest, NeedsAnInitialisedGuide)
                  "pclCurrGuideline->iInitialized\\(\\)");
     EXPECT_DEATH(stMakePrecomputes(line(1, 1, 1, 1)), "x0==x1 && y0==y1");
 }
+
+}  // namespace ParallelGuidanceTestFile

@@ -8,6 +8,8 @@
 
 #include <numbers>
 
+namespace ProvidersTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -161,3 +163,5 @@ TEST(GuideSnapshotDeathTest, MissingFieldsAreNamed)
                  "severity==ReturnStatus \\|\\| m_headingError.bIsValid\\(\\)");
     EXPECT_DEATH(s.headingError(), "m_headingError.bIsValid\\(\\)");
 }
+
+}  // namespace ProvidersTestFile

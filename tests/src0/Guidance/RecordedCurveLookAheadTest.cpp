@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace RecordedCurveLookAheadTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -134,3 +136,5 @@ TEST(RecordedCurveLookAheadDeathTest, NeedsTwoVertices)
     const std::unique_ptr<CPolylineRecord> r = northRecord(3);
     EXPECT_DEATH(dGetExtHeading(r->begin(), 1), "iVertices >= 2");
 }
+
+}  // namespace RecordedCurveLookAheadTestFile

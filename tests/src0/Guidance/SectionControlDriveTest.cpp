@@ -18,6 +18,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace SectionControlDriveTestFile {
+
 namespace
 {
 // The field of data/drives/README.md: origin at its south-west corner, "along" on grid bearing 20
@@ -286,3 +288,5 @@ TEST_P(SectionControlDrive, NothingSpraysOutsideTheField)
 INSTANTIATE_TEST_SUITE_P(OverlapModes, SectionControlDrive,
                          ::testing::Values(CSwathManager::Overlap0, CSwathManager::Overlap50,
                                            CSwathManager::Overlap100));
+
+}  // namespace SectionControlDriveTestFile

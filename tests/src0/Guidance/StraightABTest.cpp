@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+namespace StraightABTestFile {
+
 using AlgorithmTest::at;
 using Guidance::Algorithm;
 using Guidance::StraightAB;
@@ -434,3 +436,5 @@ TEST(StraightABDeath, ContractBreaches)
     EXPECT_DEATH(b->sameLocation(nullptr), "nullptr");
     ab.deleteBookmark(b);
 }
+
+}  // namespace StraightABTestFile

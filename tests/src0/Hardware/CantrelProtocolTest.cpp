@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace CantrelProtocolTestFile {
+
 using CantrelProtocol::CCantrel;
 
 namespace
@@ -344,3 +346,5 @@ TEST_F(CantrelFixture, ForgettingConfigurationClearsTheKnownValues)
     EXPECT_EQ(engine.uiGetSensitivity(), 0xFFFFFFFFu);
     EXPECT_EQ(engine.uiGetModuleType(), 0u);
 }
+
+}  // namespace CantrelProtocolTestFile

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace KV9100ProtocolTestFile {
+
 using Bytes = std::vector<unsigned char>;
 
 namespace
@@ -290,3 +292,5 @@ TEST_F(KV9100ReceiveWait, ClosedPortEndsTheReceiveWithoutWaitingOut)
     EXPECT_FALSE(transport->receivePacket(p, 100));
     EXPECT_EQ(SvClock::now(), start);
 }
+
+}  // namespace KV9100ProtocolTestFile

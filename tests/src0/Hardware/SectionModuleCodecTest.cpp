@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace SectionModuleCodecTestFile {
+
 namespace
 {
 struct SSent
@@ -217,3 +219,5 @@ TEST(DynamicSdmCodec, ReceiveStoreCoversEverySentSection)
     EXPECT_TRUE(codec.sectionStatus().getBit(0));
     EXPECT_FALSE(codec.sectionStatus().getBit(1));
 }
+
+}  // namespace SectionModuleCodecTestFile

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace SerialSectionControllerTestFile {
+
 using Bytes = std::vector<unsigned char>;
 
 namespace
@@ -138,3 +140,5 @@ TEST(SectionTransport, SequenceNumberWraps)
     EXPECT_TRUE(done);
     EXPECT_FALSE(t.bAwaitingAck());
 }
+
+}  // namespace SerialSectionControllerTestFile

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace VideoSelectorProtocolTestFile {
+
 using VideoSelectorProtocol::CVideoSelector;
 
 namespace
@@ -132,3 +134,5 @@ TEST_F(VideoSelectorFixture, NextAndPreviousInputWalkTheDetectedOnes)
     selector.vActivatePrevInput();
     EXPECT_EQ(transport.sent.back(), (std::vector<uint8_t>{4, 0x01, 0, 0, 0, 0}));
 }
+
+}  // namespace VideoSelectorProtocolTestFile

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace VorraDeviceTestFile {
+
 using VorraProtocol::VorraDevice;
 
 namespace
@@ -155,3 +157,5 @@ TEST_F(VorraFixture, TwentyCommandsWaitAtMost)
         device.setReportPeriod(0, i * 10);
     EXPECT_EQ(device.queuedCommands(), 20);
 }
+
+}  // namespace VorraDeviceTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TipInfoCommonTestFile {
+
 using namespace TipInfoCommon;
 
 namespace
@@ -102,3 +104,5 @@ TEST(TipInfoCommon, ClassNamesAndColours)
         EXPECT_EQ(dropSizeColor(st.iClass), st.uColor) << st.iClass;
     }
 }
+
+}  // namespace TipInfoCommonTestFile

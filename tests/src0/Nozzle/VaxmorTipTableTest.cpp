@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+namespace VaxmorTipTableTestFile {
+
 using namespace VaxmorTipTable;
 using namespace TipInfoCommon;
 
@@ -132,3 +134,5 @@ TEST(VaxmorTipTable, SeriesTextsAndSizeColours)
     EXPECT_EQ(getSizeColor(0), 0u);
     EXPECT_EQ(getSizeColor(15), 0u);
 }
+
+}  // namespace VaxmorTipTableTestFile

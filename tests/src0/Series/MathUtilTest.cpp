@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace MathUtilTestFile {
+
 using MathUtil::SLinearFit;
 using MathUtil::stLinearFit;
 
@@ -84,3 +86,5 @@ TEST(MathUtil, StepUlps)
     EXPECT_EQ(MathUtil::dStepUlps(DBL_TRUE_MIN, -2), -DBL_TRUE_MIN);
     EXPECT_EQ(MathUtil::dStepUlps(DBL_MAX, 1), DBL_MAX) << "never past the largest double";
 }
+
+}  // namespace MathUtilTestFile

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace CCRC32TestFile {
+
 namespace
 {
 std::uint32_t ulOf(const std::string& s, CCRC32::ETypeOfCRC eType)
@@ -133,3 +135,5 @@ TEST(CCRC32DeathTest, OnlyTheTwoTypes)
 {
     EXPECT_DEATH(CCRC32(static_cast<CCRC32::ETypeOfCRC>(2)), "paulCRCTable != nullptr");
 }
+
+}  // namespace CCRC32TestFile

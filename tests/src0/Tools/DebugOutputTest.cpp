@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace DebugOutputTestFile {
+
 using PrintedText::Case;
 using PrintedText::text;
 using PrintedText::vCheck;
@@ -58,3 +60,5 @@ TEST(DebugOutput, BinaryDigits)
     for (const Case& c : cases)
         EXPECT_EQ(strToBinary(c.value, c.minDigits), c.expected) << c.value << " " << c.minDigits;
 }
+
+}  // namespace DebugOutputTestFile

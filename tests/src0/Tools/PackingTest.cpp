@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+namespace PackingTestFile {
+
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -272,3 +274,5 @@ TEST(PackingDeathTest, PackingWithoutByteOrderMarkIsAProgrammingError)
     std::uint8_t out[4];
     EXPECT_DEATH(Packing::bPack(out, "H", 1), "bOkay.*Packing\\.cpp.*bPack");
 }
+
+}  // namespace PackingTestFile

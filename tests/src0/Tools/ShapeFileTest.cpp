@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <tuple>
 
+namespace ShapeFileTestFile {
+
 namespace
 {
 
@@ -266,3 +268,5 @@ TEST_F(ShapeFile, ATableReadsBackRowByRow)
 }
 
 } // namespace
+
+}  // namespace ShapeFileTestFile

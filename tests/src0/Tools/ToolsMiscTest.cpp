@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ToolsMiscTestFile {
+
 using namespace ToolsMisc;
 
 namespace
@@ -280,3 +282,5 @@ TEST(ToolsMisc, NmeaChecksum)
     EXPECT_FALSE(bIsHexDigit('g'));
     EXPECT_FALSE(bIsHexDigit('*'));
 }
+
+}  // namespace ToolsMiscTestFile

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace UnitConversionTestFile {
+
 using namespace UnitConversion;
 
 TEST(UnitConversion, ValuesTakeEachTablesOwnConstants)
@@ -76,3 +78,5 @@ TEST(UnitConversionDeathTest, EndEnumeratorStopsWithItsName)
     EXPECT_DEATH(AngularMeasure::cvtFactor(AngularMeasure::EndAngularMeasureUnits, AngularMeasure::Degrees),
                  "from != EndAngularMeasureUnits && to != EndAngularMeasureUnits");
 }
+
+}  // namespace UnitConversionTestFile

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SuiteVersionsTestFile {
+
 using namespace SuiteVersions;
 
 namespace
@@ -85,3 +87,5 @@ TEST(SuiteVersions, CompiledBuildIsConsistent)
         EXPECT_EQ(bIsReleaseBuild(), !bIsBetaTag());
     }
 }
+
+}  // namespace SuiteVersionsTestFile

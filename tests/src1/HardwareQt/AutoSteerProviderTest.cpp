@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace AutoSteerProviderTestFile {
+
 using SimModules::CSimSteeringController;
 using VaxmorModules::AutoSteerProvider;
 
@@ -155,3 +157,5 @@ TEST_F(AutoSteer, SilentModuleIsNotFoundAndDemoModePretendsOne)
     EXPECT_TRUE(provider->moduleInfo()->known());
     ASSERT_TRUE(bLoopUntil([&] { return !commandsWith(48).empty(); }));
 }
+
+}  // namespace AutoSteerProviderTestFile

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <algorithm>
 
+namespace CameraSelectorTestFile {
+
 using SimModules::CSimVideoSelector;
 using VaxmorModules::CameraSelector;
 
@@ -82,3 +84,5 @@ TEST_F(VideoSelector, DemoModePretendsEightInputs)
     EXPECT_EQ(provider->maxInputs(), 8);
     EXPECT_EQ(provider->moduleInfo()->name(), "VSM Demo");
 }
+
+}  // namespace CameraSelectorTestFile

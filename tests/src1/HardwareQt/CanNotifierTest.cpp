@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace CanNotifierTestFile {
+
 using LibPlatformHardware::ECanFamily;
 
 namespace
@@ -133,3 +135,5 @@ TEST(ModuleInterface, FacadeAnswersBothInterfaceCasts)
     EXPECT_EQ(VaxmorModules::pvaProvider()->moduleInfo()->name(), "PVA");
     EXPECT_EQ(VaxmorModules::pvaProvider()->secondModuleInfo(), VaxmorModules::pvaProvider()->moduleInfo());
 }
+
+}  // namespace CanNotifierTestFile

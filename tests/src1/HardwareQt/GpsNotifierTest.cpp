@@ -12,6 +12,8 @@
 #include <iostream>
 #include <poll.h>
 
+namespace GpsNotifierTestFile {
+
 using LibPlatformHardware::GpsNotifier;
 
 namespace
@@ -295,3 +297,5 @@ TEST(GpsClockSetter, SimulatedBoardNeverSetsTheHostClock)
     BoardSim::CSimBoard board;
     EXPECT_FALSE(LibPlatformHardware::bSetsRealClock());
 }
+
+}  // namespace GpsNotifierTestFile

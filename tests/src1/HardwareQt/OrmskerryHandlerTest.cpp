@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <memory>
 
+namespace OrmskerryHandlerTestFile {
+
 using SimModules::CSimSteeringController;
 using VaxmorModules::OrmskerryHandler;
 
@@ -74,3 +76,5 @@ TEST_F(ArticulatedGyro, AnswersAfterTheProbeAreIgnored)
     framesWithin(200);
     EXPECT_FALSE(handler->haveDevice(true, 0));
 }
+
+}  // namespace OrmskerryHandlerTestFile

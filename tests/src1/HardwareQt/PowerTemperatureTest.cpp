@@ -15,6 +15,8 @@
 #include <iostream>
 #include <poll.h>
 
+namespace PowerTemperatureTestFile {
+
 using LibPlatformHardware::TemperatureMonitor;
 
 namespace
@@ -242,3 +244,5 @@ TEST_F(PowerTemperatureTest, EverySighupGivesOneHupCaught)
     vSpin();
     EXPECT_EQ(caught.count(), 2);
 }
+
+}  // namespace PowerTemperatureTestFile

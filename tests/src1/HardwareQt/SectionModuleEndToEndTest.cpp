@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace SectionModuleEndToEndTestFile {
+
 namespace
 {
 std::string readLine(int fd, int timeoutMs)
@@ -134,3 +136,5 @@ TEST(SectionModuleEndToEnd, ScriptedSectionsThroughTheBoardDaemon)
     }
     EXPECT_EQ(next, expected.size()) << listing.text;
 }
+
+}  // namespace SectionModuleEndToEndTestFile

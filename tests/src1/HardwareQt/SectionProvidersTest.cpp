@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <memory>
 
+namespace SectionProvidersTestFile {
+
 using SimModules::CSimSectionModule;
 using VaxmorModules::PvaProvider;
 
@@ -272,3 +274,5 @@ TEST_P(FaultyModule, ProbeResult)
 INSTANTIATE_TEST_SUITE_P(Knobs, FaultyModule,
                          ::testing::Values(SFaultCase{0, false, ""}, SFaultCase{1, true, "0.05"},
                                            SFaultCase{2, true, "3.00"}, SFaultCase{3, false, ""}));
+
+}  // namespace SectionProvidersTestFile

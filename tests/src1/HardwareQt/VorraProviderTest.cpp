@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <memory>
 
+namespace VorraProviderTestFile {
+
 using SimModules::CSimIoModule;
 using VaxmorModules::VorraPressureSensor;
 using VaxmorModules::VorraProvider;
@@ -110,3 +112,5 @@ TEST_F(IoModule, DemoModePretendsOne)
     EXPECT_EQ(probes.first(), (QList<QVariant>{true, true}));
     EXPECT_EQ(provider->moduleInfo()->name(), "IOM Demo");
 }
+
+}  // namespace VorraProviderTestFile

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace AttributeLayerTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::attrsOf;
 using IsoXmlTest::errorOf;
@@ -318,3 +320,5 @@ TEST(IsoXmlVersion, DigitsAndText)
     EXPECT_EQ(v.toString(), "v4.2");
     EXPECT_NE(errorOf([] { Version(1, 12); }), "");
 }
+
+}  // namespace AttributeLayerTestFile

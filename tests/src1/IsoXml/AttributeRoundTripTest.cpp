@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace AttributeRoundTripTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::errorOf;
 using IsoXmlTest::str;
@@ -153,3 +155,5 @@ TEST(IsoXmlRoundTrip, EveryElementWritesWhatItReadInLetterOrder)
         EXPECT_EQ(written(*node), c.after) << c.reread;
     }
 }
+
+}  // namespace AttributeRoundTripTestFile

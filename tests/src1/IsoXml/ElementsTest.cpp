@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace ElementsTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::attrsOf;
 using IsoXmlTest::errorOf;
@@ -358,3 +360,5 @@ TEST(IsoXmlLogEntry, RecordFormsAndTypedReads)
     writer.clear();
     EXPECT_EQ(writer.text(), "()");
 }
+
+}  // namespace ElementsTestFile

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace NodeModelTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::errorOf;
 
@@ -187,3 +189,5 @@ TEST(IsoXmlIdRegistry, ClearWithoutDeletingHandsNodesBack)
     registry.clear(true);
     EXPECT_EQ(registry.size(), 0);
 }
+
+}  // namespace NodeModelTestFile

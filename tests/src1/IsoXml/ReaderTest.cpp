@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace ReaderTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::dataDir;
 using IsoXmlTest::dump;
@@ -328,3 +330,5 @@ TEST(IsoXmlExtReader, ReferenceLoopsAndMissingFilesAreErrors)
     EXPECT_EQ(errorOf([] { ExtReader("/nonexistent", false); }),
               "File, \"/nonexistent/TaskData.xml\", does not exist.");
 }
+
+}  // namespace ReaderTestFile

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace WriterTestFile {
+
 using namespace IsoXml;
 using IsoXmlTest::dataDir;
 using IsoXmlTest::dump;
@@ -225,3 +227,5 @@ TEST(IsoXmlWriter, WrittenRecordsValidateAgainstTheStandardsElementTables)
     writeFile(path, bad);
     EXPECT_NE(xmllint(path), 0);
 }
+
+}  // namespace WriterTestFile

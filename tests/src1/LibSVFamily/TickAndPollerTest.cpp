@@ -5,6 +5,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+namespace TickAndPollerTestFile {
+
 using SVFamily::CInputPoller;
 
 TEST(PlatformStart, SecondInitReturnsFalse)
@@ -52,3 +54,5 @@ TEST(InputPollerDeathTest, UnknownSourceIsAProgrammingError)
     EXPECT_DEATH(p.bHasInput(static_cast<CInputPoller::ESource>(7)),
                  "m_abPoll.find\\(eSource\\) != m_abPoll.end\\(\\)");
 }
+
+}  // namespace TickAndPollerTestFile

@@ -22,6 +22,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace BufferTestFile {
+
 using namespace MapView;
 using MapTest::CFakeDelayTimer;
 using MapTest::CRecordingLayer;
@@ -316,3 +318,5 @@ TEST(MapBuffer, BoardViewportCountsRowsFromTheScreenBottom)
         EXPECT_EQ(v[3], 100);
     }
 }
+
+}  // namespace BufferTestFile

@@ -28,6 +28,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace LayerAppliedRegionTestFile {
+
 using MapTest::CAppliedStoreSource;
 using MapTest::CRecordingRenderer;
 using MapView::CMVLayerAppliedRegion;
@@ -688,3 +690,5 @@ TEST_F(KeptAppliedLayer, KeptFramesDrawTheSamePixels)
     gl->Release();
     EglHelper::releaseFrame();
 }
+
+}  // namespace LayerAppliedRegionTestFile

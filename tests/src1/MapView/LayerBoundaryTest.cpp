@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace LayerBoundaryTestFile {
+
 using MapTest::CTracingRenderer;
 using MapView::CMVLayerBoundary;
 
@@ -244,3 +246,5 @@ TEST_F(BoundaryLayer, DrawnThroughGLAndPainter)
     EXPECT_GT(MapTest::countColour(plan, MapTest::rgbOf(kRecorded)), 20);
     EXPECT_GT(MapTest::countColour(plan, black, 60), 200);
 }
+
+}  // namespace LayerBoundaryTestFile

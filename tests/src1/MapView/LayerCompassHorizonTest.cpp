@@ -15,6 +15,8 @@
 #include <cmath>
 #include <map>
 
+namespace LayerCompassHorizonTestFile {
+
 using MapTest::CBoxView;
 using MapTest::CTracingRenderer;
 using MapView::CMVLayerCompass;
@@ -256,3 +258,5 @@ TEST(CompassLayer, PerspectiveDrawnThroughGLAndPainter)
     EXPECT_GT(below, 100);
     scene.SetView(nullptr);
 }
+
+}  // namespace LayerCompassHorizonTestFile

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <set>
 
+namespace LayerGridTestFile {
+
 using MapTest::CBoxView;
 using MapTest::CTracingRenderer;
 using MapView::CMVLayerFadingGrid;
@@ -181,3 +183,5 @@ TEST(ScalingGrid, DrawnThroughGLAndPainter)
     EXPECT_GT(MapTest::countColour(plan, MapTest::rgbOf(kFine), 2), 320);
     scene.SetView(nullptr);
 }
+
+}  // namespace LayerGridTestFile

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 
+namespace LayerGuidelineTestFile {
+
 using MapTest::CTracingRenderer;
 using MapView::CMVLayerABPoints;
 using MapView::CMVLayerGuideline;
@@ -233,3 +235,5 @@ TEST_F(LineLayers, DrawnThroughGLAndPainter)
     EXPECT_TRUE(plan.save(MapTest::layerShotDir() + "/layer_guideline.png"));
     EXPECT_GT(MapTest::countColour(plan, MapTest::rgbOf(kCurrent), 40), 100);
 }
+
+}  // namespace LayerGuidelineTestFile

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace LayerLookaheadTestFile {
+
 using namespace MapView;
 using MapTest::CModelRecorder;
 
@@ -194,3 +196,5 @@ TEST(LookaheadLayer, DrawnThroughGLAndThePainter)
     EXPECT_GT(wide, 100);
     EXPECT_NEAR(triangles, wide, 0.35 * wide);
 }
+
+}  // namespace LayerLookaheadTestFile

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 
+namespace LayerReturnToPointTestFile {
+
 using namespace MapView;
 using MapTest::CModelRecorder;
 
@@ -312,3 +314,5 @@ TEST(ReturnToPointLayers, DrawnThroughGLAndThePainter)
                                             p.colour))
                 << p.x << " " << p.y << (image == &qtPage ? " painter" : " GL");
 }
+
+}  // namespace LayerReturnToPointTestFile

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 
+namespace LayerSpreaderBoomTestFile {
+
 using namespace MapView;
 using MapTest::CModelRecorder;
 
@@ -189,3 +191,5 @@ TEST(SpreaderBoomLayer, DrawnThroughGLAndThePainter)
         EXPECT_NEAR(MapTest::CountColour(*image, white), 2 * 128, 70);
     }
 }
+
+}  // namespace LayerSpreaderBoomTestFile

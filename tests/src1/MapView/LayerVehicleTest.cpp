@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 
+namespace LayerVehicleTestFile {
+
 using namespace MapView;
 using MapTest::CModelRecorder;
 
@@ -310,3 +312,5 @@ TEST(VehicleLayer, DrawnThroughGLAndThePainter)
     EXPECT_NEAR(covered(glPage), 50 * 16, 50);
     EXPECT_NEAR(covered(qtPage), 50 * 16, 50);
 }
+
+}  // namespace LayerVehicleTestFile

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace LayerVisibilityTestFile {
+
 using namespace MapView;
 
 TEST(LayerVisibility, EachControlShowsItsLayers)
@@ -61,3 +63,5 @@ TEST(LayerVisibility, EachControlShowsItsLayers)
     EXPECT_FALSE(shown("ScalingGrid"));
     perspective.Deactivate();
 }
+
+}  // namespace LayerVisibilityTestFile

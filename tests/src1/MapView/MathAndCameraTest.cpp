@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+namespace MathAndCameraTestFile {
+
 using namespace MapView;
 
 namespace
@@ -235,3 +237,5 @@ TEST(MapMath, UnfilledEdgesOfAFan)
     const auto big = CMVRendererGL::EdgeIndices(CMVRendererGL::EPrimitive::Strip, 70000, 3);
     EXPECT_EQ(big, (std::vector<uint32_t>{70000, 70001, 70001, 70002, 70002, 70000}));
 }
+
+}  // namespace MathAndCameraTestFile

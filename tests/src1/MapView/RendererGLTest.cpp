@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace RendererGLTestFile {
+
 using namespace MapView;
 
 namespace
@@ -336,3 +338,5 @@ TEST(EglHelper, PbufferAndItsConfigurationDump)
     EXPECT_TRUE(EglHelper::releaseFrame());
     EXPECT_FALSE(EglHelper::isInitialized());
 }
+
+}  // namespace RendererGLTestFile

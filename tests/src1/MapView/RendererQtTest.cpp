@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace RendererQtTestFile {
+
 using MapView::CMVRendererQt;
 
 namespace
@@ -311,3 +313,5 @@ TEST(RendererQtDeathTest, PreconditionsStop)
         },
         "count>=2");
 }
+
+}  // namespace RendererQtTestFile

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace ReportMapPiecesTestFile {
+
 using MapView::CMVRendererQt;
 using MapView::CMVTesselatorQt;
 
@@ -227,3 +229,5 @@ TEST(TesselatorQtRenderer, OnlyThePainterRendererIsKept)
     EXPECT_FALSE(tess.BeginShape());
 }
 } // namespace
+
+}  // namespace ReportMapPiecesTestFile

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 
+namespace SceneTestFile {
+
 using namespace MapView;
 using MapTest::CCountingBuffer;
 using MapTest::CRecordingLayer;
@@ -306,3 +308,5 @@ TEST(MapSceneDeathTest, ProgrammingErrorsStop)
     EXPECT_DEATH(CMVBaseControl(&scene, &view, nullptr), "buffer!=__null");
     EXPECT_DEATH(scene.SetExtents(std::nanf(""), 0, 1, 1), "m_fX0<=m_fX1");
 }
+
+}  // namespace SceneTestFile

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace TesselatorTestFile {
+
 using MapTest::CRecordingRenderer;
 using MapView::CMVTesselatorGL;
 
@@ -219,3 +221,5 @@ TEST(TesselatorDeathTest, MisuseStops)
         },
         "m_deferredContour");
 }
+
+}  // namespace TesselatorTestFile

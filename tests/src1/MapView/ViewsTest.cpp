@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ViewsTestFile {
+
 using namespace MapView;
 using MapTest::CCountingBuffer;
 
@@ -169,3 +171,5 @@ TEST(MapViews, ControlsHideTheirLayers)
     EXPECT_FALSE(scene.GetLayer(1)->IsVisible());
     EXPECT_TRUE(scene.GetLayer(2)->IsVisible());
 }
+
+}  // namespace ViewsTestFile

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace BoundaryCollectorTestFile {
+
 using CompGeom::PolygonSetOps::TreePolygon;
 
 namespace
@@ -250,3 +252,5 @@ TEST(BoundaryCollector, ThinningToleranceReachesEveryPath)
     EXPECT_DOUBLE_EQ(BoundaryCollector::comparer().equal(0.0, 0.01) ? 1.0 : 0.0, 1.0);
     EXPECT_FALSE(BoundaryCollector::comparer().equal(0.0, 0.011));
 }
+
+}  // namespace BoundaryCollectorTestFile

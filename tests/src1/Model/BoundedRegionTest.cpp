@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+namespace BoundedRegionTestFile {
+
 namespace bg = boost::geometry;
 
 namespace
@@ -325,3 +327,5 @@ TEST_F(BoundedRegionFile, EmptyRegionWritesAnEmptyDataSection)
     EXPECT_TRUE(region.boundaries().empty());
     EXPECT_EQ(region.lastNumber(), 0u);
 }
+
+}  // namespace BoundedRegionTestFile

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <poll.h>
 
+namespace FieldApplicationModelBoardTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 
@@ -110,3 +112,5 @@ TEST_F(ModelBoard, GpsDeviceAndSectionModuleDriveTheModel)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelBoardTestFile

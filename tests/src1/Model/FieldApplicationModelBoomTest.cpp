@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace FieldApplicationModelBoomTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using ModelTest::SignalRecorder;
@@ -360,3 +362,5 @@ TEST_F(ModelBoom, BoomLosingItsWidthDropsItsSectionLines)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelBoomTestFile

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace FieldApplicationModelBoundariesTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using ModelTest::kE0;
@@ -417,3 +419,5 @@ TEST_F(ModelBoundaries, NewFieldBoundaryDropsTheOldVirtualCopy)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelBoundariesTestFile

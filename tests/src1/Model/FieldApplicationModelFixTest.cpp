@@ -3,12 +3,14 @@
 #include "ModelTestSupport.h"
 
 #include "Guidance/CGuidance.h"
+#include "TextPattern.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+
+namespace FieldApplicationModelFixTestFile {
 
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
@@ -109,9 +111,8 @@ TEST_F(ModelFix, GpsStatusIsLoggedOncePerLossAndOncePerRecovery)
     const std::string out = testing::internal::GetCapturedStdout();
 
     std::vector<std::string> lines;
-    const std::regex status(R"(\$DUDO,DBG,GPS Status=[A-Za-z]+,t=[^\n]*)");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), status); it != std::sregex_iterator(); ++it)
-        lines.push_back(it->str());
+    for (const TestEnv::CTextPattern::Match& m : TestEnv::CTextPattern(R"(\$DUDO,DBG,GPS Status=[A-Za-z]+,t=[^\n]*)").all(out))
+        lines.push_back(m[0]);
     // The fake wall clock stands at 1000000000 s.
     const std::vector<std::string> expected{"$DUDO,DBG,GPS Status=Okay,t=2001-09-09T01:46:40",
                                             "$DUDO,DBG,GPS Status=None,t=2001-09-09T01:46:40",
@@ -305,3 +306,5 @@ TEST_F(ModelFix, FirstFixRecordsTheWorkingZone)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelFixTestFile

@@ -18,6 +18,8 @@
 #include <functional>
 #include <numbers>
 
+namespace FieldApplicationModelGuidanceTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using ModelTest::SignalRecorder;
@@ -536,3 +538,5 @@ TEST_F(ModelGuidance, CircleMarkedOnThePivotDriveGuidesTheRestOfIt)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelGuidanceTestFile

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace FieldApplicationModelPartsTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using ModelTest::SignalRecorder;
@@ -131,3 +133,5 @@ TEST_F(ModelParts, PartReadersSeeTheModelsNewsInTheSameOrder)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelPartsTestFile

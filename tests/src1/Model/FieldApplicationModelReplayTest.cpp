@@ -14,6 +14,8 @@
 #include <functional>
 #include <numbers>
 
+namespace FieldApplicationModelReplayTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 
@@ -168,3 +170,5 @@ TEST_F(ModelReplay, CurveDriveKeepsGuidanceOnTheRecordedCurve)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelReplayTestFile

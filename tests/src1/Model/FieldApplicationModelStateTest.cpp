@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace FieldApplicationModelStateTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using ModelTest::SignalRecorder;
@@ -126,3 +128,5 @@ TEST_F(ModelState, RecentAutoSteerTurnRateBendsThePrediction)
 }
 
 } // namespace
+
+}  // namespace FieldApplicationModelStateTestFile

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace FieldModelCoverageNoiseTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 
@@ -104,3 +106,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SDriveCase>& info) { return std::string(info.param.passes.name); });
 
 } // namespace
+
+}  // namespace FieldModelCoverageNoiseTestFile

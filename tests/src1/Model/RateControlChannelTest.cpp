@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RateControlChannelTestFile {
+
 using RateControl::Channel;
 using RateControl::PWM;
 using RateControl::Servo;
@@ -151,3 +153,5 @@ TEST(RateControlChannel, RemoveNeedsEveryFieldEqual)
 }
 
 } // namespace
+
+}  // namespace RateControlChannelTestFile

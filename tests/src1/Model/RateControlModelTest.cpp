@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace RateControlModelTestFile {
+
 using RateControlModel::Model;
 using RateControlModel::model;
 
@@ -167,3 +169,5 @@ TEST(RateControlModel, TipWithoutBandAtThePressureGivesNoClass)
 }
 
 } // namespace
+
+}  // namespace RateControlModelTestFile

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace SectionFlutterTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 
@@ -443,3 +445,5 @@ INSTANTIATE_TEST_SUITE_P(SpeedsAndCurves, SectionFlutter,
                          caseName);
 
 } // namespace
+
+}  // namespace SectionFlutterTestFile

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace ImageHubTestFile {
+
 namespace IH = LibPlatform::ImageHub;
 using SimServices::CSimDisplay;
 
@@ -299,3 +301,5 @@ TEST(ImageHubPrinters, FlagsAndFormats)
     IH::operator<<(r, v4l2_rect{1, 2, 3, 4});
     EXPECT_EQ(r.str(), "[l=1,t=2,w=3h=4]");
 }
+
+}  // namespace ImageHubTestFile

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace PositionBroadcastTestFile {
+
 using PositionBroadcast::CBroadcaster;
 
 namespace
@@ -123,3 +125,5 @@ TEST(PositionBroadcast, AnEmptyListIsReadyAndSendsNothing)
     EXPECT_TRUE(broadcaster.bReady());
     EXPECT_TRUE(a.bQuiet());
 }
+
+}  // namespace PositionBroadcastTestFile

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace WLanControlTestFile {
+
 namespace WL = LibPlatform::WLan;
 using SimServices::CTestSupplicant;
 
@@ -312,3 +314,5 @@ TEST(WLanMasking, KeyValuesNeverReachTheLog)
     EXPECT_EQ(strMaskedWpaCommand("SET_NETWORK 0 ssid 6261726e"), "SET_NETWORK 0 ssid 6261726e");
     EXPECT_EQ(strMaskedWpaCommand("SAVE_CONFIG"), "SAVE_CONFIG");
 }
+
+}  // namespace WLanControlTestFile

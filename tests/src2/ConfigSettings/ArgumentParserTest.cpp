@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ArgumentParserTestFile {
+
 using QMArgumentParser::QuenmarkArgumentParser;
 
 namespace
@@ -141,3 +143,5 @@ TEST(ArgumentParser, UsageTextLayout)
         EXPECT_EQ(lines[i].size(), width) << "line " << i + 1;
     }
 }
+
+}  // namespace ArgumentParserTestFile

@@ -26,6 +26,8 @@
 #include <set>
 #include <sstream>
 
+namespace ConfigSettingsTestFile {
+
 namespace CS = ConfigSettings;
 
 namespace
@@ -281,3 +283,5 @@ TEST(ConfigSettings, ManagerBuiltAfterTheApplicationBacksUpAfterOneSecond)
     EXPECT_EQ(m->fileName().toStdString(), settingsFile());
     EXPECT_EQ(m->backupFileName().toStdString(), settingsFile() + ".back");
 }
+
+}  // namespace ConfigSettingsTestFile

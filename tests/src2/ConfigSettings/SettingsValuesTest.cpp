@@ -18,6 +18,8 @@
 #include <fstream>
 #include <limits>
 
+namespace SettingsValuesTestFile {
+
 using namespace ConfigSettings;
 
 namespace
@@ -279,3 +281,5 @@ TEST(SettingsValueEnumDeathTest, TableThatIsNotOneToOneStops)
         "strSeries\\(\\)\\[i\\] != strSeries\\(\\)\\[j\\]");
     EXPECT_DEATH(new SettingsValueRangeInt(QStringLiteral("G/r"), 5, 1, 3, &m, {}, {}), "m_maximum >= m_minimum");
 }
+
+}  // namespace SettingsValuesTestFile

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AreaCounterTestFile {
+
 using TalvikAreaCounter::AreaCounter;
 
 namespace
@@ -80,3 +82,5 @@ TEST(AreaCounter, AReadingOutsideTheSettingsRangeIsNotStored)
     f.counter.saveAreaCounters();
     EXPECT_FLOAT_EQ(ConfigSettings::Counters::areaCounter(0)->value(), 500.0F);
 }
+
+}  // namespace AreaCounterTestFile

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <optional>
 
+namespace AutoSteerControlTestFile {
+
 using FieldApplicationModel::model;
 using Frames = std::vector<std::vector<uint8_t>>;
 
@@ -306,3 +308,5 @@ TEST_F(AutoSteer, StatusReportsKeepTheVehicleGoingForwards)
 }
 
 } // namespace
+
+}  // namespace AutoSteerControlTestFile

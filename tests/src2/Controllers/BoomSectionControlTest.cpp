@@ -18,6 +18,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace BoomSectionControlTestFile {
+
 using FieldApplicationModel::model;
 using FieldApplicationModel::PvaMode;
 using SectionRig::first;
@@ -348,3 +350,5 @@ TEST(BoomSectionAlone, WithoutASectionModuleTheControllerIsNeverArmed)
 }
 
 } // namespace
+
+}  // namespace BoomSectionControlTestFile

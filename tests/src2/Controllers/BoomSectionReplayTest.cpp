@@ -22,6 +22,8 @@
 #include <fstream>
 #include <poll.h>
 
+namespace BoomSectionReplayTestFile {
+
 using FieldApplicationModel::model;
 
 namespace
@@ -241,3 +243,5 @@ TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
 }
 
 } // namespace
+
+}  // namespace BoomSectionReplayTestFile

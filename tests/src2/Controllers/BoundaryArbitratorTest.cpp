@@ -26,6 +26,8 @@
 
 #include <unistd.h>
 
+namespace BoundaryArbitratorTestFile {
+
 using FieldApplicationModel::model;
 using QMBoundaryArbitrator::BoundaryArbitrator;
 using QMBoundaryArbitrator::arbitrator;
@@ -348,3 +350,5 @@ TEST(BoundaryStatusShot, Svga)
 }
 
 } // namespace
+
+}  // namespace BoundaryArbitratorTestFile

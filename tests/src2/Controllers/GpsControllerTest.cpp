@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace GpsControllerTestFile {
+
 namespace
 {
 class CModelStandIn : public IPositionSink
@@ -77,3 +79,5 @@ TEST_F(GpsControllerTest, ALostGgaReachesTheModel)
     emit notifier.lostVtg();
     EXPECT_EQ(model.lost, 1);
 }
+
+}  // namespace GpsControllerTestFile

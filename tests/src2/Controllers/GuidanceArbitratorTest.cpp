@@ -7,13 +7,15 @@
 #include "Controllers/GuidanceArbitrator.h"
 #include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBaseLayer.h"
+#include "TextPattern.h"
 
 #include <QSignalSpy>
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <regex>
+
+namespace GuidanceArbitratorTestFile {
 
 using FieldApplicationModel::model;
 using QMGuidanceArbitrator::GuidanceArbitrator;
@@ -193,10 +195,8 @@ TEST_F(Guidance_, MarksGoToTheGpsLogWithAValidChecksum)
     const CPosition b = model().endOfStraightABLine();
     const std::string out = testing::internal::GetCapturedStdout();
 
-    const std::regex line(R"((\$DUDO,CON,(MarkA|MarkB),(-?\d+\.\d\d),(-?\d+\.\d\d),(\d\d)([NS])\*)([0-9A-F]{2})\r\n)");
-    std::vector<std::smatch> found;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
-        found.push_back(*it);
+    const TestEnv::CTextPattern line(R"((\$DUDO,CON,(MarkA|MarkB),(-?\d+\.\d\d),(-?\d+\.\d\d),(\d\d)([NS])\*)([0-9A-F]{2})\r\n)");
+    const std::vector<TestEnv::CTextPattern::Match> found = line.all(out);
     ASSERT_EQ(found.size(), 2U) << out;
     EXPECT_EQ(found[0][2], "MarkA");
     EXPECT_EQ(found[1][2], "MarkB");
@@ -204,7 +204,7 @@ TEST_F(Guidance_, MarksGoToTheGpsLogWithAValidChecksum)
     EXPECT_NEAR(std::stod(found[0][4]), a.dGetNorthing(), 0.005);
     EXPECT_NEAR(std::stod(found[1][4]), b.dGetNorthing(), 0.005);
     EXPECT_NEAR(b.dGetNorthing() - a.dGetNorthing(), 20.0, 1e-6);
-    for (const std::smatch& m : found)
+    for (const TestEnv::CTextPattern::Match& m : found)
     {
         EXPECT_EQ(m[5], "14");
         EXPECT_EQ(m[6], "N");
@@ -368,3 +368,4 @@ TEST_F(Guidance_, MapDriverFollowsTheGuidanceMode)
 
 } // namespace
 
+}  // namespace GuidanceArbitratorTestFile

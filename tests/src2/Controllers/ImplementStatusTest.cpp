@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace ImplementStatusTestFile {
+
 namespace
 {
 class CBoomStandIn : public VaxmorModuleInterface_Qt
@@ -139,5 +141,7 @@ TEST_F(ImplementStatus, SwitchStandsInOnlyWithoutACompatibleModule)
     jobs.vStop();
     EXPECT_EQ(model.resets, 1);
 }
+
+}  // namespace ImplementStatusTestFile
 
 #include "ImplementStatusTest.moc"

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace KV9100ControllerTestFile {
+
 using LibPlatformHardware::KV9100Provider;
 using RateControlModel::model;
 
@@ -198,3 +200,5 @@ TEST_F(KV9100Link, DemoRateStepsThroughPowersOfTwo)
 }
 
 } // namespace
+
+}  // namespace KV9100ControllerTestFile

@@ -15,6 +15,8 @@
 
 #include <numbers>
 
+namespace LightbarSpeedTestFile {
+
 using LibPlatformHardware::LightbarViewer;
 
 namespace
@@ -180,3 +182,5 @@ TEST_F(LightbarSpeedTest, SpeedOutputFollowsUsableGpsAboveTheRadarMinimum)
     speed.handleVelocity(3.2, 0.0);
     EXPECT_EQ(last(), SVFamily::Speed::uiDivisor(0));
 }
+
+}  // namespace LightbarSpeedTestFile

@@ -18,6 +18,8 @@
 #include <set>
 #include <vector>
 
+namespace LightbarViewerInstanceTestFile {
+
 using FieldApplicationModel::model;
 
 namespace
@@ -102,3 +104,5 @@ TEST_F(LightbarInstance, TheLitLedFollowsTheCrossTrackWhileAJobRuns)
     EXPECT_EQ(lit(), (std::set<int>{5}));
 }
 } // namespace
+
+}  // namespace LightbarViewerInstanceTestFile

@@ -8,11 +8,12 @@
 #include "Controllers/ModelAreaCounter.h"
 #include "Model/FieldModelCoverage.h"
 #include "Jobs/QMDataController.h"
+#include "TextPattern.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
 
-#include <regex>
+namespace ModelAreaCounterTestFile {
 
 using FieldApplicationModel::model;
 using TalvikAreaCounter::AreaCounter;
@@ -98,9 +99,8 @@ TEST_F(AreaCounters, OnlyPowerDownStageFiveSavesAndLogsTheTime)
     EXPECT_EQ(saved0, 1234.0F);
     EXPECT_EQ(saved1, 55.0F);
     EXPECT_EQ(stored(0), 1234.0F);
-    const std::regex line(R"(\$DUDO,Area counter save: [0-9.e+-]+ seconds\n)");
-    const auto n = std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator());
-    EXPECT_EQ(n, 1) << log;
+    const auto n = TestEnv::CTextPattern(R"(\$DUDO,Area counter save: [0-9.e+-]+ seconds\n)").all(log).size();
+    EXPECT_EQ(n, 1U) << log;
 }
 
 TEST_F(AreaCounters, AReadingBeyondTheSettingsRangeIsStoredAtItsEndAndLogged)
@@ -122,5 +122,7 @@ TEST_F(AreaCounters, AReadingBeyondTheSettingsRangeIsStoredAtItsEndAndLogged)
         EXPECT_EQ(log.find("$DUDO,ERR,Area counter 0 reading") != std::string::npos, c.logged) << log;
     }
 }
+
+}  // namespace ModelAreaCounterTestFile
 
 #include "ModelAreaCounterTest.moc"

@@ -23,6 +23,7 @@
 #include "Widgets/CFormWidget.h"
 #include "Widgets/CWaitMessage.h"
 #include "RecordingModelTarget.h"
+#include "TextPattern.h"
 #include "Tools/AppPaths.h"
 #include "Tools/CommandRunner.h"
 #include "boardsim/SimBoard.h"
@@ -37,7 +38,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -84,9 +84,8 @@ private:
         std::ifstream in(AppPaths::strDataDir() + "/settings.conf");
         std::stringstream text;
         text << in.rdbuf();
-        std::smatch m;
-        const std::string all = text.str();
-        return std::regex_search(all, m, std::regex(R"(\[GPS\][^\[]*)")) ? m.str() : std::string();
+        const auto m = TestEnv::CTextPattern(R"(\[GPS\][^\[]*)").first(text.str());
+        return m ? m->front() : std::string();
     }
 };
 

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace SystemPressureTestFile {
+
 using RateControlModel::model;
 
 namespace
@@ -192,3 +194,5 @@ TEST_F(Pressure, AlarmWarnsOnceAndClearsOnlyInsideTheRange)
     EXPECT_TRUE(viewer->alarmActive());
 }
 } // namespace
+
+}  // namespace SystemPressureTestFile

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace TiltControllerTestFile {
+
 using FieldApplicationModel::model;
 using ModelTest::StraightDrive;
 
@@ -146,3 +148,5 @@ TEST_F(Tilt, StartsFromTheSetting)
 }
 
 } // namespace
+
+}  // namespace TiltControllerTestFile

@@ -24,6 +24,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace DataControllerFilesTestFile {
+
 namespace fs = std::filesystem;
 
 namespace
@@ -344,3 +346,5 @@ TEST_F(DataControllerFiles, AnAppliedRecordsFileThatCannotBeReadIsRefused)
     }
     EXPECT_FALSE(controller.loadAppliedRecordsFile(file("good.rcd"), nullptr));
 }
+
+}  // namespace DataControllerFilesTestFile

@@ -25,6 +25,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace DataManagerTestFile {
+
 namespace fs = std::filesystem;
 using DataManagement::DataManagerObject;
 using DataManagement::DataNode;
@@ -775,3 +777,5 @@ TEST(ItemStoreOnScreen, DeletingAndMovingShowTheirWaitMessages)
     COverlayManager::vDestroy();
 }
 } // namespace
+
+}  // namespace DataManagerTestFile

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 
+namespace JobInfoTestFile {
+
 using namespace InfoFileCheck;
 
 namespace
@@ -348,3 +350,5 @@ TEST(JobRecord, FailedReadKeepsWhatTheRecordHeld)
     EXPECT_EQ(job.farmName(), QStringLiteral("Kept"));
 }
 } // namespace
+
+}  // namespace JobInfoTestFile

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace JobManagerTestFile {
+
 using namespace JobTest;
 using FieldApplicationModel::model;
 
@@ -515,3 +517,5 @@ TEST_F(JobLists, TheBoundaryGivesThePointOfInterestBeforeTheAppliedFile)
     EXPECT_NEAR(poi.dGetEasting(), e + 50.0, 1.0);
     EXPECT_NEAR(poi.dGetNorthing(), n + 50.0, 1.0);
 }
+
+}  // namespace JobManagerTestFile

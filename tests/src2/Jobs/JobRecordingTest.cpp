@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace JobRecordingTestFile {
+
 using namespace JobTest;
 using FieldApplicationModel::model;
 
@@ -637,3 +639,5 @@ TEST_F(JobDrive, StartRecordPauseResumeStopGivesTheCoverageOfTheOpenSections)
     EXPECT_TRUE(info.values.contains("PointOfInterest"));
     EXPECT_EQ(info.values.value("GuidanceWidth"), "18.288000");
 }
+
+}  // namespace JobRecordingTestFile

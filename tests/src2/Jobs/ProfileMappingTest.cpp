@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace ProfileMappingTestFile {
+
 namespace fs = std::filesystem;
 namespace CS = ConfigSettings;
 using namespace InfoFileCheck;
@@ -491,3 +493,5 @@ TEST_F(ProfileMapping, ListenersSeeTheValuesArriveOneAfterAnother)
     EXPECT_EQ(TestEnv::readFile(vehicleFolder(0) + "/Vehicle.info"), before);
     EXPECT_EQ(listChanged.count(), 0);
 }
+
+}  // namespace ProfileMappingTestFile

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace QMDataControllerTestFile {
+
 using FieldApplicationModel::Model;
 using FieldApplicationModel::model;
 using QuenmarkDataController::dataController;
@@ -517,3 +519,5 @@ TEST_F(JobData, GuideCirclesTakeTheGuidanceWidthAsTheirSpacing)
     EXPECT_DOUBLE_EQ(static_cast<const CGuideCircle&>(*back.begin(CGeoData::I_CLASS_GUIDECIRCLE)).dGetSpacing(), 7.5);
     EXPECT_NE(log().find("$DUDO,DBG,Load guidecircles succeeded\n"), std::string::npos);
 }
+
+}  // namespace QMDataControllerTestFile

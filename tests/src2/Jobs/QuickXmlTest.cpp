@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace QuickXmlTestFile {
+
 using namespace QuickXml;
 
 namespace
@@ -415,3 +417,5 @@ TEST(QuickXmlWriter, EmptySlotsAreSkipped)
     ASSERT_TRUE(back);
     EXPECT_EQ(childNames(back.get()), QStringList({"a", "c"}));
 }
+
+}  // namespace QuickXmlTestFile

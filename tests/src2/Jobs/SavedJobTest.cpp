@@ -30,6 +30,8 @@
 #include <string>
 #include <type_traits>
 
+namespace SavedJobTestFile {
+
 namespace
 {
 
@@ -338,3 +340,5 @@ TEST_F(SavedJobRead, ThePlaceOfTheJobIsFoundAsTheFieldModelFindsIt)
 }
 
 } // namespace
+
+}  // namespace SavedJobTestFile

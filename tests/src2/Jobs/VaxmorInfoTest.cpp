@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+namespace VaxmorInfoTestFile {
+
 using namespace InfoFileCheck;
 using VaxmorInfo::DataItem;
 using VaxmorInfo::DataList;
@@ -453,3 +455,5 @@ TEST(InfoFile, RecordSaysWhatIsWrongWithTheFile)
     EXPECT_FALSE(job.read(&missing));
     EXPECT_TRUE(job.readProblem().contains(QStringLiteral("No such file"))) << job.readProblem().toStdString();
 }
+
+}  // namespace VaxmorInfoTestFile

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace VehicleChannelsTestFile {
+
 namespace
 {
 using Sensor = RateControl::Channel::Sensor;
@@ -252,3 +254,5 @@ TEST(VehicleChannels, ChannelItemsFromElsewhereGiveWhatTheyCanWithoutStoppingThe
     EXPECT_EQ(spread.Sensors[0].StatusAlarm, RateControl::Low);
     EXPECT_EQ(spread.Sensors[0].AlarmDelay, 12);
 }
+
+}  // namespace VehicleChannelsTestFile

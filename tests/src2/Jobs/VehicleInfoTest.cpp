@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace VehicleInfoTestFile {
+
 using namespace InfoFileCheck;
 
 namespace
@@ -310,3 +312,5 @@ TEST(VehicleInfoRecord, OnlyAVehicleInfoOfFormatOneIsRead)
     QBuffer out;
     EXPECT_FALSE(partial.write(&out));
 }
+
+}  // namespace VehicleInfoTestFile

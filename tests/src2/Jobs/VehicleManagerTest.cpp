@@ -24,6 +24,8 @@
 #include <map>
 #include <sys/resource.h>
 
+namespace VehicleManagerTestFile {
+
 namespace fs = std::filesystem;
 using DataManagement::DataManagerObject;
 
@@ -309,3 +311,5 @@ TEST(ProfileStoreOnScreen, EachListSaysWhatItReadsWhileTheOverlaysAreUp)
     app.removeEventFilter(&seen);
     COverlayManager::vDestroy();
 }
+
+}  // namespace VehicleManagerTestFile

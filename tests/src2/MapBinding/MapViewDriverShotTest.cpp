@@ -24,6 +24,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace MapViewDriverShotTestFile {
+
 using FieldApplicationModel::model;
 using MapView::CMVBufferQGL;
 using MapView::Driver;
@@ -180,3 +182,5 @@ TEST(MapDriverShots, FieldDriveInPlanAndPerspectiveAtItsMiddleAndEnd)
 }
 
 } // namespace
+
+}  // namespace MapViewDriverShotTestFile

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace MapViewDriverTestFile {
+
 using FieldApplicationModel::model;
 using MapView::Driver;
 using MapView::IGuidanceModeListener;
@@ -327,3 +329,5 @@ TEST(MapDriverDeathTest, RefusesToExistWithoutOpenGL)
 }
 
 } // namespace
+
+}  // namespace MapViewDriverTestFile

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace CPDFReportTableTestFile {
+
 namespace
 {
 
@@ -183,3 +185,5 @@ TEST_F(ReportTable, TextsStartAtTheIndentOnOneLineCentredInTheirCell)
 }
 
 } // namespace
+
+}  // namespace CPDFReportTableTestFile

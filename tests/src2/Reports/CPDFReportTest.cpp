@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace CPDFReportTestFile {
+
 namespace
 {
 
@@ -219,3 +221,5 @@ TEST_F(PdfReport, AFileThatCannotBeWrittenIsAFailure)
 }
 
 } // namespace
+
+}  // namespace CPDFReportTestFile

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+namespace PdfReportGeneratorTestFile {
+
 namespace
 {
 
@@ -152,3 +154,5 @@ TEST_F(PdfGenerator, TheLogoSettingReplacesTheBuiltInLogo)
 }
 
 } // namespace
+
+}  // namespace PdfReportGeneratorTestFile

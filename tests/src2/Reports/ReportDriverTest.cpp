@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace ReportDriverTestFile {
+
 namespace
 {
 
@@ -271,3 +273,5 @@ TEST_F(ReportDriver, TheJobsCoverageIsLoadedAndItsFolderLeftAsItWas)
 }
 
 } // namespace
+
+}  // namespace ReportDriverTestFile

@@ -22,6 +22,8 @@
 #include <memory>
 #include <numbers>
 
+namespace ReportMapTestFile {
+
 using FieldApplicationModel::model;
 using MapView::MapViewDriver;
 using ModelTest::kE0;
@@ -178,3 +180,5 @@ TEST_F(ReportMap, GuideCirclesAreDrawnAndWidenTheExtent)
     EXPECT_EQ(centre, qRgb(255, 255, 255));
 }
 } // namespace
+
+}  // namespace ReportMapTestFile

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace BoomViewWidgetTestFile {
+
 using FieldApplicationModel::model;
 
 namespace
@@ -159,3 +161,5 @@ TEST_P(BoomViewPicture, SavedAtTheScreenClass)
 INSTANTIATE_TEST_SUITE_P(Screens, BoomViewPicture, ::testing::Values(Geometry::QVGA, Geometry::SVGA));
 
 } // namespace
+
+}  // namespace BoomViewWidgetTestFile

@@ -56,6 +56,8 @@
 #include <optional>
 #include <vector>
 
+namespace GuiArbitratorTestFile {
+
 using GA = GuiArbitrator;
 using namespace std::chrono_literals;
 
@@ -766,3 +768,5 @@ TEST_F(MainViewDeathTest, ForeignCurrentPageIsAProgrammingError)
     view->tabWidget()->removeTab(view->tabWidget()->indexOf(&stranger));
 }
 } // namespace
+
+}  // namespace GuiArbitratorTestFile

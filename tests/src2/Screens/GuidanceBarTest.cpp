@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace GuidanceBarTestFile {
+
 using FieldApplicationModel::model;
 using QMGuidanceArbitrator::arbitrator;
 using namespace std::chrono_literals;
@@ -553,3 +555,5 @@ TEST_F(Bar, BoxesTakeAQuarterEachAndTheMiddleHalf)
 }
 
 } // namespace
+
+}  // namespace GuidanceBarTestFile

@@ -21,6 +21,7 @@
 
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
+#include "TextPattern.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -33,8 +34,9 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
+
+namespace GuidanceButtonPanelTestFile {
 
 using FieldApplicationModel::model;
 using GBP = GuidanceButtonPanel;
@@ -327,10 +329,10 @@ TEST_F(Panel, MarkBShowsTheRowEndInTheNextRowPattern)
 // The log line of a mode change: "$DUDO,User changed PVA mode to <mode>,t=<local ISO time>".
 std::vector<std::string> modeLines(const std::string& out)
 {
-    static const std::regex line(R"(\$DUDO,User changed PVA mode to (\w+),t=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)");
+    static const TestEnv::CTextPattern line(R"(\$DUDO,User changed PVA mode to (\w+),t=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)");
     std::vector<std::string> modes;
-    for (std::sregex_iterator i(out.begin(), out.end(), line), end; i != end; ++i)
-        modes.push_back((*i)[1]);
+    for (const TestEnv::CTextPattern::Match& m : line.all(out))
+        modes.push_back(m[1]);
     return modes;
 }
 
@@ -441,3 +443,5 @@ TEST_F(Panel, WithoutASectionModuleTheManualButtonSwitchesTheImplementAndAJobSto
 }
 
 } // namespace
+
+}  // namespace GuidanceButtonPanelTestFile

@@ -31,6 +31,8 @@
 #include <numbers>
 #include <vector>
 
+namespace GuidanceVideoViewTestFile {
+
 using FieldApplicationModel::Model;
 using GovWidgets::GovGuidelineWidget;
 using GovWidgets::GovTurnIndicatorWidget;
@@ -522,3 +524,5 @@ TEST_P(GuidanceVideoPicture, KeyColourUnderTheOverlays)
 
 INSTANTIATE_TEST_SUITE_P(Displays, GuidanceVideoPicture, testing::Values("qvga", "svga"));
 } // namespace
+
+}  // namespace GuidanceVideoViewTestFile

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace HomeViewTestFile {
+
 using FieldApplicationModel::model;
 using ModelTest::kE0;
 using ModelTest::kN0;
@@ -298,3 +300,5 @@ INSTANTIATE_TEST_SUITE_P(ScreenClasses, HomePageShots, ::testing::Values(Geometr
                          [](const auto& info) { return Geometry::displayTypeName(info.param).toStdString(); });
 
 } // namespace
+
+}  // namespace HomeViewTestFile

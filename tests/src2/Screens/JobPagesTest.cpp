@@ -38,6 +38,8 @@
 #include <optional>
 #include <vector>
 
+namespace JobPagesTestFile {
+
 using FieldApplicationModel::model;
 using ModelTest::kE0;
 using ModelTest::kN0;
@@ -677,3 +679,5 @@ INSTANTIATE_TEST_SUITE_P(ScreenClasses, JobPageShots, ::testing::Values(Geometry
                          [](const auto& info) { return Geometry::displayTypeName(info.param).toStdString(); });
 
 } // namespace
+
+}  // namespace JobPagesTestFile

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace MapPagesTestFile {
+
 using MapView::CMVBufferQGL;
 using MapView::Driver;
 
@@ -537,3 +539,5 @@ TEST_P(MapPageShots, PagesShowTheAppliedStripOfAShortDrive)
 INSTANTIATE_TEST_SUITE_P(Displays, MapPageShots, ::testing::Values("qvga", "svga"));
 
 } // namespace
+
+}  // namespace MapPagesTestFile

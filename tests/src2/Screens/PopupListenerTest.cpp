@@ -11,6 +11,8 @@
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 
+namespace PopupListenerTestFile {
+
 using FieldApplicationModel::model;
 using QMPopupListener::PopupListener;
 
@@ -199,3 +201,5 @@ TEST_F(Popups, EndOfNextRowOnlyUnderNextRow)
 }
 
 } // namespace
+
+}  // namespace PopupListenerTestFile

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace PowerWarningsTestFile {
+
 namespace PD = LibPlatform::PowerDown;
 
 namespace
@@ -184,3 +186,5 @@ TEST_P(PowerWarnings, OverheatWarningsAndThePowerDownNoticeShowOverTheMainWindow
 
 INSTANTIATE_TEST_SUITE_P(Screens, PowerWarnings, ::testing::Values("qvga", "svga"));
 } // namespace
+
+}  // namespace PowerWarningsTestFile

@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 
+namespace RateControlPagesTestFile {
+
 using RateControlModel::model;
 
 namespace
@@ -369,3 +371,5 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
 INSTANTIATE_TEST_SUITE_P(Displays, DashboardShots, ::testing::Values("qvga", "svga"));
 
 } // namespace
+
+}  // namespace RateControlPagesTestFile

@@ -43,6 +43,8 @@
 #include <memory>
 #include <string>
 
+namespace StatusBarTestFile {
+
 using FieldApplicationModel::model;
 using SimModules::CSimSteeringController;
 
@@ -613,3 +615,5 @@ TEST_P(BarShots, BarAndCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, BarShots, ::testing::Values("qvga", "svga"));
+
+}  // namespace StatusBarTestFile

@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+namespace StatusCellDropSizeTestFile {
+
 using RateControlModel::model;
 using StatusBarWidgets::DropSizeInfoWidget;
 
@@ -243,3 +245,5 @@ TEST_F(DropSizeCell, HiddenCellDoesNothing)
 }
 
 } // namespace
+
+}  // namespace StatusCellDropSizeTestFile

@@ -35,6 +35,8 @@
 #include <poll.h>
 #include <string>
 
+namespace StatusCellsTestFile {
+
 using FieldApplicationModel::model;
 using SimModules::CSimSteeringController;
 using StatusBarWidgets::GpsStatusInfoWidget;
@@ -488,3 +490,5 @@ TEST_F(PatternTest, HiddenCellDoesNothing)
 }
 
 } // namespace
+
+}  // namespace StatusCellsTestFile

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace AboutPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConsoleAbout_MainPage;
 
 namespace
@@ -195,3 +197,5 @@ TEST_P(AboutShots, PageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, AboutShots, ConsoleShots::displays(), ConsoleShots::caseName);
+
+}  // namespace AboutPageTestFile

@@ -16,6 +16,8 @@
 
 #include <chrono>
 
+namespace AutoSteerAngleSensorTestFile {
+
 using namespace ToolsViewWidgets;
 using namespace std::chrono_literals;
 
@@ -267,3 +269,5 @@ INSTANTIATE_TEST_SUITE_P(Statuses, OnLineStatus,
                                            AdjustCase{4, "Calibration Stopped - Bad Value"},
                                            AdjustCase{5, "Calibration Terminated"}, AdjustCase{9, ""}),
                          [](const auto& info) { return std::to_string(info.param.status); });
+
+}  // namespace AutoSteerAngleSensorTestFile

@@ -12,6 +12,8 @@
 
 #include <QSignalSpy>
 
+namespace AutoSteerMainPageTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -183,3 +185,5 @@ TEST_F(SteerArea, LabelShowsTheHelp)
               "info|Assisted/Auto Steering|When a Steering Control Module is present, Assisted/Auto Steering can be "
               "enabled/disabled.  When \"Enabled\" is selected, calibration and setup options will be available.");
 }
+
+}  // namespace AutoSteerMainPageTestFile

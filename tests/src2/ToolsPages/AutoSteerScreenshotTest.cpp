@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QScrollArea>
 
+namespace AutoSteerScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -107,3 +109,5 @@ TEST_P(SteerScreens, EveryPageFitsItsScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, SteerScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace AutoSteerScreenshotTestFile

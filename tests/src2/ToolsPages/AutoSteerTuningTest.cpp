@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+namespace AutoSteerTuningTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -195,3 +197,5 @@ TEST_F(Tuning, SensorTypeChoiceWritesAndFollows)
     EXPECT_EQ(services.shown[0], "info|Steering Wheel Sensor|Selects the type of sensor being used to monitor the "
                                  "steering wheel.");
 }
+
+}  // namespace AutoSteerTuningTestFile

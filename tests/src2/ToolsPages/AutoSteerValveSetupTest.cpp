@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+namespace AutoSteerValveSetupTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -151,3 +153,5 @@ TEST_F(ValveSetup, HelpNamesTheFrequencyRange)
     EXPECT_EQ(services.shown[1], "info|Maximum Duty Cycle|This value adjusts the maximum amount of drive required to "
                                  "steer the vehicle.");
 }
+
+}  // namespace AutoSteerValveSetupTestFile

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <functional>
 
+namespace AutoSteerValveTestTestFile {
+
 using namespace ToolsViewWidgets;
 using namespace std::chrono_literals;
 
@@ -251,3 +253,5 @@ TEST_F(ValvePages, DiagnosticsSendTheCheckedCombination)
     }
     EXPECT_FALSE(page.leftToggle()->isChecked() || page.masterToggle()->isChecked() || page.rightToggle()->isChecked());
 }
+
+}  // namespace AutoSteerValveTestTestFile

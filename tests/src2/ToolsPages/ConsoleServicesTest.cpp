@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace ConsoleServicesTestFile {
+
 using namespace ToolsViewWidgets;
 
 TEST(ConsoleServices, JobStateAndSensorReportReachThePages)
@@ -45,3 +47,5 @@ TEST(ConsoleServices, JobStateAndSensorReportReachThePages)
     EXPECT_TRUE(menu->rateControlPage()->enableCombo()->isEnabled());
     tab.reset();
 }
+
+}  // namespace ConsoleServicesTestFile

@@ -21,6 +21,8 @@
 #include <ctime>
 #include <unistd.h>
 
+namespace CulturePageTestFile {
+
 using QMLanguageManager::LanguageManager;
 using ToolsViewWidgets::ToolsViewConsoleCulture_MainPage;
 
@@ -246,3 +248,5 @@ TEST_P(CultureShots, PageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, CultureShots, ConsoleShots::displays(), ConsoleShots::caseName);
+
+}  // namespace CulturePageTestFile

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace DemoPageTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -121,3 +123,5 @@ TEST_P(DemoShots, PageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DemoShots, ConsoleShots::displays(), ConsoleShots::caseName);
+
+}  // namespace DemoPageTestFile

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace DisplayPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConsoleDisplay_MainPage;
 
 namespace
@@ -296,3 +298,5 @@ TEST_P(DisplayShots, PageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DisplayShots, ConsoleShots::displays(), ConsoleShots::caseName);
+
+}  // namespace DisplayPageTestFile

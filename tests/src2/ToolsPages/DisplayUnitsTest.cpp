@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace DisplayUnitsTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -83,3 +85,5 @@ TEST(DisplayUnits, WordsFollowTheUnitSystem)
     EXPECT_EQ(displayUnit(UnitKind::Pressure, true).factor, 1.0);
     EXPECT_DOUBLE_EQ(displayUnit(UnitKind::ShortLength, false).factor, 39.37007874);
 }
+
+}  // namespace DisplayUnitsTestFile

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QStackedLayout>
 
+namespace ExtrasPageTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -242,3 +244,5 @@ TEST_F(Extras, TheToolsTabBuildsBothAreas)
     EXPECT_EQ(wifi->currentIndex(), 0);
     EXPECT_EQ(wifi->header()->context(), "Console->WiFi");
 }
+
+}  // namespace ExtrasPageTestFile

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 
+namespace ExtrasScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -63,3 +65,5 @@ TEST_P(ExtrasScreens, MainAndConverterPagesFitTheScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, ExtrasScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace ExtrasScreenshotTestFile

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLabel>
 
+namespace GermanCatalogueTestFile {
+
 using QMLanguageManager::LanguageManager;
 using namespace ToolsViewWidgets;
 
@@ -125,3 +127,5 @@ TEST_F(German, DecimalKeysTypeTheComma)
     EXPECT_EQ(NumericKeypadWidget::parse("1,5"), 1.5);
 }
 } // namespace
+
+}  // namespace GermanCatalogueTestFile

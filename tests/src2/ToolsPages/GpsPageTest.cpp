@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace GpsPageTestFile {
+
 using namespace ToolsViewWidgets;
 using Argv = std::vector<std::string>;
 
@@ -227,3 +229,5 @@ TEST_F(Gps, StartOpensTheReceiverTerminal)
     emit main->startButton()->takeAction(0);
     EXPECT_NE(qobject_cast<ToolsViewConfigGps_ProgramGps*>(area.getPage(area.currentIndex())), nullptr);
 }
+
+}  // namespace GpsPageTestFile

@@ -27,6 +27,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace GpsTerminalTestFile {
+
 using namespace ToolsViewWidgets;
 using Argv = std::vector<std::string>;
 
@@ -305,3 +307,5 @@ TEST_F(Terminal, PauseHoldsTheDataInThePortUntilResume)
     EXPECT_EQ(page->outputArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(outputEventually([](const QString& s) { return s == "held back\n"; }));
 }
+
+}  // namespace GpsTerminalTestFile

@@ -14,6 +14,8 @@
 
 #include <QScrollBar>
 
+namespace ImplementBoomPagesTestFile {
+
 namespace CS = ConfigSettings;
 using namespace ToolsViewWidgets;
 
@@ -234,3 +236,5 @@ TEST_F(BoomPages, ASymmetricBoomGreysTheMirroredOffsets)
         open(ToolsViewConfigImplement::MainPage);
     }
 }
+
+}  // namespace ImplementBoomPagesTestFile

@@ -10,6 +10,8 @@
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_Standard.h"
 
+namespace ImplementMainPageTestFile {
+
 namespace CS = ConfigSettings;
 using ToolsViewWidgets::ToolsViewConfigImplement;
 using ToolsViewWidgets::ToolsViewConfigImplement_Standard;
@@ -311,3 +313,5 @@ TEST_F(ImplementMain, ChoicesStoreTheirValuesAndRefillsWriteNothing)
     EXPECT_EQ(services.tones, tones);
     EXPECT_EQ(CS::AutoSteer::steerType()->value(), Tracked);
 }
+
+}  // namespace ImplementMainPageTestFile

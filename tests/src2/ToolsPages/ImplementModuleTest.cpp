@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace ImplementModuleTestFile {
+
 using namespace ToolsViewWidgets;
 
 TEST(ImplementModule, SixtySectionsOfferFifteen)
@@ -63,3 +65,5 @@ TEST(ImplementModule, SixtySectionsOfferFifteen)
     area.reset();
     COverlayManager::vDestroy();
 }
+
+}  // namespace ImplementModuleTestFile

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QSet>
 
+namespace ImplementScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -124,3 +126,5 @@ TEST_P(ImplementScreens, EveryPageFitsItsScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, ImplementScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace ImplementScreenshotTestFile

@@ -9,6 +9,8 @@
 
 #include <QScrollBar>
 
+namespace ImplementSectionWidthsTestFile {
+
 namespace CS = ConfigSettings;
 using ToolsViewWidgets::ToolsViewConfigImplement;
 using ToolsViewWidgets::ToolsViewConfigImplement_SectionWidths;
@@ -178,3 +180,5 @@ TEST_F(SectionWidths, ARunningJobDisablesTheEditButton)
     emit services.jobStateChanged(false);
     EXPECT_TRUE(p->editButton()->isEnabled());
 }
+
+}  // namespace ImplementSectionWidthsTestFile

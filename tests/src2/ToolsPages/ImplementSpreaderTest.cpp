@@ -12,6 +12,8 @@
 
 #include <QScrollBar>
 
+namespace ImplementSpreaderTestFile {
+
 namespace CS = ConfigSettings;
 namespace SB = ConfigSettings::SpreaderBoom;
 using namespace ToolsViewWidgets;
@@ -292,3 +294,5 @@ TEST_F(SpreaderPages, ListsCatchUpWhenShownAgain)
     EXPECT_EQ(p->list()->count(), 7);
     EXPECT_EQ(p->list()->item(2)->text(), "Section 3: 3.28 ft");
 }
+
+}  // namespace ImplementSpreaderTestFile

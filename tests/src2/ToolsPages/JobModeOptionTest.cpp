@@ -11,6 +11,8 @@
 #include "ToolsPages/ToolsViewManageOptions_Page1.h"
 #include "ToolsPages/ToolsViewManagement.h"
 
+namespace JobModeOptionTestFile {
+
 using namespace ToolsViewWidgets;
 using namespace TransferTest;
 
@@ -133,3 +135,5 @@ TEST_F(JobMode, TheChoiceIsLockedWhileAJobRecords)
     emit services.jobStateChanged(true);
     EXPECT_FALSE(choice()->isEnabled());
 }
+
+}  // namespace JobModeOptionTestFile

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace LightbarPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConfigLightbar_MainPage;
 
 namespace
@@ -121,3 +123,5 @@ TEST_F(Lightbar, SpacingHelpGivesTheRangeInTheShownUnit)
     EXPECT_TRUE(services.shown[0].endsWith("Range is 0.0328084 through 9.84252 feet.")) << services.shown[0].toStdString();
     EXPECT_TRUE(services.shown[1].endsWith("Range is 0.01 through 3 meters.")) << services.shown[1].toStdString();
 }
+
+}  // namespace LightbarPageTestFile

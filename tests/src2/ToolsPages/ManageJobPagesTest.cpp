@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+namespace ManageJobPagesTestFile {
+
 using namespace ToolsViewWidgets;
 using namespace TransferTest;
 
@@ -206,3 +208,5 @@ TEST_F(ManageJobs, DeleteOrCopyWithoutASelectionIsAProgrammingError)
     EXPECT_DEATH(QMetaObject::invokeMethod(manage, "deleteJobPressed"), "selectedItems\\(\\).empty\\(\\)");
     EXPECT_DEATH(QMetaObject::invokeMethod(manage, "copyPressed"), "selectedItems\\(\\).empty\\(\\)");
 }
+
+}  // namespace ManageJobPagesTestFile

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace ManageJobScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 using namespace TransferTest;
 
@@ -113,3 +115,5 @@ TEST_P(JobScreens, EveryJobPageFitsItsScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, JobScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace ManageJobScreenshotTestFile

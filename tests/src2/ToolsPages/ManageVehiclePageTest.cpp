@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace ManageVehiclePageTestFile {
+
 using namespace ToolsViewWidgets;
 using ManageTest::dataDir;
 using ManageTest::usbDir;
@@ -312,3 +314,5 @@ INSTANTIATE_TEST_SUITE_P(Displays, ManageVehicleShots,
                          ::testing::Values(std::make_pair("qvga", Geometry::QVGA),
                                            std::make_pair("svga", Geometry::SVGA)),
                          [](const auto& info) { return std::string(info.param.first); });
+
+}  // namespace ManageVehiclePageTestFile

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+namespace ManageVehicleTransferPageTestFile {
+
 using ToolsViewWidgets::ToolsViewManageVehicle_Transfer;
 using namespace TransferTest;
 
@@ -213,3 +215,5 @@ TEST_F(ProfileTransfer, OneIdInTwoFoldersIsOneRow)
     EXPECT_EQ(nameIn(internalProfile(5)), "Higher");
     EXPECT_EQ(nameIn(usbProfiles() + "/0"), "Lower");
 }
+
+}  // namespace ManageVehicleTransferPageTestFile

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace RateControlPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConfigRateControl;
 
 namespace
@@ -134,3 +136,5 @@ TEST_F(RateControl_, BackLeavesThePage)
     emit page->header()->goBack();
     EXPECT_EQ(back.count(), 1);
 }
+
+}  // namespace RateControlPageTestFile

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace ReportsPageTestFile {
+
 using namespace ToolsViewWidgets;
 using ManageTest::dataDir;
 using ManageTest::usbDir;
@@ -418,3 +420,5 @@ INSTANTIATE_TEST_SUITE_P(Displays, ReportsShots,
                          ::testing::Values(std::make_pair("qvga", Geometry::QVGA),
                                            std::make_pair("svga", Geometry::SVGA)),
                          [](const auto& info) { return std::string(info.param.first); });
+
+}  // namespace ReportsPageTestFile

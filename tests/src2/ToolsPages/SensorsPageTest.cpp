@@ -11,6 +11,8 @@
 
 #include <QLabel>
 
+namespace SensorsPageTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -119,3 +121,5 @@ TEST_F(Sensors, TheMenuPageOpensThePressurePage)
     EXPECT_EQ(area.currentIndex(), 1);
     EXPECT_EQ(area.history(), QList<int>{0});
 }
+
+}  // namespace SensorsPageTestFile

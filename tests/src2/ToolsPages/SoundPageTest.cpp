@@ -11,6 +11,8 @@
 
 #include <QSignalSpy>
 
+namespace SoundPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConsoleSound_MainPage;
 
 namespace
@@ -104,3 +106,5 @@ TEST_P(SoundShots, PageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, SoundShots, ConsoleShots::displays(), ConsoleShots::caseName);
+
+}  // namespace SoundPageTestFile

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace TiltGpsTipScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -145,3 +147,5 @@ TEST_P(TiltGpsTipScreens, PagesFitTheirScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, TiltGpsTipScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace TiltGpsTipScreenshotTestFile

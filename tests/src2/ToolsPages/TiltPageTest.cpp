@@ -17,6 +17,8 @@
 
 #include <QSignalSpy>
 
+namespace TiltPageTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -189,3 +191,5 @@ TEST_F(Tilt, LevelStepsGoToTheSteeringControllerTwice)
     const std::vector<std::vector<uint8_t>> expected{{81, 1}, {81, 1}, {81, 2}, {81, 2}};
     EXPECT_EQ(levels(), expected);
 }
+
+}  // namespace TiltPageTestFile

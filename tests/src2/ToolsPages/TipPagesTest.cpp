@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QStackedLayout>
 
+namespace TipPagesTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -237,3 +239,5 @@ TEST_F(Tips, PresetsMakeTheirTipCurrentAndUnknownNamesAreErased)
     EXPECT_EQ(services.shown.at(0), "info|Tip Presets|Tip presets allow saving of up to five tips for quick recall.");
     EXPECT_TRUE(services.shown.at(1).startsWith("info|Droplet Size Monitor|When a Pressure Sensor is present"));
 }
+
+}  // namespace TipPagesTestFile

@@ -19,6 +19,8 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 
+namespace ToolsMenusTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -215,3 +217,5 @@ TEST_F(Tab, WithoutWlanTheConsoleMenuHasNoWifiButton)
     EXPECT_TRUE(tab->consoleMenu()->wifiButton()->isHidden());
     EXPECT_EQ(cellText(tab->consoleMenu(), 1, 1), "Demo Mode");
 }
+
+}  // namespace ToolsMenusTestFile

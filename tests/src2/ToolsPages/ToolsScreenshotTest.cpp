@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace ToolsScreenshotTestFile {
+
 using namespace ToolsViewWidgets;
 
 namespace
@@ -87,3 +89,5 @@ TEST_P(Screens, EveryPageFitsItsScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, Screens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace ToolsScreenshotTestFile

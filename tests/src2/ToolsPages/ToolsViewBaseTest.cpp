@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ToolsViewBaseTestFile {
+
 using ToolsViewWidgets::ToolsViewBase;
 using ToolsViewWidgets::ToolsViewPageNew;
 
@@ -222,3 +224,5 @@ TEST_F(Container, EveryPageHearsTheJobState)
     emit services.jobStateChanged(false);
     EXPECT_EQ(page.seen, (QList<bool>{true, false}));
 }
+
+}  // namespace ToolsViewBaseTestFile

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QLabel>
 
+namespace TransferBasePageTestFile {
+
 using ToolsViewWidgets::ToolsViewManage_TransferBase;
 using namespace TransferTest;
 
@@ -239,3 +241,5 @@ TEST_F(TransferBase, DeleteAsksForOneOrForTheSelection)
     EXPECT_EQ(internal()->currentRow(), -1);
     EXPECT_FALSE(page->deleteButton()->isEnabled());
 }
+
+}  // namespace TransferBasePageTestFile

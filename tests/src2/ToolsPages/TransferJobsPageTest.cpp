@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+namespace TransferJobsPageTestFile {
+
 using ToolsViewWidgets::ToolsViewManageJob_Transfer;
 using namespace TransferTest;
 
@@ -198,3 +200,5 @@ TEST_F(JobTransfer, ARecordingJobOrAMissingDriveLocksTheLists)
     EXPECT_TRUE(internal()->isEnabled());
     EXPECT_FALSE(external()->isEnabled());
 }
+
+}  // namespace TransferJobsPageTestFile

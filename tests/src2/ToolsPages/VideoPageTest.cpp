@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QSignalSpy>
 
+namespace VideoPageTestFile {
+
 using ToolsViewWidgets::ToolsViewConfigVideo_MainPage;
 
 namespace
@@ -96,3 +98,5 @@ TEST_F(Video, TogglesWriteTheirCamerasSettings)
     EXPECT_TRUE(ConfigSettings::Cameras::flipped(0)->value());
     EXPECT_EQ(services.tones, 4);
 }
+
+}  // namespace VideoPageTestFile

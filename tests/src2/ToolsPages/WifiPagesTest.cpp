@@ -24,6 +24,8 @@
 
 #include <filesystem>
 
+namespace WifiPagesTestFile {
+
 namespace WL = LibPlatform::WLan;
 using namespace ToolsViewWidgets;
 using SimServices::CTestSupplicant;
@@ -466,3 +468,5 @@ TEST_F(Wifi, AddReturnsEvenWhenNothingCanBeSent)
     for (size_t i = before; i < all.size(); ++i)
         EXPECT_TRUE(all[i] == "SCAN_RESULTS" || all[i].rfind("BSS ", 0) == 0 || all[i] == "STATUS") << all[i];
 }
+
+}  // namespace WifiPagesTestFile

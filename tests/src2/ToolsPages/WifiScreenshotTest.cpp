@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+namespace WifiScreenshotTestFile {
+
 namespace WL = LibPlatform::WLan;
 using namespace ToolsViewWidgets;
 
@@ -85,3 +87,5 @@ TEST_P(WifiScreens, StatusAndConnectionPagesFitTheScreen)
 INSTANTIATE_TEST_SUITE_P(Displays, WifiScreens,
                          ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
                          [](const auto& info) { return std::string(info.param.display); });
+
+}  // namespace WifiScreenshotTestFile

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace CalculatorTestFile {
+
 namespace
 {
 class Calculator : public testing::Test
@@ -139,3 +141,5 @@ TEST_F(Calculator, PointFollowsTheLanguage)
     QApplication::removeTranslator(&translator);
 }
 } // namespace
+
+}  // namespace CalculatorTestFile

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace InfoFormatTestFile {
+
 namespace
 {
 struct FakeSources : InfoFormat::Sources
@@ -140,3 +142,5 @@ TEST_F(Formatters, LocaleDecidesTheSeparators)
     EXPECT_EQ(InfoFormat::speedText(), "36,0");
 }
 } // namespace
+
+}  // namespace InfoFormatTestFile

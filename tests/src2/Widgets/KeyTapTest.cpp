@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+namespace KeyTapTestFile {
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
@@ -244,3 +246,5 @@ TEST_F(KeyTap, TwoTapsBehindABusyLoopTypeTwice)
     }
 }
 } // namespace
+
+}  // namespace KeyTapTestFile

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace KeyboardTestFile {
+
 namespace
 {
 class Keyboard : public testing::Test
@@ -157,3 +159,5 @@ TEST_F(Keyboard, MaskedEntryShowsOnlyWhileToggled)
     EXPECT_FALSE(keyboard.showButton()->isVisible());
 }
 } // namespace
+
+}  // namespace KeyboardTestFile

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace LanguageManagerTestFile {
+
 using QMLanguageManager::LanguageManager;
 
 namespace
@@ -155,3 +157,5 @@ TEST(LanguageManager, UnreadableFileKeepsItsPlaceAndChangesNothing)
     EXPECT_EQ(ConfigSettings::Culture::country()->value(), "US");
 }
 } // namespace
+
+}  // namespace LanguageManagerTestFile

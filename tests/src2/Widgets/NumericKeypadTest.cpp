@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace NumericKeypadTestFile {
+
 using WidgetTestKit::press;
 
 namespace
@@ -207,3 +209,5 @@ TEST_F(Keypad, PointKeyAndParsingFollowTheLanguage)
     QApplication::removeTranslator(&translator);
 }
 } // namespace
+
+}  // namespace NumericKeypadTestFile

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace OverlayManagerTestFile {
+
 using OverlayTest::CProbe;
 
 namespace
@@ -309,3 +311,5 @@ TEST(OverlayManagerDeath, SecondInitializeAndUseBeforeInitializeStop)
     EXPECT_DEATH(vInitializeTwice(), "s_singleton==__null");
 }
 } // namespace
+
+}  // namespace OverlayManagerTestFile

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace OverlayOperatorPortTestFile {
+
 using namespace std::chrono_literals;
 
 namespace
@@ -164,3 +166,5 @@ TEST_F(OperatorOverlays, AWaitNoticeTheManagerClosedFirstIsNotDeletedTwice)
     notice.reset();
 }
 } // namespace
+
+}  // namespace OverlayOperatorPortTestFile

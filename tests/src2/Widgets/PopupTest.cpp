@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace PopupTestFile {
+
 using namespace std::chrono_literals;
 using OverlayTest::CProbe;
 
@@ -325,3 +327,5 @@ TEST_F(Popups, AQueryOfTwoByTwoButtonsReportsTheResponsesGiven)
     delete query; // the caller keeps a query whose delete-on-close it cleared
 }
 } // namespace
+
+}  // namespace PopupTestFile

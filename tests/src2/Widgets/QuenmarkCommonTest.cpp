@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace QuenmarkCommonTestFile {
+
 namespace QC = Quenmark::Common;
 
 namespace
@@ -237,3 +239,5 @@ TEST(QuenmarkCommon, RemoveStopsAtAFileItCannotDelete)
     ::close(dir);
 }
 } // namespace
+
+}  // namespace QuenmarkCommonTestFile

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+namespace QuenmarkSoundManagerTestFile {
+
 using QMSoundManager::QuenmarkSoundManager;
 
 namespace
@@ -65,3 +67,5 @@ TEST(SoundManagerDeathTest, SoundFilesAreNotSupported)
     EXPECT_DEATH(QuenmarkSoundManager::instance()->load("click.wav", QMSoundManager::ButtonClick, "click"), "0");
 }
 } // namespace
+
+}  // namespace QuenmarkSoundManagerTestFile

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ReportLaunchTestFile {
+
 namespace QC = Quenmark::Common;
 
 namespace
@@ -179,3 +181,5 @@ TEST(ReportOutcome, ThreeResults)
     EXPECT_EQ(QC::reportOutcome(false, ENOENT, false, 0), QC::ReportFailed);
 }
 } // namespace
+
+}  // namespace ReportLaunchTestFile

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+namespace TimedOverlayTestFile {
+
 using OverlayTest::CProbe;
 using namespace std::chrono_literals;
 
@@ -207,3 +209,5 @@ TEST(OverlayTimer, FiresOnTheSystemClockToo)
     EXPECT_FALSE(timer.bIsActive());
 }
 } // namespace
+
+}  // namespace TimedOverlayTestFile

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace TransitionTimerTestFile {
+
 using namespace std::chrono_literals;
 
 namespace
@@ -111,3 +113,5 @@ TEST_F(TransitionTimer, RateFromTheGivenStart)
     EXPECT_EQ(t.fValue(), 7.5f);
 }
 } // namespace
+
+}  // namespace TransitionTimerTestFile

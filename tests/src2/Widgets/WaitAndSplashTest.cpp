@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTest>
 
+namespace WaitAndSplashTestFile {
+
 using namespace std::chrono_literals;
 
 namespace
@@ -142,3 +144,5 @@ TEST(SplashDeath, ATimeOfZeroStops)
     EXPECT_DEATH(vSplashOfNoTime(), "timeOut>0.0f");
 }
 } // namespace
+
+}  // namespace WaitAndSplashTestFile

@@ -98,6 +98,8 @@
 #include <thread>
 #include <vector>
 
+namespace OperatorWalkTestFile {
+
 namespace PD = LibPlatform::PowerDown;
 namespace WL = LibPlatform::WLan;
 using namespace ToolsViewWidgets;
@@ -1273,3 +1275,5 @@ TEST_P(FigureWalk, GermanPagesAreGermanAndWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FigureWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);
+
+}  // namespace OperatorWalkTestFile

@@ -18,6 +18,8 @@
 #include <mutex>
 #include <thread>
 
+namespace SimGpsTestFile {
+
 using SVFamily::CInputPoller;
 namespace GPS = SVFamily::GPS;
 
@@ -304,3 +306,5 @@ TEST(SimGps, DemoModeSwitchesTheBoardToTheRecording)
     EXPECT_EQ(LibPlatform::GPS::getMountingLocation(), LibPlatform::GPS::External);
     setCommandRunner(nullptr);
 }
+
+}  // namespace SimGpsTestFile

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace BoxIntersectionsTestFile {
+
 using namespace CompGeom::Intersections;
 using CompGeom::Primitives::SBoundingBox;
 
@@ -72,3 +74,5 @@ TEST(BoxIntersectionsDeath, OnlySegmentQueriesAreSupported)
     EXPECT_DEATH(a.bContains(line(0, 0, 1, 1), ExtendLine, CompGeom::Primitives::Closed), "Not Implemented Yet");
     EXPECT_DEATH(a.stIntersections(line(-1, 0, 5, 0), ExtendLine), "Not Implemented Yet");
 }
+
+}  // namespace BoxIntersectionsTestFile

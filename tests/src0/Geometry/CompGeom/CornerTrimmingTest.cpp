@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace CornerTrimmingTestFile {
+
 using namespace CompGeom::Intersections;
 using CompGeom::Primitives::Left;
 using CompGeom::Primitives::Right;
@@ -45,3 +47,5 @@ TEST(CornerTrimming, ShortSegmentSwallowedByTheCorner)
     EXPECT_EQ(out.front().stP1, xy(0, 0));
     EXPECT_EQ(out.back().stP2, xy(0, 0.5));
 }
+
+}  // namespace CornerTrimmingTestFile

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace DebugOutputTestFile {
+
 using PrintedText::Case;
 using PrintedText::text;
 using PrintedText::vCheck;
@@ -58,3 +60,5 @@ TEST(GeometryDebugOutput, FailedStreamTakesNothing)
     os << xy(1, 2) << CompGeom::Primitives::Left;
     EXPECT_EQ(os.str(), "");
 }
+
+}  // namespace DebugOutputTestFile

@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+namespace DeltasTestFile {
+
 using namespace CompGeom::Deltas;
 using Bytes = std::vector<unsigned char>;
 
@@ -513,3 +515,5 @@ TEST(Deltas, CodesMapBothWays)
     EXPECT_EQ(d.unserializeDefaultEntry(&bad), nullptr);
     EXPECT_EQ(d.size(), 14u);
 }
+
+}  // namespace DeltasTestFile

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace HelpersTestFile {
+
 using namespace CompGeom::Helpers;
 
 namespace
@@ -213,3 +215,5 @@ TEST(OrderHelpers, RangesBoxesAndSweepOrder)
     EXPECT_TRUE(bSweepPointLess(xy(0, 1), xy(5, 1)));
     EXPECT_FALSE(bSweepPointLess(xy(5, 1), xy(5, 1)));
 }
+
+}  // namespace HelpersTestFile

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+namespace IntersectionsTestFile {
+
 using namespace CompGeom::Intersections;
 
 namespace
@@ -378,3 +380,5 @@ TEST(SegmentIntersection, LeastTurningLineAndReversedLocations)
     EXPECT_EQ(eReversedLocation(NoLocation), NoLocation);
     EXPECT_EQ(eReversedLocation(static_cast<EIntersectionLocation>(42)), NoLocation);
 }
+
+}  // namespace IntersectionsTestFile

@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 
+namespace MeasuresTestFile {
+
 using namespace CompGeom::Primitives;
 
 namespace
@@ -215,3 +217,5 @@ TEST(Measures, LinesStartingAtAPoint)
     EXPECT_EQ(*it, line(1, 1, 0, 9));
     EXPECT_EQ(itLinesStartingAt(line(5, 5, 0, 0), set), set.end());
 }
+
+}  // namespace MeasuresTestFile

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace OffsetsTestFile {
+
 using namespace CompGeom::Offsets;
 
 namespace
@@ -112,3 +114,5 @@ TEST(OffsetsDeath, SkipTestOnAFilledListIsAProgrammingError)
     COffsetSegmentInfoList list(1);
     EXPECT_DEATH(CSimpleSegmentOffsetsHelper::bShouldSkipCurrent(list, line(), CompGeom::Primitives::Left), "1==0");
 }
+
+}  // namespace OffsetsTestFile

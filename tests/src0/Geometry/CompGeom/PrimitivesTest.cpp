@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+namespace PrimitivesTestFile {
+
 using namespace CompGeom::Primitives;
 
 TEST(Primitives, PointAndLineOperations)
@@ -236,3 +238,5 @@ TEST(BoundingBoxDeath, LowerBoundDistancesAreNotSupported)
     EXPECT_DEATH(box.dLowerBoundDistance2(line(0, 0, 1, 1)), "Not Implemented Yet");
     EXPECT_DEATH(box.dLowerBoundDistance(defaultDoubleComparer(), line(0, 0, 1, 1)), "Not Implemented Yet");
 }
+
+}  // namespace PrimitivesTestFile

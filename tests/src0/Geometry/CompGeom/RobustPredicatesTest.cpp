@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+namespace RobustPredicatesTestFile {
+
 using namespace CompGeom::RobustPredicates;
 using CompGeom::Primitives::ESide;
 using Rational = boost::multiprecision::cpp_rational;
@@ -462,3 +464,5 @@ TEST(RobustPredicates3d, ExactStagesSettleWhatTheFiltersCannot)
     EXPECT_EQ(iSign(orient3dexact(q.v, r.v, s.v, t.v)), iSign(rOrient3(q, r, s, t)));
     EXPECT_EQ(iSign(dOrient3(q, r, s, t)), iSign(rOrient3(q, r, s, t)));
 }
+
+}  // namespace RobustPredicatesTestFile

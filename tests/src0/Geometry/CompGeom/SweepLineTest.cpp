@@ -6,6 +6,8 @@
 #include <random>
 #include <set>
 
+namespace SweepLineTestFile {
+
 using namespace CompGeom::Intersections;
 
 namespace
@@ -156,3 +158,5 @@ TEST(SweepLine, IndexByOrderedSegments)
               CompGeom::RobustPredicates::eOrderedLineIntersection(b, a, q, SegmentOnly));
     EXPECT_EQ(p, q);
 }
+
+}  // namespace SweepLineTestFile

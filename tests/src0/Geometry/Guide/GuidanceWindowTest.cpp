@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace GuidanceWindowTestFile {
+
 using namespace Guidance;
 
 namespace
@@ -167,3 +169,5 @@ TEST(GuidanceWindow, MappingDoesNotLeanOnAnEarlierCall)
     EXPECT_NEAR(mid[0].x, 0.0, 1e-9);
     EXPECT_NEAR(mid[0].y, 5.0, 1e-9);
 }
+
+}  // namespace GuidanceWindowTestFile

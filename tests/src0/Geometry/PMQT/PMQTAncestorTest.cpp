@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PMQTAncestorTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -177,3 +179,5 @@ TEST(PMQTAncestor, KeptSharedNodeOfEveryLineFollowsSplitsMergesAndRootGrowth)
 }
 
 } // namespace
+
+}  // namespace PMQTAncestorTestFile

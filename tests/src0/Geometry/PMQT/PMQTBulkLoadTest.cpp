@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace PMQTBulkLoadTestFile {
+
 using namespace CompGeom::PMQT;
 namespace CD = CompGeom::Deltas;
 
@@ -324,3 +326,5 @@ TEST(PMQTBulkLoad, ReloadedUnionGoesOnAsAnInsertedOne)
     EXPECT_EQ(bulk.area(), inserted.area());
     EXPECT_EQ(difference(bulk.tree()->root(), inserted.tree()->root(), "root"), "");
 }
+
+}  // namespace PMQTBulkLoadTestFile

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace PMQTChunkReserveTestFile {
+
 using CompGeom::PMQT::ChunkReserve;
 
 namespace
@@ -94,3 +96,5 @@ TEST(PMQTChunkReserve, ChunksComeReadyOneAfterAnother)
         for (std::size_t j = i + 1; j < chunks.size(); ++j)
             EXPECT_NE(chunks[i], chunks[j]);
 }
+
+}  // namespace PMQTChunkReserveTestFile

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace PMQTCountedSetTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -109,3 +111,5 @@ TEST(PMQTCountedSet, KeepsItsOrderInsideAndInABlock)
 }
 
 } // namespace
+
+}  // namespace PMQTCountedSetTestFile

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace PMQTDirectoryTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -246,3 +248,5 @@ TEST(PointDirectoryEdges, PointsOnCellEdgesAndOutside)
 }
 
 } // namespace
+
+}  // namespace PMQTDirectoryTestFile

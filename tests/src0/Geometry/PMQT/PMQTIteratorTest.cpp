@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace PMQTIteratorTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -119,3 +121,5 @@ TEST(PMQTMatchers, IgnoreAndCloseMatchers)
 }
 
 } // namespace
+
+}  // namespace PMQTIteratorTestFile

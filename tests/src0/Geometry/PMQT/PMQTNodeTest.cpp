@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PMQTNodeTestFile {
+
 using namespace CompGeom::PMQT;
 using CompGeom::Primitives::IntervalType;
 using CompGeom::Primitives::SBoundingBox;
@@ -461,3 +463,5 @@ TEST(PMQTNode, PrintedLineCarriesItsValue)
 }
 
 } // namespace
+
+}  // namespace PMQTNodeTestFile

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PMQTRandomTestFile {
+
 using namespace CompGeom::PMQT;
 namespace CI = CompGeom::Intersections;
 using CompGeom::Primitives::CLineSet;
@@ -329,3 +331,5 @@ TEST(RandomTreeCoarse, ShortLookupsAgreeWithPlainLists)
         ASSERT_EQ(tree.findPoint(cmp, p) != nullptr, !expectNear.empty());
     }
 }
+
+}  // namespace PMQTRandomTestFile

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+namespace PMQTReplayTestFile {
+
 using namespace CompGeom::PMQT;
 namespace CD = CompGeom::Deltas;
 
@@ -105,3 +107,5 @@ TEST(PMQTReplay, ReplayedLinesKeepTheirOwnEnds)
     EXPECT_EQ(t.lineCount(), 3u);
     EXPECT_EQ(t.pointCount(), 3u);
 }
+
+}  // namespace PMQTReplayTestFile

@@ -19,6 +19,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace PMQTShortcutTestFile {
+
 using namespace CompGeom::PMQT;
 namespace CI = CompGeom::Intersections;
 
@@ -257,3 +259,5 @@ TEST(PMQTShortcut, TreesLiveAcrossThreads)
 }
 
 } // namespace
+
+}  // namespace PMQTShortcutTestFile

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace PMQTSplitTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -391,3 +393,5 @@ TEST(PMQTSplit, VerticesAFewMicrometresApart)
 }
 
 } // namespace
+
+}  // namespace PMQTSplitTestFile

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PMQTTreeTestFile {
+
 using namespace CompGeom::PMQT;
 namespace CD = CompGeom::Deltas;
 
@@ -550,3 +552,5 @@ TEST(PMQTForestDeathTest, RefusesANullTree)
 }
 
 } // namespace
+
+}  // namespace PMQTTreeTestFile

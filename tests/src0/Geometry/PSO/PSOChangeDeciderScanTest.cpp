@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace PSOChangeDeciderScanTestFile {
+
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::ChangeDecider;
 
@@ -173,3 +175,5 @@ TEST(PSOChangeDeciderScan, LeavesCloseCallsToTheTree)
     EXPECT_EQ(found, t.findPoint(cmp, at(0.0, 0.0)));
     EXPECT_EQ(ChangeDecider::scanNearestLine(cmp, {}, at(1.5, 1.0)), nullptr);
 }
+
+}  // namespace PSOChangeDeciderScanTestFile

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+namespace PSODebugFileTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using CompGeom::PMQT::Tree;
 
@@ -76,3 +78,5 @@ TEST(PSODebugFile, ReportsGoToTheLogFolderAndStayBounded)
     Debug::setOutputStream(nullptr);
     Debug::setConsoleStream(nullptr);
 }
+
+}  // namespace PSODebugFileTestFile

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+namespace PSODebugTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace CGI = CompGeom::Intersections;
@@ -267,3 +269,5 @@ TEST(PSODebug, ValidateRingsReportsKeyAndIdProblems)
 }
 
 } // namespace
+
+}  // namespace PSODebugTestFile

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace PSOEpochBuilderTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace CGI = CompGeom::Intersections;
@@ -380,3 +382,5 @@ TEST(PSOEpochBuilder, RandomSmallRingsBuiltOnceEqualBuiltTwice)
         ASSERT_EQ(treeLayout(*once.tree()), treeLayout(*twice.tree())) << round;
     }
 }
+
+}  // namespace PSOEpochBuilderTestFile

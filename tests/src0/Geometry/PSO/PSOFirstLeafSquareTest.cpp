@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+namespace PSOFirstLeafSquareTestFile {
+
 using namespace CompGeom::PMQT;
 using namespace CompGeom::PolygonSetOps;
 
@@ -297,3 +299,5 @@ TEST(PSOFirstLeafSquare, EpochsListAsUnshapedOnesWalk)
     }
     EXPECT_GT(shaped, 150);
 }
+
+}  // namespace PSOFirstLeafSquareTestFile

@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+namespace PSOLineNoderTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -130,3 +132,5 @@ TEST_F(PSOLineNoder, UnionCopiesOfAnInputLineHideNoCrossingNorVertex)
 }
 
 } // namespace
+
+}  // namespace PSOLineNoderTestFile

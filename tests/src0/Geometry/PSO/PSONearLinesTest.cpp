@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+namespace PSONearLinesTestFile {
+
 using namespace CompGeom::PMQT;
 using CompGeom::PolygonSetOps::bMayMeetAlong;
 using CompGeom::PolygonSetOps::bOtherLineMeets;
@@ -761,3 +763,5 @@ TEST(PSONearLines, StraightOnFromASharedEndIsNeverAMeetingHit)
     // Without a clear margin there is no shortcut.
     EXPECT_FALSE(bStraightOnFromSharedEnd(PlainComparer(), line(p, t), line(t, t + dir * 2.0)));
 }
+
+}  // namespace PSONearLinesTestFile

@@ -20,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+namespace PSOPointMergerTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -430,3 +432,5 @@ TEST(PSOMergeSources, KeepTheOrderOfAPointSet)
 }
 
 } // namespace
+
+}  // namespace PSOPointMergerTestFile

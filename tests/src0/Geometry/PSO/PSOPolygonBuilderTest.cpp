@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+namespace PSOPolygonBuilderTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace bg = boost::geometry;
@@ -332,3 +334,5 @@ TEST(PSOPolygonOffset, OffsetBuilderThinsWithTheSameTolerance)
 }
 
 } // namespace
+
+}  // namespace PSOPolygonBuilderTestFile

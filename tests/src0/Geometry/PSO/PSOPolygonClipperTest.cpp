@@ -16,6 +16,8 @@
 #include <set>
 #include <sstream>
 
+namespace PSOPolygonClipperTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace bg = boost::geometry;
@@ -218,3 +220,5 @@ TEST(PSOPolygonClipper, PrintsPolygonsWithTheirIndex)
 }
 
 } // namespace
+
+}  // namespace PSOPolygonClipperTestFile

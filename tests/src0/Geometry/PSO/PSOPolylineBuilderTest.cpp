@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+namespace PSOPolylineBuilderTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -96,3 +98,5 @@ TEST(PSOPolylineBuilder, RandomWalkStaysSimple)
 }
 
 } // namespace
+
+}  // namespace PSOPolylineBuilderTestFile

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace PSORingOrderTestFile {
+
 using namespace CompGeom::PMQT;
 
 namespace
@@ -149,3 +151,5 @@ TEST(PSORingOrder, RandomRingsOnAGridEqualTheTreesOrder)
     // Most rings are told; the rest meet the tolerance somewhere.
     EXPECT_GT(told, rounds / 2);
 }
+
+}  // namespace PSORingOrderTestFile

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PSORingsTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -186,3 +188,5 @@ TEST(PSOPuncture, HandlesDecideNearnessPerCoordinate)
 }
 
 } // namespace
+
+}  // namespace PSORingsTestFile

@@ -17,6 +17,8 @@
 #include <memory>
 #include <sstream>
 
+namespace PSOSubregionTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 using CompGeom::Primitives::SBoundingBox;
@@ -303,3 +305,5 @@ TEST(PSOSubregion, DebugOutputSwitchesItselfOffAfterThree)
 }
 
 } // namespace
+
+}  // namespace PSOSubregionTestFile

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace PSOUnionCollectorRandomTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -389,3 +391,5 @@ TEST(PSOUnionCollectorRandom, BoomWalksAgreeWithGeosAfterEveryFix)
 }
 
 } // namespace
+
+}  // namespace PSOUnionCollectorRandomTestFile

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+namespace PSOUnionCollectorTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 namespace CD = CompGeom::Deltas;
@@ -500,3 +502,5 @@ TEST_F(PSOUnionCollector, LinesNearTheToleranceLeaveClosedRingsWithoutARewind)
 }
 
 } // namespace
+
+}  // namespace PSOUnionCollectorTestFile

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace PSOUnionDegenerateTestFile {
+
 using namespace CompGeom::PolygonSetOps;
 using namespace CompGeom::PMQT;
 
@@ -612,3 +614,4 @@ TEST_F(PSOUnionDegenerate, UtmScalePairsAgreeWithGeosOrAreRefusedUntouched)
 
 } // namespace
 
+}  // namespace PSOUnionDegenerateTestFile

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+namespace PlotterTestFile {
+
 using namespace Plotter;
 using CompGeom::Primitives::SBoundingBox;
 
@@ -371,3 +373,5 @@ TEST(PlotterShow, ViewersGetThePathAsOneArgument)
     EXPECT_EQ(rec.m_calls.size(), 3u);
     setCommandRunner(nullptr);
 }
+
+}  // namespace PlotterTestFile
