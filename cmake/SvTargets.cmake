@@ -40,6 +40,21 @@ function(sv_library name)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   endif()
+  sv_unity(${name})
+endfunction()
+
+# sv_unity(<target>...)
+#   With SV_UNITY, the targets' sources compile in batches of SV_UNITY_BATCH files, one compiler run
+#   each: the headers most files share (Qt's, the standard library's) are parsed, and their inline
+#   and template code optimised and instrumented, once per batch rather than once per file. A source
+#   with options of its own compiles alone, as does one marked SKIP_UNITY_BUILD_INCLUSION.
+function(sv_unity)
+  if(NOT SV_UNITY)
+    return()
+  endif()
+  foreach(t ${ARGN})
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SV_UNITY_BATCH})
+  endforeach()
 endfunction()
 
 # sv_test(<name> LABEL <label> DIRS <dir>... DEPS <target>... [SERIAL] [COST <seconds>])

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
+constexpr double kNextRowPi = std::numbers::pi;
 
 // The row's line through the points, as its two ends at the first and last point. The fit runs
 // along the axis over which the row spreads more: a row running north-south has no slope in y on
@@ -128,9 +128,9 @@ void CGuideNextRow::vUpdatePosition(const CPosition& clPos, double dHeading, boo
     case Prelatch:
     {
         double dAlpha = dAngleBetweenLines(dHeading, m_dHeading);
-        if (dAlpha > kPi / 2.0)
-            dAlpha = kPi - dAlpha;
-        if (dAlpha > kPi / 4.0)
+        if (dAlpha > kNextRowPi / 2.0)
+            dAlpha = kNextRowPi - dAlpha;
+        if (dAlpha > kNextRowPi / 4.0)
         {
             CPosition clAhead(clPos);
             clAhead.vMovePolar(dHeading, 10000.0);

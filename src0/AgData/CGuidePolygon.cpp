@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
+constexpr double kGuidePolygonPi = std::numbers::pi;
 // Vertices closer than this to the last one add nothing to the outline.
 constexpr double kMinVertexSpacing = 2.0;
 // The offset corner must keep this much more than the width short of every source vertex.
@@ -172,11 +172,11 @@ void CGuidePolygon::vWriteStart(CAgFile* pclFile)
 void CGuidePolygon::vSetVehicle(const CPosition& clPosition, double dHeading)
 {
     m_clVehicle = clPosition;
-    m_dVehicleAngle = kPi / 2.0 - dHeading;
-    if (m_dVehicleAngle < -kPi)
-        m_dVehicleAngle += 2.0 * kPi;
-    else if (m_dVehicleAngle > kPi)
-        m_dVehicleAngle -= 2.0 * kPi;
+    m_dVehicleAngle = kGuidePolygonPi / 2.0 - dHeading;
+    if (m_dVehicleAngle < -kGuidePolygonPi)
+        m_dVehicleAngle += 2.0 * kGuidePolygonPi;
+    else if (m_dVehicleAngle > kGuidePolygonPi)
+        m_dVehicleAngle -= 2.0 * kGuidePolygonPi;
 }
 
 bool CGuidePolygon::bHaveVehiclePosition() const

@@ -14,11 +14,11 @@
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
-constexpr int kRecordBuffer = 256;
+constexpr double kGuidelinePi = std::numbers::pi;
+constexpr int kGuidelineRecordBuffer = 256;
 
 // A line number read from a file: false when it cannot be a 32-bit line.
-bool bLineInRange(long l)
+bool bGuidelineInRange(long l)
 {
     return l >= std::numeric_limits<std::int32_t>::min() && l < std::numeric_limits<std::int32_t>::max();
 }
@@ -72,7 +72,7 @@ void CGuideline::vInitializeLineSet()
     const double h = CompGeom::Primitives::dBearing(a.x, a.y, b.x, b.y);
     m_dHeading = h;
     m_stLineStep = xy(m_dBoomWidth * std::cos(h), -m_dBoomWidth * std::sin(h));
-    const double dMathAngle = kPi / 2.0 - h;
+    const double dMathAngle = kGuidelinePi / 2.0 - h;
     m_bVertical = std::fabs(std::cos(dMathAngle)) <= 1e-10 ? 1 : 0;
     m_dSlope = std::tan(dMathAngle);
     m_dSlopeSquared = m_dSlope * m_dSlope;
@@ -117,15 +117,15 @@ void CGuideline::vDoCalculations(long lLine, const xy& p, double dHeading)
     m_dBearingToLine = dBear;
     m_eSide = s > 0.0 ? Left : Right;
     double d = dHeading - dBear;
-    if (d > kPi)
-        d -= 2.0 * kPi;
-    else if (d <= -kPi)
-        d += 2.0 * kPi;
+    if (d > kGuidelinePi)
+        d -= 2.0 * kGuidelinePi;
+    else if (d <= -kGuidelinePi)
+        d += 2.0 * kGuidelinePi;
     if (std::fabs(s) == 0.0)
         m_eDirection = Guidance::OnLine;
     else if (std::fabs(d) < 0.026)
         m_eDirection = Guidance::MoveAhead;
-    else if (d > 0.0 && d < kPi)
+    else if (d > 0.0 && d < kGuidelinePi)
         m_eDirection = Guidance::MoveToLeft;
     else
         m_eDirection = Guidance::MoveToRight;
@@ -303,10 +303,10 @@ int CGuideline::iWriteToFile(CAgFile* pclFile)
                              static_cast<long>(m_lCurrentLine), m_bActive ? 1 : 0, pcName);
     };
     // A long name is cut so that the record keeps its closing quote within the buffer.
-    char acRecord[kRecordBuffer];
+    char acRecord[kGuidelineRecordBuffer];
     const int iFixed = iFormat("", acRecord, sizeof acRecord);
-    SV_ASSERT(iFixed > 0 && iFixed < kRecordBuffer);
-    const std::string strName = strNameForRecord(static_cast<std::size_t>(kRecordBuffer - 1 - iFixed));
+    SV_ASSERT(iFixed > 0 && iFixed < kGuidelineRecordBuffer);
+    const std::string strName = strNameForRecord(static_cast<std::size_t>(kGuidelineRecordBuffer - 1 - iFixed));
     iFormat(strName.c_str(), acRecord, sizeof acRecord);
     return pclFile->iPutString(acRecord, 1);
 }
@@ -332,8 +332,8 @@ int CGuideline::iGetFromFile(CAgFile* pclFile)
     if (iFields >= 2)
         vSetID(static_cast<unsigned>(iID));
     // A width of zero or less (or not a number) would put every line on the first.
-    if (iFields != 11 || iID == 0 || !(dWidth >= 0.01) || !bLineInRange(lMin) || !bLineInRange(lMax) ||
-        !bLineInRange(lCurrent))
+    if (iFields != 11 || iID == 0 || !(dWidth >= 0.01) || !bGuidelineInRange(lMin) || !bGuidelineInRange(lMax) ||
+        !bGuidelineInRange(lCurrent))
         return I_RES_BAD_START;
 
     const timeval t{};

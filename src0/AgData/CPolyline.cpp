@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr unsigned kFlagH = 128;
+constexpr unsigned kPolylineFlagH = 128;
 
 std::unique_ptr<char[]> pcCopyText(const char* pcText)
 {
@@ -106,7 +106,7 @@ void CPolyline::vWriteElement(CAgFile* pclFile, CPosition* pclPos)
     SV_ASSERT(!iFail);
     char acSuffix[16];
     std::snprintf(acSuffix, sizeof acSuffix, ",%d", static_cast<int>(uiGetID()));
-    const char* pcKeyword = pclPos->bTestFlag(kFlagH) ? CKeyword::POLYLINE_VERTEX_H : CKeyword::POLYLINE_VERTEX;
+    const char* pcKeyword = pclPos->bTestFlag(kPolylineFlagH) ? CKeyword::POLYLINE_VERTEX_H : CKeyword::POLYLINE_VERTEX;
     vNoteWrite(pclFile->iPutKeyedPosStringFaster(pcKeyword, &stLL, acSuffix));
 }
 
@@ -257,7 +257,7 @@ int CPolyline::iGetNextVertex(CAgFile* pclSource, SPolylineVertex* pstOut)
         if (pstOut->uiID != uiGetID())
             continue;
         if (acLine[5] == 'H')
-            pstOut->clPosition.iFlagState(kFlagH, CDefine::I_BIT_SET_ON);
+            pstOut->clPosition.iFlagState(kPolylineFlagH, CDefine::I_BIT_SET_ON);
         return 0;
     }
 }

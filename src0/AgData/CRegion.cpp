@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr float kRated = 0.0001F;
+constexpr float kRegionRated = 0.0001F;
 
 void vMergeRange(CGeoObjectSet* pclSet, double adMinMax[2], bool* pbAny)
 {
@@ -165,7 +165,7 @@ void CRegion::vLoadRates(float* pfRates, SRegionStats* pstStats, int iRegion)
         if (!pstStats)
             continue;
         SV_ASSERT(iRegion);
-        if (r > kRated)
+        if (r > kRegionRated)
         {
             ++pstStats->auiRated[i];
             pstStats->afMinNonZeroRate[i] = std::min(pstStats->afMinNonZeroRate[i], r);
@@ -176,15 +176,15 @@ void CRegion::vLoadRates(float* pfRates, SRegionStats* pstStats, int iRegion)
         {
             pstStats->afBaseRate[i] = r;
             pstStats->adAmount[i] += static_cast<double>(r) * dArea;
-            if (!(r < kRated))
+            if (!(r < kRegionRated))
                 pstStats->adArea[i] += dArea;
             continue;
         }
         const float b = pstStats->afBaseRate[i];
         pstStats->adAmount[i] += static_cast<double>(r - b) * dArea;
-        if (b < kRated && !(r < kRated))
+        if (b < kRegionRated && !(r < kRegionRated))
             pstStats->adArea[i] += dArea;
-        else if (!(b < kRated) && r < kRated)
+        else if (!(b < kRegionRated) && r < kRegionRated)
             pstStats->adArea[i] -= dArea;
     }
 }

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr unsigned kFlagH = 128;
+constexpr unsigned kSprayEventFlagH = 128;
 // "$EV__" without the sixth character, which tells the "H" form.
 constexpr int kEventPrefix = CDefine::I_KEY_SIZE - 2;
 } // namespace
@@ -45,7 +45,7 @@ int CSprayEvent::iWriteToFile(CAgFile* pclFile)
     SV_ASSERT(CGPSPosition::bIsUnreal(&stLL));
     const std::string strSuffix = "," + std::to_string(static_cast<int>(m_uiID)) + "," + pcMethod + ",\"" +
                                   (m_pcAttribute ? m_pcAttribute.get() : "") + "\"";
-    const char* pcKeyword = m_clPosition.bTestFlag(kFlagH) ? EVENT_H : EVENT;
+    const char* pcKeyword = m_clPosition.bTestFlag(kSprayEventFlagH) ? EVENT_H : EVENT;
     // A write that fails (a full or pulled drive) is the caller's to report, not a reason to stop.
     return pclFile->iPutKeyedPosString(pcKeyword, &stLL, strSuffix.c_str());
 }
@@ -107,7 +107,7 @@ int CSprayEvent::iLoad(char* pcLine)
     m_clPosition = CPosition();
     m_clPosition.vSetTime(stLL.stTime);
     if (acKeyword[5] == 'H')
-        m_clPosition.iFlagState(kFlagH, CDefine::I_BIT_SET_ON);
+        m_clPosition.iFlagState(kSprayEventFlagH, CDefine::I_BIT_SET_ON);
     m_uiID = uiID;
     m_iMethod = iMethod;
     m_iDataState = I_DATA_CLOSED;

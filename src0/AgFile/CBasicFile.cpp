@@ -10,7 +10,7 @@
 namespace
 {
 // The end-of-file error number of the Win32-style layer.
-constexpr int kEofError = 38;
+constexpr int kBasicFileEofError = 38;
 } // namespace
 
 CBasicFile::CBasicFile(const char* pcName, int iOverwrite) : CFileBase(pcName)
@@ -106,7 +106,7 @@ int CBasicFile::iGetString(char* pcOut, unsigned long ulCharsToRead)
     Shims::DWORD dwRead = 0;
     char* pcBuf = m_pcBuffer.get();
     if (!Shims::ReadFile(m_iFile, pcBuf, static_cast<Shims::DWORD>(ulCharsToRead), &dwRead, nullptr))
-        return Shims::GetLastError() == kEofError ? I_RES_EOF : I_RES_CANT_READ;
+        return Shims::GetLastError() == kBasicFileEofError ? I_RES_EOF : I_RES_CANT_READ;
     if (dwRead == 0)
         return I_RES_EOF;
 

@@ -21,7 +21,7 @@ namespace Guidance
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
+constexpr double kLookAheadPi = std::numbers::pi;
 // The tree looks no further than a vehicle at this speed would, in metres per second.
 constexpr double kTreeSpeedCap = 3.0;
 // Shortest chord the tangent is built on: a standing vehicle still gets a line with a direction.
@@ -90,9 +90,9 @@ void vBuildCircleTangent(CPointList& tree, std::unique_ptr<CGuideline>& pclTange
     if (!(R > 0.0))
         return;
     const double b = CompGeom::Primitives::dBearing(stCentre.x, stCentre.y, clPos.dGetEasting(), clPos.dGetNorthing());
-    const bool bClockwise = dAngleFromTo(b, dTravel) <= kPi;
+    const bool bClockwise = dAngleFromTo(b, dTravel) <= kLookAheadPi;
 
-    const double m = kPi / 2.0 - b;
+    const double m = kLookAheadPi / 2.0 - b;
     const double dArc = std::fabs(dSpeed) < kMinTangentArc ? kMinTangentArc : dSpeed;
     const double half = dArc / R * 0.5;
     const xy P1 = stCentre + xy(std::cos(m - half), std::sin(m - half)) * R;
@@ -143,9 +143,9 @@ bool bTestPassStart(RecordIterator it, int iSide, double dOffset, double dMaxDis
 {
     using CompGeom::Primitives::dWrapAngle;
     const double h = dGetExtHeading(it, 2);
-    const xy e = stMove(it->stGetXY(), iSide == 0 ? h + kPi / 2.0 : h - kPi / 2.0, dOffset);
-    if (!(std::fabs(dWrapAngle(dBearingTo(stPoint, e) - dTravelBearing)) < kPi / 2.0 &&
-          std::fabs(dWrapAngle(h + kPi - dTravelBearing)) < kPi / 2.0))
+    const xy e = stMove(it->stGetXY(), iSide == 0 ? h + kLookAheadPi / 2.0 : h - kLookAheadPi / 2.0, dOffset);
+    if (!(std::fabs(dWrapAngle(dBearingTo(stPoint, e) - dTravelBearing)) < kLookAheadPi / 2.0 &&
+          std::fabs(dWrapAngle(h + kLookAheadPi - dTravelBearing)) < kLookAheadPi / 2.0))
         return false;
     *pdDist2 = dSquaredDistance(e, stPoint);
     return *pdDist2 < dMaxDist2;
@@ -221,7 +221,7 @@ void vVertexSideOffset(RecordIterator it, int iSide, bool bForward, double dDist
         dLocal = dBearingTo(a->stGetXY(), p);
     else
         dLocal = dBearingTo(p, bAtEnd(b) ? p : b->stGetXY());
-    *pstOut = stMove(p, dLocal + (iSide == 1 ? 5.0 : 3.0) * kPi / 2.0, dDistance);
+    *pstOut = stMove(p, dLocal + (iSide == 1 ? 5.0 : 3.0) * kLookAheadPi / 2.0, dDistance);
 }
 
 RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForward, int iSkip, const xy* pstRef,
@@ -248,7 +248,7 @@ RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForw
             if (dDist >= dMinDist)
             {
                 const double a = dAngleFromTo(dTravelBearing, dBearingTo(stFrom, *pstOut));
-                bFound = bNoAheadCheck || (a >= 0.0 && a <= kPi / 2.0) || (a >= 3.0 * kPi / 2.0 && a <= 2.0 * kPi);
+                bFound = bNoAheadCheck || (a >= 0.0 && a <= kLookAheadPi / 2.0) || (a >= 3.0 * kLookAheadPi / 2.0 && a <= 2.0 * kLookAheadPi);
             }
         }
         cursor = itStep(cursor, bForward);
@@ -260,7 +260,7 @@ RecordIterator itFindLookAheadVertex(RecordIterator start, int iSide, bool bForw
     {
         const double h = dGetExtHeading(result, 3);
         const xy e = stMove(result->stGetXY(), h, dMinDist);
-        *pstOut = stMove(e, iSide != 0 ? h + kPi / 2.0 : h - kPi / 2.0, dOffset);
+        *pstOut = stMove(e, iSide != 0 ? h + kLookAheadPi / 2.0 : h - kLookAheadPi / 2.0, dOffset);
         return cursor;
     }
     return result;

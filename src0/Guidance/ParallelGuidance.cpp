@@ -15,7 +15,7 @@ namespace Guidance
 
 namespace
 {
-constexpr double kPi = std::numbers::pi;
+constexpr double kParallelPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 } // namespace
 
@@ -29,7 +29,7 @@ void vValidDirections(double dCrossTrack, CrossTrackDirection eDir, double dLine
             a += kTwoPi;
         if (a >= kTwoPi)
             a = std::fmod(a, kTwoPi);
-        double b = a + kPi;
+        double b = a + kParallelPi;
         if (b >= kTwoPi)
             b = std::fmod(b, kTwoPi);
         *pdFirst = a;
@@ -41,7 +41,7 @@ void vValidDirections(double dCrossTrack, CrossTrackDirection eDir, double dLine
     const double dRatio = std::min(dCrossTrack / std::max(dReach, 0.00001), 1.0);
     const double dAlpha = std::asin(dRatio);
     const double a = eDir == MoveToLeft ? dLineBearing + dAlpha : dLineBearing - dAlpha;
-    const double b = 2.0 * dLineBearing + kPi - a;
+    const double b = 2.0 * dLineBearing + kParallelPi - a;
     *pdFirst = CompGeom::Primitives::dWrapAngle2Pi(a);
     *pdSecond = CompGeom::Primitives::dWrapAngle2Pi(b);
 }
@@ -80,9 +80,9 @@ bool bDistToNextPass(double dThreshold, double dLineBearing, double dSpacing, co
 {
     CPosition p(clPos);
     if (dOffset > 0.01)
-        p.vMovePolar(dLineBearing - kPi / 2.0, dOffset);
+        p.vMovePolar(dLineBearing - kParallelPi / 2.0, dOffset);
     const double dCross = dAngleBetween(dTravelBearing, dLineBearing);
-    if (!(dThreshold < dCross && dCross < kPi - dThreshold))
+    if (!(dThreshold < dCross && dCross < kParallelPi - dThreshold))
         return false;
     const double dNow = -dLineValueAtPos(p, *pstLine);
     CPosition q(p);

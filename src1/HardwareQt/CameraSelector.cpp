@@ -25,14 +25,14 @@ namespace VaxmorModules
 {
 namespace
 {
-const char* const kName = "VSM";
-const char* const kDescription = "Video Selector Module";
+const char* const kSelectorName = "VSM";
+const char* const kSelectorDescription = "Video Selector Module";
 } // namespace
 
 CameraSelector::CameraSelector()
 {
-    m_info.setNameAndDescription(kName, kDescription);
-    m_secondInfo.setNameAndDescription(kName, kDescription);
+    m_info.setNameAndDescription(kSelectorName, kSelectorDescription);
+    m_secondInfo.setNameAndDescription(kSelectorName, kSelectorDescription);
     if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewVideoSelectorCANMsg, this,
                  &CameraSelector::handleNewCanMessage))
         SV_FAIL("okay");
@@ -89,12 +89,12 @@ void CameraSelector::populateVersionTags()
     std::string version, letter, second;
     if (m_selector.bGetVersion(version, letter, false, false))
     {
-        m_info.setNameAndDescription(kName, kDescription);
+        m_info.setNameAndDescription(kSelectorName, kSelectorDescription);
         m_info.setVersions(version, letter);
     }
     if (m_selector.bGetSecondVersion(second))
     {
-        m_secondInfo.setNameAndDescription(kName, kDescription);
+        m_secondInfo.setNameAndDescription(kSelectorName, kSelectorDescription);
         m_secondInfo.setVersions(second, std::string());
     }
 }

@@ -34,7 +34,7 @@ SWorkingZone& workingZoneRecord()
 }
 
 // Speed, direction and heading move by noise on every fix: only a real change is news.
-bool bTolerantUpdate(ChangeRecord<double>& record, double value, double tolerance)
+bool bPositionTolerantUpdate(ChangeRecord<double>& record, double value, double tolerance)
 {
     if (record.bSet && std::fabs(value - record.value) <= tolerance)
         return false;
@@ -117,12 +117,12 @@ void FieldModelPosition::emitVelocityAndHeading()
         return;
     if (bKnowVelocity())
     {
-        const bool speedMoved = bTolerantUpdate(m_speed, dGetSpeed(), kMotionTolerance);
-        const bool directionMoved = bTolerantUpdate(m_direction, dGetHeading(), kMotionTolerance);
+        const bool speedMoved = bPositionTolerantUpdate(m_speed, dGetSpeed(), kMotionTolerance);
+        const bool directionMoved = bPositionTolerantUpdate(m_direction, dGetHeading(), kMotionTolerance);
         if (speedMoved || directionMoved)
             emit velocityChanged(m_speed.value, m_direction.value);
     }
-    if (bTolerantUpdate(m_heading, dGetBearing(), kMotionTolerance))
+    if (bPositionTolerantUpdate(m_heading, dGetBearing(), kMotionTolerance))
         emit headingChanged(m_heading.value);
 }
 

@@ -116,7 +116,7 @@ private:
 
 CRealSystem g_realSystem;
 CRecordingSystem g_recordingSystem;
-PD::ISystem* g_override = nullptr;
+PD::ISystem* g_systemOverride = nullptr;
 
 void vWriteFlushed(std::ostream& log, const std::string& text)
 {
@@ -131,8 +131,8 @@ PD::ISystem& PD::realSystem()
 
 PD::ISystem& PD::system()
 {
-    if (g_override)
-        return *g_override;
+    if (g_systemOverride)
+        return *g_systemOverride;
     const char* root = std::getenv(HostPaths::ENV_DEVICE_ROOT);
     if (Dev::bIsSimulated() || (root && *root))
         return g_recordingSystem;
@@ -141,7 +141,7 @@ PD::ISystem& PD::system()
 
 void PD::setSystem(ISystem* pSystem)
 {
-    g_override = pSystem;
+    g_systemOverride = pSystem;
 }
 
 std::string PD::strRecordPath()

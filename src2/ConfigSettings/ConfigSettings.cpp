@@ -15,7 +15,6 @@
 #include "Tools/ToolsMisc.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -30,7 +29,14 @@ bool g_createAllArmed = true;
 // its destructor would write files from a static destructor.
 SettingsManager* g_manager = nullptr;
 
-using Creator = std::pair<QString, std::function<void()>>;
+// A plain function pointer rather than std::function: one shape for every row, so the table of a few
+// hundred rows does not instantiate a wrapper per row.
+struct Creator
+{
+    QString key;
+    void (*create)(int index);
+    int index;
+};
 
 std::vector<Creator> creators();
 } // namespace
@@ -54,9 +60,9 @@ void ConfigSettings::initAll()
     g_createAllArmed = false;
     manager();
     std::vector<Creator> all = creators();
-    std::sort(all.begin(), all.end(), [](const Creator& a, const Creator& b) { return a.first < b.first; });
+    std::sort(all.begin(), all.end(), [](const Creator& a, const Creator& b) { return a.key < b.key; });
     for (const Creator& c : all)
-        c.second();
+        c.create(c.index);
 }
 
 QString ConfigSettings::toString(const QString& name, const QString& separator)
@@ -89,6 +95,19 @@ QList<SettingsValueBase*> ConfigSettings::settings()
     return manager()->children();
 }
 
+namespace
+{
+// The slot of one index of an indexed key, shared by all of them out of line: a few hundred copies
+// of it made the file slow to compile.
+[[gnu::noinline]] SettingsValueBase*& indexedSlot(QList<SettingsValueBase*>& values, int index, int first, int count)
+{
+    if (values.isEmpty())
+        values.fill(nullptr, count);
+    SV_ASSERT(index >= first && index < first + count);
+    return values[index - first];
+}
+} // namespace
+
 namespace ConfigSettings
 {
 #define SV_KEY(Group, accessor, ValueClass, key, ...)                                                                  \
@@ -104,14 +123,11 @@ namespace ConfigSettings
     ValueClass* Group::accessor(int index)                                                                             \
     {                                                                                                                  \
         initAll();                                                                                                     \
-        static QList<ValueClass*> s_values;                                                                            \
-        if (s_values.isEmpty())                                                                                        \
-            s_values.fill(nullptr, count);                                                                             \
-        SV_ASSERT(index >= (first) && index < (first) + (count));                                                      \
-        ValueClass*& slot = s_values[index - (first)];                                                                 \
+        static QList<SettingsValueBase*> s_values;                                                                     \
+        SettingsValueBase*& slot = indexedSlot(s_values, index, first, count);                                         \
         if (slot == nullptr)                                                                                           \
             slot = new ValueClass(QStringLiteral(key).arg(index), __VA_ARGS__, manager(), QString(), QString());       \
-        return slot;                                                                                                   \
+        return static_cast<ValueClass*>(slot);                                                                         \
     }
 #define SV_TOP(accessor, ValueClass, key, ...)                                                                         \
     ValueClass* accessor()                                                                                             \
@@ -135,11 +151,11 @@ std::vector<Creator> creators()
     using namespace ConfigSettings;
     std::vector<Creator> all;
     all.reserve(400);
-#define SV_KEY(Group, accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { Group::accessor(); });
+#define SV_KEY(Group, accessor, ValueClass, key, ...) all.push_back({QStringLiteral(key), [](int) { Group::accessor(); }, 0});
 #define SV_KEYN(Group, accessor, ValueClass, key, first, count, ...)                                                   \
     for (int i = (first); i < (first) + (count); ++i)                                                                  \
-        all.emplace_back(QStringLiteral(key).arg(i), [i] { Group::accessor(i); });
-#define SV_TOP(accessor, ValueClass, key, ...) all.emplace_back(QStringLiteral(key), [] { accessor(); });
+        all.push_back({QStringLiteral(key).arg(i), [](int index) { Group::accessor(index); }, i});
+#define SV_TOP(accessor, ValueClass, key, ...) all.push_back({QStringLiteral(key), [](int) { accessor(); }, 0});
 #include "ConfigSettings/SettingsTables.inc"
 #undef SV_KEY
 #undef SV_KEYN

@@ -6,7 +6,7 @@ using ConfigSettings::SettingsValueString;
 namespace
 {
 // A hand-edited text with commas comes back from the store as a list.
-QString strOf(const QVariant& v)
+QString stringValueOf(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QLatin1Char(','));
@@ -22,7 +22,7 @@ SettingsValueString::SettingsValueString(const QString& name, const QString& def
 
 QString SettingsValueString::value() const
 {
-    return strOf(variant());
+    return stringValueOf(variant());
 }
 
 bool SettingsValueString::setValue(const QString& value)
@@ -37,8 +37,8 @@ bool SettingsValueString::setStrValue(const QString& value)
 
 void SettingsValueString::onVariantChanged(const QVariant& previous, const QVariant& current)
 {
-    const QString oldValue = strOf(previous);
-    const QString newValue = strOf(current);
+    const QString oldValue = stringValueOf(previous);
+    const QString newValue = stringValueOf(current);
     SettingsValueBase::onVariantChanged(previous, current);
     emit changed(newValue);
     emit changed(oldValue, newValue);

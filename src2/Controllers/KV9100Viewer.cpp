@@ -7,7 +7,7 @@
 namespace
 {
 // The controller has one channel: the model's first.
-constexpr int kChannel = 0;
+constexpr int kViewerChannel = 0;
 } // namespace
 
 KV9100Viewer::KV9100Viewer() : QObject(nullptr), m_sendTimer(std::make_unique<QTimer>())
@@ -56,12 +56,12 @@ void KV9100Viewer::targetRateChanged(int chan, double value)
 {
     // Only the controller's own channel: another channel's target would drive its valve to a
     // rate meant for a different product until the next periodic send.
-    if (chan != kChannel)
+    if (chan != kViewerChannel)
         return;
     LibPlatformHardware::kv9100Provider()->sendTargetRate(value);
 }
 
 void KV9100Viewer::sendTargetRates()
 {
-    LibPlatformHardware::kv9100Provider()->sendTargetRate(RateControlModel::model().targetRate(kChannel));
+    LibPlatformHardware::kv9100Provider()->sendTargetRate(RateControlModel::model().targetRate(kViewerChannel));
 }

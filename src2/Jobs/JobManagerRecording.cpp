@@ -53,7 +53,7 @@ QDateTime utcNow()
     return QDateTime::fromSecsSinceEpoch(SvClock::wallNow().tv_sec, Qt::UTC);
 }
 
-bool hasData(const CPosition& p)
+bool hasPositionData(const CPosition& p)
 {
     return p.bTestFlag(CPosition::BIT_HAVE_DATA);
 }
@@ -139,10 +139,10 @@ void JobManager::startJob()
     if (auto* node = currentNode())
     {
         const CPosition returnPoint = node->returnToPoint();
-        if (hasData(returnPoint))
+        if (hasPositionData(returnPoint))
             model.setReturnToPoint(returnPoint);
         const CPosition point = node->pointOfInterest();
-        if (hasData(point))
+        if (hasPositionData(point))
             model.setPointOfInterest(point);
         if (!node->startDateTime().isValid())
         {
@@ -271,7 +271,7 @@ void JobManager::saveCurrentJob()
         return;
     Model& model = FieldApplicationModel::model();
     const CPosition point = model.pointOfInterest();
-    if (hasData(point) && CPosition::bLatLonInRange(point.dGetLat(), point.dGetLong()))
+    if (hasPositionData(point) && CPosition::bLatLonInRange(point.dGetLat(), point.dGetLong()))
         node->setPointOfInterest(point);
     if (!m_appliedLoadFailed)
         node->setAppliedArea(model.totalAppliedArea());

@@ -10,14 +10,14 @@
 
 namespace
 {
-const QString kDocType = QStringLiteral("VehicleInfo");
+const QString kVehicleDocType = QStringLiteral("VehicleInfo");
 const QString kSection = QStringLiteral("Section");
-const QString kRate = QStringLiteral("Rate");
+const QString kVehicleRate = QStringLiteral("Rate");
 
 const QString kVehicleName = QStringLiteral("VehicleName");
 const QString kAntennaHeight = QStringLiteral("AntennaHeight");
 const QString kImplementOffset = QStringLiteral("ImplementOffset");
-const QString kGuidanceWidth = QStringLiteral("GuidanceWidth");
+const QString kVehicleGuidanceWidth = QStringLiteral("GuidanceWidth");
 const QString kBoomType = QStringLiteral("BoomType");
 const QString kSectionWidth = QStringLiteral("SectionWidth");
 const QString kDelayOn = QStringLiteral("DelayOn");
@@ -201,7 +201,7 @@ SV_VEHICLE_TEXT(defaultProduct, setDefaultProduct, kDefaultProduct)
 
 SV_VEHICLE_DOUBLE(antennaHeight, setAntennaHeight, kAntennaHeight)
 SV_VEHICLE_DOUBLE(implementOffset, setImplementOffset, kImplementOffset)
-SV_VEHICLE_DOUBLE(guidanceWidth, setGuidanceWidth, kGuidanceWidth)
+SV_VEHICLE_DOUBLE(guidanceWidth, setGuidanceWidth, kVehicleGuidanceWidth)
 SV_VEHICLE_DOUBLE(delayOn, setDelayOn, kDelayOn)
 SV_VEHICLE_DOUBLE(delayOff, setDelayOff, kDelayOff)
 SV_VEHICLE_DOUBLE(implementBackset, setImplementBackset, kImplementBackset)
@@ -236,7 +236,7 @@ SV_VEHICLE_LIST(stopOffsets, setStopOffsets, kStopOffset, kSection)
 SV_VEHICLE_LIST(sectionBacksets, setSectionBacksets, kSectionBackset, kSection)
 SV_VEHICLE_LIST(sectionLengths, setSectionLengths, kSectionLength, kSection)
 SV_VEHICLE_LIST(sectionOffsets, setSectionOffsets, kSectionOffset, kSection)
-SV_VEHICLE_LIST(defaultTargetRates, setDefaultTargetRates, kDefaultTargetRate, kRate)
+SV_VEHICLE_LIST(defaultTargetRates, setDefaultTargetRates, kDefaultTargetRate, kVehicleRate)
 #undef SV_VEHICLE_LIST
 
 #define SV_VEHICLE_ENUM(Type, getter, setter, key, table, absent)                                                      \
@@ -361,7 +361,7 @@ bool VehicleInfoXml::read(QIODevice* device)
 {
     bool partial = false;
     QString problem;
-    const bool ok = VaxmorInfoXML::read(device, &m_data, kDocType, &partial, &problem);
+    const bool ok = VaxmorInfoXML::read(device, &m_data, kVehicleDocType, &partial, &problem);
     if (ok)
         setPartial(partial);
     setReadProblem(problem);
@@ -373,5 +373,5 @@ bool VehicleInfoXml::write(QIODevice* device)
     if (isPartial())
         return false;
     const ::VaxmorInfo::DataList copy = m_data;
-    return VaxmorInfoXML::write(device, copy, kDocType, QStringLiteral("1.0"));
+    return VaxmorInfoXML::write(device, copy, kVehicleDocType, QStringLiteral("1.0"));
 }

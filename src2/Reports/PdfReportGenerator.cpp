@@ -22,7 +22,7 @@ namespace TalvikReports
 
 namespace
 {
-int trunc(double value)
+int truncated(double value)
 {
     return static_cast<int>(value);
 }
@@ -113,8 +113,8 @@ bool PdfReportGenerator::bFitMap(const QRectF& data, const QRectF& frame, double
     const double w = scale * padded.width();
     const double h = scale * padded.height();
     *source = padded;
-    *destination = QRectF(trunc(frame.x() + (frame.width() - w) * 0.5), trunc(frame.y() + (frame.height() - h) * 0.5),
-                          trunc(w), trunc(h));
+    *destination = QRectF(truncated(frame.x() + (frame.width() - w) * 0.5), truncated(frame.y() + (frame.height() - h) * 0.5),
+                          truncated(w), truncated(h));
     return true;
 }
 
@@ -145,10 +145,10 @@ void PdfReportGenerator::vPaintAppliedChunks(QPainter* painter, const QRectF& re
         return;
     const double wm = source.width();
     const double hm = source.height();
-    const int x0 = trunc(destination.x());
-    const int y0 = trunc(destination.y());
-    const int pw = trunc(destination.width());
-    const int ph = trunc(destination.height());
+    const int x0 = truncated(destination.x());
+    const int y0 = truncated(destination.y());
+    const int pw = truncated(destination.width());
+    const int ph = truncated(destination.height());
     if (pw <= 0)
         return;
     const double tileW = wm * kTile / pw;
@@ -162,7 +162,7 @@ void PdfReportGenerator::vPaintAppliedChunks(QPainter* painter, const QRectF& re
         for (int r = 0; r < ph; r += kTile)
         {
             const double wy = hm * r / ph;
-            const double worldH = tileH + wy > hm ? static_cast<double>(trunc(hm)) - wy : tileH;
+            const double worldH = tileH + wy > hm ? static_cast<double>(truncated(hm)) - wy : tileH;
             image.fill(0xffffffffU);
             QPainter tile(&image);
             const int ch = std::min(ph - r, kTile);

@@ -30,7 +30,7 @@ using GuidanceBarWidgets::InfoChoices;
 
 namespace
 {
-constexpr int kRefreshMs = 500;
+constexpr int kBarRefreshMs = 500;
 constexpr double kFeetPerMetre = 3.280839895;
 constexpr double kMilesPerMetre = 0.000621371192;
 // The model calls GPS usable below 450 ms; one more millisecond of slack before the bar says so.
@@ -77,7 +77,7 @@ GuidanceBar::GuidanceBar(QWidget* parent) : QWidget(parent)
                            &GuidanceBar::rightInfoPressed);
 
     m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setInterval(kRefreshMs);
+    m_refreshTimer->setInterval(kBarRefreshMs);
     okay = okay && connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceBar::refresh);
     SV_ASSERT(okay);
 }

@@ -36,7 +36,7 @@ using FieldApplicationModel::positionPart;
 
 namespace
 {
-constexpr int kRefreshMs = 1000;
+constexpr int kPanelRefreshMs = 1000;
 constexpr int kHoldMs = 1000;
 
 constexpr std::array<const char*, GuidanceButtonPanel::MainButtonCount> kMainIcons = {
@@ -129,7 +129,7 @@ GuidanceButtonPanel::GuidanceButtonPanel(QWidget* parent) : QWidget(parent)
     setLayout(m_pages);
 
     m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setInterval(kRefreshMs);
+    m_refreshTimer->setInterval(kPanelRefreshMs);
     bool okay = static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceButtonPanel::refreshButtons));
 
     okay = okay && connect(&guidancePart(), &FieldModelGuidance::straightABMarked, this,

@@ -17,10 +17,10 @@ namespace ToolsViewWidgets
 namespace
 {
 // The page's caption, drawn without a button face; touching it shows the help.
-class HelpButton : public QuenmarkPushButton
+class AngleHelpButton : public QuenmarkPushButton
 {
 public:
-    explicit HelpButton(QWidget* parent) : QuenmarkPushButton(parent)
+    explicit AngleHelpButton(QWidget* parent) : QuenmarkPushButton(parent)
     {
         setProperty("transparent", true);
         setMinimumHeight(Quenmark::Common::iconSize().height());
@@ -44,7 +44,7 @@ ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::ToolsViewConfigAutoSteer_Angle
 QLayout* ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::createMainLay()
 {
     using Page = ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust;
-    m_helpLabel = new HelpButton(nullptr);
+    m_helpLabel = new AngleHelpButton(nullptr);
     m_startStop = new QuenmarkPushButton(nullptr);
     m_startStop->setMinimumSize(Quenmark::Common::iconSize());
     m_status = new QLabel;

@@ -16,7 +16,7 @@ namespace ToolsViewWidgets
 {
 namespace
 {
-QLabel* arrow(const char* image)
+QLabel* valveArrow(const char* image)
 {
     auto* label = new QLabel;
     label->setMinimumSize(Quenmark::Common::iconSize());
@@ -30,9 +30,9 @@ ToolsViewConfigAutoSteer_ValveDiagnostics::ToolsViewConfigAutoSteer_ValveDiagnos
     : ToolsViewPageScrolling(parent)
 {
     using Page = ToolsViewConfigAutoSteer_ValveDiagnostics;
-    QLabel* leftArrow = arrow(":/images/arrow_left_green.svg");
+    QLabel* leftArrow = valveArrow(":/images/arrow_left_green.svg");
     m_masterLabel = new QLabel;
-    QLabel* rightArrow = arrow(":/images/arrow_right_green.svg");
+    QLabel* rightArrow = valveArrow(":/images/arrow_right_green.svg");
 
     bool okay = true;
     const auto toggle = [this, &okay]()

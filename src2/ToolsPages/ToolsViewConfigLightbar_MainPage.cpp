@@ -17,11 +17,11 @@ namespace ToolsViewWidgets
 {
 namespace
 {
-enum HelpTopics
+enum LightbarHelpTopics
 {
-    BrightnessHelp = 0,
-    ModeHelp = 1,
-    SpacingHelp = 2
+    LightbarBrightnessHelp = 0,
+    LightbarModeHelp = 1,
+    LightbarSpacingHelp = 2
 };
 }
 
@@ -30,15 +30,15 @@ ToolsViewConfigLightbar_MainPage::ToolsViewConfigLightbar_MainPage(QWidget* pare
       m_keypad(std::make_unique<NumericKeypadWidget>(QString(), true, nullptr))
 {
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
-    m_brightnessHelp = new SettingHelpButton(BrightnessHelp, QString(), nullptr);
+    m_brightnessHelp = new SettingHelpButton(LightbarBrightnessHelp, QString(), nullptr);
     m_brightness = makeSpinBox(ConfigSettings::LightBar::ledBrightness(), QStringLiteral("%"));
     bool okay = static_cast<bool>(connect(m_brightness, &QSpinBox::valueChanged, this,
                                           &ToolsViewConfigLightbar_MainPage::brightnessChanged));
 
-    m_modeHelp = new SettingHelpButton(ModeHelp, QString(), nullptr);
+    m_modeHelp = new SettingHelpButton(LightbarModeHelp, QString(), nullptr);
     m_mode = new SettingComboBox(nullptr);
 
-    m_spacing = new NumericSettingRow(SpacingHelp, NumericSetting::of(ConfigSettings::LightBar::driveSensitivity()),
+    m_spacing = new NumericSettingRow(LightbarSpacingHelp, NumericSetting::of(ConfigSettings::LightBar::driveSensitivity()),
                                       UnitKind::Length, m_keypad.get(), this);
 
     for (SettingHelpButton* help : {m_brightnessHelp, m_modeHelp, m_spacing->helpButton()})
@@ -92,18 +92,18 @@ void ToolsViewConfigLightbar_MainPage::showHelp(int which)
     QString text;
     switch (which)
     {
-    case BrightnessHelp:
+    case LightbarBrightnessHelp:
         header = tr("LED Brightness", "definition header");
         text = tr("Adjusts the brightness of the LEDs.", "definition");
         break;
-    case ModeHelp:
+    case LightbarModeHelp:
         header = tr("Display Mode", "definition header");
         text = tr("Determines whether the lightbar represents the swath or vehicle. When set to \"Swath\", the LEDs "
                   "represent guideline location and the moving LED represents the vehicle. When set to \"Vehicle\", "
                   "the center LED represents vehicle location and the moving LED represents the guideline.",
                   "definition");
         break;
-    case SpacingHelp:
+    case LightbarSpacingHelp:
         header = tr("LED Spacing", "definition header");
         text = m_spacing->withRange(
             ConfigSettings::Culture::metric()->value()

@@ -43,7 +43,7 @@ bool knownTip(int index)
     return index >= 0 && index < VaxmorTipTable::I_TIP_COUNT;
 }
 
-VaxmorTipTable::VaxmorTipInfo record(int index)
+VaxmorTipTable::VaxmorTipInfo presetRecord(int index)
 {
     VaxmorTipTable::VaxmorTipInfo tip{};
     VaxmorTipTable::getTipInfo(tip, index);
@@ -52,7 +52,7 @@ VaxmorTipTable::VaxmorTipInfo record(int index)
 
 QString modelName(int index)
 {
-    return QString::fromLatin1(record(index).stTip.pacName);
+    return QString::fromLatin1(presetRecord(index).stTip.pacName);
 }
 
 QuenmarkPushButton* caption(int id)
@@ -255,7 +255,7 @@ void ToolsViewConfigTip_Presets::updatePresetButtons()
             button->setStyleSheet(QString());
             continue;
         }
-        QtDropSizeWidget::applyTipColorStyle(button, record(tip));
+        QtDropSizeWidget::applyTipColorStyle(button, presetRecord(tip));
         button->setText(modelName(tip));
         button->setEnabled(true);
     }
@@ -271,7 +271,7 @@ void ToolsViewConfigTip_Presets::updateCurrentTip()
         m_currentTipLabel->setStyleSheet(QString());
         return;
     }
-    QtDropSizeWidget::applyTipColorStyle(m_currentTipLabel, record(tip));
+    QtDropSizeWidget::applyTipColorStyle(m_currentTipLabel, presetRecord(tip));
     m_currentTipLabel->setText(modelName(tip));
     m_currentTipLabel->setEnabled(true);
 }

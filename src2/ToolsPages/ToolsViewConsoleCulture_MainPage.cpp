@@ -20,7 +20,7 @@ namespace ToolsViewWidgets
 {
 namespace
 {
-enum HelpTopics
+enum CultureHelpTopics
 {
     UnitsHelp = 0,
     LanguageHelp = 1,

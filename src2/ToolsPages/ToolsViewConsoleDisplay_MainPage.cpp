@@ -29,10 +29,10 @@ namespace ToolsViewWidgets
 {
 namespace
 {
-enum HelpTopics
+enum DisplayHelpTopics
 {
     ColorSchemeHelp = 0,
-    BrightnessHelp = 1,
+    DisplayBrightnessHelp = 1,
     CalibrationHelp = 2,
     ScreenShotHelp = 3
 };
@@ -66,7 +66,7 @@ ToolsViewConsoleDisplay_MainPage::ToolsViewConsoleDisplay_MainPage(QWidget* pare
     bool okay = static_cast<bool>(connect(m_colorSchemeHelp, takeAction, this, helpSlot));
     m_colorScheme = new SettingComboBox(nullptr);
 
-    m_brightnessHelp = new SettingHelpButton(BrightnessHelp, QString(), nullptr);
+    m_brightnessHelp = new SettingHelpButton(DisplayBrightnessHelp, QString(), nullptr);
     okay = okay && connect(m_brightnessHelp, takeAction, this, helpSlot);
     m_brightness = makeSpinBox(ConfigSettings::Console::lcdBrightness(), QString());
     okay = okay &&
@@ -108,7 +108,7 @@ SettingHelpButton* ToolsViewConsoleDisplay_MainPage::helpButton(int id) const
     {
     case ColorSchemeHelp:
         return m_colorSchemeHelp;
-    case BrightnessHelp:
+    case DisplayBrightnessHelp:
         return m_brightnessHelp;
     case CalibrationHelp:
         return m_calibrationHelp;
@@ -274,7 +274,7 @@ void ToolsViewConsoleDisplay_MainPage::showHelp(int id)
     QString text;
     switch (id)
     {
-    case BrightnessHelp:
+    case DisplayBrightnessHelp:
         header = tr("LCD Brightness", "definition header");
         text = tr("The brightness of the console display.", "LCD Brightness definition");
         break;

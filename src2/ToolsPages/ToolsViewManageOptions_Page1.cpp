@@ -14,8 +14,8 @@ namespace ToolsViewWidgets
 namespace
 {
 constexpr int kJobModeHelp = 0;
-constexpr int kAnswerYes = 0;
-constexpr int kAnswerNo = 1;
+constexpr int kOptionsAnswerYes = 0;
+constexpr int kOptionsAnswerNo = 1;
 
 int indexOf(bool advanced)
 {
@@ -84,7 +84,7 @@ void ToolsViewManageOptions_Page1::cboxJobModeIndexChanged(int index)
     CPopupQuery* query = CPopupQuery::pclAskYesNo(
         tr("Changing job modes requires deleting all job data.\n\nDo you wish to change modes?",
            "Query to user that indicates that changing jobs will delete all the data."),
-        kAnswerYes, kAnswerNo, CPopupQuery::SOUND_NONE, 0);
+        kOptionsAnswerYes, kOptionsAnswerNo, CPopupQuery::SOUND_NONE, 0);
     const bool okay = static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this,
                                                 &ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse));
     SV_ASSERT(okay);
@@ -93,7 +93,7 @@ void ToolsViewManageOptions_Page1::cboxJobModeIndexChanged(int index)
 void ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse(CPopupQuery*, int response)
 {
     ConfigSettings::SettingsValueBool* mode = ConfigSettings::Console::multiJobMode();
-    if (response != kAnswerYes)
+    if (response != kOptionsAnswerYes)
     {
         m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
         return;

@@ -12,7 +12,7 @@ constexpr double kF = 1.0 / 298.257223563;
 constexpr double kK0 = 0.9996;
 constexpr double kFalseEasting = 500000.0;
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kUtmDegToRad = std::numbers::pi / 180.0;
 
 // Third flattening and its powers: the Krueger series are written in it.
 constexpr double kN = kF / (2.0 - kF);
@@ -69,8 +69,8 @@ CUtmProjection::CUtmProjection(int iZone, bool bNorth)
 
 SGrid CUtmProjection::stToGrid(const SLatLon& stPos) const
 {
-    const double phi = stPos.dLatDeg * kDegToRad;
-    const double dLam = (stPos.dLonDeg - m_dLon0Deg) * kDegToRad;
+    const double phi = stPos.dLatDeg * kUtmDegToRad;
+    const double dLam = (stPos.dLonDeg - m_dLon0Deg) * kUtmDegToRad;
     const double sinPhi = std::sin(phi);
     const double t = std::sinh(std::atanh(sinPhi) - kE * std::atanh(kE * sinPhi));
     const double xiP = std::atan2(t, std::cos(dLam));
@@ -105,7 +105,7 @@ SLatLon CUtmProjection::stToLatLon(const SGrid& stGrid) const
         phi += kDelta[j - 1] * std::sin(2.0 * j * chi);
     }
     const double dLam = std::atan2(std::sinh(etaP), std::cos(xiP));
-    return SLatLon{phi / kDegToRad, m_dLon0Deg + dLam / kDegToRad};
+    return SLatLon{phi / kUtmDegToRad, m_dLon0Deg + dLam / kUtmDegToRad};
 }
 
 double CUtmProjection::dScaleAt(const SLatLon& stPos) const
@@ -114,9 +114,9 @@ double CUtmProjection::dScaleAt(const SLatLon& stPos) const
     const SGrid g = stToGrid(stPos);
     const SLatLon a = stToLatLon(SGrid{g.dEast - 0.5, g.dNorth});
     const SLatLon b = stToLatLon(SGrid{g.dEast + 0.5, g.dNorth});
-    const double phi = stPos.dLatDeg * kDegToRad;
-    const double dy = (b.dLatDeg - a.dLatDeg) * kDegToRad * dMeridianRadius(phi);
-    const double dx = (b.dLonDeg - a.dLonDeg) * kDegToRad * dPrimeVerticalRadius(phi) * std::cos(phi);
+    const double phi = stPos.dLatDeg * kUtmDegToRad;
+    const double dy = (b.dLatDeg - a.dLatDeg) * kUtmDegToRad * dMeridianRadius(phi);
+    const double dx = (b.dLonDeg - a.dLonDeg) * kUtmDegToRad * dPrimeVerticalRadius(phi) * std::cos(phi);
     return 1.0 / std::hypot(dx, dy);
 }
 } // namespace DriveGen

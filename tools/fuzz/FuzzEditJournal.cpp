@@ -20,7 +20,7 @@ namespace CD = CompGeom::Deltas;
 
 namespace
 {
-const epsilonDoubleComparer kCmp(0.1);
+const epsilonDoubleComparer kJournalCmp(0.1);
 
 void vCopy(const CD::Deltas& from, CD::Deltas& to)
 {
@@ -65,13 +65,13 @@ int SvFuzz::editJournal(const std::uint8_t* data, std::size_t size)
         CD::Deltas copy;
         vCopy(journal, copy);
         CompGeom::PMQT::Tree tree;
-        tree.processDeltas(kCmp, &copy);
+        tree.processDeltas(kJournalCmp, &copy);
     }
     {
         CD::Deltas copy;
         vCopy(journal, copy);
         // Without ring tracking, as the applied-region store loads its levels.
-        CompGeom::PolygonSetOps::UnionCollector collector(kCmp, 0, false);
+        CompGeom::PolygonSetOps::UnionCollector collector(kJournalCmp, 0, false);
         collector.loadWithDeltas(&copy);
         collector.totalArea();
     }

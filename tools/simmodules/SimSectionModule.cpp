@@ -4,7 +4,7 @@ namespace SimModules
 {
 namespace
 {
-constexpr uint32_t kConsoleCommandId = 0x18EFFFC0u;
+constexpr uint32_t kSectionCommandId = 0x18EFFFC0u;
 constexpr int kBlockSections = 24;
 // Sections the section driver module (not the cable) serves; a cable serves the first 6.
 int iSectionsOf(uint8_t address)
@@ -17,7 +17,7 @@ int iSectionsOf(uint8_t address)
 
 CSimSectionModule::CSimSectionModule(const std::string& boardFolder, uint8_t sourceAddress, SFaults faults)
     : m_address(sourceAddress), m_faults(faults), m_desired(150, false),
-      m_bus(boardFolder, kConsoleCommandId, sourceAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
+      m_bus(boardFolder, kSectionCommandId, sourceAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
 {
 }
 

@@ -5,7 +5,7 @@ namespace SimModules
 namespace
 {
 // Every module of this family listens to destination 208.
-constexpr uint32_t kConsoleCommandId = 0x18EFD0C0u;
+constexpr uint32_t kSteeringCommandId = 0x18EFD0C0u;
 
 // F32 code of a value the module reports, big-endian after the id.
 std::vector<uint8_t> f32(uint8_t id, double v)
@@ -18,7 +18,7 @@ std::vector<uint8_t> f32(uint8_t id, double v)
 
 CSimSteeringController::CSimSteeringController(const std::string& boardFolder, uint8_t sourceAddress, SFaults faults)
     : m_faults(faults),
-      m_bus(boardFolder, kConsoleCommandId, sourceAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
+      m_bus(boardFolder, kSteeringCommandId, sourceAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
 {
 }
 

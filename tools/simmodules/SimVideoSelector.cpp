@@ -4,13 +4,13 @@ namespace SimModules
 {
 namespace
 {
-constexpr uint32_t kConsoleCommandId = 0x18EFB5C0u;
-constexpr uint8_t kAddress = 181;
+constexpr uint32_t kSelectorCommandId = 0x18EFB5C0u;
+constexpr uint8_t kSelectorAddress = 181;
 } // namespace
 
 CSimVideoSelector::CSimVideoSelector(const std::string& boardFolder, SFaults faults)
     : m_faults(faults),
-      m_bus(boardFolder, kConsoleCommandId, kAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
+      m_bus(boardFolder, kSelectorCommandId, kSelectorAddress, m_faults, [this](const can_frame& f) { vHandle(f); })
 {
 }
 

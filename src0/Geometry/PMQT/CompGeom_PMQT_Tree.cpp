@@ -24,10 +24,10 @@ namespace
 {
 enum
 {
-    NE = 0,
-    NW = 1,
-    SE = 2,
-    SW = 3
+    kQuadNE = 0,
+    kQuadNW = 1,
+    kQuadSE = 2,
+    kQuadSW = 3
 };
 
 // The coordinates a tree holds. At 1e9 neighbouring doubles are 1.2e-7 apart, well inside the
@@ -55,8 +55,8 @@ int iQuadrant(const xy& sw, double w, const xy& p)
     const bool south = bAtOrBelowSplit(p.y, my);
     const bool west = bAtOrBelowSplit(p.x, mx);
     if (south)
-        return west ? SW : SE;
-    return west ? NW : NE;
+        return west ? kQuadSW : kQuadSE;
+    return west ? kQuadNW : kQuadNE;
 }
 
 xy stChildCorner(const xy& sw, double w, int q)
@@ -64,11 +64,11 @@ xy stChildCorner(const xy& sw, double w, int q)
     const double h = w / 2.0;
     switch (q)
     {
-    case NE:
+    case kQuadNE:
         return xy(sw.x + h, sw.y + h);
-    case NW:
+    case kQuadNW:
         return xy(sw.x, sw.y + h);
-    case SE:
+    case kQuadSE:
         return xy(sw.x + h, sw.y);
     default:
         return sw;
@@ -101,19 +101,19 @@ int iGrowTowards(xy& sw, double& w, const xy& p)
     if (south && east)
     {
         sw = xy(sw.x, sw.y - w);
-        index = NW;
+        index = kQuadNW;
     }
     else if (south)
     {
         sw = xy(sw.x - w, sw.y - w);
-        index = NE;
+        index = kQuadNE;
     }
     else if (east)
-        index = SW;
+        index = kQuadSW;
     else
     {
         sw = xy(sw.x - w, sw.y);
-        index = SE;
+        index = kQuadSE;
     }
     w = 2.0 * w;
     return index;

@@ -17,7 +17,7 @@ namespace CGI = CompGeom::Intersections;
 namespace
 {
 
-const BlackNodeWithDataFactory<bool>& markedVertexFactory()
+const BlackNodeWithDataFactory<bool>& clipperMarkedVertexFactory()
 {
     static const BlackNodeWithDataFactory<bool> factory(false);
     return factory;
@@ -49,7 +49,7 @@ PolygonClipper::~PolygonClipper() = default;
 
 BlackNode* PolygonClipper::insertPoint(const xy& p, bool* isNew)
 {
-    const auto r = m_tree->tryInsertPoint(*m_comparer, p, &markedVertexFactory());
+    const auto r = m_tree->tryInsertPoint(*m_comparer, p, &clipperMarkedVertexFactory());
     if (isNew != nullptr)
         *isNew = r.second;
     return r.first;

@@ -13,7 +13,7 @@ namespace CGI = CompGeom::Intersections;
 namespace
 {
 
-const LineInfoFactory& plainLineFactory()
+const LineInfoFactory& polylinePlainLineFactory()
 {
     static const LineInfoFactory factory;
     return factory;
@@ -84,7 +84,7 @@ void PolylineBuilder::append(const xy& p)
     auto restore = [&]()
     {
         for (const auto& r : removed)
-            m_tree->tryInsertLine(r.first, r.second, &plainLineFactory());
+            m_tree->tryInsertLine(r.first, r.second, &polylinePlainLineFactory());
         removeOrphans();
     };
 
@@ -109,7 +109,7 @@ void PolylineBuilder::append(const xy& p)
     if (setB.empty())
     {
         if (s != n)
-            m_tree->tryInsertLine(s, n, &plainLineFactory());
+            m_tree->tryInsertLine(s, n, &polylinePlainLineFactory());
         m_lastPnt = n;
         removeOrphans();
         return;
@@ -141,8 +141,8 @@ void PolylineBuilder::append(const xy& p)
         BlackNode* xv = x.first;
         if (x.second)
         {
-            m_tree->tryInsertLine(cs, xv, &plainLineFactory());
-            m_tree->tryInsertLine(xv, n, &plainLineFactory());
+            m_tree->tryInsertLine(cs, xv, &polylinePlainLineFactory());
+            m_tree->tryInsertLine(xv, n, &polylinePlainLineFactory());
             m_lastPnt = n;
         }
         else
@@ -150,12 +150,12 @@ void PolylineBuilder::append(const xy& p)
             m_lastPnt = cs;
             if (xv != cs)
             {
-                m_tree->tryInsertLine(cs, xv, &plainLineFactory());
+                m_tree->tryInsertLine(cs, xv, &polylinePlainLineFactory());
                 m_lastPnt = xv;
             }
             if (n != xv)
             {
-                m_tree->tryInsertLine(xv, n, &plainLineFactory());
+                m_tree->tryInsertLine(xv, n, &polylinePlainLineFactory());
                 m_lastPnt = n;
             }
         }
@@ -163,7 +163,7 @@ void PolylineBuilder::append(const xy& p)
     else if (type == CGI::Coincident)
     {
         if (cs != n)
-            m_tree->tryInsertLine(cs, n, &plainLineFactory());
+            m_tree->tryInsertLine(cs, n, &polylinePlainLineFactory());
         m_lastPnt = n;
     }
     else
