@@ -22,28 +22,21 @@
 #include <sys/wait.h>
 #include <vector>
 
-namespace AppliedRegionsFileTestFile {
-
-using namespace AppliedPaths;
-using AppliedRegions::AppliedRegionsFile;
-using AppliedPathTest::rectangle;
-using Store = AppliedRegions::AppliedRegions;
-using Bytes = std::vector<std::uint8_t>;
-using SwathManager::SectionsStatus;
-using ArdDecoder::expectDecodedMatches;
-using ArdDecoder::linesOf;
-
 // The largest block asked of operator new while a test watches: a buffer the size of a key frame
 // stays resident in malloc's arenas after it is freed.
+namespace AppliedRegionsFileAllocations
+{
 std::atomic<bool> g_watchAllocations{false};
 std::atomic<std::size_t> g_largestAllocation{0};
+}  // namespace AppliedRegionsFileAllocations
 
+// Replacing operator new is the program's, not a namespace's: these stay outside the file's own.
 void* operator new(std::size_t size)
 {
-    if (g_watchAllocations.load(std::memory_order_relaxed))
+    if (AppliedRegionsFileAllocations::g_watchAllocations.load(std::memory_order_relaxed))
     {
-        std::size_t seen = g_largestAllocation.load(std::memory_order_relaxed);
-        while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size))
+        std::size_t seen = AppliedRegionsFileAllocations::g_largestAllocation.load(std::memory_order_relaxed);
+        while (size > seen && !AppliedRegionsFileAllocations::g_largestAllocation.compare_exchange_weak(seen, size))
         {
         }
     }
@@ -72,6 +65,20 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+namespace AppliedRegionsFileTestFile {
+
+using AppliedRegionsFileAllocations::g_largestAllocation;
+using AppliedRegionsFileAllocations::g_watchAllocations;
+
+using namespace AppliedPaths;
+using AppliedRegions::AppliedRegionsFile;
+using AppliedPathTest::rectangle;
+using Store = AppliedRegions::AppliedRegions;
+using Bytes = std::vector<std::uint8_t>;
+using SwathManager::SectionsStatus;
+using ArdDecoder::expectDecodedMatches;
+using ArdDecoder::linesOf;
 
 namespace
 {
