@@ -24,17 +24,18 @@ python3 tools/check_layers.py
 # start), so that it can be stopped; the same session, for the priority to count.
 mkdir -p build/pool
 cmake -S . -B build/pool -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g1" \
-  "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_TESTS_UNOPTIMISED=ON -DSV_BUILD_BENCH=OFF >/dev/null
+  "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_TESTS_UNOPTIMISED=ON -DSV_BUILD_BENCH=OFF -DSV_UNITY=ON >/dev/null
 set -m
 nice -n 19 cmake --build build/pool --target test_PMQT test_AgData -j "$(nproc)" \
   >build/pool/build.log 2>&1 &
 pool_build=$!
 set +m
 # Everything but the benchmarks, whose figures come from Release builds: every program the tests
-# run, and the rest of the run command's programs.
+# run, and the rest of the run command's programs. The product's files compile in batches here
+# (half the compile time); the run command's build does not.
 bash scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g1" \
   "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_SANITIZE=ON -DSV_TESTS_UNOPTIMISED=ON \
-  -DSV_BUILD_BENCH=OFF
+  -DSV_BUILD_BENCH=OFF -DSV_UNITY=ON
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
