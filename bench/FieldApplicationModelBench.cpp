@@ -15,6 +15,12 @@
 // fixes: SV_BENCH_FIX_TIMES=file writes each fix's processor time, one a line, and under
 // valgrind --tool=callgrind --collect-atstart=no, SV_BENCH_COUNT_FIXES=file (fix indices, one a
 // line) collects those fixes only.
+//
+// --control: after each fix, outside its timed part, the same thread also does a fixed piece of
+// arithmetic (about as long as a median fix) and times it the same way. The work never changes, so
+// whatever its worst time shows beyond its median is the machine's, not the fix's: with other work
+// on the host a virtual processor can be held off while a thread runs, and that time is charged to
+// the thread. The worst fix's own page faults are counted as well.
 #include "../tests/src0/Guidance/DriveReplay.h"
 #include "AgData/AppliedRegions.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
@@ -34,6 +40,8 @@
 #else
 #define SV_BENCH_TOGGLE_COLLECT() ((void)0)
 #endif
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +65,23 @@ constexpr time_t kJune12 = 1718150400; // 2024-06-12 00:00 UTC
 constexpr double kDriveSpacing = 18.288;
 
 double g_hectares = 100.0;
+bool g_control = false;
+
+// The control's piece of work: a fixed chain of dependent multiplies, nothing touched in memory.
+std::uint64_t uiControlWork(std::uint64_t seed)
+{
+    std::uint64_t x = seed | 1U;
+    for (int i = 0; i < 20000; ++i)
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    return x;
+}
+
+long lThreadMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
 
 // FNV-1a, a value at a time: a change of the per-fix road must leave the section commands and the
 // journal's bytes as they were.
@@ -115,6 +140,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
     Model& m = FieldApplicationModel::model();
     std::vector<double> perFix;
     std::vector<double> perFixWall;
+    std::vector<double> perControl;
     std::vector<bool> overlapped; // the fix's coverage fell partly on covered ground
     std::vector<std::uint8_t> journal;
     std::size_t journalBytes = 0;
@@ -141,9 +167,17 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         perFixWall.reserve(fixes.size());
         overlapped.clear();
         overlapped.reserve(fixes.size());
+        perControl.clear();
+        perControl.reserve(g_control ? fixes.size() : 0);
+        std::uint64_t controlSink = 0;
+        long worstFaults = 0;
+        double worstFix = -1.0;
         std::printf("\n%zu fixes, %u sections over %.1f m\n", fixes.size(), sections, spacing);
-        std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s\n", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
+        std::printf("%-5s %8s %9s %9s %9s %9s %9s %9s %9s %9s", "tenth", "fixes", "cpu.med", "cpu.p99", "cpu.max",
                     "wall.p99", "spraying", "overlap", "ovl.p99", "rest.p99");
+        if (g_control)
+            std::printf(" %9s %9s %9s", "ctl.med", "ctl.p99", "ctl.max");
+        std::printf("\n");
         const std::vector<bool> counted = countedFixes(fixes.size());
         std::uint64_t sectionsHash = kFnvBasis;
         std::uint64_t journalHash = kFnvBasis;
@@ -153,6 +187,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         for (std::size_t i = 0; i < fixes.size(); ++i)
         {
             clock.advance(std::chrono::milliseconds(100));
+            const long faultsBefore = g_control ? lThreadMinorFaults() : 0;
             const double totalBefore = m.appliedRegions().collector(0)->total();
             const auto t0 = std::chrono::steady_clock::now();
             if (counted[i])
@@ -164,6 +199,18 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
             if (counted[i])
                 SV_BENCH_TOGGLE_COLLECT();
             const auto t1 = std::chrono::steady_clock::now();
+            if (g_control)
+            {
+                const long faults = lThreadMinorFaults() - faultsBefore;
+                if (c1 - c0 > worstFix)
+                {
+                    worstFix = c1 - c0;
+                    worstFaults = faults;
+                }
+                const double k0 = BenchSupport::dThreadMicros();
+                controlSink ^= uiControlWork(controlSink + i);
+                perControl.push_back(BenchSupport::dThreadMicros() - k0);
+            }
             // Outside the timed part: what the fix decided and what it journalled.
             sectionsHash = uiFold(sectionsHash, m.desiredSectionStatus().getBits(0, 32));
             for (const std::uint8_t byte : journal)
@@ -182,10 +229,17 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                 std::vector<double> rest;
                 for (std::size_t k = from; k <= i; ++k)
                     (overlapped[k] ? over : rest).push_back(perFix[k]);
-                std::printf("%-5zu %8zu %9.1f %9.1f %9.1f %9.1f %9zu %9zu %9.1f %9.1f\n", tenth, i + 1,
+                std::printf("%-5zu %8zu %9.1f %9.1f %9.1f %9.1f %9zu %9zu %9.1f %9.1f", tenth, i + 1,
                             dPercentile(part, 0.5), dPercentile(part, 0.99), dPercentile(part, 1.0),
                             dPercentile(wall, 0.99), spraying, over.size(), dPercentile(over, 0.99),
                             dPercentile(rest, 0.99));
+                if (g_control)
+                {
+                    const std::vector<double> ctl(perControl.begin() + static_cast<long>(from), perControl.end());
+                    std::printf(" %9.1f %9.1f %9.1f", dPercentile(ctl, 0.5), dPercentile(ctl, 0.99),
+                                dPercentile(ctl, 1.0));
+                }
+                std::printf("\n");
                 std::fflush(stdout);
                 from = i + 1;
                 spraying = 0;
@@ -203,6 +257,17 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                         static_cast<unsigned long long>(BenchSupport::linesHash(*c->tree())));
         }
         vWriteFixTimes(perFix);
+        if (g_control)
+        {
+            const auto over2ms = [](const std::vector<double>& v) {
+                return std::count_if(v.begin(), v.end(), [](double t) { return t > 2000.0; });
+            };
+            std::printf("worst fix %.1f us (%ld minor faults), %td fixes over 2 ms; control: median %.1f us, worst "
+                        "%.1f us, %td over 2 ms (%llx)\n",
+                        dPercentile(perFix, 1.0), worstFaults, over2ms(perFix), dPercentile(perControl, 0.5),
+                        dPercentile(perControl, 1.0), over2ms(perControl),
+                        static_cast<unsigned long long>(controlSink & 0xF));
+        }
         std::printf("sections hash %016llx, journal hash %016llx\n", static_cast<unsigned long long>(sectionsHash),
                     static_cast<unsigned long long>(journalHash));
         m.resetSections();
@@ -236,7 +301,13 @@ void BM_ModelSyntheticJob(benchmark::State& state)
 int main(int argc, char** argv)
 {
     Services::Root services; // outlives everything the program makes
-    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0))
+    const auto control = [](const char* arg) {
+        if (std::strcmp(arg, "--control") != 0)
+            return false;
+        g_control = true;
+        return true;
+    };
+    if (!BenchSupport::bInitialize(argc, argv, g_hectares, 10000.0, control))
         return 1;
     benchmark::RegisterBenchmark("ModelFieldDrive", BM_ModelFieldDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
     const std::string name = "ModelSyntheticJob/ha:" + std::to_string(static_cast<int>(g_hectares));

@@ -58,7 +58,7 @@ int CAgPoint::iWriteToFile(CAgFile* pclFile)
     else if (m_iVersion < 3)
         pcKeyword = CKeyword::POINT_U;
     const std::string strSuffix =
-        "," + std::to_string(m_uiID) + "," + pcMethodText(m_iMethod) + ",\"" + pcGetAttribute() + "\"";
+        std::string(",").append(std::to_string(m_uiID)) + "," + pcMethodText(m_iMethod) + ",\"" + pcGetAttribute() + "\"";
     return pclFile->iPutKeyedPosString(pcKeyword, &stLL, strSuffix.c_str());
 }
 

@@ -64,7 +64,7 @@ int CAgPointSample::iWriteToFile(CAgFile* pclFile)
     const int iResult = m_clPosition.iGetLatLonPos(&stLL);
     SV_ASSERT(!iResult);
     // Each text is cut to what the record holds.
-    const std::string strSuffix = "," + std::to_string(m_uiID) + "," +
+    const std::string strSuffix = std::string(",").append(std::to_string(m_uiID)) + "," +
                                   (m_iMethod == I_METHOD_STREAM ? CKeyword::METHOD_STREAM : CKeyword::METHOD_MARK) +
                                   "," + std::to_string(m_uiSampleNumber) + ",\"" + strCut(pcGetAttribute()) + "\",\"" +
                                   strCut(m_strAttribute2) + "\",\"" + strCut(m_strAttribute3) + "\"";

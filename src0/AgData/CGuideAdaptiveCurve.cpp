@@ -401,14 +401,14 @@ void CGuideAdaptiveCurve::vWriteElement(CAgFile* pclFile, CPosition* pclPos)
         return;
     }
     const char* pcKeyword = m_iWriteSide == 1 ? CKeyword::ADAPTIVECURVE_RIGHT : CKeyword::ADAPTIVECURVE_LEFT;
-    const std::string strSuffix = "," + std::to_string(uiGetID());
+    const std::string strSuffix = std::string(",").append(std::to_string(uiGetID()));
     m_iElementResult = pclFile->iPutKeyedPosString(pcKeyword, &stLL, strSuffix.c_str());
 }
 
 int CGuideAdaptiveCurve::iWriteMiddle(CAgFile* pclFile)
 {
     int iResult = 0;
-    const std::string strSuffix = "," + std::to_string(uiGetID());
+    const std::string strSuffix = std::string(",").append(std::to_string(uiGetID()));
     for (const SListElement* n = pstFirst; n; n = n->pstNext)
     {
         CPosition::SLatLonPos stLL;

@@ -463,7 +463,7 @@ void CGuideCurvedAB::vWriteElement(CAgFile* pclFile, CPosition* pclPos)
     CPosition::SLatLonPos stLL;
     const int iNoData = pclPos->iGetLatLonPos(&stLL);
     SV_ASSERT(iNoData == 0);
-    const std::string strSuffix = "," + std::to_string(uiGetID());
+    const std::string strSuffix = std::string(",").append(std::to_string(uiGetID()));
     const int iResult = pclFile->iPutKeyedPosString(CKeyword::GUIDETURN_VERTEX, &stLL, strSuffix.c_str());
     if (m_iWriteResult == 0)
         m_iWriteResult = iResult;

@@ -93,7 +93,7 @@ void CPolygon::vWriteElement(CAgFile* pclFile, CPosition* pclPos)
     if (pclPos->iGetLatLonPos(&stLL) != 0)
         return;
     const char* pcKeyword = pclPos->bTestFlag(kFlagH) ? CKeyword::POLYGON_VERTEX_H : CKeyword::POLYGON_VERTEX;
-    const std::string strSuffix = "," + std::to_string(uiGetID());
+    const std::string strSuffix = std::string(",").append(std::to_string(uiGetID()));
     vNoteWrite(pclDataFile->iPutKeyedPosString(pcKeyword, &stLL, strSuffix.c_str()));
 }
 

@@ -43,7 +43,7 @@ int CSprayEvent::iWriteToFile(CAgFile* pclFile)
     const int iResult = m_clPosition.iGetTime(&stLL);
     SV_ASSERT(!iResult);
     SV_ASSERT(CGPSPosition::bIsUnreal(&stLL));
-    const std::string strSuffix = "," + std::to_string(static_cast<int>(m_uiID)) + "," + pcMethod + ",\"" +
+    const std::string strSuffix = std::string(",").append(std::to_string(static_cast<int>(m_uiID))) + "," + pcMethod + ",\"" +
                                   (m_pcAttribute ? m_pcAttribute.get() : "") + "\"";
     const char* pcKeyword = m_clPosition.bTestFlag(kSprayEventFlagH) ? EVENT_H : EVENT;
     // A write that fails (a full or pulled drive) is the caller's to report, not a reason to stop.

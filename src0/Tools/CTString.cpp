@@ -107,7 +107,7 @@ CTString CTString::fromInt(int value, int radix, bool upperCase)
     SV_ASSERT(value != std::numeric_limits<int>::min());
     const char* digits = upperCase ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" : "0123456789abcdefghijklmnopqrstuvwxyz";
     if (value == 0)
-        return CTString("0");
+        return CTString(std::string(1, '0'));
     unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
     std::string out;
     while (magnitude)

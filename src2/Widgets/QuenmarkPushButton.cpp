@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QTimerEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <utility>
 
@@ -60,10 +62,11 @@ void QuenmarkPushButton::mousePressEvent(QMouseEvent* event)
     CIdPushButton::mousePressEvent(event);
 }
 
-// The loop serves timers before the input that came in while it was busy, so after a busy spell
-// the repeat tick of a short tap would run before the tap's release and type the key again. The
-// tick waits one turn of the loop instead: the queued release goes first and stops the repeat, and
-// a key that is still held repeats as before.
+// The loop can serve a repeat tick before input that came in while it was busy (Qt's own loop runs
+// the due timers first; either loop holds input back in a pass that excludes it), and a short tap
+// would then type its key twice. The tick waits one turn of the loop and then for as long as the
+// window system still holds input for the application: the queued release goes first and stops
+// the repeat. A key that is still held repeats as before.
 void QuenmarkPushButton::timerEvent(QTimerEvent* event)
 {
     if (!autoRepeat() || !isDown())
@@ -85,10 +88,24 @@ void QuenmarkPushButton::customEvent(QEvent* event)
         CIdPushButton::customEvent(event);
         return;
     }
-    const int timer = std::exchange(m_heldTick, 0);
+    vHeldTick();
+}
+
+void QuenmarkPushButton::vHeldTick()
+{
     // Released meanwhile, or released and pressed again: the tick belonged to a press that is over.
     if (!autoRepeat() || !isDown() || m_heldPress != m_presses)
+    {
+        m_heldTick = 0;
         return;
+    }
+    if (QWindowSystemInterface::windowSystemEventsQueued() > 0)
+    {
+        // Asked again shortly, not every turn: a pass that holds input back may last a while.
+        QTimer::singleShot(kInputWaitMs, this, &QuenmarkPushButton::vHeldTick);
+        return;
+    }
+    const int timer = std::exchange(m_heldTick, 0);
     QTimerEvent tick(timer);
     CIdPushButton::timerEvent(&tick);
 }

@@ -37,10 +37,13 @@ private slots:
 
 private:
     void init();
+    void vHeldTick();
 
     bool m_bClickSound = true;
     int m_iCancelMargin = -1; // read once, on first use
-    // A repeat tick held back for one turn of the loop: its timer and the press it belongs to.
+    // A repeat tick held back until the input queued before it has gone: its timer and the press
+    // it belongs to.
+    static constexpr int kInputWaitMs = 5;
     int m_heldTick = 0;
     unsigned m_heldPress = 0;
     unsigned m_presses = 0;

@@ -122,7 +122,9 @@ protected:
     }
 
     // The board's event loop, Qt's own: after a busy spell it runs the due timers before the
-    // input that came in meanwhile. (The GLib loop happens to serve the input first.)
+    // input that came in meanwhile. (The GLib loop serves the input first here; in the whole
+    // console it has served a repeat tick before a queued release, which the walk of the pop-ups
+    // catches.)
     struct PlainLoop
     {
         PlainLoop() { setenv("QT_NO_GLIB", "1", 1); }
