@@ -76,6 +76,13 @@ function(sv_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE sv_testmain ${A_DEPS} GTest::gtest GTest::gmock)
   sv_test_flags(${name})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Every case is a process of its own: a position-independent program first rewrites its
+    # hundreds of thousands of pointers (and faults in their pages), a sixth of a short case's time
+    # under the sanitizers. Code compiled position-independent links into a fixed-address program
+    # as it is.
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   if(SV_TEST_UNITY)
     # A file's own helpers live in its own namespace, so that files compiled together do not
     # see each other's names.
