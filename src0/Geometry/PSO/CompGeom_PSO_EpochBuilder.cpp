@@ -30,7 +30,8 @@ EpochBuilder::EpochBuilder(const doubleComparer& comparer, TreeFactory* factory)
 
 EpochBuilder::~EpochBuilder() = default;
 
-// The points must run counter-clockwise round a simple ring and be distinct under the comparer.
+// The points run counter-clockwise round a simple ring; the collector cleans points the comparer
+// calls equal.
 void EpochBuilder::merge(const std::vector<xy>& ccwRing, bool closingFirst)
 {
     m_collector->addRing(ccwRing, closingFirst);
@@ -83,7 +84,15 @@ void EpochBuilder::appendTri(const xy& p1, const xy& p2, const xy& p3, CGI::EInt
         appendTri(p1, p3, p4);
         break;
     default:
-        SV_ASSERT(loc != CGI::NoLocation);
+    {
+        // On the line through p1 and p2 to the last bit, yet beyond the comparer's reach of the
+        // segment: placed by where it projects.
+        const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0.0 ? ((p3.x - p1.x) * dx + (p3.y - p1.y) * dy) / len2 : 0.0;
+        appendTri(p1, p2, p3, t < 0.0 ? CGI::BeforeStart : (t > 1.0 ? CGI::PastEnd : CGI::InSegment), p4);
+        break;
+    }
     }
 }
 

@@ -27,7 +27,7 @@ public:
     void appendSweep(const line& a, const line& b);
     void appendQuad(const xy& p1, const xy& p2, const xy& p3, const xy& p4);
     void appendTri(const xy& p1, const xy& p2, const xy& p3);
-    // p3 lies on the line through p1 and p2 at loc; p4 lies off it.
+    // p3 lies on the line through p1 and p2 at loc (NoLocation: where it projects); p4 lies off it.
     void appendTri(const xy& p1, const xy& p2, const xy& p3, CompGeom::Intersections::EIntersectionLocation loc,
                    const xy& p4);
     // Any ring, cleaned into simple polygons first.

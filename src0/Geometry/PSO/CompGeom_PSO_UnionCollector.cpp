@@ -1,10 +1,12 @@
 // The addition as a whole, its change sets applied, overlap and area bookkeeping, the journal, the
-// rewind, loading and key frames. The steps of an addition are in CompGeom_PSO_AdditionSteps.h.
+// rewind, loading and key frames. The steps of an addition are in CompGeom_PSO_AdditionSteps.h; its
+// checks, undoing and second try in CompGeom_PSO_AdditionGuard.h.
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
-#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_AdditionGuard.h"
 #include "Geometry/PSO/CompGeom_PSO_AdditionSteps.h"
-#include "Geometry/CompGeom/CompGeom_RobustPredicates.h"
+#include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_RingCleaner.h"
 #include "Geometry/Plot/Plotter.h"
 #include "Tools/SvAssert.h"
 
@@ -106,10 +108,6 @@ struct InputMeasure : PMQT::LineInfoHandler
     double length = 0.0;
 };
 
-// How many tolerances wide a band along the lines an addition touched may its area change differ
-// from the input's less the overlap.
-constexpr double kAreaCheckBand = 2.0;
-
 double lastValue(CD::Deltas* d, CD::EntryType t, bool& found)
 {
     const auto it = d->findLast(t);
@@ -207,48 +205,6 @@ namespace
 
 constexpr unsigned int kMaxCrossingsChecked = 64;
 
-// True when two of the n lines lineAt gives cross at a point inside both (not at a shared end).
-template <class LineAt>
-bool bLinesCross(std::size_t n, const LineAt& lineAt)
-{
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const line a = lineAt(i);
-        for (std::size_t j = i + 1; j < n; ++j)
-        {
-            const line b = lineAt(j);
-            if (std::max(a.stP1.x, a.stP2.x) < std::min(b.stP1.x, b.stP2.x) ||
-                std::max(b.stP1.x, b.stP2.x) < std::min(a.stP1.x, a.stP2.x) ||
-                std::max(a.stP1.y, a.stP2.y) < std::min(b.stP1.y, b.stP2.y) ||
-                std::max(b.stP1.y, b.stP2.y) < std::min(a.stP1.y, a.stP2.y))
-                continue;
-            // An end of b on an end of a leaves b not strictly on both sides of a.
-            const auto same = [](const xy& p, const xy& q) { return p.x == q.x && p.y == q.y; };
-            if (same(b.stP1, a.stP1) || same(b.stP1, a.stP2) || same(b.stP2, a.stP1) || same(b.stP2, a.stP2))
-                continue;
-            const double a1 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP1);
-            const double a2 = CompGeom::RobustPredicates::orient2d(a.stP1, a.stP2, b.stP2);
-            const double b1 = CompGeom::RobustPredicates::orient2d(b.stP1, b.stP2, a.stP1);
-            const double b2 = CompGeom::RobustPredicates::orient2d(b.stP1, b.stP2, a.stP2);
-            if (((a1 < 0.0 && a2 > 0.0) || (a1 > 0.0 && a2 < 0.0)) && ((b1 < 0.0 && b2 > 0.0) || (b1 > 0.0 && b2 < 0.0)))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool bLinesCrossEachOther(const std::vector<line>& lines)
-{
-    return bLinesCross(lines.size(), [&](std::size_t i) { return lines[i]; });
-}
-
-// The same for the sides of a ring, without making its lines first.
-bool bLinesCrossEachOther(const std::vector<xy>& ring)
-{
-    const std::size_t n = ring.size();
-    return bLinesCross(n, [&](std::size_t i) { return line(ring[i], ring[i + 1 < n ? i + 1 : 0]); });
-}
-
 // The lines of an input small enough for the crossing check, in the tree's order (that of its
 // line walks too), with the line objects in infos; false for a larger one. Per-fix pieces are a
 // few dozen lines at most; larger inputs (whole regions) come from the collector's own borders and
@@ -332,7 +288,7 @@ void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vecto
         return;
     // The collector tells covered from uncovered ground by the side of an input line, which only
     // holds for rings that do not cross themselves.
-    if (smallInput != nullptr && bLinesCrossEachOther(*smallInput))
+    if (smallInput != nullptr && AdditionGuard::bCrossesItself(*smallInput))
     {
         reportSelfCrossing(m_id);
         m_lastRefused = true;
@@ -347,9 +303,17 @@ void UnionCollector::addPolygons(Tree* input, double inputArea, const std::vecto
     if (m_lastRefused && smallInput != nullptr)
     {
         const std::vector<line> original = *smallInput;
-        if (!retryCleaned(original, inputArea))
+        if (!AdditionGuard(*this).retryCleaned(original, inputArea))
             logRefusal();
     }
+}
+
+void UnionCollector::logDroppedRing(std::size_t points) const
+{
+    if (std::ostream* con = Debug::consoleStream())
+        *con << "$DUDO,DBG,Union collector " << m_id << ": a ring of " << points
+             << " points without area wider than the tolerance, not added\n"
+             << std::flush;
 }
 
 void UnionCollector::logRefusal() const
@@ -360,123 +324,22 @@ void UnionCollector::logRefusal() const
              << std::flush;
 }
 
-namespace
-{
-
-double dist2(const xy& a, const xy& b)
-{
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
-// Drops the corners whose triangle with their neighbours is thinner than tol (spikes, needle
-// tips, corners on a straight run, corners on top of another): each costs at most tol times the
-// triangle's longest side in area.
-void dropThinCorners(std::vector<xy>& r, double tol)
-{
-    for (bool changed = true; changed && r.size() >= 3;)
-    {
-        changed = false;
-        for (std::size_t i = 0; i < r.size() && r.size() >= 3; ++i)
-        {
-            const xy& a = r[(i + r.size() - 1) % r.size()];
-            const xy& b = r[i];
-            const xy& c = r[(i + 1) % r.size()];
-            const double longest = std::sqrt(std::max({dist2(a, b), dist2(b, c), dist2(a, c)}));
-            const double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
-            if (longest <= tol || twice <= tol * longest)
-            {
-                r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-                --i;
-            }
-        }
-    }
-}
-
-} // namespace
-
-bool UnionCollector::retryCleaned(const std::vector<line>& lines, double inputArea)
-{
-    const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer);
-    if (eps == nullptr || lines.empty())
-        return false;
-    const double tol = 2.0 * eps->epsilon;
-    // The input's rings, chained by equal ends.
-    std::vector<std::vector<xy>> rings;
-    std::vector<bool> used(lines.size(), false);
-    for (std::size_t first = 0; first < lines.size(); ++first)
-    {
-        if (used[first])
-            continue;
-        std::vector<xy> r;
-        std::size_t at = first;
-        for (;;)
-        {
-            used[at] = true;
-            r.push_back(lines[at].stP1);
-            const xy& end = lines[at].stP2;
-            if (end.x == lines[first].stP1.x && end.y == lines[first].stP1.y)
-                break;
-            std::size_t next = lines.size();
-            for (std::size_t k = 0; k < lines.size() && next == lines.size(); ++k)
-                if (!used[k] && lines[k].stP1.x == end.x && lines[k].stP1.y == end.y)
-                    next = k;
-            if (next == lines.size())
-                return false; // not closed rings: nothing to clean
-            at = next;
-        }
-        rings.push_back(std::move(r));
-    }
-    // Thin corners out, corners onto union vertices or lines within twice the tolerance, and thin
-    // corners out again where that made new ones.
-    const epsilonDoubleComparer snap(tol);
-    for (std::vector<xy>& r : rings)
-    {
-        dropThinCorners(r, tol);
-        for (xy& p : r)
-        {
-            if (const BlackNode* v = m_tree->findPoint(snap, p))
-                p = v->point();
-            else if (const LineInfo* ln = m_tree->nearestLineTo(snap, p, tol * tol))
-            {
-                const line& l = ln->m_line;
-                const double dx = l.stP2.x - l.stP1.x, dy = l.stP2.y - l.stP1.y;
-                const double len2 = dx * dx + dy * dy;
-                const double t = len2 > 0.0 ? ((p.x - l.stP1.x) * dx + (p.y - l.stP1.y) * dy) / len2 : 0.0;
-                if (t > 0.0 && t < 1.0)
-                    p = xy(l.stP1.x + dx * t, l.stP1.y + dy * t);
-            }
-        }
-        dropThinCorners(r, tol);
-    }
-    Tree cleaned;
-    std::vector<line> all;
-    for (const std::vector<xy>& r : rings)
-        if (r.size() >= 3)
-            for (std::size_t i = 0; i < r.size(); ++i)
-                all.emplace_back(r[i], r[(i + 1) % r.size()]);
-    if (all.empty())
-    {
-        // Nothing but needles and slivers thinner than the tolerance: nothing to add.
-        m_lastRefused = false;
-        return true;
-    }
-    if (bLinesCrossEachOther(all))
-        return false;
-    for (const line& l : all)
-        cleaned.tryInsertLine(m_comparer, l);
-    PMQT::AreaCalculator calc(0.0);
-    cleaned.foreachLine(&calc);
-    m_inputReadSerial = 0;
-    runAddition(&cleaned, inputArea > 0.0 ? std::fabs(calc.m_area) : inputArea, nullptr, nullptr);
-    return !m_lastRefused;
-}
-
 void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
 {
     m_inputReadSerial = 0;
     m_lastRefused = false;
     m_lastUndoable = false;
+    if (!bRingPointsApart(m_comparer, ccwRing))
+    {
+        // A boom end that stood still, or a boom folded onto itself: the pieces with area go in
+        // one by one, their points apart.
+        const std::vector<std::vector<xy>> pieces = cleanRing(m_comparer, ccwRing);
+        if (pieces.empty())
+            logDroppedRing(ccwRing.size());
+        for (const std::vector<xy>& piece : pieces)
+            addRing(piece, closingFirst);
+        return;
+    }
     const std::size_t n = ccwRing.size();
     if (empty() && n >= 2)
     {
@@ -486,7 +349,7 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
         {
             m_overlap->clear();
             m_areaCalc.m_area = 0.0;
-            if (n > 3 && bLinesCrossEachOther(ccwRing))
+            if (n > 3 && AdditionGuard::bCrossesItself(ccwRing))
             {
                 reportSelfCrossing(m_id);
                 m_lastRefused = true;
@@ -509,7 +372,12 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
         const auto pnt = input.tryInsertPoint(m_comparer, p, nullptr);
         if (pnt.first == nullptr)
             return; // a point the tree refuses (not a number, out of range): the ring is dropped
-        SV_ASSERT(pnt.second);
+        if (!pnt.second)
+        {
+            // Apart under the comparer, yet found in the tree: a ring it cannot hold.
+            logDroppedRing(n);
+            return;
+        }
         vertices.push_back(pnt.first);
     }
     if (!empty())
@@ -527,7 +395,7 @@ void UnionCollector::addRing(const std::vector<xy>& ccwRing, bool closingFirst)
     m_areaCalc.m_area = 0.0;
     if (n < 2)
         return;
-    if (n <= kMaxCrossingsChecked && bLinesCrossEachOther(ccwRing))
+    if (n <= kMaxCrossingsChecked && AdditionGuard::bCrossesItself(ccwRing))
     {
         reportSelfCrossing(m_id);
         m_lastRefused = true;
@@ -674,7 +542,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
             steps.cleaner.simplifyStraightLines(40);
         if (m_removeSlivers)
             steps.cleaner.removeSlivers();
-        checkAddition(checkArea, m_areaCalc.m_area, beforeCleanUp);
+        AdditionGuard(*this).check(checkArea, m_areaCalc.m_area, beforeCleanUp);
         if (inputArea > 0.0)
         {
             const double overlap = m_areaCalc.m_area;
@@ -729,7 +597,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
     {
         // Back to the union as it was, from this addition's own edits: the journal may be off, or
         // emptied by its owner since the last check.
-        undoEdits(m_editLog, journalStart);
+        AdditionGuard(*this).undo(m_editLog, journalStart);
         m_editLog.clear();
         m_area = areaBefore;
         m_total = totalBefore;
@@ -743,193 +611,12 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
     endStep();
 }
 
-void UnionCollector::checkAddition(double checkArea, double overlap, std::size_t areaEdits) const
-{
-    // Each line added counts one out at its start and one in at its end, a removed one the
-    // reverse: the union's vertices stay balanced, so closed rings stay closed rings, only while
-    // every vertex the edits touched nets to zero.
-    std::vector<std::pair<xy, int>>& ends = m_degreeScratch;
-    ends.clear();
-    double twice = 0.0;
-    double length = 0.0;
-    xy o;
-    bool haveOrigin = false;
-    for (std::size_t k = 0; k < m_editLog.size(); ++k)
-    {
-        const Tree::Edit& e = m_editLog[k];
-        if (e.kind != Tree::Edit::AddLine && e.kind != Tree::Edit::RemoveLine)
-            continue;
-        const int sign = e.kind == Tree::Edit::AddLine ? 1 : -1;
-        const line& l = e.l;
-        ends.emplace_back(l.stP1, sign);
-        ends.emplace_back(l.stP2, -sign);
-        if (k >= areaEdits)
-            continue;
-        if (!haveOrigin)
-        {
-            o = l.stP1;
-            haveOrigin = true;
-        }
-        twice += sign * ((l.stP1.x - o.x) * (l.stP2.y - o.y) - (l.stP2.x - o.x) * (l.stP1.y - o.y));
-        length += std::sqrt((l.stP2.x - l.stP1.x) * (l.stP2.x - l.stP1.x) + (l.stP2.y - l.stP1.y) * (l.stP2.y - l.stP1.y));
-    }
-    std::sort(ends.begin(), ends.end(), [](const std::pair<xy, int>& a, const std::pair<xy, int>& b)
-              { return a.first.x < b.first.x || (a.first.x == b.first.x && a.first.y < b.first.y); });
-    for (std::size_t i = 0; i < ends.size();)
-    {
-        int net = 0;
-        std::size_t j = i;
-        for (; j < ends.size() && ends[j].first.x == ends[i].first.x && ends[j].first.y == ends[i].first.y; ++j)
-            net += ends[j].second;
-        if (net != 0)
-        {
-            const xy at = ends[i].first;
-            fail(__FILE__, __LINE__, "Open ring",
-                 [&](Debug& d)
-                 {
-                     d.write("Error: The addition left a union vertex with unmatched lines.\n");
-                     d.printg("Union Collector Id: %d\n", m_id);
-                     d.print("Comparer: ", m_comparer);
-                     d.print("Vertex:   ", at);
-                     d.printg("Lines out less lines in: %d\n", net);
-                 });
-        }
-        i = j;
-    }
-    // Where rings meet at a vertex, each line coming in must turn onto a line going out of its own:
-    // two taking the same one leave rings that overlap, whose walks never close.
-    if (m_changed != nullptr)
-    {
-        std::vector<const BlackNode*> seen;
-        std::vector<const LineInfo*> taken;
-        for (const LineInfo* ln : *m_changed)
-            for (const BlackNode* v : {ln->m_node1, ln->m_node2})
-            {
-                if (v->startingLines().size() < 2 || std::find(seen.begin(), seen.end(), v) != seen.end())
-                    continue;
-                seen.push_back(v);
-                taken.clear();
-                for (const LineInfo* in : v->endingLines())
-                {
-                    const LineInfo* next = in->nextLine(true, true);
-                    if (next == nullptr || std::find(taken.begin(), taken.end(), next) != taken.end())
-                    {
-                        const xy at = v->point();
-                        fail(__FILE__, __LINE__, "Tangled rings",
-                             [&](Debug& d)
-                             {
-                                 d.write("Error: Two rings of the union overlap at a vertex.\n");
-                                 d.printg("Union Collector Id: %d\n", m_id);
-                                 d.print("Comparer: ", m_comparer);
-                                 d.print("Vertex:   ", at);
-                             });
-                    }
-                    taken.push_back(next);
-                }
-            }
-    }
-    if (checkArea < 0.0)
-        return;
-    // Snapping and the clean-up passes move the border by up to the tolerance: the area may
-    // differ by that band along the lines the addition touched, no more.
-    const double change = twice / 2.0;
-    const double expected = checkArea - overlap;
-    const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer);
-    const double tolerance = kAreaCheckBand * (eps != nullptr ? eps->epsilon : 1e-6) * (length + m_checkInputLength) +
-                             1e-9 * (std::fabs(checkArea) + std::fabs(overlap)) + 1e-12;
-    if (!(std::fabs(change - expected) <= tolerance))
-    {
-        fail(__FILE__, __LINE__, "Area mismatch",
-             [&](Debug& d)
-             {
-                 d.write("Error: The area the addition added is not the input's less the overlap.\n");
-                 d.printg("Union Collector Id: %d\n", m_id);
-                 d.print("Comparer:      ", m_comparer);
-                 d.print("Border Change: ", change);
-                 d.print("Input Area:    ", checkArea);
-                 d.print("Overlap Area:  ", overlap);
-                 d.print("Tolerance:     ", tolerance);
-             });
-    }
-}
-
-void UnionCollector::undoEdits(const std::vector<Tree::Edit>& log, std::uint32_t journalStart)
-{
-    // The coordinates logged are those of the vertices as they were: a vertex is matched exactly,
-    // and one put back is made where it was even where another lies within the tolerance.
-    const auto vertexAt = [&](const xy& p) -> BlackNode*
-    {
-        BlackNode* v = m_tree->findPoint(m_comparer, p);
-        if (v == nullptr || (v->point().x == p.x && v->point().y == p.y))
-            return v;
-        PMQT::BlackNodeSet near;
-        m_tree->collectPoints(m_comparer, p, near);
-        for (BlackNode* n : near)
-            if (n->point().x == p.x && n->point().y == p.y)
-                return n;
-        return nullptr;
-    };
-    const auto restoreVertex = [&](const xy& p) -> BlackNode*
-    {
-        if (BlackNode* v = vertexAt(p))
-            return v;
-        return m_tree->tryInsertAbsentPoint(m_comparer, p);
-    };
-    const bool journalEnabled = m_journal->isEnabled();
-    m_journal->setEnabled(false);
-    m_journal->setLimitCheck(false);
-    m_tree->setEditLog(nullptr);
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-    {
-        const line& l = it->l;
-        switch (it->kind)
-        {
-        case Tree::Edit::AddLine:
-        {
-            BlackNode* a = vertexAt(l.stP1);
-            BlackNode* b = a != nullptr ? vertexAt(l.stP2) : nullptr;
-            if (LineInfo* ln = b != nullptr ? a->lineTo(b) : nullptr)
-                m_tree->removeLine(ln, false);
-            break;
-        }
-        case Tree::Edit::RemoveLine:
-        {
-            BlackNode* a = restoreVertex(l.stP1);
-            BlackNode* b = restoreVertex(l.stP2);
-            if (a != nullptr && b != nullptr)
-                m_tree->tryInsertLine(a, b, lineFactory());
-            break;
-        }
-        case Tree::Edit::AddPoint:
-            if (BlackNode* v = vertexAt(l.stP1); v != nullptr && v->isOrphan())
-                m_tree->removePoint(v);
-            break;
-        case Tree::Edit::RemovePoint:
-            restoreVertex(l.stP1);
-            break;
-        }
-    }
-    m_journal->setEnabled(true);
-    if (journalEnabled && m_journal->size() > journalStart)
-    {
-        auto from = m_journal->end();
-        for (std::uint32_t n = m_journal->size(); n > journalStart; --n)
-            --from;
-        m_journal->erase(from, m_journal->end());
-    }
-    m_journal->setEnabled(journalEnabled);
-    m_overlap->clear();
-    m_areaCalc.m_area = 0.0;
-    if (m_rings != nullptr)
-        m_rings->rebuild();
-}
-
 bool UnionCollector::undoLastAddition()
 {
     if (!m_lastUndoable || m_tree->editSerial() != m_lastEditSerial)
         return false;
     m_lastUndoable = false;
-    undoEdits(m_editLog, m_lastJournalStart);
+    AdditionGuard(*this).undo(m_editLog, m_lastJournalStart);
     m_editLog.clear();
     m_area = m_lastAreaBefore;
     m_total = m_lastTotalBefore;

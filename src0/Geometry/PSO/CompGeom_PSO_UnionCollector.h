@@ -2,7 +2,8 @@
 // the covered side on the left. Each addition snaps the input onto the union, splits crossings,
 // drops the lines that end up inside the other side, records them as the overlap, and journals
 // every change of the union so that it can be stored incrementally and a failed addition undone.
-// The steps of an addition are classes of their own (CompGeom_PSO_AdditionSteps.h).
+// The steps of an addition are classes of their own (CompGeom_PSO_AdditionSteps.h), and so are its
+// checks, undoing and second try (CompGeom_PSO_AdditionGuard.h).
 #pragma once
 
 #include "Geometry/CompGeom/CompGeom_Deltas.h"
@@ -62,9 +63,10 @@ public:
     // Never throws: a failed addition is rewound.
     void addPolygons(PMQT::Tree* input, double inputArea);
     void addPolygons(PMQT::Tree* input);
-    // One simple counter-clockwise ring, its points distinct under the comparer: the same as
-    // addPolygons of a tree holding that ring (its closing line first when closingFirst) with no
-    // input area. An empty union gets the ring built once, straight into its own tree.
+    // One simple counter-clockwise ring: the same as addPolygons of a tree holding that ring (its
+    // closing line first when closingFirst) with no input area. An empty union gets the ring built
+    // once, straight into its own tree. A ring with points the comparer calls equal goes in as the
+    // pieces cleanRing makes of it, one addition each; one with nothing left is dropped, logged.
     void addRing(const std::vector<xy>& ccwRing, bool closingFirst);
     // The overlap area of the last addition.
     double totalArea() const;
@@ -129,6 +131,7 @@ public:
 
 private:
     // The steps share the collector's trees and its failure reports.
+    friend class AdditionGuard;
     friend class AdditionStep;
     friend class ChangeDecider;
     friend class LineNoder;
@@ -163,18 +166,7 @@ private:
     void report(const char* file, int line, const std::function<void(Debug&)>& body) const;
     void handleFailure(const char* what, bool addPolygonError);
     void logRefusal() const;
-    // After a refused addition of these input lines: the input's rings with their thin corners
-    // dropped and their corners snapped onto the union within twice the tolerance, added again.
-    // True when that went in.
-    bool retryCleaned(const std::vector<line>& lines, double inputArea);
-    // Throws through fail() when the edits of this addition leave a vertex with more lines going
-    // out than in (or the reverse), or change the enclosed area by other than checkArea less the
-    // overlap, within a band of the tolerance along the lines touched and the input's.
-    // The area is that of the first areaEdits edits of the log.
-    void checkAddition(double checkArea, double overlap, std::size_t areaEdits) const;
-    // Undoes the logged edits, newest first, with the journal and the log off; then takes the
-    // journal back to journalStart entries.
-    void undoEdits(const std::vector<PMQT::Tree::Edit>& log, std::uint32_t journalStart);
+    void logDroppedRing(std::size_t points) const;
 
     const doubleComparer& m_comparer;
     int m_id;

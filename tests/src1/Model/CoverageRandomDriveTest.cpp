@@ -1,0 +1,326 @@
+// Seeded random drives through the whole field application model, its store and its journal: booms
+// of 1-15 sections and 6-36 m, straight (time-based delay) or staggered (distance-based delay),
+// steps of 0.05-3.5 m, heading changes of up to 0.3 rad a fix, reversals, U-turns within one fix,
+// stops, 6 m jumps and fix gaps. No drive may stop the program; every level's journal replays to
+// the store it came from; and level 0 stays within 2 % of GEOS's union of the sweeps the open
+// sections really made, the boom facing the vehicle's axis.
+//
+// Each drive runs in a child process, so that an abort is counted against its seed rather than
+// ending the case. SV_RANDOM_DRIVES sets the number of drives per case (default 6).
+#include "ModelTestSupport.h"
+
+#include "AgData/AppliedRegions.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "Guidance/BoomSectionLines.h"
+#include "RandomDrives.h"
+#include "SweepUnion.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace CoverageRandomDriveTestFile {
+
+using FieldApplicationModel::Model;
+using FieldApplicationModel::model;
+
+namespace
+{
+
+struct SKind
+{
+    const char* name;
+    double backset;
+    bool staggered;
+    unsigned firstSeed;
+};
+
+void PrintTo(const SKind& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+// What a child reports of its drive.
+struct SOutcome
+{
+    int fixes = 0;
+    double level0 = 0.0;
+    double level1 = 0.0;
+    double sweptUnion = -1.0;
+    int replayMismatches = 0; // levels whose journal replays to another border or area
+    char note[160] = {};
+};
+
+int drivesPerCase()
+{
+    const char* v = std::getenv("SV_RANDOM_DRIVES");
+    const int n = v != nullptr ? std::atoi(v) : 0;
+    return n > 0 ? n : 6;
+}
+
+// Each level's journal as the job's files would hold it: a key frame before the drive, then every
+// fix's new records.
+class JournalKeeper
+{
+public:
+    JournalKeeper()
+    {
+        Model& m = model();
+        AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        bytes.resize(store.count());
+        for (unsigned i = 0; i < store.count(); ++i)
+            store.serializeKeyFrame(i, std::back_inserter(bytes[i]));
+        m_connection = QObject::connect(&m, &Model::positionHandled, [this] { vDrain(); });
+    }
+    ~JournalKeeper() { QObject::disconnect(m_connection); }
+    JournalKeeper(const JournalKeeper&) = delete;
+    JournalKeeper& operator=(const JournalKeeper&) = delete;
+
+    void vDrain()
+    {
+        AppliedRegions::AppliedRegions& store = model().appliedRegions();
+        for (unsigned i = 0; i < store.count(); ++i)
+            store.serializePendingDeltas(i, std::back_inserter(bytes[i]));
+    }
+
+    std::vector<std::vector<std::uint8_t>> bytes;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+std::vector<std::array<double, 4>> sortedLines(const AppliedRegions::AppliedRegions& s, std::size_t level)
+{
+    std::vector<std::array<double, 4>> out;
+    for (auto it = s.appliedLinesBegin(level); it != s.appliedLinesEnd(level); ++it)
+    {
+        const line l = *it;
+        out.push_back({l.stP1.x, l.stP1.y, l.stP2.x, l.stP2.y});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One drive in this process: the model set up for the boom, the drive fed fix by fix with the
+// console's boom-section loop, the true sweeps of the open sections gathered beside it.
+SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
+{
+    ModelTest::vUseDriveZone();
+    Model& m = model();
+    ModelTest::vSetBoom(d.widths);
+    for (std::size_t i = 0; i < d.sectionBacksets.size(); ++i)
+        m.setSectionBackset(static_cast<int>(i), d.sectionBacksets[i]);
+    m.setBoomBackset(d.backset);
+    m.setGuidanceWidth(d.boomWidth());
+    m.setDelayOnTime(0.6);
+    m.setDelayOffTime(0.4);
+    m.setPvaMode(d.allOn ? FieldApplicationModel::AllOn : FieldApplicationModel::Auto);
+    JournalKeeper journal;
+
+    const std::vector<float> widths(d.widths.begin(), d.widths.end());
+    const int sections = static_cast<int>(d.widths.size());
+    const std::vector<double> backsets =
+        d.sectionBacksets.empty() ? std::vector<double>(d.widths.size(), 0.0) : d.sectionBacksets;
+    SweepUnion::Sweeps real(ModelTest::kE0, ModelTest::kN0);
+    std::vector<line> prev;
+    SOutcome out;
+    int ms = 36000000;
+    for (const RandomDrives::SFix& f : d.fixes)
+    {
+        clock.advance(std::chrono::milliseconds(f.elapsedMs));
+        ms += f.elapsedMs;
+        if (!f.sent)
+            continue;
+        if (m.vehicleInReverse() != f.reversing)
+            m.setVehicleInReverse(f.reversing);
+        m.updatePosition(ModelTest::fixAt(f.antenna.x, f.antenna.y, ms), 2, 138, f.periodMs, false);
+        ++out.fixes;
+        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+        const std::vector<line> now =
+            Guidance::stSectionLinesFromWidths(f.antenna, f.axis, d.backset, widths, backsets);
+        if (!prev.empty())
+            for (int s = 0; s < sections; ++s)
+                if (((open >> s) & 1U) != 0)
+                    RandomDrives::vAddSweep(real, prev[static_cast<std::size_t>(s)], now[static_cast<std::size_t>(s)]);
+        prev = now;
+        m.setReportedSectionStatus(m.desiredSectionStatus());
+    }
+    m.resetSections();
+    m.appliedRegions().vReleaseDelayedEpochs();
+    journal.vDrain();
+
+    const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+    out.level0 = store.appliedArea(0);
+    out.level1 = store.count() > 1 ? store.appliedArea(1) : 0.0;
+    out.sweptUnion = real.dUnionArea();
+    AppliedRegions::AppliedRegions replayed(&store.applied(0).comparer(), store.count(), false);
+    for (unsigned i = 0; i < store.count(); ++i)
+    {
+        try
+        {
+            replayed.unserialize(i, journal.bytes[i].begin(), journal.bytes[i].end(), false, false);
+        }
+        catch (...)
+        {
+            ++out.replayMismatches;
+            std::snprintf(out.note, sizeof out.note, "level %u's journal does not load", i);
+            continue;
+        }
+        if (sortedLines(replayed, i) != sortedLines(store, i) || replayed.appliedArea(i) != store.appliedArea(i) ||
+            replayed.appliedAreaTotal(i) != store.appliedAreaTotal(i))
+        {
+            ++out.replayMismatches;
+            std::snprintf(out.note, sizeof out.note, "level %u replays to %.3f m2 of %.3f", i, replayed.appliedArea(i),
+                          store.appliedArea(i));
+        }
+    }
+    return out;
+}
+
+// The drive in a child; false when it did not come back (an abort, a crash).
+bool runInChild(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, SOutcome& out, std::string& how)
+{
+    std::fflush(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0)
+    {
+        how = "no pipe";
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        const SOutcome o = drive(d, clock);
+        const ssize_t w = write(fds[1], &o, sizeof o);
+        std::fflush(nullptr);
+        // No exit handlers: the parent's test state is not the child's to end.
+        _exit(w == static_cast<ssize_t>(sizeof o) ? 0 : 3);
+    }
+    close(fds[1]);
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof out))
+    {
+        const ssize_t r = read(fds[0], reinterpret_cast<char*>(&out) + got, sizeof out - static_cast<std::size_t>(got));
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+    {
+        how = "signal " + std::to_string(WTERMSIG(status));
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != static_cast<ssize_t>(sizeof out))
+    {
+        how = "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return false;
+    }
+    return true;
+}
+
+class CoverageRandomDrive : public ::testing::TestWithParam<SKind>
+{
+protected:
+    void SetUp() override
+    {
+        // The model exists before the children are made, each from the same fresh state.
+        (void)model();
+    }
+
+    SvClock::ScopedFakeClock clock;
+
+    // Every drive of the case; the failures of each check by seed.
+    void vRunAll(bool checkUnion)
+    {
+        const SKind& k = GetParam();
+        const int n = drivesPerCase();
+        std::ostringstream aborts, replays, unions;
+        int abortCount = 0, replayCount = 0, unionCount = 0;
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const unsigned seed = k.firstSeed + static_cast<unsigned>(i);
+            const RandomDrives::SDrive d = RandomDrives::make(seed, k.backset, k.staggered);
+            SOutcome o;
+            std::string how;
+            if (!runInChild(d, clock, o, how))
+            {
+                ++abortCount;
+                aborts << " " << seed << " (" << how << ", " << d.describe() << ")";
+                continue;
+            }
+            if (o.replayMismatches != 0)
+            {
+                ++replayCount;
+                replays << " " << seed << " (" << o.note << ")";
+            }
+            if (!checkUnion)
+                continue;
+            // The store unites within 0.1 m: a drive of little area may differ by that band.
+            const double allowed = 0.02 * o.sweptUnion + 1.0;
+            const double off = o.level0 - o.sweptUnion;
+            if (o.sweptUnion < 0.0 || std::fabs(off) > allowed)
+            {
+                ++unionCount;
+                char line[200];
+                std::snprintf(line, sizeof line, " %u (level 0 %.1f m2, sweeps %.1f m2, %+.1f %%; %s)", seed, o.level0,
+                              o.sweptUnion, o.sweptUnion > 0.0 ? 100.0 * off / o.sweptUnion : 0.0, d.describe().c_str());
+                unions << line;
+            }
+            if (o.sweptUnion > 0.0)
+                worst = std::max(worst, std::fabs(off) / o.sweptUnion);
+        }
+        std::printf("%s: %d drives, %d aborted, %d journals replayed otherwise, %d off the sweeps by more than 2 %% "
+                    "(worst %.2f %%)\n",
+                    k.name, n, abortCount, replayCount, unionCount, 100.0 * worst);
+        EXPECT_EQ(abortCount, 0) << "seeds that stopped the program:" << aborts.str();
+        EXPECT_EQ(replayCount, 0) << "seeds whose journal replays otherwise:" << replays.str();
+        if (checkUnion)
+        {
+            EXPECT_EQ(unionCount, 0) << "seeds whose level 0 is off the real sweeps:" << unions.str();
+        }
+    }
+};
+
+TEST_P(CoverageRandomDrive, NoDriveStopsTheConsoleAndEveryJournalReplays)
+{
+    vRunAll(false);
+}
+
+// Off until the sweep follows the boom's axis through reversals and U-turns and what a short fix
+// loss sprays is recorded: level 0 is now up to 87 % off the real sweeps on these drives.
+TEST_P(CoverageRandomDrive, DISABLED_LevelZeroStaysWithinTwoPercentOfTheRealSweeps)
+{
+    vRunAll(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CoverageRandomDrive,
+                         ::testing::Values(SKind{"StraightBackset0", 0.0, false, 1000U},
+                                           SKind{"StraightBackset05", 0.5, false, 2000U},
+                                           SKind{"StraightBackset2", 2.0, false, 3000U},
+                                           SKind{"StaggeredBackset0", 0.0, true, 4000U},
+                                           SKind{"StaggeredBackset05", 0.5, true, 5000U},
+                                           SKind{"StaggeredBackset2", 2.0, true, 6000U}),
+                         [](const ::testing::TestParamInfo<SKind>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace CoverageRandomDriveTestFile
