@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace
 {
@@ -31,10 +30,14 @@ SwathManager::SectionsStatus ssFirstBits(int count)
     return status;
 }
 
-// Seconds of prediction the curve of the way ahead is read from.
-constexpr double kCurveProbe = 1.0;
-// Metres of travel the heading's own turn is measured over.
-constexpr double kTurnBase = 2.0;
+std::vector<line> shifted(const std::vector<line>& lines, const xy& d)
+{
+    std::vector<line> out;
+    out.reserve(lines.size());
+    for (const line& l : lines)
+        out.emplace_back(l.stP1 + d, l.stP2 + d);
+    return out;
+}
 
 void vCheckSection(int section)
 {
@@ -457,38 +460,10 @@ SwathManager::SectionsStatus FieldModelBoom::combineDecisions(const SwathManager
     return previous.bitAnd(a.bitOr(b)).bitOr(a.bitAnd(b));
 }
 
-double FieldModelBoom::lookAheadCurvature(double heading, double speed, double interval)
-{
-    const double predicted =
-        CSwathManager::CPathAhead::dCurvatureOf(m_position.stFutureCenter(kCurveProbe), heading, speed, kCurveProbe);
-    // A change of the way of travel starts the record of the turn again.
-    if ((speed < 0.0) != m_headingsBackwards)
-        m_headings.clear();
-    m_headingsBackwards = speed < 0.0;
-    m_axisTravel += speed * interval;
-    m_headings.push_back({m_axisTravel, heading});
-    // The fit behind the prediction spans many metres and still turns for metres after a curve
-    // has ended, where the boom's ends would be carried round by metres; the heading's own turn
-    // follows within kTurnBase. Only the curvature both show is followed.
-    size_t newest = 0; // the newest heading at least kTurnBase back
-    while (newest + 1 < m_headings.size() && std::fabs(m_axisTravel - m_headings[newest + 1].travel) >= kTurnBase)
-        ++newest;
-    m_headings.erase(m_headings.begin(), m_headings.begin() + static_cast<long>(newest));
-    const SHeadingAt& then = m_headings.front();
-    const double ds = m_axisTravel - then.travel;
-    if (!(std::fabs(ds) >= kTurnBase))
-        return 0.0;
-    const double observed = std::remainder(heading - then.heading, 2.0 * std::numbers::pi) / ds;
-    if (observed * predicted <= 0.0)
-        return 0.0;
-    return std::fabs(observed) < std::fabs(predicted) ? observed : predicted;
-}
-
 void FieldModelBoom::updateSections()
 {
     if (!(m_position.havePosition() && m_position.haveVelocity() && m_position.haveHeading()))
     {
-        m_headings.clear();
         desiredSectionsOff();
         return;
     }
@@ -505,25 +480,16 @@ void FieldModelBoom::updateSections()
     bool decided = false;
     if (m_boomSections >= 1 && m_swathManager && !m_sectionLines.empty())
     {
-        // The heading is the way the vehicle faces and the speed's sign the way it travels: every
-        // look-ahead below is signed along the axis, so backing up looks behind the boom.
         const double h = m_position.dGetHeading();
         const double speed = m_position.dGetSpeed();
+        const xy unit(std::cos(h), std::sin(h));
+        const xy advance = unit * (speed * 0.25);
         const double interval = m_position.ggaPeriod() / 1000.0;
         // Tested further along the way of travel by the travel a change needs to be confirmed.
         const double lead = std::copysign(m_confirmation.dLead(speed, interval), speed);
-        const double lag = speed * (interval / 2.0) + lead;
-        const double advance = speed * 0.25;
-        // Turned with the predicted curve, so both ends of the boom switch where they will be.
-        const CPosition antenna = m_position.antennaPosition();
-        const CSwathManager::CPathAhead path(xy(antenna.dGetEasting(), antenna.dGetNorthing()), h,
-                                             lookAheadCurvature(h, speed, interval));
-        const double onTravel = speed * m_delayOnTime;
-        const double offTravel = speed * m_delayOffTime;
-        const std::vector<line> onA = path.linesTurnedAhead(m_sectionLines, lag + onTravel);
-        const std::vector<line> offA = path.linesTurnedAhead(m_sectionLines, lag + offTravel);
-        const std::vector<line> onB = path.linesTurnedAhead(m_sectionLines, lag + advance + onTravel);
-        const std::vector<line> offB = path.linesTurnedAhead(m_sectionLines, lag + advance + offTravel);
+        const xy lag = unit * (speed * (interval / 2.0) + lead);
+        const std::vector<line> linesA = shifted(m_sectionLines, lag);
+        const std::vector<line> linesB = shifted(linesA, advance);
         SwathManager::SectionsStatus a;
         SwathManager::SectionsStatus b;
         // Where the first decision agrees with the previous one, the combination keeps it whatever
@@ -531,13 +497,13 @@ void FieldModelBoom::updateSections()
         if (m_boomType == AppliedPaths::SpreaderType)
         {
             const std::vector<double> lengths = sectionLengths();
-            a = m_swathManager->ssComputePlacedSpreadStatus(onA, offA, lengths);
-            b = m_swathManager->ssComputePlacedSpreadStatus(onB, offB, lengths, a.bitXor(m_previousDesiredStatus));
+            a = m_swathManager->ssComputeSpreadStatus(linesA, lengths);
+            b = m_swathManager->ssComputeSpreadStatus(linesB, lengths, a.bitXor(m_previousDesiredStatus));
         }
         else
         {
-            a = m_swathManager->ssComputePlacedStatus(onA, offA);
-            b = m_swathManager->ssComputePlacedStatus(onB, offB, a.bitXor(m_previousDesiredStatus));
+            a = m_swathManager->ssComputeDesiredStatus(linesA);
+            b = m_swathManager->ssComputeDesiredStatus(linesB, a.bitXor(m_previousDesiredStatus));
         }
         const SwathManager::SectionsStatus combined = combineDecisions(m_previousDesiredStatus, a, b);
         if (!m_groundDecided)

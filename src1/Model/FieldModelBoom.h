@@ -156,9 +156,6 @@ private:
     void recomputeEstimatedActiveWidth();
     double activeWidthOf(const SwathManager::SectionsStatus& status) const;
     void setDesiredStatus(const SwathManager::SectionsStatus& status);
-    // The curvature the look-ahead follows: the predicted one, where the heading's own turn over
-    // the last metres bears it out.
-    double lookAheadCurvature(double heading, double speed, double interval);
     void announceModuleStatus();
 
     FieldModelPosition& m_position;
@@ -170,15 +167,6 @@ private:
     // only while the status in force came from the ground, not from a mode or a lost fix.
     CSwathManager::CChangeConfirmation m_confirmation{kConfirmationDistance, kConfirmationSteps};
     bool m_groundDecided = false;
-    // Headings of the last fixes against the signed travel along the axis to them.
-    struct SHeadingAt
-    {
-        double travel;
-        double heading;
-    };
-    std::vector<SHeadingAt> m_headings;
-    double m_axisTravel = 0.0;
-    bool m_headingsBackwards = false;
     std::unique_ptr<CSwathManager> m_swathManager;
     std::unique_ptr<CSimulatedValves> m_simulatedValves;
     std::unique_ptr<AppliedPaths::DelayPolicy> m_delayPolicy;
