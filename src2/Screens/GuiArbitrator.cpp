@@ -48,6 +48,8 @@
 
 namespace
 {
+constexpr int kRateCheckMs = 1000;
+
 constexpr uint bit(GuiArbitrator::TabPages page)
 {
     return 1U << page;
@@ -70,7 +72,7 @@ constexpr std::array<const char*, GuiArbitrator::PageCount> kTabIcons = {
     ":/images/field_rx_view.svg",
 };
 
-// The tabs share the screen's width when their natural widths would not all fit, so the bar never
+// The tabs share the bar's room when their natural widths would not all fit, so the bar never
 // needs scroll arrows and every page is one tap away on the small screens.
 class ScreenTabBar : public QTabBar
 {
@@ -81,10 +83,28 @@ protected:
     QSize tabSizeHint(int index) const override
     {
         QSize hint = QTabBar::tabSizeHint(index);
-        hint.setWidth(std::min(hint.width(), Geometry::screenWidth() / std::max(1, count())));
+        hint.setWidth(std::min(hint.width(), room() / std::max(1, count())));
         return hint;
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    // The tab widget's width less what its corner widgets take (the screenshot button's room):
+    // sharing the whole screen would push the last tabs behind scroll arrows.
+    int room() const
+    {
+        const auto* tabs = qobject_cast<const QTabWidget*>(parentWidget());
+        if (tabs == nullptr || tabs->width() <= 0)
+            return Geometry::screenWidth();
+        int width = std::min(tabs->width(), Geometry::screenWidth());
+        for (Qt::Corner corner : {Qt::BottomLeftCorner, Qt::BottomRightCorner})
+        {
+            const QWidget* widget = tabs->cornerWidget(corner);
+            if (widget != nullptr && !widget->isHidden())
+                width -= widget->sizeHint().width();
+        }
+        return std::max(1, width);
+    }
 };
 
 class ScreenTabWidget : public QTabWidget
@@ -200,6 +220,17 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     okay = static_cast<bool>(connect(grabTimer, &QTimer::timeout, this, &GuiArbitrator::handleGrabKeyboard));
     SV_ASSERT(okay);
     grabTimer->start(1000);
+
+    // The serial controller's protocol comes on well after start-up (and a console may start with
+    // a job open) and the CAN module answers or falls silent at any time: while a job runs the
+    // rate pages follow them.
+    m_rateTimer = new QTimer(this);
+    m_rateTimer->setObjectName(QStringLiteral("rateControllerTimer"));
+    m_rateTimer->setInterval(kRateCheckMs);
+    okay = static_cast<bool>(connect(m_rateTimer, &QTimer::timeout, this, &GuiArbitrator::followRateControllers));
+    SV_ASSERT(okay);
+    if (m_bJobActive)
+        m_rateTimer->start();
 
     m_lastArrowKey = SvClock::now();
 }
@@ -348,6 +379,7 @@ GuiArbitrator::TabPages GuiArbitrator::lookupCurrentTabPage() const
 
 void GuiArbitrator::rebuildTabs(uint mask)
 {
+    m_uiTabMask = mask;
     m_bRebuilding = true;
     m_tabs->clear();
     m_parking->clear();
@@ -390,21 +422,49 @@ void GuiArbitrator::jobStateChanged(bool active)
         handleJobStopped();
 }
 
-void GuiArbitrator::handleJobStarted()
+uint GuiArbitrator::rateControlPages()
 {
-    uint mask = kJobPages;
+    uint mask = 0;
     if (bSerialRateProtocol())
         mask |= bit(RateControlDashPage);
     if (bCanRateModule())
         mask |= bit(RateControlDashPage) | bit(RateControlRxPage);
+    return mask;
+}
+
+void GuiArbitrator::handleJobStarted()
+{
+    uint mask = kJobPages | rateControlPages();
     if (bVideoSignal())
         mask |= bit(GuidanceVideoPage);
     rebuildTabs(mask);
     selectPage(PerspectivePage);
+    if (m_rateTimer != nullptr)
+        m_rateTimer->start();
+}
+
+void GuiArbitrator::followRateControllers()
+{
+    if (!m_bJobActive)
+        return;
+    constexpr uint ratePages = bit(RateControlDashPage) | bit(RateControlRxPage);
+    const uint mask = (m_uiTabMask & ~ratePages) | rateControlPages();
+    if (mask == m_uiTabMask)
+        return;
+    // The operator stays on the page shown unless it went with its controller; nothing was
+    // tapped, so no click.
+    const TabPages shown = lookupCurrentTabPage();
+    rebuildTabs(mask);
+    m_bRebuilding = true;
+    m_tabs->setCurrentWidget(m_pages.at((mask & bit(shown)) != 0 ? shown : PerspectivePage));
+    m_bRebuilding = false;
+    applyPageLayout();
 }
 
 void GuiArbitrator::handleJobStopped()
 {
+    if (m_rateTimer != nullptr)
+        m_rateTimer->stop();
     const TabPages jobPage = bMultiJobMode() ? JobMultiPage : JobSinglePage;
     uint mask = bit(jobPage) | bit(ToolsPage);
     if (bVideoSignal())

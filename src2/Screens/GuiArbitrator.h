@@ -12,6 +12,7 @@
 
 class QFrame;
 class QTabWidget;
+class QTimer;
 class QuenmarkPushButton;
 class PanButtonPanel;
 class GuidanceBar;
@@ -110,6 +111,8 @@ private slots:
     void showCameraButtonPanel();
     void showPanButtonPanel();
     void hideButtonPanels();
+    // Adds or removes the rate pages of a running job as the rate controllers come and go.
+    void followRateControllers();
 
 private:
     void buildPages();
@@ -122,6 +125,8 @@ private:
     void showPanel(Panels which);
     bool bArrowKey(bool up, bool autoRepeat);
 
+    // The rate pages the present controllers give a running job.
+    static uint rateControlPages();
     static bool bVideoSignal();
     static bool bSerialRateProtocol();
     static bool bCanRateModule();
@@ -149,6 +154,8 @@ private:
     BoomViewWidget* m_boomView = nullptr;
     SvClock::MonoTime m_lastArrowKey;
     bool m_bRebuilding = false;
+    uint m_uiTabMask = 0;
+    QTimer* m_rateTimer = nullptr;
     bool m_bJobActive = false;
     uint m_uiShowButtons = 1; // which show buttons are visible: guidance, camera, pan
     QFrame* m_sideFrame = nullptr;

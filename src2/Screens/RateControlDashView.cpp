@@ -43,12 +43,6 @@ RateControlModel::Model& rates()
     return RateControlModel::model();
 }
 
-// The same notation the other pages give a rate.
-QString rateText(double rate)
-{
-    return QString("%L1").arg(rate, 0, 'g', 6);
-}
-
 // The pressure as the display shows it everywhere (noise near zero held at 0); nothing without a
 // connected sensor.
 QString pressureText()
@@ -168,8 +162,10 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     // 112 x 172 pixels suit the 19-pixel text; with smaller text the box shrinks alike, and the row
     // may take some of its height so the four presets stay on the page.
     auto* presetBox = new QGroupBox;
+    m_presetBox = presetBox;
     const double presetScale = static_cast<double>(font.pixelSize()) / kFontPixels;
-    presetBox->setFixedWidth(static_cast<int>(std::lround(112 * presetScale)));
+    m_presetBoxWidth = static_cast<int>(std::lround(112 * presetScale));
+    presetBox->setFixedWidth(m_presetBoxWidth);
     presetBox->setMaximumHeight(static_cast<int>(std::lround(172 * presetScale)));
     presetBox->setMinimumHeight(presetScale < 1.0 ? 0 : 172);
     presetBox->setFont(font);
@@ -210,8 +206,17 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
 void RateControlDashView::setRadioTexts()
 {
     m_radios[0]->setText(tr("Off"));
+    // Each preset reads as the target it sets, in the unit the rates are shown in.
     for (int i = 0; i < 3; ++i)
-        m_radios[i + 1]->setText(tr("%L1").arg(kPresets[i]));
+        m_radios[i + 1]->setText(tr("%L1").arg(std::round(InfoFormat::shownRate(kPresets[i])), 0, 'f', 0));
+    // Litres make longer figures than gallons: the box widens rather than cut a preset.
+    int widest = 0;
+    for (const QRadioButton* radio : m_radios)
+        widest = std::max(widest, radio->sizeHint().width());
+    const QMargins frame = m_presetBox->contentsMargins();
+    const QMargins inner = m_presetBox->layout()->contentsMargins();
+    m_presetBox->setFixedWidth(
+        std::max(m_presetBoxWidth, widest + frame.left() + frame.right() + inner.left() + inner.right()));
 }
 
 // Set again on every refresh, like the buttons' texts, so a new language shows at the next one.
@@ -223,17 +228,22 @@ void RateControlDashView::setCaptions()
 
 void RateControlDashView::refreshInfo()
 {
-    const QString actual = rateText(rates().activeRate(0));
-    const QString target = rateText(rates().targetRate(0));
-    // A rate reads with its unit, as on the other pages.
-    m_actualButton->setText(tr("Actual Rate\n%1 %2").arg(actual, InfoFormat::activeRateUnitText()));
-    m_targetButton->setText(tr("Target Rate\n%1 %2").arg(target, InfoFormat::targetRateUnitText()));
+    // A rate reads in the console's unit, as on the other pages.
+    const QString actual = InfoFormat::rateText(rates().activeRate(0));
+    const QString target = InfoFormat::rateText(rates().targetRate(0));
+    const QString rateUnit = InfoFormat::rateUnitText();
+    m_actualButton->setText(tr("Actual Rate\n%1 %2").arg(actual, rateUnit));
+    m_targetButton->setText(tr("Target Rate\n%1 %2").arg(target, rateUnit));
     m_pressureButton->setText(tr("Pressure\n%1").arg(pressureText()));
 
+    // Two areas: the controller's own count since its trip was reset, and the job's, which the
+    // guidance bar shows too; each is named, so the bar's figure is not taken for the controller's.
     // The controller counts hectares; the figure is converted to the unit it is shown in.
     const double squareMetres = static_cast<double>(static_cast<float>(rates().tripHectares())) * 10000.0;
-    m_areaButton->setText(tr("Applied Area\n%1 %2")
-                              .arg(InfoFormat::areaText(squareMetres, InfoFormat::isMetric()), InfoFormat::areaUnitText()));
+    const QString areaUnit = InfoFormat::areaUnitText();
+    m_areaButton->setText(tr("Rate Controller: %1 %2\nJob: %3 %2")
+                              .arg(InfoFormat::areaText(squareMetres, InfoFormat::isMetric()), areaUnit,
+                                   InfoFormat::appliedAreaText()));
 
     setRadioTexts();
     setCaptions();
@@ -244,9 +254,10 @@ void RateControlDashView::refreshInfo()
     m_radios[checked]->setChecked(true);
 
     // The needles show the model, whoever set its target; a value off the dial leaves a needle put.
+    // The dial carries no figures, so it keeps the controller's unit in any unit setting.
     m_rateGauge->setActualValue(dialValue(rates().activeRate(0)));
     m_rateGauge->setTargetValue(dialValue(rates().targetRate(0)));
-    m_rateLabel->setText(QString("%1/%2 %3").arg(actual, target, InfoFormat::activeRateUnitText()));
+    m_rateLabel->setText(QString("%1/%2 %3").arg(actual, target, rateUnit));
 }
 
 void RateControlDashView::presetChanged(int preset)

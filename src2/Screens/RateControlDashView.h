@@ -9,6 +9,7 @@ class QButtonGroup;
 class QLabel;
 class QRadioButton;
 class QFrame;
+class QGroupBox;
 class QTimer;
 class QtBasicDialGauge;
 class QuenmarkPushButton;
@@ -49,5 +50,7 @@ private:
     QRadioButton* m_radios[4];
     QTimer* m_refreshTimer;
     QFrame* m_frame = nullptr;
+    QGroupBox* m_presetBox = nullptr;
+    int m_presetBoxWidth = 0; // the box's own width; a longer preset widens it
     int m_presetValue = 0;
 };

@@ -1,6 +1,7 @@
 #include "Widgets/InfoFormat.h"
 
 #include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Nozzle/TipInfoCommon.h"
 #include "Tools/UnitConversion.h"
@@ -23,10 +24,15 @@ constexpr double D_MS_TO_MPH = 2.2369362912;
 constexpr double D_M2_TO_HA = 0.0001;
 constexpr double D_M2_TO_AC = 0.000247105381465;
 constexpr double D_RAD_TO_DEG = 57.29577951308232;
+// Exact by definition: the US gallon, the avoirdupois pound and the international acre.
+constexpr double D_GAL_TO_L = 3.785411784;
+constexpr double D_AC_TO_HA = 0.40468564224;
+constexpr double D_LB_TO_KG = 0.45359237;
 
-QString rateText(double rate)
+// The product of channel 0 is measured by mass (pounds, kilograms) or else by volume.
+bool massRate()
 {
-    return QObject::tr("%L1").arg(rate, 0, 'g', 6);
+    return ConfigSettings::RateCtrl::applicationUnits(0)->value() == QRLDevice::DCM::Units::Mass;
 }
 } // namespace
 
@@ -112,6 +118,19 @@ QString headingText()
     return QString("%L1").arg(degrees);
 }
 
+double shownRate(double rate)
+{
+    if (!isMetric())
+        return rate;
+    // Per acre to per hectare: the same amount spread over a hectare, which is larger.
+    return rate * (massRate() ? D_LB_TO_KG : D_GAL_TO_L) / D_AC_TO_HA;
+}
+
+QString rateText(double rate)
+{
+    return QObject::tr("%L1").arg(shownRate(rate), 0, 'g', 6);
+}
+
 QString targetRateText()
 {
     return rateText(sources().targetRate(0));
@@ -170,14 +189,22 @@ QString pressureUnitText()
                                         : QObject::tr("psi", "Abbr for US unit of pressure, pounds per square inch"));
 }
 
+QString rateUnitText()
+{
+    if (isMetric())
+        return massRate() ? QObject::tr("kg/ha", "Abbr for kilograms/hectare")
+                          : QObject::tr("L/ha", "Abbr for liters/hectare");
+    return massRate() ? QObject::tr("lb/ac", "Abbr for pounds/acre") : QObject::tr("gal/ac", "Abbr for gallons/acre");
+}
+
 QString targetRateUnitText()
 {
-    return QObject::tr("gal/ac", "Abbr for gallons/acre");
+    return rateUnitText();
 }
 
 QString activeRateUnitText()
 {
-    return QObject::tr("gal/ac", "Abbr for gallons/acre");
+    return rateUnitText();
 }
 
 QString headingUnitText()

@@ -53,11 +53,17 @@ QString dropSizeDescriptionText();
 QString speedUnitText();
 QString areaUnitText();
 QString pressureUnitText();
+// The rate units follow the culture and whether the product is measured by mass or volume.
+QString rateUnitText();
 QString targetRateUnitText();
 QString activeRateUnitText();
 QString headingUnitText();
 
 // The pieces, for callers that hold the value themselves.
 QString areaText(double squareMetres, bool metric);
+// The rate controllers count per acre in US units (gallons, or pounds for a product measured by
+// mass); metric shows litres or kilograms per hectare.
+double shownRate(double rate);
+QString rateText(double rate);
 QString durationText(unsigned long long milliseconds);
 } // namespace InfoFormat

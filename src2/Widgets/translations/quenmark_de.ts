@@ -1293,6 +1293,21 @@ USB-Stick nicht entfernen.</translation>
         <comment>deg is the Abbr for degrees (as in heading)</comment>
         <translation>Grad</translation>
     </message>
+    <message>
+        <source>kg/ha</source>
+        <comment>Abbr for kilograms/hectare</comment>
+        <translation>kg/ha</translation>
+    </message>
+    <message>
+        <source>L/ha</source>
+        <comment>Abbr for liters/hectare</comment>
+        <translation>l/ha</translation>
+    </message>
+    <message>
+        <source>lb/ac</source>
+        <comment>Abbr for pounds/acre</comment>
+        <translation>lb/ac</translation>
+    </message>
 </context>
 <context>
     <name>QtDropSizeWidget</name>
@@ -1365,10 +1380,10 @@ USB-Stick nicht entfernen.</translation>
 %1 %2</translation>
     </message>
     <message>
-        <source>Applied Area
-%1 %2</source>
-        <translation>Behandelte Fläche
-%1 %2</translation>
+        <source>Rate Controller: %1 %2
+Job: %3 %2</source>
+        <translation>Mengenregler: %1 %2
+Auftrag: %3 %2</translation>
     </message>
 </context>
 <context>

@@ -372,6 +372,59 @@ TEST_F(MainView, PageChangesClickButRebuildsStaySilentAndLeaveTheBars)
     EXPECT_TRUE(view->sideButtonFrame()->isVisible());
 }
 
+// The serial controller's protocol comes on some 20 s after start-up, also under a job the console
+// started with, and a CAN module may answer or fall silent at any time: the running job's tabs
+// follow them, the page shown stays unless it went with its controller, and nothing clicks.
+TEST_F(MainView, RatePagesFollowTheControllersWhileAJobRuns)
+{
+    start();
+    auto* timer = view->findChild<QTimer*>(QStringLiteral("rateControllerTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    const auto check = [timer] { ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout")); };
+
+    // Between jobs the controllers change nothing.
+    devices.serialRate = true;
+    check();
+    EXPECT_EQ(tabs(), (std::vector<int>{0, 3}));
+    devices.serialRate = false;
+
+    job(true);
+    ASSERT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(timer->isActive());
+    go(GA::FieldReviewPage);
+    tonesSinceLastLook();
+
+    devices.serialRate = true;
+    check();
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 8}));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::FieldReviewPage);
+    EXPECT_TRUE(view->showPanButton()->isVisible());
+    devices.canRate = true;
+    check();
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 8, 9}));
+    EXPECT_EQ(tonesSinceLastLook(), std::vector<int>{});
+
+    // The dashboard stays while either controller gives it.
+    go(GA::RateControlDashPage);
+    tonesSinceLastLook();
+    devices.serialRate = false;
+    check();
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 8, 9}));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::RateControlDashPage);
+    devices.canRate = false;
+    check();
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(view->lookupCurrentTabPage(), GA::PerspectivePage);
+    EXPECT_TRUE(view->guidanceBar()->isVisible());
+    EXPECT_TRUE(view->showGuidanceButton()->isVisible());
+    EXPECT_FALSE(view->page(GA::RateControlDashPage)->isVisible());
+    EXPECT_EQ(tonesSinceLastLook(), std::vector<int>{});
+
+    job(false);
+    EXPECT_FALSE(timer->isActive());
+}
+
 TEST_F(MainView, HomeKeyGoesToTheHomeOrJobPage)
 {
     start("qvga", true);
@@ -620,6 +673,21 @@ TEST_F(MainView, TabSetFollowsTheRealDevices)
     content->setFixedSize(Geometry::screenWidth(), Geometry::screenHeight());
     view = new GuiArbitrator(content.get());
     EXPECT_EQ(tabs(), (std::vector<int>{0, 3, 7}));
+
+    // A job open before the protocol comes on: the dashboard follows it.
+    display.inputStatus = V4L2_IN_ST_NO_SIGNAL;
+    job(true);
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5}));
+    LibPlatformHardware::kv9100Provider()->enableProtocol(true);
+    auto* timer = view->findChild<QTimer*>(QStringLiteral("rateControllerTimer"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5, 8}));
+    LibPlatformHardware::kv9100Provider()->enableProtocol(false);
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+    EXPECT_EQ(tabs(), (std::vector<int>{2, 3, 4, 5}));
+    job(false);
+    display.inputStatus = 0;
 
     LibPlatformHardware::rateControlProvider()->setEnabled(true);
     LibPlatformHardware::kv9100Provider()->enableProtocol(true);

@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"PressureBar", GBW::SystemPressure, true, "2.0", "bar"},
                     InfoCase{"PressurePsi", GBW::SystemPressure, false, "29", "psi"},
                     InfoCase{"DropSize", GBW::DropSize, true, "M ", ""},
-                    InfoCase{"ActualRateLitres", GBW::ActualRate, true, "A:18.25", "L/ha"},
+                    InfoCase{"ActualRateLitres", GBW::ActualRate, true, "A:170.71", "L/ha"},
                     InfoCase{"TargetRateGallons", GBW::TargetRate, false, "T:20", "gal/ac"}),
     [](const testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
 

@@ -32,7 +32,9 @@
 #include <QTabWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -549,3 +551,75 @@ TEST_P(ScreenshotButtonPlace, HidesNothingOnAnyPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScreenshotButtonPlace, ::testing::Values("qvga", "hsvga", "vga", "svga"));
+
+namespace
+{
+class TabsOneTapAway : public MainWindowTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    TabsOneTapAway() : MainWindowTest(GetParam()) {}
+    ~TabsOneTapAway() override { GuiArbitrator::setDevicePresence({}); }
+};
+} // namespace
+
+// Every combination of the optional tabs (video, the serial rate controller, the CAN rate module),
+// with and without the screenshot button: the bar never scrolls, every tab lies whole on the
+// screen beside the button, and one tap at its middle shows its page.
+TEST_P(TabsOneTapAway, InEveryCombinationOfOptionalTabs)
+{
+    bool video = false;
+    bool serial = false;
+    bool can = false;
+    GuiArbitrator::setDevicePresence({[&] { return video; }, [&] { return serial; }, [&] { return can; }});
+    ConfigSettings::Console::screenShotEnabled()->setValue(false);
+    MainWindow w(nullptr, true);
+    w.show();
+    QTabWidget* tabs = w.mainView()->tabWidget();
+    QTabBar* bar = tabs->tabBar();
+    QWidget* content = w.getContentWidget();
+    for (int combination = 0; combination < 16; ++combination)
+    {
+        const bool shot = (combination & 1) != 0;
+        video = (combination & 2) != 0;
+        serial = (combination & 4) != 0;
+        can = (combination & 8) != 0;
+        ConfigSettings::Console::screenShotEnabled()->setValue(shot);
+        for (bool running : {false, true})
+        {
+            const QString name = QString("%1%2%3%4%5")
+                                     .arg(running ? "job" : "idle", shot ? "_shot" : "", video ? "_video" : "",
+                                          serial ? "_serial" : "", can ? "_can" : "");
+            SCOPED_TRACE(name.toStdString());
+            emit QMJM::manager().jobStateChanged(running);
+            QCoreApplication::processEvents();
+            for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+                EXPECT_FALSE(arrow->isVisible()) << "scroll arrow at " << arrow->x();
+            const QRect button(content->mapFrom(&w, w.screenShotButton()->pos()), w.screenShotButton()->size());
+            for (int i = 0; i < bar->count(); ++i)
+            {
+                SCOPED_TRACE(i);
+                const QRect tab = bar->tabRect(i);
+                EXPECT_TRUE(bar->rect().contains(tab));
+                const QRect onScreen(bar->mapTo(content, tab.topLeft()), tab.size());
+                EXPECT_TRUE(QRect(QPoint(0, 0), content->size()).contains(onScreen));
+                if (shot)
+                {
+                    EXPECT_FALSE(onScreen.intersects(button));
+                }
+                // Wide enough for its icon, the finger's target.
+                EXPECT_GE(tab.width(), Geometry::scaleWidth(25));
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, tab.center());
+                EXPECT_EQ(tabs->currentIndex(), i);
+            }
+            if (combination == 15 || combination == 14 || combination == 1)
+            {
+                const QImage image = imgRender(&w).copy(QRect(content->pos(), content->size()));
+                EXPECT_TRUE(image.save(TestShots::dir("Screens") + QString("/tabs_%1_%2.png").arg(GetParam(), name)));
+            }
+        }
+        emit QMJM::manager().jobStateChanged(false);
+    }
+    ConfigSettings::Console::screenShotEnabled()->setValue(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, TabsOneTapAway, ::testing::Values("qvga", "svga"));

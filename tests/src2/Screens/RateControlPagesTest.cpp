@@ -3,9 +3,11 @@
 #include "../Widgets/SoundTestRig.h"
 
 #include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
 #include "Widgets/ActualTargetRateDialGauge.h"
+#include "Widgets/InfoFormat.h"
 #include "Common/Geometry.h"
 #include "Widgets/QtBasicDialGauge.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -60,6 +62,7 @@ protected:
     QString targetText() const { return text(1); }
     QString pressureText() const { return text(2); }
     QString areaText() const { return text(3); }
+    QString controllerArea() const { return areaText().section('\n', 0, 0); }
     QRadioButton* radio(int id) const { return page->findChildren<QRadioButton*>().value(id); }
     ActualTargetRateDialGauge* rateGauge() const { return page->findChild<ActualTargetRateDialGauge*>(); }
     QTimer* timer() const { return page->findChild<QTimer*>(); }
@@ -180,7 +183,7 @@ TEST_P(DashboardArea, TripAreaInTheUnitShownWithDecimalsForItsSize)
     model().setTripHectares(c.hectares);
     makePage();
     page->show();
-    EXPECT_EQ(areaText(), QString("Applied Area\n") + c.shown);
+    EXPECT_EQ(controllerArea(), QString("Rate Controller: ") + c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, DashboardArea,
@@ -192,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Areas, DashboardArea,
                                            AreaCase{1001 * kHectaresPerAcre, false, "1001 ac"},
                                            AreaCase{0, false, "0.00 ac"}));
 
-// Switching the units while the page shows converts the figure; the rates keep their unit.
-TEST_F(Dashboard, SwitchingUnitsConvertsTheAreaAndRatesKeepTheirUnit)
+// Switching the units while the page shows converts the area and the rates at the next refresh.
+TEST_F(Dashboard, SwitchingUnitsConvertsTheAreaAndTheRates)
 {
     start();
     ConfigSettings::Culture::metric()->setValue(false);
@@ -202,15 +205,97 @@ TEST_F(Dashboard, SwitchingUnitsConvertsTheAreaAndRatesKeepTheirUnit)
     model().setTargetRate(0, 15);
     makePage();
     page->show();
-    EXPECT_EQ(areaText(), "Applied Area\n2.50 ac");
+    EXPECT_EQ(controllerArea(), "Rate Controller: 2.50 ac");
+    EXPECT_EQ(actualText(), "Actual Rate\n12.5 gal/ac");
     ConfigSettings::Culture::metric()->setValue(true);
     tick();
-    EXPECT_EQ(areaText(), "Applied Area\n1.01 ha");
-    EXPECT_EQ(actualText(), "Actual Rate\n12.5 gal/ac");
-    EXPECT_EQ(targetText(), "Target Rate\n15 gal/ac");
+    EXPECT_EQ(controllerArea(), "Rate Controller: 1.01 ha");
+    EXPECT_EQ(actualText(), "Actual Rate\n116.924 L/ha");
+    EXPECT_EQ(targetText(), "Target Rate\n140.309 L/ha");
+    EXPECT_EQ(rateLabel(), "116.924/140.309 L/ha");
     ConfigSettings::Culture::metric()->setValue(false);
     tick();
-    EXPECT_EQ(areaText(), "Applied Area\n2.50 ac");
+    EXPECT_EQ(controllerArea(), "Rate Controller: 2.50 ac");
+    EXPECT_EQ(targetText(), "Target Rate\n15 gal/ac");
+}
+
+struct RateUnitCase
+{
+    const char* name;
+    bool metric;
+    QRLDevice::DCM::Units::Dimension product;
+    const char* actual;
+    const char* target;
+    const char* presets[3];
+};
+
+class DashboardRateUnit : public Dashboard, public ::testing::WithParamInterface<RateUnitCase>
+{
+};
+
+// The controller counts per acre in US units; the page shows what the console's units say, the
+// presets included, while the controller is still told its own figure and the dial keeps it.
+TEST_P(DashboardRateUnit, RatesTargetsAndPresetsReadInTheUnitShown)
+{
+    const RateUnitCase& c = GetParam();
+    start();
+    ConfigSettings::Culture::metric()->setValue(c.metric);
+    ConfigSettings::RateCtrl::applicationUnits(0)->setValue(c.product);
+    model().setActiveRate(0, 12.345);
+    makePage();
+    page->show();
+    radio(2)->click();
+    EXPECT_EQ(actualText(), QString("Actual Rate\n") + c.actual);
+    EXPECT_EQ(targetText(), QString("Target Rate\n") + c.target);
+    EXPECT_EQ(rateLabel(), QString("%1/%2").arg(QString(c.actual).section(' ', 0, 0), c.target));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(radio(i + 1)->text(), c.presets[i]) << i;
+    EXPECT_EQ(model().targetRate(0), 4000.0);
+    EXPECT_EQ(rateGauge()->targetValue(), 4000);
+    EXPECT_EQ(rateGauge()->actualValue(), 12);
+    ConfigSettings::RateCtrl::applicationUnits(0)->setValue(QRLDevice::DCM::Units::Volume);
+}
+
+// One US gallon per acre is 9.35396 L/ha, one pound per acre 1.12085 kg/ha.
+INSTANTIATE_TEST_SUITE_P(
+    Units, DashboardRateUnit,
+    ::testing::Values(
+        RateUnitCase{"gallons", false, QRLDevice::DCM::Units::Volume, "12.345 gal/ac", "4000 gal/ac",
+                     {"8000", "4000", "2000"}},
+        RateUnitCase{"litres", true, QRLDevice::DCM::Units::Volume, "115.475 L/ha", "37415.8 L/ha",
+                     {"74832", "37416", "18708"}},
+        RateUnitCase{"pounds", false, QRLDevice::DCM::Units::Mass, "12.345 lb/ac", "4000 lb/ac",
+                     {"8000", "4000", "2000"}},
+        RateUnitCase{"kilograms", true, QRLDevice::DCM::Units::Mass, "13.8369 kg/ha", "4483.4 kg/ha",
+                     {"8967", "4483", "2242"}}),
+    [](const ::testing::TestParamInfo<RateUnitCase>& info) { return std::string(info.param.name); });
+
+// The job's area as the guidance bar has it.
+struct JobArea : InfoFormat::Sources
+{
+    double totalAppliedArea() const override { return squareMetres; }
+    double squareMetres = 0;
+};
+
+// The page shows two areas, and the guidance bar above it the job's: each is named for what it
+// counts, and the job's reads as the bar's does.
+TEST_F(Dashboard, NamesTheControllersAreaAndTheJobsApart)
+{
+    start();
+    JobArea job;
+    job.squareMetres = 364.2; // 0.09 ac
+    InfoFormat::setSources(&job);
+    ConfigSettings::Culture::metric()->setValue(false);
+    model().setTripHectares(2.5);
+    makePage();
+    page->show();
+    EXPECT_EQ(areaText(), QString("Rate Controller: 6.18 ac\nJob: %1 ac").arg(InfoFormat::appliedAreaText()));
+    EXPECT_EQ(InfoFormat::appliedAreaText(), "0.09");
+    job.squareMetres = 25000;
+    ConfigSettings::Culture::metric()->setValue(true);
+    tick();
+    EXPECT_EQ(areaText(), "Rate Controller: 2.50 ha\nJob: 2.50 ha");
+    InfoFormat::setSources(nullptr);
 }
 
 struct PressureCase
@@ -263,7 +348,8 @@ TEST_F(Dashboard, CaptionsFollowTheLanguage)
     EXPECT_TRUE(actualText().startsWith(QString::fromUtf8("Istmenge\n"))) << actualText().toStdString();
     EXPECT_TRUE(targetText().startsWith(QString::fromUtf8("Sollmenge\n"))) << targetText().toStdString();
     EXPECT_EQ(pressureText(), QString::fromUtf8("Druck\n--"));
-    EXPECT_TRUE(areaText().startsWith(QString::fromUtf8("Behandelte Fläche\n"))) << areaText().toStdString();
+    EXPECT_TRUE(areaText().startsWith(QString::fromUtf8("Mengenregler: "))) << areaText().toStdString();
+    EXPECT_TRUE(areaText().contains(QString::fromUtf8("\nAuftrag: "))) << areaText().toStdString();
     EXPECT_TRUE(labels().contains(QString::fromUtf8("Ist-/Sollmenge")));
     EXPECT_TRUE(labels().contains(QString::fromUtf8("Restmenge")));
     EXPECT_EQ(radio(0)->text(), "Aus");
@@ -366,6 +452,25 @@ TEST_P(DashboardShots, LayoutWithoutInventedReadings)
             red = c.red() > 180 && c.green() < 80 && c.blue() < 80;
         }
     EXPECT_TRUE(red);
+
+    // In litres the figures and presets are longer: every text still fits its place.
+    ConfigSettings::Culture::metric()->setValue(true);
+    model().setActiveRate(0, 1234.5);
+    tick();
+    QCoreApplication::processEvents();
+    for (QRadioButton* r : page->findChildren<QRadioButton*>())
+        EXPECT_LE(r->sizeHint().width(), r->width()) << r->text().toStdString();
+    for (auto* b : page->findChildren<QuenmarkPushButton*>())
+    {
+        const QFontMetrics metrics(b->font());
+        for (const QString& line : b->text().split('\n'))
+            EXPECT_LT(metrics.horizontalAdvance(line), b->width()) << line.toStdString();
+    }
+    QImage metric(page->size(), QImage::Format_ARGB32);
+    metric.fill(Qt::transparent);
+    page->render(&metric);
+    EXPECT_TRUE(metric.save(TestShots::dir("Screens") + "/rate_control_dashboard_litres_" + display + ".png"));
+    ConfigSettings::Culture::metric()->setValue(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DashboardShots, ::testing::Values("qvga", "svga"));

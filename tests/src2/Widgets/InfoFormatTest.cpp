@@ -1,4 +1,5 @@
 #include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/RateSettings.h"
 #include "Geodetic/SpeedAndAngles.h"
 #include "Widgets/InfoFormat.h"
 
@@ -85,10 +86,12 @@ const FormatCase kCases[] = {
     {"heading360", [](FakeSources& s) { s.bMoved = true, s.dBearing = 6.2831; }, InfoFormat::headingText, "0", "0"},
     {"heading1", [](FakeSources& s) { s.bMoved = true, s.dBearing = 0.0175; }, InfoFormat::headingText, "1", "1"},
     {"headingUnit", [](FakeSources& s) { s.bMoved = true; }, InfoFormat::headingUnitText, "deg", "deg"},
-    {"targetRate", [](FakeSources& s) { s.dRate = 12.5; }, InfoFormat::targetRateText, "12.5", "12.5"},
-    {"activeRateSixDigits", [](FakeSources& s) { s.dRate = 617.28395; }, InfoFormat::activeRateText, "1,234.57",
+    // The controllers count gallons per acre; one is 9.35396 L/ha.
+    {"targetRate", [](FakeSources& s) { s.dRate = 12.5; }, InfoFormat::targetRateText, "116.924", "12.5"},
+    {"activeRateSixDigits", [](FakeSources& s) { s.dRate = 617.28395; }, InfoFormat::activeRateText, "11,548.1",
      "1,234.57"},
-    {"rateUnit", [](FakeSources&) {}, InfoFormat::targetRateUnitText, "gal/ac", "gal/ac"},
+    {"rateUnit", [](FakeSources&) {}, InfoFormat::targetRateUnitText, "L/ha", "gal/ac"},
+    {"activeRateUnit", [](FakeSources&) {}, InfoFormat::activeRateUnitText, "L/ha", "gal/ac"},
     {"noSensor", [](FakeSources& s) { s.dPressure = 3; }, InfoFormat::pressureText, "?", "?"},
     {"sensorNotConnected", [](FakeSources& s) { s.bSensor = true, s.dPressure = 3; }, InfoFormat::pressureText, "?",
      "?"},
@@ -119,6 +122,22 @@ TEST_F(Formatters, TableInMetricAndUsUnits)
             EXPECT_EQ(c.text().toStdString(), metric ? c.metric : c.us) << c.name << (metric ? " metric" : " us");
         }
     }
+}
+
+// A product measured by mass: pounds per acre, one of which is 1.12085 kg/ha.
+TEST_F(Formatters, RatesOfAProductByMassReadInPoundsOrKilograms)
+{
+    ConfigSettings::RateCtrl::applicationUnits(0)->setValue(QRLDevice::DCM::Units::Mass);
+    src.dRate = 12.5;
+    ConfigSettings::Culture::metric()->setValue(true);
+    EXPECT_EQ(InfoFormat::targetRateText(), "14.0106");
+    EXPECT_EQ(InfoFormat::activeRateText(), "28.0213");
+    EXPECT_EQ(InfoFormat::rateUnitText(), "kg/ha");
+    EXPECT_EQ(InfoFormat::rateText(8000), "8,966.81");
+    ConfigSettings::Culture::metric()->setValue(false);
+    EXPECT_EQ(InfoFormat::targetRateText(), "12.5");
+    EXPECT_EQ(InfoFormat::rateUnitText(), "lb/ac");
+    ConfigSettings::RateCtrl::applicationUnits(0)->setValue(QRLDevice::DCM::Units::Volume);
 }
 
 TEST_F(Formatters, IdleWithoutSources)
