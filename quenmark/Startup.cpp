@@ -153,10 +153,12 @@ void setUpLook(QApplication& app)
     palette.setBrush(QPalette::Disabled, QPalette::Light, QBrush(QColor(90, 90, 90, 255)));
     QApplication::setPalette(palette);
 
+    // Text keeps its proportions with the smaller factor: on the wide screen (480x272) the width's
+    // would make it taller than the rows, which grow with the height.
     QFont font = QApplication::font();
-    font.setPixelSize(Geometry::scaleWidth(10));
+    font.setPixelSize(Geometry::scale(10));
     const int width = QFontMetrics(font).horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    font.setPixelSize(iScaledFontPixelSize(font.pixelSize(), width, Geometry::scaleWidth(322), languageFile));
+    font.setPixelSize(iScaledFontPixelSize(font.pixelSize(), width, Geometry::scale(322), languageFile));
     QApplication::setFont(font);
 }
 

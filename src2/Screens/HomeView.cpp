@@ -87,7 +87,7 @@ void HomeViewClockWidget::hideEvent(QHideEvent* event)
 }
 
 
-void framePage(QWidget* page, QLayout* content)
+void framePage(QWidget* page, QLayout* content, bool roomBelow)
 {
     auto* box = new QGroupBox;
     box->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +96,8 @@ void framePage(QWidget* page, QLayout* content)
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(Quenmark::Common::defaultMargins());
     outer->addWidget(box);
-    outer->addSpacing(Quenmark::Common::scaled34());
+    if (roomBelow)
+        outer->addSpacing(Quenmark::Common::scaled34());
 }
 } // namespace HomeViewWidgets
 
@@ -155,7 +156,7 @@ HomeView::HomeView(QWidget* parent)
     column->addStretch();
     column->addLayout(buttonRow);
     column->addStretch();
-    HomeViewWidgets::framePage(this, column);
+    HomeViewWidgets::framePage(this, column, false);
 
     const FieldModelBoundaries* boundaries = &FieldApplicationModel::boundariesPart();
     const FieldModelCoverage* coverage = &FieldApplicationModel::coveragePart();

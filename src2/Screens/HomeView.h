@@ -36,8 +36,10 @@ private:
     QTimer* m_timer;
 };
 
-// The frame the home and job pages share around their content: one look for all three.
-void framePage(QWidget* page, QLayout* content);
+// The frame the home and job pages share around their content: one look for all three. The home
+// page gives up the room below the box: its nine rows of the multi-job mode need it on the low
+// screens, and the page ends above the tab bar.
+void framePage(QWidget* page, QLayout* content, bool roomBelow = true);
 } // namespace HomeViewWidgets
 
 class HomeView : public QWidget

@@ -7,6 +7,7 @@
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 
@@ -43,7 +44,7 @@ ToolsViewConfigAutoSteer_AngleSensor::ToolsViewConfigAutoSteer_AngleSensor(QWidg
     SV_ASSERT(okay);
     useAngleSensorChanged(useSensor->value());
     // Built while a job runs, the choice starts locked as it would after the job began.
-    m_useSensor->setEnabled(!ToolsServices::instance().jobActive());
+    JobLock::lockDuringJob(this, {m_useSensor}, ToolsServices::instance().jobActive());
     retranslate();
 }
 
@@ -54,7 +55,7 @@ QString ToolsViewConfigAutoSteer_AngleSensor::title() const
 
 void ToolsViewConfigAutoSteer_AngleSensor::jobStateChanged(bool jobActive)
 {
-    m_useSensor->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_useSensor}, jobActive);
 }
 
 void ToolsViewConfigAutoSteer_AngleSensor::retranslate()

@@ -12,6 +12,7 @@
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigGps.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 
@@ -228,8 +229,7 @@ void ToolsViewConfigGps_MainPage::gpsPortChanged(int value)
 
 void ToolsViewConfigGps_MainPage::jobStateChanged(bool jobActive)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_typeCombo, m_portCombo, m_startButton, m_prn1Combo, m_prn2Combo})
-        w->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_typeCombo, m_portCombo, m_startButton, m_prn1Combo, m_prn2Combo}, jobActive);
 }
 
 void ToolsViewConfigGps_MainPage::showGpsStatusInfo()

@@ -10,6 +10,7 @@
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsServices.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 
@@ -102,8 +103,7 @@ void ToolsViewConfigImplement_LinearBoom::retranslate()
 void ToolsViewConfigImplement_LinearBoom::jobStateChanged(bool active)
 {
     // Overlap and delays stay adjustable during a job; the geometry does not.
-    m_direction->setEnabled(!active);
-    m_distance->valueLabel()->setEnabled(!active);
+    JobLock::lockDuringJob(this, {m_direction, m_distance->valueLabel()}, active);
 }
 
 void ToolsViewConfigImplement_LinearBoom::pvaProbeFinished(bool haveDevice, bool haveCompatibleDevice)

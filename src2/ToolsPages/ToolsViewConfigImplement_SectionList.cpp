@@ -4,6 +4,7 @@
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "ToolsPages/ToolsServices.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 #include <QListWidget>
@@ -39,7 +40,7 @@ void ToolsViewConfigImplement_SectionList::placeAboveList(QWidget* line)
 void ToolsViewConfigImplement_SectionList::jobStateChanged(bool jobActive)
 {
     // The list stays usable for looking at the values.
-    m_editButton->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_editButton}, jobActive);
 }
 
 void ToolsViewConfigImplement_SectionList::showEvent(QShowEvent* event)

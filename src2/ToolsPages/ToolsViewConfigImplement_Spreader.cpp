@@ -10,6 +10,7 @@
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -221,7 +222,7 @@ void ToolsViewConfigImplement_Spreader::jobStateChanged(bool active)
     // Overlap and delays stay adjustable during a job; the geometry does not.
     for (int row : {SetupTypeRow, DispersalDistanceRow, StartDistanceRow, StopDistanceRow, StartOffsetsRow,
                     StopOffsetsRow, SpreadBacksetRow, SectionOffsetsRow, SectionLengthsRow, SpreadLengthRow})
-        m_control[row]->setEnabled(!active);
+        JobLock::lockDuringJob(this, {m_control[row]}, active);
 }
 
 void ToolsViewConfigImplement_Spreader::showSubPage(int which)

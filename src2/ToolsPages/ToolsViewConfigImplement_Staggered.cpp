@@ -7,6 +7,7 @@
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 
@@ -52,7 +53,7 @@ void ToolsViewConfigImplement_Staggered::retranslate()
 void ToolsViewConfigImplement_Staggered::jobStateChanged(bool active)
 {
     ToolsViewConfigImplement_LinearBoom::jobStateChanged(active);
-    m_offsetsButton->setEnabled(!active);
+    JobLock::lockDuringJob(this, {m_offsetsButton}, active);
 }
 
 void ToolsViewConfigImplement_Staggered::pvaProbeFinished(bool haveDevice, bool haveCompatibleDevice)

@@ -15,6 +15,7 @@
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfigImplement_Sections.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -225,10 +226,10 @@ void ToolsViewConfigImplement_Standard::retranslate()
 void ToolsViewConfigImplement_Standard::jobStateChanged(bool jobActive)
 {
     // The alert, the help and the way to the type's own page stay usable during a job.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_vehicleType, m_boomType, m_symmetric, m_sections,
-                                                      m_offset->valueLabel(), m_offsetDirection, m_width,
-                                                      m_height->valueLabel(), m_guidanceWidth->valueLabel()})
-        w->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this,
+                           {m_vehicleType, m_boomType, m_symmetric, m_sections, m_offset->valueLabel(),
+                            m_offsetDirection, m_width, m_height->valueLabel(), m_guidanceWidth->valueLabel()},
+                           jobActive);
 }
 
 void ToolsViewConfigImplement_Standard::pvaProbeFinished(bool haveDevice, bool haveCompatibleDevice)

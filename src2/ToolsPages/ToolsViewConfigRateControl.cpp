@@ -6,6 +6,7 @@
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
+#include "ToolsPages/JobLock.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
 
@@ -55,6 +56,8 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
     m_interfaceCombo->setEnabled(!enabled);
     m_protocolCombo->setEnabled(!enabled);
     m_statusButton->setEnabled(enabled);
+    // Switching the controller on or off during a job is refused, and a tap on the grey choice says so.
+    JobLock::lockDuringJob(this, {m_enableCombo}, false);
     okay = okay && connect(m_statusButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
                            &ToolsViewConfigRateControl::showControllerStatus);
     okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
@@ -114,7 +117,7 @@ void ToolsViewConfigRateControl::retranslate()
 
 void ToolsViewConfigRateControl::jobStateChanged(bool jobActive)
 {
-    m_enableCombo->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_enableCombo}, jobActive);
 }
 
 void ToolsViewConfigRateControl::enableChanged(int index)

@@ -13,6 +13,7 @@
 #include "ToolsPages/ChoiceFill.h"
 #include "ToolsPages/SpinSetting.h"
 #include "ToolsPages/ToolsServices.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,7 +152,7 @@ void ToolsViewConsoleDisplay_MainPage::retranslate()
 
 void ToolsViewConsoleDisplay_MainPage::jobStateChanged(bool jobActive)
 {
-    m_colorScheme->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_colorScheme}, jobActive);
 }
 
 bool ToolsViewConsoleDisplay_MainPage::populateColorSchemeCombo()

@@ -9,6 +9,7 @@
 #include "ToolsPages/ToolsViewConsoleWifi.h"
 
 #include <QGridLayout>
+#include <QLabel>
 
 namespace WL = LibPlatform::WLan;
 
@@ -30,7 +31,8 @@ std::string bytesOf(const QString& text)
 } // namespace
 
 ToolsViewConsoleWifi_Connection::ToolsViewConsoleWifi_Connection(QWidget* parent)
-    : ToolsViewPageSettingGrid(parent), m_keyHelp(new SettingHelpButton(0, QString(), nullptr)),
+    : ToolsViewPageSettingGrid(parent), m_networkCaption(new QLabel(nullptr)), m_networkName(new QLabel(nullptr)),
+      m_keyHelp(new SettingHelpButton(0, QString(), nullptr)),
       m_keyField(new SettingLabel(nullptr)), m_nameHelp(new SettingHelpButton(1, QString(), nullptr)),
       m_nameField(new SettingLabel(nullptr)), m_passwordHelp(new SettingHelpButton(2, QString(), nullptr)),
       m_passwordField(new SettingLabel(nullptr)), m_wepKeyHelp(new SettingHelpButton(3, QString(), nullptr)),
@@ -40,7 +42,11 @@ ToolsViewConsoleWifi_Connection::ToolsViewConsoleWifi_Connection(QWidget* parent
     const std::pair<SettingHelpButton*, SettingLabel*> rows[] = {
         {m_keyHelp, m_keyField}, {m_nameHelp, m_nameField}, {m_passwordHelp, m_passwordField},
         {m_wepKeyHelp, m_wepKeyField}};
-    int row = 0;
+    // The operator sees which network the key is for: the list behind may hold several alike.
+    m_gridLayout->addWidget(m_networkCaption, 0, 1, Qt::AlignLeft);
+    m_gridLayout->addWidget(m_networkName, 0, 2, Qt::AlignLeft);
+    m_networkName->setTextFormat(Qt::PlainText);
+    int row = 1;
     for (const auto& [help, field] : rows)
     {
         m_gridLayout->addWidget(help, row, 1, Qt::AlignLeft);
@@ -84,6 +90,7 @@ void ToolsViewConsoleWifi_Connection::retranslate()
     m_passwordHelp->setText(tr("Password", "setting label, User's Password for the access point."));
     m_wepKeyHelp->setText(tr("w Key", "setting label, Encryption key for the access point. (WEP based)"));
     m_addButton->setText(tr("Add", "Label of button for adding a Wi-Fi network"));
+    m_networkCaption->setText(tr("Network", "setting label, the name of the wireless network being configured"));
 }
 
 bool ToolsViewConsoleWifi_Connection::canAdd(const WL::NetworkAssociationInfo& network)
@@ -109,6 +116,8 @@ void ToolsViewConsoleWifi_Connection::setNetwork(const WL::NetworkAssociationInf
     m_wepKeyHelp->setVisible(wep);
     m_wepKeyField->setVisible(wep);
     m_network = network;
+    // Spelt as the list of access points spells it.
+    m_networkName->setText(QString::fromLatin1(network.ssid.data(), static_cast<qsizetype>(network.ssid.size())));
     // The fields belong to the network shown: nothing typed for another one stays on screen.
     for (SettingLabel* field : {m_keyField, m_nameField, m_passwordField, m_wepKeyField})
         field->clear();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class KeyboardWidget;
+class QLabel;
 class QuenmarkPushButton;
 class SettingHelpButton;
 class SettingLabel;
@@ -31,6 +32,9 @@ public:
     // Whether Add may hand the record on: complete, and of a kind the supplicant layer can join.
     static bool canAdd(const LibPlatform::WLan::NetworkAssociationInfo& network);
 
+    // The network the entries are for, by name.
+    QLabel* networkCaption() const { return m_networkCaption; }
+    QLabel* networkName() const { return m_networkName; }
     SettingHelpButton* keyHelp() const { return m_keyHelp; }
     SettingLabel* keyField() const { return m_keyField; }
     SettingHelpButton* nameHelp() const { return m_nameHelp; }
@@ -65,6 +69,8 @@ private:
     void connectCommit(void (ToolsViewConsoleWifi_Connection::*slot)(const QString&));
     void updateAddButton();
 
+    QLabel* m_networkCaption;
+    QLabel* m_networkName;
     SettingHelpButton* m_keyHelp;
     SettingLabel* m_keyField;
     SettingHelpButton* m_nameHelp;

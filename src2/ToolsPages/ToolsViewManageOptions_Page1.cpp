@@ -6,6 +6,7 @@
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
+#include "ToolsPages/JobLock.h"
 
 #include <QGridLayout>
 
@@ -41,7 +42,7 @@ ToolsViewManageOptions_Page1::ToolsViewManageOptions_Page1(QWidget* parent) : To
                            &ToolsViewManageOptions_Page1::jobModeChanged);
     SV_ASSERT(okay);
     m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
-    m_jobModeChoice->setEnabled(!ToolsServices::instance().jobActive());
+    JobLock::lockDuringJob(this, {m_jobModeChoice}, ToolsServices::instance().jobActive());
     retranslate();
 }
 
@@ -70,7 +71,7 @@ void ToolsViewManageOptions_Page1::jobModeChanged(bool advanced)
 
 void ToolsViewManageOptions_Page1::jobStateChanged(bool jobActive)
 {
-    m_jobModeChoice->setEnabled(!jobActive);
+    JobLock::lockDuringJob(this, {m_jobModeChoice}, jobActive);
 }
 
 void ToolsViewManageOptions_Page1::cboxJobModeIndexChanged(int index)

@@ -1627,6 +1627,20 @@ Auftrag: %3 %2</translation>
     </message>
 </context>
 <context>
+    <name>ToolsViewWidgets::JobLock</name>
+    <message>
+        <source>Job Running</source>
+        <comment>title of the message shown when a locked setting is touched</comment>
+        <translation>Auftrag läuft</translation>
+    </message>
+    <message>
+        <source>This setting cannot be changed while a job is running.
+Close the job first.</source>
+        <translation>Diese Einstellung kann nicht geändert werden, solange ein Auftrag läuft.
+Bitte zuerst den Auftrag schließen.</translation>
+    </message>
+</context>
+<context>
     <name>ToolsViewWidgets::ToolsViewConfigAutoSteer_AngleSensor</name>
     <message>
         <source>Steering Angle Sensor</source>
@@ -4182,6 +4196,11 @@ Lässt sich diese Meldung nicht schließen, verschwindet sie nach 10 Sekunden un
 </context>
 <context>
     <name>ToolsViewWidgets::ToolsViewConsoleWifi_Connection</name>
+    <message>
+        <source>Network</source>
+        <comment>setting label, the name of the wireless network being configured</comment>
+        <translation>Netzwerk</translation>
+    </message>
     <message>
         <source>Configure</source>
         <comment>Portion of the title for Console-&gt;WiFi-&gt;Configure.  (WiFi is wireless network)</comment>

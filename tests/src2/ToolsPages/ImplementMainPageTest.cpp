@@ -7,8 +7,11 @@
 #include "ConfigSettings/GpsSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
 #include "Widgets/SettingWidgets.h"
+#include "ToolsPages/JobLock.h"
 #include "ToolsPages/NumericSettingRow.h"
 #include "ToolsPages/ToolsViewConfigImplement_Standard.h"
+
+#include <QTest>
 
 namespace ImplementMainPageTestFile {
 
@@ -287,6 +290,65 @@ TEST_F(ImplementMain, ARunningJobLocksTheImplementButNotTheAlert)
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
     emit services.jobStateChanged(false);
     EXPECT_TRUE(p->boomTypeCombo()->isEnabled());
+}
+
+// A locked row looks locked to its keypad button, and a tap anywhere on it tells the operator
+// why instead of doing nothing without a word; the same taps work again once the job is closed.
+TEST_F(ImplementMain, ATapOnALockedRowSaysTheJobMustBeClosedFirst)
+{
+    start();
+    // The alert's times show, as rows a job leaves usable.
+    CS::BoomCommon::appliedAlertEnable()->setValue(true);
+    build();
+    ToolsViewConfigImplement_Standard* p = main();
+    const auto keypadShown = []
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->inherits("NumericKeypadWidget"))
+                return true;
+        return false;
+    };
+    const QString why = QStringLiteral("info|%1|%2").arg(ToolsViewWidgets::JobLock::title(),
+                                                         ToolsViewWidgets::JobLock::reason());
+    EXPECT_TRUE(why.contains("Close the job first")) << why.toStdString();
+    emit services.jobStateChanged(true);
+    QApplication::processEvents();
+    SettingLabel* height = p->heightRow()->valueLabel();
+    EXPECT_FALSE(height->keypadButton()->isEnabled());
+    struct Tap
+    {
+        const char* name;
+        QWidget* target;
+    };
+    const Tap taps[] = {{"height keypad button", height->keypadButton()},
+                        {"height value", height},
+                        {"guidance width keypad button", p->guidanceWidthRow()->valueLabel()->keypadButton()},
+                        {"width value", p->widthLabel()},
+                        {"implement type", p->boomTypeCombo()},
+                        {"implement type drop-down button", p->boomTypeCombo()->dropDownButton()}};
+    for (const Tap& tap : taps)
+    {
+        services.shown.clear();
+        QTest::mouseClick(tap.target, Qt::LeftButton, Qt::NoModifier, tap.target->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(services.shown, QStringList{why}) << tap.name;
+        EXPECT_FALSE(keypadShown()) << tap.name;
+    }
+    // A usable row says nothing of the job.
+    services.shown.clear();
+    QTest::mouseClick(p->alertEntryRow()->valueLabel()->keypadButton(), Qt::LeftButton);
+    EXPECT_TRUE(services.shown.isEmpty()) << services.shown.join("; ").toStdString();
+    EXPECT_TRUE(keypadShown());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("NumericKeypadWidget"))
+            top->hide();
+
+    emit services.jobStateChanged(false);
+    QApplication::processEvents();
+    services.shown.clear();
+    QTest::mouseClick(height->keypadButton(), Qt::LeftButton);
+    EXPECT_TRUE(services.shown.isEmpty()) << services.shown.join("; ").toStdString();
+    EXPECT_TRUE(keypadShown());
 }
 
 TEST_F(ImplementMain, APageBuiltDuringAJobStartsLocked)

@@ -5,12 +5,15 @@
 #include "ConfigSettings/RateSettings.h"
 #include "Widgets/CFormWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
+#include "ToolsPages/JobLock.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace RateControlPageTestFile {
 
@@ -127,6 +130,28 @@ TEST_F(RateControl_, ARunningJobLocksOnlyTheEnableChoice)
     EXPECT_TRUE(page->interfaceCombo()->isEnabled());
     emit services.jobStateChanged(false);
     EXPECT_TRUE(page->enableCombo()->isEnabled());
+}
+
+// The grey choice answers a tap with the reason; a usable one opens its list as before.
+TEST_F(RateControl_, ATapOnTheLockedChoiceSaysTheJobMustBeClosedFirst)
+{
+    build();
+    emit services.jobStateChanged(true);
+    QTest::mouseClick(page->enableCombo(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(services.shown.size(), 1);
+    EXPECT_EQ(services.shown[0].toStdString(),
+              QStringLiteral("info|%1|%2")
+                  .arg(ToolsViewWidgets::JobLock::title(), ToolsViewWidgets::JobLock::reason())
+                  .toStdString());
+    EXPECT_FALSE(page->enableCombo()->view()->isVisible());
+    emit services.jobStateChanged(false);
+    services.shown.clear();
+    QTest::mouseClick(page->enableCombo(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(services.shown.isEmpty());
+    EXPECT_TRUE(page->enableCombo()->view()->isVisible());
+    page->enableCombo()->hidePopup();
 }
 
 TEST_F(RateControl_, BackLeavesThePage)

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QTimerEvent>
 
@@ -80,6 +81,12 @@ TEST_P(WifiScreens, StatusAndConnectionPagesFitTheScreen)
     emit status->listView()->clicked(status->model()->index(1, 0));
     ASSERT_EQ(area.currentIndex(), 1);
     save("wifi_connection");
+    // The page names the network its key is for, whole, above the key's row.
+    EXPECT_EQ(connection->networkName()->text().toStdString(), "Machine Shed");
+    EXPECT_TRUE(connection->networkName()->isVisible());
+    EXPECT_LT(connection->networkName()->y(), connection->wepKeyField()->y());
+    EXPECT_GE(connection->networkName()->width(),
+              connection->networkName()->fontMetrics().horizontalAdvance("Machine Shed"));
     EXPECT_TRUE(connection->wepKeyField()->isVisible());
     EXPECT_GE(connection->wepKeyField()->width(), Quenmark::Common::iconSize().width());
 }

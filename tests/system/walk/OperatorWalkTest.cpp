@@ -1,4 +1,4 @@
-// The console as an operator walks through it, on each of the four screens: the real main window
+// The console as an operator walks through it, on each of the five screens: the real main window
 // on the offscreen platform with the console's controllers, the simulated board, the modules on
 // the virtual bus, a WiFi supplicant and a serial rate controller. Taps on the real buttons visit
 // every tab, every tools area and every page, and open each kind of pop-up. Each picture is saved
@@ -115,11 +115,15 @@ struct Screen
     const char* language = nullptr; // Culture/language, when not the default
 };
 
+// Every screen class of the display table, the wide one (480x272) among them.
 const Screen kAllScreens[] = {{"qvga", Geometry::QVGA, {320, 240}},
                               {"hsvga", Geometry::HSVGA, {400, 300}},
+                              {"hvga", Geometry::HVGA, {480, 272}},
                               {"vga", Geometry::VGA, {640, 480}},
                               {"svga", Geometry::SVGA, {800, 600}}};
-const Screen kSmallestAndLargest[] = {kAllScreens[0], kAllScreens[3]};
+const Screen kSmallestAndLargest[] = {kAllScreens[0], kAllScreens[4]};
+// The bar's figures over the map: the two ends and the wide screen, the lowest for its width.
+const Screen kFigureScreens[] = {kAllScreens[0], kAllScreens[2], kAllScreens[4]};
 const Screen kGerman[] = {{"qvga_de", Geometry::QVGA, {320, 240}, "qvga", "de"},
                           {"svga_de", Geometry::SVGA, {800, 600}, "svga", "de"}};
 
@@ -654,6 +658,13 @@ TEST_P(OperatorWalk, EveryTabFitsTheScreenWithAndWithoutAJob)
             return RateControlModel::model().activeRate(0) == 12.345;
         }));
     walkTabs("_job");
+    // The home page's nine rows, the job's names among them, as the multi-job mode shows them.
+    ConfigSettings::Console::multiJobMode()->setValue(true);
+    pump();
+    tapTab(GuiArbitrator::HomePage);
+    shoot(QStringLiteral("home_job_nine_rows"), currentPage());
+    ConfigSettings::Console::multiJobMode()->setValue(false);
+    pump();
     // Every tab the console has appeared at least once.
     for (int page = 0; page < GuiArbitrator::PageCount; ++page)
     {
@@ -1274,6 +1285,6 @@ TEST_P(FigureWalk, GermanPagesAreGermanAndWhole)
     pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FigureWalk, ::testing::ValuesIn(kSmallestAndLargest), screenName);
+INSTANTIATE_TEST_SUITE_P(Screens, FigureWalk, ::testing::ValuesIn(kFigureScreens), screenName);
 
 }  // namespace OperatorWalkTestFile

@@ -286,6 +286,16 @@ QStringList faults(QWidget* window, const QImage& shot, QWidget* page, QWidget* 
                                   .arg(metrics.horizontalAdvance(line))
                                   .arg(caption.room)
                                   .arg(w->sizeHint().width());
+        // A label squeezed below its lines' height cuts their tops and bottoms off.
+        if (auto* label = qobject_cast<QLabel*>(w))
+        {
+            const int lines = static_cast<int>(caption.text.count('\n')) + 1;
+            const int height = label->contentsRect().height() - 2 * std::max(0, label->margin());
+            if (height < lines * metrics.height())
+                out << name + QStringLiteral(" cut top and bottom (%1 px of text in %2)")
+                                  .arg(lines * metrics.height())
+                                  .arg(height);
+        }
 
         // The text colour the widget draws with, against the colour most of its area shows. A
         // control that cannot be used may look faded, as the usual contrast rules allow.

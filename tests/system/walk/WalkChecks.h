@@ -1,6 +1,6 @@
 // What an operator would see wrong in a picture of the console: controls cut off by the window, by
 // the tab bar or by their own page, captions wider than their control, text too faint to read on
-// its background, and page pixels that show through a pop-up.
+// its background, labels lower than their text, and page pixels that show through a pop-up.
 #pragma once
 
 #include <QImage>

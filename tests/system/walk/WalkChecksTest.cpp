@@ -84,7 +84,7 @@ TEST_F(WalkChecks, DenseTextOnAShadedFaceIsNotFaint)
 {
     QWidget window;
     window.resize(200, 150);
-    QLabel* dense = label(&window, "IIIIIIIIIIII", Qt::black, Qt::white, QRect(5, 5, 120, 24));
+    QLabel* dense = label(&window, "IIIIIIIIIIII", Qt::black, Qt::white, QRect(5, 5, 120, 28));
     dense->setStyleSheet("QLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f0f0f0, "
                          "stop:1 #c0c0c0); color: black; font: bold 22px; }");
     window.show();
@@ -153,5 +153,31 @@ TEST_F(WalkChecks, SmallTargetsAreButtonsUnderARowOfButtons)
     icon->resize(30, 31);
     preset->resize(80, 30);
     found = Walk::smallTargets(&window, 30);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+// A row of a page squeezed lower than its text shows the middle of its letters only.
+TEST_F(WalkChecks, FindsALabelLowerThanItsText)
+{
+    QWidget window;
+    window.resize(200, 150);
+    QLabel* row = label(&window, "Total Coverage:", Qt::black, Qt::white, QRect(5, 5, 150, 20));
+    row->resize(150, row->fontMetrics().height() - 4);
+    QLabel* two = label(&window, "Saved data\nto USB drive", Qt::black, Qt::white, QRect(5, 40, 150, 20));
+    two->resize(150, two->fontMetrics().height() + 2);
+    window.show();
+    QApplication::processEvents();
+
+    QStringList found = Walk::faults(&window, Walk::picture(&window), &window);
+    const QString all = found.join('\n');
+    EXPECT_TRUE(all.contains("QLabel 'Total Coverage:' cut top and bottom")) << all.toStdString();
+    EXPECT_TRUE(all.contains("cut top and bottom (" + QString::number(2 * two->fontMetrics().height())))
+        << all.toStdString();
+    EXPECT_EQ(found.size(), 2) << all.toStdString();
+
+    row->resize(150, row->fontMetrics().height());
+    two->resize(150, 2 * two->fontMetrics().height());
+    QApplication::processEvents();
+    found = Walk::faults(&window, Walk::picture(&window), &window);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
