@@ -53,6 +53,8 @@ TEST(ReportText, ValuesInMetricAndUsUnits)
 TEST(ReportText, ValuesNoRecordCanHoldAreNotAvailable)
 {
     // A damaged Job.info reads as these; they print as a missing value does, not as "nan (ac)".
+    // Numbers as the C locale writes them, without a thousands separator.
+    QLocale::setDefault(QLocale::c());
     using namespace ReportText;
     const double nan = std::nan("");
     const double inf = HUGE_VAL;
