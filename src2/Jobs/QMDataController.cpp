@@ -6,6 +6,8 @@
 #include "AgData/CGuideCircle.h"
 #include "AgData/CGuideCurvedAB.h"
 #include "AgData/CGuideline.h"
+#include "AgFile/CGMFile.h"
+#include "Define/CKeyword.h"
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Geodetic/CPosition.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 namespace QuenmarkDataController
 {
@@ -384,6 +387,32 @@ bool QMDataController::readAppliedArea(const QString& folder) const
         return false;
     }
     return !(centre.x == 0.0 && centre.y == 0.0);
+}
+
+bool QMDataController::holdsOperatorWork(const QString& folder) const
+{
+    if (readAppliedArea(folder))
+        return true;
+    const std::string f = folderText(folder);
+    const std::pair<const char*, int> files[] = {{kGuidelines, CKeyword::I_FT_GLN},
+                                                 {kGuideCircles, CKeyword::I_FT_GLN},
+                                                 {kBoundaries, CKeyword::I_FT_BND},
+                                                 {kVirtualBoundary, CKeyword::I_FT_BND}};
+    for (const auto& [name, type] : files)
+    {
+        const std::string main = joined(f, name);
+        for (const std::string& file : {main, std::string(ToolsMisc::strBackupName(main.c_str()).c_str())})
+        {
+            if (!ToolsMisc::bIsFile(file))
+                continue;
+            CGeoObjectSet set(CPosition::iGetUTMZone(), CPosition::iGetUTMHemisphere());
+            set.vSetFileType(type);
+            CGMFile reader(file.c_str(), type);
+            if (!DataController::readKeywordFile(reader, set) || set.uiGetObjCount() > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool QMDataController::haveDataFiles(const QString& folder) const

@@ -60,6 +60,11 @@ public:
     bool haveDataFiles(const QString& folder) const;
     // Whether level 0's file in the folder holds any applied area.
     bool readAppliedArea(const QString& folder) const;
+    // Whether the folder holds anything the operator made: applied area, or a guideline, guide
+    // circle or boundary in its file (or in the file's "~" copy). A job writes those files empty
+    // when it starts, so their being there says nothing; a file that cannot be read counts as
+    // holding something, since it may be the only copy.
+    bool holdsOperatorWork(const QString& folder) const;
 
     bool deleteGuidelines();
     bool deleteGuideCircles();

@@ -312,8 +312,10 @@ double CPDFReport::dDrawStatistics(double y)
         runTime = ReportText::strDuration(static_cast<int>(m_clStart.secsTo(m_clEnd)));
     cell(0, 1, QObject::tr("Total Run Time: %1"), runTime);
     cell(1, 1, QObject::tr("Total App Time: %1"), value(m_bAppTime, ReportText::strDuration(m_iAppTime)));
-    cell(2, 1, QObject::tr("Latitude: %1"), value(m_bPosition, QStringLiteral("%1").arg(m_dLatitude)));
-    cell(3, 1, QObject::tr("Longitude: %1"), value(m_bPosition, QStringLiteral("%1").arg(m_dLongitude)));
+    // Six significant digits, with the locale's decimal mark like every other number here.
+    const QLocale locale;
+    cell(2, 1, QObject::tr("Latitude: %1"), value(m_bPosition, locale.toString(m_dLatitude, 'g', 6)));
+    cell(3, 1, QObject::tr("Longitude: %1"), value(m_bPosition, locale.toString(m_dLongitude, 'g', 6)));
 
     cell(0, 2, QObject::tr("Implement Width: %1"),
          value(m_bImplementWidth, ReportText::strLength(m_dImplementWidth, us)));

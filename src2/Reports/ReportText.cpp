@@ -40,9 +40,10 @@ double areaFactor(bool usUnits)
     return usUnits ? kAcresPerM2 : kHectaresPerM2;
 }
 
+// The number in the default locale, as the console's screens write it ("2,10" in German).
 QString filled(const QString& pattern, double number, int precision, const QString& unit)
 {
-    return pattern.arg(number, 0, 'f', precision).arg(unit);
+    return pattern.arg(QLocale().toString(number, 'f', precision), unit);
 }
 
 QDateTime local(const QDateTime& when)

@@ -1,6 +1,6 @@
 // The texts both job reports print for a value in base units (square metres, metres, seconds,
-// UTC date-times): metric or US standard units, translated. Numbers always take a point as the
-// decimal mark; dates and times follow the default locale the report driver installs. A value that
+// UTC date-times): metric or US standard units, translated. Numbers, dates and times follow the
+// default locale the report driver installs, as the console's screens do. A value that
 // is not a number, negative or larger than anything on the earth is not available: the text is
 // empty, as for a value the job does not have.
 #pragma once

@@ -26,7 +26,7 @@ bool currentJobStartable()
     return !currentJobHasPositionData() || QMJM::manager().distanceToCurrentJob(metres);
 }
 
-bool internalJobHoldsCoverage(int id)
+bool internalJobHoldsOperatorWork(int id)
 {
     const QMJobManager::JobManager& jobs = QMJM::manager();
     const auto found = jobs.internalItemList().constFind(id);
@@ -35,7 +35,7 @@ bool internalJobHoldsCoverage(int id)
     if (found->appliedArea() > 0.0 || found->accumAppliedTime() > 0)
         return true;
     const QString folder = QDir(jobs.internalDirectory()).absoluteFilePath(jobs.itemDirectoryId() + QString::number(id));
-    return QuenmarkDataController::dataController()->readAppliedArea(folder);
+    return QuenmarkDataController::dataController()->holdsOperatorWork(folder);
 }
 
 } // namespace JobViewSupport

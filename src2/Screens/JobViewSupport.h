@@ -8,7 +8,7 @@ bool currentJobHasPositionData();
 // A job with a place may start only when the vehicle is within reach of it; one without any
 // may always start.
 bool currentJobStartable();
-// The internal job holds applied coverage: an applied area or time in its record, or a coverage
-// file with an extent in its folder (a job cut short before its record was saved).
-bool internalJobHoldsCoverage(int id);
+// The internal job holds something the operator made: an applied area or time in its record, or
+// in its folder coverage (a job cut short before its record was saved), a boundary or guidelines.
+bool internalJobHoldsOperatorWork(int id);
 } // namespace JobViewSupport

@@ -121,10 +121,10 @@ void JobView_Single::updateButtons()
 
 void JobView_Single::newJobPressed()
 {
-    // Without "Continue" the old job cannot be carried on here, but its coverage is still the
-    // operator's work: ask before it goes.
+    // Without "Continue" the old job cannot be carried on here, but its coverage, boundaries and
+    // guidelines are still the operator's work: ask before it goes.
     const int previous = QMJM::manager().jobNameIndex(QString());
-    if (!m_continueButton->isEnabled() && !JobViewSupport::internalJobHoldsCoverage(previous))
+    if (!m_continueButton->isEnabled() && !JobViewSupport::internalJobHoldsOperatorWork(previous))
     {
         startNewJob();
         return;

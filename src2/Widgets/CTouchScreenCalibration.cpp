@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <link.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -173,11 +175,44 @@ std::optional<QPointF> Linear::unmap(QPointF screen) const
     return QPointF((u * k[4] - v * k[1]) / det, (v * k[0] - u * k[3]) / det);
 }
 
+namespace
+{
+// The touch library's generic input plugin ("-plugin tslib" on the command line or
+// QT_QPA_GENERIC_PLUGINS) as Qt names its file.
+constexpr const char* kTouchPluginFile = "libqtslibplugin";
+
+int iFindTouchPlugin(dl_phdr_info* info, size_t, void* found)
+{
+    const char* path = info->dlpi_name;
+    if (path == nullptr || *path == '\0')
+        return 0;
+    const char* slash = std::strrchr(path, '/');
+    const char* base = slash ? slash + 1 : path;
+    if (std::strncmp(base, kTouchPluginFile, std::strlen(kTouchPluginFile)) != 0)
+        return 0;
+    *static_cast<bool*>(found) = true;
+    return 1;
+}
+} // namespace
+
+bool touchPluginLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(iFindTouchPlugin, &found);
+    return found;
+}
+
 bool appliedByPointer()
 {
+    // What was asked for counts only where it took effect: a plugin named on the command line is
+    // gone from the arguments by now, one named in the environment may not be installed, and a
+    // platform's switch means nothing to another platform.
+    if (touchPluginLoaded())
+        return true;
+    const QString platform = QGuiApplication::platformName();
     const auto on = [](const char* name) { return qEnvironmentVariableIntValue(name) != 0; };
-    return on("QT_QPA_FB_TSLIB") || on("QT_QPA_EGLFS_TSLIB") ||
-           qEnvironmentVariable("QT_QPA_GENERIC_PLUGINS").contains(QLatin1String("tslib"));
+    return (platform == QLatin1String("linuxfb") && on("QT_QPA_FB_TSLIB")) ||
+           (platform == QLatin1String("eglfs") && on("QT_QPA_EGLFS_TSLIB"));
 }
 
 QString path()

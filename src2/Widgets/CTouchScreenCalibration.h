@@ -82,8 +82,11 @@ struct Linear
 // TSLIB_CALIBFILE when set, else the board's "/etc/pointercal" (under the device root in tests).
 QString path();
 // Whether the pointer's positions come through the touch library, which applies the file: the
-// platform's own touch input switched to it, or the library's input plugin loaded.
+// library's input plugin loaded into this process, or the running platform's own touch input
+// switched to it.
 bool appliedByPointer();
+// Whether the touch library's input plugin is loaded into this process.
+bool touchPluginLoaded();
 // Least-squares fit of the five pairs; nothing when the device points are degenerate.
 std::optional<Linear> fit(const CTouchScreenCalibration::CalibrationData& data, int xres, int yres);
 bool write(const Linear& linear, const QString& fileName);

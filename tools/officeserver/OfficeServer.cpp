@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
@@ -41,6 +42,19 @@ bool bDigestOf(int fd, CMD5& digest)
 bool bSame(CMD5 a, CMD5 b)
 {
     return a == b;
+}
+
+// The names uploads are received under until they are stored ("mkostemps" fills the X's).
+constexpr const char* kUploadPrefix = ".upload-";
+constexpr const char* kUploadSuffix = ".part";
+constexpr const char* kUploadPattern = ".upload-XXXXXX.part";
+
+bool bUploadName(const std::string& name)
+{
+    const size_t prefix = std::strlen(kUploadPrefix);
+    const size_t suffix = std::strlen(kUploadSuffix);
+    return name.size() >= prefix + suffix && name.compare(0, prefix, kUploadPrefix) == 0 &&
+           name.compare(name.size() - suffix, suffix, kUploadSuffix) == 0;
 }
 } // namespace
 
@@ -75,7 +89,32 @@ bool COfficeServer::bStart()
         std::cerr << "store folder " << m_folder << ": not a folder" << std::endl;
         return false;
     }
+    vSweepUploads();
     return createServer();
+}
+
+void COfficeServer::vSweepUploads()
+{
+    // An office stopped in the middle of an upload (killed, power cut) had no chance to remove its
+    // part file; nothing else ever would, and no peer can finish it now.
+    DIR* dir = opendir(m_folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> found;
+    while (const dirent* e = readdir(dir))
+        if (bUploadName(e->d_name))
+            found.emplace_back(e->d_name);
+    closedir(dir);
+    for (const std::string& name : found)
+    {
+        struct stat st{};
+        if (lstat(strPath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (unlink(strPath(name).c_str()) == 0)
+            *m_pErrors << "removed the unfinished upload " << name << std::endl;
+        else
+            vError(name + ": cannot remove an unfinished upload: " + std::strerror(errno));
+    }
 }
 
 uint16_t COfficeServer::usPort() const
@@ -256,6 +295,9 @@ std::string COfficeServer::strRefusal(const std::string& name) const
         return "not a file name";
     if (name.size() > MAX_STORED_NAME)
         return "name too long";
+    // Those are the office's own, and the next start removes them.
+    if (bUploadName(name))
+        return "the name of an unfinished upload";
     struct stat st{};
     if (lstat(strPath(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return "something other than a file is stored under that name";
@@ -303,8 +345,8 @@ TransList::EResult COfficeServer::eFileAction(const std::string& name, const CMD
     }
 
     SV_ASSERT(m_iServing >= 0);
-    std::string temp = strPath(".upload-XXXXXX.part");
-    const int fd = mkostemps(temp.data(), 5, O_CLOEXEC);
+    std::string temp = strPath(kUploadPattern);
+    const int fd = mkostemps(temp.data(), static_cast<int>(std::strlen(kUploadSuffix)), O_CLOEXEC);
     if (fd < 0)
     {
         vError(name + ": cannot create a file in " + m_folder + ": " + std::strerror(errno));

@@ -35,7 +35,7 @@ public:
     ~COfficeServer() override;
 
     // False, with the reason on the standard error stream, when the folder is not there or the
-    // port cannot be had.
+    // port cannot be had. Removes the part files of uploads an earlier run left unfinished.
     bool bStart();
     uint16_t usPort() const; // host order
     void vSetMode(EMode mode);
@@ -83,6 +83,7 @@ private:
     };
 
     std::string strPath(const std::string& name) const;
+    void vSweepUploads();
     // Why the name cannot be stored, or empty when it can.
     std::string strRefusal(const std::string& name) const;
     void vError(const std::string& what);

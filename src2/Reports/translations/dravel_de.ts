@@ -153,7 +153,7 @@ bericht
     </message>
     <message>
         <source>Area of Boundary: %1</source>
-        <translation>Fläche der Feldgrenze: %1</translation>
+        <translation>Umgrenzte Fläche: %1</translation>
     </message>
     <message>
         <source>Applied Area / Hr: %1</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Auto Steering Disengaged</source>
-        <translation>Autolenkung ausgekuppelt</translation>
+        <translation>Autolenkung deaktiviert</translation>
     </message>
 </context>
 <context>
@@ -494,7 +494,7 @@ Ein neuer Auftrag löscht die bisherigen Auftragsdaten.</translation>
     </message>
     <message>
         <source>Dimming backlight brightness to reduce heat.  Previous backlight brightness will be restored when unit reaches a safe temperature.</source>
-        <translation>Die Helligkeit wird zur Wärmeminderung gedimmt.  Die vorherige Helligkeit kehrt zurück, sobald das Gerät eine sichere Temperatur erreicht.</translation>
+        <translation>Die Helligkeit wird zur Wärmeminderung gedimmt.  Die vorherige Helligkeit kehrt zurück, sobald das Terminal eine sichere Temperatur erreicht.</translation>
     </message>
 </context>
 <context>
@@ -505,7 +505,7 @@ Ein neuer Auftrag löscht die bisherigen Auftragsdaten.</translation>
     </message>
     <message>
         <source>Unit has reached exceeded critical temperature.  Powering off now!</source>
-        <translation>Das Gerät hat die kritische Temperatur überschritten.  Es schaltet sich jetzt aus!</translation>
+        <translation>Das Terminal hat die kritische Temperatur überschritten.  Es schaltet sich jetzt aus!</translation>
     </message>
     <message>
         <source>Please Wait</source>
@@ -513,14 +513,14 @@ Ein neuer Auftrag löscht die bisherigen Auftragsdaten.</translation>
     </message>
     <message>
         <source>Saving data and powering down.  Unit will turn off automatically.</source>
-        <translation>Daten werden gespeichert, das Gerät fährt herunter.  Es schaltet sich selbst aus.</translation>
+        <translation>Daten werden gespeichert, das Terminal fährt herunter.  Es schaltet sich selbst aus.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Power Off Device</source>
-        <translation>Gerät ausschalten</translation>
+        <translation>Terminal ausschalten</translation>
     </message>
 </context>
 <context>
@@ -721,43 +721,43 @@ USB-Stick nicht entfernen.</translation>
     <name>QMPopupListener::PopupListener</name>
     <message>
         <source>Maximum speed exceeded activated disengage.</source>
-        <translation>Höchstgeschwindigkeit überschritten: ausgekuppelt.</translation>
+        <translation>Höchstgeschwindigkeit überschritten: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Maximum speed exceeded prevented engage attempt.</source>
-        <translation>Höchstgeschwindigkeit überschritten: Einkuppeln verhindert.</translation>
+        <translation>Höchstgeschwindigkeit überschritten: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Below minimum speed activated disengage.</source>
-        <translation>Mindestgeschwindigkeit unterschritten: ausgekuppelt.</translation>
+        <translation>Mindestgeschwindigkeit unterschritten: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Below minimum speed prevented engage attempt.</source>
-        <translation>Mindestgeschwindigkeit unterschritten: Einkuppeln verhindert.</translation>
+        <translation>Mindestgeschwindigkeit unterschritten: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Seat switch or transport switch activated disengage.</source>
-        <translation>Sitz- oder Transportschalter: ausgekuppelt.</translation>
+        <translation>Sitz- oder Transportschalter: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Seat switch or transport switch prevented engage attempt.</source>
-        <translation>Sitz- oder Transportschalter: Einkuppeln verhindert.</translation>
+        <translation>Sitz- oder Transportschalter: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Steering wheel activated disengage.</source>
-        <translation>Lenkrad betätigt: ausgekuppelt.</translation>
+        <translation>Lenkrad betätigt: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Steering wheel turning prevented engage attempt.</source>
-        <translation>Lenkraddrehung: Einkuppeln verhindert.</translation>
+        <translation>Lenkraddrehung: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Reverse activated disengage.</source>
-        <translation>Rückwärtsfahrt: ausgekuppelt.</translation>
+        <translation>Rückwärtsfahrt: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Reverse prevented engage attempt.</source>
-        <translation>Rückwärtsfahrt: Einkuppeln verhindert.</translation>
+        <translation>Rückwärtsfahrt: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Auto Steering not receiving valid navigation information.</source>
@@ -765,35 +765,35 @@ USB-Stick nicht entfernen.</translation>
     </message>
     <message>
         <source>Auto Steering test mode activated disengage.</source>
-        <translation>Testmodus der Autolenkung: ausgekuppelt.</translation>
+        <translation>Testmodus der Autolenkung: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Auto Steering test mode prevented engage attempt.</source>
-        <translation>Testmodus der Autolenkung: Einkuppeln verhindert.</translation>
+        <translation>Testmodus der Autolenkung: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Turn rate error activated disengage.</source>
-        <translation>Drehratenfehler: ausgekuppelt.</translation>
+        <translation>Drehratenfehler: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Turn rate error prevented engage attempt.</source>
-        <translation>Drehratenfehler: Einkuppeln verhindert.</translation>
+        <translation>Drehratenfehler: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Steering Angle Sensor error activated disengage.</source>
-        <translation>Fehler Lenkwinkelsensor: ausgekuppelt.</translation>
+        <translation>Fehler Lenkwinkelsensor: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Steering Angle Sensor error prevented engage attempt.</source>
-        <translation>Fehler Lenkwinkelsensor: Einkuppeln verhindert.</translation>
+        <translation>Fehler Lenkwinkelsensor: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>Steering wheel error activated disengage.</source>
-        <translation>Lenkradfehler: ausgekuppelt.</translation>
+        <translation>Lenkradfehler: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Steering wheel error prevented engage attempt.</source>
-        <translation>Lenkradfehler: Einkuppeln verhindert.</translation>
+        <translation>Lenkradfehler: Aktivierung verhindert.</translation>
     </message>
     <message>
         <source>GPS quality changed</source>
@@ -805,15 +805,15 @@ USB-Stick nicht entfernen.</translation>
     </message>
     <message>
         <source>Auto Steering Disengage</source>
-        <translation>Autolenkung ausgekuppelt</translation>
+        <translation>Autolenkung deaktiviert</translation>
     </message>
     <message>
         <source>Foot switch activated disengage.</source>
-        <translation>Fußschalter: ausgekuppelt.</translation>
+        <translation>Fußschalter: Autolenkung deaktiviert.</translation>
     </message>
     <message>
         <source>Auto Steering Engage Attempt Failed</source>
-        <translation>Einkuppeln der Autolenkung fehlgeschlagen</translation>
+        <translation>Aktivierung der Autolenkung fehlgeschlagen</translation>
     </message>
     <message>
         <source>NextRow guidance has ended for the current row.</source>
@@ -904,7 +904,7 @@ bericht
     </message>
     <message>
         <source>Area of Boundary: %1</source>
-        <translation>Fläche der Feldgrenze: %1</translation>
+        <translation>Umgrenzte Fläche: %1</translation>
     </message>
     <message>
         <source>Applied Area / Hr: %1</source>
@@ -1470,11 +1470,11 @@ Auftrag: %3 %2</translation>
     </message>
     <message>
         <source>Engaged</source>
-        <translation>Eingekuppelt</translation>
+        <translation>Aktiviert</translation>
     </message>
     <message>
         <source>Disengaged</source>
-        <translation>Ausgekuppelt</translation>
+        <translation>Deaktiviert</translation>
     </message>
 </context>
 <context>
@@ -1811,7 +1811,7 @@ Bitte zuerst den Auftrag schließen.</translation>
     <message>
         <source>Calibration Stopped - Not Engaged</source>
         <comment>calibration status</comment>
-        <translation>Kalibrierung gestoppt - nicht eingekuppelt</translation>
+        <translation>Kalibrierung gestoppt - Lenkung nicht aktiviert</translation>
     </message>
     <message>
         <source>Calibration Stopped - Bad Value</source>
@@ -1998,7 +1998,7 @@ Bitte zuerst den Auftrag schließen.</translation>
     <message>
         <source>Note: Press engage/disengage switch to activate valve test.</source>
         <comment>note</comment>
-        <translation>Hinweis: Zum Ventiltest den Ein-/Auskuppelschalter drücken.</translation>
+        <translation>Hinweis: Zum Ventiltest den Aktivierungsschalter der Lenkung drücken.</translation>
     </message>
 </context>
 <context>
@@ -2044,7 +2044,7 @@ Bitte zuerst den Auftrag schließen.</translation>
     <message>
         <source>Note: Press and hold engage/disengage switch to activate valve tests.</source>
         <comment>note</comment>
-        <translation>Hinweis: Zum Ventiltest den Ein-/Auskuppelschalter gedrückt halten.</translation>
+        <translation>Hinweis: Zum Ventiltest den Aktivierungsschalter der Lenkung gedrückt halten.</translation>
     </message>
     <message>
         <source>Master Valve</source>
@@ -2203,14 +2203,14 @@ OxenVale: 100 Hz.</translation>
         <source>Note: Press engage/disengage switch to activate valve test.
 Vehicle speed must be between %L1 and %L2 km/h.</source>
         <comment>note</comment>
-        <translation>Hinweis: Zum Ventiltest den Ein-/Auskuppelschalter drücken.
+        <translation>Hinweis: Zum Ventiltest den Aktivierungsschalter der Lenkung drücken.
 Die Geschwindigkeit muss zwischen %L1 und %L2 km/h liegen.</translation>
     </message>
     <message>
         <source>Note: Press engage/disengage switch to activate valve test.
 Vehicle speed must be between %L1 and %L2 mph.</source>
         <comment>note</comment>
-        <translation>Hinweis: Zum Ventiltest den Ein-/Auskuppelschalter drücken.
+        <translation>Hinweis: Zum Ventiltest den Aktivierungsschalter der Lenkung drücken.
 Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     </message>
     <message>
@@ -3060,12 +3060,12 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Guidance Width</source>
         <comment>setting label</comment>
-        <translation>Spurbreite</translation>
+        <translation>Leitlinienabstand</translation>
     </message>
     <message>
         <source>Guidance Width (%1)</source>
         <comment>keyboard header. %1 will be the units</comment>
-        <translation>Spurbreite (%1)</translation>
+        <translation>Leitlinienabstand (%1)</translation>
     </message>
     <message>
         <source>Working Width</source>
@@ -3204,7 +3204,7 @@ This setting is required for Assisted/Auto Steering and Tilt Correction operatio
         <comment>definition</comment>
         <translation>Die Höhe der Antenne über dem Boden messen und in Metern eingeben.  Bereich: %L1 bis %L2 Meter.
 
-Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation>
+Diese Einstellung ist für das Lenksystem und die Neigungskorrektur nötig.</translation>
     </message>
     <message>
         <source>Measure the height of the antenna from the ground.  Enter the antenna height in feet and tenths of feet.  Range is %L1 through %L2 feet.
@@ -3213,7 +3213,7 @@ This setting is required for Assisted/Auto Steering and Tilt Correction operatio
         <comment>definition</comment>
         <translation>Die Höhe der Antenne über dem Boden messen und in Fuß und Zehntelfuß eingeben.  Bereich: %L1 bis %L2 Fuß.
 
-Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation>
+Diese Einstellung ist für das Lenksystem und die Neigungskorrektur nötig.</translation>
     </message>
     <message>
         <source>Number of Implement Sections</source>
@@ -3228,7 +3228,7 @@ Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation
     <message>
         <source>Guidance Width</source>
         <comment>definition header</comment>
-        <translation>Spurbreite</translation>
+        <translation>Leitlinienabstand</translation>
     </message>
     <message>
         <source>The distance between guidelines. Range is %L1 through %L2 meters.</source>
@@ -3273,7 +3273,7 @@ Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation
     <message>
         <source>An alert to signal when exiting or entering an applied area.</source>
         <comment>definition</comment>
-        <translation>Ein Alarm beim Verlassen oder Einfahren in eine behandelte Fläche.</translation>
+        <translation>Ein Alarm, bevor das Fahrzeug eine behandelte Fläche verlässt oder in sie einfährt.</translation>
     </message>
     <message>
         <source>Applied Alert Exit Time</source>
@@ -3298,7 +3298,7 @@ Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation
     <message>
         <source>Front Wheel</source>
         <comment>machine type</comment>
-        <translation>Vorderrad</translation>
+        <translation>Vorderradlenkung</translation>
     </message>
     <message>
         <source>Articulated</source>
@@ -3685,7 +3685,7 @@ Diese Einstellung ist für Lenksystem und Neigungskorrektur nötig.</translation
 Note: If Assisted/Auto Steering is being used, a Tilt Gyro Module is built into the system.</source>
         <comment>definition</comment>
         <translation>Ist ein Lenkmodul oder Neigungskreiselmodul vorhanden, kann die Neigungskorrektur ein- oder ausgeschaltet werden. Bei „Ein“ wird die Position der GPS-Antenne um die Hangneigung korrigiert.
-Hinweis: Mit Lenksystem ist ein Neigungskreiselmodul im System eingebaut.</translation>
+Hinweis: Ein Lenksystem enthält bereits ein Neigungskreiselmodul.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -3998,7 +3998,7 @@ Hinweis: Vor der Neigungskalibrierung muss die Antennenhöhe eingegeben sein.</t
     </message>
     <message>
         <source>Unit must be restarted for new language to appear correctly.</source>
-        <translation>Gerät neu starten, damit die neue Sprache richtig erscheint.</translation>
+        <translation>Terminal neu starten, damit die neue Sprache richtig erscheint.</translation>
     </message>
     <message>
         <source>Units</source>
@@ -4463,7 +4463,7 @@ Modus wirklich wechseln?</translation>
     <message>
         <source>Advanced job mode allows you to store multiple job sessions on the device.  Simple job mode does not.</source>
         <comment>Job Mode definition</comment>
-        <translation>Im erweiterten Auftragsmodus lassen sich mehrere Aufträge auf dem Gerät speichern, im einfachen nicht.</translation>
+        <translation>Im erweiterten Auftragsmodus lassen sich mehrere Aufträge auf dem Terminal speichern, im einfachen nicht.</translation>
     </message>
 </context>
 <context>

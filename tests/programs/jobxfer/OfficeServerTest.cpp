@@ -192,6 +192,34 @@ TEST(OfficeStart, AStoreFolderThatIsNotThereStopsTheStart)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "store folder " + TestEnv::root() + "/file: not a folder\n");
 }
 
+// An office stopped in the middle of an upload leaves its part file; the next start removes it, and
+// only it: stored files, and what only looks like a part file, stay. No peer may store a file under
+// such a name, which the next start would remove.
+TEST_F(Office, TheStartRemovesThePartFilesOfAnEarlierRun)
+{
+    std::ofstream(m_store + "/.upload-Ab12Cd.part") << "half an archive";
+    std::ofstream(m_store + "/.upload-Zz99Yy.part") << "";
+    std::ofstream(m_store + "/a.tar") << "stored";
+    std::ofstream(m_store + "/upload-Ab12Cd.part") << "a name of a peer's";
+    std::ofstream(TestEnv::root() + "/outside.part") << "not the office's";
+    fs::create_directory(m_store + "/.upload-folder.part");
+    fs::create_symlink(TestEnv::root() + "/outside.part", m_store + "/.upload-link.part");
+
+    ASSERT_TRUE(m_office.bStart());
+    EXPECT_EQ(filesIn(m_store), (std::vector<std::string>{".upload-folder.part", ".upload-link.part", "a.tar",
+                                                          "upload-Ab12Cd.part"}));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::root() + "/outside.part"), "not the office's");
+    EXPECT_NE(m_errors.str().find("removed the unfinished upload .upload-Ab12Cd.part"), std::string::npos)
+        << m_errors.str();
+    EXPECT_EQ(m_office.iErrors(), 0);
+
+    Peer p(m_office);
+    p.vSend(request(".upload-mine00.part", "data"));
+    vServe();
+    EXPECT_EQ(p.codes(), std::vector<int>{Skip});
+    EXPECT_FALSE(fs::exists(m_store + "/.upload-mine00.part"));
+}
+
 // Two peers sending one name at once: the second is refused until the first is stored, and what is
 // stored is exactly the first.
 TEST_F(Office, InterleavedUploadsUnderOneNameNeverMix)

@@ -20,9 +20,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <link.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -239,3 +242,142 @@ TEST_F(TsCalProgram, RunsUntilOkAndExitsWithZero)
               std::vector<unsigned long>{static_cast<unsigned long>(LibPlatform::Backlight::iDriverValue(70))});
     EXPECT_EQ(filesUnder(TestEnv::root()), before);
 }
+
+// Where the touch library delivers the positions, it maps them by the calibration file it opened
+// with: a new calibration must be fitted to the panel's own positions, so the program undoes that
+// mapping. Whether the library is in the way is decided by what the program really loaded: its
+// input plugin named on the command line (which Qt takes out of the arguments) or in the
+// environment and found, not by a switch of another platform or a plugin folder nobody asked from.
+namespace
+{
+struct SLoadedTouch
+{
+    const char* name;
+    std::vector<const char*> arguments;
+    std::vector<std::pair<const char*, const char*>> environment;
+    bool rawRecovered;
+};
+
+class TsCalTouchLibrary : public TsCalProgram, public ::testing::WithParamInterface<SLoadedTouch>
+{
+};
+
+std::vector<std::string> loadedObjects()
+{
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out)
+        {
+            if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
+} // namespace
+
+TEST_P(TsCalTouchLibrary, FitsThePanelsOwnPositionsOnlyWhereTheLibraryMapsThem)
+{
+    const SLoadedTouch& c = GetParam();
+    CTouchScreenCalibration::setPointerCalibration(nullptr); // the calibration file itself
+    for (const auto& [name, value] : c.environment)
+        setenv(name, value, 1);
+    // The stand-in is found in every case; only those that ask for it load it.
+    setenv("QT_PLUGIN_PATH", SV_TOUCH_PLUGIN_DIR, 1);
+    // The file the library opened with: screen = (3 raw.x + raw.y + 40) / 4, (raw.y - raw.x + 8) / 2.
+    PointerCalibrationFile::Linear opened;
+    opened.coefficients = {6, 2, 80, -4, 4, 32, 8};
+    opened.xres = 800;
+    opened.yres = 600;
+    ASSERT_TRUE(PointerCalibrationFile::write(opened, PointerCalibrationFile::path()));
+
+    std::vector<std::string> words = {"tscal"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+
+    // Two panels: as first touched, and drifted by the time of the second calibration, which runs
+    // when OK is not pressed. The library still maps by the file it opened with.
+    const QPoint drifts[] = {QPoint(0, 0), QPoint(7, -5)};
+    std::vector<QPoint> targets;
+    std::vector<std::vector<QPoint>> recorded;
+    std::vector<std::optional<PointerCalibrationFile::Linear>> written;
+    bool loaded = false;
+    const auto pressMarks = [&](QPoint drift)
+    {
+        auto* dialog = qobject_cast<CTouchScreenCalibration*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (const QPoint& target : dialog->data().screenPoints)
+        {
+            const QPointF delivered = opened.map(QPointF(rawOf(target) + drift));
+            QMouseEvent release(QEvent::MouseButtonRelease, delivered, dialog->mapToGlobal(delivered),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &release);
+        }
+        targets.assign(dialog->data().screenPoints.begin(), dialog->data().screenPoints.end());
+        recorded.emplace_back(dialog->data().devPoints.begin(), dialog->data().devPoints.end());
+        written.push_back(PointerCalibrationFile::read(PointerCalibrationFile::path()));
+    };
+    const int code = TsCal::iRun(argc, argv.data(),
+                                 [&](CMainWindow&)
+                                 {
+                                     QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+                                     QTimer::singleShot(0,
+                                                        [&]
+                                                        {
+                                                            loaded = PointerCalibrationFile::touchPluginLoaded();
+                                                            for (const QPoint& drift : drifts)
+                                                            {
+                                                                QTimer::singleShot(0, [&] { pressMarks(drift); });
+                                                                clock.advance(std::chrono::milliseconds(10000));
+                                                                testing::internal::CaptureStdout();
+                                                                COverlayTimer::iFireDue();
+                                                                testing::internal::GetCapturedStdout();
+                                                            }
+                                                            QCoreApplication::exit(0);
+                                                        });
+                                 });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(loaded, c.rawRecovered);
+    // Only the stand-in was loaded, not a touch library the host may have installed.
+    for (const std::string& object : loadedObjects())
+    {
+        const std::string base = object.substr(object.rfind('/') + 1);
+        EXPECT_NE(base.rfind("libts.so", 0), 0U) << object;
+        if (base.rfind("libqtslibplugin", 0) == 0)
+        {
+            EXPECT_EQ(object.rfind(SV_TOUCH_PLUGIN_DIR, 0), 0U) << object;
+        }
+    }
+    EXPECT_EQ(argc, 1) << "Qt takes its own arguments";
+    ASSERT_EQ(recorded.size(), 2U);
+    for (size_t round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(written[round].has_value()) << round;
+        for (size_t i = 0; i < targets.size(); ++i)
+        {
+            const QPoint raw = rawOf(targets[i]) + drifts[round];
+            const QPoint delivered = opened.map(QPointF(raw)).toPoint();
+            EXPECT_EQ(recorded[round][i], c.rawRecovered ? raw : delivered) << round << " " << i;
+            if (c.rawRecovered)
+            {
+                // The new file puts the panel's touch on its mark.
+                const QPointF mapped = written[round]->map(QPointF(raw));
+                EXPECT_NEAR(mapped.x(), targets[i].x(), 1.5) << round << " " << i;
+                EXPECT_NEAR(mapped.y(), targets[i].y(), 1.5) << round << " " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadedOrNot, TsCalTouchLibrary,
+    ::testing::Values(SLoadedTouch{"PluginOnTheCommandLine", {"-plugin", "tslib"}, {}, true},
+                      SLoadedTouch{"PluginInTheEnvironment", {}, {{"QT_QPA_GENERIC_PLUGINS", "tslib"}}, true},
+                      SLoadedTouch{"SwitchOfAnotherPlatform", {}, {{"QT_QPA_FB_TSLIB", "1"}}, false},
+                      SLoadedTouch{"NoTouchLibrary", {}, {}, false}),
+    [](const ::testing::TestParamInfo<SLoadedTouch>& info) { return std::string(info.param.name); });

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -357,6 +358,109 @@ TEST_F(JobData, ProbesTellAJobWithAppliedAreaFromEmptyAndBrokenOnes)
         c.make(f);
         EXPECT_EQ(dataController()->readAppliedArea(QString::fromStdString(f)), c.applied) << c.name;
         EXPECT_EQ(dataController()->haveDataFiles(QString::fromStdString(f)), c.data) << c.name;
+    }
+}
+
+// Whether a job's folder holds anything the operator made. A started job writes its keyword files
+// empty, so only what is in them counts; a file that cannot be read may be the only copy of some
+// work and counts too. The probe changes nothing in the folder.
+TEST_F(JobData, OperatorWorkIsToldByWhatTheFilesHoldNotByTheirBeingThere)
+{
+    ASSERT_TRUE(startJob());
+    ASSERT_TRUE(dataController()->saveBoundaryData());
+    const std::string emptyLines = TestEnv::readFile(file("guidelines.gln"));
+    const std::string emptyCircles = TestEnv::readFile(file("guidecircles.gln"));
+    const std::string emptyField = TestEnv::readFile(file("boundaries.bnd"));
+    const std::string emptyVirtual = TestEnv::readFile(file("virtualboundary.bnd"));
+    const std::vector<std::uint8_t> emptyApplied = bytesOf(applied(0));
+    ASSERT_FALSE(emptyApplied.empty());
+    EXPECT_FALSE(dataController()->holdsOperatorWork(QString::fromStdString(folder)));
+
+    vMarkStraightAB(); // sprays on its way
+    ASSERT_TRUE(dataController()->saveGuidelines());
+    ASSERT_TRUE(dataController()->closeAppliedRegions());
+    vSetFieldBoundary(ModelTest::kE0, ModelTest::kN0, 100.0);
+    ASSERT_TRUE(dataController()->saveBoundaryData());
+    const std::string line = TestEnv::readFile(file("guidelines.gln"));
+    const std::string field = TestEnv::readFile(file("boundaries.bnd"));
+    const std::vector<std::uint8_t> sprayed = bytesOf(applied(0));
+    ASSERT_NE(field, emptyField);
+
+    const auto emptyJob = [&](const std::string& f)
+    {
+        vWrite(f + "/guidelines.gln", emptyLines);
+        vWrite(f + "/guidecircles.gln", emptyCircles);
+        vWrite(f + "/boundaries.bnd", emptyField);
+        vWrite(f + "/virtualboundary.bnd", emptyVirtual);
+        vWrite(AppliedRegions::AppliedRegionsFile::fileName(f, 0), emptyApplied, emptyApplied.size());
+    };
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool work;
+    };
+    const std::vector<SCase> cases = {
+        {"no files", [](const std::string&) {}, false},
+        {"a started job's empty files", emptyJob, false},
+        {"coverage", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(AppliedRegions::AppliedRegionsFile::fileName(f, 0), sprayed, sprayed.size());
+         },
+         true},
+        {"a guideline", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(f + "/guidelines.gln", line);
+         },
+         true},
+        {"a guideline only in the copy of a save cut short", [&](const std::string& f)
+         {
+             emptyJob(f);
+             fs::remove(f + "/guidelines.gln");
+             vWrite(f + "/guidelines.gln~", line);
+         },
+         true},
+        {"guide circles", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(f + "/guidecircles.gln", line);
+         },
+         true},
+        {"a field boundary", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(f + "/boundaries.bnd", field);
+         },
+         true},
+        {"a virtual boundary", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(f + "/virtualboundary.bnd", field);
+         },
+         true},
+        {"an unreadable boundary file", [&](const std::string& f)
+         {
+             emptyJob(f);
+             vWrite(f + "/boundaries.bnd", "not a keyword file\r\n");
+         },
+         true},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string f = newFolder(std::string("work-") + c.name);
+        c.make(f);
+        std::vector<std::string> before;
+        for (const auto& e : fs::directory_iterator(f))
+            before.push_back(e.path().filename().string() + ":" + TestEnv::readFile(e.path().string()));
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(dataController()->holdsOperatorWork(QString::fromStdString(f)), c.work) << c.name;
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(f))
+            after.push_back(e.path().filename().string() + ":" + TestEnv::readFile(e.path().string()));
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.name << ": the probe changed the folder";
     }
 }
 

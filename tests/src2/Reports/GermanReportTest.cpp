@@ -1,5 +1,5 @@
 // The report in German: the report program's own catalogue, built beside the program, puts German
-// on the PDF form, as poppler reads it back. The first page is saved for a look.
+// on the PDF form, its numbers with the decimal comma, as poppler reads it back. The first page is saved for a look.
 #include "Reports/CPDFReport.h"
 #include "PdfProbe.h"
 #include "ShotDir.h"
@@ -28,6 +28,10 @@ TEST(GermanReport, TheFormSpeaksGerman)
     TalvikReports::CPDFReport report(true);
     report.vSetCompany("Acme Sprayers", "www.acme.example", QString());
     report.vSetJobInfo("Jones", "North Farm", "Field 7", "Oats");
+    report.vSetImplementWidth(18.288);
+    report.vSetAppliedArea(209222.0);
+    report.vSetBoundaryArea(123456.0);
+    report.vSetPosition(38.401376, -98.6012345);
     const std::string path = TestEnv::root() + "/bericht.pdf";
     ASSERT_TRUE(report.bOutput(QString::fromStdString(path), TalvikReports::A4));
 
@@ -43,6 +47,12 @@ TEST(GermanReport, TheFormSpeaksGerman)
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
     for (const char* english : {"Customer", "Application Statistics", "Soil Conditions", "Additional Notes"})
         EXPECT_EQ(text.find(english), std::string::npos) << english;
+    // Its numbers take the decimal comma, as the console's German screens write them.
+    for (const char* number : {"Arbeitsbreite: 60,00 ft", "Breitengrad: 38,4014", "Längengrad: -98,6012",
+                               "Umgrenzte Fläche: 30,5 (ac)", "51,7 (ac)"})
+        EXPECT_NE(text.find(number), std::string::npos) << number << "\n" << text;
+    for (const char* pointed : {"60.00", "38.4014", "51.7"})
+        EXPECT_EQ(text.find(pointed), std::string::npos) << pointed;
 
     const QImage first = PdfProbe::page(path, 1, 60, TestEnv::root() + "/page");
     ASSERT_FALSE(first.isNull());

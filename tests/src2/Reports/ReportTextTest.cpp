@@ -1,5 +1,5 @@
 // The value texts both reports print: units, rounding, the cut between minutes and hours, no
-// division by zero, a point as decimal mark whatever the locale, and dates in local time.
+// division by zero, numbers and dates in the default locale, and dates in local time.
 #include "Reports/ReportText.h"
 
 #include <QLocale>
@@ -53,6 +53,8 @@ TEST(ReportText, ValuesInMetricAndUsUnits)
 TEST(ReportText, ValuesNoRecordCanHoldAreNotAvailable)
 {
     // A damaged Job.info reads as these; they print as a missing value does, not as "nan (ac)".
+    // Numbers as the C locale writes them, without a thousands separator.
+    QLocale::setDefault(QLocale::c());
     using namespace ReportText;
     const double nan = std::nan("");
     const double inf = HUGE_VAL;
@@ -76,11 +78,35 @@ TEST(ReportText, ValuesNoRecordCanHoldAreNotAvailable)
         EXPECT_EQ(c.text().toStdString(), c.expected) << c.what;
 }
 
-TEST(ReportText, NumbersKeepThePointInAGermanLocale)
+// The report writes its numbers as the console's screens do: "2,10" on a German console, with
+// the locale's thousands separator, and dates beside them in the same locale.
+TEST(ReportText, NumbersTakeTheDefaultLocalesMarks)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(ReportText::strArea(10000.0, false).toStdString(), "1.0 (ha)");
-    EXPECT_EQ(ReportText::strLength(1.5, false).toStdString(), "1.50 m");
+    using namespace ReportText;
+    struct SLocaleCase
+    {
+        QLocale locale;
+        std::function<QString()> text;
+        const char* expected;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const SLocaleCase cases[] = {
+        {german, [] { return strArea(10000.0, false); }, "1,0 (ha)"},
+        {german, [] { return strArea(209222.0, true); }, "51,7 (ac)"},
+        {german, [] { return strAreaPerHour(1800.0, 10000.0, true); }, "4,94 (ac)"},
+        {german, [] { return strLength(18.288, true); }, "60,00 ft"},
+        {german, [] { return strDuration(5400); }, "1,5 (hours)"},
+        {german, [] { return strArea(1.5e14, false); }, "15.000.000.000,0 (ha)"},
+        {us, [] { return strArea(10000.0, false); }, "1.0 (ha)"},
+        {us, [] { return strLength(1234.5, false); }, "1,234.50 m"},
+        {QLocale::c(), [] { return strArea(1.5e14, false); }, "15000000000.0 (ha)"},
+    };
+    for (const SLocaleCase& c : cases)
+    {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(c.text().toStdString(), c.expected) << c.locale.name().toStdString();
+    }
     QLocale::setDefault(QLocale::c());
 }
 

@@ -34,8 +34,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace JobPagesTestFile {
@@ -519,17 +522,95 @@ TEST_F(JobPages, SingleModeNewJobDeletesThePreviousOneOnlyAfterOk)
 }
 
 // A job that cannot be continued here (its place is beyond the usable zones) is still the operator's
-// work when it holds coverage, by its area or by the time its sections were on (a job cut short
-// before its area was saved): "New Job" asks before deleting it, and deletes one without at once.
-class SingleJobOverAnUnreachableJob : public JobPages, public ::testing::WithParamInterface<std::pair<double, unsigned>>
+// work when it holds anything the operator made: coverage by its area, by the time its sections were
+// on, or only in its coverage file (a job cut short before its record was saved), a field boundary
+// or guidelines. "New Job" asks before deleting such a job, and deletes one at once that holds only
+// the empty files every started job has.
+namespace
+{
+const char* const kKeywordHead[] = {"$FH___,\"Quarrowden BND File\"\r\n", "$FH___,\"Quarrowden GLN File\"\r\n"};
+
+std::string keywordFile(bool boundary, const std::string& records)
+{
+    return std::string(kKeywordHead[boundary ? 0 : 1]) + "$FV___,1.4\r\n$MDAT_,06122024\r\n$SDATA\r\n" + records +
+           "$EDATA\r\n";
+}
+
+enum class EFolder
+{
+    EmptyFiles,
+    Boundary,
+    Guideline,
+    CoverageFile
+};
+
+struct SHeldWork
+{
+    const char* name;
+    double area;
+    unsigned seconds;
+    EFolder folder;
+    bool ask;
+};
+
+void writeFolder(int job, EFolder what)
+{
+    const QString folder = jobFolder(job);
+    const auto put = [&folder](const char* name, const std::string& text)
+    {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
+    };
+    put("guidelines.gln", keywordFile(false, ""));
+    put("guidecircles.gln", keywordFile(false, ""));
+    put("boundaries.bnd", keywordFile(true, ""));
+    if (what == EFolder::Boundary)
+        put("boundaries.bnd",
+            keywordFile(true, "$SPG__,1,str,ext,\"\"\r\n"
+                              "$PG___,24164123456.00,38.4000000,-80.0000000,0.00,1\r\n"
+                              "$PG___,24164123456.00,38.4000000,-79.9990000,0.00,1\r\n"
+                              "$PG___,24164123456.00,38.4010000,-79.9990000,0.00,1\r\n"
+                              "$PG___,24164123456.00,38.4010000,-80.0000000,0.00,1\r\n"
+                              "$EPG__,1\r\n"));
+    if (what == EFolder::CoverageFile)
+    {
+        // The header of a coverage file whose extent is centred in zone 17, where the job lies.
+        std::string bytes = "APPLY_REGIONS_01_00\n";
+        const auto putShort = [&bytes](int v)
+        {
+            bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+            bytes.push_back(static_cast<char>(v & 0xFF));
+        };
+        const auto putDouble = [&bytes](double d)
+        {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof d);
+            for (int i = 7; i >= 0; --i)
+                bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+        };
+        putShort(17);
+        putShort(2); // north
+        for (const double v : {586000.0, 4250000.0, 40.0, 60.0})
+            putDouble(v);
+        put("applied0.ard", bytes);
+    }
+    if (what == EFolder::Guideline)
+        put("guidelines.gln",
+            keywordFile(false, "$GL___,4,38.4000000,-80.0000000,38.4010000,-80.0000000,18.28800,0,0,0,1,\"4\"\r\n"));
+}
+
+} // namespace
+
+class SingleJobOverAnUnreachableJob : public JobPages, public ::testing::WithParamInterface<SHeldWork>
 {
 };
 
-TEST_P(SingleJobOverAnUnreachableJob, AsksOnlyWhenItHoldsCoverage)
+TEST_P(SingleJobOverAnUnreachableJob, AsksOnlyWhenItHoldsTheOperatorsWork)
 {
-    const auto [area, seconds] = GetParam();
-    const bool holdsCoverage = area > 0.0 || seconds > 0;
-    writeJob({0, "", {}, xy(38.4, -80.0), area, seconds}); // zone 17: not beside zone 14
+    const SHeldWork& c = GetParam();
+    writeJob({0, "", {}, xy(38.4, -80.0), c.area, c.seconds}); // zone 17: not beside zone 14
+    writeFolder(0, c.folder);
     start();
     makeSingle();
     fixAt(0, 0);
@@ -544,8 +625,8 @@ TEST_P(SingleJobOverAnUnreachableJob, AsksOnlyWhenItHoldsCoverage)
     const QSet<CPopupQuery*> before = queries();
     single->newJobButton()->click();
     CPopupQuery* query = newQuery(before);
-    ASSERT_EQ(query != nullptr, holdsCoverage);
-    if (!holdsCoverage)
+    ASSERT_EQ(query != nullptr, c.ask);
+    if (!c.ask)
     {
         EXPECT_TRUE(QMJM::manager().jobActive());
         ASSERT_EQ(QMJM::manager().internalItemList().size(), 1);
@@ -558,11 +639,18 @@ TEST_P(SingleJobOverAnUnreachableJob, AsksOnlyWhenItHoldsCoverage)
     ASSERT_TRUE(OverlayTest::bPassUntil([&] { return gone.isNull(); }));
     EXPECT_FALSE(QMJM::manager().jobActive());
     EXPECT_EQ(QMJM::manager().internalItemList().first().id(), oldId);
+    EXPECT_TRUE(QFile::exists(jobFolder(0) + "/Job.info"));
 }
 
-INSTANTIATE_TEST_SUITE_P(AreaAndTime, SingleJobOverAnUnreachableJob,
-                         ::testing::Values(std::make_pair(12.5, 0U), std::make_pair(0.0, 7U),
-                                           std::make_pair(0.0, 0U)));
+INSTANTIATE_TEST_SUITE_P(
+    HeldWork, SingleJobOverAnUnreachableJob,
+    ::testing::Values(SHeldWork{"AppliedArea", 12.5, 0U, EFolder::EmptyFiles, true},
+                      SHeldWork{"AppliedTime", 0.0, 7U, EFolder::EmptyFiles, true},
+                      SHeldWork{"CoverageOnlyInItsFile", 0.0, 0U, EFolder::CoverageFile, true},
+                      SHeldWork{"FieldBoundary", 0.0, 0U, EFolder::Boundary, true},
+                      SHeldWork{"Guideline", 0.0, 0U, EFolder::Guideline, true},
+                      SHeldWork{"NothingMade", 0.0, 0U, EFolder::EmptyFiles, false}),
+    [](const ::testing::TestParamInfo<SHeldWork>& info) { return std::string(info.param.name); });
 
 // A delete that fails is told, and no second unnamed job is made beside the one left.
 TEST_F(JobPages, SingleModeSaysWhenThePreviousJobCannotBeDeleted)

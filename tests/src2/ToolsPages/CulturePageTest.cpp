@@ -205,7 +205,7 @@ TEST_F(Culture, JapaneseAndChineseAskForARestartInTheLanguageBeingLeft)
     EXPECT_TRUE(notices().isEmpty());
     chooseLanguage("quenmark_ja.qm"); // leaving German: told in German
     EXPECT_EQ(notices(),
-              QStringList{QString::fromUtf8("notice||Gerät neu starten, damit die neue Sprache richtig erscheint.")});
+              QStringList{QString::fromUtf8("notice||Terminal neu starten, damit die neue Sprache richtig erscheint.")});
     EXPECT_EQ(page->helpButton(0)->text(), QString::fromUtf8("単位")); // the switch itself went ahead
 
     chooseLanguage("quenmark_en-US.qm"); // leaving Japanese: told in Japanese

@@ -60,7 +60,7 @@ const Visible kVisible[] = {
     {"StatusBarWidgets::PvaStatusInfoWidget", "Number of Sections: %L1", nullptr, "Anzahl Teilbreiten: %L1"},
     {"ToolsViewWidgets::ToolsViewConfiguration", "Implement", "menu button", "Gerät"},
     {"ToolsViewWidgets::ToolsViewManagement", "Machine Settings", "menu button", "Maschinenprofile"},
-    {"ToolsViewWidgets::ToolsViewConfigImplement_Standard", "Guidance Width", "setting label", "Spurbreite"},
+    {"ToolsViewWidgets::ToolsViewConfigImplement_Standard", "Guidance Width", "setting label", "Leitlinienabstand"},
     {"LibPlatformHardware::PowerNotifier", "Please Wait", nullptr, "Bitte warten"},
     {"NumericKeypadWidget", ".", nullptr, ","},
     {"QObject", "km/h", "Abbr for kilometers per hour", "km/h"},

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace
@@ -134,55 +133,26 @@ TEST_F(TouchCalibration, ExecClearsFirstAndWritesTheCalibrationFile)
 }
 
 // Where the touch library delivers positions through the file it opened with, the dialog undoes
-// that mapping: the points it records and fits are the panel's own, so a second calibration (or
-// one over an old file) is right on the panel, not fitted to positions already corrected.
-TEST_F(TouchCalibration, CalibratingAgainFitsRawPanelPositions)
+// that mapping (the calibration program's tests run it with the library's plugin loaded). Whether
+// the library is in the way is what the program loaded: a switch of another platform, or a plugin
+// named that was never found, is not it.
+TEST_F(TouchCalibration, OnlyWhatWasLoadedMapsThePositions)
 {
+    EXPECT_FALSE(PointerCalibrationFile::touchPluginLoaded());
+    EXPECT_FALSE(PointerCalibrationFile::appliedByPointer());
+    for (const char* name : {"QT_QPA_FB_TSLIB", "QT_QPA_EGLFS_TSLIB"})
+    {
+        setenv(name, "1", 1);
+        EXPECT_FALSE(PointerCalibrationFile::appliedByPointer()) << name << " on " << qPrintable(app.app().platformName());
+        unsetenv(name);
+    }
+    setenv("QT_QPA_GENERIC_PLUGINS", "tslib", 1);
+    EXPECT_FALSE(PointerCalibrationFile::appliedByPointer()) << "named, but this application never loaded it";
+    unsetenv("QT_QPA_GENERIC_PLUGINS");
+
     // The file the pointer opened with: screen = (3 raw.x + raw.y + 40) / 4, (raw.y - raw.x + 8) / 2.
     PointerCalibrationFile::Linear opened;
     opened.coefficients = {6, 2, 80, -4, 4, 32, 8};
-    opened.xres = 640;
-    opened.yres = 480;
-    ASSERT_TRUE(PointerCalibrationFile::write(opened, PointerCalibrationFile::path()));
-    setenv("QT_QPA_FB_TSLIB", "1", 1);
-    ASSERT_TRUE(PointerCalibrationFile::appliedByPointer());
-
-    // Two panels: as first touched, and drifted by the time of the second calibration.
-    const std::function<QPoint(QPoint)> panels[] = {rawOf,
-                                                    [](QPoint p) { return rawOf(p) + QPoint(7, -5); }};
-    for (const auto& panel : panels)
-    {
-        CTouchScreenCalibration dialog;
-        QTimer::singleShot(0, &dialog,
-                           [&]
-                           {
-                               for (const QPoint& target : dialog.data().screenPoints)
-                               {
-                                   const QPointF delivered = opened.map(QPointF(panel(target)));
-                                   QMouseEvent event(QEvent::MouseButtonRelease, delivered,
-                                                     dialog.mapToGlobal(delivered), Qt::LeftButton, Qt::NoButton,
-                                                     Qt::NoModifier);
-                                   QApplication::sendEvent(&dialog, &event);
-                               }
-                           });
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-        testing::internal::GetCapturedStdout();
-        for (size_t i = 0; i < dialog.data().screenPoints.size(); ++i)
-            EXPECT_EQ(dialog.data().devPoints[i], panel(dialog.data().screenPoints[i])) << i;
-        const auto written = PointerCalibrationFile::read(PointerCalibrationFile::path());
-        ASSERT_TRUE(written.has_value());
-        for (const QPoint& target : dialog.data().screenPoints)
-        {
-            const QPointF mapped = written->map(QPointF(panel(target)));
-            EXPECT_NEAR(mapped.x(), target.x(), 1.5);
-            EXPECT_NEAR(mapped.y(), target.y(), 1.5);
-        }
-    }
-
-    // Without the touch library the positions are the panel's as they come, whatever file lies there.
-    unsetenv("QT_QPA_FB_TSLIB");
-    EXPECT_FALSE(PointerCalibrationFile::appliedByPointer());
     const auto undone = opened.unmap(opened.map(QPointF(123, 45)));
     ASSERT_TRUE(undone.has_value());
     EXPECT_NEAR(undone->x(), 123, 1e-9);
