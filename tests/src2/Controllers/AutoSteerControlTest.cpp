@@ -11,7 +11,7 @@
 #include "Widgets/CPopupMessage.h"
 #include "Controllers/AutoSteerController.h"
 #include "Model/FieldModelGuidance.h"
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 #include "TestEnv.h"
 
 #include <chrono>

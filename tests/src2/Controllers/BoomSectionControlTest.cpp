@@ -7,6 +7,8 @@
 #include "HardwareQt/PowerNotifier.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Controllers/BoomSectionController.h"
+#include "Controllers/PvaModeController.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/BoomSectionViewer.h"
 #include "Model/FieldModelPosition.h"
 #include "TestEnv.h"
@@ -36,7 +38,7 @@ protected:
         SectionRig::vQuietGpsNotifier();
         ModelTest::vSetBoom({3.0, 3.0});
         viewer = std::make_unique<BoomSectionViewer>();
-        controller = std::make_unique<BoomSectionController>();
+        controller = std::make_unique<BoomSectionController>(FieldApplicationModel::boomPart(), pvaModeController());
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return controller->armed(); }));
     }
     void TearDown() override
@@ -340,7 +342,7 @@ TEST(BoomSectionAlone, WithoutASectionModuleTheControllerIsNeverArmed)
     char* argv[2] = {arg0, nullptr};
     QCoreApplication app(argc, argv);
     SectionRig::vQuietGpsNotifier();
-    BoomSectionController controller;
+    BoomSectionController controller(FieldApplicationModel::boomPart(), pvaModeController());
     QSignalSpy probes(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished);
     ASSERT_TRUE(probes.wait(10000));
     EXPECT_FALSE(controller.armed());

@@ -10,8 +10,10 @@
 #include "HardwareQt/PvaProvider.h"
 #include "LibSVFamily/SvGps.h"
 #include "Controllers/AutoSteerController.h"
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 #include "Controllers/BoomSectionController.h"
+#include "Controllers/PvaModeController.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/BoomSectionViewer.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
@@ -49,7 +51,7 @@ protected:
         gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), model(),
                                               [] { return QMJM::manager().jobActive(); });
         sectionViewer = std::make_unique<BoomSectionViewer>();
-        sectionController = std::make_unique<BoomSectionController>();
+        sectionController = std::make_unique<BoomSectionController>(FieldApplicationModel::boomPart(), pvaModeController());
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return steerViewer->armed() && sectionController->armed(); }));
         SectionRig::vStartJob();
         QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled,

@@ -10,6 +10,7 @@
 #include "HardwareQt/ImpStatusProvider.h"
 #include "Controllers/BoundaryArbitrator.h"
 #include "Controllers/GuidanceArbitrator.h"
+#include "Controllers/PvaModeController.h"
 #include "Jobs/QMDataController.h"
 #include "Widgets/CFormWidget.h"
 #include "Widgets/CPopupQuery.h"
@@ -361,7 +362,7 @@ TEST_F(Panel, TapTogglesManualAndAutoAndHoldingSwitchesAllOn)
     model().setPvaMode(FieldApplicationModel::Auto);
     pva->setDown(true);
     emit pva->pressed();
-    auto* hold = panel->findChild<QTimer*>(QStringLiteral("pvaHoldTimer"));
+    const QTimer* hold = pvaModeController().holdTimer(PvaModeController::Key::Panel);
     ASSERT_NE(hold, nullptr);
     ASSERT_TRUE(hold->isActive());
     EXPECT_EQ(hold->interval(), 1000);
