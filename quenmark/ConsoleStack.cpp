@@ -26,6 +26,7 @@
 #include "Controllers/BoundaryArbitrator.h"
 #include "Model/FieldApplicationModel.h"
 #include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Controllers/KV9100Controller.h"
 #include "Controllers/KV9100Viewer.h"
@@ -36,9 +37,10 @@
 #include "Controllers/TiltController.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Controllers/AutoSteerController.h"
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 #include "Controllers/BoomSectionController.h"
 #include "Controllers/BoomSectionViewer.h"
+#include "Controllers/PvaModeController.h"
 #include "Controllers/LightbarViewerInstance.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
@@ -70,7 +72,9 @@ CConsoleControllers::CConsoleControllers()
     m_gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), FieldApplicationModel::model(),
                                             jobRunning);
     m_boomSectionViewer = std::make_unique<BoomSectionViewer>();
-    m_boomSectionController = std::make_unique<BoomSectionController>();
+    // The remote mode key reaches the same mode controller as the panel's key and the power-down.
+    m_boomSectionController =
+        std::make_unique<BoomSectionController>(FieldApplicationModel::boomPart(), pvaModeController());
     // Without a section module the work switch reports the sections straight to the boom part.
     m_implementStatus = std::make_unique<ImplementStatusController>(
         *VaxmorModules::pvaProvider(), *LibPlatformHardware::impStatusProvider(), FieldApplicationModel::boomPart(),
@@ -118,7 +122,7 @@ void createSpeedOutput()
         []
         {
             auto viewer =
-                std::make_unique<SpeedOutputViewer>([] { return FieldApplicationModel::model().haveUsableGps(); });
+                std::make_unique<SpeedOutputViewer>([] { return FieldApplicationModel::positionPart().haveUsableGps(); });
             const bool okay = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
                                                                  &FieldApplicationModel::Model::velocityChanged,
                                                                  viewer.get(), &SpeedOutputViewer::handleVelocity));
@@ -180,7 +184,7 @@ void applySpeedThresholds()
     vSetRadarSpeedMin(ConfigSettings::Speeds::radarSpeedMin()->value());
     vSetCanBusSpeedMin(ConfigSettings::Speeds::canBusSpeedMin()->value());
     vSetAbscSpeedMin(ConfigSettings::Speeds::abscSpeedMin()->value());
-    FieldApplicationModel::model().setMinOpSpeed(ConfigSettings::Speeds::vehicleMinOpSpeed()->value());
+    FieldApplicationModel::positionPart().setMinOpSpeed(ConfigSettings::Speeds::vehicleMinOpSpeed()->value());
 }
 
 void applyMapOptions()

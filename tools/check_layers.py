@@ -88,8 +88,6 @@ RULES = [
 # The groups of the board's devices and services, and the screen files that still include them.
 DEVICE_GROUPS = {"src1/Platform", "src1/HardwareQt"}
 DEVICE_EXCEPTIONS = {
-    "src2/Screens/AutoSteerViewer.cpp":
-        "sends the steering controller its permission, curvature and settings on every fix",
     "src2/Screens/MainWindow.cpp":
         "ends the console on the board's power-down stages and hang-up, after the last sync",
     "src2/ToolsPages/ToolsViewConfigGps_ProgramGps.cpp":
@@ -105,7 +103,6 @@ FACE = "src1/Model/FieldApplicationModel.h"
 FACE_READERS = {
     "quenmark/ConsoleStack.cpp",
     "src1/Model/FieldApplicationModel.cpp",
-    "src2/Controllers/BoomSectionController.cpp",
     "src2/Jobs/JobManagerRecording.cpp",
     "tools/jobday/main.cpp",
 }

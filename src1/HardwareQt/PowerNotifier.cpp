@@ -145,7 +145,7 @@ void PowerNotifier::powerDown()
     enable(false);
     m_bStarted = true;
     emit waitMessageShown(tr("Please Wait"), tr("Saving data and powering down.  Unit will turn off automatically."), 3);
-    for (int stage = 10; stage >= 0; --stage)
+    for (int stage = PowerDownStage::OutputsOff; stage >= PowerDownStage::Exit; --stage)
     {
         Diagnostics::console() << Diagnostics::INF << "PowerDown" << stage << std::endl;
         emit powerDown(stage);

@@ -16,6 +16,18 @@ namespace LibPlatformHardware
 {
 class BacklightArbitrator;
 
+// The stages of powerDown(int) that the console acts on; the stages run from OutputsOff down to
+// Exit, each finished before the next, and those between are free.
+namespace PowerDownStage
+{
+// Steering permission withdrawn, sections off in Manual, light bar off, settings committed.
+inline constexpr int OutputsOff = 10;
+// The area counters and the running job saved.
+inline constexpr int SaveData = 5;
+// The settings committed and synced, the event loop ended.
+inline constexpr int Exit = 0;
+} // namespace PowerDownStage
+
 class PowerNotifier : public QObject
 {
     Q_OBJECT

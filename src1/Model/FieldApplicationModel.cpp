@@ -20,7 +20,6 @@ namespace FieldApplicationModel
 {
 
 static_assert(Model::I_MAX_SECTIONS == FieldModelBoom::I_MAX_SECTIONS);
-static_assert(Model::I_USABLE_GGA_PERIOD_MS == FieldModelPosition::I_USABLE_GGA_PERIOD_MS);
 
 namespace
 {
@@ -340,11 +339,6 @@ CPosition Model::pointOfInterest()
 
 // ---- forwarded to the parts ----
 
-void Model::logGpsStatus(bool okay)
-{
-    m_position->logGpsStatus(okay);
-}
-
 void Model::setGpsQuality(int quality)
 {
     m_position->setGpsQuality(quality);
@@ -443,11 +437,6 @@ CGuideNextRow* Model::nextRowGuidance() const
 CGuideCircle* Model::circleGuidance() const
 {
     return m_guidancePart->circleGuidance();
-}
-
-CRecordObjectSet* Model::appliedRecords() const
-{
-    return m_coverage->appliedRecords();
 }
 
 CPosition Model::startOfStraightABLine()
@@ -645,11 +634,6 @@ double Model::actualReportedActiveWidth() const
     return m_boom->actualReportedActiveWidth();
 }
 
-double Model::actualEstimatedActiveWidth() const
-{
-    return m_boom->actualEstimatedActiveWidth();
-}
-
 int Model::boomRebuilds() const
 {
     return m_boom->boomRebuilds();
@@ -759,16 +743,6 @@ CGeoObjectSet* Model::guideCircles() const
 void Model::switchAppliedData(std::unique_ptr<CRecordObjectSet> set, bool keepOld)
 {
     m_coverage->switchAppliedData(std::move(set), keepOld);
-}
-
-void Model::setAppliedRecordUnits(int units)
-{
-    m_coverage->setAppliedRecordUnits(units);
-}
-
-int Model::appliedRecordUnits() const
-{
-    return m_coverage->appliedRecordUnits();
 }
 
 void Model::setTiltCorrection(double east, double north)
@@ -1061,11 +1035,6 @@ void Model::setValveProtectionDelay(float seconds)
     m_boom->setValveProtectionDelay(seconds);
 }
 
-void Model::setBoundaryTolerance(double tolerance)
-{
-    m_boundaries->setBoundaryTolerance(tolerance);
-}
-
 void Model::cancelBoundary()
 {
     m_boundaries->cancelBoundary();
@@ -1079,11 +1048,6 @@ void Model::finishBoundary()
 void Model::setAppliedTolerance(double tolerance)
 {
     m_boom->setAppliedTolerance(tolerance);
-}
-
-void Model::setAppliedThinningDistanceCutoff(double cutoff)
-{
-    m_boom->setAppliedThinningDistanceCutoff(cutoff);
 }
 
 void Model::setAbscTestPointMultiplier(double multiplier)

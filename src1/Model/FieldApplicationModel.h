@@ -67,7 +67,6 @@ class Model : public QObject,
 
 public:
     static constexpr int I_MAX_SECTIONS = 15;
-    static constexpr int I_USABLE_GGA_PERIOD_MS = 450;
 
     // ---- the parts ----
     FieldModelPosition& positionPart() const;
@@ -95,7 +94,6 @@ public:
     // diffPrn: the source of the corrections; kept, never read. ggaPeriodMs: the GGA interval.
     void updatePosition(const CGPSPosition& fix, int quality, int diffPrn, int ggaPeriodMs, bool noJob) override;
     void handleLostPosition() override;
-    void logGpsStatus(bool okay);
     void setGpsQuality(int quality);
 
     bool havePosition() const;
@@ -120,7 +118,6 @@ public:
     CGuideCurvedAB* curvedABGuidance() const;
     CGuideNextRow* nextRowGuidance() const;
     CGuideCircle* circleGuidance() const;
-    CRecordObjectSet* appliedRecords() const;
     CPosition startOfStraightABLine();
     CPosition endOfStraightABLine();
     CPosition startOfCurvedABLine();
@@ -163,7 +160,6 @@ public:
     double activeSpanWidth() const;
     double activeSpanOffset() const;
     double actualReportedActiveWidth() const;
-    double actualEstimatedActiveWidth() const;
     // The section decision's hysteresis: a section that was on stays on while either test wants
     // it; one that was off comes on only when both do.
     static SwathManager::SectionsStatus combineDecisions(const SwathManager::SectionsStatus& previous,
@@ -199,8 +195,6 @@ public:
     CGeoObjectSet* guidelines() const;
     CGeoObjectSet* guideCircles() const;
     void switchAppliedData(std::unique_ptr<CRecordObjectSet> set, bool keepOld);
-    void setAppliedRecordUnits(int units);
-    int appliedRecordUnits() const;
 
     // ---- places, tilt and motion ----
     void setTiltCorrection(double east, double north);
@@ -330,7 +324,6 @@ public slots:
     void setDelayOnTime(double seconds);
     void setDelayOffTime(double seconds);
     void setValveProtectionDelay(float seconds);
-    void setBoundaryTolerance(double tolerance);
     void startBoundary(FieldApplicationModel::BoundaryTypes type);
     void startBoundary(FieldApplicationModel::BoundaryTypes type,
                        FieldApplicationModel::MarkBoundaryOptions markOption);
@@ -341,7 +334,6 @@ public slots:
     void cancelBoundary();
     void finishBoundary();
     void setAppliedTolerance(double tolerance);
-    void setAppliedThinningDistanceCutoff(double cutoff);
     void setAbscTestPointMultiplier(double multiplier);
     void setMinOpSpeed(double speed);
     void setGpsRequirements(bool uncorrGpsRequired, bool diffGpsRequired);

@@ -1,47 +1,18 @@
 #include "Controllers/BoomSectionController.h"
 
+#include "Controllers/PvaModeController.h"
 #include "HardwareQt/GpsNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Jobs/JobManager.h"
-#include "Model/FieldApplicationModel.h"
 #include "Model/FieldModelBoom.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
 #include <QDateTime>
-#include <QTimer>
 
-using FieldApplicationModel::model;
-
-namespace
-{
-constexpr int kAllOnHoldMs = 1000;
-
-const char* pcModeWord(FieldApplicationModel::PvaMode mode)
-{
-    switch (mode)
-    {
-    case FieldApplicationModel::Manual:
-        return "Manual";
-    case FieldApplicationModel::Auto:
-        return "Auto";
-    case FieldApplicationModel::AllOn:
-        return "AllOn";
-    }
-    return "Confused";
-}
-
-// These lines carry no kind field, and their stamp is the operator's local time.
-void vLogModeLine(const std::string& text)
-{
-    Diagnostics::console() << "$DUDO," << text
-                           << ",t=" << QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8().constData()
-                           << std::endl;
-}
-} // namespace
-
-BoomSectionController::BoomSectionController() : QObject(nullptr)
+BoomSectionController::BoomSectionController(FieldModelBoom& boom, PvaModeController& modes)
+    : QObject(nullptr), m_boom(boom), m_modes(modes)
 {
     const bool okay = static_cast<bool>(connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished,
                                                 this, &BoomSectionController::pvaProbeFinished));
@@ -54,6 +25,7 @@ void BoomSectionController::pvaProbeFinished(bool deviceDetected, bool compatibl
     // Armed once: a later probe must not double every reaction.
     if (!(deviceDetected && compatibleDevice) || armed())
         return;
+    m_armed = true;
     VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
     QMJobManager::JobManager* jobs = &QMJM::manager();
     using Self = BoomSectionController;
@@ -64,15 +36,11 @@ void BoomSectionController::pvaProbeFinished(bool deviceDetected, bool compatibl
                   &Self::handleModeSwitchStatusChanged));
     track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
                   &Self::handleLostGga));
-    track(connect(&model(), &FieldApplicationModel::Model::boomSectionsChanged, this,
-                  &Self::handleNumBoomSectionsChanged));
+    track(connect(&m_boom, &FieldModelBoom::boomSectionsChanged, this, &Self::handleNumBoomSectionsChanged));
     track(connect(jobs, &QMJobManager::JobManager::aboutToStopJob, this, &Self::aboutToStopJob));
     track(connect(jobs, &QMJobManager::JobManager::jobStateChanged, this, &Self::jobStateChanged));
     track(connect(LibPlatformHardware::powerNotifier(),
                   QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this, &Self::handlePowerDown));
-    m_allOnTimer = new QTimer(this);
-    track(connect(m_allOnTimer, &QTimer::timeout, this, &Self::activateAllOnMode));
-    m_allOnTimer->setSingleShot(true);
     if (!okay)
         SV_FAIL("okay");
     vUpdateReportedStatus();
@@ -96,43 +64,28 @@ void BoomSectionController::jobStateChanged(bool)
 void BoomSectionController::vUpdateReportedStatus()
 {
     // The boom part turns the modules' numbering into its own.
-    FieldModelBoom& boom = FieldApplicationModel::boomPart();
     if (QMJM::manager().jobActive())
-        boom.setReportedModuleStatus(VaxmorModules::pvaProvider()->sectionStatus());
+        m_boom.setReportedModuleStatus(VaxmorModules::pvaProvider()->sectionStatus());
     else
-        boom.setReportedSectionStatus(m_allOff);
+        m_boom.setReportedSectionStatus(m_allOff);
 }
 
 void BoomSectionController::handleModeSwitchStatusChanged(bool modePushed)
 {
-    FieldApplicationModel::Model& m = model();
     if (modePushed)
-    {
-        m_allOnTimer->start(kAllOnHoldMs);
-        m_modeAtPress = m.pvaMode();
-        return;
-    }
-    m_allOnTimer->stop();
-    FieldApplicationModel::PvaMode next = m_modeAtPress;
-    if (m.pvaMode() == FieldApplicationModel::Manual)
-        next = FieldApplicationModel::Auto;
-    else if (m.pvaMode() == FieldApplicationModel::Auto)
-        next = FieldApplicationModel::Manual;
-    m.setPvaMode(next);
-    vLogModeLine(std::string("Remote button changed PVA mode to ") + pcModeWord(next));
-}
-
-void BoomSectionController::activateAllOnMode()
-{
-    model().setPvaMode(FieldApplicationModel::AllOn);
+        m_modes.keyDown(PvaModeController::Key::Remote);
+    else
+        m_modes.keyUp(PvaModeController::Key::Remote);
 }
 
 void BoomSectionController::handleLostGga()
 {
-    model().setPvaMode(FieldApplicationModel::Manual);
+    m_modes.forceManual();
     VaxmorModules::pvaProvider()->setAutoMode(false);
     VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
-    vLogModeLine("Lost GGA,changing PVA mode to Manual");
+    // No kind field here either, and the operator's local time.
+    Diagnostics::console() << "$DUDO,Lost GGA,changing PVA mode to Manual,t="
+                           << QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8().constData() << std::endl;
 }
 
 void BoomSectionController::aboutToStopJob()
@@ -142,14 +95,14 @@ void BoomSectionController::aboutToStopJob()
 
 void BoomSectionController::handlePowerDown(int stage)
 {
-    if (stage == 10)
+    if (stage == LibPlatformHardware::PowerDownStage::OutputsOff)
         vSectionsOff();
 }
 
 void BoomSectionController::vSectionsOff()
 {
-    model().resetSections();
-    model().setPvaMode(FieldApplicationModel::Manual);
+    m_boom.resetSections();
+    m_modes.forceManual();
     VaxmorModules::pvaProvider()->setAutoMode(false);
     VaxmorModules::pvaProvider()->setBoomStatus(m_allOff);
 }

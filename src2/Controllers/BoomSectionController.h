@@ -1,29 +1,29 @@
-// Feeds the modules' section status back to the model, and switches the automation mode for
+// Feeds the modules' section status back to the boom part, and hands the mode controller the
 // events that happen off screen (remote button, fix lost, job end, power-down). Idle without a
 // section module.
 #pragma once
 
 #include "Hardware/SectionsStatus.h"
-#include "Model/FieldModelTypes.h"
 
 #include <QObject>
 
-class QTimer;
+class FieldModelBoom;
+class PvaModeController;
 
 class BoomSectionController : public QObject
 {
     Q_OBJECT
 
 public:
-    BoomSectionController();
+    // Neither is owned.
+    BoomSectionController(FieldModelBoom& boom, PvaModeController& modes);
 
-    bool armed() const { return m_allOnTimer != nullptr; }
+    bool armed() const { return m_armed; }
 
 public slots:
     void pvaProbeFinished(bool deviceDetected, bool compatibleDevice);
     void handleBoomStatusChanged(SwathManager::SectionsStatus status);
     void handleModeSwitchStatusChanged(bool modePushed);
-    void activateAllOnMode();
     void handleLostGga();
     void handleNumBoomSectionsChanged();
     void aboutToStopJob();
@@ -34,7 +34,8 @@ private:
     void vUpdateReportedStatus();
     void vSectionsOff();
 
-    QTimer* m_allOnTimer = nullptr; // Qt child; made when armed
-    FieldApplicationModel::PvaMode m_modeAtPress = FieldApplicationModel::Manual;
+    FieldModelBoom& m_boom;
+    PvaModeController& m_modes;
+    bool m_armed = false;
     const SwathManager::SectionsStatus m_allOff;
 };

@@ -14,11 +14,6 @@
 namespace TalvikAreaCounter
 {
 
-namespace
-{
-constexpr int kSaveStage = 5;
-}
-
 ModelAreaCounter::ModelAreaCounter(FieldModelCoverage& coverage, QObject* powerSource)
     : AreaCounter([&coverage] { return coverage.totalAppliedArea(); })
 {
@@ -49,7 +44,7 @@ void ModelAreaCounter::saveAreaCounters()
 
 void ModelAreaCounter::handlePowerDown(int stage)
 {
-    if (stage != kSaveStage)
+    if (stage != LibPlatformHardware::PowerDownStage::SaveData)
         return;
     const SvClock::MonoTime start = SvClock::now();
     saveAreaCounters();

@@ -8,6 +8,7 @@
 #include "Common/ReportOutcome.h"
 #include "Common/UsbFolders.h"
 #include "ConfigSettings/CultureSettings.h"
+#include "HardwareQt/PowerNotifier.h"
 #include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
 #include "Platform/BoardDevices.h"
@@ -289,7 +290,7 @@ void JobManager::handleShutDown()
 
 void JobManager::handlePowerDown(int stage)
 {
-    if (stage == 5 && m_jobActive)
+    if (stage == LibPlatformHardware::PowerDownStage::SaveData && m_jobActive)
         saveCurrentJob();
 }
 

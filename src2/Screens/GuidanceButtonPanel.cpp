@@ -7,7 +7,7 @@
 #include "Jobs/JobManager.h"
 #include "Controllers/BoundaryArbitrator.h"
 #include "Controllers/ImplementStatusController.h"
-#include "Model/FieldModelBoom.h"
+#include "Controllers/PvaModeController.h"
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
@@ -18,26 +18,21 @@
 #include "Widgets/NumericKeypadWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
-#include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
 #include <QButtonGroup>
-#include <QDateTime>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
 
 #include <array>
-#include <ostream>
 
-using FieldApplicationModel::boomPart;
 using FieldApplicationModel::guidancePart;
 using FieldApplicationModel::positionPart;
 
 namespace
 {
 constexpr int kPanelRefreshMs = 1000;
-constexpr int kHoldMs = 1000;
 
 constexpr std::array<const char*, GuidanceButtonPanel::MainButtonCount> kMainIcons = {
     "zoom_in.svg",          "zoom_out.svg",        "guide_pattern.svg",   "mark_a.svg",      "mark_b.svg",
@@ -76,23 +71,6 @@ QuenmarkPushButton* makeButton(int id, const char* icon)
     button->setIconFromString(iconPath(icon), Quenmark::Common::iconSize());
     button->setProperty("transparent", true);
     return button;
-}
-
-const char* pvaModeName(FieldApplicationModel::PvaMode mode)
-{
-    switch (mode)
-    {
-    case FieldApplicationModel::Manual: return "Manual";
-    case FieldApplicationModel::Auto: return "Auto";
-    case FieldApplicationModel::AllOn: return "AllOn";
-    }
-    return "Confused";
-}
-
-void logPvaMode(FieldApplicationModel::PvaMode mode)
-{
-    Diagnostics::console() << "$DUDO,User changed PVA mode to " << pvaModeName(mode) << ",t="
-                           << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << std::endl;
 }
 
 unsigned bit(int id, bool on)
@@ -342,51 +320,20 @@ void GuidanceButtonPanel::showPreviousPage()
     m_pages->setCurrentIndex(m_previousPage);
 }
 
+// The mode controller owns the key's rules, the same for the remote key on the boom.
 void GuidanceButtonPanel::handlePvaModePressed()
 {
-    if (m_holdTimer == nullptr)
-    {
-        m_holdTimer = new QTimer(this);
-        m_holdTimer->setObjectName(QStringLiteral("pvaHoldTimer"));
-        m_holdTimer->setInterval(kHoldMs);
-        const bool okay = static_cast<bool>(
-            connect(m_holdTimer, &QTimer::timeout, this, &GuidanceButtonPanel::enablePvaAllOnMode));
-        SV_ASSERT(okay);
-    }
-    m_holdTimer->start();
-}
-
-void GuidanceButtonPanel::enablePvaAllOnMode()
-{
-    m_holdTimer->stop();
-    m_savedPvaMode = boomPart().pvaMode();
-    boomPart().setPvaMode(FieldApplicationModel::AllOn);
-    logPvaMode(FieldApplicationModel::AllOn);
-}
-
-void GuidanceButtonPanel::endPvaHold()
-{
-    if (m_holdTimer != nullptr)
-        m_holdTimer->stop();
-    FieldApplicationModel::PvaMode next = FieldApplicationModel::Manual;
-    switch (boomPart().pvaMode())
-    {
-    case FieldApplicationModel::Auto: next = FieldApplicationModel::Manual; break;
-    case FieldApplicationModel::Manual: next = FieldApplicationModel::Auto; break;
-    case FieldApplicationModel::AllOn: next = m_savedPvaMode; break;
-    }
-    boomPart().setPvaMode(next);
-    logPvaMode(next);
+    pvaModeController().keyDown(PvaModeController::Key::Panel);
 }
 
 void GuidanceButtonPanel::handlePvaModeReleased()
 {
-    endPvaHold();
+    pvaModeController().keyUp(PvaModeController::Key::Panel);
 }
 
 void GuidanceButtonPanel::handlePvaModeCancelled()
 {
-    endPvaHold();
+    pvaModeController().keyUp(PvaModeController::Key::Panel);
 }
 
 void GuidanceButtonPanel::markAAzimuth()

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "Guidance/EGuidePattern.h"
-#include "Model/FieldModelTypes.h"
 
 #include <QWidget>
 
@@ -105,7 +104,6 @@ private slots:
     void handlePvaModePressed();
     void handlePvaModeReleased();
     void handlePvaModeCancelled();
-    void enablePvaAllOnMode();
     void queryNameGuideline();
     void handleNameGuidelineResponse(CPopupQuery* query, int response);
     void commitGuidelineName(const QString& name);
@@ -121,7 +119,6 @@ private:
     void showPreviousPage();
     void markAAzimuth();
     static bool noSectionModule();
-    void endPvaHold();
 
     QStackedLayout* m_pages = nullptr;
     int m_previousPage = MainPage;
@@ -134,8 +131,6 @@ private:
     unsigned m_disabledMask = 0;
     bool m_disabledApplied = false;
     QTimer* m_refreshTimer = nullptr;
-    QTimer* m_holdTimer = nullptr;
-    FieldApplicationModel::PvaMode m_savedPvaMode{};
     bool m_zoomButtonsVisible = false;
     // A top-level window of its own; the panel keeps it for every naming.
     std::unique_ptr<KeyboardWidget> m_keyboard;

@@ -9,7 +9,7 @@
 #include "Common/CThumbDriveWatcher.h"
 #include "HardwareQt/HupNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
-#include "Model/FieldModelBoom.h"
+#include "Controllers/PvaModeController.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
@@ -248,15 +248,15 @@ void MainWindow::powerOffDevice()
 
 void MainWindow::handlePowerDown(int stage)
 {
-    if (stage == 10)
+    if (stage == LibPlatformHardware::PowerDownStage::OutputsOff)
     {
         QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarCleared);
         // All eleven LEDs dark in one write, whatever the light bar showed.
         LibPlatformHardware::lightbarViewer()->turnLightbarAllOff(false);
-        FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Manual);
+        pvaModeController().forceManual();
         ConfigSettings::commitAll();
     }
-    else if (stage == 0)
+    else if (stage == LibPlatformHardware::PowerDownStage::Exit)
     {
         std::ostream& log = Diagnostics::console();
         log << Diagnostics::INF << "MainWindow,Stage0" << std::endl;

@@ -11,8 +11,10 @@
 #include "Widgets/CPopupMessage.h"
 #include "Controllers/AutoSteerController.h"
 #include "Model/FieldModelGuidance.h"
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 #include "TestEnv.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +23,8 @@
 namespace AutoSteerControlTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::positionPart;
 using Frames = std::vector<std::vector<uint8_t>>;
 
 namespace
@@ -195,7 +199,7 @@ TEST_F(AutoSteer, WithdrawalsTakePermissionAwayAtOnceAndForTheNextFix)
         {"changed circle", [] { emit FieldApplicationModel::guidancePart().circleGuidelineChanged(); }},
         {"power-down", [] { emit LibPlatformHardware::powerNotifier()->powerDown(10); }},
         // Last: the model has no guidance for a while after it.
-        {"guidance width", [] { model().setGuidanceWidth(7.5); }},
+        {"guidance width", [] { boomPart().setGuidanceWidth(7.5); }},
     };
     for (const SCase& c : cases)
     {
@@ -301,10 +305,10 @@ TEST_F(AutoSteer, FoundControllerGetsEverySettingAndThenEachChange)
 
 TEST_F(AutoSteer, StatusReportsKeepTheVehicleGoingForwards)
 {
-    model().setVehicleInReverse(true);
-    ASSERT_TRUE(model().vehicleInReverse());
+    positionPart().setVehicleInReverse(true);
+    ASSERT_TRUE(positionPart().vehicleInReverse());
     steering.vReport({32, 0, 0, 0, 0x20}); // the controller reports reverse
-    EXPECT_TRUE(SectionRig::bLoopUntil([] { return !model().vehicleInReverse(); }));
+    EXPECT_TRUE(SectionRig::bLoopUntil([] { return !positionPart().vehicleInReverse(); }));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "HardwareQt/PowerNotifier.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Controllers/BoomSectionController.h"
+#include "Controllers/PvaModeController.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/BoomSectionViewer.h"
 #include "Model/FieldModelPosition.h"
 #include "TestEnv.h"
@@ -21,6 +23,8 @@
 namespace BoomSectionControlTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::positionPart;
 using FieldApplicationModel::PvaMode;
 using SectionRig::first;
 
@@ -36,7 +40,7 @@ protected:
         SectionRig::vQuietGpsNotifier();
         ModelTest::vSetBoom({3.0, 3.0});
         viewer = std::make_unique<BoomSectionViewer>();
-        controller = std::make_unique<BoomSectionController>();
+        controller = std::make_unique<BoomSectionController>(FieldApplicationModel::boomPart(), pvaModeController());
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return controller->armed(); }));
     }
     void TearDown() override
@@ -77,7 +81,7 @@ protected:
     }
     bool bModelReports(std::uint32_t bits)
     {
-        return SectionRig::bLoopUntil([&] { return model().reportedSectionStatus().getBits(0, 32) == bits; });
+        return SectionRig::bLoopUntil([&] { return boomPart().reportedSectionStatus().getBits(0, 32) == bits; });
     }
 
     SvClock::ScopedFakeClock clock;
@@ -91,10 +95,10 @@ const QRegularExpression kStamp(",t=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n"
 TEST_F(BoomSection, DesiredStatusGoesOutPastTheZeroWidthSectionsAndComesBackShifted)
 {
     SectionRig::vStartJob();
-    model().setNumZeroWidthSections(2);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setNumZeroWidthSections(2);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     vDrive(30);
-    ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), 0x3U);
+    ASSERT_EQ(boomPart().desiredSectionStatus().getBits(0, 32), 0x3U);
     // Model sections 0 and 1 are module outputs 2 and 3; outputs 0 to 3 on come back as 0 and 1.
     EXPECT_TRUE(bModuleShows({false, false, true, true, false, false}));
     EXPECT_TRUE(bModelReports(0x3U));
@@ -114,9 +118,9 @@ TEST_F(BoomSection, EachHandledFixSendsExactlyOneStatus)
 TEST_F(BoomSection, BelowTheMinimumSpeedEverySectionIsSentOffEvenInAllOn)
 {
     SectionRig::vStartJob();
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    boomPart().setPvaMode(FieldApplicationModel::AllOn);
     vDrive(30);
-    const double speed = model().dGetSpeed();
+    const double speed = positionPart().dGetSpeed();
     ASSERT_GT(speed, 2.5);
     struct SCase
     {
@@ -145,7 +149,7 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
         EXPECT_EQ(sent, 0U) << "before any fix";
 
     SectionRig::vStartJob();
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     // Found after fixes, the module gets the boom set up for it by the setting controller, which
     // hears the probe result after the viewer; this stands in for it.
     const std::vector<double> boomForModule{3.0, 3.0};
@@ -174,12 +178,12 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
     for (const SCase& c : cases)
     {
         ModelTest::vSetBoom(c.boom);
-        model().setNumZeroWidthSections(c.zeroWidth);
+        boomPart().setNumZeroWidthSections(c.zeroWidth);
         drive.vSetSpeed(3.0);
         vDrive(30);
         drive.vSetSpeed(c.speed);
         vDrive(10);
-        ASSERT_EQ(model().desiredSectionStatus().getBits(0, 32), c.boom.size() == 1 ? 0x1U : 0x3U) << c.what;
+        ASSERT_EQ(boomPart().desiredSectionStatus().getBits(0, 32), c.boom.size() == 1 ? 0x1U : 0x3U) << c.what;
         // The bus has threads of its own: a state no fix sends marks where the fixes' frames end.
         VaxmorModules::pvaProvider()->setBoomStatus(SwathManager::SectionsStatus(kMarker));
         ASSERT_TRUE(TestEnv::bEventually(
@@ -218,18 +222,18 @@ TEST_F(BoomSection, ProbeResultSendsWhatTheLastFixSent)
 
 TEST_F(BoomSection, ReportedStatusReachesTheModelOnlyWhileAJobRuns)
 {
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     // The model is told a job runs, but the job manager knows none: the modules switch on...
     vDrive(30);
     ASSERT_TRUE(bModuleShows({true, true}));
     // ...their report is in, and the model still sees every section reported off.
     ASSERT_TRUE(
         SectionRig::bLoopUntil([] { return VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2) == 0x3U; }));
-    EXPECT_EQ(model().reportedSectionStatus().getBits(0, 32), 0U);
+    EXPECT_EQ(boomPart().reportedSectionStatus().getBits(0, 32), 0U);
     // Starting the job hands the modules' real status over at once.
     SectionRig::vStartJob();
     EXPECT_EQ(VaxmorModules::pvaProvider()->sectionStatus().getBits(0, 2), 0x3U);
-    EXPECT_EQ(model().reportedSectionStatus().getBits(0, 32), 0x3U);
+    EXPECT_EQ(boomPart().reportedSectionStatus().getBits(0, 32), 0x3U);
 }
 
 TEST_F(BoomSection, ShortPressOfTheRemoteButtonSwapsManualAndAutoAndKeepsAllOn)
@@ -245,12 +249,12 @@ TEST_F(BoomSection, ShortPressOfTheRemoteButtonSwapsManualAndAutoAndKeepsAllOn)
     VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
     for (const SCase& c : cases)
     {
-        model().setPvaMode(c.before);
+        boomPart().setPvaMode(c.before);
         log();
         emit pva->remoteModeSwitchStatusChanged(true);
-        EXPECT_EQ(model().pvaMode(), c.before);
+        EXPECT_EQ(boomPart().pvaMode(), c.before);
         emit pva->remoteModeSwitchStatusChanged(false);
-        EXPECT_EQ(model().pvaMode(), c.after) << c.word;
+        EXPECT_EQ(boomPart().pvaMode(), c.after) << c.word;
         const std::string text = log();
         const std::string line = std::string("$DUDO,Remote button changed PVA mode to ") + c.word + ",t=";
         EXPECT_EQ(iCount(text, "$DUDO,Remote button"), 1) << text;
@@ -261,19 +265,19 @@ TEST_F(BoomSection, ShortPressOfTheRemoteButtonSwapsManualAndAutoAndKeepsAllOn)
 
 TEST_F(BoomSection, HeldRemoteButtonGivesAllOnUntilItIsReleased)
 {
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     QSignalSpy modes(&model(), &FieldApplicationModel::Model::pvaModeChanged);
     log();
     sections.vPressSwitches(1);
     ASSERT_TRUE(modes.wait(5000));
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::AllOn);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::AllOn);
     EXPECT_EQ(iCount(log(), "$DUDO,Remote button"), 0);
     // While AllOn the modules are kept in automatic mode.
     EXPECT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
 
     sections.vPressSwitches(0);
     ASSERT_TRUE(modes.wait(5000));
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
     const std::string text = log();
     EXPECT_EQ(iCount(text, "$DUDO,Remote button changed PVA mode to Auto,t="), 1) << text;
 }
@@ -281,7 +285,7 @@ TEST_F(BoomSection, HeldRemoteButtonGivesAllOnUntilItIsReleased)
 TEST_F(BoomSection, LostFixForcesManualWithAllOffEachTimeAndTheModeStays)
 {
     SectionRig::vStartJob();
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     vDrive(30);
     ASSERT_TRUE(bModuleShows({true, true}));
     ASSERT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
@@ -290,7 +294,7 @@ TEST_F(BoomSection, LostFixForcesManualWithAllOffEachTimeAndTheModeStays)
     // The notifier repeats the loss once a second while it lasts.
     emit LibPlatformHardware::gpsNotifier()->lostGga();
     emit LibPlatformHardware::gpsNotifier()->lostGga();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
     EXPECT_TRUE(bModuleShows({false, false}));
     EXPECT_TRUE(SectionRig::bLoopUntil([&] { return !sections.autoMode(); }));
     const std::string text = log();
@@ -298,7 +302,7 @@ TEST_F(BoomSection, LostFixForcesManualWithAllOffEachTimeAndTheModeStays)
 
     // The fix is back: the operator has to choose Auto again.
     vDrive(20);
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
     EXPECT_TRUE(bModuleShows({false, false}));
 }
 
@@ -317,14 +321,14 @@ TEST_F(BoomSection, EndOfJobAndPowerDownSwitchEverythingOffOnlyAtStageTen)
     SectionRig::vStartJob();
     for (const SCase& c : cases)
     {
-        model().setPvaMode(FieldApplicationModel::Auto);
+        boomPart().setPvaMode(FieldApplicationModel::Auto);
         vDrive(10);
         ASSERT_TRUE(bModuleShows({true, true})) << c.what;
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode(); }));
         log();
         c.event();
-        EXPECT_EQ(model().pvaMode(), c.off ? FieldApplicationModel::Manual : FieldApplicationModel::Auto) << c.what;
-        EXPECT_EQ(model().desiredSectionStatus().getBits(0, 32), c.off ? 0U : 0x3U) << c.what;
+        EXPECT_EQ(boomPart().pvaMode(), c.off ? FieldApplicationModel::Manual : FieldApplicationModel::Auto) << c.what;
+        EXPECT_EQ(boomPart().desiredSectionStatus().getBits(0, 32), c.off ? 0U : 0x3U) << c.what;
         EXPECT_TRUE(bModuleShows({!c.off, !c.off})) << c.what;
         EXPECT_TRUE(SectionRig::bLoopUntil([&] { return sections.autoMode() == !c.off; })) << c.what;
         EXPECT_EQ(log().find("$DUDO,Remote"), std::string::npos);
@@ -340,13 +344,13 @@ TEST(BoomSectionAlone, WithoutASectionModuleTheControllerIsNeverArmed)
     char* argv[2] = {arg0, nullptr};
     QCoreApplication app(argc, argv);
     SectionRig::vQuietGpsNotifier();
-    BoomSectionController controller;
+    BoomSectionController controller(FieldApplicationModel::boomPart(), pvaModeController());
     QSignalSpy probes(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished);
     ASSERT_TRUE(probes.wait(10000));
     EXPECT_FALSE(controller.armed());
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     emit LibPlatformHardware::gpsNotifier()->lostGga();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
 }
 
 } // namespace

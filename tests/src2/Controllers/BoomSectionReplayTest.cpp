@@ -10,11 +10,14 @@
 #include "HardwareQt/PvaProvider.h"
 #include "LibSVFamily/SvGps.h"
 #include "Controllers/AutoSteerController.h"
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 #include "Controllers/BoomSectionController.h"
+#include "Controllers/PvaModeController.h"
+#include "Model/FieldModelBoom.h"
 #include "Controllers/BoomSectionViewer.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QSignalSpy>
 
@@ -25,6 +28,8 @@
 namespace BoomSectionReplayTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
 
 namespace
 {
@@ -49,14 +54,14 @@ protected:
         gps = std::make_unique<GpsController>(*LibPlatformHardware::gpsNotifier(), model(),
                                               [] { return QMJM::manager().jobActive(); });
         sectionViewer = std::make_unique<BoomSectionViewer>();
-        sectionController = std::make_unique<BoomSectionController>();
+        sectionController = std::make_unique<BoomSectionController>(FieldApplicationModel::boomPart(), pvaModeController());
         ASSERT_TRUE(SectionRig::bLoopUntil([&] { return steerViewer->armed() && sectionController->armed(); }));
         SectionRig::vStartJob();
         QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled,
                          [this]
                          {
                              ++handled;
-                             desiredOn += model().desiredSectionStatus().getBits(0, 15) != 0 ? 1 : 0;
+                             desiredOn += boomPart().desiredSectionStatus().getBits(0, 15) != 0 ? 1 : 0;
                          });
     }
     void TearDown() override
@@ -145,7 +150,7 @@ TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
     // whatever the model wants.
     vSetAbscSpeedMin(10.0);
     vFeedUpTo(5);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     vFeedUpTo(40);
     const std::vector<uint32_t> slow = states(statesBefore + 40);
     EXPECT_GT(desiredOn, 20);
@@ -154,10 +159,10 @@ TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
 
     // Then an AB line marked along the first pass, and the drive on along it.
     vSetAbscSpeedMin(0.66);
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
-    model().startStraightAB();
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().startStraightAB();
     vFeedUpTo(140);
-    model().finishStraightAB();
+    guidancePart().finishStraightAB();
     vFeedUpTo(220);
     const int fixes = handled;
     EXPECT_GE(fixes, 210);
@@ -168,7 +173,7 @@ TEST_F(FieldDrive, SectionAndSteeringFramesFollowEachFixAlongTheLine)
     EXPECT_GE(sent.size() - statesBefore, static_cast<size_t>(fixes));
     EXPECT_LE(sent.size() - statesBefore, static_cast<size_t>(fixes) + static_cast<size_t>(seconds) + 2);
     EXPECT_EQ(sent.back(), 0x7FFFU);
-    EXPECT_TRUE(SectionRig::bLoopUntil([] { return model().reportedSectionStatus().getBits(0, 32) == 0x7FFFU; }));
+    EXPECT_TRUE(SectionRig::bLoopUntil([] { return boomPart().reportedSectionStatus().getBits(0, 32) == 0x7FFFU; }));
 
     // One permission (sent twice by the provider) and then one curvature per fix.
     const std::vector<SSteerFrame> steer = steerFrames(static_cast<size_t>(fixes));
@@ -202,7 +207,7 @@ TEST_F(FieldDrive, SectionsStayOnThroughADropOutShorterThanALoss)
 {
     vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     vFeedUpTo(5);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     vFeedUpTo(60);
     ASSERT_EQ(states(1).back(), 0x7FFFU);
     const size_t before = states().size();
@@ -214,14 +219,14 @@ TEST_F(FieldDrive, SectionsStayOnThroughADropOutShorterThanALoss)
     ASSERT_GE(sent.size(), before + 26);
     for (size_t i = before; i < sent.size(); ++i)
         EXPECT_EQ(sent[i], 0x7FFFU) << "frame " << i - before;
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
 }
 
 TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
 {
     vFeed(TestEnv::fieldDriveSentences("ZDA").front());
     vFeedUpTo(5);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     vFeedUpTo(60);
     ASSERT_EQ(states(1).back(), 0x7FFFU);
     log();
@@ -229,7 +234,7 @@ TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
     // The drive stops: the notifier reports the loss once a second.
     QSignalSpy lost(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga);
     ASSERT_TRUE(SectionRig::bLoopUntil([&] { return lost.count() >= 2; }));
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
     EXPECT_TRUE(SectionRig::bLoopUntil([&] { return sections.desiredSections()[0] == false && !sections.autoMode(); }));
     const std::string text = log();
     EXPECT_EQ(iCount(text, "$DUDO,Lost GGA,changing PVA mode to Manual,t="), lost.count()) << text;
@@ -238,7 +243,7 @@ TEST_F(FieldDrive, LostFixSwitchesSectionsOffEverySecondUntilTheOperatorActs)
     // The fix is back; the sections stay off in Manual until someone chooses Auto.
     m_next = 80;
     vFeedUpTo(100);
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
     EXPECT_EQ(states(1).back(), 0U);
 }
 

@@ -15,6 +15,7 @@
 #include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "TestEnv.h"
+#include "Model/FieldModelBoundaries.h"
 
 #include <QDir>
 #include <QLabel>
@@ -29,6 +30,7 @@
 namespace BoundaryArbitratorTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boundariesPart;
 using QMBoundaryArbitrator::BoundaryArbitrator;
 using QMBoundaryArbitrator::arbitrator;
 
@@ -99,7 +101,7 @@ protected:
         for (int i = 0; i < holes; ++i)
             s->vAppendElement(rect(static_cast<unsigned>(2 + i), CPolygon::I_SIDE_INTERIOR, 10.0 + 30.0 * i, 10.0,
                                    holeSide, holeSide));
-        model().switchBoundedRegionData(std::move(s), nullptr);
+        boundariesPart().switchBoundedRegionData(std::move(s), nullptr);
     }
 
     std::string enabled() const
@@ -178,7 +180,7 @@ TEST_F(Boundary, KeepOrDeleteAsksWithTheAreaAndRewritesTheFiles)
         markCircle();
         auto* q = qobject_cast<CPopupQuery*>(overlay());
         ASSERT_NE(q, nullptr);
-        const double area = model().boundedRegion()->fieldArea();
+        const double area = boundariesPart().boundedRegion()->fieldArea();
         ASSERT_GT(area, 2000.0);
         const QString expected = QString("Area bounded = %1 ha\n\nWould you like to save the marked boundary?")
                                      .arg(area * 0.0001, 0, 'f', 2);
@@ -188,7 +190,7 @@ TEST_F(Boundary, KeepOrDeleteAsksWithTheAreaAndRewritesTheFiles)
         EXPECT_EQ(jobFile("boundaries.bnd"), "before") << "nothing is saved before the answer";
         vAnswer(answer);
         EXPECT_NE(jobFile("boundaries.bnd"), "before");
-        EXPECT_EQ(model().haveValidBoundedRegion(), answer == 0);
+        EXPECT_EQ(boundariesPart().haveValidBoundedRegion(), answer == 0);
     }
     EXPECT_NE(jobFile("boundaries.bnd").find("$SDATA"), std::string::npos);
 }
@@ -206,7 +208,7 @@ TEST_F(Boundary, DeleteAllAsksAndRewritesEvenOnNo)
         vAnswer(answer == 1 ? 1 : 0);
         EXPECT_NE(jobFile("boundaries.bnd"), "before");
     }
-    EXPECT_FALSE(model().haveValidBoundedRegion());
+    EXPECT_FALSE(boundariesPart().haveValidBoundedRegion());
 }
 
 TEST_F(Boundary, RejectedRegionIsToldAndNotSaved)
@@ -219,7 +221,7 @@ TEST_F(Boundary, RejectedRegionIsToldAndNotSaved)
     vPasses();
     EXPECT_EQ(text(), "Invalid region was marked.  Boundary not added.");
     EXPECT_EQ(jobFile("boundaries.bnd"), "before");
-    EXPECT_FALSE(model().haveValidBoundedRegion());
+    EXPECT_FALSE(boundariesPart().haveValidBoundedRegion());
 }
 
 // Without a screen the arbitrator asks and tells through the port and acts on the answer it gets.
@@ -238,7 +240,7 @@ TEST_F(Boundary, WithoutAScreenTheQuestionsAndMessagesGoThroughThePort)
     EXPECT_EQ(keep.answers[1].text, "Delete");
     EXPECT_EQ(jobFile("boundaries.bnd"), "before");
     ASSERT_TRUE(port.answer(keep.answers[1].id));
-    EXPECT_FALSE(model().haveValidBoundedRegion());
+    EXPECT_FALSE(boundariesPart().haveValidBoundedRegion());
     EXPECT_NE(jobFile("boundaries.bnd"), "before");
 
     vLoadField(200.0, 100.0, 1);
@@ -247,9 +249,9 @@ TEST_F(Boundary, WithoutAScreenTheQuestionsAndMessagesGoThroughThePort)
     const Operator::Question& drop = port.asked()[1].question;
     ASSERT_EQ(drop.answers.size(), 2U);
     EXPECT_EQ(drop.answers[0].text, "Yes");
-    EXPECT_TRUE(model().haveValidBoundedRegion()) << "nothing happens before the answer";
+    EXPECT_TRUE(boundariesPart().haveValidBoundedRegion()) << "nothing happens before the answer";
     ASSERT_TRUE(port.answer(drop.answers[0].id));
-    EXPECT_FALSE(model().haveValidBoundedRegion());
+    EXPECT_FALSE(boundariesPart().haveValidBoundedRegion());
 
     drive.vDrive(5);
     arbitrator()->startExtBoundary();

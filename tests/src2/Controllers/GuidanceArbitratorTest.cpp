@@ -8,6 +8,8 @@
 #include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBaseLayer.h"
 #include "TextPattern.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 
 #include <QSignalSpy>
 
@@ -18,6 +20,8 @@
 namespace GuidanceArbitratorTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 using QMGuidanceArbitrator::GuidanceArbitrator;
 using QMGuidanceArbitrator::arbitrator;
 
@@ -74,18 +78,18 @@ TEST_F(Guidance_, ButtonRulesByState)
         const char* buttons;
     };
     const std::vector<SCase> cases{
-        {"no GPS, straight AB", [](Guidance_&) { model().setGuidancePattern(Guidance::I_PATTERN_AB); }, ""},
+        {"no GPS, straight AB", [](Guidance_&) { guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB); }, ""},
         {"straight AB, idle",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_AB);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
              t.drive.vDrive(20);
          },
          "MarkA Azimuth MarkR2P"},
         {"straight AB, recording",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_AB);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
              t.drive.vDrive(20);
              arbitrator()->markA();
              t.drive.vDrive(20);
@@ -94,7 +98,7 @@ TEST_F(Guidance_, ButtonRulesByState)
         {"straight AB, marked",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_AB);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
              t.drive.vDrive(20);
              arbitrator()->markA();
              t.drive.vDrive(30);
@@ -104,7 +108,7 @@ TEST_F(Guidance_, ButtonRulesByState)
         {"curved AB, recording",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
              t.drive.vDrive(20);
              arbitrator()->markA();
              t.drive.vDrive(5);
@@ -113,7 +117,7 @@ TEST_F(Guidance_, ButtonRulesByState)
         {"circle, recording, too few points",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
              t.drive.vDrive(20);
              arbitrator()->markA();
          },
@@ -121,21 +125,21 @@ TEST_F(Guidance_, ButtonRulesByState)
         {"next row, too little to define it",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
              t.drive.vDrive(2);
          },
          "MarkR2P"},
         {"free form",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_FREEFORM);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_FREEFORM);
              t.drive.vDrive(20);
          },
          "MarkR2P"},
         {"return point, moving",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_NONE);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_NONE);
              t.drive.vDrive(20);
              arbitrator()->markR2PLocation();
          },
@@ -143,7 +147,7 @@ TEST_F(Guidance_, ButtonRulesByState)
         {"return point, guiding to it",
          [](Guidance_& t)
          {
-             model().setGuidancePattern(Guidance::I_PATTERN_NONE);
+             guidancePart().setGuidancePattern(Guidance::I_PATTERN_NONE);
              t.drive.vDrive(20);
              arbitrator()->markR2PLocation();
              arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint);
@@ -154,11 +158,11 @@ TEST_F(Guidance_, ButtonRulesByState)
     {
         SCOPED_TRACE(c.state);
         // Each case from a fresh start: nothing recorded, no return point, guidance to the line.
-        if (model().haveReturnToPoint())
-            model().clearReturnToPoint();
-        if (model().collectingAnyGuideline())
-            model().abortMarkGuideline();
-        model().clearGuidelineData();
+        if (guidancePart().haveReturnToPoint())
+            guidancePart().clearReturnToPoint();
+        if (guidancePart().collectingAnyGuideline())
+            guidancePart().abortMarkGuideline();
+        guidancePart().clearGuidelineData();
         arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToLine);
         model().handleLostPosition();
         c.enter(*this);
@@ -171,7 +175,7 @@ TEST_F(Guidance_, MarkBWaitsForTenMetresFromTheStart)
     for (const Guidance::EGuidePattern pattern : {Guidance::I_PATTERN_AB, Guidance::I_PATTERN_CURVE_AB})
     {
         SCOPED_TRACE(pattern);
-        model().setGuidancePattern(pattern);
+        guidancePart().setGuidancePattern(pattern);
         drive.vDrive(20);
         arbitrator()->markA();
         ASSERT_TRUE(arbitrator()->showMarkB());
@@ -185,14 +189,14 @@ TEST_F(Guidance_, MarkBWaitsForTenMetresFromTheStart)
 
 TEST_F(Guidance_, MarksGoToTheGpsLogWithAValidChecksum)
 {
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     testing::internal::CaptureStdout();
     arbitrator()->markA();
-    const CPosition a = model().startOfStraightABLine();
+    const CPosition a = guidancePart().startOfStraightABLine();
     drive.vDrive(40);
     arbitrator()->markB();
-    const CPosition b = model().endOfStraightABLine();
+    const CPosition b = guidancePart().endOfStraightABLine();
     const std::string out = testing::internal::GetCapturedStdout();
 
     const TestEnv::CTextPattern line(R"((\$DUDO,CON,(MarkA|MarkB),(-?\d+\.\d\d),(-?\d+\.\d\d),(\d\d)([NS])\*)([0-9A-F]{2})\r\n)");
@@ -217,33 +221,33 @@ TEST_F(Guidance_, MarksGoToTheGpsLogWithAValidChecksum)
 
 TEST_F(Guidance_, CancelReturnsToTheEarlierLineWithoutSaving)
 {
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     arbitrator()->markA();
     drive.vDrive(40);
     arbitrator()->markB();
-    const unsigned first = model().straightABGuidance()->uiGetID();
+    const unsigned first = guidancePart().straightABGuidance()->uiGetID();
     vWriteJobFile("guidelines.gln", "before");
 
     arbitrator()->markA();
-    EXPECT_EQ(model().straightABGuidance(), nullptr);
+    EXPECT_EQ(guidancePart().straightABGuidance(), nullptr);
     drive.vDrive(30);
     arbitrator()->cancelMarkAB();
-    ASSERT_NE(model().straightABGuidance(), nullptr);
-    EXPECT_EQ(model().straightABGuidance()->uiGetID(), first);
-    EXPECT_FALSE(model().collectingAnyGuideline());
+    ASSERT_NE(guidancePart().straightABGuidance(), nullptr);
+    EXPECT_EQ(guidancePart().straightABGuidance()->uiGetID(), first);
+    EXPECT_FALSE(guidancePart().collectingAnyGuideline());
     EXPECT_EQ(jobFile("guidelines.gln"), "before");
 }
 
 TEST_F(Guidance_, AzimuthInDegreesWithoutGps)
 {
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     model().handleLostPosition();
-    ASSERT_FALSE(model().haveUsableGps());
+    ASSERT_FALSE(positionPart().haveUsableGps());
     vWriteJobFile("guidelines.gln", "before");
     arbitrator()->markStraightABAzimuth(90.0);
-    const CGuideline* line = model().straightABGuidance();
+    const CGuideline* line = guidancePart().straightABGuidance();
     ASSERT_NE(line, nullptr);
     const double de = line->clGetPointB().dGetEasting() - line->clGetPointA().dGetEasting();
     const double dn = line->clGetPointB().dGetNorthing() - line->clGetPointA().dGetNorthing();
@@ -258,11 +262,11 @@ TEST_F(Guidance_, ReturnPointIsKeptWithTheJob)
     arbitrator()->setJobManager(&jobs);
     // The first fix: no velocity yet and never moved, so guide to point is greyed.
     drive.vDrive(1);
-    ASSERT_TRUE(model().haveUsableGps());
+    ASSERT_TRUE(positionPart().haveUsableGps());
     arbitrator()->markR2PLocation();
-    ASSERT_TRUE(model().haveReturnToPoint());
+    ASSERT_TRUE(guidancePart().haveReturnToPoint());
     ASSERT_EQ(jobs.returnPoints.size(), 1U);
-    EXPECT_EQ(jobs.returnPoints[0].dGetNorthing(), model().position(0).dGetNorthing());
+    EXPECT_EQ(jobs.returnPoints[0].dGetNorthing(), positionPart().position(0).dGetNorthing());
     EXPECT_TRUE(arbitrator()->showGuideToPoint());
     EXPECT_TRUE(arbitrator()->disableGuideToPoint());
     drive.vDrive(20);
@@ -275,7 +279,7 @@ TEST_F(Guidance_, ReturnPointIsKeptWithTheJob)
     EXPECT_EQ(arbitrator()->guidanceMode(), QMGuidanceArbitrator::GuidanceToLine);
 
     arbitrator()->deleteR2PLocation();
-    EXPECT_FALSE(model().haveReturnToPoint());
+    EXPECT_FALSE(guidancePart().haveReturnToPoint());
     ASSERT_EQ(jobs.returnPoints.size(), 2U);
     EXPECT_FALSE(jobs.returnPoints[1].bTestFlag(CPosition::BIT_HAVE_DATA));
     arbitrator()->setJobManager(nullptr);
@@ -285,18 +289,18 @@ TEST_F(Guidance_, JobStopAbortsTheCurveAndKeepsThePattern)
 {
     ArbiterTest::FakeJobManager jobs;
     arbitrator()->setJobManager(&jobs);
-    model().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
     drive.vDrive(20);
     arbitrator()->markA();
     EXPECT_TRUE(arbitrator()->lowMemoryTimerActive());
     drive.vDrive(20);
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint);
 
     jobs.vStop();
-    EXPECT_FALSE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    EXPECT_FALSE(guidancePart().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
     EXPECT_FALSE(arbitrator()->lowMemoryTimerActive());
-    EXPECT_EQ(model().currentGuidancePattern(), Guidance::I_PATTERN_AB);
+    EXPECT_EQ(guidancePart().currentGuidancePattern(), Guidance::I_PATTERN_AB);
     EXPECT_EQ(arbitrator()->guidanceMode(), QMGuidanceArbitrator::GuidanceToLine);
     EXPECT_FALSE(jobFile("guidelines.gln").empty());
     arbitrator()->setJobManager(nullptr);
@@ -304,7 +308,7 @@ TEST_F(Guidance_, JobStopAbortsTheCurveAndKeepsThePattern)
 
 TEST_F(Guidance_, FailedHeapProbeFinishesTheCurveOnce)
 {
-    model().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
     drive.vDrive(20);
     arbitrator()->markA();
     drive.vDrive(30);
@@ -313,11 +317,11 @@ TEST_F(Guidance_, FailedHeapProbeFinishesTheCurveOnce)
     // Memory to spare: the check changes nothing.
     QMetaObject::invokeMethod(arbitrator(), "checkLowMemory");
     EXPECT_EQ(forced.count(), 0);
-    EXPECT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    EXPECT_TRUE(guidancePart().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
 
     bool heapFull = true;
     arbitrator()->setHeapProbe([&heapFull] { return !heapFull; });
-    model().setGuidancePattern(Guidance::I_PATTERN_AB); // the operator looks at another pattern
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB); // the operator looks at another pattern
 
     // Without GPS the line cannot be finished: nothing is claimed, the check comes again.
     model().handleLostPosition();
@@ -325,17 +329,17 @@ TEST_F(Guidance_, FailedHeapProbeFinishesTheCurveOnce)
     vPasses();
     EXPECT_EQ(forced.count(), 0);
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    EXPECT_TRUE(guidancePart().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
     EXPECT_TRUE(arbitrator()->lowMemoryTimerActive());
-    EXPECT_EQ(model().currentGuidancePattern(), Guidance::I_PATTERN_AB);
+    EXPECT_EQ(guidancePart().currentGuidancePattern(), Guidance::I_PATTERN_AB);
 
     drive.vDrive(1);
     QMetaObject::invokeMethod(arbitrator(), "checkLowMemory");
     vPasses();
     EXPECT_EQ(forced.count(), 1);
-    EXPECT_FALSE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    EXPECT_FALSE(guidancePart().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
     EXPECT_FALSE(arbitrator()->lowMemoryTimerActive());
-    EXPECT_EQ(model().currentGuidancePattern(), Guidance::I_PATTERN_AB);
+    EXPECT_EQ(guidancePart().currentGuidancePattern(), Guidance::I_PATTERN_AB);
     EXPECT_FALSE(jobFile("guidelines.gln").empty());
     EXPECT_EQ(text(), "Low memory detected, auto-finishing current AB guideline.");
     EXPECT_EQ(COverlayManager::pclGetInstance()->pending().size(), 0);

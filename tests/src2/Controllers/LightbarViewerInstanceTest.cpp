@@ -12,6 +12,8 @@
 #include "Controllers/LightbarViewerInstance.h"
 
 #include "boardsim/SimBoard.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 namespace LightbarViewerInstanceTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 
 namespace
 {
@@ -72,20 +76,20 @@ TEST_F(LightbarInstance, TheLitLedFollowsTheCrossTrackWhileAJobRuns)
     jobs.setCurrentJob(jobs.jobNameIndex("Beans"));
     jobs.startJob();
     ASSERT_TRUE(jobs.jobActive());
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(20);
-    model().markStraightABAzimuth(0.0);
+    guidancePart().markStraightABAzimuth(0.0);
 
     // 1.6 m off the line is three LED steps of 0.5 m.
-    model().setLateralGuidePointOffset(1.6);
+    positionPart().setLateralGuidePointOffset(1.6);
     drive.vDrive(10);
-    ASSERT_TRUE(model().haveGuidance());
+    ASSERT_TRUE(guidancePart().haveGuidance());
     const std::set<int> off = lit();
     EXPECT_TRUE(off == (std::set<int>{2, 5}) || off == (std::set<int>{5, 8})) << ::testing::PrintToString(off);
 
     // Back on the line: the centre alone.
-    model().setLateralGuidePointOffset(0.2);
+    positionPart().setLateralGuidePointOffset(0.2);
     drive.vDrive(10);
     EXPECT_EQ(lit(), (std::set<int>{5}));
 
@@ -99,7 +103,7 @@ TEST_F(LightbarInstance, TheLitLedFollowsTheCrossTrackWhileAJobRuns)
     QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarGuidance);
     jobs.stopJob();
     ASSERT_FALSE(jobs.jobActive());
-    model().setLateralGuidePointOffset(1.6);
+    positionPart().setLateralGuidePointOffset(1.6);
     drive.vDrive(10);
     EXPECT_EQ(lit(), (std::set<int>{5}));
 }

@@ -6,6 +6,7 @@
 #include "ConfigSettings/JobSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Controllers/ModelAreaCounter.h"
+#include "Model/FieldModelBoom.h"
 #include "Model/FieldModelCoverage.h"
 #include "Jobs/QMDataController.h"
 #include "TextPattern.h"
@@ -16,6 +17,8 @@
 namespace ModelAreaCounterTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::coveragePart;
 using TalvikAreaCounter::AreaCounter;
 using TalvikAreaCounter::ModelAreaCounter;
 
@@ -38,7 +41,7 @@ protected:
     {
         ModelTest::vUseDriveZone();
         ModelTest::vSetBoom(std::vector<double>(10, 1.0));
-        model().setPvaMode(FieldApplicationModel::AllOn);
+        boomPart().setPvaMode(FieldApplicationModel::AllOn);
     }
 
     double reading(AreaCounter::CounterName c) const { return counter.area(c); }
@@ -56,7 +59,7 @@ TEST_F(AreaCounters, ReadingsFollowTheModelAndNeverDropWhenAJobIsCleared)
 {
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(60);
-    const double first = model().totalAppliedArea();
+    const double first = coveragePart().totalAppliedArea();
     ASSERT_GT(first, 50.0);
     EXPECT_DOUBLE_EQ(reading(AreaCounter::Counter0), first);
     counter.resetAreaCounter(AreaCounter::Counter1);
@@ -64,15 +67,15 @@ TEST_F(AreaCounters, ReadingsFollowTheModelAndNeverDropWhenAJobIsCleared)
 
     // The job manager's stop clears the job's data.
     QuenmarkDataController::dataController()->clearAllData();
-    EXPECT_EQ(model().totalAppliedArea(), 0.0);
+    EXPECT_EQ(coveragePart().totalAppliedArea(), 0.0);
     EXPECT_DOUBLE_EQ(reading(AreaCounter::Counter0), first);
     EXPECT_DOUBLE_EQ(reading(AreaCounter::Counter1), 0.0);
     // Cleared again with nothing applied: still no drop.
-    model().clearAppliedData();
+    coveragePart().clearAppliedData();
     EXPECT_DOUBLE_EQ(reading(AreaCounter::Counter0), first);
 
     drive.vDrive(60);
-    const double second = model().totalAppliedArea();
+    const double second = coveragePart().totalAppliedArea();
     ASSERT_GT(second, 50.0);
     EXPECT_NEAR(reading(AreaCounter::Counter0), first + second, 1e-6);
     EXPECT_NEAR(reading(AreaCounter::Counter1), second, 1e-6);

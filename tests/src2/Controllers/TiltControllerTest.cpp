@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSteeringController.h"
+#include "Model/FieldModelPosition.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 namespace TiltControllerTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::positionPart;
 using ModelTest::StraightDrive;
 
 namespace
@@ -36,7 +38,7 @@ protected:
     xy shiftAfterFix(StraightDrive& drive)
     {
         drive.vDrive(1);
-        const CPosition a = model().position(0);
+        const CPosition a = positionPart().position(0);
         return xy(a.dGetEasting() - drive.east(), a.dGetNorthing() - drive.north());
     }
 
@@ -94,10 +96,10 @@ TEST_P(TiltSpeed, BelowOneMilePerHourTheLastShiftStays)
     drive.vDrive(20);
     vTilt(0.3, -0.1);
 
-    model().setVehicleInReverse(c.reverse);
+    positionPart().setVehicleInReverse(c.reverse);
     drive.vSetSpeed(c.speed);
     drive.vDrive(30);
-    ASSERT_NEAR(model().dGetSpeed(), c.reverse ? -c.speed : c.speed, kEps);
+    ASSERT_NEAR(positionPart().dGetSpeed(), c.reverse ? -c.speed : c.speed, kEps);
     vTilt(0.9, 0.8);
     const xy s = shiftAfterFix(drive);
     EXPECT_NEAR(s.x, c.taken ? 0.9 : 0.3, kEps);

@@ -8,6 +8,7 @@
 #include "Screens/BoomViewWidget.h"
 
 #include "ShotDir.h"
+#include "Model/FieldModelBoom.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 namespace BoomViewWidgetTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
 
 namespace
 {
@@ -111,9 +113,9 @@ TEST_F(BoomView, LampsFollowTheReportedStatus)
     ModelTest::vSetBoom(std::vector<double>(8, 1.0));
     start();
     EXPECT_EQ(lamps(8), "RRRRRRRR");
-    model().setReportedSectionStatus(bits(0xA5));
+    boomPart().setReportedSectionStatus(bits(0xA5));
     EXPECT_EQ(lamps(8), "GRGRRGRG");
-    model().setReportedSectionStatus(bits(0x0F));
+    boomPart().setReportedSectionStatus(bits(0x0F));
     EXPECT_EQ(lamps(8), "GGGGRRRR");
 }
 
@@ -121,11 +123,11 @@ TEST_F(BoomView, HiddenViewSkipsReportsAndCatchesUpWhenShown)
 {
     ModelTest::vSetBoom(std::vector<double>(4, 1.0));
     start();
-    model().setReportedSectionStatus(bits(0x1));
+    boomPart().setReportedSectionStatus(bits(0x1));
     ASSERT_EQ(lamps(4), "GRRR");
     view->hide();
     const qint64 before = view->lamp(1)->pixmap().cacheKey();
-    model().setReportedSectionStatus(bits(0x6));
+    boomPart().setReportedSectionStatus(bits(0x6));
     EXPECT_EQ(view->lamp(1)->pixmap().cacheKey(), before);
     view->show();
     EXPECT_EQ(lamps(4), "RGGR");
@@ -148,7 +150,7 @@ TEST_P(BoomViewPicture, SavedAtTheScreenClass)
 {
     ModelTest::vSetBoom(std::vector<double>(10, 1.0));
     start(GetParam());
-    model().setReportedSectionStatus(bits(0x3F3));
+    boomPart().setReportedSectionStatus(bits(0x3F3));
     const QImage image = view->grab().toImage();
     const char* name = GetParam() == Geometry::QVGA ? "/boomview_qvga.png" : "/boomview_svga.png";
     EXPECT_TRUE(image.save(TestShots::dir("Screens") + name));

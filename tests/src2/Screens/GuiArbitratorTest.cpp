@@ -35,6 +35,8 @@
 #include "Tools/SvClock.h"
 #include "boardsim/SimBoard.h"
 #include "simservices/SimDisplay.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -638,7 +640,7 @@ TEST_F(MainView, BarsFollowTheDrive)
     ASSERT_TRUE(view->statusBar()->isVisible());
     ASSERT_TRUE(view->boomView()->isVisible());
 
-    FieldApplicationModel::model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    FieldApplicationModel::guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 5.0);
     drive.vDrive(20);
     const auto middle = [&]
@@ -758,8 +760,8 @@ TEST_P(MainViewShots, Driving)
     std::filesystem::create_directories(folder);
     QuenmarkDataController::dataController()->setDataDirectory(QString::fromStdString(folder));
     ModelTest::vSetBoom({3.0, 3.0, 3.0, 3.0, 3.0});
-    FieldApplicationModel::model().setGuidancePattern(Guidance::I_PATTERN_AB);
-    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    FieldApplicationModel::guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
+    FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Auto);
     job(true);
     go(GA::PerspectivePage);
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 5.0);

@@ -24,6 +24,9 @@
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -43,6 +46,9 @@
 namespace GuidanceBarTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 using QMGuidanceArbitrator::arbitrator;
 using namespace std::chrono_literals;
 namespace GBW = GuidanceBarWidgets;
@@ -64,7 +70,7 @@ public:
             m_ms += 100;
             north += 0.5;
             model().updatePosition(ModelTest::fixAt(east, north, m_ms), 2, 138, ggaPeriodMs, false);
-            model().setReportedSectionStatus(model().desiredSectionStatus());
+            boomPart().setReportedSectionStatus(boomPart().desiredSectionStatus());
         }
     }
 
@@ -135,8 +141,8 @@ public:
     void lineThenOffset(double offset)
     {
         // Passes wide enough that every offset here stays on the first one.
-        model().setGuidanceWidth(30.0);
-        model().setGuidancePattern(Guidance::I_PATTERN_AB);
+        boomPart().setGuidanceWidth(30.0);
+        guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
         drive.fixes(20);
         arbitrator()->markA();
         drive.fixes(30);
@@ -147,7 +153,7 @@ public:
         double crossTrack = 0;
         int side = 0;
         bool onApplied = false;
-        ASSERT_TRUE(model().guidanceState(pathAngle, crossTrack, side, onApplied));
+        ASSERT_TRUE(guidancePart().guidanceState(pathAngle, crossTrack, side, onApplied));
         ASSERT_NEAR(crossTrack, std::fabs(offset), 0.005) << "the drive settled on its new line";
     }
 
@@ -245,9 +251,9 @@ TEST_P(Prompts, MiddleTextByState)
 void returnPointAt(Bar& t, double d, bool metric)
 {
     ConfigSettings::Culture::metric()->setValue(metric);
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     t.drive.fixes(20);
-    model().setReturnToPoint(CPosition(CDefine::UTM, xyz(t.drive.east + d, t.drive.north, 0.0), timeval{},
+    guidancePart().setReturnToPoint(CPosition(CDefine::UTM, xyz(t.drive.east + d, t.drive.north, 0.0), timeval{},
                                        CDefine::NOZONE, CDefine::NOQUADRANT));
     arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint);
 }
@@ -259,14 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"MarkA",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                        t.drive.fixes(20);
                    },
                    "Mark A"},
         PromptCase{"MarkB",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                        t.drive.fixes(20);
                        arbitrator()->markA();
                        t.drive.fixes(5);
@@ -275,21 +281,21 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"FreeformSaysNothing",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_FREEFORM);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_FREEFORM);
                        t.drive.fixes(20);
                    },
                    ""},
         PromptCase{"NextRowWithoutAGuideEndsTheRow",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
                        t.drive.fixes(20);
                    },
                    "End Row"},
         PromptCase{"GuidanceOff",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                        t.drive.fixes(20);
                        arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceOff);
                    },
@@ -297,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"ToPointWithoutAPoint",
                    [](Bar& t)
                    {
-                       model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                       guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                        t.drive.fixes(20);
                        arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint);
                    },
@@ -312,13 +318,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Bar, SlowRecordsSaySlowGpsAndAMissingStreamSaysNoGps)
 {
     start();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.fixes(20);
     ASSERT_EQ(middle(), "Mark A");
     // Exactly 450 ms: no longer usable, not yet called slow; the last text stands.
     drive.fixes(1, 450);
     feedGga();
-    ASSERT_FALSE(model().haveUsableGps());
+    ASSERT_FALSE(positionPart().haveUsableGps());
     EXPECT_EQ(middle(), "Mark A");
     drive.fixes(1, 500);
     EXPECT_EQ(middle(), "Slow GPS");
@@ -522,7 +528,7 @@ TEST_F(Bar, GermanWordsFitTheMiddleAndTheList)
         EXPECT_LE(german.size(), 8) << german.toStdString();
         EXPECT_LE(middleFont.horizontalAdvance(german), bar->middleLabel()->width()) << german.toStdString();
     }
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.fixes(20);
     EXPECT_EQ(middle(), "Punkt A");
 

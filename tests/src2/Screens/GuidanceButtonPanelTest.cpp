@@ -10,6 +10,7 @@
 #include "HardwareQt/ImpStatusProvider.h"
 #include "Controllers/BoundaryArbitrator.h"
 #include "Controllers/GuidanceArbitrator.h"
+#include "Controllers/PvaModeController.h"
 #include "Jobs/QMDataController.h"
 #include "Widgets/CFormWidget.h"
 #include "Widgets/CPopupQuery.h"
@@ -22,6 +23,8 @@
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 #include "TextPattern.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -39,6 +42,8 @@
 namespace GuidanceButtonPanelTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
 using GBP = GuidanceButtonPanel;
 using QMGuidanceArbitrator::arbitrator;
 using namespace std::chrono_literals;
@@ -114,7 +119,7 @@ public:
 
     void straightLine()
     {
-        model().setGuidancePattern(Guidance::I_PATTERN_AB);
+        guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
         drive.vDrive(20);
         arbitrator()->markA();
         drive.vDrive(30);
@@ -156,21 +161,21 @@ TEST_P(ButtonStates, ShownAndGreyedByState)
 INSTANTIATE_TEST_SUITE_P(
     GuidancePanel, ButtonStates,
     testing::Values(
-        StateCase{"NoGps", false, false, [](Panel&) { model().setGuidancePattern(Guidance::I_PATTERN_AB); },
+        StateCase{"NoGps", false, false, [](Panel&) { guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB); },
                   "2 3x 6x 11x 18x 23x 24"},
         StateCase{"NoGpsWithSectionModuleAndZoom", true, true,
-                  [](Panel&) { model().setGuidancePattern(Guidance::I_PATTERN_AB); }, "0 1 2 3x 6x 11x 18x 22x 24"},
+                  [](Panel&) { guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB); }, "0 1 2 3x 6x 11x 18x 22x 24"},
         StateCase{"StraightIdle", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                       t.drive.vDrive(20);
                   },
                   "2 3 6 11 18 23 24"},
         StateCase{"StraightRecordingTooShort", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                       t.drive.vDrive(20);
                       arbitrator()->markA();
                       t.drive.vDrive(5);
@@ -180,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"ReturnPointSet", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                       t.drive.vDrive(20);
                       arbitrator()->markR2PLocation();
                   },
@@ -188,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"GuidingToThePoint", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_AB);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
                       t.drive.vDrive(20);
                       arbitrator()->markR2PLocation();
                       arbitrator()->setGuidanceMode(QMGuidanceArbitrator::GuidanceToPoint);
@@ -197,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"MarkingTheFieldBoundary", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_NONE);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_NONE);
                       t.drive.vDrive(20);
                       QMBoundaryArbitrator::arbitrator()->startExtBoundary();
                   },
@@ -205,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"MarkingTheFieldBoundaryGpsLost", false, false,
                   [](Panel& t)
                   {
-                      model().setGuidancePattern(Guidance::I_PATTERN_NONE);
+                      guidancePart().setGuidancePattern(Guidance::I_PATTERN_NONE);
                       t.drive.vDrive(20);
                       QMBoundaryArbitrator::arbitrator()->startExtBoundary();
                       t.drive.vDrive(1, {2, 500, false});
@@ -216,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Panel, ARefreshThatFindsNothingNewTouchesNoButton)
 {
     start();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     refresh();
     // A button put out of step by hand stays so until the rules change.
@@ -251,27 +256,27 @@ TEST_F(Panel, PressesReachTheArbitrators)
     EXPECT_TRUE(panel->mainButton(GBP::ZoomIn)->autoRepeat()) << "held, it keeps zooming";
     EXPECT_FALSE(panel->mainButton(GBP::ZoomIn)->clickSound());
 
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     press(GBP::MarkA);
-    EXPECT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_AB));
+    EXPECT_TRUE(guidancePart().collectingGuideline(Guidance::I_PATTERN_AB));
     press(GBP::CancelMarkAB);
-    EXPECT_FALSE(model().collectingGuideline(Guidance::I_PATTERN_AB));
+    EXPECT_FALSE(guidancePart().collectingGuideline(Guidance::I_PATTERN_AB));
     press(GBP::MarkA);
     drive.vDrive(30);
     press(GBP::MarkB);
-    EXPECT_TRUE(model().haveGuideline());
+    EXPECT_TRUE(guidancePart().haveGuideline());
     answer(1); // no name
     EXPECT_NE(TestEnv::readFile(job + "/guidelines.gln"), "") << "mark B saves the line";
 
     press(GBP::MarkR2P);
-    EXPECT_TRUE(model().haveReturnToPoint());
+    EXPECT_TRUE(guidancePart().haveReturnToPoint());
     press(GBP::GuideToPoint);
     EXPECT_EQ(arbitrator()->guidanceMode(), QMGuidanceArbitrator::GuidanceToPoint);
     press(GBP::CancelGuideToPoint);
     EXPECT_EQ(arbitrator()->guidanceMode(), QMGuidanceArbitrator::GuidanceToLine);
     press(GBP::DeleteR2P);
-    EXPECT_FALSE(model().haveReturnToPoint());
+    EXPECT_FALSE(guidancePart().haveReturnToPoint());
 
     press(GBP::MarkExtBoundary);
     EXPECT_TRUE(model().boundaryCollectionActive(FieldApplicationModel::External));
@@ -320,9 +325,9 @@ TEST_F(Panel, MarkBShowsTheRowEndInTheNextRowPattern)
                QIcon(QString(":/images/") + file).pixmap(size).toImage();
     };
     EXPECT_TRUE(looksLike("mark_b.svg"));
-    model().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
     EXPECT_TRUE(looksLike("mark_row_end.svg"));
-    model().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
     EXPECT_TRUE(looksLike("mark_b.svg"));
 }
 
@@ -344,40 +349,40 @@ TEST_F(Panel, TapTogglesManualAndAutoAndHoldingSwitchesAllOn)
     QuenmarkPushButton* pva = panel->mainButton(GBP::PvaModeHold);
     ASSERT_TRUE(pva->isVisible());
     ASSERT_TRUE(pva->isEnabled());
-    ASSERT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    ASSERT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
 
     testing::internal::CaptureStdout();
     pva->click();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
     pva->click();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
 
     // AllOn from elsewhere: a tap goes back to the mode the last hold saved, Manual before any.
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    boomPart().setPvaMode(FieldApplicationModel::AllOn);
     pva->click();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Manual);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Manual);
 
     // Held for a second in Auto: all on while held, Auto again on release.
-    model().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
     pva->setDown(true);
     emit pva->pressed();
-    auto* hold = panel->findChild<QTimer*>(QStringLiteral("pvaHoldTimer"));
+    const QTimer* hold = pvaModeController().holdTimer(PvaModeController::Key::Panel);
     ASSERT_NE(hold, nullptr);
     ASSERT_TRUE(hold->isActive());
     EXPECT_EQ(hold->interval(), 1000);
     QSignalSpy fired(hold, &QTimer::timeout);
     ASSERT_TRUE(fired.wait(3000));
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::AllOn);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::AllOn);
     EXPECT_FALSE(hold->isActive());
     emit pva->released();
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
 
     // Sliding off the button ends a hold the same way.
     emit pva->pressed();
     ASSERT_TRUE(fired.wait(3000));
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::AllOn);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::AllOn);
     emit pva->Cancelled(GBP::PvaModeHold);
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(boomPart().pvaMode(), FieldApplicationModel::Auto);
 
     EXPECT_EQ(modeLines(testing::internal::GetCapturedStdout()),
               (std::vector<std::string>{"Auto", "Manual", "Manual", "AllOn", "Auto", "AllOn", "Auto"}));
@@ -388,10 +393,10 @@ TEST_F(Panel, NamingAGuidelineAsksFirst)
     start();
     straightLine();
     EXPECT_EQ(overlayText(), "Would you like to name this guideline?");
-    const std::string given = model().straightABGuidance()->pcGetName();
+    const std::string given = guidancePart().straightABGuidance()->pcGetName();
     answer(1);
     EXPECT_FALSE(panel->keyboard()->isVisible());
-    EXPECT_EQ(model().straightABGuidance()->pcGetName(), given);
+    EXPECT_EQ(guidancePart().straightABGuidance()->pcGetName(), given);
 
     drive.vDrive(5);
     arbitrator()->markA();
@@ -402,24 +407,24 @@ TEST_F(Panel, NamingAGuidelineAsksFirst)
     ASSERT_TRUE(keyboard->isVisible());
     EXPECT_EQ(keyboard->lineEdit()->text(), "");
     emit keyboard->commitValue("Zaun Nord");
-    EXPECT_STREQ(model().straightABGuidance()->pcGetName(), "Zaun Nord");
+    EXPECT_STREQ(guidancePart().straightABGuidance()->pcGetName(), "Zaun Nord");
     EXPECT_NE(TestEnv::readFile(job + "/guidelines.gln").find("Zaun Nord"), std::string::npos);
 }
 
 TEST_F(Panel, AzimuthKeypadMakesAStraightLine)
 {
     start();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     drive.vDrive(20);
     press(GBP::MarkAAzimuth);
     NumericKeypadWidget* keypad = panel->azimuthKeypad();
     ASSERT_NE(keypad, nullptr);
     EXPECT_TRUE(keypad->isVisible());
     emit keypad->commitValue(90.0);
-    ASSERT_TRUE(model().haveGuideline());
+    ASSERT_TRUE(guidancePart().haveGuideline());
     // Due east: A and B share their northing.
-    const CPosition a = model().startOfStraightABLine();
-    const CPosition b = model().endOfStraightABLine();
+    const CPosition a = guidancePart().startOfStraightABLine();
+    const CPosition b = guidancePart().endOfStraightABLine();
     EXPECT_NEAR(a.dGetNorthing(), b.dGetNorthing(), 0.01);
     EXPECT_GT(std::fabs(b.dGetEasting() - a.dGetEasting()), 1.0);
 }

@@ -17,6 +17,8 @@
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "simservices/SimDisplay.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -136,7 +138,7 @@ protected:
     ImageLine passImage(const Pinhole& cam, int pass) const
     {
         const QPointF rightDir(lineDir.y(), -lineDir.x());
-        const double width = FieldApplicationModel::model().guidanceWidth();
+        const double width = FieldApplicationModel::boomPart().guidanceWidth();
         const QPointF base = lineA + pass * width * rightDir;
         // The foot of the eye on the pass, then two points well ahead of the camera.
         const QPointF eye(cam.ex, cam.ey);
@@ -333,7 +335,7 @@ TEST_F(GuidanceVideo, HiddenOverlayWaitsForItsShowing)
     EXPECT_FALSE(lines()->isDirty());
 
     // Without guidance only the skyline is left.
-    FieldApplicationModel::model().clearGuidelineData();
+    FieldApplicationModel::guidancePart().clearGuidelineData();
     drive.vDrive(2);
     EXPECT_TRUE(lines()->currentLines().isEmpty());
     EXPECT_TRUE(lines()->neighbourLines().isEmpty());
@@ -458,7 +460,7 @@ TEST_P(GuidanceVideoPicture, KeyColourUnderTheOverlays)
     EXPECT_FALSE(arrow()->isVisibleTo(page.get()));
 
     driveOntoLine();
-    FieldApplicationModel::model().setLateralGuidePointOffset(1.0);
+    FieldApplicationModel::positionPart().setLateralGuidePointOffset(1.0);
     page->show();
     EXPECT_TRUE(LibPlatform::ImageHub::isVideoShown());
     EXPECT_TRUE(sim.overlayOn);

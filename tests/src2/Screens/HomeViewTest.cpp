@@ -18,6 +18,9 @@
 
 #include "ShotDir.h"
 #include "boardsim/SimBoard.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +36,9 @@
 namespace HomeViewTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::boundariesPart;
+using FieldApplicationModel::coveragePart;
 using ModelTest::kE0;
 using ModelTest::kN0;
 
@@ -123,7 +129,7 @@ TEST_F(HomePage, WithoutAJobTheFiguresAreBlankAndCloseJobIsHidden)
     EXPECT_FALSE(page->closeJobButton()->isVisibleTo(page.get()));
 
     // A boundary alone, with no job running, shows nothing either.
-    model().switchBoundedRegionData(field(250.0, 500.0), nullptr);
+    boundariesPart().switchBoundedRegionData(field(250.0, 500.0), nullptr);
     EXPECT_EQ(value(HomeView::BoundedAreaRow), "--");
 }
 
@@ -189,12 +195,12 @@ TEST_F(HomePage, BoundedAreaDecimalsUnitsAndTheSmallBoundary)
     for (const Case& c : cases)
     {
         ConfigSettings::Culture::metric()->setValue(c.metric);
-        model().switchBoundedRegionData(field(c.w, c.h), nullptr);
+        boundariesPart().switchBoundedRegionData(field(c.w, c.h), nullptr);
         EXPECT_EQ(value(HomeView::BoundedAreaRow), c.text) << c.w << " x " << c.h;
     }
 
     // The setting alone changes every figure at once.
-    model().switchBoundedRegionData(field(250.0, 500.0), nullptr);
+    boundariesPart().switchBoundedRegionData(field(250.0, 500.0), nullptr);
     ConfigSettings::Culture::metric()->setValue(true);
     EXPECT_EQ(value(HomeView::BoundedAreaRow), "12,50 ha");
     EXPECT_EQ(value(HomeView::TotalCoverageRow), "0,00 ha");
@@ -211,17 +217,17 @@ TEST_F(HomePage, CoverageRowsFollowTheModelsAreas)
     ConfigSettings::Culture::metric()->setValue(true);
     startJob(0);
     ModelTest::vSetBoom(std::vector<double>(10, 10.0)); // 100 m
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    boomPart().setPvaMode(FieldApplicationModel::AllOn);
     ModelTest::JournalDrain drain;
     ModelTest::StraightDrive drive(clock, kE0, kN0, 0.0, 10.0);
     drive.vDrive(200);
     drive.vTurn(std::numbers::pi);
     drive.vDrive(100);
     const auto hectares = [](double m2) { return QLocale().toString(m2 * 0.0001, 'f', m2 * 0.0001 > 100 ? 1 : 2); };
-    ASSERT_GT(model().totalOverlapArea(), 5000.0);
-    EXPECT_EQ(value(HomeView::SingleCoverageRow), hectares(model().singleAppliedArea()) + " ha");
-    EXPECT_EQ(value(HomeView::DoubleCoverageRow), hectares(model().totalOverlapArea()) + " ha");
-    EXPECT_EQ(value(HomeView::TotalCoverageRow), hectares(model().totalAppliedArea()) + " ha");
+    ASSERT_GT(coveragePart().totalOverlapArea(), 5000.0);
+    EXPECT_EQ(value(HomeView::SingleCoverageRow), hectares(coveragePart().singleAppliedArea()) + " ha");
+    EXPECT_EQ(value(HomeView::DoubleCoverageRow), hectares(coveragePart().totalOverlapArea()) + " ha");
+    EXPECT_EQ(value(HomeView::TotalCoverageRow), hectares(coveragePart().totalAppliedArea()) + " ha");
     EXPECT_NE(value(HomeView::SingleCoverageRow), value(HomeView::TotalCoverageRow));
 }
 
@@ -259,7 +265,7 @@ TEST_P(HomePageShots, PageFitsTheScreenClass)
     start(GetParam());
     ConfigSettings::Culture::metric()->setValue(true);
     startJob(0);
-    model().switchBoundedRegionData(field(250.0, 500.0), nullptr);
+    boundariesPart().switchBoundedRegionData(field(250.0, 500.0), nullptr);
     emit FieldApplicationModel::positionPart().positionHandled();
     QCoreApplication::processEvents();
 

@@ -20,6 +20,7 @@
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
+#include "Model/FieldModelBoom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -350,7 +351,7 @@ TEST_F(MainWindowTest, OnTheConsoleThePointerNeverMovesTheWindow)
 TEST_F(MainWindowTest, StageTenDarkensAndSettlesBeforeTheLaterStages)
 {
     MainWindow w(nullptr, true);
-    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Auto);
     QMGuidanceArbitrator::arbitrator()->setLightbarMode(QMGuidanceArbitrator::LightbarAllOn);
     for (int i = 0; i < LibPlatform::Leds::LED_COUNT; ++i)
         LibPlatform::Leds::setLed(i, true, 0);
@@ -367,7 +368,7 @@ TEST_F(MainWindowTest, StageTenDarkensAndSettlesBeforeTheLaterStages)
         {
             if (stage != 9)
                 return;
-            seen.push_back("pva " + std::to_string(FieldApplicationModel::model().pvaMode()));
+            seen.push_back("pva " + std::to_string(FieldApplicationModel::boomPart().pvaMode()));
             seen.push_back("lightbar mode " + std::to_string(QMGuidanceArbitrator::arbitrator()->lightbarMode()));
             seen.push_back("leds " + std::to_string(LibPlatform::Leds::uiMask()));
             seen.push_back(strSettingsFile().find("lcdBrightness=77") != std::string::npos ? "committed" : "pending");
@@ -404,12 +405,12 @@ TEST_F(MainWindowTest, StageTenDarkensAndSettlesBeforeTheLaterStages)
 TEST_F(MainWindowTest, StagesNineToOneChangeNothingHere)
 {
     MainWindow w(nullptr, true);
-    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    FieldApplicationModel::boomPart().setPvaMode(FieldApplicationModel::Auto);
     LibPlatform::Leds::setLed(3, true, 1);
     auto* notifier = LibPlatformHardware::powerNotifier();
     for (int stage = 9; stage >= 1; --stage)
         emit notifier->powerDown(stage);
-    EXPECT_EQ(FieldApplicationModel::model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(FieldApplicationModel::boomPart().pvaMode(), FieldApplicationModel::Auto);
     EXPECT_NE(LibPlatform::Leds::uiMask(), 0u);
     EXPECT_TRUE(system.calls.empty());
 }

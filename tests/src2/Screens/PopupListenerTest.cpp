@@ -14,6 +14,7 @@
 namespace PopupListenerTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::guidancePart;
 using QMPopupListener::PopupListener;
 
 namespace
@@ -185,12 +186,12 @@ TEST_F(Popups, EngagedClosesTheSteeringMessage)
 
 TEST_F(Popups, EndOfNextRowOnlyUnderNextRow)
 {
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     emit FieldApplicationModel::guidancePart().haveGuidanceChanged(false);
     vPasses();
     EXPECT_EQ(overlay(), nullptr);
 
-    model().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_NEXTROW);
     emit FieldApplicationModel::guidancePart().haveGuidanceChanged(true);
     vPasses();
     EXPECT_EQ(overlay(), nullptr);

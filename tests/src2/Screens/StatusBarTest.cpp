@@ -26,6 +26,9 @@
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSteeringController.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -46,6 +49,9 @@
 namespace StatusBarTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::boomPart;
+using FieldApplicationModel::guidancePart;
+using FieldApplicationModel::positionPart;
 using SimModules::CSimSteeringController;
 
 namespace
@@ -194,19 +200,19 @@ IconCase gps(const char* name, bool csi, LibPlatform::GPS::GpsRequirement req, i
             [=](BarTest& t)
             {
                 csiReceiver(t, csi, req);
-                model().setGpsQuality(quality == 0 ? 3 : 0);
+                positionPart().setGpsQuality(quality == 0 ? 3 : 0);
             },
-            [=](BarTest&) { model().setGpsQuality(quality); }, StatusBar::GpsButton, icon};
+            [=](BarTest&) { positionPart().setGpsQuality(quality); }, StatusBar::GpsButton, icon};
 }
 
 IconCase pattern(const char* name, Guidance::EGuidePattern p, const char* icon)
 {
     return {name,
             [=](BarTest&) {
-                model().setGuidancePattern(p == Guidance::I_PATTERN_AB ? Guidance::I_PATTERN_NONE
+                guidancePart().setGuidancePattern(p == Guidance::I_PATTERN_AB ? Guidance::I_PATTERN_NONE
                                                                        : Guidance::I_PATTERN_AB);
             },
-            [=](BarTest&) { model().setGuidancePattern(p); }, StatusBar::PatternButton, icon};
+            [=](BarTest&) { guidancePart().setGuidancePattern(p); }, StatusBar::PatternButton, icon};
 }
 
 IconCase steering(const char* name, uint32_t status, const char* icon)
@@ -220,10 +226,10 @@ IconCase pva(const char* name, FieldApplicationModel::PvaMode mode, const char* 
     return {name,
             [=](BarTest&)
             {
-                model().setPvaMode(mode == FieldApplicationModel::Auto ? FieldApplicationModel::Manual
+                boomPart().setPvaMode(mode == FieldApplicationModel::Auto ? FieldApplicationModel::Manual
                                                                        : FieldApplicationModel::Auto);
             },
-            [=](BarTest&) { model().setPvaMode(mode); }, StatusBar::PvaButton, icon};
+            [=](BarTest&) { boomPart().setPvaMode(mode); }, StatusBar::PvaButton, icon};
 }
 
 IconCase dropSize(const char* name, bool eula, int dropClass, const char* icon)
@@ -314,9 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BarTest, BarBuiltLaterShowsTheStateAlreadyThere)
 {
     start();
-    model().setGpsQuality(2);
-    model().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    positionPart().setGpsQuality(2);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    boomPart().setPvaMode(FieldApplicationModel::AllOn);
     ConfigSettings::TiltCorrection::enable()->setValue(true);
     makeBar();
     EXPECT_EQ(bar->iconPath(StatusBar::GpsButton), ":/images/status_gps_green.svg");
@@ -522,11 +528,11 @@ TEST_F(BarTest, PanelOpensBesideTheBarCentredOnIt)
 TEST_F(BarTest, OnlyTheShownCellRefreshesAndTheTimerStopsAfterThePanelCloses)
 {
     start();
-    model().setBoomSections(5);
+    boomPart().setBoomSections(5);
     makeBar();
     bar->pvaButtonPressed();
     EXPECT_EQ(bar->pvaCell()->label()->text(), "Number of Sections: 5");
-    model().setBoomSections(6);
+    boomPart().setBoomSections(6);
     tick();
     EXPECT_EQ(bar->pvaCell()->label()->text(), "Number of Sections: 6");
     // The cells not on show did nothing.
@@ -537,7 +543,7 @@ TEST_F(BarTest, OnlyTheShownCellRefreshesAndTheTimerStopsAfterThePanelCloses)
     // Touching outside closes the pop-up; the next tick stops the timer.
     bar->panel()->hide();
     EXPECT_TRUE(bar->refreshTimer()->isActive());
-    model().setBoomSections(7);
+    boomPart().setBoomSections(7);
     tick();
     EXPECT_FALSE(bar->refreshTimer()->isActive());
     EXPECT_EQ(bar->pvaCell()->label()->text(), "Number of Sections: 6");
@@ -569,10 +575,10 @@ TEST_P(BarShots, BarAndCells)
     RateControlModel::model().setHaveSystemPressureSensor(true);
     RateControlModel::model().setSystemPressureSensorConnected(true);
     tipWithClass(4);
-    model().setGpsQuality(2);
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
-    model().setPvaMode(FieldApplicationModel::Auto);
-    model().setBoomSections(5);
+    positionPart().setGpsQuality(2);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
+    boomPart().setPvaMode(FieldApplicationModel::Auto);
+    boomPart().setBoomSections(5);
     // The steering cell learns the module's kind from the probe that follows its creation.
     makeBar();
     steeringModule(1);

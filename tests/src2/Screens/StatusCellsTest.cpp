@@ -19,6 +19,7 @@
 #include "Tools/SvClock.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimSteeringController.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,6 +39,7 @@
 namespace StatusCellsTestFile {
 
 using FieldApplicationModel::model;
+using FieldApplicationModel::guidancePart;
 using SimModules::CSimSteeringController;
 using StatusBarWidgets::GpsStatusInfoWidget;
 
@@ -413,7 +415,7 @@ public:
             line->vSetActive(i + 1 == names.size());
             set->vAddElement(std::move(line));
         }
-        model().switchGuidelineData(std::move(set), false);
+        guidancePart().switchGuidelineData(std::move(set), false);
     }
     std::unique_ptr<StatusBarWidgets::GuidePatternStatusInfoWidget> cell;
 };
@@ -436,7 +438,7 @@ TEST_F(PatternTest, PatternNamesAndWhichLabelsShow)
     };
     for (const auto& c : cases)
     {
-        model().setGuidancePattern(c.pattern);
+        guidancePart().setGuidancePattern(c.pattern);
         cell->refresh();
         EXPECT_EQ(cell->patternLabel()->text().toStdString(), c.text);
         EXPECT_EQ(!cell->countLabel()->isHidden(), c.countShown) << c.text;
@@ -452,7 +454,7 @@ TEST_F(PatternTest, PatternNamesAndWhichLabelsShow)
 TEST_F(PatternTest, ActiveLineIsNamedUntilANewOneIsBeingRecorded)
 {
     startCell();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     storeStraightLines({"North 1", "North 2"});
     cell->refresh();
     EXPECT_FALSE(cell->nameLabel()->isHidden());
@@ -462,18 +464,18 @@ TEST_F(PatternTest, ActiveLineIsNamedUntilANewOneIsBeingRecorded)
     // Recording a new line: its name is not known yet; the stored lines still count.
     ModelTest::StraightDrive drive(clock, ModelTest::kE0 + 100.0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(20);
-    model().startStraightAB();
-    ASSERT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_AB));
+    guidancePart().startStraightAB();
+    ASSERT_TRUE(guidancePart().collectingGuideline(Guidance::I_PATTERN_AB));
     cell->refresh();
     EXPECT_TRUE(cell->nameLabel()->isHidden());
     EXPECT_EQ(cell->countLabel()->text(), "Total Number of Guidelines: 2");
 
     // The same holds for a curve, with no curves stored.
-    model().abortMarkGuideline();
-    model().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
-    model().startCurvedAB();
+    guidancePart().abortMarkGuideline();
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+    guidancePart().startCurvedAB();
     drive.vDrive(30);
-    ASSERT_TRUE(model().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
+    ASSERT_TRUE(guidancePart().collectingGuideline(Guidance::I_PATTERN_CURVE_AB));
     cell->refresh();
     EXPECT_TRUE(cell->nameLabel()->isHidden());
     EXPECT_FALSE(cell->countLabel()->isHidden());
@@ -484,7 +486,7 @@ TEST_F(PatternTest, HiddenCellDoesNothing)
 {
     startCell();
     cell->hide();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     cell->refresh();
     EXPECT_TRUE(cell->patternLabel()->text().isEmpty());
 }

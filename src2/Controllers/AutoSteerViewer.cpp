@@ -1,4 +1,4 @@
-#include "Screens/AutoSteerViewer.h"
+#include "Controllers/AutoSteerViewer.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/GpsSettings.h"
@@ -10,8 +10,7 @@
 #include "Model/FieldModelBoom.h"
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
-#include "Widgets/COverlayManager.h"
-#include "Widgets/CPopupMessage.h"
+#include "Common/OperatorPort.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Tools/SvAssert.h"
 
@@ -147,15 +146,17 @@ void AutoSteerViewer::sendPeriodicInfo()
 
 void AutoSteerViewer::disengageAutoSteer()
 {
-    if ((steer()->engine().ulGetStatus() & kEngaged) && COverlayManager::bIsInitialized())
-        CPopupMessage::pclShowWarning(tr("Warning"), tr("Auto Steering Disengaged"), 1.0f, 1.0f, 8.0f, 0);
+    // Without a screen the port shows nothing.
+    if (steer()->engine().ulGetStatus() & kEngaged)
+        Operator::port().tell({Operator::Kind::Warning, tr("Warning"), tr("Auto Steering Disengaged"), 1.0F, 1.0F,
+                               8.0F, Operator::PRIORITY_NORMAL});
     steer()->sendEngageOkay(false);
     m_disengagePending = true;
 }
 
 void AutoSteerViewer::handlePowerDown(int stage)
 {
-    if (stage != 10)
+    if (stage != LibPlatformHardware::PowerDownStage::OutputsOff)
         return;
     steer()->sendEngageOkay(false);
     m_disengagePending = true;
