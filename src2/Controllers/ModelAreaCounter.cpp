@@ -23,8 +23,8 @@ constexpr int kSaveStage = 5;
 ModelAreaCounter::ModelAreaCounter(FieldModelCoverage& coverage, QObject* powerSource)
     : AreaCounter([&coverage] { return coverage.totalAppliedArea(); })
 {
-    svCheckConnected(
-        connect(&coverage, &FieldModelCoverage::totalAppliedAreaCleared, this, &AreaCounter::handleAppliedAreaCleared));
+    svCheckConnected(connect(&coverage, &FieldModelCoverage::totalAppliedAreaCleared, this,
+                             &ModelAreaCounter::handleAppliedAreaCleared));
     svCheckConnected(connect(powerSource, SIGNAL(powerDown(int)), this, SLOT(handlePowerDown(int))));
 }
 

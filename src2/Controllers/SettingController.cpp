@@ -218,21 +218,20 @@ void SettingController::connectGuidanceSettings()
 {
     FieldModelTarget* model = &m_model;
     svCheckConnected(connect(CS::GenericGuidance::guidanceWidth(),
-                                   QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
-                                   [model](double w) { model->setGuidanceWidth(w); })));
+                             QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
+                             [model](double w) { model->setGuidanceWidth(w); }));
     svCheckConnected(
         connect(CS::GenericGuidance::curvedABContinuationMode(),
                 QOverload<CGuideCurvedAB::EContinuationStyle>::of(
                     &CS::SettingsValueEnumCGuideCurvedABEContinuationStyle::changed),
-                this, [model](CGuideCurvedAB::EContinuationStyle s) { model->setCurvedABContinuationStyle(s); })));
+                this, [model](CGuideCurvedAB::EContinuationStyle s) { model->setCurvedABContinuationStyle(s); }));
     watch<double>(CS::GenericGuidance::lookAhead(), this, &SettingController::handleLookAhead);
-    svCheckConnected(connect(CS::appliedDataTolerance(),
-                                   QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
-                                   [model](double t) { model->setAppliedTolerance(t); })));
+    svCheckConnected(connect(CS::appliedDataTolerance(), QOverload<double>::of(&CS::SettingsValueRangeDouble::changed),
+                             this, [model](double t) { model->setAppliedTolerance(t); }));
     svCheckConnected(
         connect(CS::GenericGuidance::guidancePattern(),
                 QOverload<Guidance::EGuidePattern>::of(&CS::SettingsValueEnumGuidanceEGuidePattern::changed), this,
-                [model](Guidance::EGuidePattern p) { model->setGuidancePattern(p); })));
+                [model](Guidance::EGuidePattern p) { model->setGuidancePattern(p); }));
 }
 
 void SettingController::connectSteeringSettings()

@@ -27,9 +27,6 @@
 
 namespace
 {
-// A failed connection is a programming error.
-void check(const QMetaObject::Connection& connection) {}
-
 QString gpsIcon(int quality)
 {
     const bool uncorrectedCsi = boardStatusViewer()->csiReceiver() &&
