@@ -11,7 +11,7 @@
 #include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
 #include "Jobs/SavedJob.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 #include "Reports/PdfReportGenerator.h"
 #include "Tools/SvClock.h"
 

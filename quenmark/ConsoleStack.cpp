@@ -42,6 +42,7 @@
 #include "Controllers/BoomSectionViewer.h"
 #include "Controllers/PvaModeController.h"
 #include "Controllers/LightbarViewerInstance.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -123,10 +124,9 @@ void createSpeedOutput()
         {
             auto viewer =
                 std::make_unique<SpeedOutputViewer>([] { return FieldApplicationModel::positionPart().haveUsableGps(); });
-            const bool okay = static_cast<bool>(QObject::connect(&FieldApplicationModel::model(),
-                                                                 &FieldApplicationModel::Model::velocityChanged,
-                                                                 viewer.get(), &SpeedOutputViewer::handleVelocity));
-            SV_ASSERT(okay);
+            svCheckConnected(QObject::connect(&FieldApplicationModel::model(),
+                                              &FieldApplicationModel::Model::velocityChanged, viewer.get(),
+                                              &SpeedOutputViewer::handleVelocity));
             return viewer;
         });
 }
@@ -138,16 +138,14 @@ void connectJobManager(QMJobManager::JobManager& jobs)
     QMBoundaryArbitrator::arbitrator()->setJobManager(&jobs);
     setSnapshotJobSource(&Services::service<CSnapshotJobs>("snapshot job source"));
     // The serial rate controller is asked for its rates only while a job runs.
-    bool okay = static_cast<bool>(
-        QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, LibPlatformHardware::kv9100Provider(),
-                         &LibPlatformHardware::KV9100Provider::jobStateChanged, Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
+                                      LibPlatformHardware::kv9100Provider(),
+                                      &LibPlatformHardware::KV9100Provider::jobStateChanged, Qt::UniqueConnection));
     // Without OpenGL no map exists, and the driver is never made.
     if (QMArgumentParser::parser()->AllowOpenGL())
     {
-        okay = static_cast<bool>(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
-                                                  &MapView::Driver::instance(), &MapView::Driver::jobStateChanged));
-        SV_ASSERT(okay);
+        svCheckConnected(QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged,
+                                          &MapView::Driver::instance(), &MapView::Driver::jobStateChanged));
     }
 }
 } // namespace

@@ -7,7 +7,7 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/ConsoleStyle.h"
 #include "Widgets/LanguageManager.h"
 #include "Tools/Diagnostics.h"

@@ -26,6 +26,15 @@ it uses. The product's files (the layers, the console, the programs and the tool
 benchmarks) are checked; an entry whose file no longer includes the face is a fault too, so the list
 only shrinks.
 
+Every product file of the layers must be reached by a program (the console in quenmark/ and the
+small programs in programs/): included by one of its files, directly or through the files those
+include, or the source of a header so reached (Name.cpp and Name_Part.cpp beside Name.h; a source with
+no header of its own serves the headers of its folder that it includes). Tests, benchmarks and the
+developer tools do not count. The files no program calls today are listed, with why they are kept,
+in UNCALLED_LIST (a path, or a folder ending in "/"); a new file reached by no program and not on the
+list is a fault, and so is an entry that no longer names a file or that a program now reaches, so
+the list only shrinks.
+
     tools/check_layers.py            # graph and faults, exit 1 if any
     tools/check_layers.py --graph    # graph only, exit 0
     tools/check_layers.py --quiet    # faults only (the build runs it so)
@@ -104,8 +113,12 @@ FACE_READERS = {
     "quenmark/ConsoleStack.cpp",
     "src1/Model/FieldApplicationModel.cpp",
     "src2/Jobs/JobManagerRecording.cpp",
+    "tools/fieldjob/FieldJobModel.h",
     "tools/jobday/main.cpp",
 }
+# The folders of the programs the product ships, and the list of library files none of them reaches.
+PROGRAM_FOLDERS = ["quenmark", "programs"]
+UNCALLED_LIST = "tools/uncalled_libraries.txt"
 # Product folders outside the layers that the face check reads.
 FACE_FOLDERS = ["quenmark", "programs", "tools"]
 AGGREGATES = {f"sv_{layer}" for layer, _ in LAYERS}
@@ -255,6 +268,104 @@ def face_includes(violations, notes):
         violations.append(f"face reader no longer includes it: {rel} (take it off FACE_READERS)")
 
 
+def source_files(top):
+    """Paths relative to TOP of every source file under the folder top."""
+    found = set()
+    for dirpath, dirs, names in os.walk(os.path.join(TOP, top)):
+        dirs.sort()
+        for name in names:
+            if name.endswith(SOURCE_SUFFIXES):
+                found.add(os.path.relpath(os.path.join(dirpath, name), TOP).replace(os.sep, "/"))
+    return found
+
+
+def reached_by_programs():
+    """The layers' files a program reaches through its includes and the sources of the headers included."""
+    everything = set()
+    for top in [layer for layer, _ in LAYERS] + PROGRAM_FOLDERS:
+        everything |= source_files(top)
+    includes = {}
+
+    def included(rel):
+        if rel not in includes:
+            found = []
+            with open(os.path.join(TOP, rel), encoding="utf-8", errors="replace") as fh:
+                for line in fh:
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    beside = os.path.normpath(os.path.join(os.path.dirname(rel), m.group(1))).replace(os.sep, "/")
+                    if beside in everything:
+                        found.append(beside)
+                        continue
+                    for layer, _ in LAYERS:
+                        if f"{layer}/{m.group(1)}" in everything:
+                            found.append(f"{layer}/{m.group(1)}")
+                            break
+            includes[rel] = found
+        return includes[rel]
+
+    # A source serves the header of its name, or of the longest part before an underscore
+    # (ToolsViewConfigGps_ProgramGps.cpp serves ToolsViewConfigGps.h); else the headers of its own
+    # folder that it includes.
+    sources_of = {}
+    for rel in sorted(everything):
+        if rel.endswith(".h"):
+            continue
+        folder, name = os.path.split(rel)
+        stem = name.rsplit(".", 1)[0]
+        cuts = [stem] + [stem[:i] for i in range(len(stem) - 1, 0, -1) if stem[i] == "_"]
+        headers = [f"{folder}/{c}.h" for c in cuts if f"{folder}/{c}.h" in everything][:1]
+        if not headers:
+            headers = [h for h in included(rel) if h.endswith(".h") and os.path.dirname(h) == folder]
+        for header in headers:
+            sources_of.setdefault(header, []).append(rel)
+    seen = set()
+    todo = sorted(f for f in everything if f.split("/", 1)[0] in PROGRAM_FOLDERS)
+    while todo:
+        rel = todo.pop()
+        if rel in seen:
+            continue
+        seen.add(rel)
+        todo.extend(included(rel))
+        todo.extend(sources_of.get(rel, ()))
+    return seen
+
+
+def uncalled_files(tree, violations):
+    """Faults for layer files no program reaches that are not on UNCALLED_LIST, and for stale entries."""
+    product = set()
+    for layer, _ in LAYERS:
+        product |= {f"{layer}/{rel}" for rel in tree.files[layer]}
+    reached = reached_by_programs()
+    entries = []
+    path = os.path.join(TOP, UNCALLED_LIST)
+    if os.path.isfile(path):
+        with open(path, encoding="utf-8") as fh:
+            for lineno, line in enumerate(fh, 1):
+                entry = line.split("#", 1)[0].strip()
+                if entry:
+                    entries.append((entry, lineno))
+    else:
+        violations.append(f"{UNCALLED_LIST}: missing; it lists the library files no program reaches")
+
+    def covers(entry, rel):
+        return rel.startswith(entry) if entry.endswith("/") else rel == entry
+
+    for entry, lineno in entries:
+        files = sorted(rel for rel in product if covers(entry, rel))
+        where = f"{UNCALLED_LIST}:{lineno}"
+        if not files:
+            violations.append(f"{where}: {entry} names no file of the layers; take it off the list")
+        called = [rel for rel in files if rel in reached]
+        if called:
+            violations.append(f"{where}: {entry} is reached by a program now ({called[0]}); take it off the list")
+    for rel in sorted(product - reached):
+        if not any(covers(entry, rel) for entry, _ in entries):
+            violations.append(f"{rel}: reached by no program ({', '.join(PROGRAM_FOLDERS)}); call it from one, or "
+                              f"list it in {UNCALLED_LIST} with why it is kept")
+
+
 def cmake_files(layer):
     root = os.path.join(TOP, layer)
     paths = [os.path.join(root, "CMakeLists.txt")]
@@ -349,6 +460,7 @@ def main():
     violations = []
     edges = include_edges(tree, violations)
     face_includes(violations, tree.notes)
+    uncalled_files(tree, violations)
     links = library_links(tree, violations)
     for (src, dst), where in sorted(edges.items()):
         # A group without a library (headers only) needs no link, nor does one include it through one.

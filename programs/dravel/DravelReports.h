@@ -1,7 +1,7 @@
 // The report kinds of the program: the driver's PDF plus the KML file and the shapefile sets.
 #pragma once
 
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 
 #include <string>
 

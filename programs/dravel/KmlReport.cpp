@@ -7,7 +7,7 @@
 #include "Convert/VaxmorKML.h"
 #include "Jobs/SavedJob.h"
 #include "Reports/JobSummary.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 #include "Reports/ReportText.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "Convert/CAppliedRegionsExporter.h"
 #include "Convert/CGeoDataExporter.h"
 #include "Jobs/SavedJob.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 
 #include <unistd.h>
 

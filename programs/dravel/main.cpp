@@ -1,6 +1,6 @@
 #include "DravelCommandLine.h"
 #include "DravelReports.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 #include "Tools/ServiceRoot.h"
 
 #include <QGuiApplication>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         return parsed.status;
 
     const DravelCommandLine::SOptions& o = parsed.options;
-    const auto driver = std::make_unique<TalvikReports::MainWindow>(
+    const auto driver = std::make_unique<TalvikReports::ReportDriver>(
         o.jobDir, o.outputDir, o.paper, o.metric, o.pdf, o.kml, o.shp, nullptr, DravelReports::reportSteps(o.jobDir));
     const int status = QGuiApplication::exec();
     if (!std::cout)

@@ -1,5 +1,6 @@
 #include "CMainWindow.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/COverlayTimer.h"
 #include "Widgets/CTouchScreenCalibration.h"
 #include "Widgets/ImageCache.h"
@@ -52,8 +53,7 @@ void CMainWindow::vCreateUi()
 
     // On the process clock, so a test can move time on instead of waiting.
     m_pclTimer = new COverlayTimer(this);
-    const bool bTimer = connect(m_pclTimer, &COverlayTimer::timeout, this, &CMainWindow::vStartCalibration);
-    SV_ASSERT(bTimer);
+    svCheckConnected(connect(m_pclTimer, &COverlayTimer::timeout, this, &CMainWindow::vStartCalibration));
     m_pclTimer->vStart(kWaitMs);
 
     auto* row1 = new QHBoxLayout;
@@ -93,8 +93,7 @@ void CMainWindow::vStartCalibration()
     m_pclOkButton->show();
     if (!s_bOkayConnected)
     {
-        const bool bOkay = connect(m_pclOkButton, &QPushButton::released, this, &CMainWindow::vExit);
-        SV_ASSERT(bOkay);
+        svCheckConnected(connect(m_pclOkButton, &QPushButton::released, this, &CMainWindow::vExit));
         s_bOkayConnected = true;
     }
     m_pclTimer->vStart(kWaitMs);

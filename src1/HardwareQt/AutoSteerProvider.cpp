@@ -1,5 +1,6 @@
 #include "HardwareQt/AutoSteerProvider.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -28,9 +29,8 @@ AutoSteerProvider::AutoSteerProvider()
 {
     m_info.setNameAndDescription(kName, kDescription);
     m_secondInfo.setNameAndDescription(kName, kDescription);
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewAutoSteerCANMsg, this,
-                 &AutoSteerProvider::handleNewCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewAutoSteerCANMsg,
+                             this, &AutoSteerProvider::handleNewCanMessage));
     // Idle calibration states are what the pages show before any report: only a change is news.
     m_sasCalStatus.bUpdate(0);
     m_sasCalPerformed.bUpdate(false);

@@ -3,6 +3,7 @@
 #include "Platform/backlight_svbacklight.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@ namespace LibPlatformHardware
 BacklightArbitrator::BacklightArbitrator(TemperatureMonitor* monitor, std::function<void(int)> setter)
     : QObject(nullptr), m_setter(std::move(setter))
 {
-    if (monitor && !connect(monitor, &TemperatureMonitor::tempAlertLevelChanged, this,
-                            &BacklightArbitrator::handleTempAlertLevelChanged))
-        SV_FAIL("okay");
+    if (monitor)
+        svCheckConnected(connect(monitor, &TemperatureMonitor::tempAlertLevelChanged, this,
+                                 &BacklightArbitrator::handleTempAlertLevelChanged));
 }
 
 BacklightArbitrator::~BacklightArbitrator()

@@ -2,6 +2,7 @@
 
 #include "HardwareQt/CanRouting.h"
 #include "LibSVFamily/SvCan.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -54,9 +55,9 @@ CCANNotifier::CCANNotifier() : QObject(nullptr), m_notifier(iCanFd(), QSocketNot
     // The bus is the console's lifeline: without the socket there is nothing to run.
     if (m_notifier.socket() == -1)
         SV_FAIL("looks like canmuxer is not running");
-    if (!connect(&m_notifier, &QSocketNotifier::activated, this,
-                 [this](QSocketDescriptor fd, QSocketNotifier::Type) { vHandleNewData(static_cast<int>(fd)); }))
-        SV_FAIL("okay");
+    svCheckConnected(connect(&m_notifier, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { vHandleNewData(static_cast<int>(fd)); }));
 }
 
 CCANNotifier::~CCANNotifier() = default;

@@ -1,6 +1,7 @@
 #include "HardwareQt/CameraSelector.h"
 
 #include "LibSVFamily/SvCan.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -17,8 +18,7 @@ bool CVideoSelectorCanDevice::sendCanFrame(uint32_t id, const uint8_t* data, int
 CameraSelector_Qt::CameraSelector_Qt(VideoSelectorProtocol::CTransport* transport)
     : CVideoSelector(transport), m_pTimer(new QTimer(this))
 {
-    if (!connect(m_pTimer, &QTimer::timeout, this, &CameraSelector_Qt::handleAckTimer))
-        SV_FAIL("bOkay");
+    svCheckConnected(connect(m_pTimer, &QTimer::timeout, this, &CameraSelector_Qt::handleAckTimer));
 }
 
 namespace VaxmorModules
@@ -33,9 +33,9 @@ CameraSelector::CameraSelector()
 {
     m_info.setNameAndDescription(kSelectorName, kSelectorDescription);
     m_secondInfo.setNameAndDescription(kSelectorName, kSelectorDescription);
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewVideoSelectorCANMsg, this,
-                 &CameraSelector::handleNewCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(),
+                             &LibPlatformHardware::CCANNotifier::NewVideoSelectorCANMsg, this,
+                             &CameraSelector::handleNewCanMessage));
 }
 
 CameraSelector::~CameraSelector() = default;

@@ -1,6 +1,7 @@
 #include "HardwareQt/DynamicSdmProvider.h"
 
 #include "Hardware/DynamicSdmProtocol.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -31,9 +32,9 @@ std::unique_ptr<BoomControlProtocol::SectionModuleCodec> makeCodec(BoomControlPr
 
 DynamicSdmProvider::DynamicSdmProvider() : SectionModuleProvider(family(), &makeCodec)
 {
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewDynamicSdmCANMsg, this,
-                 &DynamicSdmProvider::handleDynamicSdmCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(),
+                             &LibPlatformHardware::CCANNotifier::NewDynamicSdmCANMsg, this,
+                             &DynamicSdmProvider::handleDynamicSdmCanMessage));
 }
 
 void DynamicSdmProvider::handleDynamicSdmCanMessage(uint32_t sourceAddress,

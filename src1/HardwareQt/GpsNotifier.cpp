@@ -2,6 +2,7 @@
 
 #include "Platform/BoardDevices.h"
 #include "Platform/DeviceIo.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/HostPaths.h"
 #include "LibSVFamily/SvFamily.h"
 #include "Tools/Diagnostics.h"
@@ -98,13 +99,12 @@ GpsNotifier::GpsNotifier(ISystemClockSetter* clockSetter)
         Diagnostics::console() << "Could not open GPS socket.  Was /dev/svgps created?" << std::endl;
         SV_FAIL("Couldn't open  GPS Socket");
     }
-    if (!connect(&m_notifier, &QSocketNotifier::activated, this,
-                 [this](QSocketDescriptor fd, QSocketNotifier::Type) { handleNewData(static_cast<int>(fd)); }))
-        SV_FAIL("okay");
+    svCheckConnected(connect(&m_notifier, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { handleNewData(static_cast<int>(fd)); }));
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(1000);
-    if (!connect(m_pTimer, &QTimer::timeout, this, &GpsNotifier::doPeriodicActions))
-        SV_FAIL("okay");
+    svCheckConnected(connect(m_pTimer, &QTimer::timeout, this, &GpsNotifier::doPeriodicActions));
     m_pTimer->start();
     m_bQualityKnown = true;
     m_iQuality = 0;

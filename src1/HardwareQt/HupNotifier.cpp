@@ -1,5 +1,6 @@
 #include "HardwareQt/HupNotifier.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -27,9 +28,9 @@ HupNotifier::HupNotifier() : QObject(nullptr)
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_aiHupPair) != 0)
         perror("HupNotifier - socketpair");
     m_pNotifier = new QSocketNotifier(g_aiHupPair[1], QSocketNotifier::Read, this);
-    if (!connect(m_pNotifier, &QSocketNotifier::activated, this,
-                 [this](QSocketDescriptor fd, QSocketNotifier::Type) { handleSigHup(static_cast<int>(fd)); }))
-        SV_FAIL("okay");
+    svCheckConnected(connect(m_pNotifier, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { handleSigHup(static_cast<int>(fd)); }));
     struct sigaction sa{};
     sa.sa_handler = sighupHandler;
     sigemptyset(&sa.sa_mask);

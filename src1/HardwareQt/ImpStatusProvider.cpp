@@ -1,5 +1,6 @@
 #include "HardwareQt/ImpStatusProvider.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -11,10 +12,10 @@ ImpStatusProvider::ImpStatusProvider()
     : QObject(nullptr), m_notifier(LibPlatform::ImplementStatus::getFd(), QSocketNotifier::Read)
 {
     if (m_notifier.socket() == -1)
-        SV_FAIL("okay");
-    if (!connect(&m_notifier, &QSocketNotifier::activated, this,
-                 [this](QSocketDescriptor fd, QSocketNotifier::Type) { handleNewData(static_cast<int>(fd)); }))
-        SV_FAIL("okay");
+        SV_FAIL("implement switch device not open");
+    svCheckConnected(connect(&m_notifier, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { handleNewData(static_cast<int>(fd)); }));
 }
 
 ImpStatusProvider::~ImpStatusProvider()

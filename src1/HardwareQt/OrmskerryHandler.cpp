@@ -1,5 +1,6 @@
 #include "HardwareQt/OrmskerryHandler.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -30,9 +31,8 @@ void OrmskerryHandler::startProbe(int waitTime)
     // A probe that starts over an unfinished one must not listen twice.
     disconnect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewOrmskerryCANMsg, this,
                &OrmskerryHandler::handleNewCanMessage);
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewOrmskerryCANMsg, this,
-                 &OrmskerryHandler::handleNewCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewOrmskerryCANMsg,
+                             this, &OrmskerryHandler::handleNewCanMessage));
     m_uiModuleType = 0;
     VaxmorModuleBase_Qt::startProbe(waitTime);
 }

@@ -4,6 +4,7 @@
 #include "Platform/BoardDevices.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <csignal>
@@ -40,7 +41,7 @@ PowerNotifier::PowerNotifier(TemperatureMonitor* monitor, BacklightArbitrator* b
       m_pBacklight(backlight)
 {
     if (g_iPowerKeyFd == -1)
-        SV_FAIL("okay");
+        SV_FAIL("power key device not open");
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_aiPwrPair) != 0)
         perror("PowerNotifier - socketpair");
     m_pSigpwrNotifier = new QSocketNotifier(g_aiPwrPair[1], QSocketNotifier::Read, this);
@@ -77,19 +78,18 @@ void PowerNotifier::enable(bool on)
         {
             m_tempConnection = connect(m_pMonitor, &TemperatureMonitor::tempAlertLevelChanged, this,
                                        &PowerNotifier::handleTempAlertLevelChanged);
-            if (!m_tempConnection)
-                SV_FAIL("okay");
+            svCheckConnected(m_tempConnection);
         }
-        if (!m_keyConnection || !m_sigpwrConnection)
-            SV_FAIL("okay");
+        svCheckConnected(m_keyConnection);
+        svCheckConnected(m_sigpwrConnection);
     }
     else if (!on && m_bEnabled)
     {
         m_bEnabled = false;
         if (!disconnect(m_keyConnection) || !disconnect(m_sigpwrConnection))
-            SV_FAIL("okay");
+            SV_FAIL("power key or power-fail signal was not connected while enabled");
         if (m_pMonitor && !disconnect(m_tempConnection))
-            SV_FAIL("okay");
+            SV_FAIL("temperature alert was not connected while enabled");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "HardwareQt/DynamicSdmProvider.h"
 #include "HardwareQt/SdmProvider.h"
 #include "Tools/ServiceRoot.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 namespace VaxmorModules
@@ -21,10 +22,10 @@ SectionModuleProvider* pProvider(int which)
 
 PvaProvider::PvaProvider()
 {
-    if (!connect(sdmProvider(), &VaxmorModuleInterface_Qt::probeFinished, this, &PvaProvider::sdmProbeFinished) ||
-        !connect(dynamicSdmProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
-                 &PvaProvider::dynamicSdmProbeFinished))
-        SV_FAIL("okay");
+    svCheckConnected(
+        connect(sdmProvider(), &VaxmorModuleInterface_Qt::probeFinished, this, &PvaProvider::sdmProbeFinished));
+    svCheckConnected(connect(dynamicSdmProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                             &PvaProvider::dynamicSdmProbeFinished));
     bool compatible = false;
     if (sdmProvider()->haveDevice(false, 0))
     {
@@ -120,12 +121,11 @@ void PvaProvider::vProbeFinished(EActive which, bool haveDevice, bool compatible
     m_iActive = which;
     disconnectDevices();
     SectionModuleProvider* p = pActive();
-    if (!connect(p, &SectionModuleProvider::boomStatusChanged, this, &PvaProvider::boomStatusChanged) ||
-        !connect(p, &SectionModuleProvider::remoteModeSwitchStatusChanged, this,
-                 &PvaProvider::remoteModeSwitchStatusChanged) ||
-        !connect(p, &SectionModuleProvider::remoteExtraSwitchStatusChanged, this,
-                 &PvaProvider::remoteExtraSwitchStatusChanged))
-        SV_FAIL("okay");
+    svCheckConnected(connect(p, &SectionModuleProvider::boomStatusChanged, this, &PvaProvider::boomStatusChanged));
+    svCheckConnected(connect(p, &SectionModuleProvider::remoteModeSwitchStatusChanged, this,
+                             &PvaProvider::remoteModeSwitchStatusChanged));
+    svCheckConnected(connect(p, &SectionModuleProvider::remoteExtraSwitchStatusChanged, this,
+                             &PvaProvider::remoteExtraSwitchStatusChanged));
     emit probeFinished(true, compatibleDevice);
 }
 

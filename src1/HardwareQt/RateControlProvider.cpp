@@ -1,5 +1,6 @@
 #include "HardwareQt/RateControlProvider.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -14,8 +15,7 @@ namespace LibPlatformHardware
 {
 RateControlProvider::RateControlProvider() : QObject(nullptr)
 {
-    if (!connect(&m_firstPoll, &QTimer::timeout, this, &RateControlProvider::pollForDevice))
-        SV_FAIL("okay");
+    svCheckConnected(connect(&m_firstPoll, &QTimer::timeout, this, &RateControlProvider::pollForDevice));
     m_firstPoll.setSingleShot(true);
     m_firstPoll.start(1);
 }

@@ -1,6 +1,7 @@
 #include "HardwareQt/SdmProvider.h"
 
 #include "Hardware/TessavrineProtocol.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -29,9 +30,9 @@ std::unique_ptr<BoomControlProtocol::SectionModuleCodec> makeCodec(BoomControlPr
 
 SdmProvider::SdmProvider() : SectionModuleProvider(family(), &makeCodec)
 {
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewTessavrineCANMsg, this,
-                 &SdmProvider::handleSdmCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(),
+                             &LibPlatformHardware::CCANNotifier::NewTessavrineCANMsg, this,
+                             &SdmProvider::handleSdmCanMessage));
 }
 
 void SdmProvider::handleSdmCanMessage(uint32_t sourceAddress, LibPlatformHardware::CCANNotifier::SCanMsgData& data,

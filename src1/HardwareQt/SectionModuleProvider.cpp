@@ -1,5 +1,6 @@
 #include "HardwareQt/SectionModuleProvider.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
@@ -15,8 +16,7 @@ SectionModuleProvider::SectionModuleProvider(const SFamily& family, CodecFactory
     m_refresh.setParent(this);
     m_refresh.setObjectName("refresh");
     m_refresh.setInterval(kRefreshMs);
-    if (!connect(&m_refresh, &QTimer::timeout, this, &SectionModuleProvider::send1HzData))
-        SV_FAIL("okay");
+    svCheckConnected(connect(&m_refresh, &QTimer::timeout, this, &SectionModuleProvider::send1HzData));
 }
 
 void SectionModuleProvider::setBoomStatus(SwathManager::SectionsStatus desiredStatus)

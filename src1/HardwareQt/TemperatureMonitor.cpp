@@ -1,6 +1,7 @@
 #include "HardwareQt/TemperatureMonitor.h"
 
 #include "Platform/BoardDevices.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -30,18 +31,14 @@ TemperatureMonitor::TemperatureMonitor()
 {
     if (g_aiFd[0] == -1 || g_aiFd[1] == -1)
         SV_FAIL("Failed to open sensors. Does /dev/taldigitemp[01] exist");
-    const bool ok0 = static_cast<bool>(connect(&m_notifier0, &QSocketNotifier::activated, this,
-                                               [this](QSocketDescriptor fd, QSocketNotifier::Type) {
-                                                   handleSensor0NewData(static_cast<int>(fd));
-                                               }));
-    const bool ok1 = static_cast<bool>(connect(&m_notifier1, &QSocketNotifier::activated, this,
-                                               [this](QSocketDescriptor fd, QSocketNotifier::Type) {
-                                                   handleSensor1NewData(static_cast<int>(fd));
-                                               }));
+    svCheckConnected(connect(&m_notifier0, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { handleSensor0NewData(static_cast<int>(fd)); }));
+    svCheckConnected(connect(&m_notifier1, &QSocketNotifier::activated, this,
+                             [this](QSocketDescriptor fd, QSocketNotifier::Type)
+                             { handleSensor1NewData(static_cast<int>(fd)); }));
     LibPlatform::Temperature::setNotify(0, 7);
     LibPlatform::Temperature::setNotify(1, 7);
-    if (!ok0 || !ok1)
-        SV_FAIL("okay");
 }
 
 TemperatureMonitor::~TemperatureMonitor()

@@ -1,5 +1,6 @@
 #include "HardwareQt/VaxmorModuleBase_Qt.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
@@ -14,8 +15,7 @@ public:
     CQtProbeTimer()
     {
         m_timer.setSingleShot(true);
-        if (!QObject::connect(&m_timer, &QTimer::timeout, [this] { m_fire(); }))
-            SV_FAIL("okay");
+        svCheckConnected(QObject::connect(&m_timer, &QTimer::timeout, [this] { m_fire(); }));
     }
     void start(int ms, std::function<void()> fire) override
     {
@@ -82,8 +82,7 @@ void VaxmorModuleBase_Qt::startProbe(int waitTime)
         limit.setSingleShot(true);
         // A coarse timer may end up to 5 % early; the caller was promised the whole wait.
         limit.setTimerType(Qt::PreciseTimer);
-        if (!connect(&limit, &QTimer::timeout, this, [&bTimeUp] { bTimeUp = true; }))
-            SV_FAIL("okay");
+        svCheckConnected(connect(&limit, &QTimer::timeout, this, [&bTimeUp] { bTimeUp = true; }));
         limit.start(waitTime);
         QCoreApplication::processEvents();
         while (!probeAnswered() && !bTimeUp)

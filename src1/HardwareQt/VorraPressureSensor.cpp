@@ -1,6 +1,7 @@
 #include "HardwareQt/VorraPressureSensor.h"
 
 #include "HardwareQt/VorraProvider.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -9,9 +10,8 @@ namespace VaxmorModules
 {
 VorraPressureSensor::VorraPressureSensor()
 {
-    if (!connect(vorraProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
-                 &VorraPressureSensor::deviceProbeFinished))
-        SV_FAIL("okay");
+    svCheckConnected(connect(vorraProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                             &VorraPressureSensor::deviceProbeFinished));
 }
 
 bool VorraPressureSensor::haveDevice(bool reprobe) { return vorraProvider()->haveDevice(reprobe, -1); }
@@ -65,8 +65,8 @@ void VorraPressureSensor::deviceProbeFinished(bool haveDevice, bool compatible)
     provider->engine().setReportPeriod(0, 5);
     if (!m_bConnected)
     {
-        if (!connect(provider, &VorraProvider::analogInput1ValueRxd, this, &VorraPressureSensor::analogInput1ValueRxd))
-            SV_FAIL("okay");
+        svCheckConnected(
+            connect(provider, &VorraProvider::analogInput1ValueRxd, this, &VorraPressureSensor::analogInput1ValueRxd));
         m_bConnected = true;
     }
     analogInput1ValueRxd(provider->lastAnalogInput1());

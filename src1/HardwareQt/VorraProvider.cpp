@@ -1,5 +1,6 @@
 #include "HardwareQt/VorraProvider.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -18,9 +19,8 @@ VorraProvider::VorraProvider()
 {
     m_info.setNameAndDescription(kName, kDescription);
     m_secondInfo.setNameAndDescription(kName, kDescription);
-    if (!connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewVorraCANMsg, this,
-                 &VorraProvider::handleNewCanMessage))
-        SV_FAIL("okay");
+    svCheckConnected(connect(LibPlatformHardware::canNotifier(), &LibPlatformHardware::CCANNotifier::NewVorraCANMsg,
+                             this, &VorraProvider::handleNewCanMessage));
 }
 
 VorraProvider::~VorraProvider() = default;

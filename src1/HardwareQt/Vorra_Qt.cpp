@@ -1,6 +1,7 @@
 #include "HardwareQt/Vorra_Qt.h"
 
 #include "LibSVFamily/SvCan.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <cstring>
@@ -14,6 +15,5 @@ bool VorraCanDevice::sendCanFrame(uint32_t id, const uint8_t* data, int length, 
 
 Vorra_Qt::Vorra_Qt(VorraProtocol::Transport* transport) : VorraDevice(transport), m_pTimer(new QTimer(this))
 {
-    if (!connect(m_pTimer, &QTimer::timeout, this, &Vorra_Qt::handleAckTimer))
-        SV_FAIL("okay");
+    svCheckConnected(connect(m_pTimer, &QTimer::timeout, this, &Vorra_Qt::handleAckTimer));
 }

@@ -3,6 +3,7 @@
 #include "QtConfig/SettingsFile.h"
 #include "QtConfig/SettingsValueBase.h"
 #include "QtConfig/SettingsVariant.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/SvClock.h"
@@ -58,8 +59,7 @@ SettingsManager::SettingsManager(const QString& fileName, int backupDelayMs)
         m_timer = new QTimer(this);
         m_timer->setSingleShot(true);
         m_timer->setInterval(m_backupDelayMs);
-        const bool okay = static_cast<bool>(connect(m_timer, &QTimer::timeout, this, &SettingsManager::onBackupTimer));
-        SV_ASSERT(okay);
+        svCheckConnected(connect(m_timer, &QTimer::timeout, this, &SettingsManager::onBackupTimer));
     }
 }
 

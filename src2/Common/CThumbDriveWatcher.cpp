@@ -1,6 +1,7 @@
 #include "Common/CThumbDriveWatcher.h"
 
 #include "Platform/BoardDevices.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/HostPaths.h"
 #include "Tools/SvAssert.h"
@@ -13,9 +14,8 @@
 CThumbDriveWatcher::CThumbDriveWatcher(const CTString& mountPoint) : QObject(nullptr), m_strPath(mountPoint)
 {
     m_watcher.addPath(QString::fromLatin1(ToolsMisc::strDirName(mountPoint).c_str()));
-    const bool bOkay = static_cast<bool>(
+    svCheckConnected(
         connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CThumbDriveWatcher::vStartTimer));
-    SV_ASSERT(bOkay);
 }
 
 bool CThumbDriveWatcher::bIsPresent()

@@ -2,7 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "Platform/BoardDevices.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 
 namespace QC = Quenmark::Common;
 namespace Board = LibPlatform::Board;

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Platform/SoundThread.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -43,10 +44,8 @@ QuenmarkSoundManager::QuenmarkSoundManager()
 {
     ConfigSettings::SettingsValueRangeInt* volume = ConfigSettings::Console::speakerVolume();
     setVolume(volume->value(), false);
-    const bool okay = static_cast<bool>(
-        connect(volume, qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
-                qOverload<int>(&QuenmarkSoundManager::setVolume)));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(volume, qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
+                             qOverload<int>(&QuenmarkSoundManager::setVolume)));
 }
 
 bool QuenmarkSoundManager::play(Sounds id)

@@ -1,6 +1,6 @@
 #include "Common/ScreenMetrics.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 
 namespace QC = Quenmark::Common;
 

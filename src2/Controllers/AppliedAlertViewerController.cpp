@@ -5,6 +5,7 @@
 #include "Model/FieldModelBoom.h"
 #include "Controllers/FieldModelTarget.h"
 #include "Common/QuenmarkSoundManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 AppliedAlertViewerController::AppliedAlertViewerController(QObject* jobManager, std::function<bool()> jobRunning,
@@ -16,35 +17,30 @@ AppliedAlertViewerController::AppliedAlertViewerController(QObject* jobManager, 
         m_play = [](int id) { QMSoundManager::QuenmarkSoundManager::instance()->play(id); };
 
     VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
-    bool okay = static_cast<bool>(connect(pva, &VaxmorModules::PvaProvider::probeFinished, this,
-                                          &AppliedAlertViewerController::pvaProbeFinished));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(pva, &VaxmorModules::PvaProvider::probeFinished, this,
+                             &AppliedAlertViewerController::pvaProbeFinished));
     // The last probe's answers; no new probe.
     pvaProbeFinished(pva->haveDevice(false, 1000), pva->deviceCompatible(false, 1000));
 
     FieldModelBoom& boom = FieldApplicationModel::boomPart();
-    okay = static_cast<bool>(connect(&boom, &FieldModelBoom::desiredSectionStatusChanged, this,
-                                     &AppliedAlertViewerController::desiredSectionStatusChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&boom, &FieldModelBoom::desiredSectionStatusChanged, this,
+                             &AppliedAlertViewerController::desiredSectionStatusChanged));
     desiredSectionStatusChanged(boom.desiredSectionStatus());
 
     auto* enable = ConfigSettings::BoomCommon::appliedAlertEnable();
-    okay = static_cast<bool>(connect(enable, &ConfigSettings::SettingsValueBool::changed, this,
-                                     &AppliedAlertViewerController::appliedAlertEnableChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(enable, &ConfigSettings::SettingsValueBool::changed, this,
+                             &AppliedAlertViewerController::appliedAlertEnableChanged));
     appliedAlertEnableChanged(enable->value());
 
     if (jobManager)
     {
-        okay = static_cast<bool>(connect(jobManager, SIGNAL(jobStateChanged(bool)), this, SLOT(controlModel())));
-        SV_ASSERT(okay);
+        svCheckConnected(connect(jobManager, SIGNAL(jobStateChanged(bool)), this, SLOT(controlModel())));
     }
     for (auto* time :
          {ConfigSettings::BoomCommon::appliedAlertOnTime(), ConfigSettings::BoomCommon::appliedAlertOffTime()})
     {
-        okay = static_cast<bool>(connect(time, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed),
-                                         this, &AppliedAlertViewerController::controlModel));
-        SV_ASSERT(okay);
+        svCheckConnected(connect(time, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed), this,
+                                 &AppliedAlertViewerController::controlModel));
     }
     controlModel();
 }

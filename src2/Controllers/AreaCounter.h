@@ -37,8 +37,8 @@ public slots:
     void restoreAreaCounters();
     void saveAreaCounters();
 
-private slots:
-    // The total falls from priorArea to 0; both readings stay.
+protected slots:
+    // The total falls from priorArea to 0; both readings stay. The model's counter connects it.
     void handleAppliedAreaCleared(double priorArea);
 
 private:

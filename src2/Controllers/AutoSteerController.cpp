@@ -2,13 +2,13 @@
 
 #include "HardwareQt/AutoSteerProvider.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 AutoSteerController::AutoSteerController() : QObject(nullptr)
 {
-    if (!connect(VaxmorModules::autoSteer(), &VaxmorModules::AutoSteerProvider::statusChanged, this,
-                 &AutoSteerController::handleStatus))
-        SV_FAIL("okay");
+    svCheckConnected(connect(VaxmorModules::autoSteer(), &VaxmorModules::AutoSteerProvider::statusChanged, this,
+                             &AutoSteerController::handleStatus));
 }
 
 void AutoSteerController::handleStatus(CantrelProtocol::ULStatusMask)

@@ -11,6 +11,7 @@
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Common/OperatorPort.h"
+#include "Tools/CheckedConnection.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Tools/SvAssert.h"
 
@@ -48,8 +49,8 @@ void vPause()
 
 AutoSteerViewer::AutoSteerViewer() : QObject(nullptr), m_enabled(CS::AutoSteer::enable()->value())
 {
-    if (!connect(steer(), &VaxmorModuleInterface_Qt::probeFinished, this, &AutoSteerViewer::handleHaveDeviceRxd))
-        SV_FAIL("okay");
+    svCheckConnected(
+        connect(steer(), &VaxmorModuleInterface_Qt::probeFinished, this, &AutoSteerViewer::handleHaveDeviceRxd));
 }
 
 double AutoSteerViewer::dCurvature(double e0, double lookAhead, double e)
@@ -169,62 +170,65 @@ void AutoSteerViewer::handleHaveDeviceRxd(bool haveDevice, bool compatibleDevice
         return;
     m_armed = true;
     VaxmorModules::AutoSteerProvider* p = steer();
-    bool okay = true;
-    auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
-    track(connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
-                  &AutoSteerViewer::handleGuidancePatternChanged));
-    track(connect(&positionPart(), &FieldModelPosition::positionHandled, this, &AutoSteerViewer::positionHandled));
-    track(connect(&positionPart(), &FieldModelPosition::gpsQualityChanged, this,
-                  &AutoSteerViewer::handleGpsQualityChanged));
-    track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&boomPart(), &FieldModelBoom::guidanceWidthChanged, this, &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineChanged, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineChanged, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&guidancePart(), &FieldModelGuidance::circleGuidelineChanged, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineMoved, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineMoved, this,
-                  &AutoSteerViewer::disengageAutoSteer));
-    track(
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
+                             &AutoSteerViewer::handleGuidancePatternChanged));
+    svCheckConnected(
+        connect(&positionPart(), &FieldModelPosition::positionHandled, this, &AutoSteerViewer::positionHandled));
+    svCheckConnected(connect(&positionPart(), &FieldModelPosition::gpsQualityChanged, this,
+                             &AutoSteerViewer::handleGpsQualityChanged));
+    svCheckConnected(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(
+        connect(&boomPart(), &FieldModelBoom::guidanceWidthChanged, this, &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineChanged, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineChanged, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::circleGuidelineChanged, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::straightABGuidelineMoved, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::curvedABGuidelineMoved, this,
+                             &AutoSteerViewer::disengageAutoSteer));
+    svCheckConnected(
         connect(CS::AutoSteer::enable(), &CS::SettingsValueBool::changed, this, &AutoSteerViewer::handleEnableChanged));
 
     // The minimum duties go out only with the whole configuration.
     using Float = CS::SettingsValueRangeFloat;
     using Int = CS::SettingsValueRangeInt;
     using Provider = VaxmorModules::AutoSteerProvider;
-    track(connect(CS::AutoSteer::lookAhead(), QOverload<float>::of(&Float::changed), p, &Provider::sendLookahead));
-    track(connect(CS::AutoSteer::aggressiveness(), QOverload<float>::of(&Float::changed), p,
-                  &Provider::sendAggressiveness));
-    track(connect(CS::AutoSteer::sensitivity(), QOverload<int>::of(&Int::changed), p, &Provider::sendSensitivity));
-    track(
+    svCheckConnected(
+        connect(CS::AutoSteer::lookAhead(), QOverload<float>::of(&Float::changed), p, &Provider::sendLookahead));
+    svCheckConnected(connect(CS::AutoSteer::aggressiveness(), QOverload<float>::of(&Float::changed), p,
+                             &Provider::sendAggressiveness));
+    svCheckConnected(
+        connect(CS::AutoSteer::sensitivity(), QOverload<int>::of(&Int::changed), p, &Provider::sendSensitivity));
+    svCheckConnected(
         connect(CS::AutoSteer::valveGain(), QOverload<float>::of(&Float::changed), p, &Provider::sendProportionalGain));
-    track(connect(CS::AutoSteer::steerType(),
-                  QOverload<EVehicleTypes>::of(&CS::SettingsValueEnumEVehicleTypes::changed), p,
-                  &Provider::sendVehicleType));
-    track(
+    svCheckConnected(connect(CS::AutoSteer::steerType(),
+                             QOverload<EVehicleTypes>::of(&CS::SettingsValueEnumEVehicleTypes::changed), p,
+                             &Provider::sendVehicleType));
+    svCheckConnected(
         connect(CS::Vehicle::antennaHeight(), QOverload<float>::of(&Float::changed), p, &Provider::sendAntennaHeight));
-    track(
+    svCheckConnected(
         connect(CS::AutoSteer::valveFrequency(), QOverload<int>::of(&Int::changed), p, &Provider::sendValveFrequency));
-    track(connect(CS::AutoSteer::maxDuty(), QOverload<float>::of(&Float::changed), p, &Provider::sendValveMaxDuty));
-    track(connect(CS::AutoSteer::valveType(),
-                  QOverload<EScmValveTypes_t>::of(&CS::SettingsValueEnumEScmValveTypes_t::changed), p,
-                  &Provider::sendValveType));
-    track(connect(CS::AutoSteer::steerWheelSensorType(),
-                  QOverload<ESteeringWheelSensorType_t>::of(&CS::SettingsValueEnumESteeringWheelSensorType_t::changed),
-                  p, &Provider::sendSteerWheelSensorType));
-    track(connect(CS::AutoSteer::useAngleSensor(), &CS::SettingsValueBool::changed, p, &Provider::sendUseAngleSensor));
+    svCheckConnected(
+        connect(CS::AutoSteer::maxDuty(), QOverload<float>::of(&Float::changed), p, &Provider::sendValveMaxDuty));
+    svCheckConnected(connect(CS::AutoSteer::valveType(),
+                             QOverload<EScmValveTypes_t>::of(&CS::SettingsValueEnumEScmValveTypes_t::changed), p,
+                             &Provider::sendValveType));
+    svCheckConnected(
+        connect(CS::AutoSteer::steerWheelSensorType(),
+                QOverload<ESteeringWheelSensorType_t>::of(&CS::SettingsValueEnumESteeringWheelSensorType_t::changed), p,
+                &Provider::sendSteerWheelSensorType));
+    svCheckConnected(
+        connect(CS::AutoSteer::useAngleSensor(), &CS::SettingsValueBool::changed, p, &Provider::sendUseAngleSensor));
 
-    track(connect(LibPlatformHardware::powerNotifier(),
-                  QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
-                  &AutoSteerViewer::handlePowerDown));
-    track(connect(p, &Provider::statusChanged, this, &AutoSteerViewer::statusChanged));
+    svCheckConnected(connect(LibPlatformHardware::powerNotifier(),
+                             QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                             &AutoSteerViewer::handlePowerDown));
+    svCheckConnected(connect(p, &Provider::statusChanged, this, &AutoSteerViewer::statusChanged));
     sendConfig();
-    if (!okay)
-        SV_FAIL("okay");
 }
 
 void AutoSteerViewer::sendConfig()

@@ -9,6 +9,7 @@
 #include "HardwareQt/RateControlProvider.h"
 #include "HardwareQt/VorraProvider.h"
 #include "Platform/BoardDevices.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -68,7 +69,7 @@ void BoardStatusViewer::connectNotify(const QMetaMethod& signal)
                     &Self::sasAdjustProgressChanged);
     else
         return; // QObject's own signals
-    SV_ASSERT(static_cast<bool>(c));
+    svCheckConnected(c);
 }
 
 bool BoardStatusViewer::onConsoleBoard()

@@ -6,6 +6,7 @@
 #include "HardwareQt/PvaProvider.h"
 #include "Jobs/JobManager.h"
 #include "Model/FieldModelBoom.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 
@@ -14,10 +15,8 @@
 BoomSectionController::BoomSectionController(FieldModelBoom& boom, PvaModeController& modes)
     : QObject(nullptr), m_boom(boom), m_modes(modes)
 {
-    const bool okay = static_cast<bool>(connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished,
-                                                this, &BoomSectionController::pvaProbeFinished));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                             &BoomSectionController::pvaProbeFinished));
 }
 
 void BoomSectionController::pvaProbeFinished(bool deviceDetected, bool compatibleDevice)
@@ -29,20 +28,18 @@ void BoomSectionController::pvaProbeFinished(bool deviceDetected, bool compatibl
     VaxmorModules::PvaProvider* pva = VaxmorModules::pvaProvider();
     QMJobManager::JobManager* jobs = &QMJM::manager();
     using Self = BoomSectionController;
-    bool okay = true;
-    auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
-    track(connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged, this, &Self::handleBoomStatusChanged));
-    track(connect(pva, &VaxmorModules::PvaProvider::remoteModeSwitchStatusChanged, this,
-                  &Self::handleModeSwitchStatusChanged));
-    track(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
-                  &Self::handleLostGga));
-    track(connect(&m_boom, &FieldModelBoom::boomSectionsChanged, this, &Self::handleNumBoomSectionsChanged));
-    track(connect(jobs, &QMJobManager::JobManager::aboutToStopJob, this, &Self::aboutToStopJob));
-    track(connect(jobs, &QMJobManager::JobManager::jobStateChanged, this, &Self::jobStateChanged));
-    track(connect(LibPlatformHardware::powerNotifier(),
-                  QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this, &Self::handlePowerDown));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(
+        connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged, this, &Self::handleBoomStatusChanged));
+    svCheckConnected(connect(pva, &VaxmorModules::PvaProvider::remoteModeSwitchStatusChanged, this,
+                             &Self::handleModeSwitchStatusChanged));
+    svCheckConnected(connect(LibPlatformHardware::gpsNotifier(), &LibPlatformHardware::GpsNotifier::lostGga, this,
+                             &Self::handleLostGga));
+    svCheckConnected(connect(&m_boom, &FieldModelBoom::boomSectionsChanged, this, &Self::handleNumBoomSectionsChanged));
+    svCheckConnected(connect(jobs, &QMJobManager::JobManager::aboutToStopJob, this, &Self::aboutToStopJob));
+    svCheckConnected(connect(jobs, &QMJobManager::JobManager::jobStateChanged, this, &Self::jobStateChanged));
+    svCheckConnected(connect(LibPlatformHardware::powerNotifier(),
+                             QOverload<int>::of(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                             &Self::handlePowerDown));
     vUpdateReportedStatus();
 }
 

@@ -4,6 +4,7 @@
 #include "HardwareQt/PvaProvider.h"
 #include "Model/FieldModelBoom.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QTimer>
@@ -15,14 +16,13 @@ BoomSectionViewer::BoomSectionViewer()
     : QObject(nullptr), m_desired(boomPart().desiredModuleStatus())
 {
     FieldModelBoom* boom = &boomPart();
-    bool bOkay = static_cast<bool>(connect(boom, &FieldModelBoom::desiredModuleStatusChanged, this,
-                                           &BoomSectionViewer::desiredModuleStatusChanged));
-    bOkay = bOkay && connect(&positionPart(), &FieldModelPosition::positionHandled, this,
-                             &BoomSectionViewer::positionHandled);
-    bOkay = bOkay && connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
-                             &BoomSectionViewer::pvaProbeFinished);
-    bOkay = bOkay && connect(boom, &FieldModelBoom::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged);
-    SV_ASSERT(bOkay);
+    svCheckConnected(connect(boom, &FieldModelBoom::desiredModuleStatusChanged, this,
+                             &BoomSectionViewer::desiredModuleStatusChanged));
+    svCheckConnected(
+        connect(&positionPart(), &FieldModelPosition::positionHandled, this, &BoomSectionViewer::positionHandled));
+    svCheckConnected(connect(VaxmorModules::pvaProvider(), &VaxmorModuleInterface_Qt::probeFinished, this,
+                             &BoomSectionViewer::pvaProbeFinished));
+    svCheckConnected(connect(boom, &FieldModelBoom::pvaModeChanged, this, &BoomSectionViewer::pvaModeChanged));
 }
 
 void BoomSectionViewer::desiredModuleStatusChanged(SwathManager::SectionsStatus moduleStatus)

@@ -7,6 +7,7 @@
 #include "Model/FieldModelBoundaries.h"
 #include "Model/FieldModelPosition.h"
 #include "Jobs/QMDataController.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -61,11 +62,10 @@ QString BoundaryArbitrator::strAreaBounded(double squareMetres, bool metric)
 BoundaryArbitrator::BoundaryArbitrator()
 {
     FieldModelBoundaries* boundaries = &boundariesPart();
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(boundaries, &FieldModelBoundaries::boundaryAdded, this, &BoundaryArbitrator::boundaryAdded));
-    okay = okay && static_cast<bool>(connect(boundaries, &FieldModelBoundaries::invalidBoundaryIgnored, this,
-                                             &BoundaryArbitrator::notifyInvalidBoundaryMarked));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(boundaries, &FieldModelBoundaries::invalidBoundaryIgnored, this,
+                             &BoundaryArbitrator::notifyInvalidBoundaryMarked));
 }
 
 BoundaryArbitrator::~BoundaryArbitrator() = default;
@@ -76,8 +76,7 @@ void BoundaryArbitrator::setJobManager(QObject* jobManager)
     if (jobManager == nullptr)
         return;
     m_jobConnection = connect(jobManager, SIGNAL(aboutToStopJob()), this, SLOT(handleAboutToStopJob()));
-    const bool okay = static_cast<bool>(m_jobConnection);
-    SV_ASSERT(okay);
+    svCheckConnected(m_jobConnection);
 }
 
 // ---- rules ----

@@ -1,6 +1,7 @@
 #include "Controllers/GpsController.h"
 
 #include "HardwareQt/GpsNotifier.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 GpsController::GpsController(LibPlatformHardware::GpsNotifier& notifier, IPositionSink& model,
@@ -8,8 +9,8 @@ GpsController::GpsController(LibPlatformHardware::GpsNotifier& notifier, IPositi
     : QObject(nullptr), m_model(model), m_jobRunning(std::move(jobRunning))
 {
     connect(&notifier, &LibPlatformHardware::GpsNotifier::newGga, this, &GpsController::handleNewGga);
-    if (!connect(&notifier, &LibPlatformHardware::GpsNotifier::lostGga, this, &GpsController::handleLostGga))
-        SV_FAIL("okay");
+    svCheckConnected(
+        connect(&notifier, &LibPlatformHardware::GpsNotifier::lostGga, this, &GpsController::handleLostGga));
 }
 
 void GpsController::handleNewGga(SVFamily::GPS::SGGA gga)

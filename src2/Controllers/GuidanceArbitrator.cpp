@@ -10,6 +10,7 @@
 #include "Model/FieldModelPosition.h"
 #include "MapBinding/GuidanceModeListener.h"
 #include "Jobs/QMDataController.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -85,9 +86,7 @@ GuidanceArbitrator::GuidanceArbitrator() : m_heapProbe(&bProbeHeap)
 {
     m_lowMemoryTimer.setParent(this);
     m_lowMemoryTimer.setInterval(kLowMemoryCheckMs);
-    const bool okay =
-        static_cast<bool>(connect(&m_lowMemoryTimer, &QTimer::timeout, this, &GuidanceArbitrator::checkLowMemory));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&m_lowMemoryTimer, &QTimer::timeout, this, &GuidanceArbitrator::checkLowMemory));
 }
 
 GuidanceArbitrator::~GuidanceArbitrator() = default;
@@ -99,8 +98,7 @@ void GuidanceArbitrator::setJobManager(QObject* jobManager)
     if (jobManager == nullptr)
         return;
     m_jobConnection = connect(jobManager, SIGNAL(aboutToStopJob()), this, SLOT(handleAboutToStopJob()));
-    const bool okay = static_cast<bool>(m_jobConnection);
-    SV_ASSERT(okay);
+    svCheckConnected(m_jobConnection);
 }
 
 // ---- rules ----

@@ -3,6 +3,7 @@
 #include "HardwareQt/ImpStatusProvider.h"
 #include "HardwareQt/PvaProvider.h"
 #include "HardwareQt/VaxmorModuleInterface.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 ImplementStatusController::ImplementStatusController(VaxmorModuleInterface_Qt& boom,
@@ -10,8 +11,8 @@ ImplementStatusController::ImplementStatusController(VaxmorModuleInterface_Qt& b
                                                      IReportedSectionsSink& model, QObject* jobManager)
     : QObject(nullptr), m_provider(provider), m_model(model), m_jobManager(jobManager)
 {
-    if (!connect(&boom, &VaxmorModuleInterface_Qt::probeFinished, this, &ImplementStatusController::pvaProbeFinished))
-        SV_FAIL("okay");
+    svCheckConnected(
+        connect(&boom, &VaxmorModuleInterface_Qt::probeFinished, this, &ImplementStatusController::pvaProbeFinished));
 }
 
 void ImplementStatusController::pvaProbeFinished(bool deviceDetected, bool compatibleDevice)
@@ -30,14 +31,12 @@ void ImplementStatusController::pvaProbeFinished(bool deviceDetected, bool compa
     {
         m_stateConnection = connect(&m_provider, &LibPlatformHardware::ImpStatusProvider::stateChanged, this,
                                     &ImplementStatusController::handleStateChanged);
-        if (!m_stateConnection)
-            SV_FAIL("okay");
+        svCheckConnected(m_stateConnection);
     }
     if (m_jobManager && !m_jobConnection)
     {
         m_jobConnection = connect(m_jobManager, SIGNAL(aboutToStopJob()), this, SLOT(aboutToStopJob()));
-        if (!m_jobConnection)
-            SV_FAIL("okay");
+        svCheckConnected(m_jobConnection);
     }
 }
 

@@ -27,7 +27,7 @@ public:
     bool following() const { return static_cast<bool>(m_stateConnection); }
 
     // The board's own boom module and work switch, for the operator's manual implement key.
-    // Whether a boom section module answers (waits up to a second for a probe under way).
+    // Whether a boom section module answered its last probe; answers at once, starts no probe.
     static bool sectionModuleAnswers();
     static LibPlatform::ImplementStatus::EImplementStates switchState();
     static void toggleManualState();

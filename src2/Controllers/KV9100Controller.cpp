@@ -2,6 +2,7 @@
 
 #include "Controllers/KV9100Settings.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 namespace
@@ -12,36 +13,35 @@ constexpr int kLastDemoStep = 8;
 
 KV9100Controller::KV9100Controller() : QObject(nullptr)
 {
-    const bool okay = static_cast<bool>(connect(LibPlatformHardware::kv9100Provider(), SIGNAL(enableProtocolSig(bool)),
-                                                this, SLOT(enable(bool)), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(LibPlatformHardware::kv9100Provider(),
+                             &LibPlatformHardware::KV9100Provider::enableProtocolSig, this, &KV9100Controller::enable,
+                             Qt::UniqueConnection));
 }
 
 void KV9100Controller::enable(bool on)
 {
     LibPlatformHardware::KV9100Provider* provider = LibPlatformHardware::kv9100Provider();
-    // Dropped first, so a repeated enable makes it once and the assertion only catches a bad name.
-    disconnect(provider, SIGNAL(haveDeviceRxd(bool)), this, SLOT(haveDeviceRxd(bool)));
+    // Dropped first: a repeated enable connects once, and the unique connection is never refused.
+    disconnect(provider, &LibPlatformHardware::KV9100Provider::haveDeviceRxd, this, &KV9100Controller::haveDeviceRxd);
     if (!on)
         return;
-    const bool okay = static_cast<bool>(
-        connect(provider, SIGNAL(haveDeviceRxd(bool)), this, SLOT(haveDeviceRxd(bool)), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(provider, &LibPlatformHardware::KV9100Provider::haveDeviceRxd, this,
+                             &KV9100Controller::haveDeviceRxd, Qt::UniqueConnection));
 }
 
 void KV9100Controller::haveDeviceRxd(bool compatibleDevice)
 {
     LibPlatformHardware::KV9100Provider* provider = LibPlatformHardware::kv9100Provider();
-    disconnect(provider, SIGNAL(activeRateChanged()), this, SLOT(updateActiveRates()));
-    disconnect(provider, SIGNAL(tripHectaresChanged()), this, SLOT(updateTripHectares()));
+    disconnect(provider, &LibPlatformHardware::KV9100Provider::activeRateChanged, this,
+               &KV9100Controller::updateActiveRates);
+    disconnect(provider, &LibPlatformHardware::KV9100Provider::tripHectaresChanged, this,
+               &KV9100Controller::updateTripHectares);
     if (!compatibleDevice)
         return;
-    bool okay = static_cast<bool>(
-        connect(provider, SIGNAL(activeRateChanged()), this, SLOT(updateActiveRates()), Qt::UniqueConnection));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(provider, SIGNAL(tripHectaresChanged()), this, SLOT(updateTripHectares()), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(provider, &LibPlatformHardware::KV9100Provider::activeRateChanged, this,
+                             &KV9100Controller::updateActiveRates, Qt::UniqueConnection));
+    svCheckConnected(connect(provider, &LibPlatformHardware::KV9100Provider::tripHectaresChanged, this,
+                             &KV9100Controller::updateTripHectares, Qt::UniqueConnection));
 }
 
 void KV9100Controller::updateActiveRates()

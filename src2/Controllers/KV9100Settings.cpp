@@ -1,6 +1,7 @@
 #include "Controllers/KV9100Settings.h"
 
 #include "ConfigSettings/RateSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -26,10 +27,9 @@ struct SKV9100
 std::unique_ptr<SKV9100> pMakeKV9100()
 {
     auto made = std::make_unique<SKV9100>();
-    const bool okay = static_cast<bool>(
-        QObject::connect(ConfigSettings::RateCtrl::enable(), &ConfigSettings::SettingsValueBool::changed,
-                         &made->provider, &LibPlatformHardware::KV9100Provider::enableTPRC, Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(QObject::connect(ConfigSettings::RateCtrl::enable(), &ConfigSettings::SettingsValueBool::changed,
+                                      &made->provider, &LibPlatformHardware::KV9100Provider::enableTPRC,
+                                      Qt::UniqueConnection));
     return made;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Controllers/KV9100Settings.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 namespace
@@ -13,9 +14,9 @@ constexpr int kViewerChannel = 0;
 KV9100Viewer::KV9100Viewer() : QObject(nullptr), m_sendTimer(std::make_unique<QTimer>())
 {
     m_sendTimer->setInterval(kSendIntervalMs);
-    const bool okay = static_cast<bool>(connect(LibPlatformHardware::kv9100Provider(), SIGNAL(enableProtocolSig(bool)),
-                                                this, SLOT(enableViewer(bool)), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(LibPlatformHardware::kv9100Provider(),
+                             &LibPlatformHardware::KV9100Provider::enableProtocolSig, this, &KV9100Viewer::enableViewer,
+                             Qt::UniqueConnection));
 }
 
 KV9100Viewer::~KV9100Viewer() = default;
@@ -23,32 +24,29 @@ KV9100Viewer::~KV9100Viewer() = default;
 void KV9100Viewer::enableViewer(bool on)
 {
     LibPlatformHardware::KV9100Provider* provider = LibPlatformHardware::kv9100Provider();
-    // Dropped first, so a repeated enable makes it once and the assertion only catches a bad name.
-    disconnect(provider, SIGNAL(haveDeviceRxd(bool)), this, SLOT(haveDeviceRxd(bool)));
+    // Dropped first: a repeated enable connects once, and the unique connection is never refused.
+    disconnect(provider, &LibPlatformHardware::KV9100Provider::haveDeviceRxd, this, &KV9100Viewer::haveDeviceRxd);
     if (!on)
     {
         haveDeviceRxd(false);
         return;
     }
-    const bool okay = static_cast<bool>(
-        connect(provider, SIGNAL(haveDeviceRxd(bool)), this, SLOT(haveDeviceRxd(bool)), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(provider, &LibPlatformHardware::KV9100Provider::haveDeviceRxd, this,
+                             &KV9100Viewer::haveDeviceRxd, Qt::UniqueConnection));
 }
 
 void KV9100Viewer::haveDeviceRxd(bool compatibleDevice)
 {
     RateControlModel::Model* model = &RateControlModel::model();
-    disconnect(model, SIGNAL(targetRateChanged(int, double)), this, SLOT(targetRateChanged(int, double)));
+    disconnect(model, &RateControlModel::Model::targetRateChanged, this, &KV9100Viewer::targetRateChanged);
     m_sendTimer->stop();
-    disconnect(m_sendTimer.get(), SIGNAL(timeout()), this, SLOT(sendTargetRates()));
+    disconnect(m_sendTimer.get(), &QTimer::timeout, this, &KV9100Viewer::sendTargetRates);
     if (!compatibleDevice)
         return;
-    bool okay = static_cast<bool>(connect(model, SIGNAL(targetRateChanged(int, double)), this,
-                                          SLOT(targetRateChanged(int, double)), Qt::UniqueConnection));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(m_sendTimer.get(), SIGNAL(timeout()), this, SLOT(sendTargetRates()), Qt::UniqueConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(model, &RateControlModel::Model::targetRateChanged, this, &KV9100Viewer::targetRateChanged,
+                             Qt::UniqueConnection));
+    svCheckConnected(
+        connect(m_sendTimer.get(), &QTimer::timeout, this, &KV9100Viewer::sendTargetRates, Qt::UniqueConnection));
     m_sendTimer->start();
 }
 

@@ -4,6 +4,7 @@
 #include "ConfigSettings/SettingsValueBool.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Platform/BoardDevices.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -28,18 +29,15 @@ void vAll(bool on)
 
 LightbarViewer::LightbarViewer(ILightbarModel& model) : QObject(nullptr), m_model(model), m_flashStart(SvClock::now())
 {
-    const bool ok = static_cast<bool>(connect(ConfigSettings::LightBar::ledBrightness(),
-                                              qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
-                                              &LightbarViewer::setLedBrightness));
+    svCheckConnected(connect(ConfigSettings::LightBar::ledBrightness(),
+                             qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
+                             &LightbarViewer::setLedBrightness));
     setLedBrightness(ConfigSettings::LightBar::ledBrightness()->value());
     m_pRefresh = new QTimer(this);
-    const bool ok2 = static_cast<bool>(
-        connect(m_pRefresh, &QTimer::timeout, this, qOverload<>(&LightbarViewer::refreshLightbar)));
+    svCheckConnected(connect(m_pRefresh, &QTimer::timeout, this, qOverload<>(&LightbarViewer::refreshLightbar)));
     m_pRefresh->start(1000);
     clearLightbar(true);
     Leds::update();
-    if (!ok || !ok2)
-        SV_FAIL("okay");
 }
 
 void LightbarViewer::turnLightbarAllOff(bool deferRefresh)

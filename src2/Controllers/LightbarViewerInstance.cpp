@@ -4,6 +4,7 @@
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -44,15 +45,14 @@ std::unique_ptr<SLightbar> pMake()
     QMJobManager::JobManager& jobs = QMJM::manager();
     auto made = std::make_unique<SLightbar>();
     LightbarViewer& viewer = made->viewer;
-    bool ok = static_cast<bool>(QObject::connect(&FieldApplicationModel::positionPart(),
-                                                 &FieldModelPosition::antennaPositionChanged, &viewer,
-                                                 &LightbarViewer::handlePositionChanged));
-    ok = ok &&
-         QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &viewer, &LightbarViewer::jobStateChanged);
-    ok = ok && QObject::connect(QMGuidanceArbitrator::arbitrator(),
-                                &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &viewer,
-                                qOverload<>(&LightbarViewer::refreshLightbar));
-    SV_ASSERT(ok);
+    svCheckConnected(QObject::connect(&FieldApplicationModel::positionPart(),
+                                      &FieldModelPosition::antennaPositionChanged, &viewer,
+                                      &LightbarViewer::handlePositionChanged));
+    svCheckConnected(
+        QObject::connect(&jobs, &QMJobManager::JobManager::jobStateChanged, &viewer, &LightbarViewer::jobStateChanged));
+    svCheckConnected(QObject::connect(QMGuidanceArbitrator::arbitrator(),
+                                      &QMGuidanceArbitrator::GuidanceArbitrator::lightbarModeChanged, &viewer,
+                                      qOverload<>(&LightbarViewer::refreshLightbar)));
     return made;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "ConfigSettings/SettingsValueRange.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "Model/FieldModelCoverage.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -17,11 +18,9 @@ namespace TalvikAreaCounter
 ModelAreaCounter::ModelAreaCounter(FieldModelCoverage& coverage, QObject* powerSource)
     : AreaCounter([&coverage] { return coverage.totalAppliedArea(); })
 {
-    bool okay = static_cast<bool>(
-        connect(&coverage, SIGNAL(totalAppliedAreaCleared(double)), this, SLOT(handleAppliedAreaCleared(double))));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(powerSource, SIGNAL(powerDown(int)), this, SLOT(handlePowerDown(int))));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&coverage, &FieldModelCoverage::totalAppliedAreaCleared, this,
+                             &ModelAreaCounter::handleAppliedAreaCleared));
+    svCheckConnected(connect(powerSource, SIGNAL(powerDown(int)), this, SLOT(handlePowerDown(int))));
 }
 
 void ModelAreaCounter::saveAreaCounters()

@@ -2,6 +2,7 @@
 
 #include "HardwareQt/BacklightArbitrator.h"
 #include "HardwareQt/PowerNotifier.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -11,17 +12,17 @@ PowerWarningViewer::PowerWarningViewer(LibPlatformHardware::PowerNotifier* power
 {
     using LibPlatformHardware::BacklightArbitrator;
     using LibPlatformHardware::PowerNotifier;
-    bool okay = true;
     if (power)
     {
-        okay = okay && connect(power, &PowerNotifier::warningPopup, this, &PowerWarningViewer::showWarning);
-        okay = okay && connect(power, &PowerNotifier::waitMessageShown, this, &PowerWarningViewer::showWait);
-        okay = okay && connect(power, &PowerNotifier::waitMessageClosed, this, &PowerWarningViewer::closeWait);
-        okay = okay && connect(power, qOverload<int>(&PowerNotifier::powerDown), this, &PowerWarningViewer::powerDown);
+        svCheckConnected(connect(power, &PowerNotifier::warningPopup, this, &PowerWarningViewer::showWarning));
+        svCheckConnected(connect(power, &PowerNotifier::waitMessageShown, this, &PowerWarningViewer::showWait));
+        svCheckConnected(connect(power, &PowerNotifier::waitMessageClosed, this, &PowerWarningViewer::closeWait));
+        svCheckConnected(
+            connect(power, qOverload<int>(&PowerNotifier::powerDown), this, &PowerWarningViewer::powerDown));
     }
     if (backlight)
-        okay = okay && connect(backlight, &BacklightArbitrator::warningPopup, this, &PowerWarningViewer::showWarning);
-    SV_ASSERT(okay);
+        svCheckConnected(
+            connect(backlight, &BacklightArbitrator::warningPopup, this, &PowerWarningViewer::showWarning));
 }
 
 PowerWarningViewer::~PowerWarningViewer() = default;

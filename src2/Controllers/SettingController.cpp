@@ -19,7 +19,8 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/GpsControl.h"
 #include "Platform/ImageHub.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -137,9 +138,8 @@ void setupLinearBoom(FieldModelTarget& model, const LinearBoom& boom, bool devic
 template <class Arg, class Setting, class Receiver, class Slot>
 void SettingController::watch(Setting* setting, Receiver* receiver, Slot slot)
 {
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(setting, static_cast<void (Setting::*)(Arg)>(&Setting::changed), receiver, slot, Qt::DirectConnection));
-    SV_ASSERT(okay);
 }
 
 SettingController::SettingController(FieldModelTarget* model)
@@ -171,10 +171,8 @@ SettingController::SettingController(FieldModelTarget* model)
 
 void SettingController::connectBoomSettings()
 {
-    const bool okay =
-        static_cast<bool>(connect(VaxmorModules::pvaProvider(), &VaxmorModules::PvaProvider::probeFinished, this,
-                                  &SettingController::setupBoom, Qt::DirectConnection));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(VaxmorModules::pvaProvider(), &VaxmorModules::PvaProvider::probeFinished, this,
+                             &SettingController::setupBoom, Qt::DirectConnection));
     watch<AppliedPaths::BoomType>(CS::BoomCommon::boomType(), this, &SettingController::setupBoom);
     watch<bool>(CS::BoomCommon::symmetricBoom(), this, &SettingController::setupBoom);
     watch<int>(CS::BoomCommon::boomSections(), this, &SettingController::setupBoom);
@@ -219,23 +217,21 @@ void SettingController::connectBoomSettings()
 void SettingController::connectGuidanceSettings()
 {
     FieldModelTarget* model = &m_model;
-    auto link = [this](bool okay) { SV_ASSERT(okay); };
-    link(static_cast<bool>(connect(CS::GenericGuidance::guidanceWidth(),
-                                   QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
-                                   [model](double w) { model->setGuidanceWidth(w); })));
-    link(static_cast<bool>(
+    svCheckConnected(connect(CS::GenericGuidance::guidanceWidth(),
+                             QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
+                             [model](double w) { model->setGuidanceWidth(w); }));
+    svCheckConnected(
         connect(CS::GenericGuidance::curvedABContinuationMode(),
                 QOverload<CGuideCurvedAB::EContinuationStyle>::of(
                     &CS::SettingsValueEnumCGuideCurvedABEContinuationStyle::changed),
-                this, [model](CGuideCurvedAB::EContinuationStyle s) { model->setCurvedABContinuationStyle(s); })));
+                this, [model](CGuideCurvedAB::EContinuationStyle s) { model->setCurvedABContinuationStyle(s); }));
     watch<double>(CS::GenericGuidance::lookAhead(), this, &SettingController::handleLookAhead);
-    link(static_cast<bool>(connect(CS::appliedDataTolerance(),
-                                   QOverload<double>::of(&CS::SettingsValueRangeDouble::changed), this,
-                                   [model](double t) { model->setAppliedTolerance(t); })));
-    link(static_cast<bool>(
+    svCheckConnected(connect(CS::appliedDataTolerance(), QOverload<double>::of(&CS::SettingsValueRangeDouble::changed),
+                             this, [model](double t) { model->setAppliedTolerance(t); }));
+    svCheckConnected(
         connect(CS::GenericGuidance::guidancePattern(),
                 QOverload<Guidance::EGuidePattern>::of(&CS::SettingsValueEnumGuidanceEGuidePattern::changed), this,
-                [model](Guidance::EGuidePattern p) { model->setGuidancePattern(p); })));
+                [model](Guidance::EGuidePattern p) { model->setGuidancePattern(p); }));
 }
 
 void SettingController::connectSteeringSettings()
@@ -251,9 +247,7 @@ void SettingController::connectSteeringSettings()
     watch<float>(CS::AutoSteer::minDutyLeft(), steer, &AutoSteerProvider::sendValveMinDutyLeft);
     watch<float>(CS::AutoSteer::minDutyRight(), steer, &AutoSteerProvider::sendValveMinDutyRight);
     watch<int>(CS::AutoSteer::valveFrequency(), steer, &AutoSteerProvider::sendValveFrequency);
-    const bool okay =
-        static_cast<bool>(connect(steer, &AutoSteerProvider::statusChanged, this, &SettingController::handleLookAhead));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(steer, &AutoSteerProvider::statusChanged, this, &SettingController::handleLookAhead));
 }
 
 void SettingController::connectGpsSettings()
@@ -272,10 +266,8 @@ void SettingController::connectGpsSettings()
 
 void SettingController::connectCameraSettings()
 {
-    const bool okay =
-        static_cast<bool>(connect(VaxmorModules::cameraSelector(), &VaxmorModules::CameraSelector::probeFinished, this,
-                                  &SettingController::restoreVideoSettings));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(VaxmorModules::cameraSelector(), &VaxmorModules::CameraSelector::probeFinished, this,
+                             &SettingController::restoreVideoSettings));
     // The logo setting is read when the cameras are restored, not watched.
     for (int i = 0; i < kCameras; ++i)
     {

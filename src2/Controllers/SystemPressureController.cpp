@@ -4,6 +4,7 @@
 #include "ConfigSettings/RateSettings.h"
 #include "HardwareQt/VorraPressureSensor.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "Tools/UnitConversion.h"
 
@@ -12,14 +13,12 @@
 SystemPressureController::SystemPressureController() : QObject(nullptr)
 {
     VaxmorModules::VorraPressureSensor* sensor = VaxmorModules::vorraPressureSensor();
-    bool okay = static_cast<bool>(connect(sensor, &VaxmorModules::VorraPressureSensor::probeFinished, this,
-                                          &SystemPressureController::vorraProbeFinished));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(sensor, &VaxmorModules::VorraPressureSensor::probeFinished, this,
+                             &SystemPressureController::vorraProbeFinished));
     vorraProbeFinished(sensor->haveDevice(false), sensor->deviceCompatible(false));
 
-    okay = static_cast<bool>(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed,
-                                     this, &SystemPressureController::useMetricChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &SystemPressureController::useMetricChanged));
     useMetricChanged(ConfigSettings::Culture::metric()->value());
 }
 

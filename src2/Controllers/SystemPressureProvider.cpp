@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -9,14 +10,11 @@ namespace Quenmark::Common
 {
 SystemPressureProvider::SystemPressureProvider() : QObject(nullptr)
 {
-    bool okay =
-        static_cast<bool>(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
-                                  &SystemPressureProvider::useMetricChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &SystemPressureProvider::useMetricChanged));
     useMetricChanged(ConfigSettings::Culture::metric()->value());
-    okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged, this,
-                                     &SystemPressureProvider::modelSystemPressureChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged, this,
+                             &SystemPressureProvider::modelSystemPressureChanged));
     modelSystemPressureChanged(RateControlModel::model().systemPressure());
 }
 

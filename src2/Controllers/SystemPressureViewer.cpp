@@ -4,6 +4,7 @@
 #include "ConfigSettings/RateSettings.h"
 #include "HardwareQt/VorraPressureSensor.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -21,14 +22,12 @@ void warn(const QString& text)
 
 SystemPressureViewer::SystemPressureViewer() : QObject(nullptr)
 {
-    bool okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged,
-                                          this, &SystemPressureViewer::systemPressureChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&RateControlModel::model(), &RateControlModel::Model::systemPressureChanged, this,
+                             &SystemPressureViewer::systemPressureChanged));
     systemPressureChanged(RateControlModel::model().systemPressure());
     VaxmorModules::VorraPressureSensor* sensor = VaxmorModules::vorraPressureSensor();
-    okay = static_cast<bool>(connect(sensor, &VaxmorModules::VorraPressureSensor::probeFinished, this,
-                                     &SystemPressureViewer::vorraProbeFinished));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(sensor, &VaxmorModules::VorraPressureSensor::probeFinished, this,
+                             &SystemPressureViewer::vorraProbeFinished));
     vorraProbeFinished(sensor->haveDevice(false), sensor->deviceCompatible(false));
 }
 

@@ -3,16 +3,16 @@
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "HardwareQt/AutoSteerProvider.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 TiltController::TiltController() : QObject(nullptr), m_enabled(ConfigSettings::TiltCorrection::enable()->value())
 {
-    bool okay = static_cast<bool>(connect(ConfigSettings::TiltCorrection::enable(), SIGNAL(changed(bool)), this,
-                                          SLOT(handleTiltEnableChanged(bool))));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(VaxmorModules::autoSteer(), SIGNAL(tiltChanged(double, double)), this,
-                                     SLOT(handleTiltChanged(double, double))));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::TiltCorrection::enable(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &TiltController::handleTiltEnableChanged));
+    svCheckConnected(connect(VaxmorModules::autoSteer(), &VaxmorModules::AutoSteerProvider::tiltChanged, this,
+                             &TiltController::handleTiltChanged));
 }
 
 void TiltController::handleTiltEnableChanged(bool enabled)

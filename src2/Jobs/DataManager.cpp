@@ -5,6 +5,7 @@
 #include "Common/CThumbDriveWatcher.h"
 #include "HardwareQt/HupNotifier.h"
 #include "HardwareQt/PowerNotifier.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QCoreApplication>
@@ -40,16 +41,13 @@ DataManagerObject::DataManagerObject()
       m_delayedCall(std::make_unique<QtDelayedCall>(this))
 {
     // The notifier also has a slot of that name without the stage.
-    bool ok = static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
-                                        qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
-                                        &DataManagerObject::handlePowerDown));
-    SV_ASSERT(ok);
-    ok = static_cast<bool>(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught, this,
-                                   &DataManagerObject::handleShutDown));
-    SV_ASSERT(ok);
-    ok = static_cast<bool>(
+    svCheckConnected(connect(LibPlatformHardware::powerNotifier(),
+                             qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                             &DataManagerObject::handlePowerDown));
+    svCheckConnected(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught, this,
+                             &DataManagerObject::handleShutDown));
+    svCheckConnected(
         connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this, &DataManagerObject::thumbDriveChanged));
-    SV_ASSERT(ok);
 }
 
 DataManagerObject::~DataManagerObject() = default;

@@ -13,6 +13,7 @@
 #include "Jobs/QMDataController.h"
 #include "Platform/BoardDevices.h"
 #include "Tools/AppPaths.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
 #include "Tools/ToolsMisc.h"
@@ -103,15 +104,13 @@ public:
 
 JobManager::JobManager()
 {
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(&FieldApplicationModel::model(), &Model::antennaPositionChanged, this, &JobManager::initializeData));
-    SV_ASSERT(okay);
     loadInternalItems();
     loadExternalItems();
     loadWifiItems();
     m_statisticsTimer.setInterval(1000);
-    okay = static_cast<bool>(connect(&m_statisticsTimer, &QTimer::timeout, this, &JobManager::handleJobStatistics));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&m_statisticsTimer, &QTimer::timeout, this, &JobManager::handleJobStatistics));
 }
 
 JobManager::~JobManager() = default;

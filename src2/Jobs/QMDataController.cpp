@@ -16,6 +16,7 @@
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Tools/AppPaths.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
@@ -136,9 +137,9 @@ bool QMDataController::loadDataFiles()
     // One connection however often a job is loaded: the every-fifth rhythm counts one call a fix.
     if (!m_connected)
     {
-        m_connected = static_cast<bool>(QObject::connect(&FieldApplicationModel::positionPart(),
-                                                         SIGNAL(positionHandled()), this, SLOT(positionHandled())));
-        SV_ASSERT(m_connected);
+        svCheckConnected(QObject::connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled,
+                                          this, &QMDataController::positionHandled));
+        m_connected = true;
     }
     return applied && guidelines && circles && boundaries;
 }

@@ -26,6 +26,7 @@
 #include "MapView/CMVLayerScalingGrid.h"
 #include "MapView/CMVLayerSpreaderBoom.h"
 #include "MapView/CMVLayerVehicle.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"
 
@@ -85,40 +86,44 @@ Driver::Driver() : m_appliedSource(std::make_unique<ModelAppliedSource>())
     FieldModelGuidance* guidance = &FieldApplicationModel::guidancePart();
     FieldModelBoundaries* boundaries = &FieldApplicationModel::boundariesPart();
     FieldModelCoverage* coverage = &FieldApplicationModel::coveragePart();
-    bool okay = true;
-    const auto track = [&okay](const QMetaObject::Connection& c) { okay = okay && static_cast<bool>(c); };
-    track(connect(position, &FieldModelPosition::antennaPositionChanged, this, &Driver::antennaPositionChanged));
-    track(connect(position, &FieldModelPosition::velocityChanged, this, &Driver::velocityChanged));
-    track(connect(boom, &FieldModelBoom::sectionsMoved, this, &Driver::sectionsMoved));
-    track(connect(boom, &FieldModelBoom::sectionLengthsChanged, this, &Driver::sectionAftsChanged));
-    track(connect(boom, &FieldModelBoom::boomTypeChanged, this, &Driver::boomTypeChanged));
-    track(connect(boom, &FieldModelBoom::sprayWidthChanged, this, &Driver::sprayWidthChanged));
-    track(connect(boom, &FieldModelBoom::reportedSectionStatusChanged, this, &Driver::reportedSectionStatusChanged));
-    track(connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::guidancePatternChanged));
-    track(connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::updateGuidelineMarkPoints));
-    track(connect(guidance, &FieldModelGuidance::guidelinePointMarked, this, &Driver::updateGuidelineMarkPoints));
-    track(connect(guidance, &FieldModelGuidance::guidelineDataSwitched, this, &Driver::clearABPoints));
-    track(connect(guidance, &FieldModelGuidance::guidelineDataCleared, this, &Driver::clearABPoints));
-    track(connect(guidance, &FieldModelGuidance::markGuidelineAborted, this, &Driver::clearABPoints));
-    track(connect(boundaries, &FieldModelBoundaries::boundaryCollectionChanged, this,
-                  &Driver::boundaryCollectionChanged));
-    track(connect(boundaries, &FieldModelBoundaries::boundaryDataChanged, this, &Driver::boundaryDataChanged));
-    track(connect(boundaries, &FieldModelBoundaries::boundaryDataCleared, this, &Driver::boundaryDataCleared));
-    track(connect(coverage, &FieldModelCoverage::appliedDataCleared, this, &Driver::appliedDataCleared));
-    track(connect(guidance, &FieldModelGuidance::returnToPointSet, this, &Driver::returnToPointSet));
-    track(connect(guidance, &FieldModelGuidance::returnToPointCleared, this, &Driver::returnToPointCleared));
-    track(connect(position, &FieldModelPosition::positionHandled, this, &Driver::positionHandled));
+    svCheckConnected(
+        connect(position, &FieldModelPosition::antennaPositionChanged, this, &Driver::antennaPositionChanged));
+    svCheckConnected(connect(position, &FieldModelPosition::velocityChanged, this, &Driver::velocityChanged));
+    svCheckConnected(connect(boom, &FieldModelBoom::sectionsMoved, this, &Driver::sectionsMoved));
+    svCheckConnected(connect(boom, &FieldModelBoom::sectionLengthsChanged, this, &Driver::sectionAftsChanged));
+    svCheckConnected(connect(boom, &FieldModelBoom::boomTypeChanged, this, &Driver::boomTypeChanged));
+    svCheckConnected(connect(boom, &FieldModelBoom::sprayWidthChanged, this, &Driver::sprayWidthChanged));
+    svCheckConnected(
+        connect(boom, &FieldModelBoom::reportedSectionStatusChanged, this, &Driver::reportedSectionStatusChanged));
+    svCheckConnected(
+        connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::guidancePatternChanged));
+    svCheckConnected(
+        connect(guidance, &FieldModelGuidance::guidancePatternChanged, this, &Driver::updateGuidelineMarkPoints));
+    svCheckConnected(
+        connect(guidance, &FieldModelGuidance::guidelinePointMarked, this, &Driver::updateGuidelineMarkPoints));
+    svCheckConnected(connect(guidance, &FieldModelGuidance::guidelineDataSwitched, this, &Driver::clearABPoints));
+    svCheckConnected(connect(guidance, &FieldModelGuidance::guidelineDataCleared, this, &Driver::clearABPoints));
+    svCheckConnected(connect(guidance, &FieldModelGuidance::markGuidelineAborted, this, &Driver::clearABPoints));
+    svCheckConnected(connect(boundaries, &FieldModelBoundaries::boundaryCollectionChanged, this,
+                             &Driver::boundaryCollectionChanged));
+    svCheckConnected(
+        connect(boundaries, &FieldModelBoundaries::boundaryDataChanged, this, &Driver::boundaryDataChanged));
+    svCheckConnected(
+        connect(boundaries, &FieldModelBoundaries::boundaryDataCleared, this, &Driver::boundaryDataCleared));
+    svCheckConnected(connect(coverage, &FieldModelCoverage::appliedDataCleared, this, &Driver::appliedDataCleared));
+    svCheckConnected(connect(guidance, &FieldModelGuidance::returnToPointSet, this, &Driver::returnToPointSet));
+    svCheckConnected(connect(guidance, &FieldModelGuidance::returnToPointCleared, this, &Driver::returnToPointCleared));
+    svCheckConnected(connect(position, &FieldModelPosition::positionHandled, this, &Driver::positionHandled));
     IGuidanceModeListener::add(this);
-    track(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(), &ConfigSettings::SettingsValueBool::changed, this,
-                  &Driver::updateVisualLookahead));
+    svCheckConnected(connect(ConfigSettings::GenericGuidance::showCurvedLookAhead(),
+                             &ConfigSettings::SettingsValueBool::changed, this, &Driver::updateVisualLookahead));
 
     SetSprayWidth(static_cast<float>(boom->sprayWidth()));
     sectionAftsChanged();
 
     m_waitTimer.setSingleShot(true);
     m_waitTimer.setInterval(500);
-    track(connect(&m_waitTimer, &QTimer::timeout, this, &Driver::updateWaitTimeout));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&m_waitTimer, &QTimer::timeout, this, &Driver::updateWaitTimeout));
 }
 
 Driver::~Driver()

@@ -5,7 +5,7 @@
 #include "Jobs/SavedJob.h"
 #include "Reports/CPDFReport.h"
 #include "Reports/JobSummary.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 #include "Reports/ReportMapViewDriver.h"
 #include "VoRev/SuiteVersions.h"
 

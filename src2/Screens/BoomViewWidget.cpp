@@ -1,7 +1,8 @@
 #include "Screens/BoomViewWidget.h"
 
 #include "Model/FieldModelBoom.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Tools/SvAssert.h"
 
@@ -29,12 +30,9 @@ BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     FieldModelBoom* m = &boomPart();
-    bool okay =
-        static_cast<bool>(connect(m, &FieldModelBoom::boomSectionsChanged, this, &BoomViewWidget::boomSectionsChanged));
-    okay =
-        connect(m, &FieldModelBoom::reportedSectionStatusChanged, this, &BoomViewWidget::reportedStatusChanged) && okay;
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(m, &FieldModelBoom::boomSectionsChanged, this, &BoomViewWidget::boomSectionsChanged));
+    svCheckConnected(
+        connect(m, &FieldModelBoom::reportedSectionStatusChanged, this, &BoomViewWidget::reportedStatusChanged));
     boomSectionsChanged(m->boomSections());
     reportedStatusChanged(m->reportedSectionStatus());
 }

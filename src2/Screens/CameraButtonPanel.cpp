@@ -6,6 +6,7 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Common/CThumbDriveWatcher.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CWaitMessage.h"
@@ -60,9 +61,7 @@ CameraButtonPanel::CameraButtonPanel(QWidget* parent) : QWidget(parent)
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kRefreshMs);
-    const bool okay =
-        static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &CameraButtonPanel::refreshButtons));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_refreshTimer, &QTimer::timeout, this, &CameraButtonPanel::refreshButtons));
     refreshButtons();
 }
 
@@ -74,11 +73,10 @@ QuenmarkPushButton* CameraButtonPanel::addButton(Pages page, int id, const char*
     button->setIconFromFile(icon, Quenmark::Common::iconSize());
     button->setProperty("transparent", true);
     m_groups[page]->addButton(button, id);
-    static const char* const handlers[PageCount] = {
-        SLOT(handleMainButtonPressed(int)), SLOT(handleSingleCameraButtonPressed(int)),
-        SLOT(handleQuadCameraButtonPressed(int)), SLOT(handleCameraControlsButtonPressed(int))};
-    const bool okay = static_cast<bool>(connect(button, SIGNAL(takeAction(int)), this, handlers[page]));
-    SV_ASSERT(okay);
+    static constexpr void (CameraButtonPanel::*handlers[PageCount])(int) = {
+        &CameraButtonPanel::handleMainButtonPressed, &CameraButtonPanel::handleSingleCameraButtonPressed,
+        &CameraButtonPanel::handleQuadCameraButtonPressed, &CameraButtonPanel::handleCameraControlsButtonPressed};
+    svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, handlers[page]));
     return button;
 }
 

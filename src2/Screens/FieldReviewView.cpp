@@ -5,6 +5,7 @@
 #include "MapView/CMVControlFRP.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QShowEvent>
@@ -27,18 +28,14 @@ FieldReviewView::FieldReviewView(QWidget* parent)
     m_surface->move(Quenmark::Common::scaledSize0x30());
 
     auto* level = ConfigSettings::FieldReviewView::zoomLevel();
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(this, &FieldReviewView::zoomLevelChanged, level, &ConfigSettings::SettingsValueRangeFloat::setValue));
-    SV_ASSERT(okay);
     setZoomLevel(level->value());
 
     FieldModelPosition* position = &FieldApplicationModel::positionPart();
-    okay = static_cast<bool>(
+    svCheckConnected(
         connect(position, &FieldModelPosition::gpsQualityChanged, this, &FieldReviewView::gpsQualityChanged));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        connect(position, &FieldModelPosition::velocityChanged, this, &FieldReviewView::velocityChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(position, &FieldModelPosition::velocityChanged, this, &FieldReviewView::velocityChanged));
 }
 
 void FieldReviewView::setDelayInRenderLoopHigh()

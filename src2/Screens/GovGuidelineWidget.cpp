@@ -5,6 +5,7 @@
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QPainter>
@@ -44,18 +45,14 @@ GovGuidelineWidget::GovGuidelineWidget(QWidget* parent)
     m_antennaHeight = height->value();
 
     const FieldModelPosition* position = &FieldApplicationModel::positionPart();
-    bool okay = static_cast<bool>(connect(position, &FieldModelPosition::antennaPositionChanged, this,
-                                          &GovGuidelineWidget::antennaPositionChanged));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
+    svCheckConnected(connect(position, &FieldModelPosition::antennaPositionChanged, this,
+                             &GovGuidelineWidget::antennaPositionChanged));
+    svCheckConnected(
         connect(position, &FieldModelPosition::velocityChanged, this, &GovGuidelineWidget::velocityChanged));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
+    svCheckConnected(
         connect(position, &FieldModelPosition::positionHandled, this, &GovGuidelineWidget::positionHandled));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(height, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed),
-                                     this, &GovGuidelineWidget::antennaHeightChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(height, QOverload<float>::of(&ConfigSettings::SettingsValueRangeFloat::changed), this,
+                             &GovGuidelineWidget::antennaHeightChanged));
 
     m_dirty = true;
 }

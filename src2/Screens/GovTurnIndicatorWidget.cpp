@@ -3,6 +3,7 @@
 #include "ConfigSettings/GuidanceSettings.h"
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -38,10 +39,8 @@ GovTurnIndicatorWidget::GovTurnIndicatorWidget(QWidget* parent) : QWidget(parent
     m_scaleWidth = m_scale.width();
     m_scaleHeight = m_scale.height();
 
-    const bool okay =
-        static_cast<bool>(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
-                                  &GovTurnIndicatorWidget::positionHandled));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
+                             &GovTurnIndicatorWidget::positionHandled));
 }
 
 void GovTurnIndicatorWidget::setVisible(bool visible)

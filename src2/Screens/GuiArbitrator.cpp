@@ -6,9 +6,10 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
 #include "Screens/PopupListener.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/COverlayManager.h"
 #include "Common/ConsoleVariant.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -191,8 +192,7 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     InfoFormat::setSources(m_infoSources.get());
 
     buildPages();
-    bool okay = static_cast<bool>(connect(m_tabs, &QTabWidget::currentChanged, this, &GuiArbitrator::viewChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_tabs, &QTabWidget::currentChanged, this, &GuiArbitrator::viewChanged));
 
     buildSidePanels(parent);
     buildBars(parent);
@@ -203,22 +203,19 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     // The hardware's overheat warnings and the power-down notice reach the screen from here on.
     powerWarningViewer();
 
-    okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_btnHide, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuiArbitrator::hideButtonPanels));
-    okay = okay && static_cast<bool>(connect(powerWarningViewer(), &PowerWarningViewer::powerDown, this,
-                                             &GuiArbitrator::handlePowerDown));
-    okay = okay && static_cast<bool>(connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
-                                             &GuiArbitrator::jobStateChanged));
-    okay = okay && static_cast<bool>(connect(ConfigSettings::Console::multiJobMode(),
-                                             &ConfigSettings::SettingsValueBool::changed, this,
-                                             &GuiArbitrator::handleJobModeChanged));
+    svCheckConnected(
+        connect(powerWarningViewer(), &PowerWarningViewer::powerDown, this, &GuiArbitrator::handlePowerDown));
+    svCheckConnected(
+        connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this, &GuiArbitrator::jobStateChanged));
+    svCheckConnected(connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &GuiArbitrator::handleJobModeChanged));
     jobStateChanged(QMJM::manager().jobActive());
-    SV_ASSERT(okay);
 
     auto* grabTimer = new QTimer(this);
     grabTimer->setObjectName(QStringLiteral("grabKeyboardTimer"));
-    okay = static_cast<bool>(connect(grabTimer, &QTimer::timeout, this, &GuiArbitrator::handleGrabKeyboard));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(grabTimer, &QTimer::timeout, this, &GuiArbitrator::handleGrabKeyboard));
     grabTimer->start(1000);
 
     // The serial controller's protocol comes on well after start-up (and a console may start with
@@ -276,18 +273,17 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
     m_guidancePanel->resize(Geometry::scaleSize(150, 140));
     m_guidancePanel->move(width - Geometry::scaleWidth(150), top);
     m_guidancePanel->hide();
-    bool okay = static_cast<bool>(connect(m_btnShowGuidance, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &GuiArbitrator::showGuidanceButtonPanel));
+    svCheckConnected(connect(m_btnShowGuidance, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &GuiArbitrator::showGuidanceButtonPanel));
     // Both map pages follow the panel's zoom; each acts only while it is shown.
-    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_perspectivePage,
-                           &PerspectiveView::zoomIn);
-    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_perspectivePage,
-                           &PerspectiveView::zoomOut);
-    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_fieldReviewPage,
-                           &FieldReviewView::zoomIn);
-    okay = okay && connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_fieldReviewPage,
-                           &FieldReviewView::zoomOut);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_perspectivePage, &PerspectiveView::zoomIn));
+    svCheckConnected(
+        connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_perspectivePage, &PerspectiveView::zoomOut));
+    svCheckConnected(
+        connect(m_guidancePanel, &GuidanceButtonPanel::zoomInPressed, m_fieldReviewPage, &FieldReviewView::zoomIn));
+    svCheckConnected(
+        connect(m_guidancePanel, &GuidanceButtonPanel::zoomOutPressed, m_fieldReviewPage, &FieldReviewView::zoomOut));
 
     m_btnShowCamera = sideButton(content, ":/images/video_camera.svg");
     m_btnShowCamera->hide();
@@ -295,17 +291,16 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
     m_cameraPanel->resize(Geometry::scaleSize(113, 140));
     m_cameraPanel->move(width - Geometry::scaleWidth(113), top);
     m_cameraPanel->hide();
-    okay = static_cast<bool>(connect(m_btnShowCamera, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &GuiArbitrator::showCameraButtonPanel));
-    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::toggleGovGuidelinePressed, m_guidanceVideoPage,
-                           &GuidanceVideoView::toggleGovGuidelineVisibility);
-    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::toggleGovTurnIndicatorPressed, m_guidanceVideoPage,
-                           &GuidanceVideoView::toggleGovTurnIndicatorVisibility);
-    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::govZoomInPressed, m_guidanceVideoPage,
-                           &GuidanceVideoView::govGuidelineZoomIn);
-    okay = okay && connect(m_cameraPanel, &CameraButtonPanel::govZoomOutPressed, m_guidanceVideoPage,
-                           &GuidanceVideoView::govGuidelineZoomOut);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_btnShowCamera, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &GuiArbitrator::showCameraButtonPanel));
+    svCheckConnected(connect(m_cameraPanel, &CameraButtonPanel::toggleGovGuidelinePressed, m_guidanceVideoPage,
+                             &GuidanceVideoView::toggleGovGuidelineVisibility));
+    svCheckConnected(connect(m_cameraPanel, &CameraButtonPanel::toggleGovTurnIndicatorPressed, m_guidanceVideoPage,
+                             &GuidanceVideoView::toggleGovTurnIndicatorVisibility));
+    svCheckConnected(connect(m_cameraPanel, &CameraButtonPanel::govZoomInPressed, m_guidanceVideoPage,
+                             &GuidanceVideoView::govGuidelineZoomIn));
+    svCheckConnected(connect(m_cameraPanel, &CameraButtonPanel::govZoomOutPressed, m_guidanceVideoPage,
+                             &GuidanceVideoView::govGuidelineZoomOut));
 
     m_btnShowPan = sideButton(content, ":/images/pan_controls.svg");
     m_btnShowPan->hide();
@@ -315,16 +310,16 @@ void GuiArbitrator::buildSidePanels(QWidget* content)
                        std::max(Geometry::scaleHeight(140), 5 * Quenmark::Common::iconSize().height()));
     m_panPanel->move(m_cameraPanel->pos());
     m_panPanel->hide();
-    okay = static_cast<bool>(connect(m_btnShowPan, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &GuiArbitrator::showPanButtonPanel));
-    okay = okay && connect(m_panPanel, &PanButtonPanel::panUp, m_fieldReviewPage, &FieldReviewView::panUp);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::panDown, m_fieldReviewPage, &FieldReviewView::panDown);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::panLeft, m_fieldReviewPage, &FieldReviewView::panLeft);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::panRight, m_fieldReviewPage, &FieldReviewView::panRight);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomExtents, m_fieldReviewPage, &FieldReviewView::zoomExtents);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomIn, m_fieldReviewPage, &FieldReviewView::zoomIn);
-    okay = okay && connect(m_panPanel, &PanButtonPanel::zoomOut, m_fieldReviewPage, &FieldReviewView::zoomOut);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_btnShowPan, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &GuiArbitrator::showPanButtonPanel));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::panUp, m_fieldReviewPage, &FieldReviewView::panUp));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::panDown, m_fieldReviewPage, &FieldReviewView::panDown));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::panLeft, m_fieldReviewPage, &FieldReviewView::panLeft));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::panRight, m_fieldReviewPage, &FieldReviewView::panRight));
+    svCheckConnected(
+        connect(m_panPanel, &PanButtonPanel::zoomExtents, m_fieldReviewPage, &FieldReviewView::zoomExtents));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::zoomIn, m_fieldReviewPage, &FieldReviewView::zoomIn));
+    svCheckConnected(connect(m_panPanel, &PanButtonPanel::zoomOut, m_fieldReviewPage, &FieldReviewView::zoomOut));
 
     m_panelMemory.fill(NoPanel);
 

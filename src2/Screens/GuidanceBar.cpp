@@ -8,6 +8,7 @@
 #include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Controllers/SystemPressureViewer.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/BackgroundWidget.h"
 #include "Widgets/LanguageManager.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -67,19 +68,18 @@ GuidanceBar::GuidanceBar(QWidget* parent) : QWidget(parent)
     m_middle->setAlignment(Qt::AlignCenter);
     m_middle->setContentsMargins(0, 0, 0, 0);
 
-    bool okay = static_cast<bool>(connect(QMLanguageManager::LanguageManager::instance(),
-                                          qOverload<>(&QMLanguageManager::LanguageManager::languageChanged), this,
-                                          &GuidanceBar::adjustBarMiddleFontSize));
+    svCheckConnected(connect(QMLanguageManager::LanguageManager::instance(),
+                             qOverload<>(&QMLanguageManager::LanguageManager::languageChanged), this,
+                             &GuidanceBar::adjustBarMiddleFontSize));
     adjustBarMiddleFontSize();
-    okay = okay && connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &GuidanceBar::leftInfoPressed);
-    okay = okay && connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &GuidanceBar::rightInfoPressed);
+    svCheckConnected(
+        connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuidanceBar::leftInfoPressed));
+    svCheckConnected(
+        connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &GuidanceBar::rightInfoPressed));
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kBarRefreshMs);
-    okay = okay && connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceBar::refresh);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceBar::refresh));
 }
 
 GuidanceBar::~GuidanceBar() = default;
@@ -156,11 +156,11 @@ void GuidanceBar::hideEvent(QHideEvent* event)
     m_chooser->hide();
 }
 
-void GuidanceBar::openChooser(const char* pickedSlot)
+void GuidanceBar::openChooser(void (GuidanceBar::*pickedSlot)(int))
 {
     m_chooser->disconnect();
-    const bool okay = static_cast<bool>(connect(m_chooser.get(), SIGNAL(buttonPressed(int)), this, pickedSlot));
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_chooser.get(), &GuidanceBarWidgets::GuidanceBarInfoChoiceWidget::buttonPressed, this, pickedSlot));
     m_chooser->show();
     const QPoint corner = Quenmark::Common::centeredPosition(m_chooser->width(), m_chooser->height());
     m_chooser->move(mapToGlobal(corner));
@@ -168,12 +168,12 @@ void GuidanceBar::openChooser(const char* pickedSlot)
 
 void GuidanceBar::leftInfoPressed()
 {
-    openChooser(SLOT(leftInfoPicked(int)));
+    openChooser(&GuidanceBar::leftInfoPicked);
 }
 
 void GuidanceBar::rightInfoPressed()
 {
-    openChooser(SLOT(rightInfoPicked(int)));
+    openChooser(&GuidanceBar::rightInfoPicked);
 }
 
 void GuidanceBar::leftInfoPicked(int choice)

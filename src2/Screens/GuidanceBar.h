@@ -58,7 +58,7 @@ private slots:
 
 private:
     void buildBox(BackgroundWidget*& box, QLabel*& value, QLabel*& caption, QuenmarkPushButton*& button);
-    void openChooser(const char* pickedSlot);
+    void openChooser(void (GuidanceBar::*pickedSlot)(int));
     void refreshInfoBoxes();
     void refreshMiddle();
     void showLineGuidance();

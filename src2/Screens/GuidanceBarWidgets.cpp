@@ -7,7 +7,8 @@
 #include "Model/FieldModelPosition.h"
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -132,13 +133,11 @@ GuidanceBarInfoChoiceWidget::GuidanceBarInfoChoiceWidget(QWidget* parent) : Back
     row->setContentsMargins(Quenmark::Common::defaultMargins());
     row->addWidget(m_scrollArea);
 
-    bool okay = true;
     for (QuenmarkPushButton* button : m_buttons)
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &GuidanceBarInfoChoiceWidget::buttonPressed);
-    okay = okay && connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged, this,
-                           &GuidanceBarInfoChoiceWidget::haveSystemPressureSensorChanged);
-    SV_ASSERT(okay);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &GuidanceBarInfoChoiceWidget::buttonPressed));
+    svCheckConnected(connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged,
+                             this, &GuidanceBarInfoChoiceWidget::haveSystemPressureSensorChanged));
 
     retranslate();
     updateScrollbar();

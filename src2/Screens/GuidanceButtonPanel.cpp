@@ -12,6 +12,7 @@
 #include "Model/FieldModelPosition.h"
 #include "Controllers/GuidanceArbitrator.h"
 #include "Jobs/QMDataController.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/FlowLayout.h"
 #include "Widgets/KeyboardWidget.h"
@@ -108,19 +109,18 @@ GuidanceButtonPanel::GuidanceButtonPanel(QWidget* parent) : QWidget(parent)
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kPanelRefreshMs);
-    bool okay = static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceButtonPanel::refreshButtons));
+    svCheckConnected(connect(m_refreshTimer, &QTimer::timeout, this, &GuidanceButtonPanel::refreshButtons));
 
-    okay = okay && connect(&guidancePart(), &FieldModelGuidance::straightABMarked, this,
-                           &GuidanceButtonPanel::queryNameGuideline);
-    okay = okay && connect(&guidancePart(), &FieldModelGuidance::curvedABMarked, this,
-                           &GuidanceButtonPanel::queryNameGuideline);
-    okay = okay &&
-           connect(&guidancePart(), &FieldModelGuidance::circleMarked, this, &GuidanceButtonPanel::queryNameGuideline);
-    okay = okay && connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
-                           &GuidanceButtonPanel::guidancePatternChanged);
-    okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::aboutToStopJob, this,
-                           &GuidanceButtonPanel::handleJobBeingStopped);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::straightABMarked, this,
+                             &GuidanceButtonPanel::queryNameGuideline));
+    svCheckConnected(
+        connect(&guidancePart(), &FieldModelGuidance::curvedABMarked, this, &GuidanceButtonPanel::queryNameGuideline));
+    svCheckConnected(
+        connect(&guidancePart(), &FieldModelGuidance::circleMarked, this, &GuidanceButtonPanel::queryNameGuideline));
+    svCheckConnected(connect(&guidancePart(), &FieldModelGuidance::guidancePatternChanged, this,
+                             &GuidanceButtonPanel::guidancePatternChanged));
+    svCheckConnected(connect(&QMJM::manager(), &QMJobManager::JobManager::aboutToStopJob, this,
+                             &GuidanceButtonPanel::handleJobBeingStopped));
 
     m_keyboard = std::make_unique<KeyboardWidget>(QString(), true, nullptr);
     refreshButtons();
@@ -133,7 +133,6 @@ void GuidanceButtonPanel::createMainButtonWidget()
     m_mainPage = new QWidget;
     m_mainGroup = new QButtonGroup(this);
     m_mainGroup->setExclusive(false);
-    bool okay = true;
     for (int id = 0; id < MainButtonCount; ++id)
     {
         QuenmarkPushButton* button = makeButton(id, kMainIcons.at(static_cast<size_t>(id)));
@@ -144,16 +143,15 @@ void GuidanceButtonPanel::createMainButtonWidget()
             button->setClickSound(false);
         }
         m_mainGroup->addButton(button, id);
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &GuidanceButtonPanel::handleMainButtonPressed);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &GuidanceButtonPanel::handleMainButtonPressed));
     }
     m_markBButton = mainButton(MarkB);
 
     QuenmarkPushButton* pva = mainButton(PvaModeHold);
-    okay = okay && connect(pva, &QAbstractButton::pressed, this, &GuidanceButtonPanel::handlePvaModePressed);
-    okay = okay && connect(pva, &QAbstractButton::released, this, &GuidanceButtonPanel::handlePvaModeReleased);
-    okay = okay && connect(pva, &CIdPushButton::Cancelled, this, &GuidanceButtonPanel::handlePvaModeCancelled);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(pva, &QAbstractButton::pressed, this, &GuidanceButtonPanel::handlePvaModePressed));
+    svCheckConnected(connect(pva, &QAbstractButton::released, this, &GuidanceButtonPanel::handlePvaModeReleased));
+    svCheckConnected(connect(pva, &CIdPushButton::Cancelled, this, &GuidanceButtonPanel::handlePvaModeCancelled));
 
     auto* flow = new FlowLayout(Quenmark::Common::scaled2(), 0, 0);
     for (int id : kMainOrder)
@@ -167,16 +165,14 @@ void GuidanceButtonPanel::createGuidePatternButtons()
     m_patternGroup = new QButtonGroup(this);
     m_patternGroup->setExclusive(false);
     auto* flow = new FlowLayout(Quenmark::Common::scaled2(), 0, 0);
-    bool okay = true;
     for (int id = 0; id < PatternButtonCount; ++id)
     {
         QuenmarkPushButton* button = makeButton(id, kPatternIcons.at(static_cast<size_t>(id)));
         m_patternGroup->addButton(button, id);
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &GuidanceButtonPanel::handleGuidePatternButtonPressed);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &GuidanceButtonPanel::handleGuidePatternButtonPressed));
         flow->addWidget(button);
     }
-    SV_ASSERT(okay);
     m_patternPage->setLayout(flow);
 }
 
@@ -343,10 +339,9 @@ void GuidanceButtonPanel::markAAzimuth()
     m_azimuthKeypad->resize(Quenmark::Common::pageSizeWithSideBar());
     m_azimuthKeypad->setRange(0, 359, tr("deg", "Abbr for Degrees"));
     m_azimuthKeypad->setTitle(tr("Enter Azimuth (deg)", "keyboard header. Deg is the abbr for Degrees."));
-    const bool okay = static_cast<bool>(connect(m_azimuthKeypad.get(), &NumericKeypadWidget::commitValue,
-                                                QMGuidanceArbitrator::arbitrator(),
-                                                &QMGuidanceArbitrator::GuidanceArbitrator::markStraightABAzimuth));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_azimuthKeypad.get(), &NumericKeypadWidget::commitValue,
+                             QMGuidanceArbitrator::arbitrator(),
+                             &QMGuidanceArbitrator::GuidanceArbitrator::markStraightABAzimuth));
     m_azimuthKeypad->show();
 }
 
@@ -354,9 +349,8 @@ void GuidanceButtonPanel::queryNameGuideline()
 {
     CPopupQuery* query =
         CPopupQuery::pclAskYesNo(tr("Would you like to name this guideline?"), 0, 1, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(query, &CPopupQuery::ResponseReceived, this, &GuidanceButtonPanel::handleNameGuidelineResponse));
-    SV_ASSERT(okay);
 }
 
 void GuidanceButtonPanel::handleNameGuidelineResponse(CPopupQuery*, int response)
@@ -366,9 +360,8 @@ void GuidanceButtonPanel::handleNameGuidelineResponse(CPopupQuery*, int response
     m_keyboard->resize(Quenmark::Common::pageSizeWithNarrowBar());
     m_keyboard->setTitle(tr("Enter Name", "keyboard header"));
     m_keyboard->disconnect();
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &GuidanceButtonPanel::commitGuidelineName));
-    SV_ASSERT(okay);
     m_keyboard->clearText();
     m_keyboard->show();
 }

@@ -6,6 +6,7 @@
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"
 #include "Screens/NormalVideoView.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QLabel>
@@ -44,9 +45,8 @@ GuidanceVideoView::GuidanceVideoView(QWidget* parent) : QWidget(parent)
     m_guideline->hide();
     m_guideline->move(at);
     m_guideline->resize(size);
-    const bool okay = static_cast<bool>(connect(m_guideline, &GovWidgets::GovGuidelineWidget::zoomLevelChanged, this,
-                                                &GuidanceVideoView::govGuidelineZoomChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_guideline, &GovWidgets::GovGuidelineWidget::zoomLevelChanged, this,
+                             &GuidanceVideoView::govGuidelineZoomChanged));
     m_guideline->setZoomLevel(ConfigSettings::GuidanceOverVideo::zoomLevel()->value());
 
     m_turnIndicator = new GovWidgets::GovTurnIndicatorWidget(this);

@@ -6,7 +6,8 @@
 #include "Model/FieldModelBoundaries.h"
 #include "Model/FieldModelCoverage.h"
 #include "Model/FieldModelPosition.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -56,8 +57,7 @@ HomeViewClockWidget::HomeViewClockWidget(QWidget* parent)
     row->addWidget(m_timeLabel);
     row->addWidget(right);
 
-    const bool okay = static_cast<bool>(connect(m_timer, &QTimer::timeout, this, &HomeViewClockWidget::updateTime));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_timer, &QTimer::timeout, this, &HomeViewClockWidget::updateTime));
     updateTime();
 }
 
@@ -120,9 +120,9 @@ HomeView::HomeView(QWidget* parent)
     QMJobManager::JobManager& jobs = QMJM::manager();
     m_closeJobButton->hide();
     m_closeJobButton->setMinimumSize(Quenmark::Common::scaledSize60x35());
-    bool okay = static_cast<bool>(connect(m_closeJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), &jobs,
-                                          &QMJobManager::JobManager::stopJob));
-    okay = okay && connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &HomeView::jobStateChanged);
+    svCheckConnected(connect(m_closeJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), &jobs,
+                             &QMJobManager::JobManager::stopJob));
+    svCheckConnected(connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &HomeView::jobStateChanged));
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
@@ -160,22 +160,22 @@ HomeView::HomeView(QWidget* parent)
 
     const FieldModelBoundaries* boundaries = &FieldApplicationModel::boundariesPart();
     const FieldModelCoverage* coverage = &FieldApplicationModel::coveragePart();
-    okay = okay &&
-           connect(boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this, &HomeView::updateBoundedArea);
-    okay = okay && connect(boundaries, &FieldModelBoundaries::boundedAreaChanged, this, &HomeView::updateBoundedArea);
-    okay = okay &&
-           connect(coverage, &FieldModelCoverage::singleAppliedAreaChanged, this, &HomeView::updateSingleAppliedArea);
-    okay = okay &&
-           connect(coverage, &FieldModelCoverage::doubleAppliedAreaChanged, this, &HomeView::updateDoubleAppliedArea);
-    okay = okay &&
-           connect(coverage, &FieldModelCoverage::totalAppliedAreaChanged, this, &HomeView::updateTotalAppliedArea);
-    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
-                           &HomeView::updateApplicationTime);
-    okay = okay && connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
-                           &HomeView::jobModeChanged);
-    okay = okay && connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
-                           &HomeView::retranslate);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this, &HomeView::updateBoundedArea));
+    svCheckConnected(
+        connect(boundaries, &FieldModelBoundaries::boundedAreaChanged, this, &HomeView::updateBoundedArea));
+    svCheckConnected(
+        connect(coverage, &FieldModelCoverage::singleAppliedAreaChanged, this, &HomeView::updateSingleAppliedArea));
+    svCheckConnected(
+        connect(coverage, &FieldModelCoverage::doubleAppliedAreaChanged, this, &HomeView::updateDoubleAppliedArea));
+    svCheckConnected(
+        connect(coverage, &FieldModelCoverage::totalAppliedAreaChanged, this, &HomeView::updateTotalAppliedArea));
+    svCheckConnected(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
+                             &HomeView::updateApplicationTime));
+    svCheckConnected(connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &HomeView::jobModeChanged));
+    svCheckConnected(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &HomeView::retranslate));
 
     jobModeChanged(ConfigSettings::Console::multiJobMode()->value());
     retranslate();

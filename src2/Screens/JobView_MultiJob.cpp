@@ -4,6 +4,7 @@
 #include "Jobs/JobManager.h"
 #include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/KeyboardWidget.h"
@@ -86,20 +87,18 @@ JobView_MultiJob::JobView_MultiJob(QWidget* parent)
 
     QMJobManager::JobManager& jobs = QMJM::manager();
     using QMJobManager::JobManager;
-    bool okay =
-        static_cast<bool>(connect(&jobs, &JobManager::internalItemListChanged, this, &JobView_MultiJob::populateJobCombo));
-    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
-                           &JobView_MultiJob::antennaPositionChanged);
-    okay = okay && connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &JobView_MultiJob::startAddNewJob);
-    okay = okay && connect(m_startJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), &jobs,
-                           &JobManager::startJob);
-    okay = okay && connect(&jobs, &JobManager::currentJobChanged, this, &JobView_MultiJob::currentJobChanged);
-    okay = okay && connect(m_resortTimer, &QTimer::timeout, this, &JobView_MultiJob::organizeJobCombo);
-    okay = okay && connect(&jobs, &JobManager::jobStateChanged, this, &JobView_MultiJob::jobStateChanged);
-    okay = okay && connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
-                           &JobView_MultiJob::refreshJobInfo);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&jobs, &JobManager::internalItemListChanged, this, &JobView_MultiJob::populateJobCombo));
+    svCheckConnected(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
+                             &JobView_MultiJob::antennaPositionChanged));
+    svCheckConnected(connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &JobView_MultiJob::startAddNewJob));
+    svCheckConnected(
+        connect(m_startJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), &jobs, &JobManager::startJob));
+    svCheckConnected(connect(&jobs, &JobManager::currentJobChanged, this, &JobView_MultiJob::currentJobChanged));
+    svCheckConnected(connect(m_resortTimer, &QTimer::timeout, this, &JobView_MultiJob::organizeJobCombo));
+    svCheckConnected(connect(&jobs, &JobManager::jobStateChanged, this, &JobView_MultiJob::jobStateChanged));
+    svCheckConnected(connect(ConfigSettings::Culture::metric(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &JobView_MultiJob::refreshJobInfo));
 
     m_resortTimer->start();
     populateJobCombo();
@@ -163,9 +162,8 @@ void JobView_MultiJob::populateJobCombo()
     m_jobCombo->setCurrentIndex(-1);
     organizeJobCombo();
 
-    const bool okay = static_cast<bool>(connect(m_jobCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                                                &JobView_MultiJob::jobIndexChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_jobCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &JobView_MultiJob::jobIndexChanged));
     updateButtons();
     refreshJobInfo();
 }
@@ -306,9 +304,7 @@ void JobView_MultiJob::startAddNewJob()
 {
     CPopupQuery* query = CPopupQuery::pclAskYesNoCancel(tr("Do you want to automatically generate the job name?"), 1,
                                                         0, -1, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &JobView_MultiJob::handleYesNoQueryResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this, &JobView_MultiJob::handleYesNoQueryResponse));
 }
 
 void JobView_MultiJob::handleYesNoQueryResponse(CPopupQuery* /*sender*/, int response)
@@ -327,9 +323,7 @@ void JobView_MultiJob::addNewJob()
     m_keyboard->resize(Quenmark::Common::pageSizeWithNarrowBar());
     m_keyboard->setTitle(tr("New Job"));
     disconnect(m_keyboard.get(), &KeyboardWidget::commitValue, nullptr, nullptr);
-    const bool okay =
-        static_cast<bool>(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &JobView_MultiJob::commitNewJob));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &JobView_MultiJob::commitNewJob));
     m_keyboard->clearText();
     m_keyboard->show();
 }

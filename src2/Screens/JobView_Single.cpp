@@ -4,8 +4,9 @@
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/HomeView.h"
@@ -55,16 +56,16 @@ JobView_Single::JobView_Single(QWidget* parent)
     HomeViewWidgets::framePage(this, column);
 
     QMJobManager::JobManager& jobs = QMJM::manager();
-    bool okay = static_cast<bool>(connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &JobView_Single::newJobPressed));
-    okay = okay && connect(m_continueButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &JobView_Single::continueJob);
-    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
-                           &JobView_Single::antennaPositionChanged);
-    okay = okay && connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &JobView_Single::jobStatusChanged);
-    okay = okay && connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
-                           &JobView_Single::jobStatusChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_newJobButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &JobView_Single::newJobPressed));
+    svCheckConnected(
+        connect(m_continueButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &JobView_Single::continueJob));
+    svCheckConnected(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::antennaPositionChanged, this,
+                             &JobView_Single::antennaPositionChanged));
+    svCheckConnected(
+        connect(&jobs, &QMJobManager::JobManager::jobStateChanged, this, &JobView_Single::jobStatusChanged));
+    svCheckConnected(connect(ConfigSettings::Console::multiJobMode(), &ConfigSettings::SettingsValueBool::changed, this,
+                             &JobView_Single::jobStatusChanged));
 
     retranslate();
     updateVisibility();
@@ -133,9 +134,7 @@ void JobView_Single::newJobPressed()
         CPopupQuery::pclAskYesNo(tr("Starting a new job will delete the previous job."), 1, 0, CPopupQuery::SOUND_NONE, 0);
     query->vSetButtonText(0, tr("OK"));
     query->vSetButtonText(1, tr("Cancel"));
-    const bool okay =
-        static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this, &JobView_Single::clearQueryResponceJob));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this, &JobView_Single::clearQueryResponceJob));
 }
 
 void JobView_Single::clearQueryResponceJob(CPopupQuery* /*sender*/, int response)

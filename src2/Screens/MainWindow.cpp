@@ -1,5 +1,6 @@
 #include "Screens/MainWindow.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/InputPopupPlacement.h"
 
 #include "Common/UsbFolders.h"
@@ -13,7 +14,7 @@
 #include "Controllers/GuidanceArbitrator.h"
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuiArbitrator.h"
@@ -103,21 +104,18 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     m_pScreenShot->setProperty("transparent", true);
     m_pScreenShot->resize(icon);
     m_pScreenShot->setVisible(ConfigSettings::Console::screenShotEnabled()->value());
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_pScreenShot, qOverload<int>(&QuenmarkPushButton::takeAction), this, &MainWindow::takeScreenShot));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(ConfigSettings::Console::screenShotEnabled(),
-                                     &ConfigSettings::SettingsValueBool::changed, m_pScreenShot, &QWidget::setVisible));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Console::screenShotEnabled(), &ConfigSettings::SettingsValueBool::changed,
+                             m_pScreenShot, &QWidget::setVisible));
 
     m_pThumbDrive = std::make_unique<CThumbDriveWatcher>(QC::usbPath().toLocal8Bit().toStdString());
     if (m_bTarget)
     {
         // On the console a screenshot needs the drive; a desktop run writes to its stand-in folder.
         m_pScreenShot->setEnabled(m_pThumbDrive->bIsPresent());
-        okay = static_cast<bool>(
+        svCheckConnected(
             connect(m_pThumbDrive.get(), &CThumbDriveWatcher::Changed, m_pScreenShot, &QWidget::setEnabled));
-        SV_ASSERT(okay);
     }
     // Every corner of the screen shows a live figure on some page (the top-right one the guidance
     // bar's right box), so the button gets a room of its own at the right end of the tab bar, which
@@ -125,18 +123,14 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     m_pScreenShotRoom = new ButtonRoom(icon.width() + Geometry::scale(3), m_pMainView->tabWidget());
     m_pScreenShotRoom->installEventFilter(this);
     keepScreenShotRoom(ConfigSettings::Console::screenShotEnabled()->value());
-    okay = static_cast<bool>(connect(ConfigSettings::Console::screenShotEnabled(),
-                                     &ConfigSettings::SettingsValueBool::changed, this,
-                                     &MainWindow::keepScreenShotRoom));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Console::screenShotEnabled(), &ConfigSettings::SettingsValueBool::changed,
+                             this, &MainWindow::keepScreenShotRoom));
 
-    okay = static_cast<bool>(connect(LibPlatformHardware::powerNotifier(),
-                                     qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
-                                     &MainWindow::handlePowerDown));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught,
-                                     this, &MainWindow::handleHup));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(LibPlatformHardware::powerNotifier(),
+                             qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
+                             &MainWindow::handlePowerDown));
+    svCheckConnected(connect(LibPlatformHardware::hupNotifier(), &LibPlatformHardware::HupNotifier::hupCaught, this,
+                             &MainWindow::handleHup));
 }
 
 void MainWindow::keepScreenShotRoom(bool kept)

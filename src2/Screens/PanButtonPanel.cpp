@@ -1,6 +1,7 @@
 #include "Screens/PanButtonPanel.h"
 
 #include "Common/ConsoleVariant.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -13,11 +14,11 @@ PanButtonPanel::PanButtonPanel(QWidget* parent) : QWidget(parent)
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    createButton("btnPanUp", grid, 0, 1, ":/images/arrow_up_green.svg", SIGNAL(panUp()));
-    createButton("btnPanLeft", grid, 1, 0, ":/images/arrow_left_green.svg", SIGNAL(panLeft()));
-    createButton("btnZoomExtents", grid, 1, 1, ":/images/zoom_extents.svg", SIGNAL(zoomExtents()));
-    createButton("btnPanRight", grid, 1, 2, ":/images/arrow_right_green.svg", SIGNAL(panRight()));
-    createButton("btnPanDown", grid, 2, 1, ":/images/arrow_down_green.svg", SIGNAL(panDown()));
+    createButton("btnPanUp", grid, 0, 1, ":/images/arrow_up_green.svg", &PanButtonPanel::panUp);
+    createButton("btnPanLeft", grid, 1, 0, ":/images/arrow_left_green.svg", &PanButtonPanel::panLeft);
+    createButton("btnZoomExtents", grid, 1, 1, ":/images/zoom_extents.svg", &PanButtonPanel::zoomExtents);
+    createButton("btnPanRight", grid, 1, 2, ":/images/arrow_right_green.svg", &PanButtonPanel::panRight);
+    createButton("btnPanDown", grid, 2, 1, ":/images/arrow_down_green.svg", &PanButtonPanel::panDown);
 
     if (Quenmark::Common::haveUpDownArrowHardKeys())
     {
@@ -29,13 +30,13 @@ PanButtonPanel::PanButtonPanel(QWidget* parent) : QWidget(parent)
     }
     else
     {
-        createButton("btnZoomIn", grid, 3, 1, ":/images/zoom_in.svg", SIGNAL(zoomIn()));
-        createButton("btnZoomOut", grid, 4, 1, ":/images/zoom_out.svg", SIGNAL(zoomOut()));
+        createButton("btnZoomIn", grid, 3, 1, ":/images/zoom_in.svg", &PanButtonPanel::zoomIn);
+        createButton("btnZoomOut", grid, 4, 1, ":/images/zoom_out.svg", &PanButtonPanel::zoomOut);
     }
 }
 
 void PanButtonPanel::createButton(const char* objectName, QGridLayout* grid, int row, int column, const char* icon,
-                                  const char* signal)
+                                  void (PanButtonPanel::*signal)())
 {
     auto* button = new QuenmarkPushButton(nullptr);
     button->setObjectName(QString::fromLatin1(objectName));
@@ -46,6 +47,5 @@ void PanButtonPanel::createButton(const char* objectName, QGridLayout* grid, int
     button->setIconFromFile(icon, Quenmark::Common::iconSize());
     button->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(button, row, column);
-    const bool okay = static_cast<bool>(connect(button, SIGNAL(takeAction(int)), this, signal));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, signal));
 }

@@ -22,7 +22,7 @@ signals:
     void zoomOut();
 
 private:
-    // signal is a SIGNAL() text of this class; the button repeats it while held.
+    // signal is one of this class's; the button repeats it while held.
     void createButton(const char* objectName, QGridLayout* grid, int row, int column, const char* icon,
-                      const char* signal);
+                      void (PanButtonPanel::*signal)());
 };

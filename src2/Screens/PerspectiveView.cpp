@@ -4,6 +4,7 @@
 #include "MapView/CMVControlRTP.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/PerspectiveGraphicsWidget.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QShowEvent>
@@ -17,9 +18,8 @@ PerspectiveView::PerspectiveView(QWidget* parent)
     m_surface->move(Quenmark::Common::scaledSize0x30());
 
     auto* level = ConfigSettings::PerspectiveView::zoomLevel();
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(this, &PerspectiveView::zoomLevelChanged, level, &ConfigSettings::SettingsValueRangeFloat::setValue));
-    SV_ASSERT(okay);
     setZoomLevel(level->value());
 }
 

@@ -3,6 +3,7 @@
 #include "Guidance/EGuidePattern.h"
 #include "Controllers/BoardStatusViewer.h"
 #include "Model/FieldModelGuidance.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/ImageCache.h"
@@ -48,14 +49,11 @@ PopupListener::PopupListener()
     : m_steeringMessage(kept(1.0F, 1.0F, 8.0F)), m_gpsMessage(kept(3.0F, 1.0F, 0.0F))
 {
     BoardStatusViewer* board = boardStatusViewer();
-    bool okay = static_cast<bool>(
-        connect(board, &BoardStatusViewer::ggaQualityChanged, this, &PopupListener::gpsQualityChanged));
-    okay = okay && static_cast<bool>(connect(board, &BoardStatusViewer::disengageInfoChanged, this,
-                                             &PopupListener::disengageInfoChanged));
-    okay = okay &&
-           static_cast<bool>(connect(&FieldApplicationModel::guidancePart(), &FieldModelGuidance::haveGuidanceChanged,
-                                     this, &PopupListener::handleHaveGuidanceChanged));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(board, &BoardStatusViewer::ggaQualityChanged, this, &PopupListener::gpsQualityChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::disengageInfoChanged, this, &PopupListener::disengageInfoChanged));
+    svCheckConnected(connect(&FieldApplicationModel::guidancePart(), &FieldModelGuidance::haveGuidanceChanged, this,
+                             &PopupListener::handleHaveGuidanceChanged));
 }
 
 PopupListener::~PopupListener()

@@ -2,9 +2,10 @@
 
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ActualTargetRateDialGauge.h"
 #include "Widgets/BackgroundWidget.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QtBasicDialGauge.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -196,11 +197,8 @@ RateControlDashView::RateControlDashView(QWidget* parent) : QWidget(parent)
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(kRefreshMs);
 
-    bool okay = static_cast<bool>(
-        connect(m_presetGroup, &QButtonGroup::idClicked, this, &RateControlDashView::presetChanged));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_refreshTimer, &QTimer::timeout, this, &RateControlDashView::refreshInfo));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_presetGroup, &QButtonGroup::idClicked, this, &RateControlDashView::presetChanged));
+    svCheckConnected(connect(m_refreshTimer, &QTimer::timeout, this, &RateControlDashView::refreshInfo));
 }
 
 void RateControlDashView::setRadioTexts()

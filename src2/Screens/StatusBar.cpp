@@ -10,8 +10,9 @@
 #include "Model/FieldModelGuidance.h"
 #include "Model/FieldModelPosition.h"
 #include "Model/RateControlModel.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Screens/StatusBarWidgets.h"
 #include "Screens/StatusBarWidgetsDropSize.h"
@@ -26,13 +27,6 @@
 
 namespace
 {
-// A failed connection is a programming error.
-void check(const QMetaObject::Connection& connection)
-{
-    if (!connection)
-        SV_FAIL("okay");
-}
-
 QString gpsIcon(int quality)
 {
     const bool uncorrectedCsi = boardStatusViewer()->csiReceiver() &&
@@ -146,44 +140,47 @@ StatusBar::StatusBar(QWidget* parent)
     FieldModelGuidance& guidance = FieldApplicationModel::guidancePart();
     FieldModelBoundaries& boundaries = FieldApplicationModel::boundariesPart();
     FieldModelBoom& boom = FieldApplicationModel::boomPart();
-    check(connect(&position, &FieldModelPosition::gpsQualityChanged, this, &StatusBar::gpsQualityChanged));
-    check(connect(&guidance, &FieldModelGuidance::guidancePatternChanged, this, &StatusBar::guidancePatternChanged));
-    check(connect(&boundaries, &FieldModelBoundaries::insideBoundedRegionChanged, this,
-                  &StatusBar::insideBoundedRegionChanged));
-    check(connect(&boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this,
-                  &StatusBar::validBoundedRegionChanged));
-    check(connect(&boom, &FieldModelBoom::pvaModeChanged, this, &StatusBar::pvaModeChanged));
+    svCheckConnected(connect(&position, &FieldModelPosition::gpsQualityChanged, this, &StatusBar::gpsQualityChanged));
+    svCheckConnected(
+        connect(&guidance, &FieldModelGuidance::guidancePatternChanged, this, &StatusBar::guidancePatternChanged));
+    svCheckConnected(connect(&boundaries, &FieldModelBoundaries::insideBoundedRegionChanged, this,
+                             &StatusBar::insideBoundedRegionChanged));
+    svCheckConnected(connect(&boundaries, &FieldModelBoundaries::validBoundedRegionChanged, this,
+                             &StatusBar::validBoundedRegionChanged));
+    svCheckConnected(connect(&boom, &FieldModelBoom::pvaModeChanged, this, &StatusBar::pvaModeChanged));
 
     BoardStatusViewer* board = boardStatusViewer();
-    check(connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &StatusBar::autoSteerStatusChanged));
-    check(connect(board, &BoardStatusViewer::autoSteerProbeFinished, this, &StatusBar::autoSteerProbeFinished));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &StatusBar::autoSteerStatusChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::autoSteerProbeFinished, this, &StatusBar::autoSteerProbeFinished));
 
     RateControlModel::Model& rates = RateControlModel::model();
-    check(connect(&rates, &RateControlModel::Model::dropSizeChanged, this, &StatusBar::dropSizeChanged));
-    check(connect(&rates, &RateControlModel::Model::haveSystemPressureSensorChanged, this,
-                  &StatusBar::updateDropSizeIcon));
-    check(connect(ConfigSettings::TipInfo::dsmEulaAccepted(), &ConfigSettings::SettingsValueBool::changed, this,
-                  &StatusBar::updateDropSizeIcon));
+    svCheckConnected(connect(&rates, &RateControlModel::Model::dropSizeChanged, this, &StatusBar::dropSizeChanged));
+    svCheckConnected(connect(&rates, &RateControlModel::Model::haveSystemPressureSensorChanged, this,
+                             &StatusBar::updateDropSizeIcon));
+    svCheckConnected(connect(ConfigSettings::TipInfo::dsmEulaAccepted(), &ConfigSettings::SettingsValueBool::changed,
+                             this, &StatusBar::updateDropSizeIcon));
 
-    check(connect(m_buttons[GpsButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::gpsButtonPressed));
-    check(connect(m_buttons[PatternButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::guidePatternButtonPressed));
-    check(connect(m_buttons[BoundaryButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::boundaryButtonPressed));
-    check(connect(m_buttons[SteeringButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::autoSteerButtonPressed));
-    check(connect(m_buttons[TiltButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::tiltButtonPressed));
-    check(connect(m_buttons[PvaButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::pvaButtonPressed));
-    check(connect(m_buttons[DropSizeButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                  &StatusBar::dropSizeButtonPressed));
-    check(connect(m_refreshTimer, &QTimer::timeout, this, &StatusBar::refreshInfoWidget));
+    svCheckConnected(connect(m_buttons[GpsButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::gpsButtonPressed));
+    svCheckConnected(connect(m_buttons[PatternButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::guidePatternButtonPressed));
+    svCheckConnected(connect(m_buttons[BoundaryButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::boundaryButtonPressed));
+    svCheckConnected(connect(m_buttons[SteeringButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::autoSteerButtonPressed));
+    svCheckConnected(connect(m_buttons[TiltButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::tiltButtonPressed));
+    svCheckConnected(connect(m_buttons[PvaButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::pvaButtonPressed));
+    svCheckConnected(connect(m_buttons[DropSizeButton], qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &StatusBar::dropSizeButtonPressed));
+    svCheckConnected(connect(m_refreshTimer, &QTimer::timeout, this, &StatusBar::refreshInfoWidget));
 
-    check(connect(board, &BoardStatusViewer::boomSectionProbeFinished, this, &StatusBar::pvaProbeFinished));
-    check(connect(ConfigSettings::TiltCorrection::enable(), &ConfigSettings::SettingsValueBool::changed, this,
-                  &StatusBar::updateTiltIcon));
+    svCheckConnected(connect(board, &BoardStatusViewer::boomSectionProbeFinished, this, &StatusBar::pvaProbeFinished));
+    svCheckConnected(connect(ConfigSettings::TiltCorrection::enable(), &ConfigSettings::SettingsValueBool::changed,
+                             this, &StatusBar::updateTiltIcon));
 
     gpsQualityChanged(position.gpsQuality());
     guidancePatternChanged(guidance.currentGuidancePattern());

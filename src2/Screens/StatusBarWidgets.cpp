@@ -10,6 +10,7 @@
 #include "Model/FieldModelBoom.h"
 #include "Model/FieldModelGuidance.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QEvent>
@@ -59,14 +60,10 @@ AutoSteerStatusInfoWidget::AutoSteerStatusInfoWidget(QWidget* parent)
     labels->addStretch();
 
     BoardStatusViewer* board = boardStatusViewer();
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &AutoSteerStatusInfoWidget::refresh));
-    if (!okay)
-        SV_FAIL("okay");
-    okay = static_cast<bool>(connect(board, &BoardStatusViewer::autoSteerProbeFinished, this,
-                                     &AutoSteerStatusInfoWidget::autoSteerProbeFinished));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(board, &BoardStatusViewer::autoSteerProbeFinished, this,
+                             &AutoSteerStatusInfoWidget::autoSteerProbeFinished));
 }
 
 void AutoSteerStatusInfoWidget::autoSteerProbeFinished()

@@ -4,7 +4,8 @@
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
 #include "Controllers/SystemPressureViewer.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QtDropSizeGraphic.h"
@@ -95,30 +96,22 @@ DropSizeInfoWidget::DropSizeInfoWidget(QWidget* parent)
     inner->addLayout(content);
 
     ConfigSettings::SettingsValueBool* metric = ConfigSettings::Culture::metric();
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(metric, &ConfigSettings::SettingsValueBool::changed, this, &DropSizeInfoWidget::unitsChanged));
-    if (!okay)
-        SV_FAIL("okay");
     unitsChanged(metric->value());
 
-    okay = static_cast<bool>(connect(&RateControlModel::model(), &RateControlModel::Model::tipChanged, this,
-                                     &DropSizeInfoWidget::tipChanged));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(&RateControlModel::model(), &RateControlModel::Model::tipChanged, this,
+                             &DropSizeInfoWidget::tipChanged));
     tipChanged();
 
     Quenmark::Common::SystemPressureProvider* pressure = Quenmark::Common::systemPressureProvider();
-    okay = static_cast<bool>(connect(pressure, &Quenmark::Common::SystemPressureProvider::systemPressureChanged, this,
-                                     &DropSizeInfoWidget::pressureChanged));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(pressure, &Quenmark::Common::SystemPressureProvider::systemPressureChanged, this,
+                             &DropSizeInfoWidget::pressureChanged));
     pressureChanged(pressure->last());
 
     SystemPressure::SystemPressureViewer* alarm = SystemPressure::systemPressureViewer();
-    okay = static_cast<bool>(connect(alarm, &SystemPressure::SystemPressureViewer::alarmActiveChanged, this,
-                                     &DropSizeInfoWidget::alarmActiveChanged));
-    if (!okay)
-        SV_FAIL("okay");
+    svCheckConnected(connect(alarm, &SystemPressure::SystemPressureViewer::alarmActiveChanged, this,
+                             &DropSizeInfoWidget::alarmActiveChanged));
     alarmActiveChanged(alarm->alarmActive());
 }
 

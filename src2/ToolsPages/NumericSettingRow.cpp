@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
@@ -31,8 +32,7 @@ NumericSettingRow::NumericSettingRow(int helpId, NumericSetting setting, UnitKin
     : QObject(parent), m_setting(std::move(setting)), m_unit(unit), m_keypad(keypad),
       m_help(new SettingHelpButton(helpId, QString(), nullptr)), m_label(new SettingLabel(nullptr))
 {
-    const bool okay = static_cast<bool>(connect(m_label, &SettingLabel::takeAction, this, &NumericSettingRow::edit));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_label, &SettingLabel::takeAction, this, &NumericSettingRow::edit));
     updateLabel();
 }
 
@@ -75,9 +75,7 @@ void NumericSettingRow::edit()
 {
     // One keypad serves every row of the page: only this row hears the next entry.
     disconnect(m_keypad, &NumericKeypadWidget::commitValue, nullptr, nullptr);
-    const bool okay =
-        static_cast<bool>(connect(m_keypad, &NumericKeypadWidget::commitValue, this, &NumericSettingRow::commit));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keypad, &NumericKeypadWidget::commitValue, this, &NumericSettingRow::commit));
     const DisplayUnit unit = displayUnit(m_unit);
     m_keypad->setValue(m_setting.value() * unit.factor, false);
     const KeypadRange range = keypadRange(m_setting.minimum(), m_setting.maximum(), unit.factor);

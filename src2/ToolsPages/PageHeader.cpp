@@ -1,5 +1,6 @@
 #include "ToolsPages/PageHeader.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QtElidedLabel.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -16,9 +17,7 @@ PageHeader::PageHeader(bool showBackButton, QWidget* parent)
     back->setObjectName(QStringLiteral("btnBack"));
     back->setIconFromFile(":/images/arrow_back.svg", Quenmark::Common::scaledSize20x20b());
     back->setMinimumSize(Quenmark::Common::iconSize());
-    const bool okay = static_cast<bool>(
-        connect(back, qOverload<int>(&QuenmarkPushButton::takeAction), this, &PageHeader::goBackPressed));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(back, qOverload<int>(&QuenmarkPushButton::takeAction), this, &PageHeader::goBackPressed));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

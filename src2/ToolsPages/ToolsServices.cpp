@@ -6,6 +6,7 @@
 #include "Controllers/WifiController.h"
 #include "Jobs/JobManager.h"
 #include "Model/RateControlModel.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Common/ConsoleVariant.h"
@@ -24,19 +25,18 @@ public:
     ConsoleServices()
     {
         BoardStatusViewer* board = boardStatusViewer();
-        bool okay = static_cast<bool>(
+        svCheckConnected(
             connect(board, &BoardStatusViewer::autoSteerProbeFinished, this, &ToolsServices::autoSteerProbeFinished));
-        okay = okay && connect(board, &BoardStatusViewer::cameraSelectorProbeFinished, this,
-                               &ToolsServices::cameraSelectorProbeFinished);
-        okay = okay &&
-               connect(board, &BoardStatusViewer::ioModuleProbeFinished, this, &ToolsServices::ioModuleProbeFinished);
-        okay = okay && connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged,
-                               this, &ToolsServices::systemPressureSensorChanged);
-        okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
-                               &ToolsServices::jobStateChanged);
-        okay = okay && connect(board, &BoardStatusViewer::boomSectionProbeFinished, this,
-                               &ToolsServices::boomSectionProbeFinished);
-        SV_ASSERT(okay);
+        svCheckConnected(connect(board, &BoardStatusViewer::cameraSelectorProbeFinished, this,
+                                 &ToolsServices::cameraSelectorProbeFinished));
+        svCheckConnected(
+            connect(board, &BoardStatusViewer::ioModuleProbeFinished, this, &ToolsServices::ioModuleProbeFinished));
+        svCheckConnected(connect(&RateControlModel::model(), &RateControlModel::Model::haveSystemPressureSensorChanged,
+                                 this, &ToolsServices::systemPressureSensorChanged));
+        svCheckConnected(connect(&QMJM::manager(), &QMJobManager::JobManager::jobStateChanged, this,
+                                 &ToolsServices::jobStateChanged));
+        svCheckConnected(connect(board, &BoardStatusViewer::boomSectionProbeFinished, this,
+                                 &ToolsServices::boomSectionProbeFinished));
         forwardAutoSteerReports();
     }
 
@@ -123,18 +123,18 @@ bool ToolsServices::steerAngleCalibrationPerformed()
 void ToolsServices::forwardAutoSteerReports()
 {
     BoardStatusViewer* board = boardStatusViewer();
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(board, &BoardStatusViewer::autoSteerStatusChanged, this, &ToolsServices::autoSteerStatusChanged));
-    okay = okay && connect(board, &BoardStatusViewer::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged);
-    okay =
-        okay && connect(board, &BoardStatusViewer::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged);
-    okay = okay &&
-           connect(board, &BoardStatusViewer::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged);
-    okay = okay &&
-           connect(board, &BoardStatusViewer::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged);
-    okay = okay &&
-           connect(board, &BoardStatusViewer::sasAdjustProgressChanged, this, &ToolsServices::sasAdjustProgressChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::sasCalStatusChanged, this, &ToolsServices::sasCalStatusChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::sasCalProgressChanged, this, &ToolsServices::sasCalProgressChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::sasCalPerformedChanged, this, &ToolsServices::sasCalPerformedChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::sasAdjustStatusChanged, this, &ToolsServices::sasAdjustStatusChanged));
+    svCheckConnected(
+        connect(board, &BoardStatusViewer::sasAdjustProgressChanged, this, &ToolsServices::sasAdjustProgressChanged));
 }
 
 void ToolsServices::showTimedInformation(const QString& title, const QString& text)

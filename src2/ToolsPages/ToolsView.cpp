@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsView.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsViewButtonBar.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
@@ -54,10 +55,9 @@ ToolsView::ToolsView(QWidget* parent) : QWidget(parent)
     m_tabBarSpace = new QSpacerItem(0, Quenmark::Common::scaled34(), QSizePolicy::Minimum, QSizePolicy::Fixed);
     outer->addSpacerItem(m_tabBarSpace);
 
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_buttonBar, &ToolsViewButtonBar::buttonTouched, m_menuStack, &QStackedWidget::setCurrentIndex));
-    okay = okay && connect(m_buttonBar, &ToolsViewButtonBar::buttonTouched, this, &ToolsView::resetPages);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_buttonBar, &ToolsViewButtonBar::buttonTouched, this, &ToolsView::resetPages));
 }
 
 void ToolsView::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsViewBase.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewPageNew.h"
@@ -20,12 +21,12 @@ ToolsViewBase::ToolsViewBase(ToolsViewBaseParentInterface* parentInterface, QWid
     setContentsMargins(0, 0, 0, 0);
 
     m_header = new PageHeader(true, nullptr);
-    bool okay = static_cast<bool>(connect(m_header, &PageHeader::goBack, this, &ToolsViewBase::goBackPressed));
+    svCheckConnected(connect(m_header, &PageHeader::goBack, this, &ToolsViewBase::goBackPressed));
 
     m_pageStack = new QStackedWidget(nullptr);
     m_pageStack->setProperty("hasBackground", true);
     m_pageStack->setContentsMargins(0, 0, 0, 0);
-    okay = okay && connect(m_pageStack, &QStackedWidget::currentChanged, this, &ToolsViewBase::updateHeader);
+    svCheckConnected(connect(m_pageStack, &QStackedWidget::currentChanged, this, &ToolsViewBase::updateHeader));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,9 +35,9 @@ ToolsViewBase::ToolsViewBase(ToolsViewBaseParentInterface* parentInterface, QWid
     layout->addWidget(m_pageStack);
 
     // The header path carries unit-dependent titles.
-    okay = okay && connect(ConfigSettings::Culture::metric(), qOverload<bool>(&ConfigSettings::SettingsValueBool::changed),
-                           this, &ToolsViewBase::retranslate);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Culture::metric(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewBase::retranslate));
 }
 
 ToolsViewPageNew* ToolsViewBase::getPage(int index) const

@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsViewButtonBar.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 
@@ -25,7 +26,6 @@ ToolsViewButtonBar::ToolsViewButtonBar(QWidget* parent) : QWidget(parent), m_but
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Geometry::scale(4));
     layout->addStretch(1);
-    bool okay = true;
     for (int id = 0; id < 4; ++id)
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
@@ -33,11 +33,10 @@ ToolsViewButtonBar::ToolsViewButtonBar(QWidget* parent) : QWidget(parent), m_but
         button->setMinimumHeight(Quenmark::Common::iconSize().height());
         m_buttonGroup->addButton(button, id);
         layout->addWidget(button);
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewButtonBar::handleButtonTouched);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewButtonBar::handleButtonTouched));
     }
     layout->addStretch(1);
-    SV_ASSERT(okay);
     handleButtonTouched(0);
 }
 

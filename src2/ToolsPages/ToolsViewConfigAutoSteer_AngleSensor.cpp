@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
@@ -19,7 +20,7 @@ ToolsViewConfigAutoSteer_AngleSensor::ToolsViewConfigAutoSteer_AngleSensor(QWidg
 {
     using Page = ToolsViewConfigAutoSteer_AngleSensor;
     m_help = new SettingHelpButton(0, QString(), nullptr);
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showEnableAngleSensorHelpText));
     m_useSensor = new SettingComboBox(nullptr);
     m_calibration = new QuenmarkPushButton(ToolsViewConfigAutoSteer::AngleSensorCalibrationId, nullptr);
@@ -27,7 +28,7 @@ ToolsViewConfigAutoSteer_AngleSensor::ToolsViewConfigAutoSteer_AngleSensor(QWidg
     for (QuenmarkPushButton* button : {m_calibration, m_onLineCalibration})
     {
         button->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showSubPage);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showSubPage));
     }
 
     m_gridLayout->addWidget(m_help, 0, 1, Qt::AlignLeft);
@@ -36,12 +37,11 @@ ToolsViewConfigAutoSteer_AngleSensor::ToolsViewConfigAutoSteer_AngleSensor(QWidg
     m_gridLayout->addWidget(m_onLineCalibration, 2, 1, 1, 2, Qt::AlignHCenter);
 
     auto* useSensor = ConfigSettings::AutoSteer::useAngleSensor();
-    okay = okay && connect(useSensor, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &Page::useAngleSensorChanged);
+    svCheckConnected(connect(useSensor, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &Page::useAngleSensorChanged));
     // The choice must show what is stored, or the operator could not switch a profile's sensor off.
-    okay = okay && connect(useSensor, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &Page::populateEnableAngleSensorCombo);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(useSensor, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &Page::populateEnableAngleSensorCombo));
     useAngleSensorChanged(useSensor->value());
     // Built while a job runs, the choice starts locked as it would after the job began.
     JobLock::lockDuringJob(this, {m_useSensor}, ToolsServices::instance().jobActive());

@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorCalibration.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -90,14 +91,12 @@ void ToolsViewConfigAutoSteer_AngleSensorCalibration::createMainLay()
     m_contentWidget->setLayout(grid);
 
     ToolsServices& services = ToolsServices::instance();
-    bool okay =
-        static_cast<bool>(connect(m_helpLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
-    okay = okay &&
-           connect(m_startStop, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::startStopCalibration);
-    okay = okay && connect(&services, &ToolsServices::sasCalStatusChanged, this, &Page::sasCalStatusChanged);
-    okay = okay && connect(&services, &ToolsServices::sasCalProgressChanged, this, &Page::sasCalProgressChanged);
-    okay = okay && connect(&services, &ToolsServices::sasCalPerformedChanged, this, &Page::updateStatusLabel);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_helpLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
+    svCheckConnected(
+        connect(m_startStop, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::startStopCalibration));
+    svCheckConnected(connect(&services, &ToolsServices::sasCalStatusChanged, this, &Page::sasCalStatusChanged));
+    svCheckConnected(connect(&services, &ToolsServices::sasCalProgressChanged, this, &Page::sasCalProgressChanged));
+    svCheckConnected(connect(&services, &ToolsServices::sasCalPerformedChanged, this, &Page::updateStatusLabel));
     updateStatusLabel();
 }
 

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust.h"
 
 #include "Model/FieldModelPosition.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -63,15 +64,14 @@ QLayout* ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust::createMainLay()
     box->addStretch(1);
 
     ToolsServices& services = ToolsServices::instance();
-    bool okay =
-        static_cast<bool>(connect(m_helpLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
-    okay = okay &&
-           connect(m_startStop, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::startStopOffsetAdjust);
-    okay = okay && connect(&services, &ToolsServices::sasAdjustStatusChanged, this, &Page::sasAdjustStatusChanged);
-    okay = okay && connect(&services, &ToolsServices::sasAdjustProgressChanged, this, &Page::sasAdjustProgressChanged);
-    okay = okay && connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
-                           &Page::updateStartStopButtonState);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_helpLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
+    svCheckConnected(
+        connect(m_startStop, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::startStopOffsetAdjust));
+    svCheckConnected(connect(&services, &ToolsServices::sasAdjustStatusChanged, this, &Page::sasAdjustStatusChanged));
+    svCheckConnected(
+        connect(&services, &ToolsServices::sasAdjustProgressChanged, this, &Page::sasAdjustProgressChanged));
+    svCheckConnected(connect(&FieldApplicationModel::positionPart(), &FieldModelPosition::positionHandled, this,
+                             &Page::updateStartStopButtonState));
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_Calibration.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/FloatSpinSetting.h"
@@ -36,11 +37,10 @@ ToolsViewConfigAutoSteer_Calibration::ToolsViewConfigAutoSteer_Calibration(QWidg
     : ToolsViewPageSettingGrid(parent)
 {
     using Page = ToolsViewConfigAutoSteer_Calibration;
-    bool okay = true;
     for (int row = CoarseRow; row <= LookAheadRow; ++row)
     {
         m_help[row] = new SettingHelpButton(row, QString(), nullptr);
-        okay = okay && connect(m_help[row], qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp);
+        svCheckConnected(connect(m_help[row], qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
     }
 
     auto* sensitivity = ConfigSettings::AutoSteer::sensitivity();
@@ -53,10 +53,10 @@ ToolsViewConfigAutoSteer_Calibration::ToolsViewConfigAutoSteer_Calibration(QWidg
     m_lookAhead = makeDoubleSpinBox(ConfigSettings::AutoSteer::lookAhead(), tr(" sec", "spin box suffix"));
 
     // Connected only now, so building the page writes nothing.
-    okay = okay && connect(m_coarse, &QDoubleSpinBox::valueChanged, this, &Page::coarseAdjustChanged);
-    okay = okay && connect(m_fine, &QDoubleSpinBox::valueChanged, this, &Page::fineAdjustChanged);
-    okay = okay && connect(m_deadband, &QSpinBox::valueChanged, this, &Page::deadBandChanged);
-    okay = okay && connect(m_lookAhead, &QDoubleSpinBox::valueChanged, this, &Page::lookAheadChanged);
+    svCheckConnected(connect(m_coarse, &QDoubleSpinBox::valueChanged, this, &Page::coarseAdjustChanged));
+    svCheckConnected(connect(m_fine, &QDoubleSpinBox::valueChanged, this, &Page::fineAdjustChanged));
+    svCheckConnected(connect(m_deadband, &QSpinBox::valueChanged, this, &Page::deadBandChanged));
+    svCheckConnected(connect(m_lookAhead, &QDoubleSpinBox::valueChanged, this, &Page::lookAheadChanged));
 
     QWidget* const editors[] = {m_coarse, m_fine, m_deadband, m_lookAhead};
     for (int row = CoarseRow; row <= LookAheadRow; ++row)
@@ -66,13 +66,12 @@ ToolsViewConfigAutoSteer_Calibration::ToolsViewConfigAutoSteer_Calibration(QWidg
     }
 
     const auto floatChanged = qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed);
-    okay =
-        okay && connect(ConfigSettings::AutoSteer::aggressiveness(), floatChanged, this, &Page::updateAggressiveness);
-    okay = okay && connect(ConfigSettings::AutoSteer::lookAhead(), floatChanged, this, &Page::updateLookahead);
-    okay = okay && connect(sensitivity, qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
-                           &Page::updateSensitivity);
-    okay = okay && connect(ConfigSettings::AutoSteer::valveGain(), floatChanged, this, &Page::updateValveGain);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(ConfigSettings::AutoSteer::aggressiveness(), floatChanged, this, &Page::updateAggressiveness));
+    svCheckConnected(connect(ConfigSettings::AutoSteer::lookAhead(), floatChanged, this, &Page::updateLookahead));
+    svCheckConnected(connect(sensitivity, qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
+                             &Page::updateSensitivity));
+    svCheckConnected(connect(ConfigSettings::AutoSteer::valveGain(), floatChanged, this, &Page::updateValveGain));
     retranslate();
 }
 

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MainPage.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -26,16 +27,16 @@ ToolsViewConfigAutoSteer_MainPage::ToolsViewConfigAutoSteer_MainPage(QWidget* pa
     m_label = new QuenmarkPushButton(nullptr);
     m_label->setProperty("transparent", true);
     m_label->setMinimumHeight(Quenmark::Common::iconSize().height());
-    bool okay = static_cast<bool>(connect(m_label, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigAutoSteer_MainPage::showEnableHelpText));
+    svCheckConnected(connect(m_label, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigAutoSteer_MainPage::showEnableHelpText));
     m_enable = new SettingComboBox(nullptr);
 
-    const auto pageButton = [this, &okay](int id)
+    const auto pageButton = [this](int id)
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
         button->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewConfigAutoSteer_MainPage::showSubPage);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewConfigAutoSteer_MainPage::showSubPage));
         return button;
     };
     m_valveSetup = pageButton(ToolsViewConfigAutoSteer::ValveSetupId);
@@ -61,14 +62,13 @@ ToolsViewConfigAutoSteer_MainPage::ToolsViewConfigAutoSteer_MainPage(QWidget* pa
     m_gridLayout->addWidget(m_options, 3, 0);
     m_gridLayout->addWidget(m_angleSensor, 3, 1);
 
-    okay = okay &&
-           connect(ConfigSettings::AutoSteer::enable(), qOverload<bool>(&ConfigSettings::SettingsValueBool::changed),
-                   this, &ToolsViewConfigAutoSteer_MainPage::populateEnableCombo);
+    svCheckConnected(connect(ConfigSettings::AutoSteer::enable(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewConfigAutoSteer_MainPage::populateEnableCombo));
     // A profile that switches steering off must shut the setup pages at once, not at the next job change.
-    okay = okay &&
-           connect(ConfigSettings::AutoSteer::enable(), qOverload<bool>(&ConfigSettings::SettingsValueBool::changed),
-                   this, &ToolsViewConfigAutoSteer_MainPage::updateButtonsState);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::AutoSteer::enable(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewConfigAutoSteer_MainPage::updateButtonsState));
     retranslate();
 }
 

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MaxDuty.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/FloatSpinSetting.h"
@@ -18,12 +19,10 @@ ToolsViewConfigAutoSteer_MaxDuty::ToolsViewConfigAutoSteer_MaxDuty(QWidget* pare
     : ToolsViewConfigAutoSteer_ValveTest(parent, centredEditorRow(editor)), m_maxDutySpinBox(editor)
 {
     using Page = ToolsViewConfigAutoSteer_MaxDuty;
-    bool okay =
-        static_cast<bool>(connect(m_maxDutySpinBox, &QDoubleSpinBox::valueChanged, this, &Page::maxDutyChanged));
-    okay = okay &&
-           connect(ConfigSettings::AutoSteer::maxDuty(),
-                   qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this, &Page::updateMaxDuty);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_maxDutySpinBox, &QDoubleSpinBox::valueChanged, this, &Page::maxDutyChanged));
+    svCheckConnected(connect(ConfigSettings::AutoSteer::maxDuty(),
+                             qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this,
+                             &Page::updateMaxDuty));
 }
 
 QString ToolsViewConfigAutoSteer_MaxDuty::title() const

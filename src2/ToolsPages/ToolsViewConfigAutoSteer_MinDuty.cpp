@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_MinDuty.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -35,18 +36,17 @@ ToolsViewConfigAutoSteer_MinDuty::ToolsViewConfigAutoSteer_MinDuty(QWidget* pare
     QLabel* rightArrow = arrow(":/images/arrow_right_green.svg");
     m_leftButton = new QuenmarkPushButton(nullptr);
     m_rightButton = new QuenmarkPushButton(nullptr);
-    bool okay = true;
     for (QuenmarkPushButton* button : {m_leftButton, m_rightButton})
         button->setMinimumSize(Quenmark::Common::iconSize());
-    okay = okay && connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goLeft);
-    okay = okay && connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goRight);
+    svCheckConnected(connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goLeft));
+    svCheckConnected(connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goRight));
 
     auto* left = ConfigSettings::AutoSteer::minDutyLeft();
     auto* right = ConfigSettings::AutoSteer::minDutyRight();
     m_minDutyLeftSpinBox = makeDoubleSpinBox(left, QStringLiteral("%"));
     m_minDutyRightSpinBox = makeDoubleSpinBox(right, QStringLiteral("%"));
-    okay = okay && connect(m_minDutyLeftSpinBox, &QDoubleSpinBox::valueChanged, this, &Page::minDutyLeftChanged);
-    okay = okay && connect(m_minDutyRightSpinBox, &QDoubleSpinBox::valueChanged, this, &Page::minDutyRightChanged);
+    svCheckConnected(connect(m_minDutyLeftSpinBox, &QDoubleSpinBox::valueChanged, this, &Page::minDutyLeftChanged));
+    svCheckConnected(connect(m_minDutyRightSpinBox, &QDoubleSpinBox::valueChanged, this, &Page::minDutyRightChanged));
 
     m_noteLabel = new QLabel;
     m_noteLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -70,11 +70,10 @@ ToolsViewConfigAutoSteer_MinDuty::ToolsViewConfigAutoSteer_MinDuty(QWidget* pare
     layout->addStretch();
 
     const auto floatChanged = qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed);
-    okay =
-        okay && connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this, &Page::statusChanged);
-    okay = okay && connect(left, floatChanged, this, &Page::updateMinDutyLeft);
-    okay = okay && connect(right, floatChanged, this, &Page::updateMinDutyRight);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this, &Page::statusChanged));
+    svCheckConnected(connect(left, floatChanged, this, &Page::updateMinDutyLeft));
+    svCheckConnected(connect(right, floatChanged, this, &Page::updateMinDutyRight));
     retranslate();
 }
 

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_Options.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
@@ -18,13 +19,12 @@ ToolsViewConfigAutoSteer_Options::ToolsViewConfigAutoSteer_Options(QWidget* pare
     m_gridLayout->addWidget(m_help, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_sensorType, 0, 2);
 
-    bool okay = static_cast<bool>(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigAutoSteer_Options::showHelp));
-    okay = okay && connect(ConfigSettings::AutoSteer::steerWheelSensorType(),
-                           qOverload<ESteeringWheelSensorType_t>(
-                               &ConfigSettings::SettingsValueEnumESteeringWheelSensorType_t::changed),
-                           this, &ToolsViewConfigAutoSteer_Options::populateSteerWheelSensorTypeCombo);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigAutoSteer_Options::showHelp));
+    svCheckConnected(connect(
+        ConfigSettings::AutoSteer::steerWheelSensorType(),
+        qOverload<ESteeringWheelSensorType_t>(&ConfigSettings::SettingsValueEnumESteeringWheelSensorType_t::changed),
+        this, &ToolsViewConfigAutoSteer_Options::populateSteerWheelSensorTypeCombo));
     retranslate();
 }
 

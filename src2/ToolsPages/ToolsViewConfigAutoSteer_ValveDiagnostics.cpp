@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveDiagnostics.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -34,11 +35,10 @@ ToolsViewConfigAutoSteer_ValveDiagnostics::ToolsViewConfigAutoSteer_ValveDiagnos
     m_masterLabel = new QLabel;
     QLabel* rightArrow = valveArrow(":/images/arrow_right_green.svg");
 
-    bool okay = true;
-    const auto toggle = [this, &okay]()
+    const auto toggle = [this]()
     {
         auto* box = new CustomCheckBox(nullptr);
-        okay = okay && connect(box, &QAbstractButton::toggled, this, &Page::updateState);
+        svCheckConnected(connect(box, &QAbstractButton::toggled, this, &Page::updateState));
         return box;
     };
     m_leftToggle = toggle();
@@ -69,7 +69,6 @@ ToolsViewConfigAutoSteer_ValveDiagnostics::ToolsViewConfigAutoSteer_ValveDiagnos
     layout->addWidget(m_noteLabel);
     layout->addStretch(1);
 
-    SV_ASSERT(okay);
     retranslate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "Hardware/CantrelTypes.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -44,27 +45,27 @@ ToolsViewConfigAutoSteer_ValveSetup::ToolsViewConfigAutoSteer_ValveSetup(QWidget
     const auto labelTouched = &SettingLabel::takeAction;
 
     m_valveTypeHelp = new SettingHelpButton(ValveTypeRow, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_valveTypeHelp, helpClicked, this, &Page::showHelp));
+    svCheckConnected(connect(m_valveTypeHelp, helpClicked, this, &Page::showHelp));
     m_valveTypeCombo = new SettingComboBox(nullptr);
     m_frequencyHelp = new SettingHelpButton(FrequencyRow, QString(), nullptr);
-    okay = okay && connect(m_frequencyHelp, helpClicked, this, &Page::showHelp);
+    svCheckConnected(connect(m_frequencyHelp, helpClicked, this, &Page::showHelp));
     m_frequencyLabel = new SettingLabel(nullptr);
-    okay = okay && connect(m_frequencyLabel, labelTouched, this, &Page::editFreq);
+    svCheckConnected(connect(m_frequencyLabel, labelTouched, this, &Page::editFreq));
     m_keypad = std::make_unique<NumericKeypadWidget>(QString(), true, nullptr);
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
-    okay = okay && connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this, &Page::commitFreq);
+    svCheckConnected(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this, &Page::commitFreq));
     m_minDutyLeftHelp = new SettingHelpButton(MinDutyLeftRow, QString(), nullptr);
-    okay = okay && connect(m_minDutyLeftHelp, helpClicked, this, &Page::showHelp);
+    svCheckConnected(connect(m_minDutyLeftHelp, helpClicked, this, &Page::showHelp));
     m_minDutyLeftLabel = new SettingLabel(nullptr);
-    okay = okay && connect(m_minDutyLeftLabel, labelTouched, this, &Page::showMinDutyPage);
+    svCheckConnected(connect(m_minDutyLeftLabel, labelTouched, this, &Page::showMinDutyPage));
     m_minDutyRightHelp = new SettingHelpButton(MinDutyRightRow, QString(), nullptr);
-    okay = okay && connect(m_minDutyRightHelp, helpClicked, this, &Page::showHelp);
+    svCheckConnected(connect(m_minDutyRightHelp, helpClicked, this, &Page::showHelp));
     m_minDutyRightLabel = new SettingLabel(nullptr);
-    okay = okay && connect(m_minDutyRightLabel, labelTouched, this, &Page::showMinDutyPage);
+    svCheckConnected(connect(m_minDutyRightLabel, labelTouched, this, &Page::showMinDutyPage));
     m_maxDutyHelp = new SettingHelpButton(MaxDutyRow, QString(), nullptr);
-    okay = okay && connect(m_maxDutyHelp, helpClicked, this, &Page::showHelp);
+    svCheckConnected(connect(m_maxDutyHelp, helpClicked, this, &Page::showHelp));
     m_maxDutyLabel = new SettingLabel(nullptr);
-    okay = okay && connect(m_maxDutyLabel, labelTouched, this, &Page::showMaxDutyPage);
+    svCheckConnected(connect(m_maxDutyLabel, labelTouched, this, &Page::showMaxDutyPage));
 
     const std::pair<SettingHelpButton*, QWidget*> rows[] = {
         {m_valveTypeHelp, m_valveTypeCombo},     {m_frequencyHelp, m_frequencyLabel},
@@ -78,23 +79,21 @@ ToolsViewConfigAutoSteer_ValveSetup::ToolsViewConfigAutoSteer_ValveSetup(QWidget
         m_gridLayout->addWidget(value, row, 2);
         ++row;
     }
-    SV_ASSERT(okay);
 
     retranslate();
 
     const auto floatChanged = qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed);
-    okay = static_cast<bool>(
-        connect(ConfigSettings::AutoSteer::valveType(),
-                qOverload<EScmValveTypes_t>(&ConfigSettings::SettingsValueEnumEScmValveTypes_t::changed), this,
-                &Page::populateValveTypeCombo));
-    okay = okay &&
-           connect(ConfigSettings::AutoSteer::valveFrequency(),
-                   qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this, &Page::updateValveFrequency);
-    okay = okay && connect(ConfigSettings::AutoSteer::maxDuty(), floatChanged, this, &Page::updateMaxDutyLabel);
-    okay = okay && connect(ConfigSettings::AutoSteer::minDutyLeft(), floatChanged, this, &Page::updateMinDutyLeftLabel);
-    okay =
-        okay && connect(ConfigSettings::AutoSteer::minDutyRight(), floatChanged, this, &Page::updateMinDutyRightLabel);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::AutoSteer::valveType(),
+                             qOverload<EScmValveTypes_t>(&ConfigSettings::SettingsValueEnumEScmValveTypes_t::changed),
+                             this, &Page::populateValveTypeCombo));
+    svCheckConnected(connect(ConfigSettings::AutoSteer::valveFrequency(),
+                             qOverload<int>(&ConfigSettings::SettingsValueRangeInt::changed), this,
+                             &Page::updateValveFrequency));
+    svCheckConnected(connect(ConfigSettings::AutoSteer::maxDuty(), floatChanged, this, &Page::updateMaxDutyLabel));
+    svCheckConnected(
+        connect(ConfigSettings::AutoSteer::minDutyLeft(), floatChanged, this, &Page::updateMinDutyLeftLabel));
+    svCheckConnected(
+        connect(ConfigSettings::AutoSteer::minDutyRight(), floatChanged, this, &Page::updateMinDutyRightLabel));
 }
 
 ToolsViewConfigAutoSteer_ValveSetup::~ToolsViewConfigAutoSteer_ValveSetup() = default;
@@ -153,9 +152,8 @@ void ToolsViewConfigAutoSteer_ValveSetup::editFreq()
 {
     const auto* frequency = ConfigSettings::AutoSteer::valveFrequency();
     m_keypad->disconnect(this);
-    const bool okay = static_cast<bool>(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this,
-                                                &ToolsViewConfigAutoSteer_ValveSetup::commitFreq));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this,
+                             &ToolsViewConfigAutoSteer_ValveSetup::commitFreq));
     m_keypad->setValue(frequency->value(), false);
     m_keypad->setRange(frequency->minimum() - 0.1, frequency->maximum() + 0.1, tr("Hertz", "units"));
     m_keypad->setTitle(tr("Valve Frequency (Hz)", "keyboard header"));

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigAutoSteer_ValveTest.h"
 
 #include "ConfigSettings/CultureSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -45,9 +46,8 @@ ToolsViewConfigAutoSteer_ValveTest::ToolsViewConfigAutoSteer_ValveTest(QWidget* 
     };
     m_leftButton = driveButton(":/images/arrow_left_green.svg");
     m_rightButton = driveButton(":/images/arrow_right_green.svg");
-    bool okay =
-        static_cast<bool>(connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goLeft));
-    okay = okay && connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goRight);
+    svCheckConnected(connect(m_leftButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goLeft));
+    svCheckConnected(connect(m_rightButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::goRight));
 
     m_timeLabel = new QLabel;
     m_timeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -56,7 +56,7 @@ ToolsViewConfigAutoSteer_ValveTest::ToolsViewConfigAutoSteer_ValveTest(QWidget* 
     m_noteLabel->setWordWrap(true);
     m_timer = new QTimer(this);
     m_timer->setInterval(500);
-    okay = okay && connect(m_timer, &QTimer::timeout, this, &Page::updateTime);
+    svCheckConnected(connect(m_timer, &QTimer::timeout, this, &Page::updateTime));
 
     auto* grid = new QGridLayout;
     for (int column = 0; column <= 4; ++column)
@@ -84,9 +84,8 @@ ToolsViewConfigAutoSteer_ValveTest::ToolsViewConfigAutoSteer_ValveTest(QWidget* 
         layout->addStretch();
     }
 
-    okay =
-        okay && connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this, &Page::statusChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this, &Page::statusChanged));
     retranslate();
 }
 

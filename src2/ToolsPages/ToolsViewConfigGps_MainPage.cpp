@@ -3,6 +3,7 @@
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/GpsSettings.h"
 #include "Controllers/GpsServiceController.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -39,19 +40,18 @@ ToolsViewConfigGps_MainPage::ToolsViewConfigGps_MainPage(QWidget* parent)
       m_receiverType(ToolsServices::instance().gpsReceiverType())
 {
     using P = ToolsViewConfigGps_MainPage;
-    bool okay = true;
     int nextLabelId = 1;
-    const auto label = [this, &okay, &nextLabelId](void (P::*help)())
+    const auto label = [this, &nextLabelId](void (P::*help)())
     {
         auto* b = new StandardButton(nextLabelId++);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, help);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, help));
         return b;
     };
-    const auto button = [this, &okay](void (P::*action)())
+    const auto button = [this](void (P::*action)())
     {
         auto* b = new QuenmarkPushButton(nullptr);
         b->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, action);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, action));
         return b;
     };
     m_typeLabel = label(&P::showGpsTypeHelp);
@@ -78,9 +78,8 @@ ToolsViewConfigGps_MainPage::ToolsViewConfigGps_MainPage(QWidget* parent)
 
     m_receiverTimer.setInterval(kReceiverCheckMs);
     m_receiverTimer.setSingleShot(false);
-    okay = okay && connect(&m_receiverTimer, &QTimer::timeout, this, &P::checkReceiver);
+    svCheckConnected(connect(&m_receiverTimer, &QTimer::timeout, this, &P::checkReceiver));
     m_receiverTimer.start();
-    SV_ASSERT(okay);
 
     retranslate();
 }
@@ -146,8 +145,8 @@ void ToolsViewConfigGps_MainPage::populateGpsTypeCombo()
           << ChoiceItem{tr("DGPS only", "setting choice"), int(GpsDiffOnly)};
     bool okay = refillChoice(m_typeCombo, items, int(ConfigSettings::GPS::requirement()->value()), this,
                              &ToolsViewConfigGps_MainPage::gpsTypeChanged);
-    okay = okay && connect(m_typeCombo, &QComboBox::currentIndexChanged, this,
-                           &ToolsViewConfigGps_MainPage::updatePrnControlsVisibility);
+    svCheckConnected(connect(m_typeCombo, &QComboBox::currentIndexChanged, this,
+                             &ToolsViewConfigGps_MainPage::updatePrnControlsVisibility));
     SV_ASSERT(okay);
 }
 

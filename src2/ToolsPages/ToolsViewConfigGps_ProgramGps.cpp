@@ -2,9 +2,10 @@
 
 #include "Platform/DeviceIo.h"
 #include "Platform/GpsControl.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -58,14 +59,14 @@ ToolsViewConfigGps_ProgramGps::ToolsViewConfigGps_ProgramGps(QWidget* parent) : 
 
     m_pauseButton = new QuenmarkPushButton(nullptr);
     m_pauseButton->setMinimumSize(Quenmark::Common::iconSize());
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_pauseButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::handlePauseResumePressed));
     updatePauseLook();
 
     m_connectButton = new QuenmarkPushButton(nullptr);
     m_connectButton->setMinimumSize(Quenmark::Common::iconSize());
-    okay = okay && connect(m_connectButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &P::handleConnectDisconnectPressed);
+    svCheckConnected(connect(m_connectButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &P::handleConnectDisconnectPressed));
 
     m_commandLabel = new QLabel(nullptr);
     m_commandLine = new QLineEdit(nullptr);
@@ -77,20 +78,20 @@ ToolsViewConfigGps_ProgramGps::ToolsViewConfigGps_ProgramGps(QWidget* parent) : 
         m_baudCombo->addItem(QString::fromLatin1(kSpeeds[i].text), i);
     m_baudCombo->setCurrentIndex(kDefaultSpeedIndex);
     m_portSpeed = kSpeeds[kDefaultSpeedIndex].code;
-    okay = okay && connect(m_baudCombo, &QComboBox::currentIndexChanged, this, &P::baudChanged);
+    svCheckConnected(connect(m_baudCombo, &QComboBox::currentIndexChanged, this, &P::baudChanged));
 
     m_keyboardButton = new QuenmarkPushButton(nullptr);
     m_keyboardButton->setIconFromFile(":/images/keyboard.svg", Quenmark::Common::largeIconSize());
     m_keyboardButton->setProperty("transparent", true);
-    okay = okay && connect(m_keyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::editCommand);
+    svCheckConnected(connect(m_keyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::editCommand));
 
     m_sendButton = new QuenmarkPushButton(nullptr);
     m_sendButton->setMinimumSize(Quenmark::Common::iconSize());
-    okay = okay && connect(m_sendButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::sendCommand);
+    svCheckConnected(connect(m_sendButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::sendCommand));
 
     m_keyboard = std::make_unique<KeyboardWidget>(QString(), true, nullptr);
     m_keyboard->resize(Quenmark::Common::pageSizeWithNarrowBar());
-    okay = okay && connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &P::commitNewCommand);
+    svCheckConnected(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &P::commitNewCommand));
 
     auto* layout = new QVBoxLayout(m_contentWidget);
     layout->setContentsMargins(Quenmark::Common::defaultMargins());
@@ -110,7 +111,6 @@ ToolsViewConfigGps_ProgramGps::ToolsViewConfigGps_ProgramGps(QWidget* parent) : 
     bottom->addWidget(m_sendButton, 1);
     layout->addLayout(bottom);
 
-    SV_ASSERT(okay);
     retranslate();
 }
 
@@ -262,9 +262,8 @@ void ToolsViewConfigGps_ProgramGps::connectPort()
     LibPlatform::GPS::setDirectGpsBaud(m_portSpeed);
     m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     m_notifier->setEnabled(!m_paused);
-    const bool okay = static_cast<bool>(connect(m_notifier.get(), &QSocketNotifier::activated, this,
-                                                &ToolsViewConfigGps_ProgramGps::handleIncomingData));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_notifier.get(), &QSocketNotifier::activated, this,
+                             &ToolsViewConfigGps_ProgramGps::handleIncomingData));
     m_connected = true;
 }
 

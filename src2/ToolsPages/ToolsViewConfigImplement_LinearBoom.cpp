@@ -3,6 +3,7 @@
 #include "ConfigSettings/ImplementSettings.h"
 #include "ConfigSettings/SettingsValueBool.h"
 #include "ConfigSettings/SettingsValueRange.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -29,7 +30,7 @@ ToolsViewConfigImplement_LinearBoom::ToolsViewConfigImplement_LinearBoom(QWidget
     m_overlap->addItem(tr("50%", "overlap option"), static_cast<int>(CSwathManager::Overlap50));
     m_overlap->addItem(tr("100%", "overlap option"), static_cast<int>(CSwathManager::Overlap100));
     m_overlap->setCurrentIndex(m_overlap->findData(static_cast<int>(m_settings.overlapMode->value())));
-    bool okay = static_cast<bool>(connect(m_overlap, &QComboBox::currentIndexChanged, this, &Page::overlapChanged));
+    svCheckConnected(connect(m_overlap, &QComboBox::currentIndexChanged, this, &Page::overlapChanged));
 
     m_delayOn = new NumericSettingRow(DelayOnHelp, NumericSetting::of(m_settings.delayOn), UnitKind::Seconds,
                                       m_keypad.get(), this);
@@ -53,21 +54,20 @@ ToolsViewConfigImplement_LinearBoom::ToolsViewConfigImplement_LinearBoom(QWidget
     m_delayOn->addToGrid(m_gridLayout, 3);
     m_delayOff->addToGrid(m_gridLayout, 4);
 
-    okay = okay && connect(m_settings.overlapMode,
-                           qOverload<CSwathManager::EOverlapMode>(
-                               &ConfigSettings::SettingsValueEnumCSwathManagerEOverlapMode::changed),
-                           this, &Page::changeOverlap);
-    okay = okay && connect(m_settings.delayOn, qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
-                           this, &Page::updateDelayOnValue);
-    okay = okay && connect(m_settings.delayOff, qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
-                           this, &Page::updateDelayOffValue);
-    okay = okay && connect(m_settings.behindAntenna, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &Page::populateDirToBoomCombo);
-    okay = okay && connect(m_settings.backset, qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
-                           this, &Page::updateDistToBoomValue);
-    okay = okay &&
-           connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(
+        m_settings.overlapMode,
+        qOverload<CSwathManager::EOverlapMode>(&ConfigSettings::SettingsValueEnumCSwathManagerEOverlapMode::changed),
+        this, &Page::changeOverlap));
+    svCheckConnected(connect(m_settings.delayOn, qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
+                             this, &Page::updateDelayOnValue));
+    svCheckConnected(connect(m_settings.delayOff, qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
+                             this, &Page::updateDelayOffValue));
+    svCheckConnected(connect(m_settings.behindAntenna, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed),
+                             this, &Page::populateDirToBoomCombo));
+    svCheckConnected(connect(m_settings.backset, qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
+                             this, &Page::updateDistToBoomValue));
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished));
 }
 
 ToolsViewConfigImplement_LinearBoom::~ToolsViewConfigImplement_LinearBoom() = default;
@@ -82,9 +82,8 @@ void ToolsViewConfigImplement_LinearBoom::finishConstruction()
 
 void ToolsViewConfigImplement_LinearBoom::connectHelp(SettingHelpButton* button)
 {
-    const bool okay = static_cast<bool>(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &ToolsViewConfigImplement_LinearBoom::showHelp));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_LinearBoom::showHelp));
 }
 
 void ToolsViewConfigImplement_LinearBoom::retranslate()

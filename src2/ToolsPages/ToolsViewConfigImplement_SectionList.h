@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Widgets/NumericKeypadWidget.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"
 #include "ToolsPages/NumericSettingRow.h"
@@ -64,9 +65,7 @@ protected:
         if (row < 0)
             return;
         prepareKeypad(row);
-        const bool okay = static_cast<bool>(
-            connect(m_keypad.get(), &NumericKeypadWidget::commitValue, static_cast<Page*>(this), commit));
-        SV_ASSERT(okay);
+        svCheckConnected(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, static_cast<Page*>(this), commit));
         m_keypad->show();
     }
     // Stores a keyed value (display units) for the current row and rebuilds the list in place.

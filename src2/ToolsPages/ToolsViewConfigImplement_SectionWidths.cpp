@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -23,9 +24,8 @@ ToolsViewConfigImplement_SectionWidths::ToolsViewConfigImplement_SectionWidths(Q
     : ToolsViewConfigImplement_SectionList(parent, true), m_total(new QLabel(nullptr))
 {
     placeAboveList(m_total);
-    const bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &ToolsViewConfigImplement_SectionWidths::editSectionWidth));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_SectionWidths::editSectionWidth));
     retranslate();
     jobStateChanged(ToolsServices::instance().jobActive());
 }

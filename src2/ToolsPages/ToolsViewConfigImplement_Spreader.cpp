@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -97,41 +98,40 @@ ToolsViewConfigImplement_Spreader::ToolsViewConfigImplement_Spreader(QWidget* pa
     m_spreadLength = makeValueRow(SpreadLengthRow, NumericSetting::of(SB::sectionLength(0)), true);
 
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
-    bool okay = true;
     for (int row = 0; row < RowCount; ++row)
     {
         m_gridLayout->addWidget(m_help[row], row, 1, Qt::AlignLeft);
         m_gridLayout->addWidget(m_control[row], row, 2);
-        okay = okay && connect(m_help[row], qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp);
+        svCheckConnected(connect(m_help[row], qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
     }
-    okay = okay && connect(m_overlap, &QComboBox::currentIndexChanged, this, &Page::overlapChanged);
+    svCheckConnected(connect(m_overlap, &QComboBox::currentIndexChanged, this, &Page::overlapChanged));
 
-    okay = okay && connect(SB::setupType(),
-                           qOverload<AppliedPaths::SpreaderSetup>(
-                               &ConfigSettings::SettingsValueEnumAppliedPathsSpreaderSetup::changed),
-                           this, &Page::updateSetupType);
-    okay = okay && connect(SB::antennaToDispersalMechanismDistance(),
-                           qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this,
-                           &Page::updateDistToDispersalMechanism);
-    okay = okay && connect(SB::startDistance(), qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
-                           this, &Page::updateStartDistanceValue);
-    okay = okay && connect(SB::stopDistance(), qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
-                           this, &Page::updateStopDistanceValue);
-    okay = okay && connect(SB::overlapMode(),
-                           qOverload<CSwathManager::EOverlapMode>(
-                               &ConfigSettings::SettingsValueEnumCSwathManagerEOverlapMode::changed),
-                           this, &Page::changeOverlap);
-    okay = okay && connect(SB::delayOn(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
-                           &Page::updateDelayOnValue);
-    okay = okay && connect(SB::delayOff(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
-                           &Page::updateDelayOffValue);
-    okay = okay && connect(SB::spreadBackset(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
-                           this, &Page::updateSpreadBackset);
-    okay = okay && connect(SB::sectionLength(0), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
-                           this, &Page::updateSpreadLength);
-    okay = okay &&
-           connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(
+        SB::setupType(),
+        qOverload<AppliedPaths::SpreaderSetup>(&ConfigSettings::SettingsValueEnumAppliedPathsSpreaderSetup::changed),
+        this, &Page::updateSetupType));
+    svCheckConnected(connect(SB::antennaToDispersalMechanismDistance(),
+                             qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this,
+                             &Page::updateDistToDispersalMechanism));
+    svCheckConnected(connect(SB::startDistance(), qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
+                             this, &Page::updateStartDistanceValue));
+    svCheckConnected(connect(SB::stopDistance(), qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed),
+                             this, &Page::updateStopDistanceValue));
+    svCheckConnected(connect(
+        SB::overlapMode(),
+        qOverload<CSwathManager::EOverlapMode>(&ConfigSettings::SettingsValueEnumCSwathManagerEOverlapMode::changed),
+        this, &Page::changeOverlap));
+    svCheckConnected(connect(SB::delayOn(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                             &Page::updateDelayOnValue));
+    svCheckConnected(connect(SB::delayOff(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
+                             this, &Page::updateDelayOffValue));
+    svCheckConnected(connect(SB::spreadBackset(), qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed),
+                             this, &Page::updateSpreadBackset));
+    svCheckConnected(connect(SB::sectionLength(0),
+                             qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                             &Page::updateSpreadLength));
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished));
 
     const ToolsServices& services = ToolsServices::instance();
     pvaProbeFinished(services.boomSectionFound(), services.boomSectionCompatible());
@@ -156,9 +156,8 @@ QuenmarkPushButton* ToolsViewConfigImplement_Spreader::makeSubPageButton(int row
     auto* button = new QuenmarkPushButton(page, nullptr);
     button->setIconFromFile(":/images/keyboard.svg", Quenmark::Common::largeIconSize());
     button->setProperty("transparent", true);
-    const bool okay = static_cast<bool>(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &ToolsViewConfigImplement_Spreader::showSubPage));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_Spreader::showSubPage));
     m_control[row] = button;
     return button;
 }

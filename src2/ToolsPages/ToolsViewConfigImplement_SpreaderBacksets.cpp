@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_SpreaderBacksets.h"
 
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -12,14 +13,13 @@ namespace ToolsViewWidgets
 ToolsViewConfigImplement_SpreaderBacksets::ToolsViewConfigImplement_SpreaderBacksets(QWidget* parent)
     : ToolsViewConfigImplement_SectionList(parent, false)
 {
-    bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigImplement_SpreaderBacksets::editStartOffset));
+    svCheckConnected(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_SpreaderBacksets::editStartOffset));
     // Entries made elsewhere, such as the symmetric copy, show at once.
-    for (int i = 0; okay && i < ImplementSections::maximumSections(); ++i)
-        okay = connect(ConfigSettings::SpreaderBoom::sectionBackset(i),
-                       qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
-                       &ToolsViewConfigImplement_SpreaderBacksets::retranslate);
-    SV_ASSERT(okay);
+    for (int i = 0; i < ImplementSections::maximumSections(); ++i)
+        svCheckConnected(connect(ConfigSettings::SpreaderBoom::sectionBackset(i),
+                                 qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                                 &ToolsViewConfigImplement_SpreaderBacksets::retranslate));
     retranslate();
     jobStateChanged(ToolsServices::instance().jobActive());
 }

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_SpreaderLengths.h"
 
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -12,14 +13,13 @@ namespace ToolsViewWidgets
 ToolsViewConfigImplement_SpreaderLengths::ToolsViewConfigImplement_SpreaderLengths(QWidget* parent)
     : ToolsViewConfigImplement_SectionList(parent, false)
 {
-    bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigImplement_SpreaderLengths::editStartOffset));
+    svCheckConnected(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_SpreaderLengths::editStartOffset));
     // Entries made elsewhere, such as the symmetric copy, show at once.
-    for (int i = 0; okay && i < ImplementSections::maximumSections(); ++i)
-        okay = connect(ConfigSettings::SpreaderBoom::sectionLength(i),
-                       qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
-                       &ToolsViewConfigImplement_SpreaderLengths::retranslate);
-    SV_ASSERT(okay);
+    for (int i = 0; i < ImplementSections::maximumSections(); ++i)
+        svCheckConnected(connect(ConfigSettings::SpreaderBoom::sectionLength(i),
+                                 qOverload<double>(&ConfigSettings::SettingsValueRangeDouble::changed), this,
+                                 &ToolsViewConfigImplement_SpreaderLengths::retranslate));
     retranslate();
     jobStateChanged(ToolsServices::instance().jobActive());
 }

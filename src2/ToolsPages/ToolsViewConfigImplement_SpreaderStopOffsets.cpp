@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_SpreaderStopOffsets.h"
 
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -12,9 +13,8 @@ namespace ToolsViewWidgets
 ToolsViewConfigImplement_SpreaderStopOffsets::ToolsViewConfigImplement_SpreaderStopOffsets(QWidget* parent)
     : ToolsViewConfigImplement_SectionList(parent, false)
 {
-    bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigImplement_SpreaderStopOffsets::editStopOffset));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_SpreaderStopOffsets::editStopOffset));
     retranslate();
     jobStateChanged(ToolsServices::instance().jobActive());
 }

@@ -3,6 +3,7 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/DisplayUnits.h"
@@ -31,9 +32,8 @@ ToolsViewConfigImplement_Staggered::ToolsViewConfigImplement_Staggered(QWidget* 
     m_offsetsButton->setIconFromFile(":/images/keyboard.svg", Quenmark::Common::largeIconSize());
     m_offsetsButton->setProperty("transparent", true);
     connectHelp(m_offsetsHelp);
-    const bool okay = static_cast<bool>(connect(m_offsetsButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &ToolsViewConfigImplement_Staggered::showSubPage));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_offsetsButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_Staggered::showSubPage));
     m_gridLayout->addWidget(m_offsetsHelp, 5, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_offsetsButton, 5, 2);
     finishConstruction();

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigImplement_StaggeredOffsets.h"
 
 #include "ConfigSettings/ImplementSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -12,14 +13,13 @@ namespace ToolsViewWidgets
 ToolsViewConfigImplement_StaggeredOffsets::ToolsViewConfigImplement_StaggeredOffsets(QWidget* parent)
     : ToolsViewConfigImplement_SectionList(parent, false)
 {
-    bool okay = static_cast<bool>(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigImplement_StaggeredOffsets::editOffset));
+    svCheckConnected(connect(editButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigImplement_StaggeredOffsets::editOffset));
     // Offsets changed elsewhere, such as by the symmetric copy, show at once.
-    for (int i = 0; okay && i < ImplementSections::maximumSections(); ++i)
-        okay = connect(ConfigSettings::StaggeredBoom::sectionOffset(i),
-                       qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this,
-                       &ToolsViewConfigImplement_StaggeredOffsets::retranslate);
-    SV_ASSERT(okay);
+    for (int i = 0; i < ImplementSections::maximumSections(); ++i)
+        svCheckConnected(connect(ConfigSettings::StaggeredBoom::sectionOffset(i),
+                                 qOverload<float>(&ConfigSettings::SettingsValueRangeFloat::changed), this,
+                                 &ToolsViewConfigImplement_StaggeredOffsets::retranslate));
     retranslate();
     jobStateChanged(ToolsServices::instance().jobActive());
 }

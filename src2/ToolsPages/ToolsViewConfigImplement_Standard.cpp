@@ -5,7 +5,8 @@
 #include "ConfigSettings/GpsSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -108,14 +109,14 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
     m_setupButton->setIconFromFile(":/images/arrow_right_green.svg", Quenmark::Common::scaledSize20x20());
     m_setupButton->setMinimumSize(Quenmark::Common::iconSize());
 
-    bool okay = static_cast<bool>(connect(m_setupButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &Page::showImplementSpecificSetupPage));
-    okay = okay && connect(m_width, &SettingLabel::takeAction, this, &Page::editApplicationWidth);
+    svCheckConnected(connect(m_setupButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &Page::showImplementSpecificSetupPage));
+    svCheckConnected(connect(m_width, &SettingLabel::takeAction, this, &Page::editApplicationWidth));
     for (SettingHelpButton* button :
          {m_boomTypeHelp, m_symmetricHelp, m_offset->helpButton(), m_offsetDirectionHelp, m_vehicleTypeHelp,
           m_height->helpButton(), m_sectionsHelp, m_guidanceWidth->helpButton(), m_widthHelp, m_alertHelp,
           m_alertExit->helpButton(), m_alertEntry->helpButton()})
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
 
     const auto place = [this](int row, QWidget* label, QWidget* control)
     {
@@ -136,33 +137,32 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
     m_alertEntry->addToGrid(m_gridLayout, 10);
     m_alertExit->addToGrid(m_gridLayout, 11);
 
-    okay = okay && connect(CS::Vehicle::antennaHeight(), qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
-                           &Page::updateAntennaHeightValue);
-    okay = okay && connect(CS::BoomCommon::boomType(),
-                           qOverload<AppliedPaths::BoomType>(&CS::SettingsValueEnumAppliedPathsBoomType::changed), this,
-                           qOverload<>(&Page::populateBoomTypeCombo));
-    okay = okay && connect(CS::BoomCommon::symmetricBoom(), qOverload<bool>(&CS::SettingsValueBool::changed), this,
-                           &Page::populateSymmetricCombo);
-    okay = okay && connect(CS::BoomCommon::boomSections(), qOverload<int>(&CS::SettingsValueRangeInt::changed), this,
-                           &Page::sectionNumChanged);
-    okay =
-        okay && connect(CS::GenericGuidance::guidanceWidth(), qOverload<double>(&CS::SettingsValueRangeDouble::changed),
-                        this, &Page::updateGuidanceWidthValue);
-    okay =
-        okay && connect(CS::BoomCommon::appliedAlertOnTime(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
-                        this, &Page::updateAppliedAlertOnTimeValue);
-    okay =
-        okay && connect(CS::BoomCommon::appliedAlertOffTime(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
-                        this, &Page::updateAppliedAlertOffTimeValue);
-    okay = okay &&
-           connect(CS::BoomCommon::lateralImplementOffset(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
-                   this, &Page::updateImpOffsetDistanceValue);
-    okay = okay &&
-           connect(CS::BoomCommon::lateralImplementOffset(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
-                   this, &Page::populateImpOffsetDirectionCombo);
-    okay = okay &&
-           connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(CS::Vehicle::antennaHeight(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
+                             this, &Page::updateAntennaHeightValue));
+    svCheckConnected(connect(CS::BoomCommon::boomType(),
+                             qOverload<AppliedPaths::BoomType>(&CS::SettingsValueEnumAppliedPathsBoomType::changed),
+                             this, qOverload<>(&Page::populateBoomTypeCombo)));
+    svCheckConnected(connect(CS::BoomCommon::symmetricBoom(), qOverload<bool>(&CS::SettingsValueBool::changed), this,
+                             &Page::populateSymmetricCombo));
+    svCheckConnected(connect(CS::BoomCommon::boomSections(), qOverload<int>(&CS::SettingsValueRangeInt::changed), this,
+                             &Page::sectionNumChanged));
+    svCheckConnected(connect(CS::GenericGuidance::guidanceWidth(),
+                             qOverload<double>(&CS::SettingsValueRangeDouble::changed), this,
+                             &Page::updateGuidanceWidthValue));
+    svCheckConnected(connect(CS::BoomCommon::appliedAlertOnTime(),
+                             qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
+                             &Page::updateAppliedAlertOnTimeValue));
+    svCheckConnected(connect(CS::BoomCommon::appliedAlertOffTime(),
+                             qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
+                             &Page::updateAppliedAlertOffTimeValue));
+    svCheckConnected(connect(CS::BoomCommon::lateralImplementOffset(),
+                             qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
+                             &Page::updateImpOffsetDistanceValue));
+    svCheckConnected(connect(CS::BoomCommon::lateralImplementOffset(),
+                             qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
+                             &Page::populateImpOffsetDirectionCombo));
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::boomSectionProbeFinished, this, &Page::pvaProbeFinished));
 
     const ToolsServices& services = ToolsServices::instance();
     pvaProbeFinished(services.boomSectionFound(), services.boomSectionCompatible());
@@ -349,12 +349,10 @@ void ToolsViewConfigImplement_Standard::sectionNumChanged(int sections)
 
 void ToolsViewConfigImplement_Standard::followWidths(int count)
 {
-    bool okay = true;
-    for (; okay && m_followedWidths < count; ++m_followedWidths)
-        okay = static_cast<bool>(connect(CS::BoomCommon::sectionWidth(m_followedWidths),
-                                         qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
-                                         &ToolsViewConfigImplement_Standard::updateApplicationWidthValue));
-    SV_ASSERT(okay);
+    for (; m_followedWidths < count; ++m_followedWidths)
+        svCheckConnected(connect(CS::BoomCommon::sectionWidth(m_followedWidths),
+                                 qOverload<float>(&CS::SettingsValueRangeFloat::changed), this,
+                                 &ToolsViewConfigImplement_Standard::updateApplicationWidthValue));
 }
 
 void ToolsViewConfigImplement_Standard::numSectionsChanged(int value)
@@ -386,9 +384,8 @@ void ToolsViewConfigImplement_Standard::editApplicationWidth()
     }
     // One section: the keypad edits its width as the whole width.
     disconnect(m_keypad.get(), &NumericKeypadWidget::commitValue, nullptr, nullptr);
-    const bool okay = static_cast<bool>(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this,
-                                                &ToolsViewConfigImplement_Standard::commitApplicationWidth));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this,
+                             &ToolsViewConfigImplement_Standard::commitApplicationWidth));
     auto* width = CS::BoomCommon::sectionWidth(0);
     const DisplayUnit unit = displayUnit(UnitKind::Length);
     m_keypad->setValue(width->value() * unit.factor, false);

@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/GuidanceSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -32,8 +33,8 @@ ToolsViewConfigLightbar_MainPage::ToolsViewConfigLightbar_MainPage(QWidget* pare
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
     m_brightnessHelp = new SettingHelpButton(LightbarBrightnessHelp, QString(), nullptr);
     m_brightness = makeSpinBox(ConfigSettings::LightBar::ledBrightness(), QStringLiteral("%"));
-    bool okay = static_cast<bool>(connect(m_brightness, &QSpinBox::valueChanged, this,
-                                          &ToolsViewConfigLightbar_MainPage::brightnessChanged));
+    svCheckConnected(
+        connect(m_brightness, &QSpinBox::valueChanged, this, &ToolsViewConfigLightbar_MainPage::brightnessChanged));
 
     m_modeHelp = new SettingHelpButton(LightbarModeHelp, QString(), nullptr);
     m_mode = new SettingComboBox(nullptr);
@@ -42,9 +43,8 @@ ToolsViewConfigLightbar_MainPage::ToolsViewConfigLightbar_MainPage(QWidget* pare
                                       UnitKind::Length, m_keypad.get(), this);
 
     for (SettingHelpButton* help : {m_brightnessHelp, m_modeHelp, m_spacing->helpButton()})
-        okay = okay && connect(help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewConfigLightbar_MainPage::showHelp);
-    SV_ASSERT(okay);
+        svCheckConnected(connect(help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewConfigLightbar_MainPage::showHelp));
 
     m_gridLayout->addWidget(m_brightnessHelp, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_brightness, 0, 2);

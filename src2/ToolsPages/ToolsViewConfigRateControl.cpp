@@ -1,8 +1,9 @@
 #include "ToolsPages/ToolsViewConfigRateControl.h"
 
 #include "ConfigSettings/RateSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ChoiceFill.h"
@@ -32,16 +33,16 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
 {
     setContentsMargins(0, 0, 0, 0);
     m_header = new PageHeader(true, nullptr);
-    bool okay = static_cast<bool>(connect(m_header, &PageHeader::goBack, this, &ToolsViewConfigRateControl::goBack));
+    svCheckConnected(connect(m_header, &PageHeader::goBack, this, &ToolsViewConfigRateControl::goBack));
 
     const bool enabled = ConfigSettings::RateCtrl::enable()->value();
-    const auto label = [this, &okay](int id)
+    const auto label = [this](int id)
     {
         auto* button = new QuenmarkPushButton(id, nullptr);
         button->setProperty("transparent", true);
         button->setMinimumHeight(Quenmark::Common::iconSize().height());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewConfigRateControl::showHelp);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewConfigRateControl::showHelp));
         return button;
     };
     m_enableLabel = label(0);
@@ -58,11 +59,10 @@ ToolsViewConfigRateControl::ToolsViewConfigRateControl(QWidget* parent) : QWidge
     m_statusButton->setEnabled(enabled);
     // Switching the controller on or off during a job is refused, and a tap on the grey choice says so.
     JobLock::lockDuringJob(this, {m_enableCombo}, false);
-    okay = okay && connect(m_statusButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &ToolsViewConfigRateControl::showControllerStatus);
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewConfigRateControl::jobStateChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_statusButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigRateControl::showControllerStatus));
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewConfigRateControl::jobStateChanged));
 
     auto* grid = new QGridLayout;
     // Four rows a button row each: close together, they fit under the header on the small screen.

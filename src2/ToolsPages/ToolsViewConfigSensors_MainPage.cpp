@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewConfigSensors_MainPage.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -14,10 +15,9 @@ ToolsViewConfigSensors_MainPage::ToolsViewConfigSensors_MainPage(QWidget* parent
     : ToolsViewPageButtonGrid(parent), m_pressureSensorButton(new QuenmarkPushButton(1, nullptr))
 {
     m_pressureSensorButton->setMinimumSize(Quenmark::Common::iconSize());
-    const bool okay = static_cast<bool>(connect(m_pressureSensorButton, qOverload<int>(&QuenmarkPushButton::takeAction),
-                                                this, &ToolsViewConfigSensors_MainPage::showSubPage));
+    svCheckConnected(connect(m_pressureSensorButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigSensors_MainPage::showSubPage));
     m_gridLayout->addWidget(m_pressureSensorButton, 0, 0);
-    SV_ASSERT(okay);
     retranslate();
 }
 

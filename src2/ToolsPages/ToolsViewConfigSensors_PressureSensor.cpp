@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/RateSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -41,16 +42,14 @@ ToolsViewConfigSensors_PressureSensor::ToolsViewConfigSensors_PressureSensor(QWi
                             "error message");
         });
 
-    bool okay = true;
     int row = 0;
     for (NumericSettingRow* r : {m_maxPressure, m_pressureAlarmLow, m_pressureAlarmHigh})
     {
         r->setDecimals(1, 0);
-        okay = okay && connect(r->helpButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewConfigSensors_PressureSensor::showHelp);
+        svCheckConnected(connect(r->helpButton(), qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewConfigSensors_PressureSensor::showHelp));
         r->addToGrid(m_gridLayout, row++);
     }
-    SV_ASSERT(okay);
     retranslate();
 }
 

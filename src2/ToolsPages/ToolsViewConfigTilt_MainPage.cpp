@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigTilt_MainPage.h"
 
 #include "ConfigSettings/AutoSteerSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -35,22 +36,21 @@ enum Answers
 ToolsViewConfigTilt_MainPage::ToolsViewConfigTilt_MainPage(QWidget* parent) : ToolsViewPageSettingGrid(parent)
 {
     m_enableHelp = new SettingHelpButton(0, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_enableHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConfigTilt_MainPage::showEnableHelpText));
+    svCheckConnected(connect(m_enableHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigTilt_MainPage::showEnableHelpText));
     m_enableCombo = new SettingComboBox(nullptr);
     m_fieldLevelButton = new QuenmarkPushButton(nullptr);
     m_fieldLevelButton->setMinimumSize(Quenmark::Common::iconSize());
-    okay = okay && connect(m_fieldLevelButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &ToolsViewConfigTilt_MainPage::startFieldLevel);
+    svCheckConnected(connect(m_fieldLevelButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConfigTilt_MainPage::startFieldLevel));
 
     m_gridLayout->addWidget(m_enableHelp, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_enableCombo, 0, 2);
     m_gridLayout->addWidget(m_fieldLevelButton, 1, 1, 1, 2, Qt::AlignCenter);
 
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this,
-                           &ToolsViewConfigTilt_MainPage::statusChanged);
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::autoSteerStatusChanged, this,
+                             &ToolsViewConfigTilt_MainPage::statusChanged));
     statusChanged();
-    SV_ASSERT(okay);
     retranslate();
     updateFieldLevelEnabled();
 }
@@ -121,8 +121,7 @@ std::unique_ptr<CPopupQuery> ToolsViewConfigTilt_MainPage::askStep(
     query->vSetDeleteOnClose(false);
     query->vSetButtonText(0, tr("OK", "button text"));
     query->vSetButtonText(1, tr("Cancel", "button text"));
-    const bool okay = static_cast<bool>(connect(query.get(), &CPopupQuery::ResponseReceived, this, handler));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query.get(), &CPopupQuery::ResponseReceived, this, handler));
     return query;
 }
 

@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsViewConfigTip_Capacity.h"
 
 #include "Nozzle/VaxmorTipTable.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/QtDropSizeWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -51,7 +52,6 @@ ToolsViewConfigTip_Capacity::ToolsViewConfigTip_Capacity(ToolsViewConfigTip_Seri
     preloadTipImages();
     m_seriesStack = new QStackedLayout;
     m_seriesStack->addWidget(new QWidget(nullptr));
-    bool okay = true;
     for (int series = 1; series <= ToolsViewConfigTip_Series::kSeriesCount; ++series)
     {
         QVBoxLayout* column = nullptr;
@@ -66,8 +66,8 @@ ToolsViewConfigTip_Capacity::ToolsViewConfigTip_Capacity(ToolsViewConfigTip_Seri
             button->setText(QString::fromLatin1(info.stTip.pacName));
             button->setMinimumWidth(6 * Quenmark::Common::iconSize().width());
             column->addWidget(button);
-            okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                   &ToolsViewConfigTip_Capacity::tipChanged);
+            svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                     &ToolsViewConfigTip_Capacity::tipChanged));
         }
         auto* page = new QWidget(nullptr);
         auto* pageLayout = new QVBoxLayout(page);
@@ -83,10 +83,9 @@ ToolsViewConfigTip_Capacity::ToolsViewConfigTip_Capacity(ToolsViewConfigTip_Seri
     layout->addWidget(m_promptLabel);
     layout->addLayout(m_seriesStack);
 
-    okay = okay && connect(seriesPage, &ToolsViewConfigTip_Series::tipSeriesChanged, this,
-                           &ToolsViewConfigTip_Capacity::tipSeriesChanged);
+    svCheckConnected(connect(seriesPage, &ToolsViewConfigTip_Series::tipSeriesChanged, this,
+                             &ToolsViewConfigTip_Capacity::tipSeriesChanged));
     retranslate();
-    SV_ASSERT(okay);
 }
 
 ToolsViewConfigTip_Capacity::~ToolsViewConfigTip_Capacity() = default;

@@ -2,9 +2,10 @@
 
 #include "ConfigSettings/RateSettings.h"
 #include "Nozzle/VaxmorTipTable.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CFormWidget.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QtDropSizeWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -80,18 +81,17 @@ ToolsViewConfigTip_Presets::ToolsViewConfigTip_Presets(ToolsViewConfigTip_Capaci
 {
     using P = ToolsViewConfigTip_Presets;
     const int rowHeight = static_cast<int>(0.66 * Quenmark::Common::iconSize().height());
-    bool okay = true;
     for (int row = 0; row < kPresets; ++row)
     {
         QuenmarkPushButton* c = caption(PresetsHelp);
-        okay = okay && connect(c, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp);
+        svCheckConnected(connect(c, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp));
         m_presetCaptions << c;
     }
     for (int row = 0; row < kPresets; ++row)
     {
         auto* b = new QuenmarkPushButton(row, nullptr);
         b->setMinimumHeight(rowHeight);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::presetSelected);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::presetSelected));
         m_presetGroup->addButton(b, row);
         m_presetButtons << b;
     }
@@ -100,7 +100,7 @@ ToolsViewConfigTip_Presets::ToolsViewConfigTip_Presets(ToolsViewConfigTip_Capaci
         auto* b = new QuenmarkPushButton(row, nullptr);
         b->setIconFromFile(":/images/plus.svg", Geometry::scaleSize(10, 10));
         b->setMinimumHeight(rowHeight);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::changePreset);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::changePreset));
         m_changeButtons << b;
     }
 
@@ -116,13 +116,13 @@ ToolsViewConfigTip_Presets::ToolsViewConfigTip_Presets(ToolsViewConfigTip_Capaci
     grid->setColumnStretch(2, 3);
 
     m_currentTipCaption = caption(CurrentTipHelp);
-    okay = okay && connect(m_currentTipCaption, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp);
+    svCheckConnected(connect(m_currentTipCaption, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp));
     m_currentTipLabel = new QLabel(nullptr);
     m_currentTipLabel->setMinimumHeight(rowHeight);
     QHBoxLayout* currentRow = centredRow(m_currentTipCaption, m_currentTipLabel);
 
     m_dsmCaption = caption(DsmHelp);
-    okay = okay && connect(m_dsmCaption, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp);
+    svCheckConnected(connect(m_dsmCaption, qOverload<int>(&QuenmarkPushButton::takeAction), this, &P::showHelp));
     m_enableDsmCombo = new SettingComboBox(nullptr);
     QHBoxLayout* dsmRow = centredRow(m_dsmCaption, m_enableDsmCombo);
 
@@ -147,9 +147,8 @@ ToolsViewConfigTip_Presets::ToolsViewConfigTip_Presets(ToolsViewConfigTip_Capaci
     outer->addWidget(scroll);
     enableControls();
 
-    okay = okay && connect(capacityPage, &ToolsViewConfigTip_Capacity::tipChanged, this, &P::tipChanged);
+    svCheckConnected(connect(capacityPage, &ToolsViewConfigTip_Capacity::tipChanged, this, &P::tipChanged));
     retranslate();
-    SV_ASSERT(okay);
 }
 
 ToolsViewConfigTip_Presets::~ToolsViewConfigTip_Presets() = default;
@@ -203,9 +202,8 @@ void ToolsViewConfigTip_Presets::showEula(int state)
     // The long text reads in a smaller font.
     query->setStyleSheet(QStringLiteral("font: %1px;").arg(0.75 * query->font().pixelSize()));
     query->repaint();
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewConfigTip_Presets::eulaResponseReceived));
-    SV_ASSERT(okay);
 }
 
 void ToolsViewConfigTip_Presets::eulaResponseReceived(CPopupQuery*, int response)

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConfigTip_Series.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QtDropSizeWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -46,7 +47,6 @@ ToolsViewConfigTip_Series::ToolsViewConfigTip_Series(QWidget* parent) : ToolsVie
 {
     QVBoxLayout* column = nullptr;
     QScrollArea* area = makeButtonList(column);
-    bool okay = true;
     for (int series = 1; series <= kSeriesCount; ++series)
     {
         auto* button = new QuenmarkPushButton(series, nullptr);
@@ -55,8 +55,8 @@ ToolsViewConfigTip_Series::ToolsViewConfigTip_Series(QWidget* parent) : ToolsVie
         button->setIconFromString(QStringLiteral(":/images/%1.svg").arg(QtDropSizeWidget::tipNameText(series)),
                                   pictureSize());
         column->addWidget(button);
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewConfigTip_Series::tipSeriesChanged);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewConfigTip_Series::tipSeriesChanged));
     }
 
     m_promptLabel = new QLabel(nullptr);
@@ -67,7 +67,6 @@ ToolsViewConfigTip_Series::ToolsViewConfigTip_Series(QWidget* parent) : ToolsVie
     layout->addWidget(area);
 
     retranslate();
-    SV_ASSERT(okay);
 }
 
 ToolsViewConfigTip_Series::~ToolsViewConfigTip_Series() = default;

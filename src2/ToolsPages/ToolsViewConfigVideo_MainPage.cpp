@@ -1,7 +1,8 @@
 #include "ToolsPages/ToolsViewConfigVideo_MainPage.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -68,9 +69,8 @@ ToolsViewConfigVideo_MainPage::ToolsViewConfigVideo_MainPage(QWidget* parent) : 
     }
     layout->addStretch();
 
-    const bool okay = static_cast<bool>(connect(&ToolsServices::instance(), &ToolsServices::cameraSelectorProbeFinished,
-                                                this, &ToolsViewConfigVideo_MainPage::cameraSelectorProbeFinished));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::cameraSelectorProbeFinished, this,
+                             &ToolsViewConfigVideo_MainPage::cameraSelectorProbeFinished));
 }
 
 QGroupBox* ToolsViewConfigVideo_MainPage::createCamera(int index, const char* picture, ToggleSlot mirrorSlot,
@@ -90,9 +90,8 @@ QGroupBox* ToolsViewConfigVideo_MainPage::createCamera(int index, const char* pi
     // Checked before they are connected: building the page writes nothing.
     m_mirror[index] = toggle(":/images/abc_reflect.svg", ConfigSettings::Cameras::mirrored(index)->value());
     m_flip[index] = toggle(":/images/abc_flip.svg", ConfigSettings::Cameras::flipped(index)->value());
-    bool okay = static_cast<bool>(connect(m_mirror[index], &CustomCheckBox::toggled, this, mirrorSlot));
-    okay = okay && connect(m_flip[index], &CustomCheckBox::toggled, this, flipSlot);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_mirror[index], &CustomCheckBox::toggled, this, mirrorSlot));
+    svCheckConnected(connect(m_flip[index], &CustomCheckBox::toggled, this, flipSlot));
 
     auto* layout = new QVBoxLayout;
     layout->setSpacing(0);

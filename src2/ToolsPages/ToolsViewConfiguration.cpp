@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewConfiguration.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
@@ -32,22 +33,20 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
     m_video = new ToolsViewConfigVideo(self, nullptr);
     m_rateControl = new ToolsViewConfigRateControl(this);
 
-    bool okay = true;
     for (ToolsViewBase* area : {m_implement, m_lightbar, m_autoSteer, m_tilt, m_gps, m_tip, m_sensors, m_video})
-        okay = okay && connect(area, &ToolsViewBase::goBack, this, &ToolsViewConfiguration::showTopPage);
-    okay = okay && connect(m_rateControl, &ToolsViewConfigRateControl::goBack, this,
-                           &ToolsViewConfiguration::showTopPage);
-    SV_ASSERT(okay);
+        svCheckConnected(connect(area, &ToolsViewBase::goBack, this, &ToolsViewConfiguration::showTopPage));
+    svCheckConnected(
+        connect(m_rateControl, &ToolsViewConfigRateControl::goBack, this, &ToolsViewConfiguration::showTopPage));
 
     for (QWidget* area : std::initializer_list<QWidget*>{m_implement, m_lightbar, m_autoSteer, m_tilt, m_gps, m_video,
                                                          m_tip, m_sensors, m_rateControl})
         m_menuStack->addWidget(area);
 
     using Slot = void (ToolsViewConfiguration::*)();
-    const auto button = [this, &okay](Slot slot)
+    const auto button = [this](Slot slot)
     {
         auto* b = new ToolsViewMenuButton(nullptr);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot));
         return b;
     };
     m_implementButton = button(&ToolsViewConfiguration::showImplementPage);
@@ -60,7 +59,6 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
     m_tipButton = button(&ToolsViewConfiguration::showTipPage);
     m_tipButton->setEnabled(false);
     m_sensorsButton = button(&ToolsViewConfiguration::showSensorsPage);
-    SV_ASSERT(okay);
 
     const bool standard = ToolsServices::instance().standardVariant();
     QList<ToolsViewMenuButton*> order{m_implementButton, m_lightbarButton, m_autoSteerButton, m_tiltButton,
@@ -78,22 +76,21 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : ToolsViewMenuB
         m_buttonGrid->gridLayout()->addWidget(order.at(i), i / 2, i % 2);
 
     ToolsServices& services = ToolsServices::instance();
-    okay = okay && connect(&services, &ToolsServices::ioModuleProbeFinished, this,
-                           &ToolsViewConfiguration::updateSensorsButton);
+    svCheckConnected(
+        connect(&services, &ToolsServices::ioModuleProbeFinished, this, &ToolsViewConfiguration::updateSensorsButton));
     updateSensorsButton();
-    okay = okay && connect(&services, &ToolsServices::cameraSelectorProbeFinished, this,
-                           &ToolsViewConfiguration::updateVideoButton);
+    svCheckConnected(connect(&services, &ToolsServices::cameraSelectorProbeFinished, this,
+                             &ToolsViewConfiguration::updateVideoButton));
     updateVideoButton();
-    okay = okay && connect(&services, &ToolsServices::autoSteerProbeFinished, this,
-                           &ToolsViewConfiguration::updateAutoSteerButton);
-    okay = okay && connect(&services, &ToolsServices::autoSteerProbeFinished, this,
-                           &ToolsViewConfiguration::updateTiltButton);
+    svCheckConnected(connect(&services, &ToolsServices::autoSteerProbeFinished, this,
+                             &ToolsViewConfiguration::updateAutoSteerButton));
+    svCheckConnected(
+        connect(&services, &ToolsServices::autoSteerProbeFinished, this, &ToolsViewConfiguration::updateTiltButton));
     updateAutoSteerButton();
     updateTiltButton();
-    okay = okay && connect(&services, &ToolsServices::systemPressureSensorChanged, this,
-                           &ToolsViewConfiguration::updateTipButton);
+    svCheckConnected(connect(&services, &ToolsServices::systemPressureSensorChanged, this,
+                             &ToolsViewConfiguration::updateTipButton));
     updateTipButton();
-    SV_ASSERT(okay);
 
     retranslate();
     showTopPage();

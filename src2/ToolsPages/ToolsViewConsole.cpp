@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewConsole.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsServices.h"
@@ -26,18 +27,17 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : ToolsViewMenuBase(parent)
     m_wifi = new ToolsViewConsoleWifi(self, nullptr);
     m_demo = new ToolsViewConsoleDemo(self, nullptr);
 
-    bool okay = true;
     for (ToolsViewBase* area : {m_culture, m_display, m_sound, m_about, m_wifi, m_demo})
     {
-        okay = okay && connect(area, &ToolsViewBase::goBack, this, &ToolsViewConsole::showTopPage);
+        svCheckConnected(connect(area, &ToolsViewBase::goBack, this, &ToolsViewConsole::showTopPage));
         m_menuStack->addWidget(area);
     }
 
     using Slot = void (ToolsViewConsole::*)();
-    const auto button = [this, &okay](Slot slot)
+    const auto button = [this](Slot slot)
     {
         auto* b = new ToolsViewMenuButton(nullptr);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot));
         return b;
     };
     m_displayButton = button(&ToolsViewConsole::showDisplayPage);
@@ -46,7 +46,6 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : ToolsViewMenuBase(parent)
     m_aboutButton = button(&ToolsViewConsole::showAboutPage);
     m_wifiButton = button(&ToolsViewConsole::showWifiPage);
     m_demoButton = button(&ToolsViewConsole::showDemoPage);
-    SV_ASSERT(okay);
 
     QGridLayout* grid = m_buttonGrid->gridLayout();
     grid->addWidget(m_displayButton, 0, 0);

@@ -5,7 +5,8 @@
 #include "HardwareQt/ModuleInfo.h"
 #include "HardwareQt/VaxmorModuleInterface.h"
 #include "Common/ConsoleVariant.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -55,9 +56,9 @@ ToolsViewConsoleAbout_MainPage::ToolsViewConsoleAbout_MainPage(QWidget* parent)
     m_save = new QuenmarkPushButton(nullptr);
     m_save->setMinimumSize(Quenmark::Common::iconSize());
     m_save->setEnabled(m_usbWatcher.bIsPresent());
-    bool okay = static_cast<bool>(connect(m_save, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConsoleAbout_MainPage::saveInfo));
-    okay = okay && connect(&m_usbWatcher, &CThumbDriveWatcher::Changed, m_save, &QWidget::setEnabled);
+    svCheckConnected(connect(m_save, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConsoleAbout_MainPage::saveInfo));
+    svCheckConnected(connect(&m_usbWatcher, &CThumbDriveWatcher::Changed, m_save, &QWidget::setEnabled));
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -70,7 +71,6 @@ ToolsViewConsoleAbout_MainPage::ToolsViewConsoleAbout_MainPage(QWidget* parent)
     column->addLayout(buttonRow);
     setHorizontalScrollEnabled(true);
 
-    SV_ASSERT(okay);
     retranslate();
 }
 

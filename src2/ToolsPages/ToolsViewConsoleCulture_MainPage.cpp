@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleCulture_MainPage.h"
 
 #include "ConfigSettings/CultureSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/LanguageManager.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/HostPaths.h"
@@ -56,22 +57,22 @@ ToolsViewConsoleCulture_MainPage::ToolsViewConsoleCulture_MainPage(QWidget* pare
     const auto takeAction = qOverload<int>(&QuenmarkPushButton::takeAction);
 
     m_unitsHelp = new SettingHelpButton(UnitsHelp, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_unitsHelp, takeAction, this, helpSlot));
+    svCheckConnected(connect(m_unitsHelp, takeAction, this, helpSlot));
     m_units = new SettingComboBox(nullptr);
 
     m_languageHelp = new SettingHelpButton(LanguageHelp, QString(), nullptr);
-    okay = okay && connect(m_languageHelp, takeAction, this, helpSlot);
+    svCheckConnected(connect(m_languageHelp, takeAction, this, helpSlot));
     m_language = new SettingComboBox(nullptr);
     populateLanguageCombo();
-    okay = okay && connect(m_language, &QComboBox::currentIndexChanged, this,
-                           &ToolsViewConsoleCulture_MainPage::changeLanguage);
+    svCheckConnected(
+        connect(m_language, &QComboBox::currentIndexChanged, this, &ToolsViewConsoleCulture_MainPage::changeLanguage));
 
     m_timeZoneHelp = new SettingHelpButton(TimeZoneHelp, QString(), nullptr);
-    okay = okay && connect(m_timeZoneHelp, takeAction, this, helpSlot);
+    svCheckConnected(connect(m_timeZoneHelp, takeAction, this, helpSlot));
     m_timeZone = new SettingComboBox(nullptr);
     populateTimeZoneCombo();
-    okay = okay && connect(m_timeZone, &QComboBox::currentIndexChanged, this,
-                           &ToolsViewConsoleCulture_MainPage::timeZoneChanged);
+    svCheckConnected(
+        connect(m_timeZone, &QComboBox::currentIndexChanged, this, &ToolsViewConsoleCulture_MainPage::timeZoneChanged));
     // The stored zone takes effect now, whether or not the page is ever opened.
     timeZoneChanged(m_timeZone->currentIndex());
 
@@ -82,10 +83,9 @@ ToolsViewConsoleCulture_MainPage::ToolsViewConsoleCulture_MainPage(QWidget* pare
     m_gridLayout->addWidget(m_timeZoneHelp, 2, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_timeZone, 2, 2);
 
-    okay = okay && connect(QMLanguageManager::LanguageManager::instance(),
-                           &QMLanguageManager::LanguageManager::aboutToChangeLanguage, this,
-                           &ToolsViewConsoleCulture_MainPage::aboutToChangeLanguage);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(QMLanguageManager::LanguageManager::instance(),
+                             &QMLanguageManager::LanguageManager::aboutToChangeLanguage, this,
+                             &ToolsViewConsoleCulture_MainPage::aboutToChangeLanguage));
     retranslate();
 }
 

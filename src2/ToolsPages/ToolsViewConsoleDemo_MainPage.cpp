@@ -2,6 +2,7 @@
 
 #include "Controllers/GpsServiceController.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -18,11 +19,10 @@ ToolsViewConsoleDemo_MainPage::ToolsViewConsoleDemo_MainPage(QWidget* parent) : 
     m_start->setMinimumSize(Quenmark::Common::iconSize());
     m_help = new SettingHelpButton(0, QString(), nullptr);
 
-    bool okay = static_cast<bool>(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConsoleDemo_MainPage::showHelp));
-    okay = okay && connect(m_start, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &ToolsViewConsoleDemo_MainPage::startDemo);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConsoleDemo_MainPage::showHelp));
+    svCheckConnected(connect(m_start, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConsoleDemo_MainPage::startDemo));
 
     m_gridLayout->addWidget(m_help, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_start, 0, 2);

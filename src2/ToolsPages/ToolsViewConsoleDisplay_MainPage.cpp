@@ -1,11 +1,12 @@
 #include "ToolsPages/ToolsViewConsoleDisplay_MainPage.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CTouchScreenCalibration.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/CStopwatch.h"
@@ -64,23 +65,24 @@ ToolsViewConsoleDisplay_MainPage::ToolsViewConsoleDisplay_MainPage(QWidget* pare
     const auto takeAction = qOverload<int>(&QuenmarkPushButton::takeAction);
 
     m_colorSchemeHelp = new SettingHelpButton(ColorSchemeHelp, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_colorSchemeHelp, takeAction, this, helpSlot));
+    svCheckConnected(connect(m_colorSchemeHelp, takeAction, this, helpSlot));
     m_colorScheme = new SettingComboBox(nullptr);
 
     m_brightnessHelp = new SettingHelpButton(DisplayBrightnessHelp, QString(), nullptr);
-    okay = okay && connect(m_brightnessHelp, takeAction, this, helpSlot);
+    svCheckConnected(connect(m_brightnessHelp, takeAction, this, helpSlot));
     m_brightness = makeSpinBox(ConfigSettings::Console::lcdBrightness(), QString());
-    okay = okay &&
-           connect(m_brightness, &QSpinBox::valueChanged, this, &ToolsViewConsoleDisplay_MainPage::brightnessChanged);
+    svCheckConnected(
+        connect(m_brightness, &QSpinBox::valueChanged, this, &ToolsViewConsoleDisplay_MainPage::brightnessChanged));
 
     m_calibrationHelp = new SettingHelpButton(CalibrationHelp, QString(), nullptr);
-    okay = okay && connect(m_calibrationHelp, takeAction, this, helpSlot);
+    svCheckConnected(connect(m_calibrationHelp, takeAction, this, helpSlot));
     m_start = new QuenmarkPushButton(nullptr);
     m_start->setMinimumSize(Quenmark::Common::iconSize());
-    okay = okay && connect(m_start, takeAction, this, &ToolsViewConsoleDisplay_MainPage::startCalibrationButtonPressed);
+    svCheckConnected(
+        connect(m_start, takeAction, this, &ToolsViewConsoleDisplay_MainPage::startCalibrationButtonPressed));
 
     m_screenShotHelp = new SettingHelpButton(ScreenShotHelp, QString(), nullptr);
-    okay = okay && connect(m_screenShotHelp, takeAction, this, helpSlot);
+    svCheckConnected(connect(m_screenShotHelp, takeAction, this, helpSlot));
     m_screenShot = new SettingComboBox(nullptr);
 
     m_gridLayout->addWidget(m_colorSchemeHelp, 0, 1, Qt::AlignLeft);
@@ -92,7 +94,6 @@ ToolsViewConsoleDisplay_MainPage::ToolsViewConsoleDisplay_MainPage(QWidget* pare
     m_gridLayout->addWidget(m_calibrationHelp, 3, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_start, 3, 2);
 
-    SV_ASSERT(okay);
     retranslate();
     // Restyling the whole application is left until the start-up has finished building it.
     QTimer::singleShot(0, this, &ToolsViewConsoleDisplay_MainPage::initStyleSheet);
@@ -234,9 +235,8 @@ void ToolsViewConsoleDisplay_MainPage::startCalibrationButtonPressed()
         tr("During calibration, carefully touch each crosshair icon as it appears on the screen."));
     CPopupQuery* query =
         CPopupQuery::pclAskYesNo(QString(), text, AnswerYes, AnswerNo, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewConsoleDisplay_MainPage::handleYesNoQueryResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this,
+                             &ToolsViewConsoleDisplay_MainPage::handleYesNoQueryResponse));
 }
 
 void ToolsViewConsoleDisplay_MainPage::handleYesNoQueryResponse(CPopupQuery*, int response)
@@ -258,9 +258,8 @@ void ToolsViewConsoleDisplay_MainPage::startCalibration()
            "close it and will restart the touch screen calibration process."),
         AnswerOk, CPopupQuery::SOUND_NONE, 0);
     query->vSetAutomaticResponse(10.0f, AnswerTimedOut);
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewConsoleDisplay_MainPage::handleOkayQueryResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this,
+                             &ToolsViewConsoleDisplay_MainPage::handleOkayQueryResponse));
 }
 
 void ToolsViewConsoleDisplay_MainPage::handleOkayQueryResponse(CPopupQuery*, int response)

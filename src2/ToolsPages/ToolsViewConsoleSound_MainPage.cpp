@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleSound_MainPage.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/SpinSetting.h"
@@ -14,13 +15,12 @@ namespace ToolsViewWidgets
 ToolsViewConsoleSound_MainPage::ToolsViewConsoleSound_MainPage(QWidget* parent) : ToolsViewPageSettingGrid(parent)
 {
     m_help = new SettingHelpButton(0, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewConsoleSound_MainPage::showHelp));
+    svCheckConnected(connect(m_help, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewConsoleSound_MainPage::showHelp));
 
     m_volume = makeSpinBox(ConfigSettings::Console::speakerVolume(), QStringLiteral("%"));
     m_volume->setSingleStep(10);
-    okay = okay && connect(m_volume, &QSpinBox::valueChanged, this, &ToolsViewConsoleSound_MainPage::volumeChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_volume, &QSpinBox::valueChanged, this, &ToolsViewConsoleSound_MainPage::volumeChanged));
 
     m_gridLayout->addWidget(m_help, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_volume, 0, 2);

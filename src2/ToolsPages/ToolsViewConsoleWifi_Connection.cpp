@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Connection.h"
 
 #include "Controllers/WifiController.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -58,18 +59,18 @@ ToolsViewConsoleWifi_Connection::ToolsViewConsoleWifi_Connection(QWidget* parent
     m_addButton->setMinimumSize(Quenmark::Common::iconSize());
 
     using Self = ToolsViewConsoleWifi_Connection;
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_keyHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showPresharedKeyHelp));
-    okay = okay && connect(m_nameHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showNameHelp);
-    okay = okay &&
-           connect(m_passwordHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showPasswordHelp);
-    okay = okay && connect(m_wepKeyHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showWepKeyHelp);
-    okay = okay && connect(m_keyField, &SettingLabel::takeAction, this, &Self::editPresharedKey);
-    okay = okay && connect(m_nameField, &SettingLabel::takeAction, this, &Self::editUsername);
-    okay = okay && connect(m_passwordField, &SettingLabel::takeAction, this, &Self::editPassword);
-    okay = okay && connect(m_wepKeyField, &SettingLabel::takeAction, this, &Self::editWepKey);
-    okay = okay && connect(m_addButton, qOverload<>(&QuenmarkPushButton::takeAction), this, &Self::addNetwork);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_nameHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showNameHelp));
+    svCheckConnected(
+        connect(m_passwordHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showPasswordHelp));
+    svCheckConnected(
+        connect(m_wepKeyHelp, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::showWepKeyHelp));
+    svCheckConnected(connect(m_keyField, &SettingLabel::takeAction, this, &Self::editPresharedKey));
+    svCheckConnected(connect(m_nameField, &SettingLabel::takeAction, this, &Self::editUsername));
+    svCheckConnected(connect(m_passwordField, &SettingLabel::takeAction, this, &Self::editPassword));
+    svCheckConnected(connect(m_wepKeyField, &SettingLabel::takeAction, this, &Self::editWepKey));
+    svCheckConnected(connect(m_addButton, qOverload<>(&QuenmarkPushButton::takeAction), this, &Self::addNetwork));
 
     // Until a network is handed over: no entry rows, nothing to add.
     setNetwork(WL::NetworkAssociationInfo());
@@ -168,8 +169,7 @@ void ToolsViewConsoleWifi_Connection::openKeyboard(const QString& title, const Q
 
 void ToolsViewConsoleWifi_Connection::connectCommit(void (ToolsViewConsoleWifi_Connection::*slot)(const QString&))
 {
-    const bool okay = static_cast<bool>(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, slot));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, slot));
 }
 
 void ToolsViewConsoleWifi_Connection::editPresharedKey()

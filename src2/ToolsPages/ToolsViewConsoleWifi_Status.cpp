@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 
 #include "Controllers/WifiController.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QtElidedLabel.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/AccessPointsModel.h"
@@ -44,13 +45,11 @@ ToolsViewConsoleWifi_Status::ToolsViewConsoleWifi_Status(ToolsViewConsoleWifi_Co
 
     m_list->setModel(m_model.get());
 
-    bool okay = static_cast<bool>(
-        connect(m_list, &QListView::activated, this, &ToolsViewConsoleWifi_Status::handleItemActivated));
-    okay = okay && connect(m_list, &QListView::pressed, this, &ToolsViewConsoleWifi_Status::handleItemPressed);
-    okay = okay && connect(m_list, &QListView::clicked, this, &ToolsViewConsoleWifi_Status::handleItemClicked);
-    okay = okay &&
-           connect(m_list, &QListView::doubleClicked, this, &ToolsViewConsoleWifi_Status::handleItemDoubleClicked);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_list, &QListView::activated, this, &ToolsViewConsoleWifi_Status::handleItemActivated));
+    svCheckConnected(connect(m_list, &QListView::pressed, this, &ToolsViewConsoleWifi_Status::handleItemPressed));
+    svCheckConnected(connect(m_list, &QListView::clicked, this, &ToolsViewConsoleWifi_Status::handleItemClicked));
+    svCheckConnected(
+        connect(m_list, &QListView::doubleClicked, this, &ToolsViewConsoleWifi_Status::handleItemDoubleClicked));
 
     retranslate();
 }

@@ -1,8 +1,9 @@
 #include "ToolsPages/ToolsViewManageJob_Data.h"
 
 #include "Jobs/JobManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -31,17 +32,17 @@ ToolsViewManageJob_Data::ToolsViewManageJob_Data(ToolsViewManageJob_DataCopy* co
     m_listWidget->adjustSize();
     m_listWidget->setTextElideMode(Qt::ElideNone);
     m_listWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    bool okay = static_cast<bool>(connect(m_listWidget, &QListWidget::itemSelectionChanged, this,
-                                          &ToolsViewManageJob_Data::refreshControls));
+    svCheckConnected(
+        connect(m_listWidget, &QListWidget::itemSelectionChanged, this, &ToolsViewManageJob_Data::refreshControls));
     // The services forward the job manager's job state.
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewManageJob_Data::refreshControls);
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewManageJob_Data::refreshControls));
 
-    const auto button = [this, &okay](void (ToolsViewManageJob_Data::*slot)())
+    const auto button = [this](void (ToolsViewManageJob_Data::*slot)())
     {
         auto* b = new QuenmarkPushButton(nullptr);
         b->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot));
         return b;
     };
     m_newButton = button(&ToolsViewManageJob_Data::newJob);
@@ -60,9 +61,8 @@ ToolsViewManageJob_Data::ToolsViewManageJob_Data(ToolsViewManageJob_DataCopy* co
     column->addLayout(buttons);
     m_contentWidget->setLayout(column);
 
-    okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::internalItemListChanged, this,
-                           &ToolsViewManageJob_Data::populateListWidget);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&QMJM::manager(), &QMJobManager::JobManager::internalItemListChanged, this,
+                             &ToolsViewManageJob_Data::populateListWidget));
     retranslate();
     populateListWidget();
 }
@@ -111,9 +111,8 @@ void ToolsViewManageJob_Data::newJob()
     m_keyboard->resize(Quenmark::Common::pageSizeWithNarrowBar());
     m_keyboard->setTitle(tr("New Job Name", "keyboard header"));
     disconnect(m_keyboard.get(), &KeyboardWidget::commitValue, nullptr, nullptr);
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &ToolsViewManageJob_Data::commitNewJob));
-    SV_ASSERT(okay);
     m_keyboard->clearText();
     m_keyboard->show();
 }
@@ -139,9 +138,7 @@ void ToolsViewManageJob_Data::deleteJobPressed()
                        .arg(current != nullptr ? current->text() : selected.first()->text());
     }
     CPopupQuery* query = CPopupQuery::pclAskYesNo(question, kAnswerYes, kAnswerNo, CPopupQuery::SOUND_NONE, 0);
-    const bool okay =
-        static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewManageJob_Data::commitJobDelete));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewManageJob_Data::commitJobDelete));
 }
 
 void ToolsViewManageJob_Data::commitJobDelete(CPopupQuery*, int response)

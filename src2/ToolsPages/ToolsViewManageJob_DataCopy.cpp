@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/JobSettings.h"
 #include "Jobs/JobManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -61,9 +62,8 @@ ToolsViewManageJob_DataCopy::ToolsViewManageJob_DataCopy(QWidget* parent)
     outer->addStretch();
     m_contentWidget->setLayout(outer);
 
-    const bool okay = static_cast<bool>(connect(m_copyButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &ToolsViewManageJob_DataCopy::copyJob));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_copyButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewManageJob_DataCopy::copyJob));
     retranslate();
 }
 
@@ -93,9 +93,8 @@ void ToolsViewManageJob_DataCopy::copyJob()
     m_keyboard->resize(Quenmark::Common::pageSizeWithNarrowBar());
     m_keyboard->setTitle(tr("New Job Name", "keyboard header"));
     disconnect(m_keyboard.get(), &KeyboardWidget::commitValue, nullptr, nullptr);
-    const bool okay = static_cast<bool>(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this,
-                                                &ToolsViewManageJob_DataCopy::commitJobCopy));
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, &ToolsViewManageJob_DataCopy::commitJobCopy));
     m_keyboard->clearText();
     m_keyboard->show();
 }

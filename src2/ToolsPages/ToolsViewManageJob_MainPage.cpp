@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewManageJob_MainPage.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -14,14 +15,12 @@ ToolsViewManageJob_MainPage::ToolsViewManageJob_MainPage(QWidget* parent) : Tool
 {
     m_transferButton = new QuenmarkPushButton(ToolsViewManageJob::TransferPage, nullptr);
     m_manageButton = new QuenmarkPushButton(ToolsViewManageJob::ManagePage, nullptr);
-    bool okay = true;
     for (QuenmarkPushButton* button : {m_transferButton, m_manageButton})
     {
         button->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewManageJob_MainPage::showSubPage);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewManageJob_MainPage::showSubPage));
     }
-    SV_ASSERT(okay);
     m_gridLayout->addWidget(m_transferButton, 0, 0);
     m_gridLayout->addWidget(m_manageButton, 0, 1);
     retranslate();

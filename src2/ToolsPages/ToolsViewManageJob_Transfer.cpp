@@ -2,6 +2,7 @@
 
 #include "Jobs/JobManager.h"
 #include "Common/CThumbDriveWatcher.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -39,13 +40,12 @@ ToolsViewManageJob_Transfer::ToolsViewManageJob_Transfer(QWidget* parent) : Tool
 {
     QMJobManager::JobManager& jobs = QMJM::manager();
     // The services forward the job manager's job state.
-    bool okay = static_cast<bool>(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                                          &ToolsViewManageJob_Transfer::refreshControls));
-    okay = okay && connect(&jobs, &QMJobManager::JobManager::internalItemListChanged, this,
-                           &ToolsViewManageJob_Transfer::populateInternalListWidget);
-    okay = okay && connect(&jobs, &QMJobManager::JobManager::externalItemListChanged, this,
-                           &ToolsViewManageJob_Transfer::populateExternalListWidget);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewManageJob_Transfer::refreshControls));
+    svCheckConnected(connect(&jobs, &QMJobManager::JobManager::internalItemListChanged, this,
+                             &ToolsViewManageJob_Transfer::populateInternalListWidget));
+    svCheckConnected(connect(&jobs, &QMJobManager::JobManager::externalItemListChanged, this,
+                             &ToolsViewManageJob_Transfer::populateExternalListWidget));
     initializeLists();
 }
 

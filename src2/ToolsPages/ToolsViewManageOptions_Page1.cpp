@@ -2,6 +2,7 @@
 
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Jobs/JobManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
@@ -27,20 +28,19 @@ int indexOf(bool advanced)
 ToolsViewManageOptions_Page1::ToolsViewManageOptions_Page1(QWidget* parent) : ToolsViewPageSettingGrid(parent)
 {
     m_jobModeLabel = new SettingHelpButton(kJobModeHelp, QString(), nullptr);
-    bool okay = static_cast<bool>(connect(m_jobModeLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewManageOptions_Page1::showHelp));
+    svCheckConnected(connect(m_jobModeLabel, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewManageOptions_Page1::showHelp));
     m_jobModeChoice = new SettingComboBox(nullptr);
     m_jobModeChoice->addItem(QString(), 0);
     m_jobModeChoice->addItem(QString(), 1);
-    okay = okay && connect(m_jobModeChoice, &QComboBox::currentIndexChanged, this,
-                           &ToolsViewManageOptions_Page1::cboxJobModeIndexChanged);
+    svCheckConnected(connect(m_jobModeChoice, &QComboBox::currentIndexChanged, this,
+                             &ToolsViewManageOptions_Page1::cboxJobModeIndexChanged));
     m_gridLayout->addWidget(m_jobModeLabel, 0, 1, Qt::AlignLeft);
     m_gridLayout->addWidget(m_jobModeChoice, 0, 2);
 
     ConfigSettings::SettingsValueBool* mode = ConfigSettings::Console::multiJobMode();
-    okay = okay && connect(mode, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &ToolsViewManageOptions_Page1::jobModeChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(mode, qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewManageOptions_Page1::jobModeChanged));
     m_jobModeChoice->setCurrentIndex(indexOf(mode->value()));
     JobLock::lockDuringJob(this, {m_jobModeChoice}, ToolsServices::instance().jobActive());
     retranslate();
@@ -86,9 +86,8 @@ void ToolsViewManageOptions_Page1::cboxJobModeIndexChanged(int index)
         tr("Changing job modes requires deleting all job data.\n\nDo you wish to change modes?",
            "Query to user that indicates that changing jobs will delete all the data."),
         kOptionsAnswerYes, kOptionsAnswerNo, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this,
-                                                &ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this,
+                             &ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse));
 }
 
 void ToolsViewManageOptions_Page1::handleDeleteJobYesNoResponse(CPopupQuery*, int response)

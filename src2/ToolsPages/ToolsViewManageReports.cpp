@@ -7,7 +7,7 @@
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/ReportLaunch.h"
 #include "Tools/AppPaths.h"

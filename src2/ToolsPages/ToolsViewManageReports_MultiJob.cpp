@@ -3,7 +3,8 @@
 #include "Common/UsbFolders.h"
 #include "Jobs/JobManager.h"
 #include "Common/CThumbDriveWatcher.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -29,22 +30,20 @@ ToolsViewManageReports_MultiJob::ToolsViewManageReports_MultiJob(QWidget* parent
     populateInternalJobListWidget();
 
     using Save = void (ToolsViewManageReports_MultiJob::*)();
-    bool okay = true;
     const std::pair<QuenmarkPushButton*, Save> saves[] = {{m_pdfButton, &ToolsViewManageReports_MultiJob::savePdf},
                                                           {m_kmlButton, &ToolsViewManageReports_MultiJob::saveKml},
                                                           {m_shpButton, &ToolsViewManageReports_MultiJob::saveShp},
                                                           {m_allButton, &ToolsViewManageReports_MultiJob::saveAll}};
     for (const auto& [button, save] : saves)
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, save);
-    okay = okay && connect(m_jobList, &QListWidget::itemSelectionChanged, this,
-                           &ToolsViewManageReports_MultiJob::currentInternalItemChanged);
-    okay = okay && connect(&QMJM::manager(), &QMJobManager::JobManager::internalItemListChanged, this,
-                           &ToolsViewManageReports_MultiJob::populateInternalJobListWidget);
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewManageReports_MultiJob::refreshControls);
-    okay = okay && connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
-                           &ToolsViewManageReports_MultiJob::refreshControls);
-    SV_ASSERT(okay);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, save));
+    svCheckConnected(connect(m_jobList, &QListWidget::itemSelectionChanged, this,
+                             &ToolsViewManageReports_MultiJob::currentInternalItemChanged));
+    svCheckConnected(connect(&QMJM::manager(), &QMJobManager::JobManager::internalItemListChanged, this,
+                             &ToolsViewManageReports_MultiJob::populateInternalJobListWidget));
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewManageReports_MultiJob::refreshControls));
+    svCheckConnected(connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
+                             &ToolsViewManageReports_MultiJob::refreshControls));
 
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "Common/UsbFolders.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "Common/CThumbDriveWatcher.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -25,23 +26,21 @@ ToolsViewManageReports_SingleJob::ToolsViewManageReports_SingleJob(QWidget* pare
       m_thumbDriveWatcher(std::make_unique<CThumbDriveWatcher>(Quenmark::Common::usbPath().toLocal8Bit().toStdString()))
 {
     using Save = void (ToolsViewManageReports_SingleJob::*)();
-    bool okay = true;
     const std::pair<QuenmarkPushButton*, Save> saves[] = {{m_pdfButton, &ToolsViewManageReports_SingleJob::savePdf},
                                                           {m_kmlButton, &ToolsViewManageReports_SingleJob::saveKml},
                                                           {m_shpButton, &ToolsViewManageReports_SingleJob::saveShp},
                                                           {m_allButton, &ToolsViewManageReports_SingleJob::saveAll}};
     for (const auto& [button, save] : saves)
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, save);
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewManageReports_SingleJob::refreshControls);
-    okay = okay && connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
-                           &ToolsViewManageReports_SingleJob::refreshControls);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, save));
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewManageReports_SingleJob::refreshControls));
+    svCheckConnected(connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
+                             &ToolsViewManageReports_SingleJob::refreshControls));
     // The rule depends on the job mode too: without this the page kept the buttons of the mode
     // it was built in.
-    okay = okay && connect(ConfigSettings::Console::multiJobMode(),
-                           qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &ToolsViewManageReports_SingleJob::refreshControls);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Console::multiJobMode(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewManageReports_SingleJob::refreshControls));
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < 5; ++i)

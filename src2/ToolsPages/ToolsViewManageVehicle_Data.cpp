@@ -1,8 +1,9 @@
 #include "ToolsPages/ToolsViewManageVehicle_Data.h"
 
 #include "Jobs/VehicleManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -29,10 +30,10 @@ ToolsViewManageVehicle_Data::ToolsViewManageVehicle_Data(QWidget* parent)
     m_listWidget->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listWidget->setTextElideMode(Qt::ElideNone);
 
-    bool okay = static_cast<bool>(connect(m_listWidget, &QListWidget::itemSelectionChanged, this,
-                                          &ToolsViewManageVehicle_Data::listWidgetSelectionChanged));
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewManageVehicle_Data::listWidgetSelectionChanged);
+    svCheckConnected(connect(m_listWidget, &QListWidget::itemSelectionChanged, this,
+                             &ToolsViewManageVehicle_Data::listWidgetSelectionChanged));
+    svCheckConnected(connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
+                             &ToolsViewManageVehicle_Data::listWidgetSelectionChanged));
 
     using Action = void (ToolsViewManageVehicle_Data::*)();
     const std::pair<QuenmarkPushButton*, Action> actions[] = {
@@ -44,7 +45,7 @@ ToolsViewManageVehicle_Data::ToolsViewManageVehicle_Data(QWidget* parent)
     for (const auto& [button, action] : actions)
     {
         button->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, action);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, action));
     }
 
     auto* column = new QVBoxLayout;
@@ -64,9 +65,8 @@ ToolsViewManageVehicle_Data::ToolsViewManageVehicle_Data(QWidget* parent)
     row({m_saveButton, m_loadButton});
     m_contentWidget->setLayout(column);
 
-    okay = okay && connect(&VehicleManager::manager(), &VehicleManager::VehicleManager::internalItemListChanged, this,
-                           &ToolsViewManageVehicle_Data::populateListWidget);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&VehicleManager::manager(), &VehicleManager::VehicleManager::internalItemListChanged, this,
+                             &ToolsViewManageVehicle_Data::populateListWidget));
 
     retranslate();
     populateListWidget();
@@ -121,8 +121,7 @@ QString ToolsViewManageVehicle_Data::currentId() const
 void ToolsViewManageVehicle_Data::ask(const QString& question, Commit commit)
 {
     CPopupQuery* query = CPopupQuery::pclAskYesNo(question, kYes, kNo, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this, commit));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this, commit));
 }
 
 void ToolsViewManageVehicle_Data::openKeyboard(Entry commit)
@@ -131,8 +130,7 @@ void ToolsViewManageVehicle_Data::openKeyboard(Entry commit)
     m_keyboard->setTitle(tr("New Machine Settings Name", "keyboard header"));
     // The keyboard serves New and Copy: only the action that opened it may get the name.
     disconnect(m_keyboard.get(), &KeyboardWidget::commitValue, nullptr, nullptr);
-    const bool okay = static_cast<bool>(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, commit));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keyboard.get(), &KeyboardWidget::commitValue, this, commit));
     m_keyboard->clearText();
     m_keyboard->show();
 }

@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewManageVehicle_MainPage.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -15,14 +16,12 @@ ToolsViewManageVehicle_MainPage::ToolsViewManageVehicle_MainPage(QWidget* parent
       m_transferButton(new QuenmarkPushButton(ToolsViewManageVehicle::TransferPage, nullptr)),
       m_manageButton(new QuenmarkPushButton(ToolsViewManageVehicle::ManagePage, nullptr))
 {
-    bool okay = true;
     for (QuenmarkPushButton* button : {m_transferButton, m_manageButton})
     {
         button->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                               &ToolsViewManageVehicle_MainPage::showSubPage);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                                 &ToolsViewManageVehicle_MainPage::showSubPage));
     }
-    SV_ASSERT(okay);
     m_gridLayout->addWidget(m_transferButton, 0, 0);
     m_gridLayout->addWidget(m_manageButton, 0, 1);
     retranslate();

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewManageVehicle_Transfer.h"
 
 #include "Jobs/VehicleManager.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupMessage.h"
 #include "Tools/SvAssert.h"
 
@@ -35,11 +36,10 @@ QStringList selectedIds(const QListWidget* list)
 ToolsViewManageVehicle_Transfer::ToolsViewManageVehicle_Transfer(QWidget* parent) : ToolsViewManage_TransferBase(parent)
 {
     VehicleManager::VehicleManager& profiles = VehicleManager::manager();
-    bool okay = static_cast<bool>(connect(&profiles, &VehicleManager::VehicleManager::internalItemListChanged, this,
-                                          &ToolsViewManageVehicle_Transfer::populateInternalListWidget));
-    okay = okay && connect(&profiles, &VehicleManager::VehicleManager::externalItemListChanged, this,
-                           &ToolsViewManageVehicle_Transfer::populateExternalListWidget);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&profiles, &VehicleManager::VehicleManager::internalItemListChanged, this,
+                             &ToolsViewManageVehicle_Transfer::populateInternalListWidget));
+    svCheckConnected(connect(&profiles, &VehicleManager::VehicleManager::externalItemListChanged, this,
+                             &ToolsViewManageVehicle_Transfer::populateExternalListWidget));
     initializeLists();
 }
 

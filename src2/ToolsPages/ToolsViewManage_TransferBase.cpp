@@ -2,8 +2,9 @@
 
 #include "Common/UsbFolders.h"
 #include "Common/CThumbDriveWatcher.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"
@@ -51,13 +52,12 @@ ToolsViewManage_TransferBase::ToolsViewManage_TransferBase(QWidget* parent)
     else
         m_externalHeader = makeHeader();
 
-    bool okay = true;
-    const auto button = [this, &okay](const char* icon, void (ToolsViewManage_TransferBase::*slot)())
+    const auto button = [this](const char* icon, void (ToolsViewManage_TransferBase::*slot)())
     {
         auto* b = new QuenmarkPushButton(nullptr);
         b->setIconFromFile(icon, Quenmark::Common::scaledSize20x20b());
         b->setMinimumSize(Quenmark::Common::iconSize());
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot));
         return b;
     };
     m_moveToInternalButton = button(":/images/arrow_left_green.svg", &ToolsViewManage_TransferBase::moveToInternal);
@@ -65,11 +65,11 @@ ToolsViewManage_TransferBase::ToolsViewManage_TransferBase(QWidget* parent)
     m_deleteButton = button(":/images/trash.svg", &ToolsViewManage_TransferBase::deleteInternalItem);
 
     m_internalList = makeList();
-    okay = okay && connect(m_internalList, &QListWidget::itemSelectionChanged, this,
-                           &ToolsViewManage_TransferBase::currentInternalItemChanged);
+    svCheckConnected(connect(m_internalList, &QListWidget::itemSelectionChanged, this,
+                             &ToolsViewManage_TransferBase::currentInternalItemChanged));
     m_externalList = makeList();
-    okay = okay && connect(m_externalList, &QListWidget::itemSelectionChanged, this,
-                           &ToolsViewManage_TransferBase::currentExternalItemChanged);
+    svCheckConnected(connect(m_externalList, &QListWidget::itemSelectionChanged, this,
+                             &ToolsViewManage_TransferBase::currentExternalItemChanged));
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -87,9 +87,8 @@ ToolsViewManage_TransferBase::ToolsViewManage_TransferBase(QWidget* parent)
     grid->addWidget(m_deleteButton, 4, 1);
     m_contentWidget->setLayout(grid);
 
-    okay = okay && connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
-                           &ToolsViewManage_TransferBase::refreshControls);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_thumbDriveWatcher.get(), &CThumbDriveWatcher::Changed, this,
+                             &ToolsViewManage_TransferBase::refreshControls));
 }
 
 ToolsViewManage_TransferBase::~ToolsViewManage_TransferBase() = default;
@@ -199,9 +198,8 @@ void ToolsViewManage_TransferBase::deleteInternalItem()
                        .arg(current != nullptr ? current->text() : selected.first()->text());
     }
     CPopupQuery* query = CPopupQuery::pclAskYesNo(question, kAnswerYes, kAnswerNo, CPopupQuery::SOUND_NONE, 0);
-    const bool okay = static_cast<bool>(connect(query, &CPopupQuery::ResponseReceived, this,
-                                                &ToolsViewManage_TransferBase::handleDeleteInternalYesNoResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this,
+                             &ToolsViewManage_TransferBase::handleDeleteInternalYesNoResponse));
 }
 
 void ToolsViewManage_TransferBase::handleDeleteInternalYesNoResponse(CPopupQuery*, int response)
@@ -258,9 +256,8 @@ void ToolsViewManage_TransferBase::retranslateDestinationChoice()
     m_destinationChoice->clear();
     m_destinationChoice->addItem(tr("WiFi", "wireless network"), kWifiDestination);
     m_destinationChoice->addItem(tr("USB Storage"), kUsbDestination);
-    const bool okay = static_cast<bool>(connect(m_destinationChoice, &QComboBox::currentIndexChanged, this,
-                                                &ToolsViewManage_TransferBase::changeDestinationChoice));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_destinationChoice, &QComboBox::currentIndexChanged, this,
+                             &ToolsViewManage_TransferBase::changeDestinationChoice));
     // The rebuilt choice shows WiFi; a list still holding the USB items would send a move to the
     // wrong store.
     if (m_externalListShowsWifi != isWifiDestination())

@@ -1,6 +1,7 @@
 #include "ToolsPages/ToolsViewManagement.h"
 
 #include "ConfigSettings/ConsoleSettings.h"
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewManageJob.h"
@@ -16,12 +17,11 @@ namespace ToolsViewWidgets
 
 ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(parent)
 {
-    bool okay = true;
     using Slot = void (ToolsViewManagement::*)();
-    const auto button = [this, &okay](Slot slot)
+    const auto button = [this](Slot slot)
     {
         auto* b = new ToolsViewMenuButton(nullptr);
-        okay = okay && connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot);
+        svCheckConnected(connect(b, qOverload<int>(&QuenmarkPushButton::takeAction), this, slot));
         return b;
     };
     m_jobButton = button(&ToolsViewManagement::showJobManager);
@@ -37,7 +37,7 @@ ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(pa
     m_vehicle = new ToolsViewManageVehicle(self, nullptr);
     for (ToolsViewBase* area : {m_job, m_reports, m_options, m_vehicle})
     {
-        okay = okay && connect(area, &ToolsViewBase::goBack, this, &ToolsViewManagement::showTopPage);
+        svCheckConnected(connect(area, &ToolsViewBase::goBack, this, &ToolsViewManagement::showTopPage));
         m_menuStack->addWidget(area);
     }
 
@@ -48,10 +48,9 @@ ToolsViewManagement::ToolsViewManagement(QWidget* parent) : ToolsViewMenuBase(pa
     grid->addWidget(m_optionsButton, 1, 0);
     grid->addWidget(m_vehicleButton, 1, 1);
 
-    okay = okay && connect(ConfigSettings::Console::multiJobMode(),
-                           qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                           &ToolsViewManagement::jobModeChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Console::multiJobMode(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewManagement::jobModeChanged));
     jobModeChanged(ConfigSettings::Console::multiJobMode()->value());
 
     retranslate();

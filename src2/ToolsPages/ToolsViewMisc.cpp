@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewMisc.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewMiscExtras.h"
@@ -13,12 +14,11 @@ namespace ToolsViewWidgets
 ToolsViewMisc::ToolsViewMisc(QWidget* parent) : ToolsViewMenuBase(parent)
 {
     m_extras = new ToolsViewMiscExtras(this, nullptr);
-    bool okay = static_cast<bool>(connect(m_extras, &ToolsViewBase::goBack, this, &ToolsViewMisc::showTopPage));
+    svCheckConnected(connect(m_extras, &ToolsViewBase::goBack, this, &ToolsViewMisc::showTopPage));
     m_menuStack->addWidget(m_extras);
     m_extrasButton = new ToolsViewMenuButton(nullptr);
-    okay = okay && connect(m_extrasButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &ToolsViewMisc::showExtrasPage);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_extrasButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &ToolsViewMisc::showExtrasPage));
     m_buttonGrid->gridLayout()->addWidget(m_extrasButton, 0, 0);
     retranslate();
     showTopPage();

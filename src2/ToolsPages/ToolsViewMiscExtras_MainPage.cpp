@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewMiscExtras_MainPage.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CalculatorWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -21,11 +22,10 @@ ToolsViewMiscExtras_MainPage::ToolsViewMiscExtras_MainPage(QWidget* parent)
     m_gridLayout->addWidget(m_calculatorButton, 0, 0);
     m_gridLayout->addWidget(m_unitsConverterButton, 0, 1);
 
-    bool okay = static_cast<bool>(connect(m_calculatorButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                          &ToolsViewMiscExtras_MainPage::showCalculator));
-    okay = okay && connect(m_unitsConverterButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &ToolsViewMiscExtras_MainPage::showUnitsConverterPage);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_calculatorButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewMiscExtras_MainPage::showCalculator));
+    svCheckConnected(connect(m_unitsConverterButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &ToolsViewMiscExtras_MainPage::showUnitsConverterPage));
 
     retranslate();
 }

@@ -1,5 +1,6 @@
 #include "ToolsPages/ToolsViewMiscExtras_UnitsConverter.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -110,15 +111,14 @@ ToolsViewMiscExtras_UnitsConverter::ToolsViewMiscExtras_UnitsConverter(QWidget* 
     m_contentWidget->setLayout(column);
 
     using Self = ToolsViewMiscExtras_UnitsConverter;
-    bool okay = static_cast<bool>(connect(m_fromUnitsCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                                          &Self::calculateFromValue));
-    okay = okay &&
-           connect(m_toUnitsCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Self::calculateToValue);
-    okay = okay && connect(m_fromKeyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                           &Self::editFromValue);
-    okay = okay &&
-           connect(m_toKeyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::editToValue);
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_fromUnitsCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Self::calculateFromValue));
+    svCheckConnected(
+        connect(m_toUnitsCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Self::calculateToValue));
+    svCheckConnected(
+        connect(m_fromKeyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::editFromValue));
+    svCheckConnected(
+        connect(m_toKeyboardButton, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Self::editToValue));
 
     retranslate();
 }
@@ -147,11 +147,10 @@ void ToolsViewMiscExtras_UnitsConverter::populateTypeCombo()
     m_typeCombo->addItem(tr("Length"), LengthType);
     m_typeCombo->addItem(tr("Volume"), VolumeType);
     // The from side first.
-    bool okay = static_cast<bool>(connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                                          &ToolsViewMiscExtras_UnitsConverter::populateFromUnitsCombo));
-    okay = okay && connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                           &ToolsViewMiscExtras_UnitsConverter::populateToUnitsCombo);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                             &ToolsViewMiscExtras_UnitsConverter::populateFromUnitsCombo));
+    svCheckConnected(connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                             &ToolsViewMiscExtras_UnitsConverter::populateToUnitsCombo));
 }
 
 void ToolsViewMiscExtras_UnitsConverter::fillUnits(SettingComboBox* combo, bool toSide)
@@ -218,8 +217,7 @@ void ToolsViewMiscExtras_UnitsConverter::openKeypad(double value,
     disconnect(m_keypad.get(), &NumericKeypadWidget::commitValue, nullptr, nullptr);
     m_keypad->setValue(value, false);
     m_keypad->show();
-    const bool okay = static_cast<bool>(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this, commit));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_keypad.get(), &NumericKeypadWidget::commitValue, this, commit));
 }
 
 void ToolsViewMiscExtras_UnitsConverter::editFromValue()

@@ -1,8 +1,9 @@
 #include "ToolsPages/ToolsViewPageNew.h"
 
 #include "ConfigSettings/CultureSettings.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/SettingWidgets.h"
 #include "Tools/SvAssert.h"
 #include "ToolsPages/ToolsServices.h"
@@ -23,12 +24,11 @@ ToolsViewPageNew::ToolsViewPageNew(QWidget* parent) : QWidget(parent), m_content
     m_contentWidget->setProperty("hasBackground", true);
 
     // Both reach the page's overrides: the slots are virtual.
-    bool okay = static_cast<bool>(connect(ConfigSettings::Culture::metric(),
-                                          qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
-                                          &ToolsViewPageNew::retranslate));
-    okay = okay && connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this,
-                           &ToolsViewPageNew::jobStateChanged);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(ConfigSettings::Culture::metric(),
+                             qOverload<bool>(&ConfigSettings::SettingsValueBool::changed), this,
+                             &ToolsViewPageNew::retranslate));
+    svCheckConnected(
+        connect(&ToolsServices::instance(), &ToolsServices::jobStateChanged, this, &ToolsViewPageNew::jobStateChanged));
 }
 
 bool ToolsViewPageNew::allowTransition(Transition)

@@ -1,5 +1,6 @@
 #include "CFormWidget.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/OverlayLook.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
@@ -68,8 +69,7 @@ CFormWidget* CFormWidget::pclCreateOverlayBody(QWidget* overlay, const QString& 
     if (!pixmap.isNull())
         form->vSetPixmap(pixmap, true);
     form->move(0, 0);
-    const bool okay = connect(form, &CFormWidget::Resized, overlay, [overlay, form] { overlay->resize(form->size()); });
-    SV_ASSERT(okay);
+    svCheckConnected(connect(form, &CFormWidget::Resized, overlay, [overlay, form] { overlay->resize(form->size()); }));
     overlay->resize(form->size());
     return form;
 }
@@ -235,14 +235,9 @@ void CFormWidget::vCreateButton(int id)
     const QSize size = Quenmark::Common::scaledSize60x35();
     button->setMinimumSize(size);
     button->setMaximumSize(size.width() * 2, size.height());
-    bool bOk = static_cast<bool>(
-        connect(button, &CIdPushButton::Pressed, this, &CFormWidget::vButtonPressed));
-    SV_ASSERT(bOk);
-    bOk = static_cast<bool>(connect(button, qOverload<int>(&CIdPushButton::Released), this,
-                                    &CFormWidget::vButtonReleased));
-    SV_ASSERT(bOk);
-    bOk = static_cast<bool>(connect(button, &CIdPushButton::Toggled, this, &CFormWidget::vButtonToggleChanged));
-    SV_ASSERT(bOk);
+    svCheckConnected(connect(button, &CIdPushButton::Pressed, this, &CFormWidget::vButtonPressed));
+    svCheckConnected(connect(button, qOverload<int>(&CIdPushButton::Released), this, &CFormWidget::vButtonReleased));
+    svCheckConnected(connect(button, &CIdPushButton::Toggled, this, &CFormWidget::vButtonToggleChanged));
     m_buttons.append(button);
 }
 

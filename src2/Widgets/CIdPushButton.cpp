@@ -1,5 +1,6 @@
 #include "CIdPushButton.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Tools/SvAssert.h"
 
@@ -30,10 +31,8 @@ CIdPushButton::CIdPushButton(int id, const char* iconPath, const QSize& iconSize
 void CIdPushButton::vInit()
 {
     setFocusPolicy(Qt::NoFocus);
-    bool bOkay = static_cast<bool>(connect(this, &QAbstractButton::pressed, this, &CIdPushButton::OnPressed));
-    SV_ASSERT(bOkay);
-    bOkay = static_cast<bool>(connect(this, &QAbstractButton::released, this, &CIdPushButton::OnReleased));
-    SV_ASSERT(bOkay);
+    svCheckConnected(connect(this, &QAbstractButton::pressed, this, &CIdPushButton::OnPressed));
+    svCheckConnected(connect(this, &QAbstractButton::released, this, &CIdPushButton::OnReleased));
 }
 
 void CIdPushButton::vSetIcon(const QIcon& icon, const QSize& size)

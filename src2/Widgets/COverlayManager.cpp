@@ -4,6 +4,7 @@
 #include "CSplashButtonWidget.h"
 #include "OverlayOperatorPort.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QCoreApplication>
@@ -43,10 +44,8 @@ COverlayManager::COverlayManager(QWidget* parent) : QObject(parent), m_closeTime
     m_backPlane->hide();
     m_closeTimer->setInterval(0);
     m_closeTimer->setSingleShot(false);
-    bool okay = connect(m_backPlane, &CSplashButtonWidget::Released, this, &COverlayManager::vBackPlaneClicked);
-    SV_ASSERT(okay);
-    okay = connect(m_closeTimer, &QTimer::timeout, this, &COverlayManager::vCloseAllClosePending);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_backPlane, &CSplashButtonWidget::Released, this, &COverlayManager::vBackPlaneClicked));
+    svCheckConnected(connect(m_closeTimer, &QTimer::timeout, this, &COverlayManager::vCloseAllClosePending));
 }
 
 COverlayManager::~COverlayManager()

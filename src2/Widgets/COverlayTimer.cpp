@@ -1,5 +1,6 @@
 #include "COverlayTimer.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QPointer>
@@ -24,8 +25,7 @@ COverlayTimer::COverlayTimer(QObject* parent) : QObject(parent), m_serial(g_next
 {
     m_wakeUp.setSingleShot(true);
     m_wakeUp.setTimerType(Qt::PreciseTimer);
-    const bool okay = connect(&m_wakeUp, &QTimer::timeout, this, &COverlayTimer::vWakeUp);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(&m_wakeUp, &QTimer::timeout, this, &COverlayTimer::vWakeUp));
     live().push_back(this);
 }
 

@@ -7,6 +7,7 @@
 #include "ImageCache.h"
 #include "Common/ScreenMetrics.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QResizeEvent>
@@ -28,8 +29,7 @@ CPopupMessage::CPopupMessage(const QString& title, const QString& text, const QP
     // Made after the form, so it lies above it and takes every touch on the message.
     m_cover = new CHiddenPushButton(this);
     m_cover->setGeometry(0, 0, width(), height());
-    const bool bOk = connect(m_cover, &CHiddenPushButton::Released, this, &CPopupMessage::vHiddenCoverPressed);
-    SV_ASSERT(bOk);
+    svCheckConnected(connect(m_cover, &CHiddenPushButton::Released, this, &CPopupMessage::vHiddenCoverPressed));
 }
 
 bool CPopupMessage::bShow(int priority)

@@ -6,6 +6,7 @@
 #include "CWaitMessage.h"
 #include "QuenmarkPushButton.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 QString CPopupQuery::s_strDefaultTitle;
@@ -14,8 +15,7 @@ CPopupQuery::CPopupQuery(const QString& title, const QString& text, const QPixma
     : m_sound(sound), m_form(CFormWidget::pclCreateOverlayBody(this, title, text, pixmap))
 {
     m_form->vSetButtonSpacing(20);
-    const bool okay = connect(m_form, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_form, &CFormWidget::ButtonReleased, this, &CPopupQuery::vButtonReleased));
 }
 
 bool CPopupQuery::bShow(int priority)
@@ -80,8 +80,7 @@ void CPopupQuery::vSetAutomaticResponse(float seconds, int response)
         if (!m_timer)
         {
             m_timer = new COverlayTimer(this);
-            const bool okay = connect(m_timer, &COverlayTimer::timeout, this, &CPopupQuery::vTimerTicked);
-            SV_ASSERT(okay);
+            svCheckConnected(connect(m_timer, &COverlayTimer::timeout, this, &CPopupQuery::vTimerTicked));
         }
         const int ms = static_cast<int>(seconds * 1000.0f);
         m_automaticInterval = ms;

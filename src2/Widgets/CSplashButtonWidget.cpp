@@ -1,7 +1,7 @@
 #include "CSplashButtonWidget.h"
 
 #include "BackgroundWidget.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "ImageCache.h"
 #include "OverlayLook.h"
 #include "Common/ScreenMetrics.h"

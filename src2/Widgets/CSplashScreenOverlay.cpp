@@ -2,9 +2,10 @@
 
 #include "COverlayManager.h"
 #include "COverlayTimer.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "OverlayLook.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 #include "VoRev/SuiteVersions.h"
 
@@ -42,8 +43,7 @@ CSplashScreenOverlay::CSplashScreenOverlay(const QString& text, float timeOut)
 {
     SV_ASSERT(timeOut>0.0f);
     m_timer = new COverlayTimer(this);
-    const bool bOkay = connect(m_timer, &COverlayTimer::timeout, this, &CSplashScreenOverlay::vTimerTimedout);
-    SV_ASSERT(bOkay);
+    svCheckConnected(connect(m_timer, &COverlayTimer::timeout, this, &CSplashScreenOverlay::vTimerTimedout));
 }
 
 bool CSplashScreenOverlay::bShowSplash(const QString& text, float seconds)

@@ -2,6 +2,7 @@
 
 #include "COverlayTimer.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <chrono>
@@ -17,8 +18,7 @@ long long msSince(SvClock::MonoTime from)
 CTimedOverlay::CTimedOverlay(float t0, float t1, float t2)
     : m_t0(t0), m_t1(t1), m_t2(t2), m_timer(new COverlayTimer(this))
 {
-    const bool okay = connect(m_timer, &COverlayTimer::timeout, this, &CTimedOverlay::vTimerTicked);
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_timer, &COverlayTimer::timeout, this, &CTimedOverlay::vTimerTicked));
 }
 
 void CTimedOverlay::vArm(float seconds)

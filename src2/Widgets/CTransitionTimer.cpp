@@ -1,5 +1,6 @@
 #include "Widgets/CTransitionTimer.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Tools/SvAssert.h"
 
 #include <QTimer>
@@ -12,8 +13,7 @@ CTransitionTimer::CTransitionTimer(float tickSeconds, float initialValue, QObjec
 {
     m_timer->setSingleShot(false);
     m_timer->setInterval(tickSeconds > 0.0f ? static_cast<int>(tickSeconds * 1000.0f) : 0);
-    const bool bOkay = static_cast<bool>(connect(m_timer, &QTimer::timeout, this, &CTransitionTimer::timeout));
-    SV_ASSERT(bOkay);
+    svCheckConnected(connect(m_timer, &QTimer::timeout, this, &CTransitionTimer::timeout));
 }
 
 int CTransitionTimer::iTickMs() const

@@ -1,6 +1,7 @@
 #include "Widgets/CalculatorWidget.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/InputPopupPlacement.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "Widgets/QuenmarkPushButton.h"
@@ -50,24 +51,24 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, bool cen
     m_doneButton = ends.accept;
 
     for (int i = 0; i < 10; ++i)
-        m_digitButtons[i] = createButton(QString::number(i), SLOT(digitClicked()), true);
-    m_pointButton = createButton(QString(), SLOT(pointClicked()), false);
-    m_changeSignButton = createButton(QString(), SLOT(changeSignClicked()), false);
-    m_backspaceButton = createButton(QString(), SLOT(backspaceClicked()), true);
-    m_clearButton = createButton(QString(), SLOT(clear()), false);
-    m_clearAllButton = createButton(QString(), SLOT(clearAll()), false);
-    m_clearMemoryButton = createButton(QString(), SLOT(clearMemory()), false);
-    m_readMemoryButton = createButton(QString(), SLOT(readMemory()), false);
-    m_setMemoryButton = createButton(QString(), SLOT(setMemory()), false);
-    m_addToMemoryButton = createButton(QString(), SLOT(addToMemory()), false);
-    m_divisionButton = createButton(QString(), SLOT(multiplicativeOperatorClicked()), false);
-    m_timesButton = createButton(QString(), SLOT(multiplicativeOperatorClicked()), false);
-    m_minusButton = createButton(QString(), SLOT(additiveOperatorClicked()), false);
-    m_plusButton = createButton(QString(), SLOT(additiveOperatorClicked()), false);
-    m_squareRootButton = createButton(QString(), SLOT(unaryOperatorClicked()), false);
-    m_powerButton = createButton(QString(), SLOT(unaryOperatorClicked()), false);
-    m_reciprocalButton = createButton(QString(), SLOT(unaryOperatorClicked()), false);
-    m_equalButton = createButton(QString(), SLOT(equalClicked()), false);
+        m_digitButtons[i] = createButton(QString::number(i), &CalculatorWidget::digitClicked, true);
+    m_pointButton = createButton(QString(), &CalculatorWidget::pointClicked, false);
+    m_changeSignButton = createButton(QString(), &CalculatorWidget::changeSignClicked, false);
+    m_backspaceButton = createButton(QString(), &CalculatorWidget::backspaceClicked, true);
+    m_clearButton = createButton(QString(), &CalculatorWidget::clear, false);
+    m_clearAllButton = createButton(QString(), &CalculatorWidget::clearAll, false);
+    m_clearMemoryButton = createButton(QString(), &CalculatorWidget::clearMemory, false);
+    m_readMemoryButton = createButton(QString(), &CalculatorWidget::readMemory, false);
+    m_setMemoryButton = createButton(QString(), &CalculatorWidget::setMemory, false);
+    m_addToMemoryButton = createButton(QString(), &CalculatorWidget::addToMemory, false);
+    m_divisionButton = createButton(QString(), &CalculatorWidget::multiplicativeOperatorClicked, false);
+    m_timesButton = createButton(QString(), &CalculatorWidget::multiplicativeOperatorClicked, false);
+    m_minusButton = createButton(QString(), &CalculatorWidget::additiveOperatorClicked, false);
+    m_plusButton = createButton(QString(), &CalculatorWidget::additiveOperatorClicked, false);
+    m_squareRootButton = createButton(QString(), &CalculatorWidget::unaryOperatorClicked, false);
+    m_powerButton = createButton(QString(), &CalculatorWidget::unaryOperatorClicked, false);
+    m_reciprocalButton = createButton(QString(), &CalculatorWidget::unaryOperatorClicked, false);
+    m_equalButton = createButton(QString(), &CalculatorWidget::equalClicked, false);
     retranslate();
 
     auto* grid = new QGridLayout;
@@ -119,14 +120,14 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, bool cen
     m_doneButton->setVisible(showDone);
 }
 
-QuenmarkPushButton* CalculatorWidget::createButton(const QString& text, const char* member, bool autoRepeat)
+QuenmarkPushButton* CalculatorWidget::createButton(const QString& text, void (CalculatorWidget::*member)(),
+                                                   bool autoRepeat)
 {
     auto* button = new QuenmarkPushButton(this);
     button->setText(text);
     button->setAutoRepeat(autoRepeat);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const bool okay = static_cast<bool>(connect(button, SIGNAL(clicked()), this, member));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(button, &QAbstractButton::clicked, this, member));
     return button;
 }
 

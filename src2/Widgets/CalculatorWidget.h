@@ -46,7 +46,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QuenmarkPushButton* createButton(const QString& text, const char* member, bool autoRepeat);
+    QuenmarkPushButton* createButton(const QString& text, void (CalculatorWidget::*member)(), bool autoRepeat);
     // Applies + - * or / to a running result; false on division by zero.
     bool applyOperator(const QString& binaryOperator, double& result, double rightOperand) const;
     // The value joins the running result of its level: the pending operator applies and the result

@@ -1,6 +1,7 @@
 #include "Widgets/InputPopupPlacement.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -74,12 +75,10 @@ EntryButtons entryButtons(QWidget* popup, QWidget* parent, const std::function<v
         return button;
     };
     const EntryButtons buttons{iconButton(":/images/cancel.svg"), iconButton(":/images/accept.svg")};
-    bool okay = static_cast<bool>(
+    svCheckConnected(
         QObject::connect(buttons.cancel, qOverload<int>(&QuenmarkPushButton::takeAction), popup, &QWidget::close));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(QObject::connect(buttons.accept, qOverload<int>(&QuenmarkPushButton::takeAction), popup,
-                                              [onAccept](int) { onAccept(); }));
-    SV_ASSERT(okay);
+    svCheckConnected(QObject::connect(buttons.accept, qOverload<int>(&QuenmarkPushButton::takeAction), popup,
+                                      [onAccept](int) { onAccept(); }));
     return buttons;
 }
 

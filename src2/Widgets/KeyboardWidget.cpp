@@ -1,6 +1,7 @@
 #include "Widgets/KeyboardWidget.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
+#include "Tools/CheckedConnection.h"
 #include "Widgets/InputPopupPlacement.h"
 #include "Widgets/KeyboardWidgetButton.h"
 #include "Widgets/SyntheticKeys.h"
@@ -67,9 +68,7 @@ KeyboardWidget::KeyboardWidget(const QString& title, bool centreOnShow, QWidget*
     m_showButton->setText("Show");
     m_showButton->setCheckable(true);
     m_showButton->setVisible(false);
-    const bool okay =
-        static_cast<bool>(connect(m_showButton, &QAbstractButton::toggled, this, &KeyboardWidget::showSecret));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_showButton, &QAbstractButton::toggled, this, &KeyboardWidget::showSecret));
     auto* entryRow = new QHBoxLayout;
     entryRow->addWidget(ends.cancel, 1);
     entryRow->addWidget(m_lineEdit, 10);
@@ -141,9 +140,8 @@ int KeyboardWidget::createBtn(QHBoxLayout* row, int stretch, char mode0, char mo
 void KeyboardWidget::connectKey(KeyboardWidgetButton* key, int stretch, QHBoxLayout* row)
 {
     key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(key, qOverload<int>(&QuenmarkPushButton::takeAction), this, &KeyboardWidget::buttonClicked));
-    SV_ASSERT(okay);
     row->addWidget(key, stretch);
     m_buttons.append(key);
 }

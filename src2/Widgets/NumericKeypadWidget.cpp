@@ -1,7 +1,8 @@
 #include "Widgets/NumericKeypadWidget.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/InputPopupPlacement.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SyntheticKeys.h"
@@ -80,20 +81,15 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, bool centreOnShow
     {
         QuenmarkPushButton* button = m_buttons.at(i);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        const bool okay = static_cast<bool>(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction),
-                                                    m_mapper, qOverload<>(&QSignalMapper::map)));
-        SV_ASSERT(okay);
+        svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), m_mapper,
+                                 qOverload<>(&QSignalMapper::map)));
         m_mapper->setMapping(button, i);
     }
-    bool okay = static_cast<bool>(
-        connect(m_mapper, &QSignalMapper::mappedInt, this, &NumericKeypadWidget::buttonClicked));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_clearButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &NumericKeypadWidget::clearEntry));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(m_plusMinusButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                     &NumericKeypadWidget::togglePlusMinus));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_mapper, &QSignalMapper::mappedInt, this, &NumericKeypadWidget::buttonClicked));
+    svCheckConnected(connect(m_clearButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &NumericKeypadWidget::clearEntry));
+    svCheckConnected(connect(m_plusMinusButton, qOverload<int>(&QuenmarkPushButton::takeAction), this,
+                             &NumericKeypadWidget::togglePlusMinus));
 
     for (int i = 0; i < 10; ++i)
         m_digitButtons[i]->setAccessibleName(QString("0x%1").arg(0x30 + (i + 1) % 10, 0, 16));
@@ -182,9 +178,7 @@ void NumericKeypadWidget::acceptPressed()
                       .arg(m_units);
     CPopupQuery* query = CPopupQuery::pclAskOk(message, 0, CPopupQuery::SOUND_2, 0);
     close();
-    const bool okay = static_cast<bool>(
-        connect(query, &CPopupQuery::ResponseReceived, this, &NumericKeypadWidget::handleOkayResponse));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(query, &CPopupQuery::ResponseReceived, this, &NumericKeypadWidget::handleOkayResponse));
 }
 
 void NumericKeypadWidget::handleOkayResponse()

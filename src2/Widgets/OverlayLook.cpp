@@ -1,7 +1,7 @@
 #include "Widgets/OverlayLook.h"
 
 #include "Widgets/BackgroundWidget.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,5 +1,6 @@
 #include "QuenmarkPushButton.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/ImageCache.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Common/ScreenMetrics.h"
@@ -28,15 +29,11 @@ void QuenmarkPushButton::init()
     setAutoRepeatDelay(400);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(Quenmark::Common::defaultMargins());
-    bool okay = static_cast<bool>(
-        connect(this, &QAbstractButton::pressed, this, &QuenmarkPushButton::playPressedSound));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(this, qOverload<int>(&CIdPushButton::Released), this,
-                                     qOverload<int>(&QuenmarkPushButton::takeAction)));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(connect(this, qOverload<>(&CIdPushButton::Released), this,
-                                     qOverload<>(&QuenmarkPushButton::takeAction)));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(this, &QAbstractButton::pressed, this, &QuenmarkPushButton::playPressedSound));
+    svCheckConnected(
+        connect(this, qOverload<int>(&CIdPushButton::Released), this, qOverload<int>(&QuenmarkPushButton::takeAction)));
+    svCheckConnected(
+        connect(this, qOverload<>(&CIdPushButton::Released), this, qOverload<>(&QuenmarkPushButton::takeAction)));
 }
 
 void QuenmarkPushButton::setIconFromString(const QString& path, const QSize& size)

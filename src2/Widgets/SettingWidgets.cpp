@@ -1,7 +1,8 @@
 #include "Widgets/SettingWidgets.h"
 
+#include "Tools/CheckedConnection.h"
 #include "Widgets/BackgroundWidget.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
@@ -56,12 +57,8 @@ void vSetUpStepped(Box* box, QLineEdit* edit, QuenmarkPushButton** up, QuenmarkP
     box->setMinimumHeight(2 * iconHeight());
     *up = makeButton(box, ":/images/arrow_up_green.svg", true);
     *down = makeButton(box, ":/images/arrow_down_green.svg", true);
-    bool okay = static_cast<bool>(
-        QObject::connect(*up, qOverload<int>(&QuenmarkPushButton::takeAction), box, upSlot));
-    SV_ASSERT(okay);
-    okay = static_cast<bool>(
-        QObject::connect(*down, qOverload<int>(&QuenmarkPushButton::takeAction), box, downSlot));
-    SV_ASSERT(okay);
+    svCheckConnected(QObject::connect(*up, qOverload<int>(&QuenmarkPushButton::takeAction), box, upSlot));
+    svCheckConnected(QObject::connect(*down, qOverload<int>(&QuenmarkPushButton::takeAction), box, downSlot));
 }
 
 // Rows of the drop-down list as tall as the combo box itself, so a finger hits the one it means.
@@ -91,9 +88,8 @@ SettingLabel::SettingLabel(QWidget* parent) : QLabel(parent)
     setMinimumHeight(iconHeight());
     m_button = makeButton(this, ":/images/keyboard.svg", false);
     m_button->setObjectName("m_settingKeypad");
-    const bool okay = static_cast<bool>(
+    svCheckConnected(
         connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingLabel::takeAction));
-    SV_ASSERT(okay);
 }
 
 QSize SettingLabel::sizeHint() const
@@ -122,9 +118,8 @@ SettingComboBox::SettingComboBox(QWidget* parent) : QComboBox(parent)
     setItemDelegate(new TouchRowDelegate(this));
     setMinimumHeight(iconHeight());
     m_button = makeButton(this, ":/images/arrow_down_green.svg", false);
-    const bool okay = static_cast<bool>(connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this,
-                                                &SettingComboBox::dropDownPressed));
-    SV_ASSERT(okay);
+    svCheckConnected(
+        connect(m_button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &SettingComboBox::dropDownPressed));
 }
 
 QSize SettingComboBox::sizeHint() const

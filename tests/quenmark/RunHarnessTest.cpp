@@ -5,7 +5,7 @@
 
 #include "Capture/Snapshots.h"
 #include "ConfigSettings/QuenmarkArgumentParser.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Platform/PowerDown.h"
 #include "QuietPowerSystem.h"
 #include "Screens/MainWindow.h"

@@ -21,7 +21,7 @@
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/GuidanceButtonPanel.h"

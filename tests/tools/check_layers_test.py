@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The include check on small trees: the order, the never-include rules, the allow-list and the
-readers of the model's face."""
+"""The include check on small trees: the order, the never-include rules, the allow-list, the
+readers of the model's face and the library files no program reaches."""
 import contextlib
 import io
 import os
@@ -54,7 +54,7 @@ def load():
 
 
 class CheckLayers(unittest.TestCase):
-    def run_check(self, extra=None, allowed=(), device_exceptions=None, face_readers=()):
+    def run_check(self, extra=None, allowed=(), device_exceptions=None, face_readers=(), programs=False):
         files = dict(CLEAN)
         files.update(extra or {})
         with tempfile.TemporaryDirectory() as root:
@@ -70,6 +70,9 @@ class CheckLayers(unittest.TestCase):
             module.ALLOWED = set(allowed)
             module.DEVICE_EXCEPTIONS = dict(device_exceptions or {})
             module.FACE_READERS = set(face_readers)
+            if not programs:
+                # The other rules' trees hold no program; their files are nobody's concern here.
+                module.uncalled_files = lambda tree, violations: None
             out, err = io.StringIO(), io.StringIO()
             saved = sys.argv
             sys.argv = [SCRIPT, "--root", root]
@@ -175,6 +178,51 @@ class CheckLayers(unittest.TestCase):
                                         face_readers=readers | {"src2/Jobs/Job.cpp"})
         self.assertEqual(code, 1)
         self.assertIn("face reader no longer includes it: src2/Jobs/Job.cpp", err)
+
+    def test_a_file_no_program_reaches_must_be_listed(self):
+        # The console reaches the arbiter's header, so its source, and through them the job and the
+        # model; a part source serves its header (Job_Store.cpp), and a source without a header of its
+        # own serves the headers of its folder it includes (JobLoad.cpp). A tool reaching the report
+        # does not count: tools are no program of the product.
+        tree = {
+            "quenmark/main.cpp": '#include "Controllers/Arbiter.h"\n',
+            "src2/Jobs/Job_Store.cpp": "",
+            "src2/Jobs/JobLoad.cpp": '#include "Jobs/Job.h"\n',
+            "src2/Reports/Report.h": "",
+            "tools/day/main.cpp": '#include "Reports/Report.h"\n',
+        }
+        listed = ("# kept for later\n"
+                  "src2/Widgets/Popup.h\n"
+                  "src2/MapBinding/Driver.cpp  # no header of its own, and its folder's is not included\n"
+                  "src2/Reports/\n"
+                  "src2/Screens/Main.cpp\n")
+        code, _, err = self.run_check({**tree, "tools/uncalled_libraries.txt": listed}, programs=True)
+        self.assertEqual(code, 0, err)
+        cases = [
+            # A new file no program reaches.
+            ({"src2/Jobs/Unused.h": ""}, listed,
+             "src2/Jobs/Unused.h: reached by no program (quenmark, programs); call it from one, or list it"),
+            # A listed file a program now reaches.
+            ({"programs/tool/main.cpp": '#include "Widgets/Popup.h"\n'}, listed,
+             "tools/uncalled_libraries.txt:2: src2/Widgets/Popup.h is reached by a program now "
+             "(src2/Widgets/Popup.h); take it off the list"),
+            # A listed folder of which a program now reaches one file.
+            ({"quenmark/report.cpp": '#include "Reports/Report.h"\n'}, listed,
+             "tools/uncalled_libraries.txt:4: src2/Reports/ is reached by a program now"),
+            # An entry naming no file.
+            ({}, listed + "src2/Jobs/Gone.cpp\n",
+             "tools/uncalled_libraries.txt:6: src2/Jobs/Gone.cpp names no file of the layers"),
+            # An entry left out.
+            ({}, listed.replace("src2/Screens/Main.cpp\n", ""), "src2/Screens/Main.cpp: reached by no program"),
+        ]
+        for extra, text, fault in cases:
+            with self.subTest(fault=fault):
+                code, _, err = self.run_check({**tree, **extra, "tools/uncalled_libraries.txt": text}, programs=True)
+                self.assertEqual(code, 1)
+                self.assertIn(fault, err)
+        code, _, err = self.run_check(tree, programs=True)
+        self.assertEqual(code, 1)
+        self.assertIn("tools/uncalled_libraries.txt: missing", err)
 
     def test_a_rule_on_a_missing_group_is_a_note(self):
         module = load()

@@ -12,7 +12,7 @@
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
 

@@ -15,7 +15,7 @@
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"

@@ -4,7 +4,7 @@
 #include "Widgets/CFormWidget.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "TestEnv.h"
 #include "Tools/AppPaths.h"
 #include "boardsim/SimBoard.h"

@@ -12,7 +12,7 @@
 #include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
 #include "Reports/JobSummary.h"
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "../../src1/Model/ModelTestSupport.h"
 #include "../Widgets/OverlayFixture.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Screens/BoomViewWidget.h"
 
 #include "ShotDir.h"

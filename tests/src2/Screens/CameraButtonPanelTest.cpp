@@ -13,7 +13,7 @@
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupMessage.h"
 #include "Widgets/FlowLayout.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/CameraButtonPanel.h"

@@ -17,7 +17,7 @@
 #include "Widgets/CFormWidget.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CPopupQuery.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Screens/CameraButtonPanel.h"
 #include "Screens/FieldReviewView.h"

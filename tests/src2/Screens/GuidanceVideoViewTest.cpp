@@ -9,7 +9,7 @@
 #include "Model/FieldModelPosition.h"
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GovGuidelineWidget.h"
 #include "Screens/GovTurnIndicatorWidget.h"

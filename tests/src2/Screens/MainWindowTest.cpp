@@ -13,7 +13,7 @@
 #include "Platform/BoardDevices.h"
 #include "Platform/PowerDown.h"
 #include "QtConfig/SettingsManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuiArbitrator.h"

@@ -14,7 +14,7 @@
 #include "MapView/CMVControlRTP.h"
 #include "MapView/CMVViewFRP.h"
 #include "QtConfig/SettingsManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
 #include "Screens/FieldReviewView.h"

@@ -3,7 +3,7 @@
 #include "../Widgets/SoundTestRig.h"
 
 #include "Platform/SoundThread.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Screens/PanButtonPanel.h"
 #include "ShotDir.h"

@@ -8,7 +8,7 @@
 #include "Controllers/SystemPressureProvider.h"
 #include "Widgets/ActualTargetRateDialGauge.h"
 #include "Widgets/InfoFormat.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QtBasicDialGauge.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"

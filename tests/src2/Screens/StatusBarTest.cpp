@@ -14,7 +14,7 @@
 #include "Model/RateControlModel.h"
 #include "Controllers/SystemPressureProvider.h"
 #include "Nozzle/VaxmorTipTable.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/InfoFormat.h"

@@ -7,7 +7,7 @@
 #include "Controllers/SystemPressureProvider.h"
 #include "Controllers/SystemPressureViewer.h"
 #include "Nozzle/VaxmorTipTable.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/InfoFormat.h"
 #include "Widgets/QtDropSizeGraphic.h"
 #include "Widgets/QtDropSizeWidget.h"

@@ -13,7 +13,7 @@
 #include "Hardware/CantrelProtocol.h"
 #include "HardwareQt/GpsNotifier.h"
 #include "Model/FieldApplicationModel.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Screens/StatusBarWidgets.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"

@@ -3,7 +3,7 @@
 // hides, so a change from one video page to the other never blanks the picture.
 #include "Platform/DeviceIo.h"
 #include "Platform/ImageHub.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuidanceVideoView.h"
 #include "Screens/NormalVideoView.h"

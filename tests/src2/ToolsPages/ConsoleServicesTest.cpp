@@ -5,7 +5,7 @@
 #include "Jobs/JobManager.h"
 #include "Model/RateControlModel.h"
 #include "Widgets/COverlayManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "TestEnv.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigRateControl.h"

@@ -3,7 +3,7 @@
 
 #include "ToolsPagesFixture.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "ToolsPages/PageHeader.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"

@@ -6,7 +6,7 @@
 #include "ConfigSettings/ImplementSettings.h"
 #include "HardwareQt/PvaProvider.h"
 #include "Widgets/COverlayManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/SettingWidgets.h"
 #include "ToolsPages/ToolsServices.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"

@@ -1,6 +1,6 @@
 // The page header: the context elided at its start, and the back button that is there or not.
 #include "ToolsPages/PageHeader.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QtElidedLabel.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "ShotDir.h"

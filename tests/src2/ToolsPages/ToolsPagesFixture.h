@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Widgets/COverlayManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/NumericKeypadWidget.h"
 #include "ToolsPages/ToolsServices.h"
 #include "boardsim/SimBoard.h"

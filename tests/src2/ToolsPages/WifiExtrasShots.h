@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LayoutFaults.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "Widgets/ActualTargetRateDialGauge.h"
 #include "Widgets/DialGauge.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QtBasicDialGauge.h"
 #include "TestEnv.h"
 

@@ -1,7 +1,7 @@
 #include "GuiTestApp.h"
 #include "WidgetTestKit.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/OverlayLook.h"
 #include "Widgets/QtDropSizeGraphic.h"

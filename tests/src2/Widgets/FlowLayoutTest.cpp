@@ -2,7 +2,7 @@
 #include "WidgetTestKit.h"
 
 #include "Widgets/FlowLayout.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "TestEnv.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "GuiTestApp.h"
 #include "Widgets/CFormWidget.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/ImageCache.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"

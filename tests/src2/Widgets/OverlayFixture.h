@@ -6,7 +6,7 @@
 #include "Widgets/COverlayInterface.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/COverlayTimer.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 
 #include "Tools/SvClock.h"
 

@@ -1,7 +1,7 @@
 #include "GuiTestApp.h"
 #include "Widgets/CHiddenPushButton.h"
 #include "Widgets/CIdPushButton.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "SoundTestRig.h"

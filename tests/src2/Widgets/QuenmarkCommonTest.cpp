@@ -1,6 +1,6 @@
 #include "Common/UsbFolders.h"
 #include "Common/ConsoleVariant.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "TestEnv.h"
 #include "Tools/SvClock.h"

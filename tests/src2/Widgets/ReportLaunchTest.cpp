@@ -1,7 +1,7 @@
 #include "GuiTestApp.h"
 #include "Widgets/COverlayManager.h"
 #include "Widgets/CWaitMessage.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Widgets/ReportLaunch.h"
 #include "SoundTestRig.h"
 #include "TestEnv.h"

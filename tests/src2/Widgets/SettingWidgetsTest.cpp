@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "WidgetTestKit.h"
 
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/QuenmarkSoundManager.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/SettingWidgets.h"

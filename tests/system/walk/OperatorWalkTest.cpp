@@ -29,7 +29,7 @@
 #include "Widgets/CPopupQuery.h"
 #include "Widgets/CWaitMessage.h"
 #include "Widgets/LanguageManager.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SettingWidgets.h"

@@ -1,4 +1,4 @@
-#include "Geometry.h"
+#include "ScreenScaling.h"
 
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvAssert.h"

@@ -1,8 +1,9 @@
-// A synthetic spraying job shared by the benchmarks: a 36 m boom of 15 sections at 10 Hz and 3 m/s
-// on a parallelogram field turned away from the grid axes. One headland lap runs round the edge with
-// the boom along it; then back-and-forth passes, 1 m overlapping each other and the headland, run
-// into the headland at a slant, so the sections switch off one by one at the pass ends. Positions
-// carry a receiver's noise (a slow wander and a few centimetres of jitter), the same every run.
+// A synthetic spraying job shared by the benchmarks and the day-job tool: a 36 m boom of 15
+// sections at 10 Hz and 3 m/s on a parallelogram field turned away from the grid axes. One headland
+// lap runs round the edge with the boom along it; then back-and-forth passes, 1 m overlapping each
+// other and the headland, run into the headland at a slant, so the sections switch off one by one at
+// the pass ends. Positions carry a receiver's noise (a slow wander and a few centimetres of jitter),
+// the same every run.
 #pragma once
 
 #include "Geodetic/CGPSPosition.h"

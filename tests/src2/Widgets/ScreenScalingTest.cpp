@@ -1,5 +1,5 @@
 #include "GuiTestApp.h"
-#include "Common/Geometry.h"
+#include "Common/ScreenScaling.h"
 #include "TestEnv.h"
 
 #include <QFile>

@@ -37,14 +37,14 @@ QString reportFilePath(const QString& outputDir, const QString& name);
 QString reportBasePath(const QString& outputDir);
 
 // The report program's driver: no window, so the program needs no widget kit.
-class MainWindow : public QObject
+class ReportDriver : public QObject
 {
     Q_OBJECT
 
 public:
-    MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
-               bool shp, QObject* parent = nullptr, SReportSteps steps = defaultReportSteps());
-    ~MainWindow() override;
+    ReportDriver(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf, bool kml,
+                 bool shp, QObject* parent = nullptr, SReportSteps steps = defaultReportSteps());
+    ~ReportDriver() override;
 
 public slots:
     void generateReports();

@@ -1,4 +1,4 @@
-#include "Reports/MainWindow.h"
+#include "Reports/ReportDriver.h"
 
 #include "ConfigSettings/CultureSettings.h"
 #include "Jobs/SavedJob.h"
@@ -120,18 +120,18 @@ bool makeReports(const QString& jobDir, const QString& outputDir, EPaperSize pap
     return result;
 }
 
-MainWindow::MainWindow(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
-                       bool kml, bool shp, QObject* parent, SReportSteps steps)
+ReportDriver::ReportDriver(const QString& jobDir, const QString& outputDir, EPaperSize paperSize, bool metric, bool pdf,
+                           bool kml, bool shp, QObject* parent, SReportSteps steps)
     : QObject(parent), m_jobDir(jobDir), m_outputDir(outputDir), m_paperSize(paperSize), m_metric(metric), m_pdf(pdf),
       m_shp(shp), m_kml(kml), m_steps(std::move(steps))
 {
     loadTranslation();
-    QTimer::singleShot(0, this, &MainWindow::generateReports);
+    QTimer::singleShot(0, this, &ReportDriver::generateReports);
 }
 
-MainWindow::~MainWindow() = default;
+ReportDriver::~ReportDriver() = default;
 
-void MainWindow::generateReports()
+void ReportDriver::generateReports()
 {
     bool ok = false;
     try
