@@ -105,7 +105,7 @@ QString screenShotFileName()
     return g_shotDir.absolutePath() + strNumbered("/shot%1.png", g_iShotNumber);
 }
 
-void saveScreenShot(QWidget* widget)
+bool saveScreenShot(QWidget* widget)
 {
     advanceScreenShotNumber();
     QImage image;
@@ -121,9 +121,10 @@ void saveScreenShot(QWidget* widget)
         image = QImage(widget->size(), QImage::Format_ARGB32);
         widget->render(&image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    if (g_bShotsInit && g_shotDir.exists() && !image.isNull())
-        image.save(screenShotFileName(), "PNG", 100);
+    const bool saved =
+        g_bShotsInit && g_shotDir.exists() && !image.isNull() && image.save(screenShotFileName(), "PNG", 100);
     ::sync();
+    return saved;
 }
 
 QString nextCameraFileName(const QString& folder)

@@ -23,7 +23,8 @@ bool initScreenShots();
 bool initCameraSnapshots();
 
 QString screenShotFileName();
-void saveScreenShot(QWidget* widget);
+// True when the picture was written.
+bool saveScreenShot(QWidget* widget);
 
 QString nextCameraFileName(const QString& folder);
 QString nextCameraFileName();

@@ -1,7 +1,10 @@
 #include "Screens/MainWindow.h"
 
 #include "Tools/CheckedConnection.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CSplashButtonWidget.h"
 #include "Widgets/InputPopupPlacement.h"
+#include "Widgets/PlaneShadeEffect.h"
 
 #include "Common/UsbFolders.h"
 #include "Capture/Snapshots.h"
@@ -23,11 +26,13 @@
 #include "Tools/CommandRunner.h"
 #include "Tools/Diagnostics.h"
 #include "Tools/SvAssert.h"
+#include "Common/OperatorPort.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,6 +130,15 @@ MainWindow::MainWindow(QWidget* parent, bool onConsoleHardware)
     keepScreenShotRoom(ConfigSettings::Console::screenShotEnabled()->value());
     svCheckConnected(connect(ConfigSettings::Console::screenShotEnabled(), &ConfigSettings::SettingsValueBool::changed,
                              this, &MainWindow::keepScreenShotRoom));
+    // The button stands above the content, so the back plane of a pop-up does not cover it: it
+    // follows the plane instead.
+    if (COverlayManager::bIsInitialized())
+        m_pBackPlane = COverlayManager::pclGetInstance()->pclGetBackPlane();
+    if (m_pBackPlane != nullptr)
+    {
+        m_pBackPlane->installEventFilter(this);
+        followBackPlane(m_pBackPlane->isVisible());
+    }
 
     svCheckConnected(connect(LibPlatformHardware::powerNotifier(),
                              qOverload<int>(&LibPlatformHardware::PowerNotifier::powerDown), this,
@@ -152,8 +166,25 @@ void MainWindow::placeScreenShotButton()
     m_pScreenShot->raise();
 }
 
+void MainWindow::followBackPlane(bool planeShown)
+{
+    // A touch on it reaches the plane, as one on the rest of the page does.
+    m_pScreenShot->setAttribute(Qt::WA_TransparentForMouseEvents, planeShown);
+    if (!planeShown)
+    {
+        m_pScreenShot->setGraphicsEffect(nullptr);
+        return;
+    }
+    const auto* plane = qobject_cast<const CSplashButtonWidget*>(m_pBackPlane);
+    const bool splash = plane != nullptr && plane->bIsSplashShown();
+    m_pScreenShot->setGraphicsEffect(
+        new PlaneShadeEffect(splash ? PlaneShadeEffect::Look::Covered : PlaneShadeEffect::Look::Shaded));
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pBackPlane && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followBackPlane(event->type() == QEvent::Show);
     if (watched == m_pScreenShotRoom &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeScreenShotButton();
@@ -278,6 +309,14 @@ void MainWindow::takeScreenShot()
 {
     m_pScreenShot->hide();
     repaint();
-    saveScreenShot(m_pContent);
+    const bool saved = saveScreenShot(m_pContent);
     m_pScreenShot->show();
+    // A word after the picture, so it is not in it.
+    Operator::Message word;
+    word.kind = saved ? Operator::Kind::Information : Operator::Kind::Error;
+    word.text = saved ? tr("Screenshot saved as %1.").arg(QFileInfo(screenShotFileName()).fileName())
+                      : tr("The screenshot could not be saved.");
+    word.showFor = 2.0F;
+    word.showForWhileOthersWait = 1.0F;
+    Operator::port().tell(word);
 }

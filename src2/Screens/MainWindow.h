@@ -55,6 +55,8 @@ private slots:
 private:
     void loadSkin();
     void placeScreenShotButton();
+    // Under the overlays' back plane the button looks and acts like the page beneath it.
+    void followBackPlane(bool planeShown);
 
     const bool m_bTarget;
     bool m_bDragging = false;
@@ -64,5 +66,6 @@ private:
     QWidget* m_pContent = nullptr;
     QuenmarkPushButton* m_pScreenShot = nullptr;
     QWidget* m_pScreenShotRoom = nullptr;
+    QWidget* m_pBackPlane = nullptr;
     std::unique_ptr<CThumbDriveWatcher> m_pThumbDrive;
 };

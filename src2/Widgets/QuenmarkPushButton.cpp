@@ -5,19 +5,32 @@
 #include "Common/QuenmarkSoundManager.h"
 #include "Common/ScreenMetrics.h"
 #include "Tools/SvAssert.h"
+#include "Tools/SvClock.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QTimer>
+#include <QMouseEvent>
 #include <QTimerEvent>
-#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
-#include <utility>
+#include <algorithm>
+#include <chrono>
 
 namespace
 {
-// Posted to the button itself: a repeat tick that let the queued input go first.
-const QEvent::Type kHeldTick = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The button's own repeat timer ticks when a repeat falls due; each shows after the settling time.
+constexpr int kRepeatDelayMs = static_cast<int>(HeldKeyRepeat::kDelay.count());
+constexpr int kRepeatIntervalMs = static_cast<int>((HeldKeyRepeat::kInterval - HeldKeyRepeat::kSettle).count());
+// How often an unconfirmed repeat asks again.
+constexpr int kAskAgainMs = 5;
+
+// Whether the window system still holds pointer input that the application has not seen.
+bool bPointerInputQueued()
+{
+    using WSI = QWindowSystemInterfacePrivate;
+    return WSI::peekWindowSystemEvent(WSI::Mouse) != nullptr || WSI::peekWindowSystemEvent(WSI::Touch) != nullptr ||
+           WSI::peekWindowSystemEvent(WSI::Tablet) != nullptr;
+}
+
+std::int64_t stampOf(const QMouseEvent* event) { return static_cast<std::int64_t>(event->timestamp()); }
 } // namespace
 
 QuenmarkPushButton::QuenmarkPushButton(QWidget* parent) : CIdPushButton(parent) { init(); }
@@ -26,7 +39,8 @@ QuenmarkPushButton::QuenmarkPushButton(int id, QWidget* parent) : CIdPushButton(
 
 void QuenmarkPushButton::init()
 {
-    setAutoRepeatDelay(400);
+    setAutoRepeatDelay(kRepeatDelayMs);
+    setAutoRepeatInterval(kRepeatIntervalMs);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(Quenmark::Common::defaultMargins());
     svCheckConnected(connect(this, &QAbstractButton::pressed, this, &QuenmarkPushButton::playPressedSound));
@@ -55,56 +69,78 @@ int QuenmarkPushButton::iCancelMargin()
 
 void QuenmarkPushButton::mousePressEvent(QMouseEvent* event)
 {
-    ++m_presses;
+    m_decide.stop();
+    m_repeat.pressed(stampOf(event), SvClock::now());
     CIdPushButton::mousePressEvent(event);
 }
 
-// The loop can serve a repeat tick before input that came in while it was busy (Qt's own loop runs
-// the due timers first; either loop holds input back in a pass that excludes it), and a short tap
-// would then type its key twice. The tick waits one turn of the loop and then for as long as the
-// window system still holds input for the application: the queued release goes first and stops
-// the repeat. A key that is still held repeats as before.
+void QuenmarkPushButton::mouseMoveEvent(QMouseEvent* event)
+{
+    m_repeat.moved(stampOf(event));
+    CIdPushButton::mouseMoveEvent(event);
+    // A resting finger's moves prove it down as soon as one is stamped after the repeat fell due.
+    if (m_repeat.waiting() && SvClock::now() >= m_repeat.settledAt())
+        vDecideRepeat();
+}
+
+void QuenmarkPushButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_decide.stop();
+    m_repeat.released();
+    CIdPushButton::mouseReleaseEvent(event);
+}
+
+// The button's repeat ticks wait for the verdict; a tick that comes while one waits stands for the
+// same repeat. The verdict is asked on a later turn of the loop, after the settling time.
 void QuenmarkPushButton::timerEvent(QTimerEvent* event)
 {
-    if (!autoRepeat() || !isDown())
+    if (event->timerId() == m_decide.timerId())
+    {
+        vDecideRepeat();
+        return;
+    }
+    // Not a held press of the finger (a click's animation, say): the button's own handling.
+    if (!autoRepeat() || !isDown() || !m_repeat.down())
     {
         CIdPushButton::timerEvent(event);
         return;
     }
-    if (m_heldTick != 0)
-        return; // one is waiting already; the timer runs on
-    m_heldTick = event->timerId();
-    m_heldPress = m_presses;
-    QCoreApplication::postEvent(this, new QEvent(kHeldTick));
+    m_repeatTimer = event->timerId();
+    if (m_repeat.due(SvClock::now()))
+        vAskAt(m_repeat.settledAt());
 }
 
-void QuenmarkPushButton::customEvent(QEvent* event)
+void QuenmarkPushButton::vAskAt(SvClock::MonoTime when)
 {
-    if (event->type() != kHeldTick)
-    {
-        CIdPushButton::customEvent(event);
-        return;
-    }
-    vHeldTick();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - SvClock::now());
+    m_decide.start(std::max(0, static_cast<int>(wait.count())), Qt::PreciseTimer, this);
 }
 
-void QuenmarkPushButton::vHeldTick()
+void QuenmarkPushButton::vDecideRepeat()
 {
-    // Released meanwhile, or released and pressed again: the tick belonged to a press that is over.
-    if (!autoRepeat() || !isDown() || m_heldPress != m_presses)
+    m_decide.stop();
+    // Cancelled by a slide off the key, or switched off: nothing is owed.
+    if (!autoRepeat() || !isDown())
     {
-        m_heldTick = 0;
+        m_repeat.released();
         return;
     }
-    if (QWindowSystemInterface::windowSystemEventsQueued() > 0)
+    switch (m_repeat.verdict(SvClock::now(), bPointerInputQueued()))
     {
-        // Asked again shortly, not every turn: a pass that holds input back may last a while.
-        QTimer::singleShot(kInputWaitMs, this, &QuenmarkPushButton::vHeldTick);
+    case HeldKeyRepeat::Verdict::Wait:
+        vAskAt(std::max(m_repeat.settledAt(), SvClock::now() + std::chrono::milliseconds(kAskAgainMs)));
         return;
+    case HeldKeyRepeat::Verdict::Drop:
+        return;
+    case HeldKeyRepeat::Verdict::Repeat:
+        break;
     }
-    const int timer = std::exchange(m_heldTick, 0);
-    QTimerEvent tick(timer);
+    // The button repeats on its own timer's tick. The next repeat is already known to fall due an
+    // interval less the settling time from here: it is asked for then, without a further tick.
+    QTimerEvent tick(m_repeatTimer);
     CIdPushButton::timerEvent(&tick);
+    if (isDown() && m_repeat.due(SvClock::now()))
+        vAskAt(m_repeat.settledAt());
 }
 
 void QuenmarkPushButton::playPressedSound()

@@ -1,10 +1,14 @@
 // The console's push button: the click sound on press, no focus, the standard margins, and a
 // slide of more than 50 scaled pixels beyond its edge cancels the press. A repeating button
-// repeats only while really held: a tap's release that waited behind a busy loop stops the repeat
-// that fell due meanwhile.
+// repeats only while really held: a repeat that falls due is typed once the finger's own events or
+// the window system's empty queue show it was still down (HeldKeyRepeat), so a tap whose release
+// waited behind a busy loop types once, and a held key repeats whatever else is queued.
 #pragma once
 
 #include "Widgets/CIdPushButton.h"
+#include "Widgets/HeldKeyRepeat.h"
+
+#include <QBasicTimer>
 
 class QuenmarkPushButton : public CIdPushButton
 {
@@ -28,8 +32,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void customEvent(QEvent* event) override;
 
 private slots:
     void playPressedSound();
@@ -37,14 +42,14 @@ private slots:
 
 private:
     void init();
-    void vHeldTick();
+    void vDecideRepeat();
+    void vAskAt(SvClock::MonoTime when);
 
     bool m_bClickSound = true;
     int m_iCancelMargin = -1; // read once, on first use
-    // A repeat tick held back until the input queued before it has gone: its timer and the press
-    // it belongs to.
-    static constexpr int kInputWaitMs = 5;
-    int m_heldTick = 0;
-    unsigned m_heldPress = 0;
-    unsigned m_presses = 0;
+    HeldKeyRepeat m_repeat;
+    // The button's own repeat timer, whose ticks wait here for the verdict, and the timer that asks
+    // for it again while it is not known.
+    int m_repeatTimer = 0;
+    QBasicTimer m_decide;
 };

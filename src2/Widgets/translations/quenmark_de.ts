@@ -522,6 +522,14 @@ Ein neuer Auftrag löscht die bisherigen Auftragsdaten.</translation>
         <source>Power Off Device</source>
         <translation>Terminal ausschalten</translation>
     </message>
+    <message>
+        <source>Screenshot saved as %1.</source>
+        <translation>Bildschirmfoto als %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The screenshot could not be saved.</source>
+        <translation>Das Bildschirmfoto konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>NumericKeypadWidget</name>

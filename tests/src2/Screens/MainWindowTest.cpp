@@ -17,6 +17,11 @@
 #include "Widgets/QuenmarkPushButton.h"
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuiArbitrator.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/CSplashButtonWidget.h"
+#include "Widgets/OverlayLook.h"
+#include "OperatorRecorder.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "boardsim/SimBoard.h"
@@ -36,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest/qtestmouse.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -624,3 +630,97 @@ TEST_P(TabsOneTapAway, InEveryCombinationOfOptionalTabs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TabsOneTapAway, ::testing::Values("qvga", "svga"));
+
+// A screenshot says where it went, or that it could not be saved, once the picture is taken.
+TEST_F(MainWindowTest, ScreenshotSaysWhereItWentOrThatItFailed)
+{
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    MainWindow w(nullptr, false);
+    w.show();
+    OperatorRecorder port;
+    w.screenShotButton()->click();
+    ASSERT_TRUE(QFile::exists(QC::usbPath() + "/shot001.png"));
+    ASSERT_EQ(port.told().size(), 1U);
+    EXPECT_EQ(port.told().back().kind, Operator::Kind::Information);
+    EXPECT_EQ(port.told().back().text, "Screenshot saved as shot001.png.");
+    EXPECT_GT(port.told().back().showFor, 0.0F) << "it goes by itself";
+
+    ASSERT_TRUE(QDir(QC::usbPath()).removeRecursively());
+    w.screenShotButton()->click();
+    ASSERT_EQ(port.told().size(), 2U);
+    EXPECT_EQ(port.told().back().kind, Operator::Kind::Error);
+    EXPECT_EQ(port.told().back().text, "The screenshot could not be saved.");
+}
+
+namespace
+{
+class ScreenshotButtonUnderPopUp : public MainWindowTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    ScreenshotButtonUnderPopUp() : MainWindowTest(GetParam()) {}
+
+    // A finger on the window at a point of the screen, through the window system as a touch comes.
+    static void vTap(MainWindow& w, QPoint onScreen)
+    {
+        const QPointF local(w.getContentWidget()->mapTo(&w, onScreen));
+        const QPointF global(w.mapToGlobal(local));
+        for (const bool press : {true, false})
+        {
+            qt_handleMouseEvent(w.windowHandle(), local, global, press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                                press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier, 0);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+} // namespace
+
+// Under the shaded plane of a message the button is shaded as the page is, and a touch on it goes
+// to the plane like one anywhere else on the page (it closes the message) and takes no picture.
+// With the message gone the button is bright and live again.
+TEST_P(ScreenshotButtonUnderPopUp, IsShadedAndATouchReachesThePlane)
+{
+    ConfigSettings::Console::screenShotEnabled()->setValue(true);
+    MainWindow w(nullptr, true);
+    w.show();
+    QCoreApplication::processEvents();
+    QWidget* content = w.getContentWidget();
+    const QRect button(content->mapFrom(&w, w.screenShotButton()->pos()), w.screenShotButton()->size());
+    // What the operator sees: the screen's part of the window, the button over the content.
+    const auto screen = [&] { return imgRender(&w).copy(QRect(content->pos(), content->size())); };
+    const QImage bright = screen();
+    // The icon's brightest pixel stands for its drawing.
+    QPoint lit = button.topLeft();
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            if (bright.pixelColor(x, y).lightness() > bright.pixelColor(lit).lightness())
+                lit = QPoint(x, y);
+
+    CPopupMessage::pclShowInformation("A message over the page", 0.0F, 0.0F, -1.0F, Operator::PRIORITY_NORMAL);
+    QCoreApplication::processEvents();
+    CSplashButtonWidget* plane = COverlayManager::pclGetInstance()->pclGetBackPlane();
+    ASSERT_TRUE(plane->isVisible());
+    const QImage shaded = screen();
+    EXPECT_TRUE(
+        shaded.save(TestShots::dir("Screens") + QString("/screenshot_button_under_popup_%1.png").arg(GetParam())));
+    const double keep = 1.0 - OverlayLook::backPlaneShade().alphaF();
+    const QColor before = bright.pixelColor(lit);
+    const QColor after = shaded.pixelColor(lit);
+    EXPECT_NEAR(after.red(), before.red() * keep, 3) << "was " << before.lightness() << ", now " << after.lightness();
+    EXPECT_NEAR(after.green(), before.green() * keep, 3);
+    EXPECT_NEAR(after.blue(), before.blue() * keep, 3);
+
+    QSignalSpy planeTouched(plane, &CSplashButtonWidget::Released);
+    vTap(w, button.center());
+    EXPECT_EQ(planeTouched.count(), 1);
+    EXPECT_FALSE(QFile::exists(QC::usbPath() + "/shot001.png"));
+
+    // The touch closed the message, as one anywhere on the page does.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(plane->isVisible());
+    EXPECT_EQ(screen().pixelColor(lit), before);
+    vTap(w, button.center());
+    EXPECT_EQ(planeTouched.count(), 1);
+    EXPECT_TRUE(QFile::exists(QC::usbPath() + "/shot001.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ScreenshotButtonUnderPopUp, ::testing::Values("qvga", "svga"));

@@ -19,6 +19,7 @@
 #include <QtGui/qtestsupport_gui.h>
 #include <QtTest/qtestmouse.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -40,18 +41,30 @@ enum class Input
     Touch
 };
 
-// A finger's press or release, at a time after the first press.
+// A finger's press, move or release on a key, at a time after the first press. The window system
+// hands it to the application lagMs later, stamped with its own time.
+enum class Act
+{
+    Press,
+    Move,
+    Release
+};
+
 struct Step
 {
     int atMs;
-    bool press;
+    Act act;
+    QAbstractButton* key = nullptr; // null: the key of the step before
+    int lagMs = 0;
 };
 
-// When and for how long the GUI thread is blocked, from the first press.
+// When and for how long the GUI thread is blocked, from the first press; and a task that blocks it
+// for everyTurnMs on every turn of its loop (0: none), so that the loop never waits for anything.
 struct Busy
 {
     int fromMs;
     int forMs;
+    int everyTurnMs = 0;
 };
 
 class KeyTap : public testing::Test
@@ -62,43 +75,78 @@ protected:
     KeyTap(const KeyTap&) = delete;
     KeyTap& operator=(const KeyTap&) = delete;
 
-    // Plays the steps (the first a press at 0) on the key from an input thread while the GUI thread
-    // runs its loop and is blocked for a while by a task of its own. The thread hands each event to
-    // the window system's queue and waits until the GUI thread has taken it, as a touch screen's
-    // reader queues its events behind whatever the loop is doing.
-    void play(QAbstractButton* key, Input input, const std::vector<Step>& steps, Busy busy)
+    // Plays the steps (the first a press at 0) from an input thread while the GUI thread runs its
+    // loop and is blocked for a while by a task of its own. The thread hands each event to the
+    // window system's queue, as a touch screen's reader queues its events behind whatever the loop
+    // is doing. A resting finger's moves stay within a pixel of the key's centre.
+    void play(Input input, const std::vector<Step>& steps, Busy busy)
     {
-        QWidget* top = key->window();
-        QWindow* window = top->windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPointF local = key->mapTo(top, QPointF(key->rect().center()));
-        const QPointF global = top->mapToGlobal(local);
+        struct Sent
+        {
+            QWindow* window;
+            QPointF local;
+            QPointF global;
+            int sendAtMs;
+            int stampMs;
+            Act act;
+        };
+        std::vector<Sent> plan;
+        QAbstractButton* key = nullptr;
+        bool nudged = false;
+        for (const Step& step : steps)
+        {
+            if (step.key != nullptr)
+                key = step.key;
+            ASSERT_NE(key, nullptr);
+            QWidget* top = key->window();
+            ASSERT_NE(top->windowHandle(), nullptr);
+            QPointF local = key->mapTo(top, QPointF(key->rect().center()));
+            if (step.act == Act::Move)
+            {
+                nudged = !nudged;
+                local += QPointF(nudged ? 1 : 0, 0);
+            }
+            plan.push_back({top->windowHandle(), local, top->mapToGlobal(local), step.atMs + step.lagMs, step.atMs,
+                            step.act});
+        }
         const QPointingDevice* touch = m_touch;
-
-        const auto send = [=](bool press, int timestamp)
+        const auto send = [=](const Sent& e, int stamp)
         {
             if (input == Input::Mouse)
             {
-                qt_handleMouseEvent(window, local, global, press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
-                                    press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier,
-                                    timestamp);
+                const QEvent::Type type = e.act == Act::Press     ? QEvent::MouseButtonPress
+                                          : e.act == Act::Release ? QEvent::MouseButtonRelease
+                                                                  : QEvent::MouseMove;
+                qt_handleMouseEvent(e.window, e.local, e.global, e.act == Act::Release ? Qt::NoButton : Qt::LeftButton,
+                                    e.act == Act::Move ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, stamp);
                 return;
             }
-            const QEventPoint point(0, press ? QEventPoint::State::Pressed : QEventPoint::State::Released, local,
-                                    global);
-            qt_handleTouchEventv2(window, touch, {point});
+            const QEventPoint::State state = e.act == Act::Press     ? QEventPoint::State::Pressed
+                                             : e.act == Act::Release ? QEventPoint::State::Released
+                                                                     : QEventPoint::State::Updated;
+            qt_handleTouchEventv2(e.window, touch, {QEventPoint(0, state, e.local, e.global)});
         };
 
         QEventLoop loop;
+        std::atomic<bool> loaded{busy.everyTurnMs > 0};
+        std::function<void()> turn = [&]
+        {
+            if (!loaded)
+                return;
+            TestEnv::vBusyFor(milliseconds(busy.everyTurnMs));
+            QMetaObject::invokeMethod(&loop, turn, Qt::QueuedConnection);
+        };
+        if (loaded)
+            QMetaObject::invokeMethod(&loop, turn, Qt::QueuedConnection);
         std::thread finger(
             [&, send]
             {
                 const Clock::time_point t0 = Clock::now();
                 const int stamp0 = 5000;
                 bool blocked = false;
-                for (const Step& step : steps)
+                for (const Sent& e : plan)
                 {
-                    if (!blocked && step.atMs > busy.fromMs)
+                    if (!blocked && e.sendAtMs > busy.fromMs)
                     {
                         std::this_thread::sleep_until(t0 + milliseconds(busy.fromMs));
                         const int ms = busy.forMs;
@@ -106,9 +154,12 @@ protected:
                             &loop, [ms] { TestEnv::vBusyFor(milliseconds(ms)); }, Qt::QueuedConnection);
                         blocked = true;
                     }
-                    std::this_thread::sleep_until(t0 + milliseconds(step.atMs));
-                    send(step.press, stamp0 + step.atMs);
+                    std::this_thread::sleep_until(t0 + milliseconds(e.sendAtMs));
+                    send(e, stamp0 + e.stampMs);
                 }
+                // Time for a release sent last to reach the key before the loop ends.
+                std::this_thread::sleep_for(milliseconds(100));
+                loaded = false;
                 QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
             });
         loop.exec();
@@ -116,9 +167,15 @@ protected:
         EXPECT_FALSE(key->isDown());
     }
 
+    void play(QAbstractButton* key, Input input, std::vector<Step> steps, Busy busy)
+    {
+        steps.front().key = key;
+        play(input, steps, busy);
+    }
+
     void tap(QAbstractButton* key, Input input, int holdMs, Busy busy)
     {
-        play(key, input, {{0, true}, {holdMs, false}}, busy);
+        play(key, input, {{0, Act::Press}, {holdMs, Act::Release}}, busy);
     }
 
     // The board's event loop, Qt's own: after a busy spell it runs the due timers before the
@@ -243,9 +300,66 @@ TEST_F(KeyTap, TwoTapsBehindABusyLoopTypeTwice)
         QCoreApplication::processEvents();
         QAbstractButton* key = WidgetTestKit::button(popUp.widget.get(), "3");
         ASSERT_NE(key, nullptr);
-        play(key, input, {{0, true}, {120, false}, {300, true}, {1000, false}}, {10, 800});
+        play(key, input, {{0, Act::Press}, {120, Act::Release}, {300, Act::Press}, {1000, Act::Release}}, {10, 800});
         EXPECT_EQ(popUp.entry->text().toStdString(), "33");
     }
+}
+
+// A finger resting on a key sends a move every 5 ms, and the loop never idles: a task blocks it for
+// 8 ms on every turn, so some input is always queued when the key asks. Held 2 s, the key still
+// repeats after its delay (it did not repeat at all while it waited for an empty queue).
+class KeyHold : public KeyTap, public testing::WithParamInterface<Input>
+{
+};
+
+TEST_P(KeyHold, HeldWithRestingMovesOnASaturatedLoopRepeats)
+{
+    PopUp popUp = keyboard();
+    popUp.widget->show();
+    QCoreApplication::processEvents();
+    QAbstractButton* key = WidgetTestKit::button(popUp.widget.get(), "4");
+    ASSERT_NE(key, nullptr);
+    std::vector<Step> steps{{0, Act::Press, key}};
+    for (int ms = 5; ms < 2000; ms += 5)
+        steps.push_back({ms, Act::Move});
+    steps.push_back({2000, Act::Release});
+    play(GetParam(), steps, {1 << 30, 0, 8});
+    const QString text = popUp.entry->text();
+    EXPECT_EQ(text, QString(text.size(), '4'));
+    // Some 16 repeats on an idle loop; the loaded turns stretch the intervals a little.
+    EXPECT_GE(text.size(), 10) << text.toStdString();
+    EXPECT_LE(text.size(), 40) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyHold, testing::Values(Input::Mouse, Input::Touch),
+                         [](const testing::TestParamInfo<Input>& info)
+                         { return std::string(info.param == Input::Mouse ? "Mouse" : "Touch"); });
+
+// A text tapped on the keyboard while the loop is loaded on every turn and blocked for a while,
+// the window system passing some releases on up to 30 ms late: taps of up to 390 ms (under the
+// repeat delay) each type one character, including the ones whose release reaches the key after
+// their repeat fell due.
+TEST_F(KeyTap, LongTappedTextUnderLoadTypesEachTapOnce)
+{
+    PopUp popUp = keyboard();
+    popUp.widget->show();
+    QCoreApplication::processEvents();
+    const QString text = "go 1122 field 7 go";
+    const int holds[] = {90, 390, 150, 385, 60, 240};
+    const int releaseLags[] = {0, 20, 10, 20, 30, 5};
+    std::vector<Step> steps;
+    int at = 0;
+    for (int i = 0; i < text.size(); ++i)
+    {
+        QAbstractButton* key = WidgetTestKit::button(popUp.widget.get(), text.mid(i, 1));
+        ASSERT_NE(key, nullptr);
+        const int hold = holds[i % std::size(holds)];
+        steps.push_back({at, Act::Press, key});
+        steps.push_back({at + hold, Act::Release, nullptr, releaseLags[i % std::size(releaseLags)]});
+        at += hold + 90;
+    }
+    play(Input::Mouse, steps, {1500, 500, 8});
+    EXPECT_EQ(popUp.entry->text().toStdString(), text.toStdString());
 }
 } // namespace
 
