@@ -224,8 +224,7 @@ GuiArbitrator::GuiArbitrator(QWidget* contentWidget) : QWidget(contentWidget)
     m_rateTimer = new QTimer(this);
     m_rateTimer->setObjectName(QStringLiteral("rateControllerTimer"));
     m_rateTimer->setInterval(kRateCheckMs);
-    okay = static_cast<bool>(connect(m_rateTimer, &QTimer::timeout, this, &GuiArbitrator::followRateControllers));
-    SV_ASSERT(okay);
+    svCheckConnected(connect(m_rateTimer, &QTimer::timeout, this, &GuiArbitrator::followRateControllers));
     if (m_bJobActive)
         m_rateTimer->start();
 
