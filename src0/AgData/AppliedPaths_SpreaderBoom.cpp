@@ -164,6 +164,12 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
     Ranges runs;
     if (m_first)
     {
+        m_headingTrack.clear();
+        m_recentPositions.clear();
+    }
+    heading = pathHeading(comparer, position, heading);
+    if (m_first)
+    {
         // The path starts at the first position with some section on.
         if (status.isAll(false))
             return nullptr;
@@ -182,7 +188,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
         return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
     }
 
-    const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (!boomMoved(comparer, m_prevBoom, current))
     {
         m_prevStatus = effectiveStatus(m_prevStatus, status);
