@@ -1186,9 +1186,10 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                     shown.clear();
                     for (QAbstractButton* b : currentPage()->findChildren<QAbstractButton*>())
                     {
+                        // The controller's own count on the first line, the job's on the second.
                         const QStringList lines = b->text().split('\n');
-                        if (b->isVisible() && lines.size() == 2 && (lines[1].endsWith(" ha") || lines[1].endsWith(" ac")))
-                            shown = lines[1];
+                        if (b->isVisible() && lines.size() == 2 && (lines[0].endsWith(" ha") || lines[0].endsWith(" ac")))
+                            shown = lines[0];
                     }
                     return shown.endsWith(" " + unit);
                 },
@@ -1199,7 +1200,7 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                 ADD_FAILURE() << "no applied area on the rate dashboard";
                 return {0.0, QString()};
             }
-            return {number(shown.section(' ', 0, 0)), shown.section(' ', 1)};
+            return {number(shown.section(' ', -2, -2)), shown.section(' ', -1)};
         };
         const auto [acres, acUnit] = dashArea(false);
         const auto [hectares, haUnit] = dashArea(true);
