@@ -15,22 +15,6 @@ namespace
 {
 // A boom end counts as still while each coordinate moved by at most this many tolerances.
 constexpr double dStillFactor = 2.5;
-// Metres of travel over which the path's turn is measured: over a few metres the receiver's noise
-// turns the heading by a small fraction of what a tight turn does.
-constexpr double dTurnBase = 3.0;
-// Metres of travel the boom's heading is measured over. The receiver's heading over a walking
-// pace's few fixes swings by degrees from fix to fix.
-constexpr double dHeadingBase = 2.0;
-// The fixes the vehicle measures its heading over at most.
-constexpr std::size_t iVehicleFixes = 8;
-// A path this far off the vehicle's heading (radians) is a jump, not a turn.
-constexpr double dHeadingJump = 0.5;
-// An end swings back while the turn takes it back by more than this share of the way the boom
-// travels, and forward again once it takes it back by less than minus it.
-constexpr double dSwingMargin = 0.1;
-// Metres an end may be held behind its way; noise swings it back by far less.
-constexpr double dPinLimit = 2.0;
-
 std::vector<double> widened(const std::vector<float>& v)
 {
     return std::vector<double>(v.begin(), v.end());
@@ -74,153 +58,10 @@ bool BaseBoomPathMaker::closeRange(const doubleComparer& comparer, const xy& a, 
     return comparer.equal((a.x - b.x) / factor, 0.0) && comparer.equal((a.y - b.y) / factor, 0.0);
 }
 
-bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& previous, line& current) const
+bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& previous, const line& current) const
 {
-    if (closeRange(comparer, previous.stP2, current.stP2, dStillFactor))
-    {
-        if (closeRange(comparer, previous.stP1, current.stP1, dStillFactor))
-            return false;
-        current.stP2 = previous.stP2;
-        return true;
-    }
-    if (closeRange(comparer, previous.stP1, current.stP1, dStillFactor))
-        current.stP1 = previous.stP1;
-    return true;
-}
-
-namespace
-{
-// The unit normal of a line, its left-to-right direction turned left: the way the boom faces.
-bool facing(const line& l, xy& out)
-{
-    const xy along = l.stP2 - l.stP1;
-    const double length = std::hypot(along.x, along.y);
-    if (!(length > 0.0))
-        return false;
-    out = xy(-along.y / length, along.x / length);
-    return true;
-}
-
-double dot(const xy& a, const xy& b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-} // namespace
-
-void BaseBoomPathMaker::startSweepSense(const line& boom, double heading)
-{
-    m_sense = 1;
-    m_senseCentre = (boom.stP1 + boom.stP2) * 0.5;
-    m_travelled = 0.0;
-    m_turnTrack.clear();
-    m_turnTrack.emplace_back(0.0, heading);
-    m_swingsBack.assign(m_swingsBack.size(), false);
-}
-
-void BaseBoomPathMaker::updateSweepSense(const doubleComparer& comparer, const line& boom, double heading)
-{
-    // The middle, not the ends: the heading's noise turns the line about it.
-    const xy centre = (boom.stP1 + boom.stP2) * 0.5;
-    const xy moved = centre - m_senseCentre;
-    const double along = dot(moved, xy(std::cos(heading), std::sin(heading)));
-    if (comparer.equal(along, 0.0))
-        return;
-    const int sense = along > 0.0 ? 1 : -1;
-    if (sense != m_sense)
-    {
-        m_turnTrack.clear();
-        m_swingsBack.assign(m_swingsBack.size(), false);
-    }
-    m_sense = sense;
-    m_senseCentre = centre;
-    m_travelled += std::hypot(moved.x, moved.y);
-    m_turnTrack.emplace_back(m_travelled, heading);
-    while (m_turnTrack.size() > 2 && m_turnTrack[1].first <= m_travelled - dTurnBase)
-        m_turnTrack.pop_front();
-}
-
-double BaseBoomPathMaker::pathHeading(const doubleComparer& comparer, const xy& position, double heading)
-{
-    const auto distance = [](const xy& a, const xy& b) { return std::hypot(a.x - b.x, a.y - b.y); };
-    m_recentPositions.push_back(position);
-    if (m_recentPositions.size() > iVehicleFixes)
-        m_recentPositions.pop_front();
-    if (m_headingTrack.empty() || !comparer.equal(distance(position, m_headingTrack.back()), 0.0))
-        m_headingTrack.push_back(position);
-    while (m_headingTrack.size() > 2 && distance(position, m_headingTrack[1]) >= dHeadingBase)
-        m_headingTrack.pop_front();
-    // The vehicle measures its heading over its last fixes or the base, whichever is shorter: at a
-    // walking pace over a few decimetres, where the receiver's noise swings it by degrees.
-    if (distance(position, m_recentPositions.front()) >= dHeadingBase)
-        return heading;
-    const xy d = position - m_headingTrack.front();
-    if (std::hypot(d.x, d.y) < dHeadingBase)
-        return heading;
-    double h = std::atan2(d.y, d.x);
-    // The given heading tells which way the vehicle faces; a path far off it is a jump.
-    double off = std::remainder(h - heading, 2.0 * std::numbers::pi);
-    if (std::fabs(off) > std::numbers::pi / 2.0)
-    {
-        h += std::numbers::pi;
-        off = std::remainder(h - heading, 2.0 * std::numbers::pi);
-    }
-    if (std::fabs(off) > dHeadingJump)
-    {
-        m_headingTrack.clear();
-        m_headingTrack.push_back(position);
-        return heading;
-    }
-    return h;
-}
-
-double BaseBoomPathMaker::turnPerMetre() const
-{
-    if (m_turnTrack.size() < 2)
-        return 0.0;
-    const double travelled = m_turnTrack.back().first - m_turnTrack.front().first;
-    if (travelled < dTurnBase)
-        return 0.0;
-    double turn = m_turnTrack.back().second - m_turnTrack.front().second;
-    turn = std::remainder(turn, 2.0 * std::numbers::pi);
-    return turn / travelled;
-}
-
-bool BaseBoomPathMaker::keepAhead(const line& previous, line& current, double offset1, double offset2, std::size_t ends)
-{
-    // The receiver's noise swings the heading by degrees from fix to fix: at a walking pace an end
-    // of the boom then moves back by more than the boom moves forward, and the fold-back would be
-    // taken for ground applied twice. On a turn about a point under the boom its inner end does
-    // swing back, over ground sprayed before: there the end keeps to that way instead.
-    xy n;
-    if (!facing(previous, n))
-        return true;
-    if (m_swingsBack.size() < 2 * ends + 2)
-        m_swingsBack.resize(2 * ends + 2, false);
-    const double turn = m_sense * turnPerMetre();
-    double ahead[2];
-    xy* points[2] = {&current.stP1, &current.stP2};
-    const xy* olds[2] = {&previous.stP1, &previous.stP2};
-    const double offsets[2] = {offset1, offset2};
-    for (int k = 0; k < 2; ++k)
-    {
-        // Hysteresis about the standing end keeps the measure's noise from flipping the way.
-        const std::size_t e = 2 * ends + static_cast<std::size_t>(k);
-        const double swing = offsets[k] * turn;
-        if (swing > 1.0 + dSwingMargin)
-            m_swingsBack[e] = true;
-        else if (swing < 1.0 - dSwingMargin)
-            m_swingsBack[e] = false;
-        ahead[k] = (m_swingsBack[e] ? -m_sense : m_sense) * dot(*points[k] - *olds[k], n);
-    }
-    if (!(ahead[0] > 0.0) && !(ahead[1] > 0.0))
-        return false;
-    for (int k = 0; k < 2; ++k)
-    {
-        // An end held back further than the noise could swing it follows its way again.
-        if (ahead[k] < 0.0 && ahead[k] > -dPinLimit)
-            *points[k] = *olds[k];
-    }
-    return true;
+    return !(closeRange(comparer, previous.stP1, current.stP1, dStillFactor) &&
+             closeRange(comparer, previous.stP2, current.stP2, dStillFactor));
 }
 
 line BaseBoomPathMaker::boomLine(const xy& position, double heading, double backset, double width, double offset)
@@ -384,26 +225,17 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
                                                                 double heading,
                                                                 const SwathManager::SectionsStatus& status)
 {
-    if (m_first)
-    {
-        m_headingTrack.clear();
-        m_recentPositions.clear();
-    }
-    heading = pathHeading(comparer, position, heading);
-    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    // The heading is the way the vehicle faces, measured over distance travelled: backing up the
+    // boom stays the way round it was, and the sweep is where its line went.
+    const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {
         m_prevBoom = current;
         m_prevStatus = status;
-        startSweepSense(current, heading);
         m_first = false;
         return nullptr;
     }
-    updateSweepSense(comparer, current, heading);
-    bool moved = boomMoved(comparer, m_prevBoom, current);
-    if (moved)
-        moved = keepAhead(m_prevBoom, current, m_impOffset + m_totalWidth / 2.0, m_impOffset - m_totalWidth / 2.0, 0);
-    if (!moved)
+    if (!boomMoved(comparer, m_prevBoom, current))
     {
         // While the boom stands still the carried status accumulates by the overlap mode.
         m_prevStatus = effectiveStatus(m_prevStatus, status);
@@ -418,7 +250,8 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     }
     CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
     onRanges(sectionCount(), effective, m_runs);
-    // Neighbouring sections that are on together make one quadrilateral.
+    // Neighbouring sections that are on together make one quadrilateral, or two triangles where the
+    // run turned about a point of its own.
     for (const auto& [a, b] : m_runs)
         builder.appendSweep(line(sectionPoint(m_prevBoom, a), sectionPoint(m_prevBoom, b)),
                             line(sectionPoint(current, b), sectionPoint(current, a)));
@@ -477,23 +310,15 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
                                                                  double heading,
                                                                  const SwathManager::SectionsStatus& status)
 {
-    if (m_first)
-    {
-        m_headingTrack.clear();
-        m_recentPositions.clear();
-    }
-    heading = pathHeading(comparer, position, heading);
-    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {
         m_prevBoom = current;
         placeSections(position, heading, m_sections, m_prevSections);
         m_prevStatus = status;
-        startSweepSense(current, heading);
         m_first = false;
         return nullptr;
     }
-    updateSweepSense(comparer, current, heading);
     if (!boomMoved(comparer, m_prevBoom, current))
     {
         m_prevStatus = effectiveStatus(m_prevStatus, status);
@@ -501,23 +326,6 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     }
     std::vector<line> placed;
     placeSections(position, heading, m_sections, placed);
-    if (!placed.empty())
-    {
-        // A section whose line would only fall back keeps its old one and sweeps nothing this time.
-        bool ahead = false;
-        for (std::size_t i = 0; i < placed.size(); ++i)
-        {
-            if (keepAhead(m_prevSections[i], placed[i], m_sections[i].stP1.y, m_sections[i].stP2.y, i))
-                ahead = true;
-            else
-                placed[i] = m_prevSections[i];
-        }
-        if (!ahead)
-        {
-            m_prevStatus = effectiveStatus(m_prevStatus, status);
-            return nullptr;
-        }
-    }
     const SwathManager::SectionsStatus effective = effectiveStatus(m_prevStatus, status);
     if (effective.isAll(false))
     {
@@ -530,8 +338,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     // Each section sweeps on its own: neighbours lie at other backsets.
     for (std::size_t i = 0; i < m_sections.size(); ++i)
     {
-        if (!effective.getBit(static_cast<unsigned>(i)) ||
-            (placed[i].stP1 == m_prevSections[i].stP1 && placed[i].stP2 == m_prevSections[i].stP2))
+        if (!effective.getBit(static_cast<unsigned>(i)))
             continue;
         builder.appendSweep(line(m_prevSections[i].stP1, m_prevSections[i].stP2), line(placed[i].stP2, placed[i].stP1));
     }

@@ -10,7 +10,6 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Hardware/SectionsStatus.h"
 
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -76,26 +75,9 @@ public:
 
     // Both coordinates of a and b differ by at most factor times the comparer's tolerance.
     bool closeRange(const doubleComparer& comparer, const xy& a, const xy& b, double factor) const;
-    // False while neither end moved; a still end of a moving boom is pinned to its old place, so a
-    // turn about one end sweeps an exact triangle.
-    bool boomMoved(const doubleComparer& comparer, const line& previous, line& current) const;
-    // The way the boom now sweeps, +1 the way the vehicle faces and -1 reversing, from the move of
-    // the boom's middle along the heading: measured again each time the middle has moved by more
-    // than the comparer's tolerance. The middle is the boom line's as placed, before any pinning.
-    // The headings at those moves give the path's turn over its last metres.
-    void startSweepSense(const line& boom, double heading);
-    void updateSweepSense(const doubleComparer& comparer, const line& boom, double heading);
-    // The heading of the boom: the given one, or while the vehicle measured that over less than a
-    // few metres, the path's over its last metres, the way the given one faces.
-    double pathHeading(const doubleComparer& comparer, const xy& position, double heading);
-    // The heading's change per metre the boom travelled over its last few metres; 0 until known.
-    double turnPerMetre() const;
-    // An end of current that went against its way is pinned to its old place, so that the sweep
-    // never folds back over the one before. An end's way is the sweep sense, or against it while
-    // the path's turn swings that end back; offset1 and offset2 are the ends' offsets to the left
-    // of the path, and ends numbers them among the boom's lines (0 for the first line). False when
-    // no end moved its way.
-    bool keepAhead(const line& previous, line& current, double offset1, double offset2, std::size_t ends);
+    // False while neither end moved beyond the still range. An end that did move little is not held
+    // in place: held, it would stay behind for good while the boom turns slowly about it.
+    bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current) const;
     static line boomLine(const xy& position, double heading, double backset, double width, double offset);
     static void placeSections(const xy& position, double heading, const std::vector<line>& lines,
                               std::vector<line>& out);
@@ -110,16 +92,6 @@ protected:
     CompGeom::PolygonSetOps::EpochBuilder& epochBuilder(const doubleComparer& comparer);
     // The sections that are on, as runs, reused from position to position.
     Ranges m_runs;
-    int m_sense = 1;
-    xy m_senseCentre;
-    double m_travelled = 0.0;
-    // (distance travelled, heading) at the middle's moves, oldest first.
-    std::deque<std::pair<double, double>> m_turnTrack;
-    // Positions at moves beyond the tolerance, and the last positions given.
-    std::deque<xy> m_headingTrack;
-    std::deque<xy> m_recentPositions;
-    // Per end of the boom's lines: true while the turn swings it back.
-    std::vector<bool> m_swingsBack;
 
     // The labelled value lines of the dumps.
     static void printBool(const char* label, bool b);

@@ -164,12 +164,6 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
     Ranges runs;
     if (m_first)
     {
-        m_headingTrack.clear();
-        m_recentPositions.clear();
-    }
-    heading = pathHeading(comparer, position, heading);
-    if (m_first)
-    {
         // The path starts at the first position with some section on.
         if (status.isAll(false))
             return nullptr;
@@ -188,7 +182,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
         return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
     }
 
-    line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
+    const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (!boomMoved(comparer, m_prevBoom, current))
     {
         m_prevStatus = effectiveStatus(m_prevStatus, status);

@@ -134,6 +134,7 @@ void CVehicle::vPartialReset()
     m_dPredictedHeading = 0.0;
     m_pstKinList.clear();
     m_pstGuessList.clear();
+    m_clTravel.reset();
 }
 
 int CVehicle::iUpdate(const CGPSPosition& rclNewPos, bool bReverse)
@@ -359,9 +360,12 @@ int CVehicle::iPredict(const KinList& list, size_t iFrom, double t, SKinematic* 
 
 void CVehicle::vUpdateVelocity(bool bReverse)
 {
-    if (m_pstKinList.size() < 2)
+    if (m_pstKinList.empty())
         return;
     const SKinematic& n = m_pstKinList.front();
+    m_clTravel.update(xy(n.dX, n.dY), bReverse);
+    if (m_pstKinList.size() < 2)
+        return;
     const SKinematic* f = &m_pstKinList.back();
     for (size_t i = 1; i < m_pstKinList.size(); ++i)
     {
@@ -377,7 +381,14 @@ void CVehicle::vUpdateVelocity(bool bReverse)
     const double dy = n.dY - f->dY;
     double dSpeed = std::sqrt(dx * dx + dy * dy) / dTimeDiff(f->dT, n.dT);
     double dHeading = std::atan2(dy, dx);
-    if (bReverse)
+    if (m_clTravel.known())
+    {
+        // Over distance travelled, the way the vehicle faces: backing up does not turn it round.
+        dHeading = m_clTravel.heading();
+        if (m_clTravel.sense() < 0)
+            dSpeed = -dSpeed;
+    }
+    else if (bReverse)
     {
         // The heading is the way the vehicle faces.
         dSpeed = -dSpeed;

@@ -8,6 +8,7 @@
 #include "Geodetic/CGPSPosition.h"
 #include "Geodetic/TurnRateEstimator.h"
 #include "Hardware/CVelocityProvider.h"
+#include "Hardware/TravelHeading.h"
 
 #include <deque>
 
@@ -148,6 +149,8 @@ public:
     double dGetHeading() const override { return m_stVelocity.dHeading; }
     double dGetSpeed() const override { return m_stVelocity.dSpeed; }
     bool bKnowVelocity() const override { return m_bKnowVelocity; }
+    // The way the vehicle faces and travels, over distance travelled.
+    const TravelHeading& travelHeading() const { return m_clTravel; }
 
 private:
     using KinList = std::deque<SKinematic>; // newest first
@@ -175,4 +178,5 @@ private:
     double m_dBoomBackset = 0.0;
     double m_dBoomLateralOffset = 0.0;
     TurnRateEstimator::PositionBased m_clTurnRateEstimator;
+    TravelHeading m_clTravel;
 };

@@ -115,6 +115,38 @@ public:
         return dAreaOfUnion(parts);
     }
 
+    // The ground recorded but never swept and the ground swept but never recorded, against a
+    // recorded area given as its outer rings and its holes (absolute coordinates). The sweeps stay.
+    bool bCompare(const std::vector<std::vector<xy>>& outer, const std::vector<std::vector<xy>>& holes,
+                  double& onlyRecorded, double& onlySwept)
+    {
+        GEOSGeometry* recorded = pUnionOfRings(outer);
+        GEOSGeometry* cut = pUnionOfRings(holes);
+        if (recorded == nullptr || cut == nullptr)
+            return false;
+        GEOSGeometry* r = GEOSDifference_r(m_ctx, recorded, cut);
+        GEOSGeom_destroy_r(m_ctx, recorded);
+        GEOSGeom_destroy_r(m_ctx, cut);
+        std::vector<GEOSGeometry*> clones;
+        for (GEOSGeometry* g : m_polys)
+            clones.push_back(GEOSGeom_clone_r(m_ctx, g));
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, clones.data(), static_cast<unsigned>(clones.size()));
+        GEOSGeometry* swept = GEOSUnaryUnion_r(m_ctx, all);
+        GEOSGeom_destroy_r(m_ctx, all);
+        if (r == nullptr || swept == nullptr)
+            return false;
+        GEOSGeometry* a = GEOSDifference_r(m_ctx, r, swept);
+        GEOSGeometry* b = GEOSDifference_r(m_ctx, swept, r);
+        const bool ok = a != nullptr && b != nullptr && GEOSArea_r(m_ctx, a, &onlyRecorded) != 0 &&
+                        GEOSArea_r(m_ctx, b, &onlySwept) != 0;
+        GEOSGeom_destroy_r(m_ctx, a);
+        GEOSGeom_destroy_r(m_ctx, b);
+        GEOSGeom_destroy_r(m_ctx, r);
+        GEOSGeom_destroy_r(m_ctx, swept);
+        return ok;
+    }
+
     // The area of their union; the sweeps are used up.
     double dUnionArea()
     {
@@ -192,6 +224,29 @@ private:
         GEOSGeom_destroy_r(m_ctx, u);
         GEOSGeom_destroy_r(m_ctx, all);
         return area;
+    }
+
+    // The union of closed rings, each made valid first; null when GEOS fails.
+    GEOSGeometry* pUnionOfRings(const std::vector<std::vector<xy>>& rings)
+    {
+        std::vector<GEOSGeometry*> parts;
+        for (const std::vector<xy>& r : rings)
+        {
+            if (r.size() < 3)
+                continue;
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(r.size() + 1), 2);
+            for (std::size_t i = 0; i <= r.size(); ++i)
+                GEOSCoordSeq_setXY_r(m_ctx, seq, static_cast<unsigned>(i), r[i % r.size()].x - m_e0,
+                                     r[i % r.size()].y - m_n0);
+            GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
+            parts.push_back(GEOSMakeValid_r(m_ctx, poly));
+            GEOSGeom_destroy_r(m_ctx, poly);
+        }
+        GEOSGeometry* all =
+            GEOSGeom_createCollection_r(m_ctx, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
+        GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
+        GEOSGeom_destroy_r(m_ctx, all);
+        return u;
     }
 
     void vAddRing(std::initializer_list<xy> pts)

@@ -1,6 +1,7 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 #include "AgData/AppliedPaths_SpreaderBoom.h"
 #include "AgData/AppliedRegions.h"
+#include "Hardware/TravelHeading.h"
 
 #include "AppliedPathTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ TEST(PathMaker, BoomLineRunsFromLeftToRightBehindThePosition)
     EXPECT_NEAR(north.stP2.y, 18.0, 1e-9);
 }
 
-TEST(PathMaker, StillEndsArePinnedAndAStillBoomHasNotMoved)
+TEST(PathMaker, AStillBoomHasNotMovedAndNoEndIsHeld)
 {
     Probe p;
     const line prev(0.0, 6.0, 0.0, -6.0);
@@ -57,20 +59,43 @@ TEST(PathMaker, StillEndsArePinnedAndAStillBoomHasNotMoved)
     {
         line current;
         bool moved;
-        line after;
     } cases[] = {
-        {line(0.2, 6.2, -0.2, -5.8), false, line(0.2, 6.2, -0.2, -5.8)},
-        {line(0.2, 6.0, 1.0, -6.0), true, line(0.0, 6.0, 1.0, -6.0)},
-        {line(1.0, 6.0, 0.25, -6.0), true, line(1.0, 6.0, 0.0, -6.0)},
-        {line(1.0, 6.0, 1.0, -6.0), true, line(1.0, 6.0, 1.0, -6.0)},
-        {line(0.26, 6.0, 0.0, -6.0), true, line(0.26, 6.0, 0.0, -6.0)},
+        {line(0.2, 6.2, -0.2, -5.8), false},
+        {line(0.2, 6.0, 1.0, -6.0), true},
+        {line(1.0, 6.0, 0.25, -6.0), true},
+        {line(1.0, 6.0, 1.0, -6.0), true},
+        {line(0.26, 6.0, 0.0, -6.0), true},
     };
     for (const Case& c : cases)
+        EXPECT_EQ(p.boomMoved(kCmp, prev, c.current), c.moved);
+
+    // A boom turning slowly about its right end: held in place, that end would never catch up.
+    // Every step sweeps the quadrilateral between the boom's two lines, both ends where they are.
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    const auto boomAt = [](int i)
     {
-        line cur = c.current;
-        EXPECT_EQ(p.boomMoved(kCmp, prev, cur), c.moved);
-        EXPECT_EQ(cur, c.after);
+        const double h = -0.02 * i;
+        const xy right(0.2 * i, -6.0);
+        return line(xy(right.x - 12.0 * std::sin(h), right.y + 12.0 * std::cos(h)), right);
+    };
+    const auto middle = [&](int i) { return (boomAt(i).stP1 + boomAt(i).stP2) * 0.5; };
+    b.newPosition(kCmp, middle(0), 0.0, kAllOn);
+    double area = 0.0;
+    double want = 0.0;
+    for (int i = 1; i <= 20; ++i)
+    {
+        TreePtr e(b.newPosition(kCmp, middle(i), -0.02 * i, kAllOn));
+        ASSERT_NE(e, nullptr) << i;
+        area += dArea(e.get());
+        const line p = boomAt(i - 1);
+        const line c = boomAt(i);
+        const xy q[4] = {p.stP1, p.stP2, c.stP2, c.stP1};
+        double twice = 0.0;
+        for (int k = 0; k < 4; ++k)
+            twice += q[k].x * q[(k + 1) % 4].y - q[(k + 1) % 4].x * q[k].y;
+        want += std::fabs(twice) / 2.0;
     }
+    EXPECT_NEAR(area, want, 1e-6 * want);
 }
 
 TEST(PathMaker, RunsAndEffectiveStatus)
@@ -190,6 +215,41 @@ TEST(PathMaker, PivotAboutTheLeftEndSweepsATriangle)
     EXPECT_TRUE(hasVertexNear(e.get(), xy(0.0, 6.0), 0.0)) << "the still end is pinned exactly";
 }
 
+TEST(PathMaker, APivotInsideTheSpanSweepsTheTwoTrianglesEitherSideOfIt)
+{
+    // A 12 m boom turning by 0.3 rad about its middle, then about a point 2 m from its left end.
+    for (const double pivot : {0.0, 4.0})
+    {
+        StraightBoom b(0.0, 12.0, 4U, 0.0);
+        const xy p(0.0, pivot);
+        const double h = 0.3;
+        b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
+        // The boom's middle goes where the turn about p takes it.
+        const xy mid(p.x + pivot * std::sin(h), p.y - pivot * std::cos(h));
+        TreePtr e(b.newPosition(kCmp, mid, h, kAllOn));
+        ASSERT_NE(e, nullptr);
+        const double l = 6.0 + pivot;
+        const double r = 6.0 - pivot;
+        EXPECT_NEAR(dArea(e.get()), 0.5 * (l * l + r * r) * std::sin(h), 1e-6) << pivot;
+        EXPECT_TRUE(hasVertexNear(e.get(), p, 1e-6)) << "the pivot is a vertex of both triangles";
+    }
+}
+
+TEST(PathMaker, BackingUpSweepsBackAndAFlipAtBacksetZeroSweepsNothing)
+{
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    b.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn);
+    TreePtr back(b.newPosition(kCmp, xy(7.0, 0.0), 0.0, kAllOn));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(dArea(back.get()), 36.0, 1e-6) << "the boom faces the way the vehicle does";
+    // The same line the other way round: it covers no ground.
+    TreePtr flip(b.newPosition(kCmp, xy(7.05, 0.0), std::numbers::pi, kAllOn));
+    EXPECT_TRUE(flip == nullptr || dArea(flip.get()) < 0.05 * 12.0 + 1e-6);
+    TreePtr on(b.newPosition(kCmp, xy(4.0, 0.0), std::numbers::pi, kAllOn));
+    ASSERT_NE(on, nullptr);
+    EXPECT_NEAR(dArea(on.get()), 36.0, 0.2 * 12.0);
+}
+
 TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
 {
     StraightBoom b(0.0, 12.0, 4U, 0.0);
@@ -303,13 +363,13 @@ struct SJitterCase
     const char* name;
     int boom;         // 0 straight, 1 staggered, 2 spreader throwing 2 m behind each section
     double step;      // metres a fix
-    double jitter;    // radians the heading swings to either side, fix by fix
+    double jitter;    // metres the fixes swing to either side, fix by fix
     double reverseAt; // metres after which the vehicle backs up over its track, 0 for never
 };
 
-// A 12 m boom of four sections driven straight along x for 20 m, all on, its heading swinging as
-// the receiver's noise swings it at that pace; then, in the reversing case, backed up 8 m along
-// the same track, facing the same way.
+// A 12 m boom of four sections driven straight along x for 20 m, all on, its heading measured over
+// distance travelled from fixes that carry a receiver's noise; then, in the reversing case, backed
+// up 8 m along the same track, facing the same way.
 void driveWithJitter(const SJitterCase& c, double& net, double& twice)
 {
     StraightBoom straight(1.0, 12.0, 4U, 0.0);
@@ -320,12 +380,17 @@ void driveWithJitter(const SJitterCase& c, double& net, double& twice)
     PathMaker& maker = *makers[c.boom];
     NoDelay delay;
     AppliedRegions::AppliedRegions store(&delay, &maker, &kCmp, 2, false);
+    TravelHeading heading;
     double x = 0.0;
     int fix = 0;
     const auto feed = [&](double at)
     {
+        // Noise of the given size that swings from side to side, fix by fix.
         const double swing = (fix % 2 == 0 ? 1.0 : -1.0) * c.jitter * ((fix / 2) % 3 + 1) / 3.0;
-        store.newPosition(xy(at, 0.0), swing, kAllOn);
+        const xy seen(at + 0.5 * swing, swing);
+        heading.update(seen, false);
+        if (heading.known())
+            store.newPosition(seen, heading.heading(), kAllOn);
         ++fix;
     };
     for (; x <= 20.0 + 1e-9; x += c.step)
@@ -348,20 +413,20 @@ TEST_P(PathMakerJitter, OnePassIsAppliedOnceAndBackingUpOverItTwice)
     double net = 0.0;
     double twice = 0.0;
     driveWithJitter(c, net, twice);
-    // 20 m of travel, 12 m wide; the spreader's first throw adds its 2 m behind the boom.
-    EXPECT_NEAR(net, 12.0 * (c.boom == 2 ? 22.0 : 20.0), 0.02 * 12.0 * 20.0);
+    // 20 m of travel less the half metre before the heading is known, 12 m wide; the spreader's
+    // first throw adds its 2 m behind the boom.
+    EXPECT_NEAR(net, 12.0 * (c.boom == 2 ? 21.5 : 19.5), 0.02 * 12.0 * 20.0);
     EXPECT_NEAR(twice, 12.0 * c.reverseAt, 0.02 * 12.0 * 20.0);
 }
 
-// At 1 m/s the receiver's heading, measured over a few decimetres, swings by up to 3 degrees; at
-// 3 m/s, measured over 2 m, by a fraction of one.
+// The receiver's noise, a centimetre or two from fix to fix, at 1 and 3 m/s.
 INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
-                         ::testing::Values(SJitterCase{"StraightAt1", 0, 0.1, 0.05, 0.0},
-                                           SJitterCase{"StraightAt3", 0, 0.3, 0.01, 0.0},
-                                           SJitterCase{"StaggeredAt1", 1, 0.1, 0.08, 0.0},
+                         ::testing::Values(SJitterCase{"StraightAt1", 0, 0.1, 0.02, 0.0},
+                                           SJitterCase{"StraightAt3", 0, 0.3, 0.02, 0.0},
+                                           SJitterCase{"StaggeredAt1", 1, 0.1, 0.02, 0.0},
                                            SJitterCase{"StraightBackingUp", 0, 0.1, 0.02, 8.0},
                                            SJitterCase{"StaggeredBackingUp", 1, 0.1, 0.02, 8.0},
-                                           SJitterCase{"SpreaderAt1", 2, 0.1, 0.08, 0.0}),
+                                           SJitterCase{"SpreaderAt1", 2, 0.1, 0.02, 0.0}),
                          [](const ::testing::TestParamInfo<SJitterCase>& info)
                          { return std::string(info.param.name); });
 

@@ -1,0 +1,171 @@
+#include "Hardware/TravelHeading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+// Positions nearer than this to the last one kept add nothing to the track.
+constexpr double kStep = 0.05;
+// Metres of travel the path's turn is measured over: the heading's noise over less would turn the
+// correction it makes into noise of its own.
+constexpr double kTurnBase = 3.0;
+// The least travel a turn is measured over.
+constexpr double kMinTurnBase = 2.0;
+// The tightest turn a vehicle makes, radians a metre (a radius of 2.5 m).
+constexpr double kMaxTurn = 1.0 / 2.5;
+// Turns gentler than this (radians a metre, a radius of 30 m) are within what the receiver's noise
+// makes of a straight pass: the chord's lag on them is at most two degrees.
+constexpr double kLeastTurn = 1.0 / 30.0;
+// A heading this far (radians) off the last one within one fix is a jump of the position, not a
+// turn: the track starts again from the new position.
+constexpr double kJump = 0.5;
+
+double distance(const xy& a, const xy& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+double wrapped(double a)
+{
+    return std::remainder(a, 2.0 * std::numbers::pi);
+}
+} // namespace
+
+void TravelHeading::reset()
+{
+    *this = TravelHeading();
+}
+
+void TravelHeading::restartTrack(const xy& from, const xy& to)
+{
+    m_track.clear();
+    m_track.push_back(from);
+    if (distance(from, to) >= kStep)
+        m_track.push_back(to);
+    m_extreme = to;
+    m_travelled = distance(from, to);
+    m_chords.clear();
+    m_turn = 0.0;
+    m_measured = false;
+}
+
+double TravelHeading::fittedDirection(const xy& chord) const
+{
+    // The line that fits the track's positions best, the way the chord runs: every fix counts,
+    // not the two ends alone, which halves the noise at a walking pace.
+    xy mean;
+    for (const xy& p : m_track)
+        mean = mean + p;
+    mean = mean * (1.0 / static_cast<double>(m_track.size()));
+    double sxx = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+    for (const xy& p : m_track)
+    {
+        const xy d = p - mean;
+        sxx += d.x * d.x;
+        syy += d.y * d.y;
+        sxy += d.x * d.y;
+    }
+    if (m_track.size() < 3)
+        return std::atan2(chord.y, chord.x);
+    double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    if (std::cos(angle) * chord.x + std::sin(angle) * chord.y < 0.0)
+        angle += std::numbers::pi;
+    return wrapped(angle);
+}
+
+void TravelHeading::update(const xy& position, bool reverseInput)
+{
+    if (m_track.empty())
+    {
+        m_inputReverse = reverseInput;
+        m_sense = reverseInput ? -1 : 1;
+        m_last = position;
+        restartTrack(position, position);
+        return;
+    }
+    if (reverseInput != m_inputReverse)
+    {
+        // The machine's own signal says which way it goes from here.
+        m_inputReverse = reverseInput;
+        const int sense = reverseInput ? -1 : 1;
+        if (sense != m_sense)
+        {
+            m_sense = sense;
+            m_last = position;
+            restartTrack(position, position);
+            return;
+        }
+    }
+    m_travelled += distance(position, m_last);
+    m_last = position;
+
+    // The way of travel: the way the vehicle faces times the sense, or before that is known, the
+    // way the track has gone so far.
+    xy way;
+    bool haveWay = false;
+    if (m_known)
+    {
+        way = xy(std::cos(m_heading), std::sin(m_heading)) * static_cast<double>(m_sense);
+        haveWay = true;
+    }
+    else if (distance(m_extreme, m_track.front()) >= kMinChord)
+    {
+        const xy d = m_extreme - m_track.front();
+        way = d * (1.0 / std::hypot(d.x, d.y));
+        haveWay = true;
+    }
+    if (haveWay)
+    {
+        const xy fromExtreme = position - m_extreme;
+        const double along = fromExtreme.x * way.x + fromExtreme.y * way.y;
+        if (along < -kReverseDistance)
+        {
+            // Back past the furthest point by more than noise: the vehicle backs up, or drives on
+            // after backing up. The way it faces stays.
+            const xy turningPoint = m_extreme;
+            m_sense = -m_sense;
+            restartTrack(turningPoint, position);
+            return;
+        }
+        if (along >= 0.0)
+            m_extreme = position;
+    }
+    else
+        m_extreme = position;
+
+    if (distance(position, m_track.back()) >= kStep)
+        m_track.push_back(position);
+    while (m_track.size() > 2 && distance(position, m_track[1]) >= kBase)
+        m_track.pop_front();
+    const xy chord = position - m_track.front();
+    const double length = std::hypot(chord.x, chord.y);
+    if (length < kMinChord)
+        return;
+    const double travel = fittedDirection(chord);
+
+    // The chord runs along the path's middle stretch: on a turn it lags the vehicle by half the
+    // chord's length times the turn.
+    m_chords.emplace_back(m_travelled, travel);
+    while (m_chords.size() > 2 && m_chords[1].first <= m_travelled - kTurnBase)
+        m_chords.pop_front();
+    const double measured = m_travelled - m_chords.front().first;
+    if (measured >= kMinTurnBase)
+        m_turn = std::clamp(wrapped(travel - m_chords.front().second) / measured, -kMaxTurn, kMaxTurn);
+    else
+        m_turn = 0.0;
+    const double lead = std::fabs(m_turn) > kLeastTurn ? m_turn * length / 2.0 : 0.0;
+    const double tangent = travel + lead;
+    const double facing = wrapped(m_sense > 0 ? tangent : tangent + std::numbers::pi);
+    if (m_measured && std::fabs(wrapped(facing - m_heading)) > kJump)
+    {
+        restartTrack(position, position);
+        return;
+    }
+    m_known = true;
+    m_measured = true;
+    m_heading = facing;
+}

@@ -1,0 +1,59 @@
+// The way the vehicle faces and the way it travels, measured over distance travelled rather than
+// over a count of fixes. A receiver's noise of a centimetre or two swings a heading taken over a
+// walking pace's few decimetres by degrees; over two metres it swings it by less than one. Backing
+// up does not turn the vehicle round: travel that goes back against the way it faces by more than
+// the noise could carry it is a reversal, and the heading stays the way the vehicle faces.
+#pragma once
+
+#include "Geometry/CompGeom/CompGeom_Primitives.h"
+
+#include <deque>
+#include <utility>
+
+class TravelHeading
+{
+public:
+    // Metres of travel the heading is measured over once that much is behind the vehicle.
+    static constexpr double kBase = 2.0;
+    // Metres of travel after a start or a reversal from which a shorter chord gives the heading.
+    static constexpr double kMinChord = 0.5;
+    // Metres back against the way of travel that make a reversal: a few times the receiver's noise.
+    static constexpr double kReverseDistance = 0.3;
+
+    // A new position; reverseInput is the machine's own reverse signal, which decides the way of
+    // travel while it is set.
+    void update(const xy& position, bool reverseInput);
+    void reset();
+
+    // The way the vehicle faces is known.
+    bool known() const { return m_known; }
+    // Radians counter-clockwise from east, the way the vehicle faces.
+    double heading() const { return m_heading; }
+    // +1 while the vehicle travels the way it faces, -1 while it backs up.
+    int sense() const { return m_sense; }
+    // The path's turn, radians per metre travelled (counter-clockwise positive, along the way of
+    // travel); 0 until a few metres of it are known.
+    double turnPerMetre() const { return m_turn; }
+
+private:
+    void restartTrack(const xy& from, const xy& to);
+    // Radians, the direction of the line fitted to the track, the way the chord runs.
+    double fittedDirection(const xy& chord) const;
+
+    bool m_known = false;
+    // The heading was measured at the last fix, with no restart of the track since.
+    bool m_measured = false;
+    bool m_inputReverse = false;
+    int m_sense = 1;
+    double m_heading = 0.0;
+    double m_turn = 0.0;
+    // Positions since the last start or reversal, each a step apart, oldest first.
+    std::deque<xy> m_track;
+    // The furthest point along the way of travel since the last reversal.
+    xy m_extreme;
+    // Metres travelled since the last start or reversal.
+    double m_travelled = 0.0;
+    xy m_last;
+    // (metres travelled, chord's travel heading) of recent fixes, oldest first.
+    std::deque<std::pair<double, double>> m_chords;
+};

@@ -1,0 +1,176 @@
+// The heading over distance travelled: the way the vehicle faces, through a receiver's noise,
+// turns, reversals with and without the machine's reverse signal, and jumps.
+#include "Hardware/TravelHeading.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+namespace TravelHeadingTestFile {
+
+namespace
+{
+
+constexpr double kPi = std::numbers::pi;
+
+double off(double a, double b)
+{
+    return std::fabs(std::remainder(a - b, 2.0 * kPi));
+}
+
+// A receiver's error: a drift of a few centimetres and a centimetre from fix to fix.
+class Receiver
+{
+public:
+    explicit Receiver(unsigned seed) : m_random(seed) {}
+    xy operator()(const xy& truth)
+    {
+        std::normal_distribution<double> fix(0.0, 0.01);
+        std::normal_distribution<double> walk(0.0, 0.002);
+        m_drift.x = std::clamp(m_drift.x + walk(m_random), -0.08, 0.08);
+        m_drift.y = std::clamp(m_drift.y + walk(m_random), -0.08, 0.08);
+        return xy(truth.x + m_drift.x + fix(m_random), truth.y + m_drift.y + fix(m_random));
+    }
+
+private:
+    std::mt19937 m_random;
+    xy m_drift;
+};
+
+} // namespace
+
+TEST(TravelHeading, AStraightNoisyPassAtWalkingPaceReadsWithinTwoDegrees)
+{
+    for (const double step : {0.1, 0.3, 0.8})
+    {
+        TravelHeading t;
+        Receiver rx(7);
+        const double h = 0.4;
+        double worst = 0.0;
+        for (int i = 0; i * step < 60.0; ++i)
+        {
+            t.update(rx(xy(i * step * std::cos(h), i * step * std::sin(h))), false);
+            if (i * step > TravelHeading::kBase)
+            {
+                ASSERT_TRUE(t.known());
+                worst = std::max(worst, off(t.heading(), h));
+                EXPECT_EQ(t.sense(), 1);
+            }
+        }
+        EXPECT_LT(worst, 2.0 * kPi / 180.0) << "step " << step;
+    }
+}
+
+TEST(TravelHeading, OnATightTurnItReadsTheTangentNotTheChord)
+{
+    // A 2 m chord lags a turn of radius R by 1/R rad: 0.33 rad at 3 m.
+    for (const double radius : {3.0, 4.0, 6.0, 20.0})
+    {
+        for (const double turn : {1.0, -1.0})
+        {
+            TravelHeading t;
+            Receiver rx(11);
+            const double step = 0.1;
+            double worst = 0.0;
+            for (double s = 0.0; s < 1.5 * kPi * radius; s += step)
+            {
+                const double a = s / radius;
+                const xy truth(radius * std::sin(a), turn * radius * (1.0 - std::cos(a)));
+                t.update(rx(truth), false);
+                if (s > 4.0)
+                    worst = std::max(worst, off(t.heading(), turn * a));
+            }
+            EXPECT_LT(worst, 0.1) << "radius " << radius << " turn " << turn;
+        }
+    }
+}
+
+TEST(TravelHeading, BackingUpWithoutTheReverseSignalKeepsTheWayTheVehicleFaces)
+{
+    struct Case
+    {
+        const char* name;
+        double step;
+        double back;
+    } cases[] = {{"AtAWalk", 0.1, 3.0}, {"At3", 0.3, 20.0}, {"OneLongStep", 3.5, 3.5}};
+    for (const Case& c : cases)
+    {
+        TravelHeading t;
+        Receiver rx(3);
+        double x = 0.0;
+        for (; x < 10.0; x += c.step)
+            t.update(rx(xy(x, 0.0)), false);
+        const double turningPoint = x - c.step;
+        double firstBack = -1.0;
+        for (x = turningPoint - c.step; x > turningPoint - c.back - 1e-9; x -= c.step)
+        {
+            t.update(rx(xy(x, 0.0)), false);
+            EXPECT_LT(off(t.heading(), 0.0), 0.035) << c.name << " at " << x;
+            if (t.sense() < 0 && firstBack < 0.0)
+                firstBack = turningPoint - x;
+        }
+        EXPECT_GT(firstBack, 0.0) << c.name;
+        EXPECT_LE(firstBack, TravelHeading::kReverseDistance + c.step + 0.05) << c.name;
+        // Forward again along the same line.
+        const double back = x + c.step;
+        for (x = back + c.step; x < back + 5.0; x += c.step)
+            t.update(rx(xy(x, 0.0)), false);
+        EXPECT_EQ(t.sense(), 1) << c.name;
+        EXPECT_LT(off(t.heading(), 0.0), 0.035) << c.name;
+    }
+}
+
+TEST(TravelHeading, AOneFixStepBackIsNoiseUntilItGoesFurther)
+{
+    // 101 fixes 0.1 m apart heading east, then one fix 0.1 m back.
+    TravelHeading t;
+    for (int i = 0; i <= 100; ++i)
+        t.update(xy(0.1 * i, 0.0), false);
+    t.update(xy(9.9, 0.0), false);
+    EXPECT_EQ(t.sense(), 1);
+    EXPECT_NEAR(t.heading(), 0.0, 1e-9);
+    for (int i = 2; i <= 5; ++i)
+        t.update(xy(10.0 - 0.1 * i, 0.0), false);
+    EXPECT_EQ(t.sense(), -1);
+    EXPECT_NEAR(t.heading(), 0.0, 1e-9);
+}
+
+TEST(TravelHeading, TheMachinesReverseSignalDecidesWhileItIsSet)
+{
+    TravelHeading t;
+    for (int i = 0; i <= 20; ++i)
+        t.update(xy(0.0, 0.1 * i), true);
+    EXPECT_EQ(t.sense(), -1);
+    EXPECT_NEAR(t.heading(), -kPi / 2.0, 1e-9) << "travelling north in reverse faces south";
+    // The signal drops: the vehicle drives on south, the way it faces.
+    for (int i = 19; i >= 0; --i)
+        t.update(xy(0.0, 0.1 * i), false);
+    EXPECT_EQ(t.sense(), 1);
+    EXPECT_NEAR(t.heading(), -kPi / 2.0, 1e-9);
+}
+
+TEST(TravelHeading, AJumpAsideRestartsTheMeasureAndKeepsTheHeading)
+{
+    TravelHeading t;
+    for (int i = 0; i <= 50; ++i)
+        t.update(xy(0.1 * i, 0.0), false);
+    t.update(xy(5.1, 6.0), false);
+    EXPECT_NEAR(t.heading(), 0.0, 1e-9);
+    for (int i = 2; i <= 30; ++i)
+        t.update(xy(5.0 + 0.1 * i, 6.0), false);
+    EXPECT_NEAR(t.heading(), 0.0, 1e-6);
+    EXPECT_EQ(t.sense(), 1);
+
+    t.reset();
+    EXPECT_FALSE(t.known());
+    t.update(xy(0.0, 0.0), false);
+    t.update(xy(0.2, 0.0), false);
+    EXPECT_FALSE(t.known()) << "0.2 m tells no heading";
+    t.update(xy(0.6, 0.0), false);
+    EXPECT_TRUE(t.known());
+}
+
+} // namespace TravelHeadingTestFile
