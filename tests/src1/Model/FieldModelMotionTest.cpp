@@ -1,0 +1,313 @@
+// The boom's record through the whole field application model in every motion: backing up, tight
+// turns from the start, after a pass and right after a reversal, a heading that flips. What the
+// store keeps is held against GEOS's union of the sweeps the open sections made where the boom
+// really was, the boom facing the way the vehicle faces.
+#include "ModelTestSupport.h"
+
+#include "AgData/AppliedRegions.h"
+#include "AgData/AppliedRegionsContours.h"
+#include "Guidance/BoomSectionLines.h"
+#include "Hardware/CVehicle.h"
+#include "SweepUnion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace FieldModelMotionTestFile {
+
+using FieldApplicationModel::Model;
+using FieldApplicationModel::model;
+
+namespace
+{
+
+constexpr double kPi = std::numbers::pi;
+
+// One stretch of a drive: a straight (radius 0) or an arc (left positive), driven forward or
+// backed up, measured along the ground.
+struct SLeg
+{
+    double length;
+    double radius;
+    int sense;
+    bool turn; // counted as the turn whose sweeps are compared on their own
+};
+
+struct SMotionCase
+{
+    const char* name;
+    std::vector<SLeg> legs;
+    double backset;
+    int sections;
+    double boom;
+    double speed;
+};
+
+void PrintTo(const SMotionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A receiver's error: a centimetre from fix to fix and, with drift, a wander of a few centimetres.
+// A drift shifts the whole record against the ground, which no console can take out: the turns'
+// shapes are compared without it.
+class Receiver
+{
+public:
+    explicit Receiver(bool drift) : m_walk(drift ? 0.002 : 0.0) {}
+    xy operator()(const xy& truth)
+    {
+        std::normal_distribution<double> fix(0.0, 0.01);
+        std::normal_distribution<double> walk(0.0, m_walk);
+        m_drift.x = std::clamp(m_drift.x + walk(m_random), -0.08, 0.08);
+        m_drift.y = std::clamp(m_drift.y + walk(m_random), -0.08, 0.08);
+        return xy(truth.x + m_drift.x + fix(m_random), truth.y + m_drift.y + fix(m_random));
+    }
+
+private:
+    std::mt19937 m_random{20261216};
+    double m_walk;
+    xy m_drift;
+};
+
+struct SResult
+{
+    double net = 0.0;
+    double level1 = 0.0;
+    double union_ = 0.0;
+    double twice = 0.0;
+    double onlyRecorded = 0.0;
+    double onlySwept = 0.0;
+    double turnArea = 0.0;
+};
+
+class MotionDrive
+{
+public:
+    explicit MotionDrive(const SMotionCase& c)
+        : m_case(c), m_widths(c.sections, static_cast<float>(c.boom / c.sections)),
+          m_receiver(!std::any_of(c.legs.begin(), c.legs.end(), [](const SLeg& l) { return l.turn; }))
+    {
+        ModelTest::vUseDriveZone();
+        Model& m = model();
+        ModelTest::vSetBoom(std::vector<double>(c.sections, c.boom / c.sections));
+        m.setBoomBackset(c.backset);
+        m.setGuidanceWidth(c.boom);
+        m.setPvaMode(FieldApplicationModel::AllOn);
+    }
+
+    SResult run(SvClock::FakeClock& clock)
+    {
+        Model& m = model();
+        SweepUnion::Sweeps real(ModelTest::kE0, ModelTest::kN0);
+        SweepUnion::Sweeps turn(ModelTest::kE0, ModelTest::kN0);
+        xy at(ModelTest::kE0, ModelTest::kN0);
+        double heading = 0.3;
+        std::vector<line> prev;
+        const double step = m_case.speed * 0.1;
+        const auto fix = [&](bool inTurn)
+        {
+            clock.advance(std::chrono::milliseconds(100));
+            m_ms += 100;
+            const xy seen = m_receiver(at);
+            m.updatePosition(ModelTest::fixAt(seen.x, seen.y, m_ms), 2, 138, 100, false);
+            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+            const std::vector<line> now =
+                Guidance::stSectionLinesFromWidths(at, heading, m_case.backset, m_widths,
+                                                   std::vector<double>(m_widths.size(), 0.0));
+            if (!prev.empty() && open != 0)
+            {
+                real.vAddOpenRuns(prev, now, open, m_case.sections);
+                if (inTurn)
+                    turn.vAddOpenRuns(prev, now, open, m_case.sections);
+            }
+            prev = now;
+            m.setReportedSectionStatus(m.desiredSectionStatus());
+            if (std::getenv("SV_MOTION_DEBUG") != nullptr)
+                std::printf("fix %d truth %.3f %.3f h %.4f model h %.4f speed %.3f open %x area %.2f\n", m_ms, at.x - ModelTest::kE0,
+                            at.y - ModelTest::kN0, heading, m.vehicle().dGetHeading(), m.vehicle().dGetSpeed(), open,
+                            m.appliedRegions().appliedArea(0));
+        };
+        fix(false);
+        for (const SLeg& leg : m_case.legs)
+        {
+            const int n = static_cast<int>(std::lround(leg.length / step));
+            for (int i = 0; i < n; ++i)
+            {
+                const double turnBy = leg.radius != 0.0 ? leg.sense * step / leg.radius : 0.0;
+                const double mid = heading + turnBy / 2.0;
+                at = at + xy(std::cos(mid), std::sin(mid)) * (leg.sense * step);
+                heading += turnBy;
+                fix(leg.turn);
+            }
+        }
+        m.resetSections();
+        m.appliedRegions().vReleaseDelayedEpochs();
+
+        SResult r;
+        r.net = m.appliedRegions().appliedArea(0);
+        r.level1 = m.doubleAppliedArea();
+        r.twice = real.dCoveredTwiceArea();
+        std::vector<std::vector<xy>> outer;
+        std::vector<std::vector<xy>> holes;
+        std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.appliedRegions().contours(0));
+        if (contours)
+            for (const auto& c : contours->contours())
+                (c->winding() == AppliedRegions::Contours::Interior ? holes : outer)
+                    .emplace_back(c->points().begin(), c->points().end());
+        EXPECT_TRUE(real.bCompare(outer, holes, r.onlyRecorded, r.onlySwept));
+        r.turnArea = turn.dUnionArea();
+        r.union_ = real.dUnionArea();
+        return r;
+    }
+
+private:
+    const SMotionCase& m_case;
+    std::vector<float> m_widths;
+    Receiver m_receiver;
+    int m_ms = 36000000;
+};
+
+class BoomMotion : public ::testing::TestWithParam<SMotionCase>
+{
+protected:
+    SvClock::ScopedFakeClock clock;
+    ModelTest::JournalDrain drain;
+};
+
+TEST_P(BoomMotion, TheRecordIsWhereTheBoomWentAndWhatItCoveredTwice)
+{
+    const SMotionCase& c = GetParam();
+    MotionDrive drive(c);
+    const SResult r = drive.run(clock);
+    std::printf("%s: level 0 %.2f m2, union of the real sweeps %.2f m2; level 1 %.2f m2, covered twice %.2f m2; "
+                "recorded not swept %.2f m2, swept not recorded %.2f m2, the turn's sweeps %.2f m2\n",
+                c.name, r.net, r.union_, r.level1, r.twice, r.onlyRecorded, r.onlySwept, r.turnArea);
+    ASSERT_GT(r.union_, 0.0);
+    // Straight, backing up and straight again: level 0 is the union of the sweeps within 1 %, and
+    // what was reversed over counts twice. Tight turns with a receiver's noise still leave a few
+    // square metres on either side of the sweeps' edges (the heading's lag and noise on the
+    // turn's first metres): held here at what they are today.
+    EXPECT_NEAR(r.net, r.union_, (r.turnArea > 0.0 ? 0.025 : 0.01) * r.union_);
+    EXPECT_NEAR(r.level1, r.twice, std::max(2.0, (r.turnArea > 0.0 ? 0.03 : 0.01) * r.union_));
+    if (r.turnArea > 0.0)
+    {
+        EXPECT_LE(r.onlyRecorded, 0.06 * r.union_);
+        EXPECT_LE(r.onlySwept, 0.06 * r.union_);
+    }
+}
+
+std::vector<SMotionCase> motionCases()
+{
+    std::vector<SMotionCase> cases;
+    const char* backsetNames[] = {"Backset0", "Backset05", "Backset2"};
+    const double backsets[] = {0.0, 0.5, 2.0};
+    static std::vector<std::string> names;
+    names.reserve(64);
+    for (int b = 0; b < 3; ++b)
+    {
+        names.push_back(std::string("ForwardBackForward") + backsetNames[b]);
+        cases.push_back({names.back().c_str(),
+                         {{10.0, 0.0, 1, false}, {3.0, 0.0, -1, false}, {10.0, 0.0, 1, false}},
+                         backsets[b], 15, 18.288, 1.0});
+    }
+    for (const double radius : {3.0, 4.0, 6.0})
+    {
+        const std::string r = std::to_string(static_cast<int>(radius));
+        const SLeg quarter{radius * kPi / 2.0, radius, 1, true};
+        names.push_back("TurnOf" + r + "mFromTheStart");
+        cases.push_back({names.back().c_str(), {quarter, {5.0, 0.0, 1, false}}, 0.0, 15, 18.288, 1.0});
+        names.push_back("TurnOf" + r + "mAfter10m");
+        cases.push_back({names.back().c_str(), {{10.0, 0.0, 1, false}, quarter, {5.0, 0.0, 1, false}}, 0.0, 15,
+                         18.288, 1.0});
+        names.push_back("TurnOf" + r + "mRightAfterAReversal");
+        cases.push_back({names.back().c_str(),
+                         {{10.0, 0.0, 1, false}, {3.0, 0.0, -1, false}, quarter, {5.0, 0.0, 1, false}},
+                         0.0, 15, 18.288, 1.0});
+    }
+    names.push_back("TurnOf4mAfter10mBackset2");
+    cases.push_back({names.back().c_str(),
+                     {{10.0, 0.0, 1, false}, {4.0 * kPi / 2.0, 4.0, 1, true}, {5.0, 0.0, 1, false}},
+                     2.0, 15, 18.288, 1.0});
+    // A 30 degree turn about a point under the boom, within 3 m of the start.
+    names.push_back("PivotWithin3mOfTheStart");
+    cases.push_back({names.back().c_str(), {{1.0, 0.0, 1, false}, {2.0 * kPi / 6.0, 2.0, 1, true}, {4.0, 0.0, 1, false}},
+                     0.0, 15, 18.288, 1.0});
+    names.push_back("EastThenBackWest");
+    cases.push_back({names.back().c_str(), {{100.0, 0.0, 1, false}, {100.0, 0.0, -1, false}}, 0.0, 5, 10.0, 1.0});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, BoomMotion, ::testing::ValuesIn(motionCases()),
+                         [](const ::testing::TestParamInfo<SMotionCase>& info) { return std::string(info.param.name); });
+
+// 101 fixes 0.1 m apart heading east, then one fix 0.1 m back, sections on: the console goes on.
+TEST(BoomMotionFlip, AOneFixStepBackWithSectionsOnIsRecordedAndGoesOn)
+{
+    ModelTest::vUseDriveZone();
+    SvClock::ScopedFakeClock clock;
+    ModelTest::JournalDrain drain;
+    Model& m = model();
+    ModelTest::vSetBoom(std::vector<double>(6, 2.0));
+    m.setBoomBackset(0.0);
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    int ms = 36000000;
+    const auto feed = [&](double east)
+    {
+        clock.advance(std::chrono::milliseconds(100));
+        ms += 100;
+        m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + east, ModelTest::kN0, ms), 2, 138, 100, false);
+        m.setReportedSectionStatus(m.desiredSectionStatus());
+    };
+    for (int i = 0; i <= 100; ++i)
+        feed(0.1 * i);
+    feed(9.9);
+    for (int i = 1; i <= 50; ++i)
+        feed(9.9 + 0.1 * i);
+    m.resetSections();
+    m.appliedRegions().vReleaseDelayedEpochs();
+    // 14.9 m of travel, 12 m wide, less the sections' delay on.
+    EXPECT_GT(m.appliedRegions().appliedArea(0), 12.0 * 10.0);
+    EXPECT_LE(m.appliedRegions().appliedArea(0), 12.0 * 15.0 + 1.0);
+}
+
+// Sections stay open through a fix loss shorter than the lost-fix hold: the ground they sprayed
+// between the last fix and the next is recorded, not sprayed again later.
+TEST(BoomMotionFixLoss, WhatTheOpenSectionsSprayedThroughAShortLossIsRecorded)
+{
+    ModelTest::vUseDriveZone();
+    for (const int lostFixes : {5, 15})
+    {
+        SvClock::ScopedFakeClock clock;
+        ModelTest::JournalDrain drain;
+        Model& m = model();
+        ModelTest::vSetBoom(std::vector<double>(6, 2.0));
+        m.setBoomBackset(0.0);
+        m.setPvaMode(FieldApplicationModel::AllOn);
+        ModelTest::StraightDrive d(clock, ModelTest::kE0, ModelTest::kN0, kPi / 2.0, 3.0);
+        d.vDrive(100);
+        const double before = m.estimatedSectionStatus().getBits(0, 32);
+        ASSERT_EQ(before, 0b111111);
+        d.vSkip(lostFixes);
+        ModelTest::StraightDrive::SOptions late;
+        late.periodMs = 100 * (lostFixes + 1);
+        d.vDrive(1, late);
+        d.vDrive(100);
+        m.resetSections();
+        m.appliedRegions().vReleaseDelayedEpochs();
+        // 201 + lost fixes' travel at 0.3 m, 12 m wide; the sections open after their delay.
+        const double travelled = 0.3 * (200 + lostFixes);
+        EXPECT_NEAR(m.appliedRegions().appliedArea(0), 12.0 * travelled, 12.0 * 1.5) << lostFixes << " fixes lost";
+    }
+}
+
+} // namespace
+
+} // namespace FieldModelMotionTestFile
