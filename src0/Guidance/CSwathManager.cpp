@@ -107,6 +107,74 @@ void CSwathManager::vPredictedLine(const std::vector<line>& sectionLines, size_t
     stDir = l.stP2 - l.stP1;
 }
 
+CSwathManager::SDecisionRule CSwathManager::stRule() const
+{
+    switch (m_eOverlapMode)
+    {
+    case Overlap0:
+        return {{NearStart, Centre, NearEnd}, 1};
+    case Overlap50:
+        return {{Centre}, 1};
+    case Overlap100:
+        return {{NearStart, Centre, NearEnd}, 3};
+    default:
+        return {{}, 1}; // nothing tested, nothing switched off
+    }
+}
+
+int CSwathManager::iSpreadNeeded() const
+{
+    // Out of nine points: three across the section, each at three depths behind the line.
+    switch (m_eOverlapMode)
+    {
+    case Overlap0:
+        return 1;
+    case Overlap50:
+        return 6;
+    case Overlap100:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+bool CSwathManager::bSectionOn(const line& l, const SDecisionRule& rule, size_t i) const
+{
+    const xy stDir = l.stP2 - l.stP1;
+    int iCovered = 0;
+    for (size_t k = 0; k < rule.points.size() && iCovered < rule.iNeeded; ++k)
+    {
+        if (bCovered(l.stP1 + stDir * m_testFractions[i][rule.points[k]]))
+            ++iCovered;
+    }
+    return iCovered != rule.iNeeded;
+}
+
+bool CSwathManager::bSpreadOn(const line& l, const xy& stBehind, double dLength, int iNeeded, size_t i) const
+{
+    const xy stDir = l.stP2 - l.stP1;
+    const double depths[3] = {0.0, dLength / 2.0, dLength};
+    int iCovered = 0;
+    for (int lateral = NearStart; lateral <= NearEnd && iCovered < iNeeded; ++lateral)
+    {
+        const xy p = l.stP1 + stDir * m_testFractions[i][lateral];
+        for (int d = 0; d < 3 && iCovered < iNeeded; ++d)
+        {
+            if (bCovered(p + stBehind * depths[d]))
+                ++iCovered;
+        }
+    }
+    return iCovered != iNeeded;
+}
+
+const line& CSwathManager::stTestedLine(const std::vector<line>& onLines, const std::vector<line>& offLines,
+                                        size_t i) const
+{
+    // An open valve needs the switch-off time to act, a closed one the switch-on time.
+    const bool bOpen = m_pclBoomStatus != nullptr && m_pclBoomStatus->bIsOpen(static_cast<int>(i));
+    return bOpen ? offLines[i] : onLines[i];
+}
+
 SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::vector<line>& sectionLines,
                                                                    const SwathManager::SectionsStatus& which) const
 {
@@ -114,23 +182,7 @@ SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::ve
     if (!m_pclVelocity->bKnowVelocity())
         return status;
 
-    SDecisionRule rule;
-    switch (m_eOverlapMode)
-    {
-    case Overlap0:
-        rule = {{NearStart, Centre, NearEnd}, 1};
-        break;
-    case Overlap50:
-        rule = {{Centre}, 1};
-        break;
-    case Overlap100:
-        rule = {{NearStart, Centre, NearEnd}, 3};
-        break;
-    default:
-        rule = {{}, 1}; // nothing tested, nothing switched off
-        break;
-    }
-
+    const SDecisionRule rule = stRule();
     const size_t n = m_widths.size();
     SV_ASSERT(sectionLines.size() >= n);
     const xy stOnMove = m_pclLocationPredictor->stFutureCenter(m_dDelayOn);
@@ -142,13 +194,7 @@ SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::ve
         xy stStart;
         xy stDir;
         vPredictedLine(sectionLines, i, stOnMove, stOffMove, stStart, stDir);
-        int iCovered = 0;
-        for (size_t k = 0; k < rule.points.size() && iCovered < rule.iNeeded; ++k)
-        {
-            if (bCovered(stStart + stDir * m_testFractions[i][rule.points[k]]))
-                ++iCovered;
-        }
-        status.setBit(static_cast<unsigned>(i), iCovered != rule.iNeeded);
+        status.setBit(static_cast<unsigned>(i), bSectionOn(line(stStart, stStart + stDir), rule, i));
     }
     return status;
 }
@@ -161,30 +207,14 @@ SwathManager::SectionsStatus CSwathManager::ssComputeSpreadStatus(const std::vec
     if (!m_pclVelocity->bKnowVelocity())
         return status;
 
-    // Out of nine points: three across the section, each at three depths behind the line.
-    int iNeeded = 0;
-    switch (m_eOverlapMode)
-    {
-    case Overlap0:
-        iNeeded = 1;
-        break;
-    case Overlap50:
-        iNeeded = 6;
-        break;
-    case Overlap100:
-        iNeeded = 9;
-        break;
-    default:
-        iNeeded = 0;
-        break;
-    }
-
+    const int iNeeded = iSpreadNeeded();
     const size_t n = m_widths.size();
     SV_ASSERT(sectionLines.size() >= n);
     SV_ASSERT(sectionLengths.size() >= n);
     const xy stOnMove = m_pclLocationPredictor->stFutureCenter(m_dDelayOn);
     const xy stOffMove = m_pclLocationPredictor->stFutureCenter(m_dDelayOff);
     const double h = m_pclVelocity->dGetHeading();
+    const xy stBehind(-std::cos(h), -std::sin(h));
     for (size_t i = 0; i < n; ++i)
     {
         if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
@@ -192,18 +222,64 @@ SwathManager::SectionsStatus CSwathManager::ssComputeSpreadStatus(const std::vec
         xy stStart;
         xy stDir;
         vPredictedLine(sectionLines, i, stOnMove, stOffMove, stStart, stDir);
-        const double depths[3] = {0.0, sectionLengths[i] / 2.0, sectionLengths[i]};
-        int iCovered = 0;
-        for (int lateral = NearStart; lateral <= NearEnd && iCovered < iNeeded; ++lateral)
+        status.setBit(static_cast<unsigned>(i),
+                      bSpreadOn(line(stStart, stStart + stDir), stBehind, sectionLengths[i], iNeeded, i));
+    }
+    return status;
+}
+
+SwathManager::SectionsStatus CSwathManager::ssComputePlacedStatus(const std::vector<line>& onLines,
+                                                                  const std::vector<line>& offLines,
+                                                                  const SwathManager::SectionsStatus& which) const
+{
+    SwathManager::SectionsStatus status;
+    if (!m_pclVelocity->bKnowVelocity())
+        return status;
+
+    const SDecisionRule rule = stRule();
+    const size_t n = m_widths.size();
+    SV_ASSERT(onLines.size() >= n && offLines.size() >= n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
+            continue;
+        status.setBit(static_cast<unsigned>(i), bSectionOn(stTestedLine(onLines, offLines, i), rule, i));
+    }
+    return status;
+}
+
+SwathManager::SectionsStatus CSwathManager::ssComputePlacedSpreadStatus(const std::vector<line>& onLines,
+                                                                        const std::vector<line>& offLines,
+                                                                        const std::vector<double>& sectionLengths,
+                                                                        const SwathManager::SectionsStatus& which) const
+{
+    SwathManager::SectionsStatus status;
+    if (!m_pclVelocity->bKnowVelocity())
+        return status;
+
+    const int iNeeded = iSpreadNeeded();
+    const size_t n = m_widths.size();
+    SV_ASSERT(onLines.size() >= n && offLines.size() >= n);
+    SV_ASSERT(sectionLengths.size() >= n);
+    const double h = m_pclVelocity->dGetHeading();
+    const xy stAxis(std::cos(h), std::sin(h));
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
+            continue;
+        const line& l = stTestedLine(onLines, offLines, i);
+        // A line carried round a curve has turned with the boom: behind it is across the line,
+        // on the side away from where the vehicle faces.
+        const xy d = l.stP2 - l.stP1;
+        const double len = std::hypot(d.x, d.y);
+        xy stBehind(-stAxis.x, -stAxis.y);
+        if (len > 0.0)
         {
-            const xy p = stStart + stDir * m_testFractions[i][lateral];
-            for (int d = 0; d < 3 && iCovered < iNeeded; ++d)
-            {
-                if (bCovered(CompGeom::Primitives::stPolarOffset(p, h, -depths[d])))
-                    ++iCovered;
-            }
+            stBehind = xy(-d.y / len, d.x / len);
+            if (stBehind.x * stAxis.x + stBehind.y * stAxis.y > 0.0)
+                stBehind = stBehind * -1.0;
         }
-        status.setBit(static_cast<unsigned>(i), iCovered != iNeeded);
+        status.setBit(static_cast<unsigned>(i), bSpreadOn(l, stBehind, sectionLengths[i], iNeeded, i));
     }
     return status;
 }

@@ -33,6 +33,7 @@ public:
 
     class CFlutterFilter;
     class CChangeConfirmation;
+    class CPathAhead;
 
     // The four interfaces must not be null; the boom status provider may be. All are borrowed and
     // must outlive the swath manager.
@@ -65,6 +66,16 @@ public:
                           const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
     // Builds the section lines from the boom centre, the heading and the boom offset.
     SwathManager::SectionsStatus ssComputeDesiredStatus(const xy& stBoomCenter) const;
+    // The same decisions on lines the caller has already placed where each section will be once a
+    // switch-on (onLines) or a switch-off (offLines) takes effect: an open section is tested on
+    // its off line, a closed one on its on line, and nothing more is moved.
+    SwathManager::SectionsStatus
+    ssComputePlacedStatus(const std::vector<line>& onLines, const std::vector<line>& offLines,
+                          const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
+    SwathManager::SectionsStatus
+    ssComputePlacedSpreadStatus(const std::vector<line>& onLines, const std::vector<line>& offLines,
+                                const std::vector<double>& sectionLengths,
+                                const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
 
     EOverlapMode eGetOverlapMode() const { return m_eOverlapMode; }
     double dGetTestPointMultiplier() const { return m_dTestPointMultiplier; }
@@ -84,6 +95,12 @@ private:
     // The section's line start moved to where it will be, and its direction.
     void vPredictedLine(const std::vector<line>& sectionLines, size_t i, const xy& stOnMove, const xy& stOffMove,
                         xy& stStart, xy& stDir) const;
+    // The line a section is tested on: its off line while its valve is open, else its on line.
+    const line& stTestedLine(const std::vector<line>& onLines, const std::vector<line>& offLines, size_t i) const;
+    SDecisionRule stRule() const;
+    int iSpreadNeeded() const;
+    bool bSectionOn(const line& l, const SDecisionRule& rule, size_t i) const;
+    bool bSpreadOn(const line& l, const xy& stBehind, double dLength, int iNeeded, size_t i) const;
     bool bSectionUsable(size_t i) const { return m_widths[i] != 0.0F; }
 
     double m_dDelayOn;
@@ -161,8 +178,9 @@ class CSwathManager::CChangeConfirmation
 public:
     static constexpr int I_MAX_SECTIONS = 32;
 
-    // dDistance in metres; 0 lets every change through at once.
-    explicit CChangeConfirmation(double dDistance);
+    // dDistance in metres; 0 lets every change through at once. A change passes no sooner than
+    // iMinSteps fixes after the first that asks for it, whatever the distance.
+    explicit CChangeConfirmation(double dDistance, int iMinSteps = 0);
 
     // How much further ahead the caller tests: the travel from the first fix that asks for a
     // change to the fix that lets it through, at this speed (m/s) and fix interval (s).
@@ -178,5 +196,44 @@ public:
 
 private:
     double m_dDistance;
+    int m_iMinSteps;
     std::array<double, I_MAX_SECTIONS> m_pending{}; // travel since the change was first asked; < 0: none
+    std::array<int, I_MAX_SECTIONS> m_steps{};      // fixes since the change was first asked
+};
+
+// The boom carried ahead along the vehicle's path. On a curve the vehicle turns about the curve's
+// centre and the boom turns with it, so the outer end travels further than the centre and the
+// inner end less; a straight shift along the heading would switch the outer end late and the
+// inner end early. Distances are signed along the vehicle's axis: negative while backing up.
+class CSwathManager::CPathAhead
+{
+public:
+    // The sharpest curve believed, 1/m: a prediction beyond it is noise, not a turn.
+    static constexpr double kMaxCurvature = 0.5;
+
+    // stReference: a point of the vehicle on the path; dAxis: the way the vehicle faces (math
+    // angle); dCurvature: how much the axis turns per metre travelled along it (1/m,
+    // counterclockwise positive; a left turn forwards is positive, backwards negative).
+    CPathAhead(const xy& stReference, double dAxis, double dCurvature);
+
+    // The curvature of a predicted displacement stMove after dSeconds at dSpeed (m/s along the
+    // axis, negative backwards): the chord of an arc leaves the way of travel at half the arc's
+    // turn. A displacement that does not go the way of travel is no curve: 0.
+    static double dCurvatureOf(const xy& stMove, double dAxis, double dSpeed, double dSeconds);
+
+    // Where the point p of the vehicle will be after dDistance metres along the axis.
+    xy stAhead(const xy& p, double dDistance) const;
+    std::vector<line> linesAhead(const std::vector<line>& lines, double dDistance) const;
+    // Carried straight along the axis, turned by the curve's turn over that distance about the
+    // carried reference: the ends switch as the boom turns, while the middle keeps the straight
+    // shift, which a curve that ends within the look-ahead does not lead astray sideways.
+    xy stTurnedAhead(const xy& p, double dDistance) const;
+    std::vector<line> linesTurnedAhead(const std::vector<line>& lines, double dDistance) const;
+
+    double dCurvature() const { return m_dCurvature; }
+
+private:
+    xy m_stReference;
+    double m_dAxis;
+    double m_dCurvature;
 };

@@ -103,7 +103,8 @@ SwathManager::SectionsStatus CSwathManager::CFlutterFilter::operator()(const Swa
     return output;
 }
 
-CSwathManager::CChangeConfirmation::CChangeConfirmation(double dDistance) : m_dDistance(dDistance)
+CSwathManager::CChangeConfirmation::CChangeConfirmation(double dDistance, int iMinSteps)
+    : m_dDistance(dDistance), m_iMinSteps(std::max(iMinSteps, 0))
 {
     vReset();
 }
@@ -116,10 +117,11 @@ void CSwathManager::CChangeConfirmation::vReset()
 double CSwathManager::CChangeConfirmation::dLead(double dSpeed, double dInterval) const
 {
     const double step = std::fabs(dSpeed) * dInterval;
-    if (!(m_dDistance > 0.0) || !(step > 0.0))
+    if (!(step > 0.0) || (!(m_dDistance > 0.0) && m_iMinSteps == 0))
         return 0.0;
     // The change passes at the first fix whose travel since the first asking reaches the distance.
-    return std::ceil(m_dDistance / step - 1e-9) * step;
+    const double steps = m_dDistance > 0.0 ? std::ceil(m_dDistance / step - 1e-9) : 0.0;
+    return std::max(steps, static_cast<double>(m_iMinSteps)) * step;
 }
 
 SwathManager::SectionsStatus
@@ -141,8 +143,10 @@ CSwathManager::CChangeConfirmation::operator()(const SwathManager::SectionsStatu
             output.setBit(bit, bHave);
             continue;
         }
+        int& steps = m_steps[bit];
+        steps = pending < 0.0 ? 0 : steps + 1;
         pending = pending < 0.0 ? 0.0 : pending + std::fabs(dTravelled);
-        if (pending + 1e-9 >= m_dDistance)
+        if (pending + 1e-9 >= m_dDistance && steps >= m_iMinSteps)
         {
             pending = -1.0;
             output.setBit(bit, bWant);

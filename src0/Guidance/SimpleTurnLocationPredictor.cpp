@@ -43,7 +43,9 @@ xy SimpleTurnLocationPredictor::stFutureCenter(double dSeconds) const
     const int iRotation = static_cast<int>(m_estimator.eGetDirection());
     if (iRotation == CompGeom::Primitives::Same)
         return xy(v * dSeconds * std::cos(h), v * dSeconds * std::sin(h));
-    return stArcDisplacement(m_estimator.dGetRadius(), h, iRotation, m_estimator.dGetTurnRate(), dSeconds);
+    // The fitted turn is seen along the way of travel; backing up, that is against the heading.
+    const double travel = v < 0.0 ? h + std::numbers::pi : h;
+    return stArcDisplacement(m_estimator.dGetRadius(), travel, iRotation, m_estimator.dGetTurnRate(), dSeconds);
 }
 
 xy SimpleTurnLocationPredictor::stFutureLeftOffset(double) const

@@ -44,7 +44,11 @@ class FieldModelBoom : public QObject, public CBoomStatusProvider, public IRepor
 
 public:
     static constexpr int I_MAX_SECTIONS = 15;
-    static constexpr double kConfirmationDistance = 1.0;
+    // Receiver noise and the heading's jitter move a section's test points across an edge and back
+    // within a few decimetres; a change of the ground lasts longer. A change seen at one or two
+    // fixes alone is the prediction's scatter at any speed.
+    static constexpr double kConfirmationDistance = 0.3;
+    static constexpr int kConfirmationSteps = 2;
 
     // The swath manager asks the boundary test once the boom is first built.
     FieldModelBoom(FieldModelPosition& position, CGuidance& engine);
@@ -161,7 +165,7 @@ private:
     std::unique_ptr<CSwathManager::CFlutterFilter> m_flutterFilter;
     // Metres of travel over which the decision must ask for a section's change before it passes;
     // only while the status in force came from the ground, not from a mode or a lost fix.
-    CSwathManager::CChangeConfirmation m_confirmation{kConfirmationDistance};
+    CSwathManager::CChangeConfirmation m_confirmation{kConfirmationDistance, kConfirmationSteps};
     bool m_groundDecided = false;
     std::unique_ptr<CSwathManager> m_swathManager;
     std::unique_ptr<CSimulatedValves> m_simulatedValves;

@@ -21,13 +21,14 @@ struct SCase
     double step;     // metres travelled per fix
     const char* in;  // section 0's decision per fix
     const char* out; // what passes
+    int minSteps = 0; // fixes after the first asking before a change may pass
 };
 
 // Section 0 follows the decision string; the status in force is the previous output, as the
 // model feeds it back.
 std::string run(const SCase& c)
 {
-    Confirmation conf(c.distance);
+    Confirmation conf(c.distance, c.minSteps);
     SectionsStatus previous;
     std::string out;
     for (const char* p = c.in; *p != '\0'; ++p)
@@ -62,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeConfirmation,
                              // A distance of 0 lets every change through at once.
                              SCase{"NoDistance", 0.0, 0.8, "0101", "0101"},
                              // A standing vehicle confirms nothing.
-                             SCase{"Standing", 1.0, 0.0, "0111111", "0000000"}),
+                             SCase{"Standing", 1.0, 0.0, "0111111", "0000000"},
+                             // A few decimetres at walking pace: a gap's half metre passes.
+                             SCase{"WalkingPaceHalfMetre", 0.3, 0.1, "000111111000000", "000000111111000"},
+                             // At working speed the distance is one fix; two more are needed.
+                             SCase{"WorkingSpeedTwoFixPulseWithSteps", 0.3, 0.8, "0110111000", "0000001110", 2}),
                          [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
 
 TEST(ChangeConfirmationLead, IsTheTravelUntilAChangePasses)
@@ -74,6 +79,9 @@ TEST(ChangeConfirmationLead, IsTheTravelUntilAChangePasses)
     EXPECT_NEAR(conf.dLead(-3.0, 0.1), 1.2, 1e-9);
     EXPECT_EQ(conf.dLead(0.0, 0.1), 0.0);
     EXPECT_EQ(Confirmation(0.0).dLead(8.0, 0.1), 0.0);
+    // The fewest fixes bound the lead from below.
+    EXPECT_NEAR(Confirmation(0.3, 2).dLead(8.0, 0.1), 1.6, 1e-9);
+    EXPECT_NEAR(Confirmation(0.3, 2).dLead(1.0, 0.1), 0.3, 1e-9);
 }
 
 TEST(ChangeConfirmationSections, EachSectionCountsItsOwnTravelAndResetForgets)

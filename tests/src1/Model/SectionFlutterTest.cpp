@@ -1,8 +1,11 @@
-// Section switches against the ground: a headland strip and a previous pass are sprayed, then a
-// pass with 5 % overlap is driven back beside the previous one and across the strip, in Auto,
-// with receiver error. Each section's switches are held against the ideal ones, found from GEOS's
-// union of the ground the open sections really swept and the section's true place at each fix.
+// Section switches against the ground, in Auto, with receiver error: a pass driven back beside a
+// previous one with 5 % overlap and across a headland strip; backing up over the pass just
+// sprayed. Each section's switches are held against the ideal ones, found from
+// GEOS's union of the ground the open sections really swept and the section's true place at each
+// fix.
 #include "ModelTestSupport.h"
+
+#include "Model/FieldModelBoom.h"
 
 #include "NoiseSource.h"
 #include "SweepUnion.h"
@@ -39,7 +42,7 @@ constexpr double kCurveLength = 100.0; // metres of the passes beside each other
 struct SPose
 {
     xy p;
-    double h; // math angle of travel
+    double h; // math angle of the way the vehicle faces
 };
 
 struct SPiece
@@ -49,6 +52,7 @@ struct SPiece
     FieldApplicationModel::PvaMode mode;
     int leg;      // 0 preparing, 1 the pass under test
     double speed; // m/s, 0 for the case's speed
+    double sense = 1.0; // -1 backing up (the reverse input on), 0 standing
 };
 
 class Path
@@ -59,6 +63,16 @@ public:
     void vLine(double length, FieldApplicationModel::PvaMode mode, int leg = 0, double speed = 0.0)
     {
         m_pieces.push_back({length, 0.0, mode, leg, speed});
+    }
+    // Backs up straight, the reverse input on.
+    void vBack(double length, FieldApplicationModel::PvaMode mode, int leg = 0, double speed = 0.0)
+    {
+        m_pieces.push_back({length, 0.0, mode, leg, speed, -1.0});
+    }
+    // Stands for the given seconds.
+    void vStop(double seconds, FieldApplicationModel::PvaMode mode, int leg = 0)
+    {
+        m_pieces.push_back({seconds, 0.0, mode, leg, 1.0, 0.0});
     }
     // Turns by angle (radians, positive left) on the given radius.
     void vArc(double radius, double angle, FieldApplicationModel::PvaMode mode, int leg = 0, double speed = 0.0)
@@ -82,7 +96,7 @@ public:
         {
             const double d = std::min(s, p.length);
             *piece = &p;
-            at = stAlong(at, p.curvature, d);
+            at = stAlong(at, p.curvature, d * p.sense);
             s -= d;
             if (s <= 0.0)
                 break;
@@ -215,11 +229,18 @@ private:
 
 // ---- the cases ----
 
+enum class ELayout
+{
+    Beside, // back beside a previous pass of the given curvature, across a headland strip
+    Back    // backing up 20 m over the pass just sprayed, then on past its end
+};
+
 struct SCase
 {
     const char* name;
     double speed;     // m/s
-    double curvature; // of the previous pass, 1/m, positive to the left; the pass under test lies to its right
+    double curvature; // Beside: of the previous pass, 1/m, positive to the left; the pass under test lies to its right
+    ELayout layout = ELayout::Beside;
 };
 
 std::string caseName(const ::testing::TestParamInfo<SCase>& info)
@@ -235,6 +256,10 @@ struct SFix
     int leg;
     double curvature; // of the true path under the fix
 };
+
+// The pass backed over: its length and how far the vehicle backs up.
+constexpr double kBackPass = 60.0;
+constexpr double kBackUp = 20.0;
 
 class SectionFlutter : public ::testing::TestWithParam<SCase>
 {
@@ -259,6 +284,8 @@ protected:
     // pass's start. The preparing legs are driven at 5 m/s or faster.
     Path buildPath(const SCase& c) const
     {
+        if (c.layout == ELayout::Back)
+            return buildBackPath();
         using FieldApplicationModel::AllOn;
         using FieldApplicationModel::Auto;
         using FieldApplicationModel::Manual;
@@ -296,6 +323,19 @@ protected:
         return path;
     }
 
+    // A pass eastwards in Auto; a stop; 20 m backed up along it; a stop; on past its end.
+    static Path buildBackPath()
+    {
+        using FieldApplicationModel::Auto;
+        Path path({xy(0.0, 0.0), 0.0});
+        path.vLine(kBackPass, Auto, 0);
+        path.vStop(2.0, Auto, 0);
+        path.vBack(kBackUp, Auto, 1);
+        path.vStop(1.0, Auto, 1);
+        path.vLine(kBackUp + 20.0, Auto, 1);
+        return path;
+    }
+
     std::vector<SFix> drive(const SCase& c)
     {
         Model& m = model();
@@ -312,6 +352,8 @@ protected:
             const SPose pose = path.stPose(s, &piece);
             if (m.pvaMode() != piece->mode)
                 m.setPvaMode(piece->mode);
+            if (m.vehicleInReverse() != (piece->sense < 0.0))
+                m.setVehicleInReverse(piece->sense < 0.0);
             clock.advance(std::chrono::milliseconds(100));
             ms += 100;
             const double e = pose.p.x + driftE.dNext(noise) + 0.01 * noise.dGaussian();
@@ -334,6 +376,23 @@ struct SSwitch
     int fix;
     bool on;
 };
+
+// The metres a section's middle travels between two fixes.
+double dSectionTravel(const std::vector<SFix>& fixes, int s, int from, int to)
+{
+    if (from > to)
+        std::swap(from, to);
+    double d = 0.0;
+    for (int i = from; i < to; ++i)
+    {
+        const line& a = fixes[static_cast<size_t>(i)].sections[static_cast<size_t>(s)];
+        const line& b = fixes[static_cast<size_t>(i) + 1].sections[static_cast<size_t>(s)];
+        const xy ma = (a.stP1 + a.stP2) * 0.5;
+        const xy mb = (b.stP1 + b.stP2) * 0.5;
+        d += std::hypot(mb.x - ma.x, mb.y - ma.y);
+    }
+    return d;
+}
 
 TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
 {
@@ -359,23 +418,28 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
     const auto lead = static_cast<size_t>(std::lround(kDelay / kFixPeriod));
 
     // Where the pass's curve ends, no prediction from the way behind can see it coming: the boom is
-    // placed on the curve's continuation, k d^2 / 2 off for a look-ahead d of the valves' delay and
-    // the switch confirmation's metre. Where that reaches an overlapped edge section's margin (0.6 m
-    // less a decimetre of receiver error), one pulse there is the curve's end, not the ground's.
+    // carried on along the curve, k d^2 / 2 off for a look-ahead d of the valves' delay and the
+    // switch confirmation's distance. Where that reaches the overlapped edge section's margin (0.6
+    // m less a decimetre of receiver error), that section may switch on and off again there once:
+    // the curve's end, not the ground. The pass under test runs southwards: its west end, the last
+    // section, lies over the previous pass.
+    const int edge = kSections - 1;
     size_t curveEnd = 0;
     for (size_t i = first; i < fixes.size() && curveEnd == 0; ++i)
         if (fixes[i].curvature == 0.0 && fixes[i - 1].curvature != 0.0 && fixes[i].leg == 1)
             curveEnd = i;
     const double passRadius =
-        c.curvature == 0.0 ? 0.0 : 1.0 / std::fabs(c.curvature) + (c.curvature > 0.0 ? 1.0 : -1.0) * kBoom * (1.0 - kOverlap);
-    const double lookAhead = c.speed * kDelay + 1.0;
+        c.curvature == 0.0
+            ? 0.0
+            : 1.0 / std::fabs(c.curvature) + (c.curvature > 0.0 ? 1.0 : -1.0) * kBoom * (1.0 - kOverlap);
+    const double lookAhead = c.speed * kDelay + FieldModelBoom::kConfirmationDistance;
     const double endMiss = passRadius > 0.0 ? lookAhead * lookAhead / (2.0 * passRadius) : 0.0;
     const bool endPulseAllowed = endMiss >= kBoom / kSections / 4.0 - 0.1;
     const auto endWindow = static_cast<int>(std::lround(lookAhead / c.speed / kFixPeriod));
     int endPulses = 0;
     std::string report;
     int extra = 0;
-    double worst = 0.0; // metres of travel between a switch and its ideal
+    double worst = 0.0; // metres a section travelled between a switch and its ideal
     for (int s = 0; s < kSections; ++s)
     {
         auto idealAt = [&](size_t i) { return ground.dCoveredShare(fixes[i + lead].sections[s]) < 0.5; };
@@ -396,13 +460,14 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
             idealOn = io;
             actualOn = ao;
         }
-        // A pulse of the curve's end: on and off again within the look-ahead after it.
-        if (endPulseAllowed && curveEnd > 0 && actual.size() == ideal.size() + 2)
+        // The curve's end: on and off again within the look-ahead after it.
+        if (s == edge && endPulseAllowed && curveEnd > 0 && actual.size() == ideal.size() + 2)
         {
             for (size_t k = 0; k + 1 < actual.size(); ++k)
             {
                 const int since = actual[k].fix - static_cast<int>(curveEnd);
-                if (since >= -endWindow && actual[k + 1].fix - static_cast<int>(curveEnd) <= endWindow)
+                if (actual[k].on && !actual[k + 1].on && since >= -endWindow &&
+                    actual[k + 1].fix - static_cast<int>(curveEnd) <= endWindow)
                 {
                     actual.erase(actual.begin() + static_cast<long>(k), actual.begin() + static_cast<long>(k) + 2);
                     ++endPulses;
@@ -419,15 +484,23 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
         {
             EXPECT_EQ(actual[k].on, ideal[k].on) << "section " << s + 1 << " switch " << k;
             const int off = actual[k].fix - ideal[k].fix;
-            worst = std::max(worst, std::abs(off) * c.speed * kFixPeriod);
+            const double travel = dSectionTravel(fixes, s, actual[k].fix, ideal[k].fix);
+            worst = std::max(worst, travel);
             // At working speed within a fix; slower, within the receiver's drift and the heading's
-            // jitter, which turns the boom's ends by decimetres at walking pace.
-            if (c.speed >= 8.0)
+            // jitter, which turns the boom's ends by decimetres at walking pace. On a curve each
+            // section is held to its own travel, or a fix where it races: the inner end hardly
+            // moves, the outer end more than the middle.
+            if (c.speed >= 8.0 || std::abs(off) <= 1)
+            {
                 EXPECT_LE(std::abs(off), 1) << "section " << s + 1 << " switch " << k;
+            }
             else
-                EXPECT_LE(std::abs(off) * c.speed * kFixPeriod, 1.0) << "section " << s + 1 << " switch " << k;
+            {
+                EXPECT_LE(travel, 1.0) << "section " << s + 1 << " switch " << k;
+            }
         }
     }
+    EXPECT_LE(endPulses, endPulseAllowed ? 1 : 0);
     std::printf("%s: switches per section (actual/ideal):%s; %d off the ideal count, worst %.2f m from its place; "
                 "%d pulse(s) at the curve's end, where the prediction misses by %.2f m\n",
                 c.name, report.c_str(), extra, worst, endPulses, endMiss);
@@ -442,6 +515,55 @@ INSTANTIATE_TEST_SUITE_P(SpeedsAndCurves, SectionFlutter,
                                            SCase{"TightRight1", 1.0, -1.0 / 90.0},
                                            SCase{"TightRight3", 3.0, -1.0 / 90.0},
                                            SCase{"TightRight8", 8.0, -1.0 / 90.0}),
+                         caseName);
+
+class SectionFlutterBackingUp : public SectionFlutter
+{
+};
+
+// The reverse input on, the heading the way the vehicle faces and the speed negative: the look-ahead
+// goes behind the boom, over the ground just sprayed, and nothing opens until the pass's end.
+TEST_P(SectionFlutterBackingUp, OverThePassJustSprayedOpensNoSection)
+{
+    const SCase& c = GetParam();
+    const std::vector<SFix> fixes = drive(c);
+    bool sprayed = false;
+    int opened = 0;
+    int firstOpen = -1;
+    int lastFix = -1;
+    size_t end = 0; // the first fix whose look-ahead could reach beyond the pass
+    for (size_t i = 0; i < fixes.size(); ++i)
+    {
+        if (fixes[i].leg == 0)
+        {
+            sprayed = sprayed || fixes[i].open == (1U << kSections) - 1U;
+            continue;
+        }
+        const xy mid = (fixes[i].sections[0].stP1 + fixes[i].sections[kSections - 1].stP2) * 0.5;
+        if (mid.x > kBackPass - c.speed * kDelay - 2.0)
+        {
+            end = i;
+            break;
+        }
+        lastFix = static_cast<int>(i);
+        if (fixes[i].desired != 0U || fixes[i].open != 0U)
+        {
+            ++opened;
+            if (firstOpen < 0)
+                firstOpen = static_cast<int>(i);
+        }
+    }
+    ASSERT_TRUE(sprayed) << "the pass was sprayed with every section open";
+    ASSERT_GT(end, 0U);
+    EXPECT_EQ(opened, 0) << "fixes with a section wanted or open, the first at fix " << firstOpen << " of "
+                         << lastFix;
+    // On past the pass's end every section comes on again.
+    EXPECT_EQ(fixes.back().desired, (1U << kSections) - 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SectionFlutterBackingUp,
+                         ::testing::Values(SCase{"At1", 1.0, 0.0, ELayout::Back},
+                                           SCase{"At3", 3.0, 0.0, ELayout::Back}),
                          caseName);
 
 } // namespace
