@@ -18,6 +18,9 @@ constexpr double kMaxTurn = 1.0 / 2.5;
 // Turns gentler than this (radians a metre, a radius of 30 m) are within what the receiver's noise
 // makes of a straight pass: the chord's lag on them is at most two degrees.
 constexpr double kLeastTurn = 1.0 / 30.0;
+// Metres back past the furthest point within one fix that no vehicle covers turning round: a
+// jump of the position, after which the way the vehicle faces is learnt anew.
+constexpr double kJumpBack = 1.5;
 // A heading this far (radians) off the last one within one fix is a jump of the position, not a
 // turn: the track starts again from the new position.
 constexpr double kJump = 0.5;
@@ -101,6 +104,7 @@ void TravelHeading::update(const xy& position, bool reverseInput)
         }
     }
     m_travelled += distance(position, m_last);
+    m_lastBeforeThis = m_last;
     m_last = position;
 
     // The way of travel: the way the vehicle faces times the sense, or before that is known, the
@@ -122,6 +126,13 @@ void TravelHeading::update(const xy& position, bool reverseInput)
     {
         const xy fromExtreme = position - m_extreme;
         const double along = fromExtreme.x * way.x + fromExtreme.y * way.y;
+        if (along < -kJumpBack && distance(m_lastBeforeThis, m_extreme) < kReverseDistance)
+        {
+            m_known = false;
+            m_sense = m_inputReverse ? -1 : 1;
+            restartTrack(position, position);
+            return;
+        }
         if (along < -kReverseDistance)
         {
             // Back past the furthest point by more than noise: the vehicle backs up, or drives on

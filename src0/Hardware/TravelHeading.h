@@ -54,6 +54,7 @@ private:
     // Metres travelled since the last start or reversal.
     double m_travelled = 0.0;
     xy m_last;
+    xy m_lastBeforeThis;
     // (metres travelled, chord's travel heading) of recent fixes, oldest first.
     std::deque<std::pair<double, double>> m_chords;
 };

@@ -95,7 +95,7 @@ TEST(TravelHeading, BackingUpWithoutTheReverseSignalKeepsTheWayTheVehicleFaces)
         const char* name;
         double step;
         double back;
-    } cases[] = {{"AtAWalk", 0.1, 3.0}, {"At3", 0.3, 20.0}, {"OneLongStep", 3.5, 3.5}};
+    } cases[] = {{"AtAWalk", 0.1, 3.0}, {"At3", 0.3, 20.0}, {"AtASprint", 1.0, 3.0}};
     for (const Case& c : cases)
     {
         TravelHeading t;
@@ -150,6 +150,18 @@ TEST(TravelHeading, TheMachinesReverseSignalDecidesWhileItIsSet)
         t.update(xy(0.0, 0.1 * i), false);
     EXPECT_EQ(t.sense(), 1);
     EXPECT_NEAR(t.heading(), -kPi / 2.0, 1e-9);
+}
+
+TEST(TravelHeading, AJumpBackWithinOneFixIsNoReversalTheHeadingIsLearntAnew)
+{
+    // 1 m a fix east, then 3.5 m back and on west: no vehicle turns round within one fix.
+    TravelHeading t;
+    for (int i = 0; i <= 10; ++i)
+        t.update(xy(1.0 * i, 0.0), false);
+    for (int i = 0; i <= 10; ++i)
+        t.update(xy(6.5 - 1.0 * i, 0.0), false);
+    EXPECT_EQ(t.sense(), 1);
+    EXPECT_NEAR(std::fabs(t.heading()), kPi, 1e-6);
 }
 
 TEST(TravelHeading, AJumpAsideRestartsTheMeasureAndKeepsTheHeading)

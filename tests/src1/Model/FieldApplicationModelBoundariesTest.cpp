@@ -217,6 +217,9 @@ TEST_F(ModelBoundaries, MarkedBoundaryTakesTheOuterOrInnerEdge)
         m.clearBoundedRegionData();
         ModelTest::vSetBoom({6.0});
         QSignalSpy added(&m, &Model::boundaryAdded);
+        // Each case starts a track of its own: a fix no newer than the last restarts the vehicle
+        // model, which would otherwise take the turn round within one fix for backing up.
+        m_ms -= 100;
         markCircle(k.type, k.clockwise);
         ASSERT_EQ(added.count(), 1);
         const BoundedRegion& r = *m.boundedRegion();
