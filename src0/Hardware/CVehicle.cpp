@@ -403,7 +403,6 @@ void CVehicle::vUpdateVelocity(bool bReverse)
     }
     else
         m_stVelocity.dSpeed = dSpeed;
-    m_clTurnRateEstimator.vUpdate(xy(n.dX, n.dY), m_stVelocity.dSpeed);
 }
 
 CVehicle::SVelocity CVehicle::stGetVelocity() const

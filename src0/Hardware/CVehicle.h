@@ -177,6 +177,5 @@ private:
     SQuality m_stQuality;
     double m_dBoomBackset = 0.0;
     double m_dBoomLateralOffset = 0.0;
-    TurnRateEstimator::PositionBased m_clTurnRateEstimator;
     TravelHeading m_clTravel;
 };

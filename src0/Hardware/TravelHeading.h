@@ -8,6 +8,7 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <deque>
+#include <optional>
 #include <utility>
 
 class TravelHeading
@@ -34,8 +35,21 @@ public:
     // The path's turn, radians per metre travelled (counter-clockwise positive, along the way of
     // travel); 0 until a few metres of it are known.
     double turnPerMetre() const { return m_turn; }
+    // The curve the path follows at the vehicle, radians per metre travelled the same way; 0 on
+    // what is a straight within the receiver's noise.
+    double curvature() const { return m_curvature; }
 
 private:
+    // A parabola fitted across the track's line: its curvature (radians a metre, counter-clockwise
+    // positive along the way of travel), that curvature's standard error, and the way of travel
+    // at the track's newest end. None while the track has too few positions to tell.
+    struct Bend
+    {
+        double curvature = 0.0;
+        double sigma = 0.0;
+        double endDirection = 0.0;
+    };
+    std::optional<Bend> trackBend(double direction) const;
     void restartTrack(const xy& from, const xy& to);
     // Radians, the direction of the line fitted to the track, the way the chord runs.
     double fittedDirection(const xy& chord) const;
@@ -47,6 +61,7 @@ private:
     int m_sense = 1;
     double m_heading = 0.0;
     double m_turn = 0.0;
+    double m_curvature = 0.0;
     // Positions since the last start or reversal, each a step apart, oldest first.
     std::deque<xy> m_track;
     // The furthest point along the way of travel since the last reversal.

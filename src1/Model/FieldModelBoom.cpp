@@ -8,6 +8,7 @@
 #include "Guidance/BoomSectionLines.h"
 #include "Guidance/CGuidance.h"
 #include "Hardware/CSimulatedValves.h"
+#include "Hardware/CVehicle.h"
 #include "Model/FieldModelPosition.h"
 #include "Tools/SvAssert.h"
 
@@ -28,15 +29,6 @@ SwathManager::SectionsStatus ssFirstBits(int count)
     if (count > 0)
         status.setBits(0U, static_cast<unsigned>(count), true);
     return status;
-}
-
-std::vector<line> shifted(const std::vector<line>& lines, const xy& d)
-{
-    std::vector<line> out;
-    out.reserve(lines.size());
-    for (const line& l : lines)
-        out.emplace_back(l.stP1 + d, l.stP2 + d);
-    return out;
 }
 
 void vCheckSection(int section)
@@ -482,14 +474,19 @@ void FieldModelBoom::updateSections()
     {
         const double h = m_position.dGetHeading();
         const double speed = m_position.dGetSpeed();
-        const xy unit(std::cos(h), std::sin(h));
-        const xy advance = unit * (speed * 0.25);
         const double interval = m_position.ggaPeriod() / 1000.0;
         // Tested further along the way of travel by the travel a change needs to be confirmed.
         const double lead = std::copysign(m_confirmation.dLead(speed, interval), speed);
-        const xy lag = unit * (speed * (interval / 2.0) + lead);
-        const std::vector<line> linesA = shifted(m_sectionLines, lag);
-        const std::vector<line> linesB = shifted(linesA, advance);
+        const double toA = speed * (interval / 2.0) + lead;
+        // Carried along the path's curve, so that on a turn the outer end switches no later and
+        // the inner end no earlier than the ground asks. The axis turns the other way per metre
+        // along it while backing up.
+        const double travelCurvature = m_position.vehicle().travelHeading().curvature();
+        const CSwathManager::CPathAhead ahead(
+            (m_sectionLines.front().stP1 + m_sectionLines.back().stP2) * 0.5, h,
+            speed < 0.0 ? -travelCurvature : travelCurvature);
+        const std::vector<line> linesA = ahead.linesTurnedAhead(m_sectionLines, toA);
+        const std::vector<line> linesB = ahead.linesTurnedAhead(m_sectionLines, toA + speed * 0.25);
         SwathManager::SectionsStatus a;
         SwathManager::SectionsStatus b;
         // Where the first decision agrees with the previous one, the combination keeps it whatever

@@ -150,6 +150,39 @@ TEST(TravelHeading, TheMachinesReverseSignalDecidesWhileItIsSet)
         t.update(xy(0.0, 0.1 * i), false);
     EXPECT_EQ(t.sense(), 1);
     EXPECT_NEAR(t.heading(), -kPi / 2.0, 1e-9);
+    // The signal comes on while travel goes on south: the vehicle backs up south, so it faces
+    // north; travel against the way it was thought to face does not overrule the signal.
+    for (int i = -1; i >= -30; --i)
+        t.update(xy(0.0, 0.1 * i), true);
+    EXPECT_EQ(t.sense(), -1);
+    EXPECT_NEAR(t.heading(), kPi / 2.0, 1e-6);
+}
+
+TEST(TravelHeading, IntoATightTurnFromAPassTheHeadingKeepsUp)
+{
+    // 10 m straight east, then a quarter turn: on the turn's first metres the turn measured over
+    // the last few metres is still the straight's, and a chord alone lags by about 1/R rad.
+    for (const double radius : {3.0, 4.0, 6.0})
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (unsigned seed = 1; seed <= 10; ++seed)
+        {
+            TravelHeading t;
+            Receiver rx(seed);
+            const double step = 0.1;
+            for (double x = 0.0; x < 10.0; x += step)
+                t.update(rx(xy(x, 0.0)), false);
+            for (double s = step; s < 0.5 * kPi * radius; s += step)
+            {
+                const double a = s / radius;
+                t.update(rx(xy(10.0 + radius * std::sin(a), radius * (1.0 - std::cos(a)))), false);
+                sum += off(t.heading(), a);
+                ++count;
+            }
+        }
+        EXPECT_LT(sum / count, 0.2 / radius) << "radius " << radius;
+    }
 }
 
 TEST(TravelHeading, AJumpBackWithinOneFixIsNoReversalTheHeadingIsLearntAnew)

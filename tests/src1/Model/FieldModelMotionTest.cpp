@@ -6,6 +6,7 @@
 
 #include "AgData/AppliedRegions.h"
 #include "AgData/AppliedRegionsContours.h"
+#include "Model/FieldModelBoom.h"
 #include "Guidance/BoomSectionLines.h"
 #include "Hardware/CVehicle.h"
 #include "SweepUnion.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -307,6 +309,93 @@ TEST(BoomMotionFixLoss, WhatTheOpenSectionsSprayedThroughAShortLossIsRecorded)
         EXPECT_NEAR(m.appliedRegions().appliedArea(0), 12.0 * travelled, 12.0 * 1.5) << lostFixes << " fixes lost";
     }
 }
+
+// A gap left in a pass, crossed again along the pass in Auto: the section opens over it, leaving
+// no more unsprayed than the noise of the position calls for.
+struct SGapCase
+{
+    const char* name;
+    double gap;
+    double speed;
+};
+
+void PrintTo(const SGapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortGap : public ::testing::TestWithParam<SGapCase>
+{
+protected:
+    SvClock::ScopedFakeClock clock;
+    ModelTest::JournalDrain drain;
+};
+
+TEST_P(ShortGap, AGapInAnEarlierPassCrossedInAutoIsSprayed)
+{
+    const SGapCase& c = GetParam();
+    ModelTest::vUseDriveZone();
+    Model& m = model();
+    ModelTest::vSetBoom({6.0});
+    m.setBoomBackset(0.0);
+    m.setGuidanceWidth(6.0);
+    m.boomPart().setDelayOnTime(0.0);
+    m.boomPart().setDelayOffTime(0.0);
+    m.setPvaMode(FieldApplicationModel::AllOn);
+    Receiver receiver(false);
+    const double step = c.speed * 0.1;
+    const double gapFrom = 30.0;
+    const double gapTo = gapFrom + c.gap;
+    xy at(0.0, 0.0);
+    double heading = 0.0;
+    int ms = 36000000;
+    // The command made at a fix holds until the next one.
+    std::uint32_t open = 0;
+    double sprayedInGap = 0.0;
+    bool crossing = false;
+    const auto fix = [&](const std::function<bool(const xy&)>& reportClosed)
+    {
+        clock.advance(std::chrono::milliseconds(100));
+        ms += 100;
+        const xy seen = receiver(xy(ModelTest::kE0 + at.x, ModelTest::kN0 + at.y));
+        m.updatePosition(ModelTest::fixAt(seen.x, seen.y, ms), 2, 138, 100, false);
+        m.setReportedSectionStatus(reportClosed(at) ? SwathManager::SectionsStatus::noneSet()
+                                                    : m.desiredSectionStatus());
+        open = m.desiredSectionStatus().getBits(0, 32);
+    };
+    const auto drive = [&](double length, double radius, const std::function<bool(const xy&)>& reportClosed)
+    {
+        const int n = static_cast<int>(std::lround(length / step));
+        for (int i = 0; i < n; ++i)
+        {
+            const xy from = at;
+            const double turnBy = radius != 0.0 ? step / radius : 0.0;
+            at = at + xy(std::cos(heading + turnBy / 2.0), std::sin(heading + turnBy / 2.0)) * step;
+            heading += turnBy;
+            if (crossing && (open & 1U) != 0)
+                sprayedInGap += std::max(0.0, std::min(at.x, gapTo) - std::max(from.x, gapFrom));
+            fix(reportClosed);
+        }
+    };
+    const auto always = [](const xy&) { return true; };
+    fix(always);
+    // The pass with its gap, then a loop back to before its start with nothing recorded.
+    drive(60.0, 0.0, [&](const xy& p) { return p.x >= gapFrom && p.x < gapTo; });
+    drive(10.0 * kPi, 10.0, always);
+    drive(70.0, 0.0, always);
+    drive(10.0 * kPi, 10.0, always);
+    m.setPvaMode(FieldApplicationModel::Auto);
+    crossing = true;
+    drive(70.0, 0.0, [](const xy&) { return false; });
+    std::printf("%s: %.2f m of the %.2f m gap sprayed\n", c.name, sprayedInGap, c.gap);
+    EXPECT_GE(sprayedInGap, c.gap - 0.25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, ShortGap,
+                         ::testing::Values(SGapCase{"Gap050At1", 0.5, 1.0}, SGapCase{"Gap085At1", 0.85, 1.0},
+                                           SGapCase{"Gap115At1", 1.15, 1.0}, SGapCase{"Gap115At3", 1.15, 3.0},
+                                           SGapCase{"Gap175At3", 1.75, 3.0}),
+                         [](const ::testing::TestParamInfo<SGapCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
