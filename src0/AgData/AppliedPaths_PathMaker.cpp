@@ -58,10 +58,12 @@ bool BaseBoomPathMaker::closeRange(const doubleComparer& comparer, const xy& a, 
     return comparer.equal((a.x - b.x) / factor, 0.0) && comparer.equal((a.y - b.y) / factor, 0.0);
 }
 
-bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& previous, const line& current) const
+bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& previous, const line& current,
+                                  bool statusChanged) const
 {
-    return !(closeRange(comparer, previous.stP1, current.stP1, dStillFactor) &&
-             closeRange(comparer, previous.stP2, current.stP2, dStillFactor));
+    const double factor = statusChanged ? 1.0 : dStillFactor;
+    return !(closeRange(comparer, previous.stP1, current.stP1, factor) &&
+             closeRange(comparer, previous.stP2, current.stP2, factor));
 }
 
 line BaseBoomPathMaker::boomLine(const xy& position, double heading, double backset, double width, double offset)
@@ -230,34 +232,42 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {
-        m_prevBoom = current;
+        m_prevBoom = m_lastBoom = current;
         m_prevStatus = status;
         m_first = false;
         return nullptr;
     }
-    if (!boomMoved(comparer, m_prevBoom, current))
+    CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
+    const auto sweep = [&](const line& from, const line& to, const SwathManager::SectionsStatus& on)
     {
+        if (on.isAll(false))
+            return;
+        builder = &epochBuilder(comparer);
+        onRanges(sectionCount(), on, m_runs);
+        // Neighbouring sections that are on together make one quadrilateral, or two triangles
+        // where the run turned about a point of its own.
+        for (const auto& [a, b] : m_runs)
+            builder->appendSweep(line(sectionPoint(from, a), sectionPoint(from, b)),
+                                 line(sectionPoint(to, b), sectionPoint(to, a)));
+    };
+    const bool statusChanged = !status.bitXor(m_prevStatus).isAll(false);
+    if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    {
+        // The run within the still range went on under the status it had up to the last position.
+        sweep(m_prevBoom, m_lastBoom, m_prevStatus);
+        m_prevBoom = m_lastBoom;
+    }
+    m_lastBoom = current;
+    if (!boomMoved(comparer, m_prevBoom, current, statusChanged))
         // While the boom stands still the carried status accumulates by the overlap mode.
         m_prevStatus = effectiveStatus(m_prevStatus, status);
-        return nullptr;
-    }
-    const SwathManager::SectionsStatus effective = effectiveStatus(m_prevStatus, status);
-    if (effective.isAll(false))
+    else
     {
-        m_prevBoom = current;
+        sweep(m_prevBoom, current, effectiveStatus(m_prevStatus, status));
         m_prevStatus = status;
-        return nullptr;
+        m_prevBoom = current;
     }
-    CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
-    onRanges(sectionCount(), effective, m_runs);
-    // Neighbouring sections that are on together make one quadrilateral, or two triangles where the
-    // run turned about a point of its own.
-    for (const auto& [a, b] : m_runs)
-        builder.appendSweep(line(sectionPoint(m_prevBoom, a), sectionPoint(m_prevBoom, b)),
-                            line(sectionPoint(current, b), sectionPoint(current, a)));
-    m_prevStatus = status;
-    m_prevBoom = current;
-    return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
+    return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
 void StraightBoom::finishPath()
@@ -313,39 +323,48 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
     if (m_first)
     {
-        m_prevBoom = current;
+        m_prevBoom = m_lastBoom = current;
         placeSections(position, heading, m_sections, m_prevSections);
+        m_lastSections = m_prevSections;
         m_prevStatus = status;
         m_first = false;
         return nullptr;
     }
-    if (!boomMoved(comparer, m_prevBoom, current))
+    CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
+    const auto sweep = [&](const std::vector<line>& from, const std::vector<line>& to,
+                           const SwathManager::SectionsStatus& on)
     {
-        m_prevStatus = effectiveStatus(m_prevStatus, status);
-        return nullptr;
+        // Each section sweeps on its own: neighbours lie at other backsets.
+        for (std::size_t i = 0; i < m_sections.size(); ++i)
+        {
+            if (!on.getBit(static_cast<unsigned>(i)))
+                continue;
+            builder = &epochBuilder(comparer);
+            builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
+        }
+    };
+    const bool statusChanged = !status.bitXor(m_prevStatus).isAll(false);
+    if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    {
+        // The run within the still range went on under the status it had up to the last position.
+        sweep(m_prevSections, m_lastSections, m_prevStatus);
+        m_prevBoom = m_lastBoom;
+        m_prevSections = m_lastSections;
     }
     std::vector<line> placed;
     placeSections(position, heading, m_sections, placed);
-    const SwathManager::SectionsStatus effective = effectiveStatus(m_prevStatus, status);
-    if (effective.isAll(false))
+    m_lastBoom = current;
+    m_lastSections = placed;
+    if (!boomMoved(comparer, m_prevBoom, current, statusChanged))
+        m_prevStatus = effectiveStatus(m_prevStatus, status);
+    else
     {
+        sweep(m_prevSections, placed, effectiveStatus(m_prevStatus, status));
+        m_prevStatus = status;
         m_prevBoom = current;
         m_prevSections = std::move(placed);
-        m_prevStatus = status;
-        return nullptr;
     }
-    CompGeom::PolygonSetOps::EpochBuilder& builder = epochBuilder(comparer);
-    // Each section sweeps on its own: neighbours lie at other backsets.
-    for (std::size_t i = 0; i < m_sections.size(); ++i)
-    {
-        if (!effective.getBit(static_cast<unsigned>(i)))
-            continue;
-        builder.appendSweep(line(m_prevSections[i].stP1, m_prevSections[i].stP2), line(placed[i].stP2, placed[i].stP1));
-    }
-    m_prevStatus = status;
-    m_prevBoom = current;
-    m_prevSections = std::move(placed);
-    return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
+    return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
 void StaggeredBoom::finishPath()

@@ -76,8 +76,11 @@ public:
     // Both coordinates of a and b differ by at most factor times the comparer's tolerance.
     bool closeRange(const doubleComparer& comparer, const xy& a, const xy& b, double factor) const;
     // False while neither end moved beyond the still range. An end that did move little is not held
-    // in place: held, it would stay behind for good while the boom turns slowly about it.
-    bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current) const;
+    // in place: held, it would stay behind for good while the boom turns slowly about it. Where the
+    // sections' status changed, the range is the comparer's own tolerance: a run carried on past
+    // the change would take the new status for ground crossed before it, up to the still range.
+    bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current,
+                   bool statusChanged = false) const;
     static line boomLine(const xy& position, double heading, double backset, double width, double offset);
     static void placeSections(const xy& position, double heading, const std::vector<line>& lines,
                               std::vector<line>& out);
@@ -135,6 +138,8 @@ private:
     bool m_first = true;
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;
+    // The boom at the last position, which a run within the still range has not reached yet.
+    line m_lastBoom;
     double m_backset;
     double m_totalWidth = 0.0;
     double m_impOffset;
@@ -166,6 +171,9 @@ private:
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;
     std::vector<line> m_prevSections;
+    // The boom at the last position, which a run within the still range has not reached yet.
+    line m_lastBoom;
+    std::vector<line> m_lastSections;
     double m_backset;
     double m_totalWidth = 0.0;
     double m_impOffset;
