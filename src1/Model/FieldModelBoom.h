@@ -45,10 +45,11 @@ class FieldModelBoom : public QObject, public CBoomStatusProvider, public IRepor
 public:
     static constexpr int I_MAX_SECTIONS = 15;
     // Receiver noise and the heading's jitter move a section's test points across an edge and back
-    // within a few decimetres; a change of the ground lasts longer. A change seen at one or two
-    // fixes alone is the prediction's scatter at any speed.
+    // within a few decimetres; a change of the ground lasts longer. A change seen at one fix alone
+    // is the prediction's scatter at any speed; asking for more than two fixes at working speed
+    // would leave a metre-long gap of an earlier pass unsprayed.
     static constexpr double kConfirmationDistance = 0.3;
-    static constexpr int kConfirmationSteps = 2;
+    static constexpr int kConfirmationSteps = 1;
 
     // The swath manager asks the boundary test once the boom is first built.
     FieldModelBoom(FieldModelPosition& position, CGuidance& engine);
