@@ -66,6 +66,15 @@ bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& pr
              closeRange(comparer, previous.stP2, current.stP2, factor));
 }
 
+bool BaseBoomPathMaker::sectionsDiffer(const SwathManager::SectionsStatus& a,
+                                       const SwathManager::SectionsStatus& b) const
+{
+    for (int i = 0; i < sectionCount(); ++i)
+        if (a.getBit(static_cast<unsigned>(i)) != b.getBit(static_cast<unsigned>(i)))
+            return true;
+    return false;
+}
+
 line BaseBoomPathMaker::boomLine(const xy& position, double heading, double backset, double width, double offset)
 {
     const double s = std::sin(heading);
@@ -242,7 +251,9 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     {
         if (on.isAll(false))
             return;
-        builder = &epochBuilder(comparer);
+        if (builder == nullptr)
+            if (builder == nullptr)
+                builder = &epochBuilder(comparer);
         onRanges(sectionCount(), on, m_runs);
         // Neighbouring sections that are on together make one quadrilateral, or two triangles
         // where the run turned about a point of its own.
@@ -250,7 +261,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
             builder->appendSweep(line(sectionPoint(from, a), sectionPoint(from, b)),
                                  line(sectionPoint(to, b), sectionPoint(to, a)));
     };
-    const bool statusChanged = !status.bitXor(m_prevStatus).isAll(false);
+    const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
         // The run within the still range went on under the status it had up to the last position.
@@ -339,11 +350,13 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
         {
             if (!on.getBit(static_cast<unsigned>(i)))
                 continue;
-            builder = &epochBuilder(comparer);
+            if (builder == nullptr)
+            if (builder == nullptr)
+                builder = &epochBuilder(comparer);
             builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
         }
     };
-    const bool statusChanged = !status.bitXor(m_prevStatus).isAll(false);
+    const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
         // The run within the still range went on under the status it had up to the last position.

@@ -81,6 +81,8 @@ public:
     // the change would take the new status for ground crossed before it, up to the still range.
     bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current,
                    bool statusChanged = false) const;
+    // The boom's own sections differ between the two: bits past them say nothing.
+    bool sectionsDiffer(const SwathManager::SectionsStatus& a, const SwathManager::SectionsStatus& b) const;
     static line boomLine(const xy& position, double heading, double backset, double width, double offset);
     static void placeSections(const xy& position, double heading, const std::vector<line>& lines,
                               std::vector<line>& out);

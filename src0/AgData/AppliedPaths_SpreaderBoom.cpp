@@ -183,7 +183,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
     }
 
     const line current = boomLine(position, heading, m_backset, m_totalWidth, m_impOffset);
-    if (!boomMoved(comparer, m_prevBoom, current, !status.bitXor(m_prevStatus).isAll(false)))
+    if (!boomMoved(comparer, m_prevBoom, current, sectionsDiffer(status, m_prevStatus)))
     {
         m_prevStatus = effectiveStatus(m_prevStatus, status);
         return nullptr;

@@ -1,7 +1,6 @@
 #include "Hardware/TravelHeading.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,12 +21,6 @@ constexpr double kLeastTurn = 1.0 / 30.0;
 // Metres back past the furthest point within one fix that no vehicle covers turning round: a
 // jump of the position, after which the way the vehicle faces is learnt anew.
 constexpr double kJumpBack = 1.5;
-// Curvatures (radians a metre) above this, a radius of 12 m, are turns the chord's lead cannot
-// follow: on their first metres the turn measured over the last 3 m is still the straight's 0, and
-// the heading is taken from the track's own bend.
-constexpr double kTightTurn = 1.0 / 12.0;
-// Standard errors a bend must stand clear of zero, or of the measured turn, to be believed.
-constexpr double kBendSignificance = 3.0;
 // A heading this far (radians) off the last one within one fix is a jump of the position, not a
 // turn: the track starts again from the new position.
 constexpr double kJump = 0.5;
@@ -86,59 +79,6 @@ double TravelHeading::fittedDirection(const xy& chord) const
     if (std::cos(angle) * chord.x + std::sin(angle) * chord.y < 0.0)
         angle += std::numbers::pi;
     return wrapped(angle);
-}
-
-std::optional<TravelHeading::Bend> TravelHeading::trackBend(double direction) const
-{
-    // v = a + b u + c u^2 across the line, u along it, by least squares.
-    const std::size_t n = m_track.size();
-    if (n < 6)
-        return std::nullopt;
-    const xy along(std::cos(direction), std::sin(direction));
-    const xy across(-along.y, along.x);
-    const xy origin = m_track.back();
-    std::array<double, 5> su{}; // sums of u^0 .. u^4
-    std::array<double, 3> sv{}; // sums of v, u v, u^2 v
-    for (const xy& p : m_track)
-    {
-        const xy d = p - origin;
-        const double u = d.x * along.x + d.y * along.y;
-        const double v = d.x * across.x + d.y * across.y;
-        double power = 1.0;
-        for (std::size_t i = 0; i < su.size(); ++i)
-        {
-            su[i] += power;
-            if (i < sv.size())
-                sv[i] += power * v;
-            power *= u;
-        }
-    }
-    const auto det3 = [](double a, double b, double c, double d, double e, double f, double g,
-                         double h, double i) { return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g); };
-    const double det = det3(su[0], su[1], su[2], su[1], su[2], su[3], su[2], su[3], su[4]);
-    if (std::fabs(det) < 1e-12)
-        return std::nullopt;
-    const double a = det3(sv[0], su[1], su[2], sv[1], su[2], su[3], sv[2], su[3], su[4]) / det;
-    const double b = det3(su[0], sv[0], su[2], su[1], sv[1], su[3], su[2], sv[2], su[4]) / det;
-    const double c = det3(su[0], su[1], sv[0], su[1], su[2], sv[1], su[2], su[3], sv[2]) / det;
-    double residual = 0.0;
-    for (const xy& p : m_track)
-    {
-        const xy d = p - origin;
-        const double u = d.x * along.x + d.y * along.y;
-        const double v = d.x * across.x + d.y * across.y;
-        const double r = v - (a + b * u + c * u * u);
-        residual += r * r;
-    }
-    const double variance = residual / static_cast<double>(n - 3);
-    // The (c, c) element of the normal matrix's inverse.
-    const double cc = (su[0] * su[2] - su[1] * su[1]) / det;
-    Bend bend;
-    bend.curvature = 2.0 * c;
-    bend.sigma = 2.0 * std::sqrt(std::max(0.0, variance * cc));
-    // The newest position is the origin: the slope there is b.
-    bend.endDirection = wrapped(direction + std::atan(b));
-    return bend;
 }
 
 void TravelHeading::update(const xy& position, bool reverseInput)
@@ -237,23 +177,8 @@ void TravelHeading::update(const xy& position, bool reverseInput)
         m_turn = std::clamp(wrapped(travel - m_chords.front().second) / measured, -kMaxTurn, kMaxTurn);
     else
         m_turn = 0.0;
-    double curvature = std::fabs(m_turn) > kLeastTurn ? m_turn : 0.0;
-    double tangent = travel + curvature * length / 2.0;
-    if (const std::optional<Bend> bend = trackBend(travel))
-    {
-        if (std::fabs(bend->curvature) > kTightTurn
-            && std::fabs(bend->curvature) > kBendSignificance * bend->sigma)
-        {
-            tangent = bend->endDirection;
-            curvature = std::clamp(bend->curvature, -kMaxTurn, kMaxTurn);
-        }
-        else if (std::fabs(m_turn - bend->curvature) > kBendSignificance * bend->sigma)
-        {
-            // Out of a turn, or into one the measure over the last metres has not seen yet.
-            tangent = travel;
-            curvature = 0.0;
-        }
-    }
+    const double curvature = std::fabs(m_turn) > kLeastTurn ? m_turn : 0.0;
+    const double tangent = travel + curvature * length / 2.0;
     const double facing = wrapped(m_sense > 0 ? tangent : tangent + std::numbers::pi);
     if (m_measured && std::fabs(wrapped(facing - m_heading)) > kJump)
     {

@@ -8,7 +8,6 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <deque>
-#include <optional>
 #include <utility>
 
 class TravelHeading
@@ -40,16 +39,6 @@ public:
     double curvature() const { return m_curvature; }
 
 private:
-    // A parabola fitted across the track's line: its curvature (radians a metre, counter-clockwise
-    // positive along the way of travel), that curvature's standard error, and the way of travel
-    // at the track's newest end. None while the track has too few positions to tell.
-    struct Bend
-    {
-        double curvature = 0.0;
-        double sigma = 0.0;
-        double endDirection = 0.0;
-    };
-    std::optional<Bend> trackBend(double direction) const;
     void restartTrack(const xy& from, const xy& to);
     // Radians, the direction of the line fitted to the track, the way the chord runs.
     double fittedDirection(const xy& chord) const;

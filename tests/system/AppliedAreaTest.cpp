@@ -188,7 +188,10 @@ TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
     const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
     ASSERT_GT(d.coveredTwice, 0.05 * d.unionArea) << "the drive covers ground twice";
     EXPECT_NEAR(d.net, d.unionArea, tenth(d.unionArea));
-    EXPECT_NEAR(d.twice, d.coveredTwice, tenth(d.unionArea));
+    // Level 1 within a tenth of a percent of the union, or 1 % of the real double coverage where
+    // that is more: over a lap at 3 m/s the heading's noise over 2 m of travel reaches the boom's
+    // ends as a few centimetres, and the slivers add up.
+    EXPECT_NEAR(d.twice, d.coveredTwice, std::max(tenth(d.unionArea), 0.01 * d.coveredTwice));
     const double gross = d.unionArea + d.coveredTwice;
     EXPECT_NEAR(d.jobInfo, gross, tenth(gross));
     EXPECT_NEAR(d.jobInfo, d.net + d.twice, tenth(gross)) << "what the job saved adds up to its gross figure";

@@ -255,11 +255,27 @@ TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
     StraightBoom b(0.0, 12.0, 4U, 0.0);
     b.setMode(SwathManager::Overlap0);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, bits(0b0111));
-    EXPECT_EQ(b.newPosition(kCmp, xy(0.2, 0.2), 0.0, bits(0b1110)), nullptr);
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.05, 0.05), 0.0, bits(0b1110)), nullptr);
     // Only sections 1 and 2 were on at both: a 6 m wide sweep.
     TreePtr e(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, kAllOn));
     ASSERT_NE(e, nullptr);
     EXPECT_NEAR(dArea(e.get()), 6.0 * 5.0, 0.2 * 6.0 + 1e-6);
+}
+
+TEST(PathMaker, AStatusChangeWithinTheStillRangeEndsTheRunWhereItChanged)
+{
+    // Steps of a walking pace, each inside the still range: the run up to the change keeps the
+    // status it had, and the run after it takes the new one.
+    StraightBoom b(0.0, 12.0, 4U, 0.0);
+    b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.2, 0.0), 0.0, kAllOn), nullptr) << "within the still range";
+    TreePtr closed(b.newPosition(kCmp, xy(0.35, 0.0), 0.0, bits(0)));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_NEAR(dArea(closed.get()), 12.0 * 0.2, 1e-6) << "sprayed up to the last position, not beyond";
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.5, 0.0), 0.0, bits(0)), nullptr);
+    TreePtr opened(b.newPosition(kCmp, xy(0.65, 0.0), 0.0, kAllOn));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NEAR(dArea(opened.get()), 12.0 * 0.15, 1e-6) << "from where it opened, not from where it closed";
 }
 
 TEST(PathMaker, FinishAndRestartPath)

@@ -161,7 +161,9 @@ TEST(TravelHeading, TheMachinesReverseSignalDecidesWhileItIsSet)
 TEST(TravelHeading, IntoATightTurnFromAPassTheHeadingKeepsUp)
 {
     // 10 m straight east, then a quarter turn: on the turn's first metres the turn measured over
-    // the last few metres is still the straight's, and a chord alone lags by about 1/R rad.
+    // the last few metres is still the straight's, and a chord alone lags by about 1/R rad. Held
+    // at half that on average; a heading taken from the track's own bend kept up better but its
+    // noise swung the boom's ends enough to add double coverage on every headland turn.
     for (const double radius : {3.0, 4.0, 6.0})
     {
         double sum = 0.0;
@@ -181,7 +183,7 @@ TEST(TravelHeading, IntoATightTurnFromAPassTheHeadingKeepsUp)
                 ++count;
             }
         }
-        EXPECT_LT(sum / count, 0.2 / radius) << "radius " << radius;
+        EXPECT_LT(sum / count, 0.5 / radius) << "radius " << radius;
     }
 }
 

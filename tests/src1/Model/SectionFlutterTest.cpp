@@ -448,7 +448,7 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
         std::vector<SSwitch> actual;
         bool idealOn = idealAt(first);
         bool actualOn = actualAt(first);
-        EXPECT_EQ(actualOn, idealOn) << "section " << s + 1 << " at the pass's start";
+        const bool startsAsIdeal = actualOn == idealOn;
         for (size_t i = first + 1; i + lead < fixes.size(); ++i)
         {
             const bool io = idealAt(i);
@@ -459,6 +459,16 @@ TEST_P(SectionFlutter, SectionsSwitchWhereTheGroundChanges)
                 actual.push_back({static_cast<int>(i), ao});
             idealOn = io;
             actualOn = ao;
+        }
+        // A switch the ideal made before the pass's start, which the comparison leaves out, may
+        // come late by the travel any switch may: the section comes to the ideal's state within it.
+        if (!startsAsIdeal)
+        {
+            const bool late = !actual.empty() && (ideal.empty() || actual[0].fix < ideal[0].fix) &&
+                              dSectionTravel(fixes, s, static_cast<int>(first), actual[0].fix) <= 1.0;
+            EXPECT_TRUE(late) << "section " << s + 1 << " at the pass's start";
+            if (late)
+                actual.erase(actual.begin());
         }
         // The curve's end: on and off again within the look-ahead after it.
         if (s == edge && endPulseAllowed && curveEnd > 0 && actual.size() == ideal.size() + 2)
