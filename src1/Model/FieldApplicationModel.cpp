@@ -189,15 +189,15 @@ void Model::updatePosition(const CGPSPosition& fix, int quality, int diffPrn, in
                 m_position->markMoved();
                 m_boom->updateSectionLines();
                 m_boom->updateSections();
-                guidance().vNewPosition(m_position->antennaPosition(), m_boom->sectionLines(),
-                                        m_boom->estimatedSectionStatus());
+                m_guidancePart->engine().vNewPosition(m_position->antennaPosition(), m_boom->sectionLines(),
+                                                      m_boom->estimatedSectionStatus());
                 if (m_guidancePart->currentGuidancePattern() != Guidance::I_PATTERN_NONE)
                     m_guidancePart->newFix();
                 if (m_boundaries->boundaryCollectionActive())
                     m_boundaries->addPoint();
             }
             else
-                guidance().vEndAllSprayLines();
+                m_guidancePart->engine().vEndAllSprayLines();
         }
     }
     publishFix();
@@ -216,7 +216,7 @@ void Model::publishFix()
 void Model::handleLostPosition()
 {
     m_position->handleLostPosition();
-    guidance().vEndAllSprayLines();
+    m_guidancePart->engine().vEndAllSprayLines();
     m_boom->desiredSectionsOff();
 }
 
@@ -247,11 +247,6 @@ FieldModelCoverage& Model::coveragePart() const
     return *m_coverage;
 }
 
-CGuidance& Model::guidance() const
-{
-    return m_guidancePart->engine();
-}
-
 const CVehicle& Model::vehicle() const
 {
     return m_position->vehicle();
@@ -273,7 +268,7 @@ CPosition Model::pointOfInterest()
 {
     if (m_pointOfInterest.bTestFlag(CPosition::BIT_HAVE_DATA))
         return m_pointOfInterest;
-    CGuidance& engine = guidance();
+    CGuidance& engine = m_guidancePart->engine();
     std::optional<CPosition> found;
     if (const std::optional<xy> centre = m_boundaries->boundedRegionCentre())
         found = workingPosition(*centre);
@@ -374,11 +369,6 @@ bool Model::vehicleInReverse() const
     return m_position->vehicleInReverse();
 }
 
-void Model::setGuidancePattern(Guidance::EGuidePattern newPattern)
-{
-    m_guidancePart->setGuidancePattern(newPattern);
-}
-
 void Model::setPvaMode(FieldApplicationModel::PvaMode mode)
 {
     m_boom->setPvaMode(mode);
@@ -387,16 +377,6 @@ void Model::setPvaMode(FieldApplicationModel::PvaMode mode)
 void Model::setOverlapMode(CSwathManager::EOverlapMode mode)
 {
     m_boom->setOverlapMode(mode);
-}
-
-void Model::setBoomSections(int numberOfSections)
-{
-    m_boom->setBoomSections(numberOfSections);
-}
-
-void Model::setSectionWidth(int section, double width)
-{
-    m_boom->setSectionWidth(section, width);
 }
 
 void Model::setGuidanceWidth(double width)

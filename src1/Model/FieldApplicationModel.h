@@ -26,7 +26,6 @@
 #include <memory>
 #include <vector>
 
-class CGuidance;
 class CVehicle;
 class FieldModelBoom;
 class FieldModelBoundaries;
@@ -90,14 +89,11 @@ public:
     double totalAppliedArea() const;
 
     // ---- places and motion ----
+    const CVehicle& vehicle() const;
     void setVehicleInReverse(bool inReverse);
     virtual bool vehicleInReverse() const;
     void setReturnToPoint(const CPosition& point);
     void clearReturnToPoint();
-
-    // The guidance engine, for readers that need more than the model forwards (views, tests).
-    CGuidance& guidance() const;
-    const CVehicle& vehicle() const;
 
 signals:
     void positionHandled();
@@ -157,11 +153,8 @@ signals:
     void actualEstimatedActiveWidthChanged(double width);
 
 public slots:
-    void setGuidancePattern(Guidance::EGuidePattern newPattern);
     void setPvaMode(FieldApplicationModel::PvaMode mode);
     void setOverlapMode(CSwathManager::EOverlapMode mode);
-    void setBoomSections(int numberOfSections);
-    void setSectionWidth(int section, double width);
     void setGuidanceWidth(double width);
     void setBoomBackset(double backset);
     void setDelayOnTime(double seconds);
