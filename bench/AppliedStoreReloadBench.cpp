@@ -23,6 +23,8 @@
 #include "Geodetic/CPosition.h"
 #include "Geodetic/Geodetic.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -308,7 +310,7 @@ void BM_ReloadJob(benchmark::State& state)
         FieldApplicationModel::Model& model = FieldApplicationModel::model();
         if (set.fieldJob)
             FieldJob::vSetUpModel(recorded, false);
-        Store& store = set.fieldJob ? model.appliedRegions() : own;
+        Store& store = set.fieldJob ? model.coveragePart().appliedRegions() : own;
         store.setDeltaLimitCheck(true);
         AppliedRegionsFile files[2] = {AppliedRegionsFile(store, 0, AppliedRegionsFile::fileName(folder, 0)),
                                        AppliedRegionsFile(store, 1, AppliedRegionsFile::fileName(folder, 1))};
@@ -336,10 +338,10 @@ void BM_ReloadJob(benchmark::State& state)
             if (set.fieldJob)
             {
                 model.updatePosition(receiver[i], 2, 138, 100, false);
-                model.setReportedSectionStatus(model.desiredSectionStatus());
+                model.boomPart().setReportedSectionStatus(model.boomPart().desiredSectionStatus());
                 // The boom's last sweep closes with the job, as the report benchmark's does.
                 if (i + 1 == fixCount)
-                    model.resetSections();
+                    model.boomPart().resetSections();
             }
             else
                 store.newPosition(fixes[i].p, fixes[i].heading, status(fixes[i]));

@@ -26,6 +26,9 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Guidance/CGuidance.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -94,20 +97,20 @@ std::uint64_t uiFold(std::uint64_t h, std::uint64_t value)
 // The model is one per process: each run starts from cleared job data and a rebuilt boom.
 void vSetUp(Model& m, double spacing, unsigned sections, const xy& a, const xy& b)
 {
-    m.resetSections();
-    m.clearAppliedData();
+    m.boomPart().resetSections();
+    m.coveragePart().clearAppliedData();
     {
         Model::DeferUpdatePva guard;
         for (unsigned i = 0; i < sections; ++i)
-            m.setSectionWidth(static_cast<int>(i), spacing / sections);
-        m.setBoomSections(static_cast<int>(sections));
-        m.setDelayOnTime(0.6);
-        m.setDelayOffTime(0.4);
+            m.boomPart().setSectionWidth(static_cast<int>(i), spacing / sections);
+        m.boomPart().setBoomSections(static_cast<int>(sections));
+        m.boomPart().setDelayOnTime(0.6);
+        m.boomPart().setDelayOffTime(0.4);
     }
-    m.setGuidanceWidth(spacing);
-    m.setPvaMode(FieldApplicationModel::Auto);
-    m.guidance().vMoveGuideline(FieldJob::utm(a.x, a.y), FieldJob::utm(b.x, b.y));
-    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+    m.boomPart().setGuidanceWidth(spacing);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
+    m.guidancePart().engine().vMoveGuideline(FieldJob::utm(a.x, a.y), FieldJob::utm(b.x, b.y));
+    m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
 }
 
 // Fix indices from the file SV_BENCH_COUNT_FIXES names, as a mask over the drive.
@@ -149,7 +152,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
     const QMetaObject::Connection drain = QObject::connect(&m, &Model::positionHandled, [&] {
         if (++handled % 5 != 0)
             return;
-        AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
         for (unsigned i = 0; i < store.count(); ++i)
         {
             const std::size_t before = journal.size();
@@ -188,13 +191,13 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         {
             clock.advance(std::chrono::milliseconds(100));
             const long faultsBefore = g_control ? lThreadMinorFaults() : 0;
-            const double totalBefore = m.appliedRegions().collector(0)->total();
+            const double totalBefore = m.coveragePart().appliedRegions().collector(0)->total();
             const auto t0 = std::chrono::steady_clock::now();
             if (counted[i])
                 SV_BENCH_TOGGLE_COLLECT();
             const double c0 = BenchSupport::dThreadMicros();
             m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             const double c1 = BenchSupport::dThreadMicros();
             if (counted[i])
                 SV_BENCH_TOGGLE_COLLECT();
@@ -212,14 +215,14 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
                 perControl.push_back(BenchSupport::dThreadMicros() - k0);
             }
             // Outside the timed part: what the fix decided and what it journalled.
-            sectionsHash = uiFold(sectionsHash, m.desiredSectionStatus().getBits(0, 32));
+            sectionsHash = uiFold(sectionsHash, m.boomPart().desiredSectionStatus().getBits(0, 32));
             for (const std::uint8_t byte : journal)
                 journalHash = uiFold(journalHash, byte);
             journal.clear();
-            spraying += m.reportedSectionStatus().isAll(false) ? 0 : 1;
+            spraying += m.boomPart().reportedSectionStatus().isAll(false) ? 0 : 1;
             perFix.push_back(c1 - c0);
             perFixWall.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+            const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
             overlapped.push_back(store.collector(0)->total() != totalBefore && store.collector(0)->totalArea() > 0.0);
             if (i + 1 == fixes.size() * tenth / 10)
             {
@@ -248,7 +251,7 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         }
         // What the drive left in each applied level, so that a change of the per-fix road can be
         // checked to store the same coverage.
-        const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
         for (unsigned level = 0; level < store.count(); ++level)
         {
             const auto* c = store.collector(level);
@@ -270,14 +273,14 @@ void vRun(benchmark::State& state, const std::vector<CGPSPosition>& fixes, doubl
         }
         std::printf("sections hash %016llx, journal hash %016llx\n", static_cast<unsigned long long>(sectionsHash),
                     static_cast<unsigned long long>(journalHash));
-        m.resetSections();
+        m.boomPart().resetSections();
     }
     QObject::disconnect(drain);
     state.counters["fixes"] = static_cast<double>(fixes.size());
     state.counters["median_us"] = dPercentile(perFix, 0.5);
     state.counters["p99_us"] = dPercentile(perFix, 0.99);
     state.counters["wall_p99_us"] = dPercentile(perFixWall, 0.99);
-    state.counters["applied_m2"] = m.singleAppliedArea();
+    state.counters["applied_m2"] = m.coveragePart().singleAppliedArea();
     state.counters["journal_bytes"] = static_cast<double>(journalBytes);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fixes.size()));
 }

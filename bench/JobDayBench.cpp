@@ -13,8 +13,10 @@
 #include "AgData/AppliedRegions.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlockPool.h"
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -91,7 +93,7 @@ double dHeapInUseMb()
 // Vertices of every coverage level's union.
 double dCoverageVertices(const Model& m)
 {
-    const AppliedRegions::AppliedRegions& regions = m.appliedRegions();
+    const AppliedRegions::AppliedRegions& regions = m.coveragePart().appliedRegions();
     double n = 0.0;
     for (unsigned l = 0; l < regions.count(); ++l)
         n += regions.applied(l).tree()->pointCount();
@@ -156,23 +158,23 @@ void BM_DayOfSpraying(benchmark::State& state)
             {
                 clock.advance(std::chrono::milliseconds(100));
                 m.updatePosition(FieldJob::receiverFix(fix, i), 2, 138, 100, false);
-                m.setReportedSectionStatus(m.desiredSectionStatus());
+                m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             }
             usPerFix[t] = (dCpuMicroseconds() - start) / static_cast<double>(end - begin);
             residentMb[t] = dResidentMb();
             heapMb[t] = dHeapInUseMb();
-            appliedHa[t] = m.totalAppliedArea() / 10000.0;
+            appliedHa[t] = m.coveragePart().totalAppliedArea() / 10000.0;
             vertices[t] = dCoverageVertices(m);
         }
         poolAtEndMb = static_cast<double>(CompGeom::PMQT::BlockPool::bytesTaken()) / (1024.0 * 1024.0);
         poolIdleAtEndMb = static_cast<double>(CompGeom::PMQT::BlockPool::bytesIdle()) / (1024.0 * 1024.0);
-        m.resetSections();
+        m.boomPart().resetSections();
         controller->closeAppliedRegions();
     }
     // The job's heap leaves out what the program held before the job started.
     std::printf("%zu fixes, %.1f ha applied, heap before the job %.1f MB\n"
                 " tenth  us/fix  resident MB  heap MB  applied ha  vertices  job heap kB/ha  B/vertex\n",
-                fixCount, m.totalAppliedArea() / 10000.0, heapBeforeMb);
+                fixCount, m.coveragePart().totalAppliedArea() / 10000.0, heapBeforeMb);
     for (int t = 0; t < kTenths; ++t)
     {
         const double jobBytes = (heapMb[t] - heapBeforeMb) * 1024.0 * 1024.0;

@@ -13,8 +13,10 @@
 #include "AgData/AppliedRegions.h"
 #include "AgData/AppliedRegionsFile.h"
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -103,7 +105,7 @@ const SPrepared& prepared()
         {
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             if ((i + 1) % 5 != 0)
                 continue;
             // Copies only when the files passed the last copy by a tenth: the worst moment is
@@ -119,10 +121,10 @@ const SPrepared& prepared()
                     out.cutJournalBytes += controller->appliedFile(l)->journalBytes();
             }
         }
-        m.resetSections();
+        m.boomPart().resetSections();
         controller->saveBoundaryData();
         controller->closeAppliedRegions();
-        out.appliedM2 = m.totalAppliedArea();
+        out.appliedM2 = m.coveragePart().totalAppliedArea();
         vCopyFolder(live, out.saved);
         out.savedBytes = folderBytes(out.saved, levels);
         std::printf("%zu fixes, %.1f ha applied; saved %zu bytes, worst moment %zu bytes (%zu of journal)\n",
@@ -146,11 +148,11 @@ void vStart(benchmark::State& state, const std::string& from, std::size_t bytes)
         state.ResumeTiming();
         if (!controller->loadDataFiles())
             state.SkipWithError("the job did not load");
-        benchmark::DoNotOptimize(FieldApplicationModel::model().totalAppliedArea());
+        benchmark::DoNotOptimize(FieldApplicationModel::model().coveragePart().totalAppliedArea());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes);
     state.counters["fixes"] = static_cast<double>(p.fixes);
-    state.counters["applied_ha"] = FieldApplicationModel::model().totalAppliedArea() / 10000.0;
+    state.counters["applied_ha"] = FieldApplicationModel::model().coveragePart().totalAppliedArea() / 10000.0;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 

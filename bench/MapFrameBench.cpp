@@ -24,14 +24,17 @@
 // under callgrind (--toggle-collect='*timedFrame*') counts the instructions of N frames alone.
 #include "AgData/AppliedRegions.h"
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
-#include "MapBinding/MapViewDriver.h"
 #include "Jobs/QMDataController.h"
+#include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVLayerAppliedRegion.h"
 #include "MapView/CMVRendererGL.h"
 #include "MapView/CMVViewFRP.h"
 #include "MapView/CMVViewRTP.h"
 #include "MapView/EglHelper.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -100,7 +103,7 @@ struct SJob
         Model& m = FieldApplicationModel::model();
         clock->advance(std::chrono::milliseconds(100));
         m.updatePosition(fixes[i], 2, 138, 100, false);
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     }
 };
 
@@ -130,22 +133,23 @@ SJob& job()
 
     const std::size_t sprayed = s_job.fixes.size() > kHeldBack ? s_job.fixes.size() - kHeldBack : 0;
     // The operator marks the field's edge on the headland lap.
-    m.startBoundary(FieldApplicationModel::External);
+    m.boundariesPart().startBoundary(FieldApplicationModel::External, FieldApplicationModel::MarkAtGuidanceWidth, false,
+                                     0.0);
     bool marking = true;
     for (std::size_t i = 0; i < sprayed; ++i)
     {
         s_job.handle(i);
         if (marking && s_job.job.fixes[i].phase != FieldJob::Fix::Headland)
         {
-            m.finishBoundary();
+            m.boundariesPart().finishBoundary();
             marking = false;
         }
     }
     s_job.next = sprayed;
-    s_job.boundary = m.lastAddedBoundary() != 0;
-    const AppliedRegions::AppliedRegions& store = m.appliedRegions();
-    std::printf("%zu fixes sprayed, %.1f ha applied, field boundary %s; level-0 lines %u, level-1 lines %u\n",
-                sprayed, m.totalAppliedArea() / 10000.0, s_job.boundary ? "marked" : "missing",
+    s_job.boundary = m.boundariesPart().lastAddedBoundary() != 0;
+    const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
+    std::printf("%zu fixes sprayed, %.1f ha applied, field boundary %s; level-0 lines %u, level-1 lines %u\n", sprayed,
+                m.coveragePart().totalAppliedArea() / 10000.0, s_job.boundary ? "marked" : "missing",
                 store.applied(0).tree()->lineCount(), store.count() > 1 ? store.applied(1).tree()->lineCount() : 0U);
     return s_job;
 }
@@ -245,7 +249,7 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
     EglHelper::releaseFrame();
 
     const Model& m = FieldApplicationModel::model();
-    const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+    const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
     if (frames > 0)
     {
         state.counters["wall_ms"] = wall / static_cast<double>(frames);
@@ -256,7 +260,7 @@ void BM_MapFrame(benchmark::State& state, EView kind, EFrame frame)
         g_results[{static_cast<int>(kind), static_cast<int>(frame)}] = {wall / static_cast<double>(frames),
                                                                          cpu / static_cast<double>(frames)};
     }
-    state.counters["ha"] = m.totalAppliedArea() / 10000.0;
+    state.counters["ha"] = m.coveragePart().totalAppliedArea() / 10000.0;
     state.counters["fixes"] = static_cast<double>(j.next);
     state.counters["lines0"] = static_cast<double>(store.applied(0).tree()->lineCount());
     state.counters["lines1"] = store.count() > 1 ? static_cast<double>(store.applied(1).tree()->lineCount()) : 0.0;

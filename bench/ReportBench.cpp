@@ -6,13 +6,15 @@
 //
 // --job_ha=N changes the field.
 #include "AgData/AppliedRegions.h"
-#include "Jobs/JobInfo.h"
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
+#include "Jobs/JobInfo.h"
 #include "Jobs/QMDataController.h"
 #include "Jobs/SavedJob.h"
-#include "Reports/ReportDriver.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Reports/PdfReportGenerator.h"
+#include "Reports/ReportDriver.h"
 #include "Tools/SvClock.h"
 
 #include "BenchSupport.h"
@@ -72,12 +74,12 @@ const SPrepared& prepared()
         {
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
         }
-        m.resetSections();
+        m.boomPart().resetSections();
         controller->saveAllDataFiles();
         controller->closeAppliedRegions();
-        out.appliedM2 = m.totalAppliedArea();
+        out.appliedM2 = m.coveragePart().totalAppliedArea();
 
         JobInfoXml record;
         record.setJobName("Bench");

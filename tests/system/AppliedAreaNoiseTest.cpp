@@ -8,6 +8,7 @@
 #include "../programs/dravel/DravelRunFixture.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "Model/FieldModelBoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,11 +51,11 @@ TEST_P(AppliedAreaUnderNoise, GroundAppliedTwiceIsOnlyWhatTheBoomReallyCoveredTw
 
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
     ModelTest::vSetBoom(std::vector<double>(kSections, kBoom / kSections));
-    m.setBoomBackset(kBackset);
-    m.setGuidanceWidth(kBoom);
-    m.setDelayOnTime(0.6);
-    m.setDelayOffTime(0.4);
-    m.setPvaMode(c.mode);
+    m.boomPart().setBoomBackset(kBackset);
+    m.boomPart().setGuidanceWidth(kBoom);
+    m.boomPart().setDelayOnTime(0.6);
+    m.boomPart().setDelayOffTime(0.4);
+    m.boomPart().setPvaMode(c.mode);
     fs::remove_all(TestEnv::usbRoot());
     vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n");
     auto& jobs = make();
@@ -68,12 +69,12 @@ TEST_P(AppliedAreaUnderNoise, GroundAppliedTwiceIsOnlyWhatTheBoomReallyCoveredTw
     {
         clock.advance(std::chrono::milliseconds(100));
         m.updatePosition(drive.fixes[i], 2, 138, 100, false);
-        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+        const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
         const std::vector<line> now = NoisyDrives::trueSectionLines(drive.truth[i], kBackset, widths);
-        if (!prev.empty() && open != 0 && m.sectionLines().size() == now.size())
+        if (!prev.empty() && open != 0 && m.boomPart().sectionLines().size() == now.size())
             real.vAddOpenRuns(prev, now, open, kSections);
         prev = now;
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
         if (i % 10 == 0)
         {
             ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));

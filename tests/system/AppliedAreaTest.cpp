@@ -7,6 +7,7 @@
 #include "../programs/dravel/DravelRunFixture.h"
 
 #include "AgData/AppliedRegionsFile.h"
+#include "Model/FieldModelBoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +57,12 @@ public:
         SDriven out;
         FieldApplicationModel::Model& m = FieldApplicationModel::model();
         ModelTest::vSetBoom(boom);
-        m.setDelayOnTime(1.0);
-        m.setDelayOffTime(1.0);
+        m.boomPart().setDelayOnTime(1.0);
+        m.boomPart().setDelayOffTime(1.0);
         double width = 0.0;
         for (double w : boom)
             width += w;
-        m.setGuidanceWidth(width);
+        m.boomPart().setGuidanceWidth(width);
         fs::remove_all(TestEnv::usbRoot());
         vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n");
         auto& jobs = make();
@@ -74,13 +75,13 @@ public:
         std::vector<line> prev;
         for (std::size_t i = 0; i < fixCount && i < fixes.size(); ++i)
         {
-            if (m.pvaMode() != mode(i))
-                m.setPvaMode(mode(i));
+            if (m.boomPart().pvaMode() != mode(i))
+                m.boomPart().setPvaMode(mode(i));
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
-            const std::vector<line> now = m.sectionLines();
-            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
+            const std::vector<line> now = m.boomPart().sectionLines();
+            const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
             if (!prev.empty() && prev.size() == now.size() && open != 0)
                 sweeps.vAddOpenRuns(prev, now, open, static_cast<int>(now.size()));
             prev = now;

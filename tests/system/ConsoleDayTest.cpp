@@ -8,31 +8,34 @@
 #include "Startup.h"
 
 #include "AgData/AppliedRegionsFile.h"
-#include "ConfigSettings/QuenmarkArgumentParser.h"
+#include "Common/ScreenScaling.h"
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
+#include "JobOutputs.h"
 #include "Jobs/JobManager.h"
 #include "LibSVFamily/SvGps.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelPosition.h"
 #include "Platform/PowerDown.h"
 #include "QuietPowerSystem.h"
-#include "Tools/AppPaths.h"
-#include "Widgets/CFormWidget.h"
-#include "Widgets/COverlayManager.h"
-#include "Widgets/CPopupMessage.h"
-#include "Widgets/CPopupQuery.h"
-#include "Common/ScreenScaling.h"
-#include "Widgets/QuenmarkPushButton.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/GuidanceButtonPanel.h"
 #include "Screens/HomeView.h"
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
 #include "Screens/StatusBar.h"
-#include "JobOutputs.h"
 #include "SweepUnion.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "Tools/AppPaths.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/CPopupQuery.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
 #include "simmodules/SimSectionModule.h"
@@ -219,11 +222,12 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     QObject::connect(&model(), &FieldApplicationModel::Model::positionHandled, &scope, [&] {
         if (fix < poses.size())
         {
-            const CPosition p = model().position(2);
-            poses[fix] = {p.dGetEasting(), p.dGetNorthing(), model().dGetBearing(), model().dGetSpeed()};
+            const CPosition p = model().positionPart().position(2);
+            poses[fix] = {p.dGetEasting(), p.dGetNorthing(), model().positionPart().dGetBearing(),
+                          model().positionPart().dGetSpeed()};
         }
-        const std::vector<line> now = model().sectionLines();
-        const std::uint32_t open = model().estimatedSectionStatus().getBits(0, 32);
+        const std::vector<line> now = model().boomPart().sectionLines();
+        const std::uint32_t open = model().boomPart().estimatedSectionStatus().getBits(0, 32);
         if (jobs.jobActive() && !prev.empty() && prev.size() == now.size() && open != 0)
             sweeps.vAddOpenRuns(prev, now, open, static_cast<int>(now.size()));
         prev = jobs.jobActive() ? now : std::vector<line>();
@@ -254,7 +258,7 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     std::printf("sections button %s at fix %zu; mark A %s\n", pva->isEnabled() ? "enabled" : "disabled", fix,
                 panel->mainButton(GBP::MarkA)->isEnabled() ? "enabled" : "disabled");
     vTap(pva);
-    EXPECT_EQ(model().pvaMode(), FieldApplicationModel::Auto);
+    EXPECT_EQ(model().boomPart().pvaMode(), FieldApplicationModel::Auto);
 
     drive(std::max<size_t>(fix, 60));
     vTap(panel->mainButton(GBP::MarkA));
@@ -265,7 +269,7 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     ASSERT_EQ(overlayText(), "Would you like to name this guideline?");
     vTap(overlayButton(1)); // no
     const size_t lineFrom = fix;
-    const size_t sectionCount = model().sectionLines().size();
+    const size_t sectionCount = model().boomPart().sectionLines().size();
     ASSERT_EQ(sectionCount, 5U);
 
     // The operator engages at the steering controller's own switch; it reports itself engaged.
@@ -283,7 +287,7 @@ TEST_F(ConsoleDay, TapsRunAJobOverTheFieldDriveAndItsCoverageIsSaved)
     vTap(panel->mainButton(GBP::FinishExtBoundary));
     EXPECT_NE(overlayText().find("Would you like to save the marked boundary?"), std::string::npos) << overlayText();
     vTap(overlayButton(0)); // save
-    EXPECT_TRUE(model().haveValidBoundedRegion());
+    EXPECT_TRUE(model().boundariesPart().haveValidBoundedRegion());
     drive(1250);
     EXPECT_EQ(status->iconPath(StatusBar::BoundaryButton), ":/images/status_out_of_bounds.svg");
 

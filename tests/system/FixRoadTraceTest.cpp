@@ -23,6 +23,8 @@
 #include "Jobs/JobManager.h"
 #include "LibSVFamily/SvGps.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 #include "Platform/PowerDown.h"
 #include "QuietPowerSystem.h"
 #include "TestEnv.h"
@@ -295,9 +297,9 @@ TEST_F(FixRoadTrace, SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes)
         },
         std::chrono::seconds(60)));
     vSettle(std::chrono::milliseconds(300));
-    ASSERT_EQ(model().numZeroWidthSections(), 2);
-    ASSERT_EQ(model().boomType(), AppliedPaths::StaggeredType);
-    ASSERT_EQ(model().boomSections(), 5);
+    ASSERT_EQ(model().boomPart().numZeroWidthSections(), 2);
+    ASSERT_EQ(model().boomPart().boomType(), AppliedPaths::StaggeredType);
+    ASSERT_EQ(model().boomPart().boomSections(), 5);
     for (QObject* provider :
          std::initializer_list<QObject*>{VaxmorModules::sdmProvider(), VaxmorModules::dynamicSdmProvider()})
         for (QTimer* t : provider->findChildren<QTimer*>("refresh"))
@@ -317,17 +319,17 @@ TEST_F(FixRoadTrace, SectionAndSteeringFramesOfTheWholeDriveAreTheStoredOnes)
     jobs.startJob();
     ASSERT_TRUE(jobs.jobActive());
     vDrive(40);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    model().boomPart().setPvaMode(FieldApplicationModel::Auto);
     vDrive(60);
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
-    model().startStraightAB();
+    model().guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
+    model().guidancePart().startStraightAB();
     vDrive(400);
-    model().finishStraightAB();
+    model().guidancePart().finishStraightAB();
     // All on for a while, and the speed test holding every section shut for a while.
     vDrive(700);
-    model().setPvaMode(FieldApplicationModel::AllOn);
+    model().boomPart().setPvaMode(FieldApplicationModel::AllOn);
     vDrive(760);
-    model().setPvaMode(FieldApplicationModel::Auto);
+    model().boomPart().setPvaMode(FieldApplicationModel::Auto);
     vDrive(800);
     vSetAbscSpeedMin(10.0);
     vDrive(850);

@@ -6,6 +6,8 @@
 
 #include "Guidance/CGuidance.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
 
 namespace FieldJob
 {
@@ -17,17 +19,17 @@ inline void vSetUpModel(const Job& job, bool delays)
     {
         Model::DeferUpdatePva guard;
         for (unsigned i = 0; i < kSections; ++i)
-            m.setSectionWidth(static_cast<int>(i), kSectionWidth);
-        m.setBoomSections(static_cast<int>(kSections));
+            m.boomPart().setSectionWidth(static_cast<int>(i), kSectionWidth);
+        m.boomPart().setBoomSections(static_cast<int>(kSections));
         if (delays)
         {
-            m.setDelayOnTime(0.6);
-            m.setDelayOffTime(0.4);
+            m.boomPart().setDelayOnTime(0.6);
+            m.boomPart().setDelayOffTime(0.4);
         }
     }
-    m.setGuidanceWidth(kBoom);
-    m.setPvaMode(FieldApplicationModel::Auto);
-    m.guidance().vMoveGuideline(utm(job.passA.x, job.passA.y), utm(job.passB.x, job.passB.y));
-    m.setGuidancePattern(Guidance::I_PATTERN_AB);
+    m.boomPart().setGuidanceWidth(kBoom);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
+    m.guidancePart().engine().vMoveGuideline(utm(job.passA.x, job.passA.y), utm(job.passB.x, job.passB.y));
+    m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
 }
 } // namespace FieldJob

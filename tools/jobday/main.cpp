@@ -19,8 +19,10 @@
 #include "FieldJobModel.h"
 
 #include "Guidance/CGuidance.h"
-#include "Model/FieldApplicationModel.h"
 #include "Jobs/QMDataController.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/ServiceRoot.h"
 #include "Tools/SvClock.h"
 
@@ -127,7 +129,7 @@ int main(int argc, char** argv)
     if (!controller->loadDataFiles())
         return iFail("the job's files did not load");
     std::cout << std::fixed << std::setprecision(3);
-    std::cout << "loaded " << m.totalAppliedArea() << ' ' << fixes.size() << std::endl;
+    std::cout << "loaded " << m.coveragePart().totalAppliedArea() << ' ' << fixes.size() << std::endl;
 
     // The model runs on the fake clock; the latency is the real time each fix held the thread.
     using Real = std::chrono::steady_clock;
@@ -147,19 +149,19 @@ int main(int argc, char** argv)
         const Real::time_point fixStart = Real::now();
         const double fixCpu = args.latency ? threadCpuSeconds() : 0.0;
         m.updatePosition(fixes[i], 2, 138, 100, false);
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
         if (args.latency)
         {
             latencies.push_back(std::chrono::duration<double, std::milli>(Real::now() - fixStart).count());
             cpuTimes.push_back((threadCpuSeconds() - fixCpu) * 1000.0);
         }
         if ((i + 1) % 5 == 0)
-            std::cout << "fix " << i + 1 << ' ' << m.totalAppliedArea() << std::endl;
+            std::cout << "fix " << i + 1 << ' ' << m.coveragePart().totalAppliedArea() << std::endl;
     }
-    m.resetSections();
+    m.boomPart().resetSections();
     if (!controller->closeAppliedRegions())
         return iFail("the job was not saved");
-    std::cout << "done " << m.totalAppliedArea() << std::endl;
+    std::cout << "done " << m.coveragePart().totalAppliedArea() << std::endl;
     if (args.latency)
     {
         const double wall = std::chrono::duration<double>(Real::now() - dayStart).count();

@@ -219,15 +219,12 @@ void AdditionGuard::check(double checkArea, double overlap, std::size_t areaEdit
         if (net != 0)
         {
             const xy at = ends[i].first;
-            m_owner.fail(__FILE__, __LINE__, "Open ring",
-                 [&](Debug& d)
-                 {
-                     d.write("Error: The addition left a union vertex with unmatched lines.\n");
-                     d.printg("Union Collector Id: %d\n", m_owner.m_id);
-                     d.print("Comparer: ", m_owner.m_comparer);
-                     d.print("Vertex:   ", at);
-                     d.printg("Lines out less lines in: %d\n", net);
-                 });
+            refuse(__LINE__, "Open ring", "The addition left a union vertex with unmatched lines.", "Comparer: ",
+                   [&](Debug& d)
+                   {
+                       d.print("Vertex:   ", at);
+                       d.printg("Lines out less lines in: %d\n", net);
+                   });
         }
         i = j;
     }
@@ -250,14 +247,8 @@ void AdditionGuard::check(double checkArea, double overlap, std::size_t areaEdit
                     if (next == nullptr || std::find(taken.begin(), taken.end(), next) != taken.end())
                     {
                         const xy at = v->point();
-                        m_owner.fail(__FILE__, __LINE__, "Tangled rings",
-                             [&](Debug& d)
-                             {
-                                 d.write("Error: Two rings of the union overlap at a vertex.\n");
-                                 d.printg("Union Collector Id: %d\n", m_owner.m_id);
-                                 d.print("Comparer: ", m_owner.m_comparer);
-                                 d.print("Vertex:   ", at);
-                             });
+                        refuse(__LINE__, "Tangled rings", "Two rings of the union overlap at a vertex.",
+                               "Comparer: ", [&](Debug& d) { d.print("Vertex:   ", at); });
                     }
                     taken.push_back(next);
                 }
@@ -274,18 +265,29 @@ void AdditionGuard::check(double checkArea, double overlap, std::size_t areaEdit
                              1e-9 * (std::fabs(checkArea) + std::fabs(overlap)) + 1e-12;
     if (!(std::fabs(change - expected) <= tolerance))
     {
-        m_owner.fail(__FILE__, __LINE__, "Area mismatch",
-             [&](Debug& d)
-             {
-                 d.write("Error: The area the addition added is not the input's less the overlap.\n");
-                 d.printg("Union Collector Id: %d\n", m_owner.m_id);
-                 d.print("Comparer:      ", m_owner.m_comparer);
-                 d.print("Border Change: ", change);
-                 d.print("Input Area:    ", checkArea);
-                 d.print("Overlap Area:  ", overlap);
-                 d.print("Tolerance:     ", tolerance);
-             });
+        refuse(__LINE__, "Area mismatch", "The area the addition added is not the input's less the overlap.",
+               "Comparer:      ",
+               [&](Debug& d)
+               {
+                   d.print("Border Change: ", change);
+                   d.print("Input Area:    ", checkArea);
+                   d.print("Overlap Area:  ", overlap);
+                   d.print("Tolerance:     ", tolerance);
+               });
     }
+}
+
+void AdditionGuard::refuse(int line, const char* plotTitle, const char* error, const char* comparerLabel,
+                           const std::function<void(Debug&)>& details) const
+{
+    m_owner.fail(__FILE__, line, plotTitle,
+                 [&](Debug& d)
+                 {
+                     d.write("Error: ").write(error).write("\n");
+                     d.printg("Union Collector Id: %d\n", m_owner.m_id);
+                     d.print(comparerLabel, m_owner.m_comparer);
+                     details(d);
+                 });
 }
 
 void AdditionGuard::undo(const std::vector<Tree::Edit>& log, std::uint32_t journalStart)

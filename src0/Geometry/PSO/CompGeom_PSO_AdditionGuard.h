@@ -8,11 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
 
+class Debug;
 class UnionCollector;
 
 class AdditionGuard
@@ -41,6 +43,11 @@ public:
     bool retryCleaned(const std::vector<line>& lines, double inputArea);
 
 private:
+    // Stops the addition through the collector's fail(): the error, the collector's id and its
+    // comparer (after comparerLabel, padded as the lines that follow), then what the check saw.
+    [[noreturn]] void refuse(int line, const char* plotTitle, const char* error, const char* comparerLabel,
+                             const std::function<void(Debug&)>& details) const;
+
     UnionCollector& m_owner;
 };
 

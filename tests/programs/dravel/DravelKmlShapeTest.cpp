@@ -10,6 +10,9 @@
 #include "AgData/CPolygon.h"
 #include "Define/CKeyword.h"
 #include "Jobs/DataController.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <cmath>
 
@@ -48,7 +51,7 @@ public:
         if (HasFatalFailure())
             return;
         FieldApplicationModel::Model& m = FieldApplicationModel::model();
-        const xy at = m.appliedRegions().lastPosition();
+        const xy at = m.coveragePart().appliedRegions().lastPosition();
         auto field = std::make_unique<CGeoObjectSet>(0, 0);
         field->vSetFileType(CKeyword::I_FT_BND);
         field->vAppendElement(ring(1, CPolygon::I_SIDE_EXTERIOR, at.x - 400, at.y - 400, 800, 800));
@@ -56,7 +59,7 @@ public:
         auto offset = std::make_unique<CGeoObjectSet>(0, 0);
         offset->vSetFileType(CKeyword::I_FT_BND);
         offset->vAppendElement(ring(1, CPolygon::I_SIDE_EXTERIOR, at.x - 390, at.y - 390, 780, 780));
-        m.switchBoundedRegionData(std::move(field), std::move(offset));
+        m.boundariesPart().switchBoundedRegionData(std::move(field), std::move(offset));
 
         auto lines = std::make_unique<CGeoObjectSet>(0, 0);
         lines->vSetFileType(CKeyword::I_FT_GLN);
@@ -67,7 +70,7 @@ public:
         line->vAddElement(utm(at.x, at.y));
         line->vAddElement(utm(at.x, at.y + 300));
         lines->vAppendElement(std::move(line));
-        m.switchGuidelineData(std::move(lines), false);
+        m.guidancePart().switchGuidelineData(std::move(lines), false);
         auto circles = std::make_unique<CGeoObjectSet>(0, 0);
         circles->vSetFileType(CKeyword::I_FT_GLN);
         auto circle = std::make_unique<CGuideCircle>(0, 0);
@@ -79,7 +82,7 @@ public:
         circle->vAddCollectedPoint(&start, false);
         circle->vAddCollectedPoint(&end, true);
         circles->vAppendElement(std::move(circle));
-        m.switchGuideCircleData(std::move(circles), false);
+        m.guidancePart().switchGuideCircleData(std::move(circles), false);
 
         DataController files;
         ASSERT_TRUE(files.saveGuidelineFile(job() + "/guidelines.gln"));

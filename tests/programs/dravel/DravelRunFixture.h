@@ -7,6 +7,7 @@
 #include "ProgramProcess.h"
 
 #include "Jobs/JobInfo.h"
+#include "Model/FieldModelBoom.h"
 
 #include <QFile>
 
@@ -40,8 +41,8 @@ public:
     {
         FieldApplicationModel::Model& m = FieldApplicationModel::model();
         ModelTest::vSetBoom(std::vector<double>(15, 1.0));
-        m.setGuidanceWidth(15.0);
-        m.setPvaMode(FieldApplicationModel::AllOn);
+        m.boomPart().setGuidanceWidth(15.0);
+        m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
         fs::remove_all(TestEnv::usbRoot()); // no report question after the stop
         vWriteJob(jobFolder(0), fixedId(0), "    <JobName>Oats</JobName>\n    <ClientName>Jones</ClientName>\n");
         auto& jobs = make();
@@ -54,7 +55,7 @@ public:
         {
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[i], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             if (i % 10 == 0)
             {
                 ASSERT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));

@@ -7,6 +7,9 @@
 //
 // Each drive runs in a child process, so that an abort is counted against its seed rather than
 // ending the case. SV_RANDOM_DRIVES sets the number of drives per case (default 6).
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelPosition.h"
 #include "ModelTestSupport.h"
 
 #include "AgData/AppliedRegions.h"
@@ -80,7 +83,7 @@ public:
     JournalKeeper()
     {
         Model& m = model();
-        AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
         bytes.resize(store.count());
         for (unsigned i = 0; i < store.count(); ++i)
             store.serializeKeyFrame(i, std::back_inserter(bytes[i]));
@@ -92,7 +95,7 @@ public:
 
     void vDrain()
     {
-        AppliedRegions::AppliedRegions& store = model().appliedRegions();
+        AppliedRegions::AppliedRegions& store = model().coveragePart().appliedRegions();
         for (unsigned i = 0; i < store.count(); ++i)
             store.serializePendingDeltas(i, std::back_inserter(bytes[i]));
     }
@@ -123,12 +126,12 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
     Model& m = model();
     ModelTest::vSetBoom(d.widths);
     for (std::size_t i = 0; i < d.sectionBacksets.size(); ++i)
-        m.setSectionBackset(static_cast<int>(i), d.sectionBacksets[i]);
-    m.setBoomBackset(d.backset);
-    m.setGuidanceWidth(d.boomWidth());
-    m.setDelayOnTime(0.6);
-    m.setDelayOffTime(0.4);
-    m.setPvaMode(d.allOn ? FieldApplicationModel::AllOn : FieldApplicationModel::Auto);
+        m.boomPart().setSectionBackset(static_cast<int>(i), d.sectionBacksets[i]);
+    m.boomPart().setBoomBackset(d.backset);
+    m.boomPart().setGuidanceWidth(d.boomWidth());
+    m.boomPart().setDelayOnTime(0.6);
+    m.boomPart().setDelayOffTime(0.4);
+    m.boomPart().setPvaMode(d.allOn ? FieldApplicationModel::AllOn : FieldApplicationModel::Auto);
     JournalKeeper journal;
 
     const std::vector<float> widths(d.widths.begin(), d.widths.end());
@@ -145,11 +148,11 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
         ms += f.elapsedMs;
         if (!f.sent)
             continue;
-        if (m.vehicleInReverse() != f.reversing)
-            m.setVehicleInReverse(f.reversing);
+        if (m.positionPart().vehicleInReverse() != f.reversing)
+            m.positionPart().setVehicleInReverse(f.reversing);
         m.updatePosition(ModelTest::fixAt(f.antenna.x, f.antenna.y, ms), 2, 138, f.periodMs, false);
         ++out.fixes;
-        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+        const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
         const std::vector<line> now =
             Guidance::stSectionLinesFromWidths(f.antenna, f.axis, d.backset, widths, backsets);
         if (!prev.empty())
@@ -157,13 +160,13 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
                 if (((open >> s) & 1U) != 0)
                     RandomDrives::vAddSweep(real, prev[static_cast<std::size_t>(s)], now[static_cast<std::size_t>(s)]);
         prev = now;
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     }
-    m.resetSections();
-    m.appliedRegions().vReleaseDelayedEpochs();
+    m.boomPart().resetSections();
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
     journal.vDrain();
 
-    const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+    const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
     out.level0 = store.appliedArea(0);
     out.level1 = store.count() > 1 ? store.appliedArea(1) : 0.0;
     out.sweptUnion = real.dUnionArea();

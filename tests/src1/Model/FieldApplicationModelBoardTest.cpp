@@ -2,6 +2,9 @@
 // each GGA handed to the model as the GPS controller does, the desired sections sent to a
 // simulated section driver module through the section provider, and the module's reported status
 // back into the model, whose valves let the engine record the applied area.
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelPosition.h"
 #include "ModelTestSupport.h"
 
 #include "HardwareQt/DynamicSdmProvider.h"
@@ -72,7 +75,7 @@ TEST_F(ModelBoard, GpsDeviceAndSectionModuleDriveTheModel)
 
     Model& m = model();
     ModelTest::vSetBoom(std::vector<double>(15, 18.288 / 15));
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
 
     // The GPS controller's part: each GGA record as a fix; the boom-section viewer's and
     // controller's parts: the desired status to the modules, their status back.
@@ -82,9 +85,9 @@ TEST_F(ModelBoard, GpsDeviceAndSectionModuleDriveTheModel)
                                SVFamily::stToTimeval(gga.stFixTime), CDefine::NOZONE, CDefine::NOQUADRANT);
         m.updatePosition(pos, gga.iQuality, gga.iDiffPrn, gga.iIntervalMs, false);
     });
-    QObject::connect(&m, &Model::positionHandled, [&] { pva->setBoomStatus(m.desiredSectionStatus()); });
+    QObject::connect(&m, &Model::positionHandled, [&] { pva->setBoomStatus(m.boomPart().desiredSectionStatus()); });
     QObject::connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged,
-                     [&](SwathManager::SectionsStatus s) { m.setReportedSectionStatus(s); });
+                     [&](SwathManager::SectionsStatus s) { m.boomPart().setReportedSectionStatus(s); });
     QSignalSpy handled(&m, &Model::positionHandled);
 
     vFeed(TestEnv::fieldDriveSentences("ZDA").front());
@@ -94,21 +97,22 @@ TEST_F(ModelBoard, GpsDeviceAndSectionModuleDriveTheModel)
     constexpr int kFixes = 400;
     for (int i = 1; i <= kFixes; ++i)
         vFeed(ggas[static_cast<size_t>(i)]);
-    ASSERT_TRUE(bLoopUntil([&] { return m.reportedSectionStatus().getBits(0, 32) == 0x7FFFU; }));
+    ASSERT_TRUE(bLoopUntil([&] { return m.boomPart().reportedSectionStatus().getBits(0, 32) == 0x7FFFU; }));
 
     EXPECT_GE(handled.count(), kFixes - 5);
-    EXPECT_EQ(m.gpsQuality(), 2);
-    EXPECT_EQ(m.ggaPeriod(), 100);
-    EXPECT_TRUE(m.haveUsableGps());
-    EXPECT_TRUE(m.desiredSectionStatus().isAll(true) || m.desiredSectionStatus().getBits(0, 32) == 0x7FFFU);
+    EXPECT_EQ(m.positionPart().gpsQuality(), 2);
+    EXPECT_EQ(m.positionPart().ggaPeriod(), 100);
+    EXPECT_TRUE(m.positionPart().haveUsableGps());
+    EXPECT_TRUE(m.boomPart().desiredSectionStatus().isAll(true) ||
+                m.boomPart().desiredSectionStatus().getBits(0, 32) == 0x7FFFU);
     const std::vector<bool> driven = module.desiredSections();
     ASSERT_GE(driven.size(), 15U);
     for (size_t i = 0; i < 15; ++i)
         EXPECT_TRUE(driven[i]) << i;
     // The engine recorded what the valves opened to: most of the pass so far at the full width.
-    m.resetSections();
-    m.appliedRegions().vReleaseDelayedEpochs();
-    EXPECT_GT(m.singleAppliedArea(), 18.288 * 80.0);
+    m.boomPart().resetSections();
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
+    EXPECT_GT(m.coveragePart().singleAppliedArea(), 18.288 * 80.0);
 }
 
 } // namespace

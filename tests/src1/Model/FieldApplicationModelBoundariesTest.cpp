@@ -8,6 +8,8 @@
 #include "Geometry/PSO/CompGeom_PSO_Polygon.h"
 #include "Model/BoundaryCollector.h"
 #include "Model/BoundedRegion.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -61,10 +63,10 @@ protected:
     {
         Model& m = model();
         double a = circle(30.0, clockwise, 0.0, 10);
-        m.startBoundary(type, FieldApplicationModel::MarkAtSprayWidth, true, offset);
-        for (int i = 0; i < 1000 && m.boundaryCollectionActive(); ++i)
+        m.boundariesPart().startBoundary(type, FieldApplicationModel::MarkAtSprayWidth, true, offset);
+        for (int i = 0; i < 1000 && m.boundariesPart().boundaryCollectionActive(); ++i)
             a = circle(30.0, clockwise, a, 1);
-        ASSERT_FALSE(m.boundaryCollectionActive()) << "closed by itself";
+        ASSERT_FALSE(m.boundariesPart().boundaryCollectionActive()) << "closed by itself";
     }
 
     static std::unique_ptr<CPolygon> polygon(unsigned id, int side, const std::vector<xy>& pts)
@@ -98,7 +100,7 @@ protected:
 // The newest point of an edge path, relative to the newest centre point (both from the last fix).
 xy edgeOffset(int path)
 {
-    const BoundaryCollector& c = *model().boundaryCollector();
+    const BoundaryCollector& c = *model().boundariesPart().boundaryCollector();
     return c.path(path).pendingPoint() - c.path(BoundaryCollector::CentrePath).pendingPoint();
 }
 
@@ -124,12 +126,12 @@ TEST_P(ModelBoundaryFractions, EdgesAndAutoCloseDistances)
     const SFractionCase& k = GetParam();
     Model& m = model();
     ModelTest::vSetBoom(k.boom);
-    m.setGuidanceWidth(k.guidanceWidth);
+    m.boomPart().setGuidanceWidth(k.guidanceWidth);
     StraightDrive drive(clock, kE0, kN0, 0.0, 3.0);
     drive.vDrive(20);
-    m.startBoundary(FieldApplicationModel::External, k.option, true);
+    m.boundariesPart().startBoundary(FieldApplicationModel::External, k.option, true, 0.0);
     drive.vDrive(3);
-    const BoundaryCollector& c = *m.boundaryCollector();
+    const BoundaryCollector& c = *m.boundariesPart().boundaryCollector();
     EXPECT_DOUBLE_EQ(c.leaveDistance2(), k.leave * k.leave);
     EXPECT_DOUBLE_EQ(c.closeDistance2(), k.close * k.close);
     const xy e1 = edgeOffset(BoundaryCollector::Edge1Path);
@@ -163,15 +165,16 @@ TEST_F(ModelBoundaries, ZeroWidthBoomMarksWithoutNaN)
     drive.vDrive(20);
     ModelTest::vSetBoom({0.0, 0.0});
     drive.vDrive(5);
-    m.startBoundary(FieldApplicationModel::External, FieldApplicationModel::MarkAtActiveSections, true);
+    m.boundariesPart().startBoundary(FieldApplicationModel::External, FieldApplicationModel::MarkAtActiveSections, true,
+                                     0.0);
     drive.vDrive(5);
     for (int path : {BoundaryCollector::Edge1Path, BoundaryCollector::Edge2Path})
     {
-        const xy p = m.boundaryCollector()->path(path).pendingPoint();
+        const xy p = m.boundariesPart().boundaryCollector()->path(path).pendingPoint();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << path;
     }
-    m.finishBoundary();
-    EXPECT_TRUE(std::isfinite(m.boundedArea()));
+    m.boundariesPart().finishBoundary();
+    EXPECT_TRUE(std::isfinite(m.boundariesPart().boundedArea()));
 }
 
 // Sections 0 and 1 of four 2 m sections open (the left half inside the field, Auto mode): the
@@ -182,19 +185,20 @@ TEST_F(ModelBoundaries, ActiveSectionsMarkTheOpenSpan)
     ModelTest::vSetBoom({2.0, 2.0, 2.0, 2.0});
     auto field = set();
     field->vAppendElement(polygon(1, CPolygon::I_SIDE_EXTERIOR, rect(-200.0, -100.0, 200.0, 400.0)));
-    m.switchBoundedRegionData(std::move(field), nullptr);
-    ASSERT_TRUE(m.haveValidBoundedRegion());
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boundariesPart().switchBoundedRegionData(std::move(field), nullptr);
+    ASSERT_TRUE(m.boundariesPart().haveValidBoundedRegion());
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     StraightDrive drive(clock, kE0, kN0, 0.0, 3.0);
     drive.vDrive(40);
-    ASSERT_DOUBLE_EQ(m.activeSpanWidth(), 4.0);
-    ASSERT_DOUBLE_EQ(m.activeSpanOffset(), -2.0);
-    m.startBoundary(FieldApplicationModel::Internal, FieldApplicationModel::MarkAtActiveSections, true);
+    ASSERT_DOUBLE_EQ(m.boomPart().activeSpanWidth(), 4.0);
+    ASSERT_DOUBLE_EQ(m.boomPart().activeSpanOffset(), -2.0);
+    m.boundariesPart().startBoundary(FieldApplicationModel::Internal, FieldApplicationModel::MarkAtActiveSections, true,
+                                     0.0);
     drive.vDrive(3);
     // Fractions 0.003125 and 0.496875 of the 8 m boom from its west end at -4 m.
     EXPECT_NEAR(edgeOffset(BoundaryCollector::Edge1Path).x, -3.975, 1e-3);
     EXPECT_NEAR(edgeOffset(BoundaryCollector::Edge2Path).x, -0.025, 1e-3);
-    EXPECT_DOUBLE_EQ(m.boundaryCollector()->closeDistance2(), 100.0);
+    EXPECT_DOUBLE_EQ(m.boundariesPart().boundaryCollector()->closeDistance2(), 100.0);
 }
 
 // Around a 30 m circle with a 6 m boom: the field boundary is the outer edge (radius 32.975) in
@@ -214,7 +218,7 @@ TEST_F(ModelBoundaries, MarkedBoundaryTakesTheOuterOrInnerEdge)
     {
         SCOPED_TRACE(::testing::Message() << k.type << (k.clockwise ? " clockwise" : " counter-clockwise"));
         Model& m = model();
-        m.clearBoundedRegionData();
+        m.boundariesPart().clearBoundedRegionData();
         ModelTest::vSetBoom({6.0});
         QSignalSpy added(&m, &Model::boundaryAdded);
         // Each case starts a track of its own: a fix no newer than the last restarts the vehicle
@@ -222,19 +226,19 @@ TEST_F(ModelBoundaries, MarkedBoundaryTakesTheOuterOrInnerEdge)
         m_ms -= 100;
         markCircle(k.type, k.clockwise);
         ASSERT_EQ(added.count(), 1);
-        const BoundedRegion& r = *m.boundedRegion();
+        const BoundedRegion& r = *m.boundariesPart().boundedRegion();
         const double expected = kPi * k.radius * k.radius;
         if (k.type == FieldApplicationModel::External)
         {
             EXPECT_NEAR(r.fieldArea(), expected, 0.02 * expected);
-            EXPECT_TRUE(m.haveValidBoundedRegion());
-            EXPECT_NEAR(m.boundedArea(), r.fieldArea(), 1e-9);
+            EXPECT_TRUE(m.boundariesPart().haveValidBoundedRegion());
+            EXPECT_NEAR(m.boundariesPart().boundedArea(), r.fieldArea(), 1e-9);
         }
         else
         {
             EXPECT_NEAR(r.internalArea(), expected, 0.02 * expected);
-            EXPECT_FALSE(m.haveValidBoundedRegion()) << "a hole alone is no field";
-            EXPECT_EQ(m.boundedArea(), 0.0);
+            EXPECT_FALSE(m.boundariesPart().haveValidBoundedRegion()) << "a hole alone is no field";
+            EXPECT_EQ(m.boundariesPart().boundedArea(), 0.0);
         }
     }
 }
@@ -255,7 +259,7 @@ TEST_F(ModelBoundaries, SignalsOfAMarkingAndItsRegion)
     ASSERT_EQ(valid.count(), 2) << "first value always, then the change";
     EXPECT_TRUE(valid.at(1).at(0).toBool());
     ASSERT_EQ(area.count(), 1);
-    EXPECT_DOUBLE_EQ(area.at(0).at(0).toDouble(), m.boundedArea());
+    EXPECT_DOUBLE_EQ(area.at(0).at(0).toDouble(), m.boundariesPart().boundedArea());
     EXPECT_EQ(rec.count("boundaryDataChanged"), 1);
     EXPECT_EQ(rec.count("boundaryAdded"), 1);
     EXPECT_EQ(rec.count("invalidBoundaryIgnored"), 0);
@@ -265,13 +269,13 @@ TEST_F(ModelBoundaries, SignalsOfAMarkingAndItsRegion)
 
     // Clearing drops everything and says so.
     rec.names.clear();
-    m.clearBoundedRegionData();
+    m.boundariesPart().clearBoundedRegionData();
     EXPECT_EQ(rec.count("boundaryDataCleared"), 1);
     EXPECT_EQ(rec.count("dataChanged"), 1);
-    EXPECT_FALSE(m.haveValidBoundedRegion());
+    EXPECT_FALSE(m.boundariesPart().haveValidBoundedRegion());
     EXPECT_EQ(valid.count(), 3);
     EXPECT_EQ(area.last().at(0).toDouble(), 0.0);
-    EXPECT_FALSE(m.deleteLastBoundary()) << "the region no longer holds it";
+    EXPECT_FALSE(m.boundariesPart().deleteLastBoundary()) << "the region no longer holds it";
 }
 
 TEST_F(ModelBoundaries, RefusedBoundaryAndDeleteLast)
@@ -281,28 +285,30 @@ TEST_F(ModelBoundaries, RefusedBoundaryAndDeleteLast)
     drive.vDrive(20);
     QSignalSpy ignored(&m, &Model::invalidBoundaryIgnored);
     QSignalSpy added(&m, &Model::boundaryAdded);
-    m.startBoundary(FieldApplicationModel::External, FieldApplicationModel::MarkAtSprayWidth);
-    EXPECT_TRUE(m.boundaryCollectionActive());
-    EXPECT_TRUE(m.boundaryCollectionActive(FieldApplicationModel::External));
-    EXPECT_FALSE(m.boundaryCollectionActive(FieldApplicationModel::Internal));
+    m.boundariesPart().startBoundary(FieldApplicationModel::External, FieldApplicationModel::MarkAtSprayWidth, false,
+                                     0.0);
+    EXPECT_TRUE(m.boundariesPart().boundaryCollectionActive());
+    EXPECT_TRUE(m.boundariesPart().boundaryCollectionActive(FieldApplicationModel::External));
+    EXPECT_FALSE(m.boundariesPart().boundaryCollectionActive(FieldApplicationModel::Internal));
     drive.vDrive(30);
-    m.finishBoundary(); // a straight line encloses nothing
+    m.boundariesPart().finishBoundary(); // a straight line encloses nothing
     EXPECT_EQ(ignored.count(), 1);
     EXPECT_EQ(added.count(), 0);
-    EXPECT_FALSE(m.boundaryCollectionActive());
-    m.finishBoundary(); // idle: nothing
+    EXPECT_FALSE(m.boundariesPart().boundaryCollectionActive());
+    m.boundariesPart().finishBoundary(); // idle: nothing
     EXPECT_EQ(ignored.count(), 1);
-    EXPECT_FALSE(m.deleteLastBoundary());
+    EXPECT_FALSE(m.boundariesPart().deleteLastBoundary());
 
     // Cancelling forgets the points; the tolerance is only taken while idle.
-    m.startBoundary(FieldApplicationModel::Internal);
+    m.boundariesPart().startBoundary(FieldApplicationModel::Internal, FieldApplicationModel::MarkAtGuidanceWidth, false,
+                                     0.0);
     drive.vDrive(5);
-    EXPECT_EQ(m.boundaryCollector()->state(), BoundaryCollector::Collecting);
-    EXPECT_TRUE(m.boundaryCollector()->path(BoundaryCollector::CentrePath).hasPending());
-    m.cancelBoundary();
-    EXPECT_FALSE(m.boundaryCollectionActive());
-    EXPECT_EQ(m.boundaryCollector()->state(), BoundaryCollector::Empty);
-    EXPECT_FALSE(m.boundaryCollector()->path(BoundaryCollector::CentrePath).hasPending());
+    EXPECT_EQ(m.boundariesPart().boundaryCollector()->state(), BoundaryCollector::Collecting);
+    EXPECT_TRUE(m.boundariesPart().boundaryCollector()->path(BoundaryCollector::CentrePath).hasPending());
+    m.boundariesPart().cancelBoundary();
+    EXPECT_FALSE(m.boundariesPart().boundaryCollectionActive());
+    EXPECT_EQ(m.boundariesPart().boundaryCollector()->state(), BoundaryCollector::Empty);
+    EXPECT_FALSE(m.boundariesPart().boundaryCollector()->path(BoundaryCollector::CentrePath).hasPending());
     EXPECT_EQ(ignored.count() + added.count(), 1);
 }
 
@@ -314,12 +320,12 @@ TEST_F(ModelBoundaries, LoadedRegionAreasAndInsideTestPerFix)
     field->vAppendElement(polygon(1, CPolygon::I_SIDE_EXTERIOR, rect(-100.0, 0.0, 200.0, 500.0)));
     field->vAppendElement(polygon(2, CPolygon::I_SIDE_INTERIOR, rect(-50.0, 200.0, 100.0, 100.0)));
     QSignalSpy changed(&m, &Model::boundaryDataChanged);
-    m.switchBoundedRegionData(std::move(field), nullptr);
+    m.boundariesPart().switchBoundedRegionData(std::move(field), nullptr);
     EXPECT_EQ(changed.count(), 1);
-    ASSERT_TRUE(m.haveValidBoundedRegion());
-    EXPECT_FALSE(m.haveValidVirtualBoundedRegion());
-    EXPECT_NEAR(m.boundedArea(), 90000.0, 1e-3);
-    EXPECT_NEAR(m.boundedRegion()->fieldArea(), 100000.0, 1e-3);
+    ASSERT_TRUE(m.boundariesPart().haveValidBoundedRegion());
+    EXPECT_FALSE(m.boundariesPart().haveValidVirtualBoundedRegion());
+    EXPECT_NEAR(m.boundariesPart().boundedArea(), 90000.0, 1e-3);
+    EXPECT_NEAR(m.boundariesPart().boundedRegion()->fieldArea(), 100000.0, 1e-3);
 
     // North from below the field, through the hole and out at the top.
     QSignalSpy inside(&m, &Model::insideBoundedRegionChanged);
@@ -333,7 +339,7 @@ TEST_F(ModelBoundaries, LoadedRegionAreasAndInsideTestPerFix)
         // Skip the fixes within a step of an edge.
         if (std::fabs(y) > 1.0 && std::fabs(y - 200.0) > 1.0 && std::fabs(y - 300.0) > 1.0 &&
             std::fabs(y - 500.0) > 1.0)
-            mismatches += m.insideBoundedRegion() != expected ? 1 : 0;
+            mismatches += m.boundariesPart().insideBoundedRegion() != expected ? 1 : 0;
     }
     EXPECT_EQ(mismatches, 0);
     ASSERT_EQ(inside.count(), 4);
@@ -347,17 +353,17 @@ TEST_F(ModelBoundaries, LoadedRegionAreasAndInsideTestPerFix)
 TEST_F(ModelBoundaries, InsideEverywhereWithoutAValidRegion)
 {
     Model& m = model();
-    EXPECT_TRUE(m.bTestInside(xy(kE0, kN0)));
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0, kN0)));
     // Only a hole (a field too small to keep is not loaded): still everywhere inside.
     auto holes = set();
     holes->vAppendElement(polygon(4, CPolygon::I_SIDE_INTERIOR, rect(0.0, 0.0, 100.0, 100.0)));
     holes->vAppendElement(polygon(5, CPolygon::I_SIDE_EXTERIOR, rect(500.0, 0.0, 7.0, 7.0)));
-    m.switchBoundedRegionData(std::move(holes), nullptr);
-    EXPECT_EQ(m.boundedRegion()->internalBoundaryCount(), 1u);
-    EXPECT_EQ(m.boundedRegion()->fieldBoundaryCount(), 0u);
-    EXPECT_FALSE(m.haveValidBoundedRegion());
-    EXPECT_TRUE(m.bTestInside(xy(kE0 + 50.0, kN0 + 50.0)));
-    EXPECT_TRUE(m.bTestInside(xy(kE0 - 1000.0, kN0)));
+    m.boundariesPart().switchBoundedRegionData(std::move(holes), nullptr);
+    EXPECT_EQ(m.boundariesPart().boundedRegion()->internalBoundaryCount(), 1u);
+    EXPECT_EQ(m.boundariesPart().boundedRegion()->fieldBoundaryCount(), 0u);
+    EXPECT_FALSE(m.boundariesPart().haveValidBoundedRegion());
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0 + 50.0, kN0 + 50.0)));
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0 - 1000.0, kN0)));
 }
 
 // With a valid virtual region a point must lie inside both.
@@ -368,17 +374,17 @@ TEST_F(ModelBoundaries, VirtualRegionNarrowsTheInsideTest)
     field->vAppendElement(polygon(1, CPolygon::I_SIDE_EXTERIOR, rect(0.0, 0.0, 100.0, 100.0)));
     auto virt = set();
     virt->vAppendElement(polygon(1, CPolygon::I_SIDE_EXTERIOR, rect(10.0, 10.0, 80.0, 80.0)));
-    m.switchBoundedRegionData(std::move(field), std::move(virt));
-    ASSERT_TRUE(m.haveValidVirtualBoundedRegion());
-    EXPECT_TRUE(m.bTestInside(xy(kE0 + 50.0, kN0 + 50.0)));
-    EXPECT_FALSE(m.bTestInside(xy(kE0 + 5.0, kN0 + 50.0))) << "in the field, outside its virtual copy";
-    EXPECT_FALSE(m.bTestInside(xy(kE0 + 150.0, kN0 + 50.0)));
+    m.boundariesPart().switchBoundedRegionData(std::move(field), std::move(virt));
+    ASSERT_TRUE(m.boundariesPart().haveValidVirtualBoundedRegion());
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0 + 50.0, kN0 + 50.0)));
+    EXPECT_FALSE(m.boundariesPart().bTestInside(xy(kE0 + 5.0, kN0 + 50.0))) << "in the field, outside its virtual copy";
+    EXPECT_FALSE(m.boundariesPart().bTestInside(xy(kE0 + 150.0, kN0 + 50.0)));
     // A loaded virtual boundary has no partner number: deleting nothing keeps it.
-    EXPECT_FALSE(m.deleteLastBoundary());
-    EXPECT_TRUE(m.haveValidVirtualBoundedRegion());
-    EXPECT_TRUE(m.deleteBoundary(1));
-    EXPECT_FALSE(m.haveValidBoundedRegion());
-    EXPECT_TRUE(m.bTestInside(xy(kE0 + 5.0, kN0 + 50.0))) << "no valid region: everywhere inside";
+    EXPECT_FALSE(m.boundariesPart().deleteLastBoundary());
+    EXPECT_TRUE(m.boundariesPart().haveValidVirtualBoundedRegion());
+    EXPECT_TRUE(m.boundariesPart().deleteBoundary(1));
+    EXPECT_FALSE(m.boundariesPart().haveValidBoundedRegion());
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0 + 5.0, kN0 + 50.0))) << "no valid region: everywhere inside";
 }
 
 // A 5 m virtual offset gives a copy of the outer edge 5 m inside the field, whichever way the
@@ -389,21 +395,21 @@ TEST_F(ModelBoundaries, VirtualCopyLiesInsideTheField)
     {
         SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
         Model& m = model();
-        m.clearBoundedRegionData();
+        m.boundariesPart().clearBoundedRegionData();
         ModelTest::vSetBoom({6.0});
         markCircle(FieldApplicationModel::External, clockwise, 5.0);
-        ASSERT_TRUE(m.haveValidVirtualBoundedRegion());
-        const double real = m.boundedRegion()->fieldArea();
-        const double copy = m.virtualBoundedRegion()->fieldArea();
+        ASSERT_TRUE(m.boundariesPart().haveValidVirtualBoundedRegion());
+        const double real = m.boundariesPart().boundedRegion()->fieldArea();
+        const double copy = m.boundariesPart().virtualBoundedRegion()->fieldArea();
         const double r = std::sqrt(real / kPi);
         EXPECT_NEAR(copy, kPi * (r - 5.0) * (r - 5.0), 0.02 * copy);
-        EXPECT_TRUE(m.bTestInside(xy(kE0, kN0)));
-        EXPECT_TRUE(m.boundedRegion()->contains(xy(kE0 + r - 2.5, kN0)));
-        EXPECT_FALSE(m.bTestInside(xy(kE0 + r - 2.5, kN0))) << "between the copy and the field edge";
+        EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0, kN0)));
+        EXPECT_TRUE(m.boundariesPart().boundedRegion()->contains(xy(kE0 + r - 2.5, kN0)));
+        EXPECT_FALSE(m.boundariesPart().bTestInside(xy(kE0 + r - 2.5, kN0))) << "between the copy and the field edge";
 
-        EXPECT_TRUE(m.deleteLastBoundary());
-        EXPECT_FALSE(m.haveValidVirtualBoundedRegion());
-        EXPECT_TRUE(m.virtualBoundedRegion()->boundaries().empty());
+        EXPECT_TRUE(m.boundariesPart().deleteLastBoundary());
+        EXPECT_FALSE(m.boundariesPart().haveValidVirtualBoundedRegion());
+        EXPECT_TRUE(m.boundariesPart().virtualBoundedRegion()->boundaries().empty());
     }
 }
 
@@ -413,12 +419,12 @@ TEST_F(ModelBoundaries, NewFieldBoundaryDropsTheOldVirtualCopy)
     Model& m = model();
     ModelTest::vSetBoom({6.0});
     markCircle(FieldApplicationModel::External, true, 5.0);
-    ASSERT_TRUE(m.haveValidVirtualBoundedRegion());
+    ASSERT_TRUE(m.boundariesPart().haveValidVirtualBoundedRegion());
     markCircle(FieldApplicationModel::External, true, 0.0);
-    EXPECT_EQ(m.boundedRegion()->fieldBoundaryCount(), 1u);
-    EXPECT_FALSE(m.haveValidVirtualBoundedRegion());
-    const double r = std::sqrt(m.boundedRegion()->fieldArea() / kPi);
-    EXPECT_TRUE(m.bTestInside(xy(kE0 + r - 2.5, kN0)));
+    EXPECT_EQ(m.boundariesPart().boundedRegion()->fieldBoundaryCount(), 1u);
+    EXPECT_FALSE(m.boundariesPart().haveValidVirtualBoundedRegion());
+    const double r = std::sqrt(m.boundariesPart().boundedRegion()->fieldArea() / kPi);
+    EXPECT_TRUE(m.boundariesPart().bTestInside(xy(kE0 + r - 2.5, kN0)));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // The road of one fix through the field application model: the order of its signals, the GPS
 // status log, which fixes may switch sections, and the road of a lost fix.
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "ModelTestSupport.h"
 
 #include "Guidance/CGuidance.h"
@@ -47,7 +50,7 @@ std::vector<std::vector<std::string>> perFix(const std::vector<std::string>& nam
 TEST_F(ModelFix, SignalsOfAFixComeInTheRoadsOrderEndingWithPositionHandled)
 {
     Model& m = model();
-    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     SignalRecorder rec(&m);
     drive.vDrive(40);
@@ -96,7 +99,7 @@ TEST_F(ModelFix, SignalsOfAFixComeInTheRoadsOrderEndingWithPositionHandled)
     EXPECT_GE(rec.count("sectionsMoved"), 30);
     EXPECT_GE(rec.count("velocityChanged"), 1);
     EXPECT_EQ(rec.count("headingChanged"), 1);
-    EXPECT_TRUE(m.desiredSectionStatus().isAll(true));
+    EXPECT_TRUE(m.boomPart().desiredSectionStatus().isAll(true));
 }
 
 TEST_F(ModelFix, GpsStatusIsLoggedOncePerLossAndOncePerRecovery)
@@ -143,19 +146,19 @@ TEST_P(ModelGate, DecidesWhetherTheSectionsMaySwitch)
 {
     const SGate& g = GetParam();
     Model& m = model();
-    m.setPvaMode(FieldApplicationModel::AllOn);
-    m.setGpsRequirements(g.uncorrRequired, g.diffRequired);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
+    m.positionPart().setGpsRequirements(g.uncorrRequired, g.diffRequired);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, g.speed);
     QSignalSpy handled(&m, &Model::positionHandled);
     drive.vDrive(30, StraightDrive::SOptions{g.quality, g.periodMs, g.noJob});
 
     EXPECT_EQ(handled.count(), 30);
-    EXPECT_EQ(m.havePosition(), g.havePosition);
-    EXPECT_EQ(m.haveUsableGps(), g.usable);
-    EXPECT_EQ(m.desiredSectionStatus().isAll(true), g.sectionsOn);
-    EXPECT_EQ(m.desiredSectionStatus().isAll(false), !g.sectionsOn);
+    EXPECT_EQ(m.positionPart().havePosition(), g.havePosition);
+    EXPECT_EQ(m.positionPart().haveUsableGps(), g.usable);
+    EXPECT_EQ(m.boomPart().desiredSectionStatus().isAll(true), g.sectionsOn);
+    EXPECT_EQ(m.boomPart().desiredSectionStatus().isAll(false), !g.sectionsOn);
     // The antenna follows every fix, usable or not.
-    EXPECT_NEAR(m.position(0).dGetNorthing(), drive.north(), 1e-6);
+    EXPECT_NEAR(m.positionPart().position(0).dGetNorthing(), drive.north(), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,10 +199,10 @@ TEST_P(ModelGap, SectionsKeepTheirStatesOverADropOutShorterThanALoss)
     ASSERT_EQ(g.steps.size(), g.on.size());
     Model& m = model();
     ModelTest::vSetBoom({3.0, 3.0});
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     drive.vDrive(30);
-    ASSERT_EQ(m.desiredSectionStatus().getBits(0, 32), 0x3U);
+    ASSERT_EQ(m.boomPart().desiredSectionStatus().getBits(0, 32), 0x3U);
     QSignalSpy changes(&m, &Model::desiredSectionStatusChanged);
     for (size_t i = 0; i < g.steps.size(); ++i)
     {
@@ -211,7 +214,7 @@ TEST_P(ModelGap, SectionsKeepTheirStatesOverADropOutShorterThanALoss)
             drive.vSkip(step / 100 - 1);
             drive.vDrive(1, StraightDrive::SOptions{2, step, false});
         }
-        EXPECT_EQ(m.desiredSectionStatus().getBits(0, 32), g.on[i] ? 0x3U : 0U) << "step " << i;
+        EXPECT_EQ(m.boomPart().desiredSectionStatus().getBits(0, 32), g.on[i] ? 0x3U : 0U) << "step " << i;
     }
     if (std::find(g.on.begin(), g.on.end(), false) == g.on.end())
     {
@@ -232,35 +235,35 @@ TEST_F(ModelFix, FixAfterADropOutStillObeysManual)
 {
     Model& m = model();
     ModelTest::vSetBoom({3.0, 3.0});
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     drive.vDrive(30);
-    ASSERT_EQ(m.desiredSectionStatus().getBits(0, 32), 0x3U);
-    m.setPvaMode(FieldApplicationModel::Manual);
+    ASSERT_EQ(m.boomPart().desiredSectionStatus().getBits(0, 32), 0x3U);
+    m.boomPart().setPvaMode(FieldApplicationModel::Manual);
     drive.vSkip(14);
     drive.vDrive(1, StraightDrive::SOptions{2, 1500, false});
-    EXPECT_EQ(m.desiredSectionStatus().getBits(0, 32), 0U);
+    EXPECT_EQ(m.boomPart().desiredSectionStatus().getBits(0, 32), 0U);
 }
 
 TEST_F(ModelFix, LostFixEndsSprayLinesSwitchesSectionsOffAndHandlesNoPosition)
 {
     Model& m = model();
     ModelTest::vSetBoom({2.0, 2.0, 2.0});
-    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     drive.vDrive(40);
-    ASSERT_TRUE(m.desiredSectionStatus().isAll(true));
+    ASSERT_TRUE(m.boomPart().desiredSectionStatus().isAll(true));
 
     SignalRecorder rec(&m);
     m.handleLostPosition();
     // The boom part's wish in the section modules' numbering goes with it.
     EXPECT_EQ(rec.names, (std::vector<std::string>{"gpsQualityChanged", "desiredSectionStatusChanged",
                                                    "desiredModuleStatusChanged"}));
-    EXPECT_TRUE(m.desiredSectionStatus().isAll(false));
-    EXPECT_EQ(m.gpsQuality(), 0);
-    EXPECT_FALSE(m.haveUsableGps());
+    EXPECT_TRUE(m.boomPart().desiredSectionStatus().isAll(false));
+    EXPECT_EQ(m.positionPart().gpsQuality(), 0);
+    EXPECT_FALSE(m.positionPart().haveUsableGps());
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(m.guidance().bNoSprayLine(i)) << i;
+        EXPECT_TRUE(m.guidancePart().engine().bNoSprayLine(i)) << i;
     // The road goes on with the next fix.
     rec.names.clear();
     drive.vDrive(1);
@@ -293,16 +296,16 @@ TEST_F(ModelFix, OnlyTheSpeedMovingKeepsTheOlderDirection)
 
 TEST_F(ModelFix, FirstFixRecordsTheWorkingZone)
 {
-    EXPECT_EQ(Model::workingZone(), 0);
+    EXPECT_EQ(FieldModelPosition::workingZone(), 0);
     Model& m = model();
-    EXPECT_FALSE(m.haveUsableGps());
-    EXPECT_FALSE(m.position(0).bTestFlag(CPosition::BIT_HAVE_DATA));
+    EXPECT_FALSE(m.positionPart().haveUsableGps());
+    EXPECT_FALSE(m.positionPart().position(0).bTestFlag(CPosition::BIT_HAVE_DATA));
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     drive.vDrive(1);
-    EXPECT_EQ(Model::workingZone(), ModelTest::kZone);
-    EXPECT_EQ(Model::workingHemisphere(), CDefine::NORTH);
+    EXPECT_EQ(FieldModelPosition::workingZone(), ModelTest::kZone);
+    EXPECT_EQ(FieldModelPosition::workingHemisphere(), CDefine::NORTH);
     // With no other candidate the point of interest is the antenna.
-    EXPECT_EQ(m.pointOfInterest(), m.position(0));
+    EXPECT_EQ(m.pointOfInterest(), m.positionPart().position(0));
 }
 
 } // namespace

@@ -121,11 +121,11 @@ TEST_F(ModelParts, PartReadersSeeTheModelsNewsInTheSameOrder)
         recorders.push_back(std::make_unique<SignalRecorder>(part.object, &fromParts));
     SignalRecorder face(&m);
 
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     ModelTest::vSetBoom({3.0, 3.0, 3.0});
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(20);
-    m.clearAppliedData();
+    m.coveragePart().clearAppliedData();
 
     EXPECT_EQ(face.count("positionHandled"), 20);
     EXPECT_GT(fromParts.size(), 20U);

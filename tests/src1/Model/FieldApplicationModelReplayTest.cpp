@@ -1,6 +1,9 @@
 // The recorded drives through the whole field application model, in Auto: the field drive's
 // applied area against GEOS's union of the sweeps the open sections made, and guidance kept on the
 // curve and pivot drives.
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 #include "ModelTestSupport.h"
 
 #include "../../src0/Guidance/DriveReplay.h"
@@ -42,10 +45,10 @@ protected:
     {
         Model& m = model();
         ModelTest::vSetBoom(std::vector<double>(kSections, kSpacing / kSections));
-        m.setGuidanceWidth(kSpacing);
-        m.setDelayOnTime(0.6);
-        m.setDelayOffTime(0.4);
-        m.setPvaMode(FieldApplicationModel::Auto);
+        m.boomPart().setGuidanceWidth(kSpacing);
+        m.boomPart().setDelayOnTime(0.6);
+        m.boomPart().setDelayOffTime(0.4);
+        m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     }
 
     // One fix as the GPS controller hands it over; then the boom-section loop.
@@ -54,7 +57,7 @@ protected:
         Model& m = model();
         clock.advance(std::chrono::milliseconds(100));
         m.updatePosition(fix, 2, 138, 100, false);
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     }
 
     SvClock::ScopedFakeClock clock;
@@ -71,25 +74,28 @@ TEST_F(ModelReplay, FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps)
     SweepUnion::Sweeps sweeps(ModelTest::kE0, ModelTest::kN0);
     std::vector<line> prev;
     int openFixes = 0;
-    QObject::connect(&m, &Model::positionHandled, [&] {
-        const std::vector<line> now = m.sectionLines();
-        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
-        if (!prev.empty() && prev.size() == now.size() && open != 0)
-        {
-            ++openFixes;
-            sweeps.vAddOpenRuns(prev, now, open, kSections);
-        }
-        prev = now;
-    });
+    QObject::connect(&m, &Model::positionHandled,
+                     [&]
+                     {
+                         const std::vector<line> now = m.boomPart().sectionLines();
+                         const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
+                         if (!prev.empty() && prev.size() == now.size() && open != 0)
+                         {
+                             ++openFixes;
+                             sweeps.vAddOpenRuns(prev, now, open, kSections);
+                         }
+                         prev = now;
+                     });
     for (const CGPSPosition& fix : fixes)
         vFeed(fix);
-    m.resetSections();
-    m.appliedRegions().vReleaseDelayedEpochs();
+    m.boomPart().resetSections();
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
 
-    const double applied = m.appliedRegions().appliedArea(0);
+    const double applied = m.coveragePart().appliedRegions().appliedArea(0);
     const double oracle = sweeps.dUnionArea();
     std::printf("applied %.1f m2, union of sweeps %.1f m2, overlap %.1f m2, %d fixes spraying\n", applied, oracle,
-                m.appliedRegions().count() > 1 ? m.appliedRegions().appliedArea(1) : 0.0, openFixes);
+                m.coveragePart().appliedRegions().count() > 1 ? m.coveragePart().appliedRegions().appliedArea(1) : 0.0,
+                openFixes);
     // Eleven passes of 326.8 m at 18.288 m, plus their run-outs: about 7 ha.
     EXPECT_GT(oracle, 60000.0);
     EXPECT_LT(oracle, 90000.0);
@@ -98,12 +104,13 @@ TEST_F(ModelReplay, FieldDriveSpraysEveryPassAndMatchesTheUnionOfItsSweeps)
     // Every pass sprayed, along its length.
     for (int k = 1; k <= 11; ++k)
         for (double along : {60.0, 200.0, 340.0})
-            EXPECT_TRUE(m.appliedRegions().containsPoint(fieldPoint(along, kSpacing * (k - 0.5)))) << k << " " << along;
+            EXPECT_TRUE(m.coveragePart().appliedRegions().containsPoint(fieldPoint(along, kSpacing * (k - 0.5))))
+                << k << " " << along;
     // The unworked part of the field stays dry.
-    EXPECT_FALSE(m.appliedRegions().containsPoint(fieldPoint(200.0, 300.0)));
+    EXPECT_FALSE(m.coveragePart().appliedRegions().containsPoint(fieldPoint(200.0, 300.0)));
     // The sections go off over the headland turns' covered ground: little is sprayed twice.
-    EXPECT_LT(m.doubleAppliedArea(), 0.05 * applied);
-    EXPECT_NEAR(m.singleAppliedArea(), applied, 1e-6);
+    EXPECT_LT(m.coveragePart().doubleAppliedArea(), 0.05 * applied);
+    EXPECT_NEAR(m.coveragePart().singleAppliedArea(), applied, 1e-6);
 }
 
 // The fix count share with guidance after the guide was marked.
@@ -117,11 +124,11 @@ double dGuidedShare(const std::vector<CGPSPosition>& fixes, size_t from, const s
     {
         at(i);
         model().updatePosition(fixes[i], 2, 138, 100, false);
-        model().setReportedSectionStatus(model().desiredSectionStatus());
+        model().boomPart().setReportedSectionStatus(model().boomPart().desiredSectionStatus());
         if (i >= from)
         {
             ++counted;
-            guided += model().haveGuidance() ? 1U : 0U;
+            guided += model().guidancePart().haveGuidance() ? 1U : 0U;
         }
     }
     return counted == 0 ? 0.0 : static_cast<double>(guided) / static_cast<double>(counted);
@@ -132,16 +139,16 @@ TEST_F(ModelReplay, PivotDriveKeepsGuidanceOnTheMarkedCircle)
     const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("circle.nmea", kJune12);
     ASSERT_GT(fixes.size(), 2000U);
     Model& m = model();
-    m.setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
     // Marked over the first 120 degrees of the lap, then followed for the rest.
     const double share = dGuidedShare(
         fixes, 700,
         [&](size_t i) {
             clock.advance(std::chrono::milliseconds(100));
             if (i == 20)
-                m.startCircle();
+                m.guidancePart().startCircle();
             if (i == 650)
-                m.finishCircle();
+                m.guidancePart().finishCircle();
         },
         *this);
     EXPECT_GT(share, 0.95);
@@ -152,18 +159,18 @@ TEST_F(ModelReplay, CurveDriveKeepsGuidanceOnTheRecordedCurve)
     const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("curve.nmea", kJune12);
     ASSERT_GT(fixes.size(), 2000U);
     Model& m = model();
-    m.setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
+    m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_CURVE_AB);
     // The whole drive is recorded as the curve, then driven again along it.
     dGuidedShare(
         fixes, fixes.size(),
         [&](size_t i) {
             clock.advance(std::chrono::milliseconds(100));
             if (i == 5)
-                m.startCurvedAB();
+                m.guidancePart().startCurvedAB();
         },
         *this);
-    m.finishCurvedAB();
-    ASSERT_NE(m.curvedABGuidance(), nullptr);
+    m.guidancePart().finishCurvedAB();
+    ASSERT_NE(m.guidancePart().curvedABGuidance(), nullptr);
     const double share = dGuidedShare(
         fixes, 50, [&](size_t) { clock.advance(std::chrono::milliseconds(100)); }, *this);
     EXPECT_GT(share, 0.95);

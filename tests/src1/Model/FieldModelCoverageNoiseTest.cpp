@@ -1,6 +1,8 @@
 // Ground covered twice on drives recorded with a receiver's error, through the whole field
 // application model: what the store keeps as applied twice against GEOS's overlap of the sweeps
 // the open sections made along the true path, not along the noisy fixes.
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "ModelTestSupport.h"
 
 #include "AgData/AppliedRegions.h"
@@ -41,11 +43,11 @@ protected:
     {
         Model& m = model();
         ModelTest::vSetBoom(std::vector<double>(kSections, kBoom / kSections));
-        m.setBoomBackset(kBackset);
-        m.setGuidanceWidth(kBoom);
-        m.setDelayOnTime(0.6);
-        m.setDelayOffTime(0.4);
-        m.setPvaMode(GetParam().mode);
+        m.boomPart().setBoomBackset(kBackset);
+        m.boomPart().setGuidanceWidth(kBoom);
+        m.boomPart().setDelayOnTime(0.6);
+        m.boomPart().setDelayOffTime(0.4);
+        m.boomPart().setPvaMode(GetParam().mode);
     }
 
     SvClock::ScopedFakeClock clock;
@@ -67,20 +69,20 @@ TEST_P(CoverageUnderNoise, LevelOneHoldsOnlyTheGroundTheSweepsReallyCoveredTwice
         clock.advance(std::chrono::milliseconds(100));
         m.updatePosition(drive.fixes[i], 2, 138, 100, false);
         // The sections the store recorded with this fix, swept by the boom where it really was.
-        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+        const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
         const std::vector<line> now = NoisyDrives::trueSectionLines(drive.truth[i], kBackset, widths);
-        if (!prev.empty() && open != 0 && m.sectionLines().size() == now.size())
+        if (!prev.empty() && open != 0 && m.boomPart().sectionLines().size() == now.size())
             real.vAddOpenRuns(prev, now, open, kSections);
         prev = now;
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     }
-    m.resetSections();
-    m.appliedRegions().vReleaseDelayedEpochs();
+    m.boomPart().resetSections();
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
 
     const double twice = real.dCoveredTwiceAreaByRuns(10);
     const double passes = real.dUnionArea();
-    const double net = m.appliedRegions().appliedArea(0);
-    const double level1 = m.doubleAppliedArea();
+    const double net = m.coveragePart().appliedRegions().appliedArea(0);
+    const double level1 = m.coveragePart().doubleAppliedArea();
     std::printf("%s: %zu fixes; level 0 %.1f m2, union of the real sweeps %.1f m2; level 1 %.1f m2, "
                 "real sweeps covered twice %.1f m2\n",
                 c.passes.name, drive.fixes.size(), net, passes, level1, twice);
@@ -90,7 +92,7 @@ TEST_P(CoverageUnderNoise, LevelOneHoldsOnlyTheGroundTheSweepsReallyCoveredTwice
     EXPECT_NEAR(level1, twice, 0.01 * passes);
     // The job's gross figure (Job.info's applied area) is the saved net coverage, which the
     // shapefile holds, plus the ground really covered twice.
-    EXPECT_NEAR(m.totalAppliedArea(), net + twice, 0.005 * (net + twice));
+    EXPECT_NEAR(m.coveragePart().totalAppliedArea(), net + twice, 0.005 * (net + twice));
 }
 
 // A 15-section boom of 18.288 m. In Auto the sections close over the first pass, so little is

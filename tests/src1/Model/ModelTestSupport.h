@@ -5,6 +5,8 @@
 
 #include "AgData/AppliedRegions.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Tools/SvClock.h"
 
 #include <QMetaMethod>
@@ -115,7 +117,7 @@ public:
             m_north += std::cos(m_bearing) * m_speed * 0.1;
             m.updatePosition(fixAt(m_east, m_north, m_ms, o.quality), o.quality, 138, o.periodMs, o.noJob);
             if (loopback)
-                m.setReportedSectionStatus(m.desiredSectionStatus());
+                m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
         }
     }
     void vDrive(int n) { vDrive(n, SOptions{}); }
@@ -164,7 +166,7 @@ public:
         m_connection = QObject::connect(&m, &FieldApplicationModel::Model::positionHandled, [this, &m] {
             if (++m_fixes % 5 != 0)
                 return;
-            AppliedRegions::AppliedRegions& store = m.appliedRegions();
+            AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
             for (unsigned i = 0; i < store.count(); ++i)
             {
                 m_buffer.clear();
@@ -191,8 +193,8 @@ inline void vSetBoom(const std::vector<double>& widths)
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
     FieldApplicationModel::Model::DeferUpdatePva guard;
     for (size_t i = 0; i < widths.size(); ++i)
-        m.setSectionWidth(static_cast<int>(i), widths[i]);
-    m.setBoomSections(static_cast<int>(widths.size()));
+        m.boomPart().setSectionWidth(static_cast<int>(i), widths[i]);
+    m.boomPart().setBoomSections(static_cast<int>(widths.size()));
 }
 
 } // namespace ModelTest

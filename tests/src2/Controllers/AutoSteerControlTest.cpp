@@ -93,13 +93,13 @@ protected:
     {
         SectionRig::vStartJob();
         FieldApplicationModel::Model& m = model();
-        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
         drive.vDrive(20);
-        m.startStraightAB();
+        m.guidancePart().startStraightAB();
         drive.vDrive(100);
-        m.finishStraightAB();
+        m.guidancePart().finishStraightAB();
         drive.vDrive(5);
-        ASSERT_TRUE(m.haveGuidance());
+        ASSERT_TRUE(m.guidancePart().haveGuidance());
     }
 
     // The frames the controller gets from here on. The bus keeps the order, so once a cross-track

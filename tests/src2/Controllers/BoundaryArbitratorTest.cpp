@@ -6,16 +6,17 @@
 #include "ShotDir.h"
 
 #include "AgData/CGeoObjectSet.h"
-#include "Define/CKeyword.h"
 #include "AgData/CPolygon.h"
+#include "Common/ScreenMetrics.h"
 #include "ConfigSettings/CultureSettings.h"
 #include "Controllers/BoundaryArbitrator.h"
-#include "Screens/BoundaryStatusInfoWidget.h"
+#include "Define/CKeyword.h"
 #include "Model/BoundedRegion.h"
-#include "Common/ScreenMetrics.h"
-#include "Widgets/QuenmarkPushButton.h"
-#include "TestEnv.h"
 #include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelPosition.h"
+#include "Screens/BoundaryStatusInfoWidget.h"
+#include "TestEnv.h"
+#include "Widgets/QuenmarkPushButton.h"
 
 #include <QDir>
 #include <QLabel>
@@ -73,10 +74,10 @@ protected:
     {
         double a = circle(0.0, 10);
         arbitrator()->startExtBoundary();
-        ASSERT_TRUE(model().boundaryCollectionActive(FAM::External));
-        for (int i = 0; i < 1000 && model().boundaryCollectionActive(); ++i)
+        ASSERT_TRUE(model().boundariesPart().boundaryCollectionActive(FAM::External));
+        for (int i = 0; i < 1000 && model().boundariesPart().boundaryCollectionActive(); ++i)
             a = circle(a, 1);
-        ASSERT_FALSE(model().boundaryCollectionActive());
+        ASSERT_FALSE(model().boundariesPart().boundaryCollectionActive());
         vPasses();
     }
 
@@ -155,10 +156,10 @@ TEST_F(Boundary, RulesFollowTheMarkingAndTheGps)
     model().handleLostPosition();
     EXPECT_EQ(enabled(), "CancelExt(grey) FinishExt(grey)");
     arbitrator()->cancelMarkExtBoundary(); // nothing without GPS
-    EXPECT_TRUE(model().boundaryCollectionActive());
+    EXPECT_TRUE(model().boundariesPart().boundaryCollectionActive());
     drive.vDrive(1);
     arbitrator()->cancelMarkExtBoundary();
-    EXPECT_FALSE(model().boundaryCollectionActive());
+    EXPECT_FALSE(model().boundariesPart().boundaryCollectionActive());
 
     vLoadField(200.0, 100.0, 4);
     EXPECT_EQ(enabled(), "Delete MarkInt");
@@ -276,7 +277,7 @@ TEST_F(Boundary, JobStopCancelsWithoutAQuestion)
     QSignalSpy added(&model(), &FieldApplicationModel::Model::boundaryAdded);
     jobs.vStop();
     vPasses();
-    EXPECT_FALSE(model().boundaryCollectionActive());
+    EXPECT_FALSE(model().boundariesPart().boundaryCollectionActive());
     EXPECT_EQ(added.count(), 0);
     EXPECT_EQ(overlay(), nullptr);
     arbitrator()->setJobManager(nullptr);

@@ -7,6 +7,9 @@
 #include "AgData/CGeoObjectSet.h"
 #include "AgData/CPolygon.h"
 #include "Define/CKeyword.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelPosition.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -413,7 +416,7 @@ TEST_P(JobPointOfInterest, ComesFromTheAppliedFileHeaderOnceTheFieldZoneIsKnown)
         << "not before the field's zone is known";
     // The first position of the run loads the lists again.
     model().updatePosition(ModelTest::fixAt(500000.0, 4250000.0, 36000000), 2, 138, 100, true);
-    ASSERT_EQ(FieldApplicationModel::Model::workingZone(), c.workingZone);
+    ASSERT_EQ(FieldModelPosition::workingZone(), c.workingZone);
 
     const CPosition poi = jobs.internalItemList().value(0).pointOfInterest();
     EXPECT_EQ(poi.bTestFlag(CPosition::BIT_HAVE_DATA), c.derived);
@@ -460,7 +463,7 @@ TEST_F(JobLists, ANewSingleJobReplacesTheOldOneAndItsCoverage)
     EXPECT_EQ(jobs.currentJobIndex(), 0) << "the freed number is taken again";
     EXPECT_NE(jobs.internalItemList().value(0).id().toStdString(), fixedId(0));
     EXPECT_DOUBLE_EQ(jobs.internalItemList().value(0).appliedArea(), 0.0);
-    EXPECT_DOUBLE_EQ(model().totalAppliedArea(), 0.0);
+    EXPECT_DOUBLE_EQ(model().coveragePart().totalAppliedArea(), 0.0);
     const JobDataReader::SApplied applied =
         JobDataReader::readApplied(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0));
     EXPECT_EQ(applied.error, "");
@@ -503,11 +506,11 @@ TEST_F(JobLists, TheBoundaryGivesThePointOfInterestBeforeTheAppliedFile)
             CPosition(CDefine::UTM, xyz(q.x, q.y, 0.0), timeval{}, CDefine::NOZONE, CDefine::NOQUADRANT));
     polygon->vClose();
     set->vAppendElement(std::move(polygon));
-    model().switchBoundedRegionData(std::move(set), nullptr);
+    model().boundariesPart().switchBoundedRegionData(std::move(set), nullptr);
     vWriteJob(jobFolder(0), fixedId(0));
     QuenmarkDataController::dataController()->setDataDirectory(QString::fromStdString(jobFolder(0)));
     ASSERT_TRUE(QuenmarkDataController::dataController()->saveBoundaryData());
-    model().clearBoundedRegionData();
+    model().boundariesPart().clearBoundedRegionData();
     // An applied area elsewhere, which must not win.
     vWriteAppliedHeader(AppliedRegions::AppliedRegionsFile::fileName(jobFolder(0), 0), 14, true, e + 5000.0, n);
 

@@ -4,8 +4,8 @@
 #include "JobDataFixture.h"
 
 #include "AgData/AppliedRegionsFile.h"
-#include "Controllers/GpsController.h"
 #include "ConfigSettings/CultureSettings.h"
+#include "Controllers/GpsController.h"
 #include "HardwareQt/DynamicSdmProvider.h"
 #include "HardwareQt/GpsNotifier.h"
 #include "HardwareQt/HupNotifier.h"
@@ -13,6 +13,8 @@
 #include "HardwareQt/PvaProvider.h"
 #include "HardwareQt/SdmProvider.h"
 #include "LibSVFamily/SvGps.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 #include "OperatorRecorder.h"
 #include "Platform/BoardDevices.h"
 #include "SweepUnion.h"
@@ -190,7 +192,7 @@ TEST_F(JobRecording, TicksCountActiveAndAppliedTimeAndSaveAfterMoreThanAMinute)
     EXPECT_EQ(memory().accumAppliedTime(), 0U) << "all sections off";
     EXPECT_EQ(saved().values.value("AccumActiveTime"), "1000");
 
-    model().setReportedSectionStatus(sections(0x4));
+    model().boomPart().setReportedSectionStatus(sections(0x4));
     clock.advance(std::chrono::seconds(51)); // 60 s since the save: not more
     vTick(jobs);
     EXPECT_EQ(memory().accumAppliedTime(), 1000U);
@@ -555,8 +557,8 @@ TEST_F(JobDrive, StartRecordPauseResumeStopGivesTheCoverageOfTheOpenSections)
 
     FieldApplicationModel::Model& m = model();
     ModelTest::vSetBoom(std::vector<double>(kSections, kSpacing / kSections));
-    m.setGuidanceWidth(kSpacing);
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setGuidanceWidth(kSpacing);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
 
     fs::remove_all(TestEnv::usbRoot()); // no report question in the way
     auto& jobs = makeWithJob();
@@ -566,21 +568,23 @@ TEST_F(JobDrive, StartRecordPauseResumeStopGivesTheCoverageOfTheOpenSections)
     GpsController gps(notifier, sink, [&] { return jobs.jobActive(); });
     // The boom-section loop: the wish to the module, its report back while the job runs.
     QObject::connect(&m, &FieldApplicationModel::Model::positionHandled,
-                     [&] { pva->setBoomStatus(m.desiredSectionStatus()); });
-    QObject::connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged, [&](SwathManager::SectionsStatus s) {
-        m.setReportedSectionStatus(jobs.jobActive() ? s : SwathManager::SectionsStatus());
-    });
+                     [&] { pva->setBoomStatus(m.boomPart().desiredSectionStatus()); });
+    QObject::connect(pva, &VaxmorModules::PvaProvider::boomStatusChanged,
+                     [&](SwathManager::SectionsStatus s)
+                     { m.boomPart().setReportedSectionStatus(jobs.jobActive() ? s : SwathManager::SectionsStatus()); });
 
     // What the open sections swept while the job ran.
     SweepUnion::Sweeps sweeps(ModelTest::kE0, ModelTest::kN0);
     std::vector<line> prev;
-    QObject::connect(&m, &FieldApplicationModel::Model::positionHandled, [&] {
-        const std::vector<line> now = m.sectionLines();
-        const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
-        if (jobs.jobActive() && !prev.empty() && prev.size() == now.size() && open != 0)
-            sweeps.vAddOpenRuns(prev, now, open, kSections);
-        prev = jobs.jobActive() ? now : std::vector<line>();
-    });
+    QObject::connect(&m, &FieldApplicationModel::Model::positionHandled,
+                     [&]
+                     {
+                         const std::vector<line> now = m.boomPart().sectionLines();
+                         const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
+                         if (jobs.jobActive() && !prev.empty() && prev.size() == now.size() && open != 0)
+                             sweeps.vAddOpenRuns(prev, now, open, kSections);
+                         prev = jobs.jobActive() ? now : std::vector<line>();
+                     });
 
     vFeed(driveSentences("ZDA").front());
     ASSERT_TRUE(notifier.bSynchronised());
@@ -603,12 +607,12 @@ TEST_F(JobDrive, StartRecordPauseResumeStopGivesTheCoverageOfTheOpenSections)
     jobs.startJob();
     drive(950); // pass 1
     // Into the headland with the sections held off, then the job closed and later continued.
-    m.setPvaMode(FieldApplicationModel::Manual);
+    m.boomPart().setPvaMode(FieldApplicationModel::Manual);
     drive(1000);
     jobs.stopJob();
     drive(1100);
     jobs.startJob();
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     drive(2050); // pass 2
     jobs.stopJob();
     ASSERT_FALSE(jobs.jobActive());

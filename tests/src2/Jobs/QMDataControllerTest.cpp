@@ -16,9 +16,13 @@
 #include "ConfigSettings/GuidanceSettings.h"
 #include "ConfigSettings/SettingsValueRange.h"
 #include "Define/CKeyword.h"
-#include "Model/BoundedRegion.h"
 #include "Jobs/DataController.h"
 #include "Jobs/QMDataController.h"
+#include "Model/BoundedRegion.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +81,7 @@ protected:
     {
         ModelTest::vUseDriveZone();
         ModelTest::vSetBoom(std::vector<double>(15, 1.2));
-        model().setPvaMode(FieldApplicationModel::AllOn);
+        model().boomPart().setPvaMode(FieldApplicationModel::AllOn);
         folder = newFolder("job1");
         dataController()->setDataDirectory(QString::fromStdString(folder));
         testing::internal::CaptureStdout();
@@ -135,24 +139,24 @@ protected:
                                      CDefine::NOQUADRANT));
         p->vClose();
         set->vAppendElement(std::move(p));
-        model().switchBoundedRegionData(std::move(set), nullptr);
+        model().boundariesPart().switchBoundedRegionData(std::move(set), nullptr);
     }
 
     // A straight AB line marked by driving north 30 m.
     void vMarkStraightAB()
     {
         Model& m = model();
-        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
         ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
         drive.vDrive(20);
-        m.startStraightAB();
+        m.guidancePart().startStraightAB();
         drive.vDrive(100);
-        m.finishStraightAB();
+        m.guidancePart().finishStraightAB();
     }
 
     static unsigned guidelineCount()
     {
-        CGeoObjectSet* set = model().guidelines();
+        CGeoObjectSet* set = model().guidancePart().guidelines();
         return set ? set->uiGetObjCount(CGeoData::I_CLASS_GUIDELINE) : 0;
     }
 
@@ -169,13 +173,13 @@ TEST_F(JobData, AnEmptyJobGetsEveryFileAndLogsEachStep)
     ASSERT_TRUE(startJob());
     const unsigned count = dataController()->appliedCount();
     ASSERT_GE(count, 1U);
-    ASSERT_EQ(count, model().appliedRegions().count());
+    ASSERT_EQ(count, model().coveragePart().appliedRegions().count());
     for (unsigned i = 0; i < count; ++i)
     {
         const std::vector<std::uint8_t> b = bytesOf(applied(i));
         ASSERT_GE(b.size(), 20U) << i;
         EXPECT_EQ(std::string(b.begin(), b.begin() + 20), "APPLY_REGIONS_01_00\n") << i;
-        ArdDecoder::expectDecodedMatches(applied(i), model().appliedRegions(), i);
+        ArdDecoder::expectDecodedMatches(applied(i), model().coveragePart().appliedRegions(), i);
     }
     for (const char* name : {"guidelines.gln", "guidecircles.gln"})
     {
@@ -202,7 +206,7 @@ TEST_F(JobData, DrivingAppendsEveryFifthFixAndSaveAndLoadCompactToOneKeyFrame)
     ASSERT_TRUE(startJob());
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, kNorth, 3.0);
     drive.vDrive(40);
-    ASSERT_GT(model().totalAppliedArea(), 20.0);
+    ASSERT_GT(model().coveragePart().totalAppliedArea(), 20.0);
     const std::size_t before = sizeOf(applied(0));
     drive.vDrive(4);
     EXPECT_EQ(sizeOf(applied(0)), before);
@@ -217,8 +221,8 @@ TEST_F(JobData, DrivingAppendsEveryFifthFixAndSaveAndLoadCompactToOneKeyFrame)
     // The job save: boundaries, then the key frames; appends stop until the next load.
     EXPECT_TRUE(dataController()->saveBoundaryData());
     ASSERT_TRUE(dataController()->closeAppliedRegions());
-    const double area = model().totalAppliedArea();
-    ArdDecoder::expectDecodedMatches(applied(0), model().appliedRegions(), 0);
+    const double area = model().coveragePart().totalAppliedArea();
+    ArdDecoder::expectDecodedMatches(applied(0), model().coveragePart().appliedRegions(), 0);
     const ArdDecoder::SDecoded saved = ArdDecoder::decode(applied(0));
     const std::size_t keyFrame = sizeOf(applied(0));
     drive.vDrive(10);
@@ -226,12 +230,12 @@ TEST_F(JobData, DrivingAppendsEveryFifthFixAndSaveAndLoadCompactToOneKeyFrame)
 
     // Stop and start again: the coverage comes back and the file is one key frame again.
     dataController()->clearAllData();
-    EXPECT_EQ(model().totalAppliedArea(), 0.0);
+    EXPECT_EQ(model().coveragePart().totalAppliedArea(), 0.0);
     EXPECT_EQ(sizeOf(applied(0)), keyFrame);
     ASSERT_TRUE(dataController()->loadDataFiles());
-    EXPECT_DOUBLE_EQ(model().totalAppliedArea(), area);
-    EXPECT_EQ(ArdDecoder::linesOf(model().appliedRegions(), 0), saved.lineSet);
-    ArdDecoder::expectDecodedMatches(applied(0), model().appliedRegions(), 0);
+    EXPECT_DOUBLE_EQ(model().coveragePart().totalAppliedArea(), area);
+    EXPECT_EQ(ArdDecoder::linesOf(model().coveragePart().appliedRegions(), 0), saved.lineSet);
+    ArdDecoder::expectDecodedMatches(applied(0), model().coveragePart().appliedRegions(), 0);
     const std::string text = log();
     EXPECT_NE(text.find("$DUDO,DBG,Save boundary data succeeded 1, took "), std::string::npos) << text;
     EXPECT_NE(text.find("$DUDO,DBG,Load applied regions data 0 succeeded\n"), std::string::npos);
@@ -246,7 +250,7 @@ TEST_F(JobData, AResumeAfterAPowerCutAtAnyLengthLoadsWhatTheFileHolds)
     const std::vector<CGPSPosition> fixes = DriveReplay::readFixes("field.nmea", kJune12);
     ASSERT_GT(fixes.size(), 2000U);
     Model& m = model();
-    m.setGuidanceWidth(18.288);
+    m.boomPart().setGuidanceWidth(18.288);
     ModelTest::vSetBoom(std::vector<double>(15, 18.288 / 15));
     ASSERT_TRUE(startJob());
     // Compaction at a small bound, so the cut file holds key frame and journal both.
@@ -255,7 +259,7 @@ TEST_F(JobData, AResumeAfterAPowerCutAtAnyLengthLoadsWhatTheFileHolds)
     {
         clock.advance(std::chrono::milliseconds(100));
         m.updatePosition(fixes[i], 2, 138, 100, false);
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     }
     ASSERT_GT(dataController()->appliedFile(0)->journalBytes(), 0U);
     const std::vector<std::uint8_t> whole = bytesOf(applied(0));
@@ -292,7 +296,7 @@ TEST_F(JobData, AResumeAfterAPowerCutAtAnyLengthLoadsWhatTheFileHolds)
         dataController()->loadDataFiles();
         const std::string text = log();
         const ArdDecoder::SDecoded& d = expected[static_cast<std::size_t>(k)];
-        const AppliedRegions::AppliedRegions& store = m.appliedRegions();
+        const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
         if (!d.error.empty())
         {
             EXPECT_NE(text.find("$DUDO,DBG,Load applied regions data 0 failed\n"), std::string::npos) << what;
@@ -478,8 +482,8 @@ TEST_F(JobData, AnAppliedFileOfANewerVersionIsKeptAsideAndTheLoadFails)
     EXPECT_FALSE(dataController()->loadDataFiles());
     EXPECT_NE(log().find("$DUDO,DBG,Load applied regions data 0 failed\n"), std::string::npos);
     EXPECT_EQ(bytesOf(applied(0) + ".bad"), b);
-    EXPECT_TRUE(model().appliedRegions().empty(0));
-    ArdDecoder::expectDecodedMatches(applied(0), model().appliedRegions(), 0);
+    EXPECT_TRUE(model().coveragePart().appliedRegions().empty(0));
+    ArdDecoder::expectDecodedMatches(applied(0), model().coveragePart().appliedRegions(), 0);
     // The job saves and loads on from the empty key frame; the kept file stays as it was.
     ASSERT_TRUE(dataController()->closeAppliedRegions());
     dataController()->clearAllData();
@@ -519,7 +523,7 @@ TEST_F(JobData, GuidelinesTakeTheGuidanceWidthAndSurviveASaveCutShort)
     ASSERT_TRUE(ConfigSettings::GenericGuidance::guidanceWidth()->setValue(12.5));
     ASSERT_TRUE(startJob());
     ASSERT_EQ(guidelineCount(), 1U);
-    EXPECT_DOUBLE_EQ(model().straightABGuidance()->dGetBoomWidth(), 12.5);
+    EXPECT_DOUBLE_EQ(model().guidancePart().straightABGuidance()->dGetBoomWidth(), 12.5);
     EXPECT_EQ(TestEnv::readFile(file("guidelines.gln.bad")), good.substr(0, good.size() / 2));
     EXPECT_FALSE(fs::exists(file("guidelines.gln~")));
     EXPECT_NE(TestEnv::readFile(file("guidelines.gln")).find("$EDATA"), std::string::npos);
@@ -574,23 +578,23 @@ TEST_F(JobData, BoundariesLoadFromTheirBackupAndAFailedSaveKeepsThePreviousFile)
     // Only the "~" copy left by a save cut short: the boundary comes back from it.
     fs::rename(file("boundaries.bnd"), file("boundaries.bnd~"));
     ASSERT_TRUE(startJob());
-    ASSERT_NE(model().boundedRegion(), nullptr);
-    EXPECT_EQ(model().boundedRegion()->fieldBoundaryCount(), 1U);
-    EXPECT_NEAR(model().boundedArea(), 10000.0, 1.0);
+    ASSERT_NE(model().boundariesPart().boundedRegion(), nullptr);
+    EXPECT_EQ(model().boundariesPart().boundedRegion()->fieldBoundaryCount(), 1U);
+    EXPECT_NEAR(model().boundariesPart().boundedArea(), 10000.0, 1.0);
     EXPECT_EQ(TestEnv::readFile(file("boundaries.bnd")), saved);
 
     // An unreadable virtual file leaves the virtual region empty; the load still succeeds.
     vWrite(file("virtualboundary.bnd"), "garbage");
     ASSERT_TRUE(startJob());
-    EXPECT_EQ(model().boundedRegion()->fieldBoundaryCount(), 1U);
-    EXPECT_TRUE(model().virtualBoundedRegion()->boundaries().empty());
+    EXPECT_EQ(model().boundariesPart().boundedRegion()->fieldBoundaryCount(), 1U);
+    EXPECT_TRUE(model().boundariesPart().virtualBoundedRegion()->boundaries().empty());
 }
 
 TEST_F(JobData, GuideCirclesTakeTheGuidanceWidthAsTheirSpacing)
 {
     ASSERT_TRUE(startJob());
     Model& m = model();
-    m.setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
     // Round a circle of 40 m radius at 4 m/s.
     int ms = 36000000;
     const double r = 40.0;
@@ -602,17 +606,17 @@ TEST_F(JobData, GuideCirclesTakeTheGuidanceWidthAsTheirSpacing)
         m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + r * std::cos(a), ModelTest::kN0 + r * std::sin(a), ms), 2,
                          138, 100, false);
         if (i == 20)
-            m.startCircle();
+            m.guidancePart().startCircle();
     }
-    ASSERT_TRUE(m.haveEnoughToDefineCircle());
-    m.finishCircle();
-    ASSERT_NE(m.guideCircles(), nullptr);
-    ASSERT_EQ(m.guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
+    ASSERT_TRUE(m.guidancePart().haveEnoughToDefineCircle());
+    m.guidancePart().finishCircle();
+    ASSERT_NE(m.guidancePart().guideCircles(), nullptr);
+    ASSERT_EQ(m.guidancePart().guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
     ASSERT_TRUE(dataController()->saveGuideCircles());
 
     ASSERT_TRUE(ConfigSettings::GenericGuidance::guidanceWidth()->setValue(7.5));
     ASSERT_TRUE(startJob());
-    ASSERT_EQ(m.guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
+    ASSERT_EQ(m.guidancePart().guideCircles()->uiGetObjCount(CGeoData::I_CLASS_GUIDECIRCLE), 1U);
     // The file the load saved holds the setting's width (the guidance engine gives an active
     // circle its own width, which the setting controller keeps equal to the setting).
     CGeoObjectSet back(0, 0);

@@ -17,6 +17,10 @@
 #include "Jobs/JobInfo.h"
 #include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 
 #include <QApplication>
 #include <QFile>
@@ -126,24 +130,24 @@ public:
     double spray()
     {
         ModelTest::vSetBoom(std::vector<double>(5, 2.0));
-        model().setGuidanceWidth(10.0);
-        model().setPvaMode(FieldApplicationModel::AllOn);
+        model().boomPart().setGuidanceWidth(10.0);
+        model().boomPart().setPvaMode(FieldApplicationModel::AllOn);
         ModelTest::StraightDrive drive(clock, kE0, kN0, 0.0, 3.0);
         drive.vDrive(60);
-        return model().appliedRegions().appliedArea(0);
+        return model().coveragePart().appliedRegions().appliedArea(0);
     }
 
     // The job's data as the console saves them, through the model.
     void saveThroughTheModel()
     {
         DataController files;
-        model().switchBoundedRegionData(fieldSet(kE0 - 50, kN0 - 20), virtualSet(kE0 - 50, kN0 - 20));
+        model().boundariesPart().switchBoundedRegionData(fieldSet(kE0 - 50, kN0 - 20), virtualSet(kE0 - 50, kN0 - 20));
         auto lines = set(CKeyword::I_FT_GLN);
         lines->vAppendElement(line<CGuideline>(1, kE0, kN0));
-        model().switchGuidelineData(std::move(lines), false);
+        model().guidancePart().switchGuidelineData(std::move(lines), false);
         auto circles = set(CKeyword::I_FT_GLN);
         circles->vAppendElement(circle(kE0 + 300, kN0));
-        model().switchGuideCircleData(std::move(circles), false);
+        model().guidancePart().switchGuideCircleData(std::move(circles), false);
         ASSERT_TRUE(files.saveBoundaryFiles(folder + "/boundaries.bnd", folder + "/virtualboundary.bnd"));
         ASSERT_TRUE(files.saveGuidelineFile(folder + "/guidelines.gln"));
         ASSERT_TRUE(files.saveGuideCircleFile(folder + "/guidecircles.gln"));
@@ -163,8 +167,8 @@ TEST_F(SavedJobRead, EveryPartIsReadAndTheFolderLeftAsItWas)
 {
     const double area = spray();
     ASSERT_GT(area, 50.0);
-    ASSERT_TRUE(
-        AppliedRegions::AppliedRegionsFile(model().appliedRegions(), 0, folder + "/applied0.ard").bWriteKeyFrame());
+    ASSERT_TRUE(AppliedRegions::AppliedRegionsFile(model().coveragePart().appliedRegions(), 0, folder + "/applied0.ard")
+                    .bWriteKeyFrame());
     saveThroughTheModel();
     JobInfoXml record;
     record.setJobName("Oats");
@@ -310,11 +314,11 @@ TEST_F(SavedJobRead, ThePlaceOfTheJobIsFoundAsTheFieldModelFindsIt)
         if (c.coverage && coverage.empty())
         {
             spray();
-            model().appliedRegions().serializeKeyFrame(0, std::back_inserter(coverage));
+            model().coveragePart().appliedRegions().serializeKeyFrame(0, std::back_inserter(coverage));
         }
-        model().switchBoundedRegionData(c.boundary(), nullptr);
-        model().switchGuidelineData(c.guidelines(), false);
-        model().switchGuideCircleData(c.guideCircles(), false);
+        model().boundariesPart().switchBoundedRegionData(c.boundary(), nullptr);
+        model().guidancePart().switchGuidelineData(c.guidelines(), false);
+        model().guidancePart().switchGuideCircleData(c.guideCircles(), false);
         model().clearPointOfInterest();
         const CPosition expected = model().pointOfInterest();
 

@@ -1,9 +1,10 @@
 // The recorded field drive replayed into the model with the map drawn offscreen through the
 // driver: plan and perspective pictures at the middle and the end of the drive, written into the
 // build folder for people to look at, and checked on what they must show.
-#include "ShotDir.h"
 #include "../../src0/Guidance/DriveReplay.h"
 #include "../../src1/Model/ModelTestSupport.h"
+#include "Model/FieldModelBoom.h"
+#include "ShotDir.h"
 
 #include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBufferQGL.h"
@@ -141,8 +142,8 @@ TEST(MapDriverShots, FieldDriveInPlanAndPerspectiveAtItsMiddleAndEnd)
 
     FieldApplicationModel::Model& m = model();
     ModelTest::vSetBoom(std::vector<double>(kSections, kSpacing / kSections));
-    m.setGuidanceWidth(kSpacing);
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setGuidanceWidth(kSpacing);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     Driver::SetOptions({true, 0x2A});
     Driver::instance();
 
@@ -156,7 +157,7 @@ TEST(MapDriverShots, FieldDriveInPlanAndPerspectiveAtItsMiddleAndEnd)
         {
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[next], 2, 138, 100, false);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
         }
     };
 

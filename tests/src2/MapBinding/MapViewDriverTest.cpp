@@ -5,11 +5,12 @@
 
 #include "MapBinding/GuidanceModeListener.h"
 #include "MapBinding/MapViewDriver.h"
-#include "Model/FieldModelBoom.h"
-#include "Model/FieldModelPosition.h"
 #include "MapView/CMVBaseLayer.h"
 #include "MapView/CMVBaseView.h"
 #include "MapView/IMVBaseBuffer.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelGuidance.h"
+#include "Model/FieldModelPosition.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ protected:
         rec = layer.get();
         d.AddLayer(std::move(layer));
         d.SetBuffer(&buffer);
-        model().setPvaMode(FieldApplicationModel::AllOn);
+        model().boomPart().setPvaMode(FieldApplicationModel::AllOn);
     }
     void TearDown() override
     {
@@ -135,11 +136,11 @@ TEST_F(MapDriver, FirstUsablePositionChoosesTheOriginAndLaterOnesAreRelative)
     EXPECT_EQ(d.GetOriginY(), 4250200.0);
     ASSERT_EQ(rec->origins.size(), 1U);
     EXPECT_EQ(rec->origins[0], std::make_pair(534900.0, 4250200.0));
-    const CPosition antenna = model().position(0);
+    const CPosition antenna = model().positionPart().position(0);
     EXPECT_FLOAT_EQ(rec->position.first, static_cast<float>(antenna.dGetEasting() - 534900.0));
     EXPECT_FLOAT_EQ(rec->position.second, static_cast<float>(antenna.dGetNorthing() - 4250200.0));
     // The boom's sections, four floats each, near the origin.
-    ASSERT_EQ(rec->sections.size(), static_cast<size_t>(4 * model().boomSections()));
+    ASSERT_EQ(rec->sections.size(), static_cast<size_t>(4 * model().boomPart().boomSections()));
     for (float v : rec->sections)
         EXPECT_LT(std::fabs(v), 200.0F);
 
@@ -189,29 +190,29 @@ TEST_F(MapDriver, ChangesWithoutAFixRedrawOnce500MsAfterTheLast)
 TEST_F(MapDriver, StraightABShowsAWhileMarkingThenBothAndAPatternChangeClearsThem)
 {
     Driver& d = Driver::instance();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    model().guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(10);
     rec->marks.clear();
 
-    model().startStraightAB();
+    model().guidancePart().startStraightAB();
     ASSERT_FALSE(rec->marks.empty());
     EXPECT_TRUE(rec->marks.back().haveA);
     EXPECT_FALSE(rec->marks.back().haveB);
-    const CPosition a = model().startOfStraightABLine();
+    const CPosition a = model().guidancePart().startOfStraightABLine();
     EXPECT_FLOAT_EQ(rec->marks.back().ax, static_cast<float>(a.dGetEasting() - d.GetOriginX()));
 
     drive.vDrive(100);
-    model().finishStraightAB();
-    ASSERT_TRUE(model().haveGuideline());
+    model().guidancePart().finishStraightAB();
+    ASSERT_TRUE(model().guidancePart().haveGuideline());
     EXPECT_TRUE(rec->marks.back().haveA);
     EXPECT_TRUE(rec->marks.back().haveB);
-    const CPosition b = model().endOfStraightABLine();
+    const CPosition b = model().guidancePart().endOfStraightABLine();
     EXPECT_FLOAT_EQ(rec->marks.back().by, static_cast<float>(b.dGetNorthing() - d.GetOriginY()));
 
     // A pattern that is neither AB, curved AB nor next row clears the marks and sets none.
     rec->marks.clear();
-    model().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
+    model().guidancePart().setGuidancePattern(Guidance::I_PATTERN_CIRCLE);
     ASSERT_FALSE(rec->marks.empty());
     for (const auto& m : rec->marks)
     {
@@ -223,14 +224,14 @@ TEST_F(MapDriver, StraightABShowsAWhileMarkingThenBothAndAPatternChangeClearsThe
 TEST_F(MapDriver, EachFrameFeedsTheGuidelinesTheNeighboursOnlyWithin500M)
 {
     Driver& d = Driver::instance();
-    model().setGuidancePattern(Guidance::I_PATTERN_AB);
+    model().guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
     StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(10);
-    model().startStraightAB();
+    model().guidancePart().startStraightAB();
     drive.vDrive(100);
-    model().finishStraightAB();
+    model().guidancePart().finishStraightAB();
     drive.vDrive(5);
-    ASSERT_TRUE(model().haveGuidance() || model().haveGuideline());
+    ASSERT_TRUE(model().guidancePart().haveGuidance() || model().guidancePart().haveGuideline());
 
     // A camera held where the test puts it (the plan view would fit its distance to the extents).
     class FixedView : public MapView::CMVBaseView

@@ -11,6 +11,8 @@
 #include "Jobs/JobInfo.h"
 #include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Reports/JobSummary.h"
 #include "Reports/ReportDriver.h"
 
@@ -251,11 +253,11 @@ TEST_F(ReportDriver, TheJobsCoverageIsLoadedAndItsFolderLeftAsItWas)
     SvClock::ScopedFakeClock clock;
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
     ModelTest::vSetBoom(std::vector<double>(5, 2.0));
-    m.setGuidanceWidth(10.0);
-    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.boomPart().setGuidanceWidth(10.0);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     drive.vDrive(60);
-    AppliedRegions::AppliedRegions& store = m.appliedRegions();
+    AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
     const double area = store.appliedArea(0);
     ASSERT_GT(area, 50.0);
     const std::string file = AppliedRegions::AppliedRegionsFile::fileName(job, 0);

@@ -8,6 +8,8 @@
 #include "Define/CKeyword.h"
 #include "Jobs/SavedJob.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
 #include "Reports/ReportMapViewDriver.h"
 #include "ShotDir.h"
 
@@ -63,12 +65,12 @@ protected:
     void sprayOnePass(int fixes)
     {
         ModelTest::vSetBoom(std::vector<double>(5, 18.288 / 5));
-        model().setGuidanceWidth(18.288);
-        model().setPvaMode(FieldApplicationModel::Auto);
+        model().boomPart().setGuidanceWidth(18.288);
+        model().boomPart().setPvaMode(FieldApplicationModel::Auto);
         ModelTest::StraightDrive drive(clock, kE0, kN0, 0.0, 3.0);
         drive.vDrive(fixes);
         std::vector<std::uint8_t> bytes;
-        model().appliedRegions().serializeKeyFrame(0, std::back_inserter(bytes));
+        model().coveragePart().appliedRegions().serializeKeyFrame(0, std::back_inserter(bytes));
         job.appliedRegions().unserialize(0, bytes.begin(), bytes.end(), false, false);
     }
 

@@ -5,21 +5,22 @@
 
 #include "Capture/GeoTag.h"
 #include "Capture/Snapshots.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/ScreenScaling.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "HardwareQt/CameraSelector.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelPosition.h"
 #include "Platform/DeviceIo.h"
-#include "Widgets/CFormWidget.h"
-#include "Widgets/COverlayManager.h"
-#include "Widgets/CPopupMessage.h"
-#include "Widgets/FlowLayout.h"
-#include "Common/ScreenScaling.h"
-#include "Widgets/QuenmarkPushButton.h"
-#include "Common/ScreenMetrics.h"
 #include "Screens/CameraButtonPanel.h"
 #include "ShotDir.h"
 #include "TestEnv.h"
 #include "Tools/CommandRunner.h"
+#include "Widgets/CFormWidget.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/FlowLayout.h"
+#include "Widgets/QuenmarkPushButton.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimVideoSelector.h"
 #include "simservices/SimDisplay.h"
@@ -420,7 +421,7 @@ TEST_F(CameraPanel, SnapshotsGoToTheDriveAsTheNextNumber)
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 1.0, 3.0);
     drive.vDrive(20);
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
-    ASSERT_TRUE(m.haveUsableGps());
+    ASSERT_TRUE(m.positionPart().haveUsableGps());
     Jobs jobs;
     jobs.started = true;
     jobs.dir = QString::fromStdString(TestEnv::root()) + "/job";
@@ -431,7 +432,7 @@ TEST_F(CameraPanel, SnapshotsGoToTheDriveAsTheNextNumber)
     EXPECT_TRUE(QFile::exists(jobs.dir + "/camera001.jpg"));
     ASSERT_EQ(runner.m_calls.size(), 1u);
     const auto expected = geoTagArguments((usb() + "/camera004.jpg").toStdString(), 0, "",
-                                          CBP::snapshotHeading(m.dGetBearing()), 0, 0, 0);
+                                          CBP::snapshotHeading(m.positionPart().dGetBearing()), 0, 0, 0);
     EXPECT_EQ(runner.m_calls[0][6], expected[6]); // the heading
     EXPECT_EQ(runner.m_calls[0][6], std::to_string(CBP::snapshotHeading(1.0)));
     EXPECT_EQ(runner.m_calls[0].back(), expected.back());

@@ -20,11 +20,12 @@
 #include "Common/ScreenMetrics.h"
 #include "Screens/GuidanceButtonPanel.h"
 
-#include "TestEnv.h"
-#include "boardsim/SimBoard.h"
-#include "TextPattern.h"
 #include "Model/FieldModelBoom.h"
+#include "Model/FieldModelBoundaries.h"
 #include "Model/FieldModelGuidance.h"
+#include "TestEnv.h"
+#include "TextPattern.h"
+#include "boardsim/SimBoard.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -279,9 +280,9 @@ TEST_F(Panel, PressesReachTheArbitrators)
     EXPECT_FALSE(guidancePart().haveReturnToPoint());
 
     press(GBP::MarkExtBoundary);
-    EXPECT_TRUE(model().boundaryCollectionActive(FieldApplicationModel::External));
+    EXPECT_TRUE(model().boundariesPart().boundaryCollectionActive(FieldApplicationModel::External));
     press(GBP::CancelExtBoundary);
-    EXPECT_FALSE(model().boundaryCollectionActive());
+    EXPECT_FALSE(model().boundariesPart().boundaryCollectionActive());
 
     const bool before = ConfigSettings::GenericGuidance::showCurvedLookAhead()->value();
     press(GBP::CurvedLookAhead);

@@ -110,13 +110,15 @@ protected:
     void driveOntoLine()
     {
         Model& m = FieldApplicationModel::model();
-        m.setGuidancePattern(Guidance::I_PATTERN_AB);
+        m.guidancePart().setGuidancePattern(Guidance::I_PATTERN_AB);
         drive.vDrive(20);
-        m.markStraightABAzimuth(0.0);
+        m.guidancePart().markStraightABAzimuth(0.0);
         drive.vDrive(10);
-        ASSERT_TRUE(m.haveGuidance());
-        lineA = QPointF(m.startOfStraightABLine().dGetEasting(), m.startOfStraightABLine().dGetNorthing());
-        const QPointF b(m.endOfStraightABLine().dGetEasting(), m.endOfStraightABLine().dGetNorthing());
+        ASSERT_TRUE(m.guidancePart().haveGuidance());
+        lineA = QPointF(m.guidancePart().startOfStraightABLine().dGetEasting(),
+                        m.guidancePart().startOfStraightABLine().dGetNorthing());
+        const QPointF b(m.guidancePart().endOfStraightABLine().dGetEasting(),
+                        m.guidancePart().endOfStraightABLine().dGetNorthing());
         const QPointF d = b - lineA;
         lineDir = d / std::hypot(d.x(), d.y());
     }
@@ -372,22 +374,23 @@ TEST_F(GuidanceVideo, ArrowEasesTowardsTheSteeringAngle)
         double tolerance;
     } const cases[] = {
         {"1 m at 2 m/s", 1.0, 2.0, std::atan2(1.0, 4.0) / kDeg, 1.0},
-        {"far off at 1 m/s is clamped", 0.4 * m.guidanceWidth(), 1.0, 45.0, 0.0},
+        {"far off at 1 m/s is clamped", 0.4 * m.boomPart().guidanceWidth(), 1.0, 45.0, 0.0},
     };
     page->show();
     for (const ArrowCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         page->setGovTurnIndicatorVisibility(false);
-        m.setLateralGuidePointOffset(c.offset);
+        m.positionPart().setLateralGuidePointOffset(c.offset);
         drive.vSetSpeed(c.speed);
         drive.vDrive(30);
         double first = 0, crossTrack = 0;
         int side = 0;
         bool onApplied = false;
-        ASSERT_TRUE(m.guidanceState(first, crossTrack, side, onApplied));
+        ASSERT_TRUE(m.guidancePart().guidanceState(first, crossTrack, side, onApplied));
         const double signedError = side == 0 ? -crossTrack : crossTrack;
-        const double target = std::clamp(std::atan2(signedError, m.dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
+        const double target =
+            std::clamp(std::atan2(signedError, m.positionPart().dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
         EXPECT_NEAR(std::fabs(target), c.expectTarget, c.tolerance);
 
         page->setGovTurnIndicatorVisibility(true); // the first step happens on showing
@@ -395,9 +398,9 @@ TEST_F(GuidanceVideo, ArrowEasesTowardsTheSteeringAngle)
         EXPECT_NEAR(arrow()->angle(), 0.65 * 0.65 * target, 1e-9);
         EXPECT_NEAR(arrow()->rate(), 0.65 * target, 1e-9);
         drive.vDrive(40);
-        ASSERT_TRUE(m.guidanceState(first, crossTrack, side, onApplied));
-        const double later =
-            std::clamp(std::atan2(side == 0 ? -crossTrack : crossTrack, m.dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
+        ASSERT_TRUE(m.guidancePart().guidanceState(first, crossTrack, side, onApplied));
+        const double later = std::clamp(
+            std::atan2(side == 0 ? -crossTrack : crossTrack, m.positionPart().dGetSpeed() * 2.0) / kDeg, -45.0, 45.0);
         EXPECT_NEAR(arrow()->angle(), later, 0.2);
     }
 }
@@ -407,7 +410,7 @@ TEST_F(GuidanceVideo, NoArrowWhenTheErrorSaysNothing)
     start();
     driveOntoLine();
     Model& m = FieldApplicationModel::model();
-    m.setLateralGuidePointOffset(1.0);
+    m.positionPart().setLateralGuidePointOffset(1.0);
     page->show();
     page->setGovTurnIndicatorVisibility(true);
     struct QuietCase
@@ -421,16 +424,17 @@ TEST_F(GuidanceVideo, NoArrowWhenTheErrorSaysNothing)
          {
              drive.vSetSpeed(0.39);
              drive.vDrive(30);
-             ASSERT_TRUE(m.bKnowVelocity());
-             ASSERT_LT(m.dGetSpeed(), 0.4);
+             ASSERT_TRUE(m.positionPart().bKnowVelocity());
+             ASSERT_LT(m.positionPart().dGetSpeed(), 0.4);
          },
          [&]
          {
              drive.vSetSpeed(3.0);
              drive.vDrive(30);
          }},
-        {"reversing", [&] { m.setVehicleInReverse(true); }, [&] { m.setVehicleInReverse(false); }},
-        {"no guidance", [&] { m.clearGuidelineData(); }, [] {}},
+        {"reversing", [&] { m.positionPart().setVehicleInReverse(true); },
+         [&] { m.positionPart().setVehicleInReverse(false); }},
+        {"no guidance", [&] { m.guidancePart().clearGuidelineData(); }, [] {}},
     };
     for (const QuietCase& c : cases)
     {

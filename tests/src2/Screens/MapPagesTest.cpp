@@ -3,19 +3,20 @@
 // without OpenGL, and their pictures after a short drive.
 #include "../../src1/Model/ModelTestSupport.h"
 
-#include "ConfigSettings/QuenmarkArgumentParser.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/ScreenScaling.h"
 #include "ConfigSettings/ConfigSettings.h"
 #include "ConfigSettings/ConsoleSettings.h"
-#include "Model/FieldApplicationModel.h"
-#include "Model/FieldModelPosition.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "MapBinding/MapViewDriver.h"
 #include "MapView/CMVBufferQGL.h"
 #include "MapView/CMVControlFRP.h"
 #include "MapView/CMVControlRTP.h"
 #include "MapView/CMVViewFRP.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
 #include "QtConfig/SettingsManager.h"
-#include "Common/ScreenScaling.h"
-#include "Common/ScreenMetrics.h"
 #include "Screens/FieldReviewGraphicsWidget.h"
 #include "Screens/FieldReviewView.h"
 #include "Screens/PerspectiveGraphicsWidget.h"
@@ -499,8 +500,8 @@ TEST_P(MapPageShots, PagesShowTheAppliedStripOfAShortDrive)
     ModelTest::JournalDrain drain;
     FieldApplicationModel::Model& m = FieldApplicationModel::model();
     ModelTest::vSetBoom(std::vector<double>(5, 18.288 / 5));
-    m.setGuidanceWidth(18.288);
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setGuidanceWidth(18.288);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     Driver::instance();
 
     FieldReviewView review(nullptr);

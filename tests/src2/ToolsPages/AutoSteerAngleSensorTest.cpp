@@ -5,11 +5,12 @@
 #include "../../src1/Model/ModelTestSupport.h"
 #include "ConfigSettings/AutoSteerSettings.h"
 #include "ConfigSettings/CultureSettings.h"
-#include "Widgets/SettingWidgets.h"
+#include "Model/FieldModelPosition.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensor.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorCalibration.h"
 #include "ToolsPages/ToolsViewConfigAutoSteer_AngleSensorOffsetAdjust.h"
+#include "Widgets/SettingWidgets.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -204,9 +205,9 @@ TEST_F(AngleSensor, OnLineCalibrationWaitsForASettledHeading)
     ModelTest::StraightDrive drive(clock, ModelTest::kE0, ModelTest::kN0, 0.0, 3.0);
     const auto settle = [&]
     {
-        for (int i = 0; i < 50 && !FieldApplicationModel::model().haveHeading(); ++i)
+        for (int i = 0; i < 50 && !FieldApplicationModel::model().positionPart().haveHeading(); ++i)
             drive.vDrive(1);
-        ASSERT_TRUE(FieldApplicationModel::model().haveHeading());
+        ASSERT_TRUE(FieldApplicationModel::model().positionPart().haveHeading());
         drive.vDrive(100);
         EXPECT_FALSE(page.startStopButton()->isEnabled());
         drive.vDrive(1);
@@ -216,9 +217,9 @@ TEST_F(AngleSensor, OnLineCalibrationWaitsForASettledHeading)
 
     // Losing the heading for one position starts the wait again.
     drive.vSetSpeed(0.0);
-    for (int i = 0; i < 50 && FieldApplicationModel::model().haveHeading(); ++i)
+    for (int i = 0; i < 50 && FieldApplicationModel::model().positionPart().haveHeading(); ++i)
         drive.vDrive(1);
-    ASSERT_FALSE(FieldApplicationModel::model().haveHeading());
+    ASSERT_FALSE(FieldApplicationModel::model().positionPart().haveHeading());
     EXPECT_FALSE(page.startStopButton()->isEnabled());
     drive.vSetSpeed(3.0);
     settle();

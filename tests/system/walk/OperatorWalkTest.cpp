@@ -10,36 +10,25 @@
 #include "Startup.h"
 #include "WalkChecks.h"
 
-#include "Controllers/KV9100Settings.h"
-#include "ConfigSettings/QuenmarkArgumentParser.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/ScreenScaling.h"
 #include "ConfigSettings/ConsoleSettings.h"
 #include "ConfigSettings/CultureSettings.h"
+#include "ConfigSettings/QuenmarkArgumentParser.h"
 #include "ConfigSettings/RateSettings.h"
+#include "Controllers/KV9100Settings.h"
 #include "LibSVFamily/SvGps.h"
+#include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelPosition.h"
 #include "Model/RateControlModel.h"
 #include "Platform/PowerDown.h"
-#include "QuietPowerSystem.h"
 #include "Platform/WLanControl.h"
 #include "Platform/WpaCtrl.h"
-#include "Widgets/BackgroundWidget.h"
-#include "Widgets/COverlayInterface.h"
-#include "Widgets/ConsoleStyle.h"
-#include "Widgets/COverlayManager.h"
-#include "Widgets/CPopupMessage.h"
-#include "Widgets/CPopupQuery.h"
-#include "Widgets/CWaitMessage.h"
-#include "Widgets/LanguageManager.h"
-#include "Common/ScreenScaling.h"
-#include "Common/ScreenMetrics.h"
-#include "Widgets/QuenmarkPushButton.h"
-#include "Widgets/SettingWidgets.h"
+#include "QuietPowerSystem.h"
 #include "Screens/GuiArbitrator.h"
 #include "Screens/GuidanceBar.h"
-#include "Model/FieldApplicationModel.h"
-#include "ConfigSettings/CultureSettings.h"
-#include "Widgets/CalculatorWidget.h"
-#include "Widgets/KeyboardWidget.h"
-#include "Widgets/NumericKeypadWidget.h"
 #include "Screens/JobView_Single.h"
 #include "Screens/MainWindow.h"
 #include "ShotDir.h"
@@ -53,6 +42,19 @@
 #include "ToolsPages/ToolsViewConsoleWifi_Status.h"
 #include "ToolsPages/ToolsViewMenuBase.h"
 #include "ToolsPages/ToolsViewPageNew.h"
+#include "Widgets/BackgroundWidget.h"
+#include "Widgets/COverlayInterface.h"
+#include "Widgets/COverlayManager.h"
+#include "Widgets/CPopupMessage.h"
+#include "Widgets/CPopupQuery.h"
+#include "Widgets/CWaitMessage.h"
+#include "Widgets/CalculatorWidget.h"
+#include "Widgets/ConsoleStyle.h"
+#include "Widgets/KeyboardWidget.h"
+#include "Widgets/LanguageManager.h"
+#include "Widgets/NumericKeypadWidget.h"
+#include "Widgets/QuenmarkPushButton.h"
+#include "Widgets/SettingWidgets.h"
 #include "boardsim/SimBoard.h"
 #include "simmodules/SimIoModule.h"
 #include "simmodules/SimSectionModule.h"
@@ -1095,7 +1097,7 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
     pump();
     startJob();
     // Automatic sections, as the operator sets them on the guidance panel.
-    FieldApplicationModel::model().setPvaMode(FieldApplicationModel::Auto);
+    FieldApplicationModel::model().boomPart().setPvaMode(FieldApplicationModel::Auto);
     // The drive goes on while the console finds the section module on the bus, the module reports
     // its sections on and their valves have travelled open (in the console's time); then on a
     // while with the sections open.
@@ -1104,7 +1106,7 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
         [&]
         {
             driveOn(next++, 1);
-            return FieldApplicationModel::model().totalAppliedArea() > 0.0;
+            return FieldApplicationModel::model().coveragePart().totalAppliedArea() > 0.0;
         }))
         << "the drive applied nothing";
     driveOn(next, 50);
@@ -1143,8 +1145,8 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                 driveOn(next++, 1);
                 while (std::chrono::steady_clock::now() < due)
                     pump(1);
-                speed = std::fabs(FieldApplicationModel::model().dGetSpeed()) * u.perMs;
-                area = FieldApplicationModel::model().totalAppliedArea() * u.perM2;
+                speed = std::fabs(FieldApplicationModel::model().positionPart().dGetSpeed()) * u.perMs;
+                area = FieldApplicationModel::model().coveragePart().totalAppliedArea() * u.perM2;
                 bool ok = false;
                 const double shownSpeed = QLocale().toDouble(bar->leftValueLabel()->text(), &ok);
                 const double shownArea = QLocale().toDouble(bar->rightValueLabel()->text(), &ok);
