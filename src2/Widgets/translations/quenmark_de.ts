@@ -3008,7 +3008,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Symmetric Implement Layout</source>
         <comment>setting label</comment>
-        <translation>Symmetrische Anordnung</translation>
+        <translation>Symmetrie</translation>
     </message>
     <message>
         <source>Implement Offset Distance</source>
@@ -3023,7 +3023,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Implement Offset Direction</source>
         <comment>setting label</comment>
-        <translation>Richtung Geräteversatz</translation>
+        <translation>Versatzrichtung</translation>
     </message>
     <message>
         <source>GPS Antenna Height</source>
