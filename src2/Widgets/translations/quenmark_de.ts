@@ -208,26 +208,6 @@ USB-Stick nicht entfernen.</translation>
 <context>
     <name>GuidanceBarWidgets::GuidanceBarInfoChoiceWidget</name>
     <message>
-        <source>kg/ha</source>
-        <comment>Abbr for kilograms/hectare</comment>
-        <translation>kg/ha</translation>
-    </message>
-    <message>
-        <source>L/ha</source>
-        <comment>Abbr for liters/hectare</comment>
-        <translation>l/ha</translation>
-    </message>
-    <message>
-        <source>lb/ac</source>
-        <comment>Abbr for pounds/acre</comment>
-        <translation>lb/ac</translation>
-    </message>
-    <message>
-        <source>gal/ac</source>
-        <comment>Abbr for gallons/acre</comment>
-        <translation>gal/ac</translation>
-    </message>
-    <message>
         <source>Speed</source>
         <comment>button</comment>
         <translation>Geschwindigkeit</translation>
