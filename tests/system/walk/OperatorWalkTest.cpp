@@ -1171,15 +1171,17 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
     // The rate dashboard's applied area follows the unit: the same ground in acres, then hectares.
     if (m_gui->tabWidget()->indexOf(m_gui->page(GuiArbitrator::RateControlDashPage)) >= 0)
     {
-        // The page's figures at its next refresh after the switch.
+        // The page's figures at its next refresh after the switch. The guidance bar above it stayed
+        // up through the switch and redraws on its own beat: the picture waits for that too.
         const auto dashArea = [&](bool metric) -> std::pair<double, QString>
         {
             ConfigSettings::Culture::metric()->setValue(metric);
             pump();
             tapTab(GuiArbitrator::RateControlDashPage);
             const QString unit = metric ? QStringLiteral("ha") : QStringLiteral("ac");
+            const QString speedUnit = metric ? QStringLiteral("km/h") : QStringLiteral("mph");
             QString shown;
-            TestEnv::bEventually(
+            const bool redrawn = TestEnv::bEventually(
                 [&]
                 {
                     pump(1);
@@ -1191,9 +1193,13 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                         if (b->isVisible() && lines.size() == 2 && (lines[0].endsWith(" ha") || lines[0].endsWith(" ac")))
                             shown = lines[0];
                     }
-                    return shown.endsWith(" " + unit);
+                    const GuidanceBar* bar = shownBar();
+                    return shown.endsWith(" " + unit) &&
+                           (bar == nullptr || (bar->leftCaptionLabel()->text() == speedUnit &&
+                                               bar->rightCaptionLabel()->text() == unit));
                 },
                 std::chrono::seconds(5));
+            EXPECT_TRUE(redrawn) << "the dashboard or the bar above it not in " << unit.toStdString();
             shoot(QStringLiteral("drive_rate_dashboard_%1").arg(unit), currentPage());
             if (shown.isEmpty())
             {
