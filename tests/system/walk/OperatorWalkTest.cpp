@@ -31,6 +31,7 @@
 #include "Widgets/LanguageManager.h"
 #include "Common/ScreenScaling.h"
 #include "Common/ScreenMetrics.h"
+#include "Common/OperatorPort.h"
 #include "Widgets/QuenmarkPushButton.h"
 #include "Widgets/SettingWidgets.h"
 #include "Screens/GuiArbitrator.h"
@@ -806,12 +807,14 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         std::function<void()> open;
     };
     const Kind kinds[] = {
+        // As the job manager tells a report's outcome: no title of its own, so the same message
+        // shows here at the height the operator sees it.
         {"message", "CPopupMessage",
          []
          {
-             CPopupMessage::pclShowInformation(
-                 QCoreApplication::translate("Quenmark::Common", "Reports"),
-                 QCoreApplication::translate("QMJobManager::JobManager", "Saved data to USB drive."));
+             Operator::port().tell({Operator::Kind::Information, std::nullopt,
+                                    QCoreApplication::translate("QMJobManager::JobManager", "Saved data to USB drive."),
+                                    9.0F, 3.0F, 21.0F});
          }},
         {"question", "CPopupQuery",
          []
