@@ -1,6 +1,5 @@
 #include "Screens/GuidanceBarWidgets.h"
 
-#include "ConfigSettings/RateSettings.h"
 #include "Jobs/JobManager.h"
 #include "Model/FieldModelCoverage.h"
 #include "Model/FieldModelGuidance.h"
@@ -29,17 +28,6 @@ using FieldApplicationModel::positionPart;
 namespace GuidanceBarWidgets
 {
 
-QString rateUnitText()
-{
-    const bool mass =
-        ConfigSettings::RateCtrl::applicationUnits(0)->value() == QRLDevice::DCM::Units::Mass;
-    if (InfoFormat::isMetric())
-        return mass ? GuidanceBarInfoChoiceWidget::tr("kg/ha", "Abbr for kilograms/hectare")
-                    : GuidanceBarInfoChoiceWidget::tr("L/ha", "Abbr for liters/hectare");
-    return mass ? GuidanceBarInfoChoiceWidget::tr("lb/ac", "Abbr for pounds/acre")
-                : GuidanceBarInfoChoiceWidget::tr("gal/ac", "Abbr for gallons/acre");
-}
-
 InfoTexts infoTexts(InfoChoices choice)
 {
     switch (choice)
@@ -57,9 +45,9 @@ InfoTexts infoTexts(InfoChoices choice)
     case Heading:
         return {InfoFormat::headingText(), InfoFormat::headingUnitText()};
     case ActualRate:
-        return {QString("A:%L1").arg(InfoFormat::activeRateText()), rateUnitText()};
+        return {QString("A:%L1").arg(InfoFormat::activeRateText()), InfoFormat::rateUnitText()};
     case TargetRate:
-        return {QString("T:%L1").arg(InfoFormat::targetRateText()), rateUnitText()};
+        return {QString("T:%L1").arg(InfoFormat::targetRateText()), InfoFormat::rateUnitText()};
     case SystemPressure:
         return {InfoFormat::pressureText(), InfoFormat::pressureUnitText()};
     case DropSize:

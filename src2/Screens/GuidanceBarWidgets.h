@@ -23,10 +23,6 @@ struct InfoTexts
 };
 InfoTexts infoTexts(InfoChoices choice);
 
-// The unit of channel 0's rates: mass or volume by the product's application unit, per hectare
-// or per acre by the culture.
-QString rateUnitText();
-
 // The live values behind the information texts: the field application model, the rate-control
 // model, the pressure provider and the current job. The main view installs one for the console.
 class ModelInfoSources : public InfoFormat::Sources

@@ -50,10 +50,10 @@ void NumericSettingRow::setTexts(const QString& caption, const QString& keypadTi
     updateLabel();
 }
 
-void NumericSettingRow::addToGrid(QGridLayout* grid, int row)
+void NumericSettingRow::addToGrid(QGridLayout* grid, int row, int valueColumns)
 {
     grid->addWidget(m_help, row, 1, Qt::AlignLeft);
-    grid->addWidget(m_label, row, 2);
+    grid->addWidget(m_label, row, 2, 1, valueColumns);
 }
 
 QString NumericSettingRow::withRange(const QString& text) const

@@ -57,8 +57,8 @@ public:
     // A check in stored units before the value is stored: a non-empty answer refuses the value
     // and is shown as an error.
     void setCheck(std::function<QString(double)> check) { m_check = std::move(check); }
-    // Caption in column 1 (left-aligned), value in column 2.
-    void addToGrid(QGridLayout* grid, int row);
+    // Caption in column 1 (left-aligned), value from column 2 over valueColumns columns.
+    void addToGrid(QGridLayout* grid, int row, int valueColumns = 1);
 
     // The help text's range: %L1 and %L2 become the setting's ends in display units.
     QString withRange(const QString& text) const;

@@ -118,24 +118,26 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
           m_alertExit->helpButton(), m_alertEntry->helpButton()})
         svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
 
-    const auto place = [this](int row, QWidget* label, QWidget* control)
+    // Only the type row has the way to its own page beside its value: every other value reaches
+    // over that column too, so a longer choice shows whole.
+    const auto place = [this](int row, QWidget* label, QWidget* control, int columns = 2)
     {
         m_gridLayout->addWidget(label, row, 1, Qt::AlignLeft);
-        m_gridLayout->addWidget(control, row, 2);
+        m_gridLayout->addWidget(control, row, 2, 1, columns);
     };
     place(0, m_vehicleTypeHelp, m_vehicleType);
-    m_height->addToGrid(m_gridLayout, 1);
-    place(2, m_boomTypeHelp, m_boomType);
+    m_height->addToGrid(m_gridLayout, 1, 2);
+    place(2, m_boomTypeHelp, m_boomType, 1);
     m_gridLayout->addWidget(m_setupButton, 2, 3);
     place(3, m_symmetricHelp, m_symmetric);
-    m_offset->addToGrid(m_gridLayout, 4);
+    m_offset->addToGrid(m_gridLayout, 4, 2);
     place(5, m_offsetDirectionHelp, m_offsetDirection);
     place(6, m_sectionsHelp, m_sections);
-    m_guidanceWidth->addToGrid(m_gridLayout, 7);
+    m_guidanceWidth->addToGrid(m_gridLayout, 7, 2);
     place(8, m_widthHelp, m_width);
     place(9, m_alertHelp, m_alert);
-    m_alertEntry->addToGrid(m_gridLayout, 10);
-    m_alertExit->addToGrid(m_gridLayout, 11);
+    m_alertEntry->addToGrid(m_gridLayout, 10, 2);
+    m_alertExit->addToGrid(m_gridLayout, 11, 2);
 
     svCheckConnected(connect(CS::Vehicle::antennaHeight(), qOverload<float>(&CS::SettingsValueRangeFloat::changed),
                              this, &Page::updateAntennaHeightValue));

@@ -208,26 +208,6 @@ USB-Stick nicht entfernen.</translation>
 <context>
     <name>GuidanceBarWidgets::GuidanceBarInfoChoiceWidget</name>
     <message>
-        <source>kg/ha</source>
-        <comment>Abbr for kilograms/hectare</comment>
-        <translation>kg/ha</translation>
-    </message>
-    <message>
-        <source>L/ha</source>
-        <comment>Abbr for liters/hectare</comment>
-        <translation>l/ha</translation>
-    </message>
-    <message>
-        <source>lb/ac</source>
-        <comment>Abbr for pounds/acre</comment>
-        <translation>lb/ac</translation>
-    </message>
-    <message>
-        <source>gal/ac</source>
-        <comment>Abbr for gallons/acre</comment>
-        <translation>gal/ac</translation>
-    </message>
-    <message>
         <source>Speed</source>
         <comment>button</comment>
         <translation>Geschwindigkeit</translation>
@@ -3008,7 +2988,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Symmetric Implement Layout</source>
         <comment>setting label</comment>
-        <translation>Symmetrische Anordnung</translation>
+        <translation>Symmetrie</translation>
     </message>
     <message>
         <source>Implement Offset Distance</source>
@@ -3023,7 +3003,7 @@ Die Geschwindigkeit muss zwischen %L1 und %L2 mph liegen.</translation>
     <message>
         <source>Implement Offset Direction</source>
         <comment>setting label</comment>
-        <translation>Richtung Geräteversatz</translation>
+        <translation>Versatzrichtung</translation>
     </message>
     <message>
         <source>GPS Antenna Height</source>

@@ -393,7 +393,6 @@ TEST(GuidanceBarRateUnit, FollowsTheProductUnitAndTheCulture)
     {
         ConfigSettings::RateCtrl::applicationUnits(0)->setValue(c.unit);
         ConfigSettings::Culture::metric()->setValue(c.metric);
-        EXPECT_EQ(GBW::rateUnitText().toStdString(), c.text);
         EXPECT_EQ(GBW::infoTexts(GBW::ActualRate).caption.toStdString(), c.text);
         EXPECT_EQ(GBW::infoTexts(GBW::TargetRate).caption.toStdString(), c.text);
     }

@@ -1,20 +1,27 @@
-// Every page of the implement area drawn at the smallest and the largest screen, with a section
-// module present: the picture goes to the build folder, each caption must fit its control, and
-// whatever does not scroll must lie on the tab.
+// Every page of the implement area drawn at the smallest and the largest screen, in English and in
+// German, with a section module present: the picture goes to the build folder, each caption must
+// fit its control, whatever does not scroll must lie on the tab, and a page neither scrolls
+// sideways nor shortens a choice (but for English on the smallest screen, see ShotCase).
 #include "ToolsPagesFixture.h"
 
+#include "ConfigSettings/CultureSettings.h"
 #include "ConfigSettings/ImplementSettings.h"
 #include "Common/ScreenMetrics.h"
 #include "ShotDir.h"
 #include "ToolsPages/ToolsView.h"
 #include "ToolsPages/ToolsViewConfigImplement.h"
 #include "ToolsPages/ToolsViewConfiguration.h"
+#include "Widgets/LanguageManager.h"
+#include "Widgets/SettingWidgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 
 namespace ImplementScreenshotTestFile {
@@ -27,6 +34,10 @@ struct ShotCase
 {
     const char* display;
     Geometry::DisplayTypes type;
+    const char* language = nullptr; // the culture's language, when not the default
+    // The English captions as the console words them are wider than the smallest screen's page
+    // beside their values: there the rows may scroll sideways and a long choice be shortened.
+    bool tooWide = false;
 };
 
 struct PageShot
@@ -52,8 +63,9 @@ const PageShot kPages[] = {
 class ImplementScreens : public ToolsTest::Fixture, public ::testing::WithParamInterface<ShotCase>
 {
 protected:
-    // Shown controls off the tab, and captions wider than their control.
-    static QStringList faults(QWidget* tab)
+    // Shown controls off the tab, captions wider than their control, and unless the case allows it,
+    // rows wider than the page and choices shortened to fit their box.
+    static QStringList faults(QWidget* tab, bool tooWide)
     {
         QStringList out;
         for (QWidget* w : tab->findChildren<QWidget*>())
@@ -77,7 +89,34 @@ protected:
             if (w->fontMetrics().horizontalAdvance(caption) > w->width())
                 out << QStringLiteral("'%1' clipped").arg(caption);
         }
+        if (tooWide)
+            return out;
+        for (SettingComboBox* combo : tab->findChildren<SettingComboBox*>())
+            if (combo->isVisible() && combo->shownText() != combo->currentText())
+                out << QStringLiteral("'%1' shown as '%2'").arg(combo->currentText(), combo->shownText());
+        // A row wider than the screen would have the operator scroll sideways to read it.
+        for (QAbstractScrollArea* area : tab->findChildren<QAbstractScrollArea*>())
+            if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0)
+                out << QStringLiteral("%1 scrolls sideways by %2 px")
+                           .arg(area->metaObject()->className())
+                           .arg(area->horizontalScrollBar()->maximum());
         return out;
+    }
+
+    // The console's shipped catalogues beside the "program", the language chosen by its setting.
+    static void chooseLanguage(const char* language)
+    {
+        const QString folder = QString::fromStdString(TestEnv::root()) + "/langs";
+        QDir().mkpath(folder);
+        for (const QString& file : QDir(SV_CONSOLE_QM_DIR).entryList({"quenmark_*.qm"}, QDir::Files))
+        {
+            QFile::remove(folder + "/" + file);
+            ASSERT_TRUE(QFile::copy(QString(SV_CONSOLE_QM_DIR) + "/" + file, folder + "/" + file));
+        }
+        QMLanguageManager::LanguageManager::setTranslationFolderForTest(folder);
+        ConfigSettings::Culture::language()->setValue(QString::fromLatin1(language));
+        ASSERT_EQ(QMLanguageManager::LanguageManager::instance()->currentLanguageFile(),
+                  QStringLiteral("quenmark_%1.qm").arg(language));
     }
 };
 } // namespace
@@ -85,6 +124,10 @@ protected:
 TEST_P(ImplementScreens, EveryPageFitsItsScreen)
 {
     start(GetParam().type);
+    if (GetParam().language != nullptr)
+    {
+        ASSERT_NO_FATAL_FAILURE(chooseLanguage(GetParam().language));
+    }
     // The console's own font size: the Latin alphabet spans 322 base pixels.
     QFont font = QApplication::font();
     font.setPixelSize(Geometry::scaleWidth(10));
@@ -112,7 +155,7 @@ TEST_P(ImplementScreens, EveryPageFitsItsScreen)
         EXPECT_EQ(image.size(), Quenmark::Common::pageSize()) << shot.name;
         image.save(TestShots::dir("ToolsPages") +
                    QStringLiteral("/Tools_implement_%1_%2.png").arg(shot.name, GetParam().display));
-        const QStringList found = faults(&tab);
+        const QStringList found = faults(&tab, GetParam().tooWide);
         EXPECT_TRUE(found.isEmpty()) << shot.name << ": " << found.join("; ").toStdString();
         // Below the header the page shows more than a plain background.
         QSet<QRgb> colours;
@@ -124,7 +167,9 @@ TEST_P(ImplementScreens, EveryPageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ImplementScreens,
-                         ::testing::Values(ShotCase{"qvga", Geometry::QVGA}, ShotCase{"svga", Geometry::SVGA}),
+                         ::testing::Values(ShotCase{"qvga", Geometry::QVGA, nullptr, true},
+                                           ShotCase{"svga", Geometry::SVGA}, ShotCase{"qvga_de", Geometry::QVGA, "de"},
+                                           ShotCase{"svga_de", Geometry::SVGA, "de"}),
                          [](const auto& info) { return std::string(info.param.display); });
 
 }  // namespace ImplementScreenshotTestFile

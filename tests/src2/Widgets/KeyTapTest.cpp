@@ -1,13 +1,15 @@
 // Taps on the input pop-ups' keys while the GUI thread is busy: a short tap types one character,
 // and a key held past the repeat delay still repeats. The press and the release come from an input
 // thread through the window system's queue, with their own timestamps, as the touch screen's
-// events do, while the GUI thread is blocked between them.
+// events do, while the GUI thread is blocked between them. The thread queues each event and goes
+// on, as the touch screen's reader does; it does not wait for the GUI thread to take it.
 #include "GuiTestApp.h"
 #include "SoundTestRig.h"
 #include "TestEnv.h"
 #include "WidgetTestKit.h"
 
 #include "Widgets/CalculatorWidget.h"
+#include "Widgets/HeldKeyRepeat.h"
 #include "Widgets/KeyboardWidget.h"
 #include "Widgets/NumericKeypadWidget.h"
 
@@ -15,15 +17,19 @@
 #include <QEventPoint>
 #include <QLineEdit>
 #include <QPointingDevice>
+#include <QSet>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qtestsupport_gui.h>
-#include <QtTest/qtestmouse.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +71,21 @@ struct Busy
     int fromMs;
     int forMs;
     int everyTurnMs = 0;
+};
+
+// Counts the mouse releases that reach the widgets it watches.
+class ReleaseCounter : public QObject
+{
+public:
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 class KeyTap : public testing::Test
@@ -110,6 +131,7 @@ protected:
                             step.act});
         }
         const QPointingDevice* touch = m_touch;
+        using WSI = QWindowSystemInterface;
         const auto send = [=](const Sent& e, int stamp)
         {
             if (input == Input::Mouse)
@@ -117,18 +139,37 @@ protected:
                 const QEvent::Type type = e.act == Act::Press     ? QEvent::MouseButtonPress
                                           : e.act == Act::Release ? QEvent::MouseButtonRelease
                                                                   : QEvent::MouseMove;
-                qt_handleMouseEvent(e.window, e.local, e.global, e.act == Act::Release ? Qt::NoButton : Qt::LeftButton,
-                                    e.act == Act::Move ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, stamp);
+                WSI::handleMouseEvent<WSI::AsynchronousDelivery>(e.window, static_cast<ulong>(stamp), e.local, e.global,
+                                                                 e.act == Act::Release ? Qt::NoButton : Qt::LeftButton,
+                                                                 e.act == Act::Move ? Qt::NoButton : Qt::LeftButton,
+                                                                 type);
                 return;
             }
-            const QEventPoint::State state = e.act == Act::Press     ? QEventPoint::State::Pressed
-                                             : e.act == Act::Release ? QEventPoint::State::Released
-                                                                     : QEventPoint::State::Updated;
-            qt_handleTouchEventv2(e.window, touch, {QEventPoint(0, state, e.local, e.global)});
+            // The window system stamps a touch point when it queues it.
+            WSI::TouchPoint point;
+            point.state = e.act == Act::Press     ? QEventPoint::State::Pressed
+                          : e.act == Act::Release ? QEventPoint::State::Released
+                                                  : QEventPoint::State::Updated;
+            point.area = QRectF(e.global - QPointF(0.5, 0.5), QSizeF(1, 1));
+            point.pressure = e.act == Act::Release ? 0.0 : 1.0;
+            WSI::handleTouchEvent<WSI::AsynchronousDelivery>(e.window, touch, {point});
         };
+
+        // The releases each key has had, touch ones as the mouse release they become for it.
+        ReleaseCounter releases;
+        QSet<QAbstractButton*> keys;
+        for (const Step& step : steps)
+            if (step.key != nullptr && !keys.contains(step.key))
+            {
+                keys.insert(step.key);
+                step.key->installEventFilter(&releases);
+            }
+        const auto planned =
+            std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.act == Act::Release; });
 
         QEventLoop loop;
         std::atomic<bool> loaded{busy.everyTurnMs > 0};
+        std::atomic<bool> allSent{false};
         std::function<void()> turn = [&]
         {
             if (!loaded)
@@ -157,13 +198,28 @@ protected:
                     std::this_thread::sleep_until(t0 + milliseconds(e.sendAtMs));
                     send(e, stamp0 + e.stampMs);
                 }
-                // Time for a release sent last to reach the key before the loop ends.
-                std::this_thread::sleep_for(milliseconds(100));
-                loaded = false;
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+                allSent = true;
             });
+        // The loop ends once the keys have had every release sent, or after a bound past the
+        // last one sent.
+        QTimer poll;
+        std::optional<Clock::time_point> sentBy;
+        QObject::connect(&poll, &QTimer::timeout,
+                         [&]
+                         {
+                             if (!allSent)
+                                 return;
+                             if (!sentBy)
+                                 sentBy = Clock::now();
+                             if (releases.count < planned && Clock::now() - *sentBy < std::chrono::seconds(5))
+                                 return;
+                             loaded = false;
+                             loop.quit();
+                         });
+        poll.start(2);
         loop.exec();
         finger.join();
+        EXPECT_EQ(releases.count, planned) << "releases the keys had";
         EXPECT_FALSE(key->isDown());
     }
 
@@ -319,16 +375,20 @@ TEST_P(KeyHold, HeldWithRestingMovesOnASaturatedLoopRepeats)
     QCoreApplication::processEvents();
     QAbstractButton* key = WidgetTestKit::button(popUp.widget.get(), "4");
     ASSERT_NE(key, nullptr);
+    constexpr milliseconds kHold{2000};
     std::vector<Step> steps{{0, Act::Press, key}};
-    for (int ms = 5; ms < 2000; ms += 5)
+    for (int ms = 5; ms < kHold.count(); ms += 5)
         steps.push_back({ms, Act::Move});
-    steps.push_back({2000, Act::Release});
+    steps.push_back({static_cast<int>(kHold.count()), Act::Release});
     play(GetParam(), steps, {1 << 30, 0, 8});
     const QString text = popUp.entry->text();
     EXPECT_EQ(text, QString(text.size(), '4'));
-    // Some 16 repeats on an idle loop; the loaded turns stretch the intervals a little.
+    // The first repeat shows after the delay and the settling time, the others an interval apart,
+    // and the release types once more: 17 on an idle loop. The loaded turns stretch the intervals
+    // a little; a release that reaches the key late may let one more through.
+    const auto repeats = 1 + (kHold - HeldKeyRepeat::kDelay - HeldKeyRepeat::kSettle) / HeldKeyRepeat::kInterval;
     EXPECT_GE(text.size(), 10) << text.toStdString();
-    EXPECT_LE(text.size(), 40) << text.toStdString();
+    EXPECT_LE(text.size(), repeats + 2) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyHold, testing::Values(Input::Mouse, Input::Touch),

@@ -10,6 +10,7 @@
 #include "Startup.h"
 #include "WalkChecks.h"
 
+#include "Common/OperatorPort.h"
 #include "Common/ScreenMetrics.h"
 #include "Common/ScreenScaling.h"
 #include "ConfigSettings/ConsoleSettings.h"
@@ -808,12 +809,14 @@ TEST_P(OverlayWalk, EveryPopUpHidesThePageAndFitsTheScreen)
         std::function<void()> open;
     };
     const Kind kinds[] = {
+        // As the job manager tells a report's outcome: no title of its own, so the same message
+        // shows here at the height the operator sees it.
         {"message", "CPopupMessage",
          []
          {
-             CPopupMessage::pclShowInformation(
-                 QCoreApplication::translate("Quenmark::Common", "Reports"),
-                 QCoreApplication::translate("QMJobManager::JobManager", "Saved data to USB drive."));
+             Operator::port().tell({Operator::Kind::Information, std::nullopt,
+                                    QCoreApplication::translate("QMJobManager::JobManager", "Saved data to USB drive."),
+                                    9.0F, 3.0F, 21.0F});
          }},
         {"question", "CPopupQuery",
          []
@@ -1173,15 +1176,17 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
     // The rate dashboard's applied area follows the unit: the same ground in acres, then hectares.
     if (m_gui->tabWidget()->indexOf(m_gui->page(GuiArbitrator::RateControlDashPage)) >= 0)
     {
-        // The page's figures at its next refresh after the switch.
+        // The page's figures at its next refresh after the switch. The guidance bar above it stayed
+        // up through the switch and redraws on its own beat: the picture waits for that too.
         const auto dashArea = [&](bool metric) -> std::pair<double, QString>
         {
             ConfigSettings::Culture::metric()->setValue(metric);
             pump();
             tapTab(GuiArbitrator::RateControlDashPage);
             const QString unit = metric ? QStringLiteral("ha") : QStringLiteral("ac");
+            const QString speedUnit = metric ? QStringLiteral("km/h") : QStringLiteral("mph");
             QString shown;
-            TestEnv::bEventually(
+            const bool redrawn = TestEnv::bEventually(
                 [&]
                 {
                     pump(1);
@@ -1193,9 +1198,13 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                         if (b->isVisible() && lines.size() == 2 && (lines[0].endsWith(" ha") || lines[0].endsWith(" ac")))
                             shown = lines[0];
                     }
-                    return shown.endsWith(" " + unit);
+                    const GuidanceBar* bar = shownBar();
+                    return shown.endsWith(" " + unit) &&
+                           (bar == nullptr || (bar->leftCaptionLabel()->text() == speedUnit &&
+                                               bar->rightCaptionLabel()->text() == unit));
                 },
                 std::chrono::seconds(5));
+            EXPECT_TRUE(redrawn) << "the dashboard or the bar above it not in " << unit.toStdString();
             shoot(QStringLiteral("drive_rate_dashboard_%1").arg(unit), currentPage());
             if (shown.isEmpty())
             {
