@@ -247,11 +247,6 @@ FieldModelCoverage& Model::coveragePart() const
     return *m_coverage;
 }
 
-const CVehicle& Model::vehicle() const
-{
-    return m_position->vehicle();
-}
-
 // ---- point of interest: the first place any part knows ----
 
 void Model::setPointOfInterest(const CPosition& point)
@@ -290,118 +285,6 @@ CPosition Model::pointOfInterest()
     if (found)
         m_pointOfInterest = *found;
     return m_pointOfInterest;
-}
-
-// ---- forwarded to the parts ----
-
-PvaMode Model::pvaMode() const
-{
-    return m_boom->pvaMode();
-}
-
-double Model::sprayWidth() const
-{
-    return m_boom->sprayWidth();
-}
-
-double Model::guidanceWidth() const
-{
-    return m_boom->guidanceWidth();
-}
-
-SwathManager::SectionsStatus Model::desiredSectionStatus() const
-{
-    return m_boom->desiredSectionStatus();
-}
-
-SwathManager::SectionsStatus Model::reportedSectionStatus() const
-{
-    return m_boom->reportedSectionStatus();
-}
-
-SwathManager::SectionsStatus Model::estimatedSectionStatus() const
-{
-    return m_boom->estimatedSectionStatus();
-}
-
-void Model::setReportedSectionStatus(const SwathManager::SectionsStatus& status)
-{
-    m_boom->setReportedSectionStatus(status);
-}
-
-void Model::resetSections()
-{
-    m_boom->resetSections();
-}
-
-AppliedRegions::AppliedRegions& Model::appliedRegions() const
-{
-    return m_coverage->appliedRegions();
-}
-
-double Model::doubleAppliedArea() const
-{
-    return m_coverage->doubleAppliedArea();
-}
-
-double Model::totalAppliedArea() const
-{
-    return m_coverage->totalAppliedArea();
-}
-
-void Model::setVehicleInReverse(bool inReverse)
-{
-    m_position->setVehicleInReverse(inReverse);
-}
-
-void Model::setReturnToPoint(const CPosition& point)
-{
-    m_guidancePart->setReturnToPoint(point);
-}
-
-void Model::clearReturnToPoint()
-{
-    m_guidancePart->clearReturnToPoint();
-}
-
-bool Model::vehicleInReverse() const
-{
-    return m_position->vehicleInReverse();
-}
-
-void Model::setPvaMode(FieldApplicationModel::PvaMode mode)
-{
-    m_boom->setPvaMode(mode);
-}
-
-void Model::setOverlapMode(CSwathManager::EOverlapMode mode)
-{
-    m_boom->setOverlapMode(mode);
-}
-
-void Model::setGuidanceWidth(double width)
-{
-    m_boom->setGuidanceWidth(width);
-}
-
-void Model::setBoomBackset(double backset)
-{
-    m_boom->setBoomBackset(backset);
-}
-
-void Model::setDelayOnTime(double seconds)
-{
-    m_boom->setDelayOnTime(seconds);
-}
-
-void Model::setDelayOffTime(double seconds)
-{
-    m_boom->setDelayOffTime(seconds);
-}
-
-void Model::setValveProtectionDelay(float seconds)
-{
-    m_boom->setValveProtectionDelay(seconds);
 }
 
 } // namespace FieldApplicationModel

@@ -73,28 +73,6 @@ public:
     void updatePosition(const CGPSPosition& fix, int quality, int diffPrn, int ggaPeriodMs, bool noJob) override;
     void handleLostPosition() override;
 
-    // ---- boom, sections and automation mode ----
-    PvaMode pvaMode() const;
-    double sprayWidth() const;
-    double guidanceWidth() const;
-    SwathManager::SectionsStatus desiredSectionStatus() const;
-    SwathManager::SectionsStatus reportedSectionStatus() const;
-    SwathManager::SectionsStatus estimatedSectionStatus() const;
-    void setReportedSectionStatus(const SwathManager::SectionsStatus& status);
-    void resetSections();
-
-    // ---- applied data ----
-    AppliedRegions::AppliedRegions& appliedRegions() const;
-    double doubleAppliedArea() const;
-    double totalAppliedArea() const;
-
-    // ---- places and motion ----
-    const CVehicle& vehicle() const;
-    void setVehicleInReverse(bool inReverse);
-    virtual bool vehicleInReverse() const;
-    void setReturnToPoint(const CPosition& point);
-    void clearReturnToPoint();
-
 signals:
     void positionHandled();
     void velocityChanged(double velocity, double direction);
@@ -153,13 +131,6 @@ signals:
     void actualEstimatedActiveWidthChanged(double width);
 
 public slots:
-    void setPvaMode(FieldApplicationModel::PvaMode mode);
-    void setOverlapMode(CSwathManager::EOverlapMode mode);
-    void setGuidanceWidth(double width);
-    void setBoomBackset(double backset);
-    void setDelayOnTime(double seconds);
-    void setDelayOffTime(double seconds);
-    void setValveProtectionDelay(float seconds);
     void setPointOfInterest(const CPosition& point);
     void clearPointOfInterest();
     CPosition pointOfInterest();

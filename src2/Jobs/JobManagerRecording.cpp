@@ -10,6 +10,9 @@
 #include "ConfigSettings/CultureSettings.h"
 #include "HardwareQt/PowerNotifier.h"
 #include "Model/FieldApplicationModel.h"
+#include "Model/FieldModelBoom.h"
+#include "Model/FieldModelCoverage.h"
+#include "Model/FieldModelGuidance.h"
 #include "Jobs/QMDataController.h"
 #include "Platform/BoardDevices.h"
 #include "Tools/AppPaths.h"
@@ -125,7 +128,7 @@ void JobManager::startJob()
     Model& model = FieldApplicationModel::model();
     QuenmarkDataController::QMDataController* data = QuenmarkDataController::dataController();
     data->clearAllData();
-    model.clearReturnToPoint();
+    model.guidancePart().clearReturnToPoint();
     model.clearPointOfInterest();
 
     WaitNotice wait(tr("Loading job data, please wait."));
@@ -140,7 +143,7 @@ void JobManager::startJob()
     {
         const CPosition returnPoint = node->returnToPoint();
         if (hasPositionData(returnPoint))
-            model.setReturnToPoint(returnPoint);
+            model.guidancePart().setReturnToPoint(returnPoint);
         const CPosition point = node->pointOfInterest();
         if (hasPositionData(point))
             model.setPointOfInterest(point);
@@ -165,7 +168,7 @@ void JobManager::stopJob()
 
     Model& model = FieldApplicationModel::model();
     QuenmarkDataController::dataController()->clearAllData();
-    model.clearReturnToPoint();
+    model.guidancePart().clearReturnToPoint();
     model.clearPointOfInterest();
 
     const int stopped = m_currentJobIndex;
@@ -201,7 +204,7 @@ void JobManager::handleJobStatistics()
     auto* node = currentNode();
     if (node == nullptr)
         return;
-    if (!FieldApplicationModel::model().reportedSectionStatus().isAll(false))
+    if (!FieldApplicationModel::model().boomPart().reportedSectionStatus().isAll(false))
         node->setAccumAppliedTime(node->accumAppliedTime() + 1000U);
     node->setAccumActiveTime(node->accumActiveTime() + 1000U);
     const SvClock::MonoTime now = SvClock::now();
@@ -274,10 +277,10 @@ void JobManager::saveCurrentJob()
     if (hasPositionData(point) && CPosition::bLatLonInRange(point.dGetLat(), point.dGetLong()))
         node->setPointOfInterest(point);
     if (!m_appliedLoadFailed)
-        node->setAppliedArea(model.totalAppliedArea());
+        node->setAppliedArea(model.coveragePart().totalAppliedArea());
     node->setStopDateTime(utcNow());
-    node->setGuidanceWidth(model.guidanceWidth());
-    node->setSprayWidth(model.sprayWidth());
+    node->setGuidanceWidth(model.boomPart().guidanceWidth());
+    node->setSprayWidth(model.boomPart().sprayWidth());
     saveCurrentJobInfo(currentJobDirectory());
 }
 

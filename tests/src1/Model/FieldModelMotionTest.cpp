@@ -104,9 +104,9 @@ public:
         ModelTest::vUseDriveZone();
         Model& m = model();
         ModelTest::vSetBoom(std::vector<double>(c.sections, c.boom / c.sections));
-        m.setBoomBackset(c.backset);
-        m.setGuidanceWidth(c.boom);
-        m.setPvaMode(FieldApplicationModel::AllOn);
+        m.boomPart().setBoomBackset(c.backset);
+        m.boomPart().setGuidanceWidth(c.boom);
+        m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     }
 
     SResult run(SvClock::FakeClock& clock)
@@ -124,7 +124,7 @@ public:
             m_ms += 100;
             const xy seen = m_receiver(at);
             m.updatePosition(ModelTest::fixAt(seen.x, seen.y, m_ms), 2, 138, 100, false);
-            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
+            const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
             const std::vector<line> now =
                 Guidance::stSectionLinesFromWidths(at, heading, m_case.backset, m_widths,
                                                    std::vector<double>(m_widths.size(), 0.0));
@@ -135,11 +135,11 @@ public:
                     turn.vAddOpenRuns(prev, now, open, m_case.sections);
             }
             prev = now;
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             if (std::getenv("SV_MOTION_DEBUG") != nullptr)
                 std::printf("fix %d truth %.3f %.3f h %.4f model h %.4f speed %.3f open %x area %.2f\n", m_ms, at.x - ModelTest::kE0,
-                            at.y - ModelTest::kN0, heading, m.vehicle().dGetHeading(), m.vehicle().dGetSpeed(), open,
-                            m.appliedRegions().appliedArea(0));
+                            at.y - ModelTest::kN0, heading, m.positionPart().vehicle().dGetHeading(), m.positionPart().vehicle().dGetSpeed(), open,
+                            m.coveragePart().appliedRegions().appliedArea(0));
         };
         fix(false);
         for (const SLeg& leg : m_case.legs)
@@ -154,16 +154,16 @@ public:
                 fix(leg.turn);
             }
         }
-        m.resetSections();
-        m.appliedRegions().vReleaseDelayedEpochs();
+        m.boomPart().resetSections();
+        m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
 
         SResult r;
-        r.net = m.appliedRegions().appliedArea(0);
-        r.level1 = m.doubleAppliedArea();
+        r.net = m.coveragePart().appliedRegions().appliedArea(0);
+        r.level1 = m.coveragePart().doubleAppliedArea();
         r.twice = real.dCoveredTwiceArea();
         std::vector<std::vector<xy>> outer;
         std::vector<std::vector<xy>> holes;
-        std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.appliedRegions().contours(0));
+        std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.coveragePart().appliedRegions().contours(0));
         if (contours)
             for (const auto& c : contours->contours())
                 (c->winding() == AppliedRegions::Contours::Interior ? holes : outer)
@@ -263,26 +263,26 @@ TEST(BoomMotionFlip, AOneFixStepBackWithSectionsOnIsRecordedAndGoesOn)
     ModelTest::JournalDrain drain;
     Model& m = model();
     ModelTest::vSetBoom(std::vector<double>(6, 2.0));
-    m.setBoomBackset(0.0);
-    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.boomPart().setBoomBackset(0.0);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     int ms = 36000000;
     const auto feed = [&](double east)
     {
         clock.advance(std::chrono::milliseconds(100));
         ms += 100;
         m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + east, ModelTest::kN0, ms), 2, 138, 100, false);
-        m.setReportedSectionStatus(m.desiredSectionStatus());
+        m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
     };
     for (int i = 0; i <= 100; ++i)
         feed(0.1 * i);
     feed(9.9);
     for (int i = 1; i <= 50; ++i)
         feed(9.9 + 0.1 * i);
-    m.resetSections();
-    m.appliedRegions().vReleaseDelayedEpochs();
+    m.boomPart().resetSections();
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
     // 14.9 m of travel, 12 m wide, less the sections' delay on.
-    EXPECT_GT(m.appliedRegions().appliedArea(0), 12.0 * 10.0);
-    EXPECT_LE(m.appliedRegions().appliedArea(0), 12.0 * 15.0 + 1.0);
+    EXPECT_GT(m.coveragePart().appliedRegions().appliedArea(0), 12.0 * 10.0);
+    EXPECT_LE(m.coveragePart().appliedRegions().appliedArea(0), 12.0 * 15.0 + 1.0);
 }
 
 // Sections stay open through a fix loss shorter than the lost-fix hold: the ground they sprayed
@@ -296,22 +296,22 @@ TEST(BoomMotionFixLoss, WhatTheOpenSectionsSprayedThroughAShortLossIsRecorded)
         ModelTest::JournalDrain drain;
         Model& m = model();
         ModelTest::vSetBoom(std::vector<double>(6, 2.0));
-        m.setBoomBackset(0.0);
-        m.setPvaMode(FieldApplicationModel::AllOn);
+        m.boomPart().setBoomBackset(0.0);
+        m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
         ModelTest::StraightDrive d(clock, ModelTest::kE0, ModelTest::kN0, kPi / 2.0, 3.0);
         d.vDrive(100);
-        const double before = m.estimatedSectionStatus().getBits(0, 32);
+        const double before = m.boomPart().estimatedSectionStatus().getBits(0, 32);
         ASSERT_EQ(before, 0b111111);
         d.vSkip(lostFixes);
         ModelTest::StraightDrive::SOptions late;
         late.periodMs = 100 * (lostFixes + 1);
         d.vDrive(1, late);
         d.vDrive(100);
-        m.resetSections();
-        m.appliedRegions().vReleaseDelayedEpochs();
+        m.boomPart().resetSections();
+        m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
         // 201 + lost fixes' travel at 0.3 m, 12 m wide; the sections open after their delay.
         const double travelled = 0.3 * (200 + lostFixes);
-        EXPECT_NEAR(m.appliedRegions().appliedArea(0), 12.0 * travelled, 12.0 * 1.5) << lostFixes << " fixes lost";
+        EXPECT_NEAR(m.coveragePart().appliedRegions().appliedArea(0), 12.0 * travelled, 12.0 * 1.5) << lostFixes << " fixes lost";
     }
 }
 
@@ -342,11 +342,11 @@ TEST_P(ShortGap, AGapInAnEarlierPassCrossedInAutoIsSprayed)
     ModelTest::vUseDriveZone();
     Model& m = model();
     ModelTest::vSetBoom({6.0});
-    m.setBoomBackset(0.0);
-    m.setGuidanceWidth(6.0);
+    m.boomPart().setBoomBackset(0.0);
+    m.boomPart().setGuidanceWidth(6.0);
     m.boomPart().setDelayOnTime(0.0);
     m.boomPart().setDelayOffTime(0.0);
-    m.setPvaMode(FieldApplicationModel::AllOn);
+    m.boomPart().setPvaMode(FieldApplicationModel::AllOn);
     Receiver receiver(false);
     const double step = c.speed * 0.1;
     double gapFrom = 30.0;
@@ -364,9 +364,9 @@ TEST_P(ShortGap, AGapInAnEarlierPassCrossedInAutoIsSprayed)
         ms += 100;
         const xy seen = receiver(xy(ModelTest::kE0 + at.x, ModelTest::kN0 + at.y));
         m.updatePosition(ModelTest::fixAt(seen.x, seen.y, ms), 2, 138, 100, false);
-        m.setReportedSectionStatus(reportClosed(at) ? SwathManager::SectionsStatus::noneSet()
-                                                    : m.desiredSectionStatus());
-        open = m.desiredSectionStatus().getBits(0, 32);
+        m.boomPart().setReportedSectionStatus(reportClosed(at) ? SwathManager::SectionsStatus::noneSet()
+                                                    : m.boomPart().desiredSectionStatus());
+        open = m.boomPart().desiredSectionStatus().getBits(0, 32);
     };
     const auto drive = [&](double length, double radius, const std::function<bool(const xy&)>& reportClosed)
     {
@@ -390,8 +390,8 @@ TEST_P(ShortGap, AGapInAnEarlierPassCrossedInAutoIsSprayed)
     drive(70.0, 0.0, always);
     drive(10.0 * kPi, 10.0, always);
     // The gap as the store holds it, along the pass's middle.
-    m.appliedRegions().vReleaseDelayedEpochs();
-    const auto recorded = [&](double x) { return m.appliedRegions().containsPoint(xy(ModelTest::kE0 + x, ModelTest::kN0)); };
+    m.coveragePart().appliedRegions().vReleaseDelayedEpochs();
+    const auto recorded = [&](double x) { return m.coveragePart().appliedRegions().containsPoint(xy(ModelTest::kE0 + x, ModelTest::kN0)); };
     ASSERT_TRUE(recorded(gapFrom - 5.0));
     ASSERT_FALSE(recorded(gapFrom + c.gap / 2.0));
     gapFrom = gapTo = gapFrom + c.gap / 2.0;
@@ -399,7 +399,7 @@ TEST_P(ShortGap, AGapInAnEarlierPassCrossedInAutoIsSprayed)
         gapFrom -= 0.005;
     while (!recorded(gapTo + 0.005))
         gapTo += 0.005;
-    m.setPvaMode(FieldApplicationModel::Auto);
+    m.boomPart().setPvaMode(FieldApplicationModel::Auto);
     crossing = true;
     drive(70.0, 0.0, [](const xy&) { return false; });
     std::printf("%s: %.2f m of the %.2f m gap sprayed (%.2f m left in the pass, %.2f m recorded)\n", c.name,

@@ -269,12 +269,12 @@ protected:
         ModelTest::vUseDriveZone();
         Model& m = model();
         ModelTest::vSetBoom(std::vector<double>(kSections, kBoom / kSections));
-        m.setGuidanceWidth(kBoom);
-        m.setDelayOnTime(kDelay);
-        m.setDelayOffTime(kDelay);
-        m.setValveProtectionDelay(kValveHold);
-        m.setOverlapMode(CSwathManager::Overlap50);
-        m.setPvaMode(FieldApplicationModel::Manual);
+        m.boomPart().setGuidanceWidth(kBoom);
+        m.boomPart().setDelayOnTime(kDelay);
+        m.boomPart().setDelayOffTime(kDelay);
+        m.boomPart().setValveProtectionDelay(kValveHold);
+        m.boomPart().setOverlapMode(CSwathManager::Overlap50);
+        m.boomPart().setPvaMode(FieldApplicationModel::Manual);
     }
 
     // The layout, in metres from (kE0, kN0), for a boom of width W: a headland strip along
@@ -350,18 +350,18 @@ protected:
         for (double s = 0.0; s <= total; s += (piece->speed > 0.0 ? piece->speed : c.speed) * kFixPeriod)
         {
             const SPose pose = path.stPose(s, &piece);
-            if (m.pvaMode() != piece->mode)
-                m.setPvaMode(piece->mode);
-            if (m.vehicleInReverse() != (piece->sense < 0.0))
-                m.setVehicleInReverse(piece->sense < 0.0);
+            if (m.boomPart().pvaMode() != piece->mode)
+                m.boomPart().setPvaMode(piece->mode);
+            if (m.positionPart().vehicleInReverse() != (piece->sense < 0.0))
+                m.positionPart().setVehicleInReverse(piece->sense < 0.0);
             clock.advance(std::chrono::milliseconds(100));
             ms += 100;
             const double e = pose.p.x + driftE.dNext(noise) + 0.01 * noise.dGaussian();
             const double n = pose.p.y + driftN.dNext(noise) + 0.01 * noise.dGaussian();
             m.updatePosition(ModelTest::fixAt(ModelTest::kE0 + e, ModelTest::kN0 + n, ms), 2, 138, 100, false);
-            const std::uint32_t open = m.estimatedSectionStatus().getBits(0, 32);
-            const std::uint32_t desired = m.desiredSectionStatus().getBits(0, 32);
-            m.setReportedSectionStatus(m.desiredSectionStatus());
+            const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
+            const std::uint32_t desired = m.boomPart().desiredSectionStatus().getBits(0, 32);
+            m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
             fixes.push_back({trueSections(pose), open, desired, piece->leg, piece->curvature});
         }
         return fixes;
