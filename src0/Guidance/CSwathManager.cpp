@@ -167,14 +167,6 @@ bool CSwathManager::bSpreadOn(const line& l, const xy& stBehind, double dLength,
     return iCovered != iNeeded;
 }
 
-const line& CSwathManager::stTestedLine(const std::vector<line>& onLines, const std::vector<line>& offLines,
-                                        size_t i) const
-{
-    // An open valve needs the switch-off time to act, a closed one the switch-on time.
-    const bool bOpen = m_pclBoomStatus != nullptr && m_pclBoomStatus->bIsOpen(static_cast<int>(i));
-    return bOpen ? offLines[i] : onLines[i];
-}
-
 SwathManager::SectionsStatus CSwathManager::ssComputeDesiredStatus(const std::vector<line>& sectionLines,
                                                                    const SwathManager::SectionsStatus& which) const
 {
@@ -224,62 +216,6 @@ SwathManager::SectionsStatus CSwathManager::ssComputeSpreadStatus(const std::vec
         vPredictedLine(sectionLines, i, stOnMove, stOffMove, stStart, stDir);
         status.setBit(static_cast<unsigned>(i),
                       bSpreadOn(line(stStart, stStart + stDir), stBehind, sectionLengths[i], iNeeded, i));
-    }
-    return status;
-}
-
-SwathManager::SectionsStatus CSwathManager::ssComputePlacedStatus(const std::vector<line>& onLines,
-                                                                  const std::vector<line>& offLines,
-                                                                  const SwathManager::SectionsStatus& which) const
-{
-    SwathManager::SectionsStatus status;
-    if (!m_pclVelocity->bKnowVelocity())
-        return status;
-
-    const SDecisionRule rule = stRule();
-    const size_t n = m_widths.size();
-    SV_ASSERT(onLines.size() >= n && offLines.size() >= n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
-            continue;
-        status.setBit(static_cast<unsigned>(i), bSectionOn(stTestedLine(onLines, offLines, i), rule, i));
-    }
-    return status;
-}
-
-SwathManager::SectionsStatus CSwathManager::ssComputePlacedSpreadStatus(const std::vector<line>& onLines,
-                                                                        const std::vector<line>& offLines,
-                                                                        const std::vector<double>& sectionLengths,
-                                                                        const SwathManager::SectionsStatus& which) const
-{
-    SwathManager::SectionsStatus status;
-    if (!m_pclVelocity->bKnowVelocity())
-        return status;
-
-    const int iNeeded = iSpreadNeeded();
-    const size_t n = m_widths.size();
-    SV_ASSERT(onLines.size() >= n && offLines.size() >= n);
-    SV_ASSERT(sectionLengths.size() >= n);
-    const double h = m_pclVelocity->dGetHeading();
-    const xy stAxis(std::cos(h), std::sin(h));
-    for (size_t i = 0; i < n; ++i)
-    {
-        if (!bSectionUsable(i) || !which.getBit(static_cast<unsigned>(i)))
-            continue;
-        const line& l = stTestedLine(onLines, offLines, i);
-        // A line carried round a curve has turned with the boom: behind it is across the line,
-        // on the side away from where the vehicle faces.
-        const xy d = l.stP2 - l.stP1;
-        const double len = std::hypot(d.x, d.y);
-        xy stBehind(-stAxis.x, -stAxis.y);
-        if (len > 0.0)
-        {
-            stBehind = xy(-d.y / len, d.x / len);
-            if (stBehind.x * stAxis.x + stBehind.y * stAxis.y > 0.0)
-                stBehind = stBehind * -1.0;
-        }
-        status.setBit(static_cast<unsigned>(i), bSpreadOn(l, stBehind, sectionLengths[i], iNeeded, i));
     }
     return status;
 }

@@ -66,16 +66,6 @@ public:
                           const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
     // Builds the section lines from the boom centre, the heading and the boom offset.
     SwathManager::SectionsStatus ssComputeDesiredStatus(const xy& stBoomCenter) const;
-    // The same decisions on lines the caller has already placed where each section will be once a
-    // switch-on (onLines) or a switch-off (offLines) takes effect: an open section is tested on
-    // its off line, a closed one on its on line, and nothing more is moved.
-    SwathManager::SectionsStatus
-    ssComputePlacedStatus(const std::vector<line>& onLines, const std::vector<line>& offLines,
-                          const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
-    SwathManager::SectionsStatus
-    ssComputePlacedSpreadStatus(const std::vector<line>& onLines, const std::vector<line>& offLines,
-                                const std::vector<double>& sectionLengths,
-                                const SwathManager::SectionsStatus& which = SwathManager::SectionsStatus::allSet()) const;
 
     EOverlapMode eGetOverlapMode() const { return m_eOverlapMode; }
     double dGetTestPointMultiplier() const { return m_dTestPointMultiplier; }
@@ -95,8 +85,6 @@ private:
     // The section's line start moved to where it will be, and its direction.
     void vPredictedLine(const std::vector<line>& sectionLines, size_t i, const xy& stOnMove, const xy& stOffMove,
                         xy& stStart, xy& stDir) const;
-    // The line a section is tested on: its off line while its valve is open, else its on line.
-    const line& stTestedLine(const std::vector<line>& onLines, const std::vector<line>& offLines, size_t i) const;
     SDecisionRule stRule() const;
     int iSpreadNeeded() const;
     bool bSectionOn(const line& l, const SDecisionRule& rule, size_t i) const;

@@ -16,6 +16,14 @@ double dWrapped(double a)
         a += 2.0 * std::numbers::pi;
     return a;
 }
+
+xy rotated(const xy& p, const xy& about, double turn)
+{
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    const xy r = p - about;
+    return about + xy(r.x * c - r.y * s, r.x * s + r.y * c);
+}
 } // namespace
 
 CSwathManager::CPathAhead::CPathAhead(const xy& stReference, double dAxis, double dCurvature)
@@ -54,10 +62,7 @@ xy CSwathManager::CPathAhead::stAhead(const xy& p, double dDistance) const
     // The vehicle and its boom turn about the curve's centre, on the axis's left for a positive
     // curvature.
     const xy centre = m_stReference + xy(-std::sin(m_dAxis), std::cos(m_dAxis)) * (1.0 / m_dCurvature);
-    const double c = std::cos(turn);
-    const double s = std::sin(turn);
-    const xy r = p - centre;
-    return centre + xy(r.x * c - r.y * s, r.x * s + r.y * c);
+    return rotated(p, centre, turn);
 }
 
 std::vector<line> CSwathManager::CPathAhead::linesAhead(const std::vector<line>& lines, double dDistance) const
@@ -75,10 +80,7 @@ xy CSwathManager::CPathAhead::stTurnedAhead(const xy& p, double dDistance) const
     const double turn = m_dCurvature * dDistance;
     if (std::fabs(turn) < kStraightTurn)
         return p + shift;
-    const double c = std::cos(turn);
-    const double s = std::sin(turn);
-    const xy r = p - m_stReference;
-    return m_stReference + shift + xy(r.x * c - r.y * s, r.x * s + r.y * c);
+    return rotated(p, m_stReference, turn) + shift;
 }
 
 std::vector<line> CSwathManager::CPathAhead::linesTurnedAhead(const std::vector<line>& lines, double dDistance) const
