@@ -66,6 +66,13 @@ bool BaseBoomPathMaker::boomMoved(const doubleComparer& comparer, const line& pr
              closeRange(comparer, previous.stP2, current.stP2, factor));
 }
 
+bool BaseBoomPathMaker::turnedBack(const line& previous, const line& last, const line& current)
+{
+    const xy went = (last.stP1 + last.stP2 - previous.stP1 - previous.stP2) * 0.5;
+    const xy goes = (current.stP1 + current.stP2 - last.stP1 - last.stP2) * 0.5;
+    return went.x * goes.x + went.y * goes.y < 0.0;
+}
+
 bool BaseBoomPathMaker::sectionsDiffer(const SwathManager::SectionsStatus& a,
                                        const SwathManager::SectionsStatus& b) const
 {
@@ -252,8 +259,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
         if (on.isAll(false))
             return;
         if (builder == nullptr)
-            if (builder == nullptr)
-                builder = &epochBuilder(comparer);
+            builder = &epochBuilder(comparer);
         onRanges(sectionCount(), on, m_runs);
         // Neighbouring sections that are on together make one quadrilateral, or two triangles
         // where the run turned about a point of its own.
@@ -262,9 +268,11 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
                                  line(sectionPoint(to, b), sectionPoint(to, a)));
     };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
-    if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
+        boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
-        // The run within the still range went on under the status it had up to the last position.
+        // The run within the still range ends at the last position: under the status it had up to
+        // there, and at the furthest point the boom reached before it turned back.
         sweep(m_prevBoom, m_lastBoom, m_prevStatus);
         m_prevBoom = m_lastBoom;
     }
@@ -351,15 +359,15 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
             if (!on.getBit(static_cast<unsigned>(i)))
                 continue;
             if (builder == nullptr)
-            if (builder == nullptr)
                 builder = &epochBuilder(comparer);
             builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
         }
     };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
-    if (statusChanged && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
+        boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
-        // The run within the still range went on under the status it had up to the last position.
+        // As on a straight boom: the run ends at the last position.
         sweep(m_prevSections, m_lastSections, m_prevStatus);
         m_prevBoom = m_lastBoom;
         m_prevSections = m_lastSections;

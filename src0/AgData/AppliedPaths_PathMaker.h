@@ -81,6 +81,9 @@ public:
     // the change would take the new status for ground crossed before it, up to the still range.
     bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current,
                    bool statusChanged = false) const;
+    // The boom's middle went from previous to last and now turns back towards where it came from:
+    // a run carried on through the turn would end short of the furthest point the boom reached.
+    static bool turnedBack(const line& previous, const line& last, const line& current);
     // The boom's own sections differ between the two: bits past them say nothing.
     bool sectionsDiffer(const SwathManager::SectionsStatus& a, const SwathManager::SectionsStatus& b) const;
     static line boomLine(const xy& position, double heading, double backset, double width, double offset);

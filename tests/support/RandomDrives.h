@@ -7,6 +7,7 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 #include "SweepUnion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -57,16 +58,10 @@ struct SDrive
     }
 };
 
-// The drive of a seed. kE0/kN0-like origins are the caller's; the drive starts near (e0, n0).
-inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 534927.385, double n0 = 4250273.097)
+// 1-15 sections, 6-36 m, staggered sections up to 1.5 m apart; all on or in Auto.
+template <typename Uniform, typename Integer>
+void vMakeBoom(SDrive& d, bool staggered, Uniform& uniform, Integer& integer)
 {
-    std::mt19937 rng(seed);
-    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    const auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-
-    SDrive d;
-    d.seed = seed;
-    d.backset = backset;
     const int sections = integer(staggered ? 2 : 1, 15);
     const double width = uniform(6.0, 36.0);
     std::vector<double> weights;
@@ -86,6 +81,19 @@ inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 53
         d.sectionBacksets[static_cast<std::size_t>(sections / 2)] = d.sectionBacksets[0] + 0.5;
     }
     d.allOn = integer(0, 3) != 0;
+}
+
+// The drive of a seed. kE0/kN0-like origins are the caller's; the drive starts near (e0, n0).
+inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 534927.385, double n0 = 4250273.097)
+{
+    std::mt19937 rng(seed);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    const auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+
+    SDrive d;
+    d.seed = seed;
+    d.backset = backset;
+    vMakeBoom(d, staggered, uniform, integer);
 
     xy p(e0 + uniform(-50.0, 50.0), n0 + uniform(-50.0, 50.0));
     double axis = uniform(0.0, 2.0 * std::numbers::pi);
@@ -159,6 +167,93 @@ inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 53
             }
             stepAlong(std::min(step, 0.5));
             pushFix(period, period, true);
+        }
+    }
+    return d;
+}
+
+// A drive a vehicle can make, whose axis its travel shows: speeds of 0.3-12 m/s reached within the
+// vehicle's acceleration, turns of 6 m radius or wider, reversals and stops from a standstill, and
+// fix gaps of up to a few seconds; no jumps and no turns within one fix.
+inline SDrive makeDrivable(unsigned seed, double backset, bool staggered, double e0 = 534927.385,
+                           double n0 = 4250273.097)
+{
+    std::mt19937 rng(seed);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    const auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+
+    SDrive d;
+    d.seed = seed;
+    d.backset = backset;
+    vMakeBoom(d, staggered, uniform, integer);
+
+    xy p(e0 + uniform(-50.0, 50.0), n0 + uniform(-50.0, 50.0));
+    double axis = uniform(0.0, 2.0 * std::numbers::pi);
+    double sense = 1.0;
+    double speed = 0.0;
+    constexpr double kAcceleration = 3.0; // m/s2, well within what the vehicle model accepts
+    const int total = integer(80, 160);
+    const auto pushFix = [&](int period, bool sent)
+    {
+        SFix f;
+        f.elapsedMs = period;
+        f.periodMs = period;
+        f.sent = sent;
+        f.reversing = sense < 0.0;
+        f.antenna = p;
+        f.axis = axis;
+        d.fixes.push_back(f);
+    };
+    // One fix period of travel towards the target speed along a curve of the given turn (radians a
+    // metre); the fix is sent or lost.
+    const auto drive = [&](double target, double turn, int period, bool sent)
+    {
+        const double dt = period / 1000.0;
+        speed += std::clamp(target - speed, -kAcceleration * dt, kAcceleration * dt);
+        const double step = speed * dt;
+        const double mid = axis + turn * step / 2.0;
+        p = p + xy(std::cos(mid), std::sin(mid)) * (sense * step);
+        axis += turn * step;
+        pushFix(period, sent);
+    };
+    const auto stop = [&](int period)
+    {
+        while (speed > 0.0 && static_cast<int>(d.fixes.size()) < total)
+            drive(0.0, 0.0, period, true);
+    };
+    pushFix(100, true);
+    while (static_cast<int>(d.fixes.size()) < total)
+    {
+        const int event = integer(0, 99);
+        const int periods[] = {100, 100, 100, 200, 500};
+        const int period = periods[integer(0, 4)];
+        const double target = 0.3 * std::exp(uniform(0.0, std::log(12.0 / 0.3)));
+        if (event < 65)
+        {
+            const double turn = integer(0, 1) == 0 ? 0.0 : uniform(-1.0 / 6.0, 1.0 / 6.0);
+            for (int k = integer(3, 20); k > 0; --k)
+                drive(target, turn, period, true);
+        }
+        else if (event < 75)
+        {
+            stop(period);
+            sense = -sense;
+            ++d.reversals;
+            pushFix(period, true);
+        }
+        else if (event < 87)
+        {
+            stop(period);
+            ++d.stops;
+            for (int k = integer(2, 15); k > 0; --k)
+                pushFix(period, true);
+        }
+        else
+        {
+            ++d.gaps;
+            for (int k = integer(3, 2000 / period); k > 0; --k)
+                drive(speed, 0.0, period, false);
+            drive(speed, 0.0, period, true);
         }
     }
     return d;

@@ -278,6 +278,28 @@ TEST(PathMaker, AStatusChangeWithinTheStillRangeEndsTheRunWhereItChanged)
     EXPECT_NEAR(dArea(opened.get()), 12.0 * 0.15, 1e-6) << "from where it opened, not from where it closed";
 }
 
+TEST(PathMaker, ATurnBackWithinTheStillRangeKeepsTheFurthestPoint)
+{
+    // Slowing to a stop and backing away, each step inside the still range: the ground up to the
+    // furthest point is recorded, on a straight boom and a staggered one alike.
+    StraightBoom straight(0.0, 12.0, 4U, 0.0);
+    StaggeredBoom staggered(0.0, std::vector<double>{6.0, 6.0}, std::vector<double>{0.0, 0.0}, 0.0);
+    for (BaseBoomPathMaker* b : {static_cast<BaseBoomPathMaker*>(&straight), static_cast<BaseBoomPathMaker*>(&staggered)})
+    {
+        double area = 0.0;
+        const auto at = [&](double x)
+        {
+            TreePtr t(b->newPosition(kCmp, xy(x, 0.0), 0.0, kAllOn));
+            if (t != nullptr)
+                area += dArea(t.get());
+        };
+        for (const double x : {0.0, 0.2, 0.3, 0.45, 0.4, 0.15, -0.1, -0.4})
+            at(x);
+        // 0.45 m forward and 0.85 m back, every sweep counted: the 0.15 m before the turn is kept.
+        EXPECT_NEAR(area, 12.0 * (0.45 + 0.85), 1e-6) << b->boomType();
+    }
+}
+
 TEST(PathMaker, FinishAndRestartPath)
 {
     StraightBoom b(0.0, 10.0, 2U, 0.0);
