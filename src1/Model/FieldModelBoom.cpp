@@ -10,6 +10,7 @@
 #include "Hardware/CSimulatedValves.h"
 #include "Hardware/CVehicle.h"
 #include "Model/FieldModelPosition.h"
+#include "Model/FreshGround.h"
 #include "Tools/SvAssert.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ FieldModelBoom::FieldModelBoom(FieldModelPosition& position, CGuidance& engine)
     m_previousDesiredStatus = SwathManager::SectionsStatus::bit0Set();
     m_reportedStatus = SwathManager::SectionsStatus::noneSet();
     m_flutterFilter = std::make_unique<CSwathManager::CFlutterFilter>(0, 0U, 0U, 0);
+    m_freshGround = std::make_unique<FreshGround>(engine);
 }
 
 // The engine's store holds the path maker and the delay policy without owning them: the model
@@ -350,6 +352,7 @@ void FieldModelBoom::rebuildBoom()
         return;
     ++m_boomRebuilds;
     m_swathManager.reset();
+    m_freshGround->vClear();
     if (m_boomSections < 1)
         return;
 
@@ -358,7 +361,8 @@ void FieldModelBoom::rebuildBoom()
     m_flutterFilter->vSetHoldTimes(holdMs, holdMs);
 
     m_swathManager = std::make_unique<CSwathManager>(m_overlapMode, m_delayOnTime, m_delayOffTime, sprayWidth(),
-                                                     &m_engine, m_boundaryTest, &m_position, &m_position, this);
+                                                     m_freshGround.get(), m_boundaryTest, &m_position, &m_position,
+                                                     this);
     m_swathManager->vSetTestPointMultiplier(m_abscTestPointMultiplier);
     m_swathManager->vSetOverlapMode(m_overlapMode);
     if (m_pathMaker)
@@ -396,17 +400,20 @@ void FieldModelBoom::rebuildPathMaker()
     {
         type = AppliedPaths::StraightType;
         delay = std::make_unique<AppliedPaths::TimeBasedDelay>(3.0);
+        m_freshGround->vSetKeepDistance(0.0);
         maker = std::make_unique<AppliedPaths::StraightBoom>(m_boomBackset, widths, 0.0);
     }
     else if (lmax != 0.0)
     {
         type = AppliedPaths::SpreaderType;
         delay = std::make_unique<AppliedPaths::DistanceBasedDelay>(2.0 * lmax);
+        m_freshGround->vSetKeepDistance(2.0 * lmax + 1.0);
         maker = std::make_unique<AppliedPaths::SpreaderBoom>(m_boomBackset, widths, backsets, lengths, 1.0, 0.0);
     }
     else
     {
         delay = std::make_unique<AppliedPaths::DistanceBasedDelay>(2.0 * bmax);
+        m_freshGround->vSetKeepDistance(2.0 * bmax + 1.0);
         maker = std::make_unique<AppliedPaths::StaggeredBoom>(m_boomBackset, widths, backsets, 0.0);
     }
     maker->setMode(m_overlapMode);
@@ -442,6 +449,7 @@ void FieldModelBoom::announceModuleStatus()
 void FieldModelBoom::desiredSectionsOff()
 {
     m_groundDecided = false;
+    m_freshGround->vBreak();
     setDesiredStatus(SwathManager::SectionsStatus());
 }
 
@@ -464,6 +472,7 @@ void FieldModelBoom::updateSections()
         // The first fix after a drop-out shorter than a loss: its interval says nothing about the
         // receiver's rate, and a decision on lines lagged by the whole gap would be a guess. The
         // sections keep their states unless the operator chose Manual meanwhile.
+        m_freshGround->vBreak();
         if (m_pvaMode == FieldApplicationModel::Manual)
             desiredSectionsOff();
         return;
@@ -475,6 +484,15 @@ void FieldModelBoom::updateSections()
         const double h = m_position.dGetHeading();
         const double speed = m_position.dGetSpeed();
         const double interval = m_position.ggaPeriod() / 1000.0;
+        // The vehicle has just changed its way of travel: the reverse input, or travel back that
+        // no receiver noise explains.
+        const bool reversal = speed != 0.0 && (speed < 0.0 ? -1 : 1) != m_travelSense;
+        if (speed != 0.0)
+            m_travelSense = speed < 0.0 ? -1 : 1;
+        // What the open valves swept since the last fix, the way the vehicle went over it.
+        m_freshGround->vAdd(m_sectionLines, estimatedSectionStatus().getBits(0U, 32U), m_travelSense,
+                            std::fabs(speed) * interval, SvClock::now());
+        m_freshGround->vSetSense(m_travelSense);
         // Tested further along the way of travel by the travel a change needs to be confirmed.
         const double lead = std::copysign(m_confirmation.dLead(speed, interval), speed);
         const double toA = speed * (interval / 2.0) + lead;
@@ -509,7 +527,10 @@ void FieldModelBoom::updateSections()
             m_groundDecided
                 ? m_confirmation(m_previousDesiredStatus, combined, std::fabs(speed) * interval, m_boomSections)
                 : combined;
-        const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(confirmed);
+        // At a reversal the ground ahead is the ground just left, not an edge the noise moves the
+        // test points across: a switch-off passes at once, before the boom goes back over it.
+        const SwathManager::SectionsStatus settled = reversal ? confirmed.bitAnd(combined) : confirmed;
+        const SwathManager::SectionsStatus filtered = (*m_flutterFilter)(settled);
         switch (m_pvaMode)
         {
         case FieldApplicationModel::Auto:

@@ -25,6 +25,7 @@
 
 class CGuidance;
 class CSimulatedValves;
+class FreshGround;
 class FieldModelPosition;
 
 namespace AppliedPaths
@@ -168,6 +169,10 @@ private:
     // only while the status in force came from the ground, not from a mode or a lost fix.
     CSwathManager::CChangeConfirmation m_confirmation{kConfirmationDistance, kConfirmationSteps};
     bool m_groundDecided = false;
+    // What the swath manager asks of the ground: the store's applied area, and while the vehicle
+    // travels one way the ground just swept the other way, which the store still holds back.
+    std::unique_ptr<FreshGround> m_freshGround;
+    int m_travelSense = 1;
     std::unique_ptr<CSwathManager> m_swathManager;
     std::unique_ptr<CSimulatedValves> m_simulatedValves;
     std::unique_ptr<AppliedPaths::DelayPolicy> m_delayPolicy;
