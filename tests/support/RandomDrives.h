@@ -173,8 +173,9 @@ inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 53
 }
 
 // A drive a vehicle can make, whose axis its travel shows: speeds of 0.3-12 m/s reached within the
-// vehicle's acceleration, turns of 6 m radius or wider, reversals and stops from a standstill, and
-// fix gaps of up to a few seconds; no jumps and no turns within one fix.
+// vehicle's acceleration, turns of 6 m radius or wider taken no faster than 2.5 m/s² across the
+// way of travel allows, reversals and stops from a standstill, and fix gaps of up to a few seconds;
+// no jumps and no turns within one fix.
 inline SDrive makeDrivable(unsigned seed, double backset, bool staggered, double e0 = 534927.385,
                            double n0 = 4250273.097)
 {
@@ -192,6 +193,7 @@ inline SDrive makeDrivable(unsigned seed, double backset, bool staggered, double
     double sense = 1.0;
     double speed = 0.0;
     constexpr double kAcceleration = 3.0; // m/s2, well within what the vehicle model accepts
+    constexpr double kLateral = 2.5;      // m/s2 across the way of travel: no 6 m turn at 12 m/s
     const int total = integer(80, 160);
     const auto pushFix = [&](int period, bool sent)
     {
@@ -211,9 +213,11 @@ inline SDrive makeDrivable(unsigned seed, double backset, bool staggered, double
         const double dt = period / 1000.0;
         speed += std::clamp(target - speed, -kAcceleration * dt, kAcceleration * dt);
         const double step = speed * dt;
-        const double mid = axis + turn * step / 2.0;
+        const double most = kLateral / std::max(speed * speed, 1e-9);
+        const double bend = std::clamp(turn, -most, most);
+        const double mid = axis + bend * step / 2.0;
         p = p + xy(std::cos(mid), std::sin(mid)) * (sense * step);
-        axis += turn * step;
+        axis += bend * step;
         pushFix(period, sent);
     };
     const auto stop = [&](int period)

@@ -230,7 +230,13 @@ void NearestLineArgs::update(const LineInfo* cln)
     xy foot;
     // On the segment itself, ends included: a point on the line's extension is not on it.
     const bool onLine = CI::bProjectOnSegment(*m_comparer, ln->m_line, m_point, &loc, &foot);
-    SV_ASSERT(loc != Intersections::NoLocation);
+    // A line shorter than the query's own tolerance, which may be coarser than the tree's, is a
+    // point to it: its nearer end.
+    if (loc == CI::NoLocation)
+        loc = CompGeom::Primitives::dDistance2(m_point, ln->m_line.stP1) <=
+                      CompGeom::Primitives::dDistance2(m_point, ln->m_line.stP2)
+                  ? CI::AtStart
+                  : CI::AtEnd;
 
     if (loc != CI::InSegment)
     {

@@ -707,15 +707,29 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
     };
     const Data d1 = dataOf(lic1, lic2);
     const Data d2 = dataOf(lic2, lic1);
+    // Lines that overlap the opposite way within the tolerance come of input that near-coincident
+    // points have folded: the addition is refused and tried again cleaned, not a broken union.
+    const auto refuse = [&](const char* what)
+    {
+        fail(__FILE__, __LINE__, "Opposite overlap",
+             [&](Debug& dbg)
+             {
+                 dbg.printg("Union Collector Id: %d\n", m_id);
+                 dbg.print("Comparer: ", m_comparer);
+                 dbg.printg("Error: lines overlapping the opposite way: %s\n", what);
+                 dbg.print("Line a: ", a);
+                 dbg.print("Line b: ", b);
+             });
+    };
     if (d1.hasId != d2.hasId)
-        SV_FAIL("lic1HasId == lic2HasId");
+        refuse("one has a ring and the other not");
 
     const line piece1(a.stP1, b.stP2);
     const line piece2(b.stP1, a.stP2);
     const auto loc1 = locate(b, a.stP1);
     const auto loc2 = locate(a, b.stP1);
     if (loc1 == CGI::BeforeStart || loc2 == CGI::BeforeStart)
-        SV_FAIL("loc != CGI::BeforeStart");
+        refuse("one starts before the other");
     const Data data1 = loc1 == CGI::InSegment ? d2 : d1;
     const Data data2 = loc2 == CGI::InSegment ? d1 : d2;
 
@@ -770,7 +784,7 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
     {
         lic3 = insertPiece(piece1, data1);
         if (lic3 == nullptr)
-            SV_FAIL("lic3 != __null");
+            refuse("the first piece did not go in");
         if (!input)
             unionLineComes(lic3);
         if (!input && m_changed != nullptr)
@@ -780,7 +794,7 @@ void LineNoder::adjustALineOpposite(const LineInfo* lic1, const LineInfo* lic2, 
     {
         LineInfo* lic4 = insertPiece(piece2, data2);
         if (lic4 == nullptr)
-            SV_FAIL("lic4 != __null");
+            refuse("the second piece did not go in");
         if (!input)
             unionLineComes(lic4);
         if (!input && m_changed != nullptr)

@@ -10,7 +10,8 @@
 // cannot know the axis through a turn on the spot or a jump, so those drives are left out there.
 //
 // Each drive runs in a child process, so that an abort is counted against its seed rather than
-// ending the case. SV_RANDOM_DRIVES sets the number of drives per case (default 6).
+// ending the case. SV_RANDOM_DRIVES sets the number of drives per case (default 6); SV_RD_SEED runs
+// that one seed in each case instead.
 #include "Model/FieldModelBoom.h"
 #include "Model/FieldModelCoverage.h"
 #include "Model/FieldModelPosition.h"
@@ -38,6 +39,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CoverageRandomDriveTestFile {
@@ -271,7 +273,9 @@ protected:
         double worst = 0.0;
         for (int i = 0; i < n; ++i)
         {
-            const unsigned seed = k.firstSeed + static_cast<unsigned>(i);
+            unsigned seed = k.firstSeed + static_cast<unsigned>(i);
+            if (std::getenv("SV_RD_SEED") != nullptr)
+                seed = static_cast<unsigned>(std::atoi(std::getenv("SV_RD_SEED")));
             const RandomDrives::SDrive d = checkUnion ? RandomDrives::makeDrivable(seed, k.backset, k.staggered)
                                                       : RandomDrives::make(seed, k.backset, k.staggered);
             SOutcome o;
@@ -336,6 +340,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CoverageRandomDrive,
                                            SKind{"StaggeredBackset05", 0.5, true, 5000U},
                                            SKind{"StaggeredBackset2", 2.0, true, 6000U}),
                          [](const ::testing::TestParamInfo<SKind>& info) { return std::string(info.param.name); });
+
+// Drives a vehicle can make that once stopped the console in the union's noder or in a cleaning
+// retry's nearest-line search, on lines shorter than the tolerance they were asked with.
+TEST(CoverageRandomDriveSeeds, DrivesThatOnceStoppedTheConsoleGoOnAndAgreeWithTheirSweeps)
+{
+    (void)model();
+    SvClock::ScopedFakeClock clock;
+    const SKind staggered0{"StaggeredBackset0", 0.0, true, 0U};
+    const SKind staggered05{"StaggeredBackset05", 0.5, true, 0U};
+    const SKind staggered2{"StaggeredBackset2", 2.0, true, 0U};
+    for (const auto& [kind, seed] : {std::pair{staggered05, 5019U}, std::pair{staggered2, 6316U},
+                                     std::pair{staggered0, 4313U}})
+    {
+        const RandomDrives::SDrive d = RandomDrives::makeDrivable(seed, kind.backset, kind.staggered);
+        SOutcome o;
+        std::string how;
+        ASSERT_TRUE(runInChild(d, clock, o, how)) << kind.name << " " << seed << ": " << how;
+        EXPECT_EQ(o.replayMismatches, 0) << kind.name << " " << seed << ": " << o.note;
+        EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0) << kind.name << " " << seed;
+    }
+}
 
 } // namespace
 

@@ -470,6 +470,22 @@ TEST(PMQTTree, NearestLineRemembersItsAnswerAndKeepsItBelowTheCutoff)
     EXPECT_EQ(t.previousNearestLine(), nullptr);
 }
 
+TEST(PMQTTree, ALineShorterThanTheQuerysToleranceIsNearestAtItsNearerEnd)
+{
+    // A tree kept to 0.1 m asked with a coarser comparer, as a cleaning retry snaps with: a line
+    // of 0.15 m is one point to the query, not a broken tree.
+    Tree t;
+    const epsilonDoubleComparer fine(0.1);
+    const epsilonDoubleComparer coarse(0.2);
+    t.tryInsertLine(fine, line(0, 0, 10, 0));
+    LineInfo* shortLine = t.tryInsertLine(fine, line(10, 0, 10, 0.15));
+    ASSERT_NE(shortLine, nullptr);
+    const LineInfo* found = t.nearestLineTo(coarse, xy(10.05, 0.3), 0.04);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->m_line.stP1 == xy(10, 0) || found->m_line.stP2 == xy(10, 0) ||
+                found->m_line.stP1 == xy(10, 0.15) || found->m_line.stP2 == xy(10, 0.15));
+}
+
 TEST(PMQTTree, PointInsideTriangleSkipsCornersWhenAsked)
 {
     Tree t;
