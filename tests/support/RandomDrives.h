@@ -83,6 +83,17 @@ void vMakeBoom(SDrive& d, bool staggered, Uniform& uniform, Integer& integer)
     d.allOn = integer(0, 3) != 0;
 }
 
+// A seed's drive before its first fix: the seed, the backset and the boom.
+template <typename Uniform, typename Integer>
+SDrive begin(unsigned seed, double backset, bool staggered, Uniform& uniform, Integer& integer)
+{
+    SDrive d;
+    d.seed = seed;
+    d.backset = backset;
+    vMakeBoom(d, staggered, uniform, integer);
+    return d;
+}
+
 // The drive of a seed. kE0/kN0-like origins are the caller's; the drive starts near (e0, n0).
 inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 534927.385, double n0 = 4250273.097)
 {
@@ -90,11 +101,7 @@ inline SDrive make(unsigned seed, double backset, bool staggered, double e0 = 53
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     const auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
 
-    SDrive d;
-    d.seed = seed;
-    d.backset = backset;
-    vMakeBoom(d, staggered, uniform, integer);
-
+    SDrive d = begin(seed, backset, staggered, uniform, integer);
     xy p(e0 + uniform(-50.0, 50.0), n0 + uniform(-50.0, 50.0));
     double axis = uniform(0.0, 2.0 * std::numbers::pi);
     double sense = 1.0;
@@ -183,11 +190,7 @@ inline SDrive makeDrivable(unsigned seed, double backset, bool staggered, double
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     const auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
 
-    SDrive d;
-    d.seed = seed;
-    d.backset = backset;
-    vMakeBoom(d, staggered, uniform, integer);
-
+    SDrive d = begin(seed, backset, staggered, uniform, integer);
     xy p(e0 + uniform(-50.0, 50.0), n0 + uniform(-50.0, 50.0));
     double axis = uniform(0.0, 2.0 * std::numbers::pi);
     double sense = 1.0;
