@@ -73,8 +73,8 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
 {
     using Page = ToolsViewConfigImplement_Standard;
     m_keypad->resize(Quenmark::Common::pageSizeWithSideBar());
-    // The longer captions and the type row's arrow do not fit beside each other on the smallest
-    // screen: the rows scroll sideways rather than cut their captions short.
+    // The longer captions take two lines on the smallest screen; should a caption not fit even so,
+    // the rows scroll sideways rather than cut it short.
     setHorizontalScrollEnabled(true);
     const auto help = [](int id) { return new SettingHelpButton(id, QString(), nullptr); };
 
@@ -116,7 +116,10 @@ ToolsViewConfigImplement_Standard::ToolsViewConfigImplement_Standard(QWidget* pa
          {m_boomTypeHelp, m_symmetricHelp, m_offset->helpButton(), m_offsetDirectionHelp, m_vehicleTypeHelp,
           m_height->helpButton(), m_sectionsHelp, m_guidanceWidth->helpButton(), m_widthHelp, m_alertHelp,
           m_alertExit->helpButton(), m_alertEntry->helpButton()})
+    {
+        button->allowTwoLines();
         svCheckConnected(connect(button, qOverload<int>(&QuenmarkPushButton::takeAction), this, &Page::showHelp));
+    }
 
     // Only the type row has the way to its own page beside its value: every other value reaches
     // over that column too, so a longer choice shows whole.

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -245,6 +246,68 @@ SettingHelpButton::SettingHelpButton(int id, const QString& text, QWidget* paren
     setContentsMargins(0, 0, 0, 0);
     // The caption is the row's help target: a finger needs the whole row's height, not the text's.
     setMinimumHeight(iconHeight());
+}
+
+void SettingHelpButton::allowTwoLines()
+{
+    m_twoLines = true;
+    // Narrower than its one line where the row needs it: down to its two lines.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+namespace
+{
+// The caption split at the space that leaves its longer line shortest; itself when it has no space.
+QString twoLines(const QString& text, const QFontMetrics& fm)
+{
+    QString best = text;
+    int widest = fm.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(' '); at > 0; at = text.indexOf(' ', at + 1))
+    {
+        const int longer = std::max(fm.horizontalAdvance(text.left(at)), fm.horizontalAdvance(text.mid(at + 1)));
+        if (longer < widest)
+        {
+            widest = longer;
+            best = text.left(at) + '\n' + text.mid(at + 1);
+        }
+    }
+    return best;
+}
+
+int widestLine(const QString& text, const QFontMetrics& fm)
+{
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+} // namespace
+
+QSize SettingHelpButton::minimumSizeHint() const
+{
+    QSize size = QuenmarkPushButton::minimumSizeHint();
+    if (!m_twoLines)
+        return size;
+    const QFontMetrics fm(font());
+    size.setWidth(size.width() - (fm.horizontalAdvance(text()) - widestLine(twoLines(text(), fm), fm)));
+    return size;
+}
+
+QString SettingHelpButton::shownText() const
+{
+    const QFontMetrics fm(font());
+    const int room = width() - (QuenmarkPushButton::sizeHint().width() - fm.horizontalAdvance(text()));
+    return fm.horizontalAdvance(text()) <= room ? text() : twoLines(text(), fm);
+}
+
+void SettingHelpButton::paintEvent(QPaintEvent* /*event*/)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = shownText();
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 SettingScrollArea::SettingScrollArea(QWidget* parent) : QScrollArea(parent)

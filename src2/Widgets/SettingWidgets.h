@@ -104,11 +104,25 @@ private:
     QuenmarkPushButton* m_down;
 };
 
+// A setting's caption, which opens its help.
 class SettingHelpButton : public QuenmarkPushButton
 {
     Q_OBJECT
 public:
     SettingHelpButton(int id, const QString& text, QWidget* parent = nullptr);
+
+    // Where its row is narrower than the caption, the caption takes two lines rather than have the
+    // page scroll sideways.
+    void allowTwoLines();
+    QSize minimumSizeHint() const override;
+    // The caption as it is drawn at the button's width: one line, or two split at a space.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_twoLines = false;
 };
 
 class CustomVerticalScrollBar : public QScrollBar

@@ -14,6 +14,8 @@
 #include "Widgets/LanguageManager.h"
 #include "Widgets/SettingWidgets.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
@@ -73,7 +75,9 @@ protected:
             if (!w->isVisible() || w->window() != tab)
                 continue;
             QString caption;
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
+            if (auto* h = qobject_cast<SettingHelpButton*>(w))
+                caption = h->shownText();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
                 caption = b->text();
             else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap())
                 caption = l->text();
@@ -86,7 +90,10 @@ protected:
                 scrolls = scrolls || qobject_cast<QAbstractScrollArea*>(up);
             if (!scrolls && !tab->rect().contains(at))
                 out << QStringLiteral("'%1' outside").arg(caption);
-            if (w->fontMetrics().horizontalAdvance(caption) > w->width())
+            int widest = 0;
+            for (const QString& line : caption.split('\n'))
+                widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+            if (widest > w->width())
                 out << QStringLiteral("'%1' clipped").arg(caption);
         }
         if (tooWide)
@@ -167,7 +174,7 @@ TEST_P(ImplementScreens, EveryPageFitsItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, ImplementScreens,
-                         ::testing::Values(ShotCase{"qvga", Geometry::QVGA, nullptr, true},
+                         ::testing::Values(ShotCase{"qvga", Geometry::QVGA},
                                            ShotCase{"svga", Geometry::SVGA}, ShotCase{"qvga_de", Geometry::QVGA, "de"},
                                            ShotCase{"svga_de", Geometry::SVGA, "de"}),
                          [](const auto& info) { return std::string(info.param.display); });

@@ -55,7 +55,9 @@ Caption captionOf(QWidget* w)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(w))
     {
-        QString t = b->text();
+        // A setting's caption may be drawn over two lines.
+        const auto* help = qobject_cast<SettingHelpButton*>(b);
+        QString t = help != nullptr ? help->shownText() : b->text();
         t.replace(QLatin1String("&&"), QLatin1String("\x01")).remove('&').replace('\x01', '&');
         // The style draws a button's text inside its frame, beside the icon when it has one.
         int room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
