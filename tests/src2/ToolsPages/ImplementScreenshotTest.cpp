@@ -1,7 +1,7 @@
 // Every page of the implement area drawn at the smallest and the largest screen, in English and in
 // German, with a section module present: the picture goes to the build folder, each caption must
-// fit its control, whatever does not scroll must lie on the tab, and a page neither scrolls
-// sideways nor shortens a choice (but for English on the smallest screen, see ShotCase).
+// fit its control as it is drawn, whatever does not scroll must lie on the tab, and a page neither
+// scrolls sideways nor shortens a choice.
 #include "ToolsPagesFixture.h"
 
 #include "ConfigSettings/CultureSettings.h"
@@ -37,9 +37,6 @@ struct ShotCase
     const char* display;
     Geometry::DisplayTypes type;
     const char* language = nullptr; // the culture's language, when not the default
-    // The English captions as the console words them are wider than the smallest screen's page
-    // beside their values: there the rows may scroll sideways and a long choice be shortened.
-    bool tooWide = false;
 };
 
 struct PageShot
@@ -65,9 +62,9 @@ const PageShot kPages[] = {
 class ImplementScreens : public ToolsTest::Fixture, public ::testing::WithParamInterface<ShotCase>
 {
 protected:
-    // Shown controls off the tab, captions wider than their control, and unless the case allows it,
-    // rows wider than the page and choices shortened to fit their box.
-    static QStringList faults(QWidget* tab, bool tooWide)
+    // Shown controls off the tab, captions wider than their control, rows wider than the page and
+    // choices shortened to fit their box.
+    static QStringList faults(QWidget* tab)
     {
         QStringList out;
         for (QWidget* w : tab->findChildren<QWidget*>())
@@ -96,8 +93,6 @@ protected:
             if (widest > w->width())
                 out << QStringLiteral("'%1' clipped").arg(caption);
         }
-        if (tooWide)
-            return out;
         for (SettingComboBox* combo : tab->findChildren<SettingComboBox*>())
             if (combo->isVisible() && combo->shownText() != combo->currentText())
                 out << QStringLiteral("'%1' shown as '%2'").arg(combo->currentText(), combo->shownText());
@@ -162,7 +157,7 @@ TEST_P(ImplementScreens, EveryPageFitsItsScreen)
         EXPECT_EQ(image.size(), Quenmark::Common::pageSize()) << shot.name;
         image.save(TestShots::dir("ToolsPages") +
                    QStringLiteral("/Tools_implement_%1_%2.png").arg(shot.name, GetParam().display));
-        const QStringList found = faults(&tab, GetParam().tooWide);
+        const QStringList found = faults(&tab);
         EXPECT_TRUE(found.isEmpty()) << shot.name << ": " << found.join("; ").toStdString();
         // Below the header the page shows more than a plain background.
         QSet<QRgb> colours;
