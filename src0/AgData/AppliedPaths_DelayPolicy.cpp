@@ -85,6 +85,13 @@ void CountBasedDelay::dump() const
     std::fflush(stdout);
 }
 
+void DelayPolicy::pushSprayedAgo(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position, double secondsAgo)
+{
+    m_sprayedAgo = std::max(0.0, secondsAgo);
+    push(std::move(epoch), position);
+    m_sprayedAgo = 0.0;
+}
+
 TimeBasedDelay::TimeBasedDelay(double delaySeconds) : m_delay(delaySeconds) {}
 
 void TimeBasedDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& /*position*/)
@@ -94,7 +101,12 @@ void TimeBasedDelay::push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy&
     m_result.clear();
     if (epoch != nullptr)
     {
-        m_pushTimes.push_back(now);
+        // Stamped when its ground was sprayed, and never before an earlier epoch's stamp.
+        SvClock::MonoTime sprayed =
+            now - std::chrono::duration_cast<SvClock::MonoTime::duration>(std::chrono::duration<double>(m_sprayedAgo));
+        if (!m_pushTimes.empty())
+            sprayed = std::max(sprayed, m_pushTimes.back());
+        m_pushTimes.push_back(sprayed);
         m_deferred.push_back(std::move(epoch));
     }
     while (!m_deferred.empty())

@@ -24,6 +24,8 @@ public:
 
     // epoch may be null: the position produced no area.
     virtual void push(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position) = 0;
+    // The same for ground sprayed secondsAgo: a hold by time counts from then.
+    void pushSprayedAgo(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position, double secondsAgo);
     virtual void clear();
     virtual void dump() const;
 
@@ -42,6 +44,8 @@ protected:
 
     CompGeom::PMQT::Forest m_result;
     CompGeom::PMQT::Forest m_deferred;
+    // Seconds since the ground of the epoch being pushed was sprayed.
+    double m_sprayedAgo = 0.0;
 };
 
 class NoDelay : public DelayPolicy

@@ -255,18 +255,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     }
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
     const auto sweep = [&](const line& from, const line& to, const SwathManager::SectionsStatus& on)
-    {
-        if (on.isAll(false))
-            return;
-        if (builder == nullptr)
-            builder = &epochBuilder(comparer);
-        onRanges(sectionCount(), on, m_runs);
-        // Neighbouring sections that are on together make one quadrilateral, or two triangles
-        // where the run turned about a point of its own.
-        for (const auto& [a, b] : m_runs)
-            builder->appendSweep(line(sectionPoint(from, a), sectionPoint(from, b)),
-                                 line(sectionPoint(to, b), sectionPoint(to, a)));
-    };
+    { appendRuns(builder, comparer, from, to, on); };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
         boomMoved(comparer, m_prevBoom, m_lastBoom, true))
@@ -277,7 +266,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
         m_prevBoom = m_lastBoom;
     }
     m_lastBoom = current;
-    if (!boomMoved(comparer, m_prevBoom, current, statusChanged))
+    if (!boomMoved(comparer, m_prevBoom, current))
         // While the boom stands still the carried status accumulates by the overlap mode.
         m_prevStatus = effectiveStatus(m_prevStatus, status);
     else
@@ -289,9 +278,32 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
-void StraightBoom::finishPath()
+void StraightBoom::appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
+                             const line& from, const line& to, const SwathManager::SectionsStatus& on)
 {
+    if (on.isAll(false))
+        return;
+    if (builder == nullptr)
+        builder = &epochBuilder(comparer);
+    onRanges(sectionCount(), on, m_runs);
+    // Neighbouring sections that are on together make one quadrilateral, or two triangles where
+    // the run turned about a point of its own.
+    for (const auto& [a, b] : m_runs)
+        builder->appendSweep(line(sectionPoint(from, a), sectionPoint(from, b)),
+                             line(sectionPoint(to, b), sectionPoint(to, a)));
+}
+
+std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::finishPath(const doubleComparer& comparer)
+{
+    // The run within the still range was sprayed up to the last position.
+    CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
+    if (!m_first && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    {
+        appendRuns(builder, comparer, m_prevBoom, m_lastBoom, m_prevStatus);
+        m_prevBoom = m_lastBoom;
+    }
     m_prevStatus = SwathManager::SectionsStatus();
+    return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
 void StraightBoom::dump() const
@@ -352,17 +364,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
     const auto sweep = [&](const std::vector<line>& from, const std::vector<line>& to,
                            const SwathManager::SectionsStatus& on)
-    {
-        // Each section sweeps on its own: neighbours lie at other backsets.
-        for (std::size_t i = 0; i < m_sections.size(); ++i)
-        {
-            if (!on.getBit(static_cast<unsigned>(i)))
-                continue;
-            if (builder == nullptr)
-                builder = &epochBuilder(comparer);
-            builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
-        }
-    };
+    { appendSections(builder, comparer, from, to, on); };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
         boomMoved(comparer, m_prevBoom, m_lastBoom, true))
@@ -376,7 +378,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     placeSections(position, heading, m_sections, placed);
     m_lastBoom = current;
     m_lastSections = placed;
-    if (!boomMoved(comparer, m_prevBoom, current, statusChanged))
+    if (!boomMoved(comparer, m_prevBoom, current))
         m_prevStatus = effectiveStatus(m_prevStatus, status);
     else
     {
@@ -388,9 +390,33 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
     return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
-void StaggeredBoom::finishPath()
+void StaggeredBoom::appendSections(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
+                                   const std::vector<line>& from, const std::vector<line>& to,
+                                   const SwathManager::SectionsStatus& on)
 {
+    // Each section sweeps on its own: neighbours lie at other backsets.
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+    {
+        if (!on.getBit(static_cast<unsigned>(i)))
+            continue;
+        if (builder == nullptr)
+            builder = &epochBuilder(comparer);
+        builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
+    }
+}
+
+std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::finishPath(const doubleComparer& comparer)
+{
+    // As on a straight boom: the open run ends at the last position.
+    CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
+    if (!m_first && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
+    {
+        appendSections(builder, comparer, m_prevSections, m_lastSections, m_prevStatus);
+        m_prevBoom = m_lastBoom;
+        m_prevSections = m_lastSections;
+    }
     m_prevStatus = SwathManager::SectionsStatus();
+    return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
 void StaggeredBoom::dump() const

@@ -34,8 +34,9 @@ public:
     virtual std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
                                                               double heading,
                                                               const SwathManager::SectionsStatus& status) = 0;
-    // Forgets the carried section status; geometry and path stay.
-    virtual void finishPath() = 0;
+    // The sections stop here: the epoch of the run still open at the last position, or null. The
+    // carried section status is forgotten; geometry and path stay.
+    virtual std::unique_ptr<CompGeom::PMQT::Tree> finishPath(const doubleComparer& comparer) = 0;
     // The next position starts a new path and sweeps nothing from the old one.
     virtual void restartPath() = 0;
     virtual void dump() const = 0;
@@ -56,7 +57,7 @@ public:
     {
         return nullptr;
     }
-    void finishPath() override {}
+    std::unique_ptr<CompGeom::PMQT::Tree> finishPath(const doubleComparer&) override { return nullptr; }
     void restartPath() override {}
     void dump() const override;
 };
@@ -77,8 +78,9 @@ public:
     bool closeRange(const doubleComparer& comparer, const xy& a, const xy& b, double factor) const;
     // False while neither end moved beyond the still range. An end that did move little is not held
     // in place: held, it would stay behind for good while the boom turns slowly about it. Where the
-    // sections' status changed, the range is the comparer's own tolerance: a run carried on past
-    // the change would take the new status for ground crossed before it, up to the still range.
+    // sections' status changed, the run under the old status ends once it is wider than the
+    // comparer's own tolerance; the new status's run starts there and, like any run, is swept once
+    // past the still range: a sweep within the tolerance is no area to the store.
     bool boomMoved(const doubleComparer& comparer, const line& previous, const line& current,
                    bool statusChanged = false) const;
     // The boom's middle went from previous to last and now turns back towards where it came from:
@@ -126,7 +128,7 @@ public:
     std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
                                                       double heading,
                                                       const SwathManager::SectionsStatus& status) override;
-    void finishPath() override;
+    std::unique_ptr<CompGeom::PMQT::Tree> finishPath(const doubleComparer& comparer) override;
     void restartPath() override { m_first = true; }
     void dump() const override;
     int sectionCount() const override { return static_cast<int>(m_ratios.size()); }
@@ -140,6 +142,10 @@ public:
     double totalWidth() const { return m_totalWidth; }
 
 private:
+    // Adds the sweeps of the runs of sections on from one boom line to another.
+    void appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer, const line& from,
+                    const line& to, const SwathManager::SectionsStatus& on);
+
     bool m_first = true;
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;
@@ -162,7 +168,7 @@ public:
     std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
                                                       double heading,
                                                       const SwathManager::SectionsStatus& status) override;
-    void finishPath() override;
+    std::unique_ptr<CompGeom::PMQT::Tree> finishPath(const doubleComparer& comparer) override;
     void restartPath() override { m_first = true; }
     void dump() const override;
     int sectionCount() const override { return static_cast<int>(m_sections.size()); }
@@ -172,6 +178,11 @@ public:
     const std::vector<line>& sections() const { return m_sections; }
 
 private:
+    // Adds each section's sweep from its line in from to its line in to.
+    void appendSections(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
+                        const std::vector<line>& from, const std::vector<line>& to,
+                        const SwathManager::SectionsStatus& on);
+
     bool m_first = true;
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;

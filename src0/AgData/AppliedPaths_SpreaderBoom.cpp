@@ -224,10 +224,12 @@ std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::newPosition(const doubleComp
     return std::unique_ptr<CompGeom::PMQT::Tree>(builder.takeTree(nullptr));
 }
 
-void SpreaderBoom::finishPath()
+std::unique_ptr<CompGeom::PMQT::Tree> SpreaderBoom::finishPath(const doubleComparer&)
 {
+    // Every position's spread is added as it comes: no run is left open.
     m_prevStatus = SwathManager::SectionsStatus();
     m_prevOnStatus = SwathManager::SectionsStatus();
+    return nullptr;
 }
 
 void SpreaderBoom::dump() const

@@ -18,7 +18,7 @@ public:
     std::unique_ptr<CompGeom::PMQT::Tree> newPosition(const doubleComparer& comparer, const xy& position,
                                                       double heading,
                                                       const SwathManager::SectionsStatus& status) override;
-    void finishPath() override;
+    std::unique_ptr<CompGeom::PMQT::Tree> finishPath(const doubleComparer& comparer) override;
     void restartPath() override { m_first = true; }
     void dump() const override;
     int sectionCount() const override { return static_cast<int>(m_aftSections.size()); }

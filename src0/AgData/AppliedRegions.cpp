@@ -63,7 +63,8 @@ void AppliedRegions::setDeltaLimitCheck(bool check)
         c->setDeltaLimitCheck(check);
 }
 
-void AppliedRegions::newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status)
+void AppliedRegions::newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status,
+                                 double sprayedAgo)
 {
     if (m_pathMaker == nullptr)
     {
@@ -74,10 +75,11 @@ void AppliedRegions::newPosition(const xy& position, double value, const SwathMa
     SV_ASSERT(m_pathMaker != __null);
     m_havePosition = true;
     m_lastPosition = position;
-    addDelayedEpoch(m_pathMaker->newPosition(*m_comparer, position, value, status), position);
+    addDelayedEpoch(m_pathMaker->newPosition(*m_comparer, position, value, status), position, sprayedAgo);
 }
 
-void AppliedRegions::addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position)
+void AppliedRegions::addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position,
+                                     double sprayedAgo)
 {
     if (m_delayPolicy == nullptr)
     {
@@ -86,7 +88,7 @@ void AppliedRegions::addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch
         std::fflush(stdout);
     }
     SV_ASSERT(m_delayPolicy != __null);
-    m_delayPolicy->push(std::move(epoch), position);
+    m_delayPolicy->pushSprayedAgo(std::move(epoch), position, sprayedAgo);
     addEpochs(m_delayPolicy->result());
 }
 
@@ -150,8 +152,7 @@ void AppliedRegions::vFlushPath()
 {
     if (!m_havePosition)
         return;
-    m_pathMaker->finishPath();
-    addDelayedEpoch(nullptr, m_lastPosition);
+    addDelayedEpoch(m_pathMaker->finishPath(*m_comparer), m_lastPosition);
 }
 
 void AppliedRegions::vReleaseDelayedEpochs()

@@ -36,10 +36,12 @@ public:
     void setDeltaLimitCheck(bool check);
 
     // Per-fix recording. value is the travel heading, handed to the path maker as it is.
-    void newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status);
+    // sprayedAgo: seconds since the boom was at the position, for a fix recorded late.
+    void newPosition(const xy& position, double value, const SwathManager::SectionsStatus& status,
+                     double sprayedAgo = 0.0);
     // Hands the epoch to the delay policy (null: the position produced no area) and unites what
     // the policy releases.
-    void addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position);
+    void addDelayedEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch, const xy& position, double sprayedAgo = 0.0);
     // Unites the epoch at once, past the delay policy, and drops it.
     void addEpoch(std::unique_ptr<CompGeom::PMQT::Tree> epoch);
     // Unites every tree of the forest; the uniting snaps the trees onto the union, they stay the forest's.

@@ -28,6 +28,21 @@ bool CVehicleBoomOffsetProvider::bKnowVelocity() const
     return m_pclVehicle->bKnowVelocity();
 }
 
+bool CVehicleBoomOffsetProvider::bHeadingSettled() const
+{
+    return m_pclVehicle->bKnowVelocity() && m_pclVehicle->travelHeading().settled();
+}
+
+double CVehicleBoomOffsetProvider::dGetPathCurvature() const
+{
+    return m_pclVehicle->travelHeading().curvature();
+}
+
+int CVehicleBoomOffsetProvider::iGetTravelSense() const
+{
+    return m_pclVehicle->travelHeading().sense();
+}
+
 double CVehicleBoomOffsetProvider::dGetTravelHeading() const
 {
     return m_pclVehicle->stGetVelocity().dHeading;

@@ -24,6 +24,13 @@ public:
     // Only while bKnowVelocity(): the vehicle stops the program otherwise.
     virtual double dGetTravelHeading() const = 0;
     virtual bool bKnowVelocity() const = 0;
+    // The heading is measured over enough travel to place the boom by: until then it is a chord of
+    // a few fixes, which a receiver's noise swings by degrees.
+    virtual bool bHeadingSettled() const { return bKnowVelocity(); }
+    // The path's turn, radians a metre travelled, counter-clockwise positive; 0 on a straight.
+    virtual double dGetPathCurvature() const { return 0.0; }
+    // +1 while the vehicle travels the way it faces, -1 while it backs up.
+    virtual int iGetTravelSense() const { return 1; }
 };
 
 class CVehicleBoomOffsetProvider : public CBoomOffsetProvider
@@ -38,6 +45,9 @@ public:
     double dGetBacksetAngle() const override;
     double dGetTravelHeading() const override;
     bool bKnowVelocity() const override;
+    bool bHeadingSettled() const override;
+    double dGetPathCurvature() const override;
+    int iGetTravelSense() const override;
 
 private:
     CVehicle* m_pclVehicle;

@@ -94,6 +94,7 @@ void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& a
 
 void CGuidance::vSetPathMaker(AppliedPaths::PathMaker* pclPathMaker, AppliedPaths::DelayPolicy* pclDelayPolicy)
 {
+    vRecordHeldFixes();
     m_clApplied.vSetPathMaker(pclPathMaker, pclDelayPolicy);
 }
 

@@ -26,6 +26,7 @@
 #include "Guidance/GuidancePattern_StraightAB.h"
 #include "Guidance/GuidanceSolution.h"
 #include "Guidance/GuideSets.h"
+#include "Guidance/HindsightFixes.h"
 #include "Hardware/SectionsStatus.h"
 
 #include <memory>
@@ -326,6 +327,10 @@ public:
     void vUpdateBoomSectionData(const std::vector<line>& aSectionLines, SwathManager::SectionsStatus ssStatus,
                                 const CGPSPosition& clFix);
     void vEndAllSprayLines();
+    // Every fix still waiting goes to the record, placed as well as the track so far allows.
+    void vRecordHeldFixes();
+    // The waiting fixes and the run open at the last position go to the store; the path goes on.
+    void vFlushAppliedRecord();
     void vClearAppliedData();
     // The set cleared away is deleted whatever the disposition.
     void vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDisposition eDisposition);
@@ -368,6 +373,9 @@ private:
     // forward to.
     void vReinitialize(double dGuidanceWidth, const std::vector<float>& afSectionWidths, bool bFromConstructor);
     void vSetSprayWidth(double dWidth);
+    // The way the vehicle faces and travels now, for the fixes waiting to be recorded.
+    Guidance::HindsightFixes::SMotion stMotionNow() const;
+    void vRecordReadyFixes();
     void vClearSolutionFlags();
     bool bFreeformSolution(const CVehicle& clVehicle, double& dCrossTrack, Guidance::CrossTrackDirection& eDirection,
                            double& dHeadingError, std::vector<xy>& aLookAhead);
@@ -389,6 +397,9 @@ private:
     CPosition m_clGuidePointPosition;
     CPosition m_clBoomPosition;
     int m_iLastFixMs = -1;
+    // Fixes on their way to the record, and those ready to go.
+    Guidance::HindsightFixes m_clHindsight;
+    std::vector<Guidance::HindsightFixes::SFix> m_aReadyFixes;
     Guidance::GuidanceSolution m_clSolution;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;
     std::vector<float> m_afSectionWidths;

@@ -12,17 +12,58 @@ void CGuidance::vUpdateBoomSectionData(const std::vector<line>& /*aSectionLines*
     SV_ASSERT(m_pclBoomLocator != nullptr);
     if (!m_pclBoomLocator->bKnowVelocity())
         return;
-    const xy stGuide = m_pclGuidePointProvider->stGetGuidePoint(clFix.stGetXY());
-    m_clApplied.vRecord(stGuide, m_pclBoomLocator->dGetTravelHeading(), ssStatus);
+    // The record places the boom by a heading measured from the track on both sides of the fix: a
+    // fix waits for the metre beyond it, and at a start for the heading to settle.
+    m_clHindsight.vAdd(clFix.stGetXY(), ssStatus, clFix.iGetMsOfDay(), stMotionNow(), m_aReadyFixes);
+    vRecordReadyFixes();
+}
+
+Guidance::HindsightFixes::SMotion CGuidance::stMotionNow() const
+{
+    Guidance::HindsightFixes::SMotion m;
+    m.dHeading = m_pclBoomLocator->dGetTravelHeading();
+    m.dCurvature = m_pclBoomLocator->dGetPathCurvature();
+    m.iSense = m_pclBoomLocator->iGetTravelSense();
+    m.bSettled = m_pclBoomLocator->bHeadingSettled();
+    return m;
+}
+
+void CGuidance::vRecordReadyFixes()
+{
+    // A hold by time counts from when the boom was there, not from when the fix was recorded.
+    constexpr int kMsOfDay = 24 * 60 * 60 * 1000;
+    for (const Guidance::HindsightFixes::SFix& f : m_aReadyFixes)
+    {
+        const int iWaited = ((m_iLastFixMs - f.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
+        m_clApplied.vRecord(m_pclGuidePointProvider->stGetGuidePoint(f.stAntenna), f.dHeading, f.ssStatus,
+                            iWaited / 1000.0);
+    }
+    m_aReadyFixes.clear();
+}
+
+void CGuidance::vRecordHeldFixes()
+{
+    if (!m_clHindsight.bWaiting() || !m_pclBoomLocator->bKnowVelocity())
+        return;
+    m_clHindsight.vFlush(stMotionNow(), m_aReadyFixes);
+    vRecordReadyFixes();
+}
+
+void CGuidance::vFlushAppliedRecord()
+{
+    vRecordHeldFixes();
+    m_clApplied.clRegions().vFlushPath();
 }
 
 void CGuidance::vEndAllSprayLines()
 {
+    vRecordHeldFixes();
     m_clApplied.vEndAll();
 }
 
 void CGuidance::vClearAppliedData()
 {
+    m_clHindsight.vClear();
     m_clApplied.vClear();
 }
 
@@ -30,6 +71,7 @@ void CGuidance::vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDi
 {
     // The set cleared away is deleted whatever the disposition.
     (void)eDisposition;
+    m_clHindsight.vClear();
     m_clApplied.vSwitch(std::move(pclSet));
 }
 

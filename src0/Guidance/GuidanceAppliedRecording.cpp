@@ -54,9 +54,10 @@ void AppliedRecording::vSetSectionCount(std::size_t uiSections)
     }
 }
 
-void AppliedRecording::vRecord(const xy& stGuidePoint, double dHeading, const SwathManager::SectionsStatus& ssStatus)
+void AppliedRecording::vRecord(const xy& stGuidePoint, double dHeading, const SwathManager::SectionsStatus& ssStatus,
+                               double dSprayedAgo)
 {
-    m_pclRegions->newPosition(stGuidePoint, dHeading, ssStatus);
+    m_pclRegions->newPosition(stGuidePoint, dHeading, ssStatus, dSprayedAgo);
 }
 
 void AppliedRecording::vEndAll()

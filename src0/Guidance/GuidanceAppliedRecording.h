@@ -44,7 +44,9 @@ public:
     // One open record (none yet) and one fresh simplifier per section.
     void vSetSectionCount(std::size_t uiSections);
     // One fix of the guide point, travel heading and section status into the store.
-    void vRecord(const xy& stGuidePoint, double dHeading, const SwathManager::SectionsStatus& ssStatus);
+    // dSprayedAgo: seconds since the boom was there, for a fix recorded late.
+    void vRecord(const xy& stGuidePoint, double dHeading, const SwathManager::SectionsStatus& ssStatus,
+                 double dSprayedAgo = 0.0);
     // The store's path ends and every section's record is closed.
     void vEndAll();
     // Everything recorded goes: an empty store and a new empty record set.

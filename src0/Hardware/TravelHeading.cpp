@@ -130,6 +130,7 @@ void TravelHeading::update(const xy& position, bool reverseInput)
         if (along < -kJumpBack && distance(m_lastBeforeThis, m_extreme) < kReverseDistance)
         {
             m_known = false;
+            m_settled = false;
             m_sense = m_inputReverse ? -1 : 1;
             restartTrack(position, position);
             return;
@@ -139,6 +140,7 @@ void TravelHeading::update(const xy& position, bool reverseInput)
             // The machine says which way it goes: travel against that means the way it faces was
             // wrong, and is learnt anew.
             m_known = false;
+            m_settled = false;
             restartTrack(m_extreme, position);
             return;
         }
@@ -169,12 +171,16 @@ void TravelHeading::update(const xy& position, bool reverseInput)
 
     // The chord runs along the path's middle stretch: on a turn it lags the vehicle by half the
     // chord's length times the turn.
-    m_chords.emplace_back(m_travelled, travel);
-    while (m_chords.size() > 2 && m_chords[1].first <= m_travelled - kTurnBase)
+    // A chord's direction is the path's at its middle, and chords are shorter than the base after
+    // a start or a reversal: the turn is measured between the chords' middles, not their ends.
+    m_chords.push_back(Chord{m_travelled, m_travelled - length / 2.0, travel});
+    while (m_chords.size() > 2 && m_chords[1].travelled <= m_travelled - kTurnBase)
         m_chords.pop_front();
-    const double measured = m_travelled - m_chords.front().first;
-    if (measured >= kMinTurnBase)
-        m_turn = std::clamp(wrapped(travel - m_chords.front().second) / measured, -kMaxTurn, kMaxTurn);
+    const double measured = m_travelled - m_chords.front().travelled;
+    const double between = m_chords.back().middle - m_chords.front().middle;
+    const bool turnMeasured = measured >= kMinTurnBase && between > 0.0;
+    if (turnMeasured)
+        m_turn = std::clamp(wrapped(travel - m_chords.front().direction) / between, -kMaxTurn, kMaxTurn);
     else
         m_turn = 0.0;
     const double curvature = std::fabs(m_turn) > kLeastTurn ? m_turn : 0.0;
@@ -182,10 +188,12 @@ void TravelHeading::update(const xy& position, bool reverseInput)
     const double facing = wrapped(m_sense > 0 ? tangent : tangent + std::numbers::pi);
     if (m_measured && std::fabs(wrapped(facing - m_heading)) > kJump)
     {
+        m_settled = false;
         restartTrack(position, position);
         return;
     }
     m_known = true;
+    m_settled = m_settled || turnMeasured;
     m_measured = true;
     m_heading = facing;
     m_curvature = curvature;

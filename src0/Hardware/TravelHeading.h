@@ -8,7 +8,6 @@
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
 #include <deque>
-#include <utility>
 
 class TravelHeading
 {
@@ -27,6 +26,9 @@ public:
 
     // The way the vehicle faces is known.
     bool known() const { return m_known; }
+    // The way it faces is known and so is the path's turn, both measured since the last start or
+    // jump: what the heading was a few metres back follows from them.
+    bool settled() const { return m_known && m_settled; }
     // Radians counter-clockwise from east, the way the vehicle faces.
     double heading() const { return m_heading; }
     // +1 while the vehicle travels the way it faces, -1 while it backs up.
@@ -44,6 +46,7 @@ private:
     double fittedDirection(const xy& chord) const;
 
     bool m_known = false;
+    bool m_settled = false;
     // The heading was measured at the last fix, with no restart of the track since.
     bool m_measured = false;
     bool m_inputReverse = false;
@@ -59,6 +62,14 @@ private:
     double m_travelled = 0.0;
     xy m_last;
     xy m_lastBeforeThis;
-    // (metres travelled, chord's travel heading) of recent fixes, oldest first.
-    std::deque<std::pair<double, double>> m_chords;
+    struct Chord
+    {
+        // Metres travelled at the fix and at the chord's middle.
+        double travelled;
+        double middle;
+        // The chord's travel heading: the path's own at its middle.
+        double direction;
+    };
+    // Chords of recent fixes, oldest first.
+    std::deque<Chord> m_chords;
 };

@@ -407,13 +407,13 @@ void FieldModelBoom::rebuildPathMaker()
     {
         type = AppliedPaths::SpreaderType;
         delay = std::make_unique<AppliedPaths::DistanceBasedDelay>(2.0 * lmax);
-        m_freshGround->vSetKeepDistance(2.0 * lmax + 1.0);
+        m_freshGround->vSetKeepDistance(2.0 * lmax + 2.0);
         maker = std::make_unique<AppliedPaths::SpreaderBoom>(m_boomBackset, widths, backsets, lengths, 1.0, 0.0);
     }
     else
     {
         delay = std::make_unique<AppliedPaths::DistanceBasedDelay>(2.0 * bmax);
-        m_freshGround->vSetKeepDistance(2.0 * bmax + 1.0);
+        m_freshGround->vSetKeepDistance(2.0 * bmax + 2.0);
         maker = std::make_unique<AppliedPaths::StaggeredBoom>(m_boomBackset, widths, backsets, 0.0);
     }
     maker->setMode(m_overlapMode);

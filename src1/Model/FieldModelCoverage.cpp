@@ -28,6 +28,12 @@ FieldModelCoverage::FieldModelCoverage(CGuidance& engine) : QObject(nullptr), m_
 
 FieldModelCoverage::~FieldModelCoverage() = default;
 
+void FieldModelCoverage::flushRecord()
+{
+    m_engine.vFlushAppliedRecord();
+    appliedRegions().vReleaseDelayedEpochs();
+}
+
 AppliedRegions::AppliedRegions& FieldModelCoverage::appliedRegions() const
 {
     return m_engine.clGetAppliedRegions();

@@ -27,6 +27,9 @@ public:
     FieldModelCoverage& operator=(const FieldModelCoverage&) = delete;
 
     AppliedRegions::AppliedRegions& appliedRegions() const;
+    // Everything sprayed so far goes into the store: the fixes waiting for the track beyond them,
+    // the run still open at the last position and the epochs the store holds back.
+    void flushRecord();
     CRecordObjectSet* appliedRecords() const;
     double singleAppliedArea() const;
     double doubleAppliedArea() const;

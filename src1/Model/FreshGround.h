@@ -16,8 +16,9 @@
 class FreshGround : public Guidance::CAppliedAreaTest
 {
 public:
-    // Seconds a sweep is kept: more than the store's time hold.
-    static constexpr double kKeepSeconds = 4.0;
+    // Seconds a sweep is kept: more than the store's time hold and the time a fix waits for the
+    // track beyond it before it goes to the store.
+    static constexpr double kKeepSeconds = 6.0;
 
     explicit FreshGround(Guidance::CAppliedAreaTest& store);
 

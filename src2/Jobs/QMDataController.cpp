@@ -304,7 +304,7 @@ bool QMDataController::saveAppliedRegions(unsigned index)
 
 bool QMDataController::closeAppliedRegions()
 {
-    FieldApplicationModel::coveragePart().appliedRegions().vReleaseDelayedEpochs();
+    FieldApplicationModel::coveragePart().flushRecord();
     bool ok = true;
     for (unsigned i = 0; i < appliedCount(); ++i)
     {

@@ -8,11 +8,16 @@
 
 #include "AgData/AppliedRegionsFile.h"
 #include "Model/FieldModelBoom.h"
+#include "Model/FieldModelPosition.h"
+#include "Hardware/CVehicle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <functional>
+#include <numbers>
+#include <vector>
 
 namespace AppliedAreaTestFile {
 
@@ -46,6 +51,81 @@ PvaMode allOn(std::size_t)
     return FieldApplicationModel::AllOn;
 }
 
+// The boom as the console placed it at a fix, and the sections open.
+struct SBoomAt
+{
+    xy antenna;
+    double heading;
+    std::vector<line> lines;
+    std::uint32_t open;
+};
+
+// The point travelled metres along the fixes from fix i, back for a negative distance; false where
+// the drive has not that much track.
+bool bAlongTrack(const std::vector<SBoomAt>& d, std::size_t i, double metres, xy& out)
+{
+    const int step = metres < 0.0 ? -1 : 1;
+    double left = std::fabs(metres);
+    for (long k = static_cast<long>(i); k + step >= 0 && k + step < static_cast<long>(d.size()); k += step)
+    {
+        const xy& a = d[static_cast<std::size_t>(k)].antenna;
+        const xy& b = d[static_cast<std::size_t>(k + step)].antenna;
+        const double gap = std::hypot(b.x - a.x, b.y - a.y);
+        if (gap >= left)
+        {
+            out = a + (b - a) * (gap > 0.0 ? left / gap : 0.0);
+            return true;
+        }
+        left -= gap;
+    }
+    return false;
+}
+
+// GEOS gets every open run's sweep where the boom was: the console's boom lines turned about the
+// antenna to the heading of the chord from before the fix to after it, which neither lags a turn
+// nor runs on past its end as a heading measured at the fix does.
+void vAddSweeps(const std::vector<SBoomAt>& driven, SweepUnion::Sweeps& sweeps)
+{
+    std::vector<line> prev;
+    for (std::size_t i = 0; i < driven.size(); ++i)
+    {
+        const SBoomAt& f = driven[i];
+        std::vector<line> now = f.lines;
+        xy back;
+        xy ahead;
+        // Two metres either side, one on a bend: a longer chord halves the receiver's noise, but
+        // on a bend's entry and end it would reach round it.
+        bool found = bAlongTrack(driven, i, -2.0, back) && bAlongTrack(driven, i, 2.0, ahead);
+        if (found)
+        {
+            const double in = std::atan2(f.antenna.y - back.y, f.antenna.x - back.x);
+            const double out = std::atan2(ahead.y - f.antenna.y, ahead.x - f.antenna.x);
+            if (std::fabs(std::remainder(out - in, 2.0 * std::numbers::pi)) > 2.0 / 30.0)
+                found = false;
+        }
+        if (!found)
+            found = bAlongTrack(driven, i, -1.0, back) && bAlongTrack(driven, i, 1.0, ahead);
+        if (found)
+        {
+            double turn = std::remainder(std::atan2(ahead.y - back.y, ahead.x - back.x) - f.heading, 2.0 * std::numbers::pi);
+            if (std::fabs(turn) > std::numbers::pi / 2.0)
+                turn = std::remainder(turn + std::numbers::pi, 2.0 * std::numbers::pi);
+            const double c = std::cos(turn);
+            const double sn = std::sin(turn);
+            const auto turned = [&](const xy& p)
+            {
+                const xy d = p - f.antenna;
+                return f.antenna + xy(c * d.x - sn * d.y, sn * d.x + c * d.y);
+            };
+            for (line& l : now)
+                l = line(turned(l.stP1), turned(l.stP2));
+        }
+        if (!prev.empty() && prev.size() == now.size() && f.open != 0)
+            sweeps.vAddOpenRuns(prev, now, f.open, static_cast<int>(now.size()));
+        prev = now;
+    }
+}
+
 class AppliedAreaOfADrive : public DravelRun
 {
 public:
@@ -71,8 +151,7 @@ public:
         jobs.startJob();
         const std::vector<CGPSPosition> fixes = DriveReplay::readFixes(drive, kJune12);
         EXPECT_GE(fixes.size(), fixCount);
-        SweepUnion::Sweeps sweeps(kE0, kN0);
-        std::vector<line> prev;
+        std::vector<SBoomAt> driven;
         for (std::size_t i = 0; i < fixCount && i < fixes.size(); ++i)
         {
             if (m.boomPart().pvaMode() != mode(i))
@@ -80,16 +159,16 @@ public:
             clock.advance(std::chrono::milliseconds(100));
             m.updatePosition(fixes[i], 2, 138, 100, false);
             m.boomPart().setReportedSectionStatus(m.boomPart().desiredSectionStatus());
-            const std::vector<line> now = m.boomPart().sectionLines();
-            const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
-            if (!prev.empty() && prev.size() == now.size() && open != 0)
-                sweeps.vAddOpenRuns(prev, now, open, static_cast<int>(now.size()));
-            prev = now;
+            driven.push_back(SBoomAt{m.positionPart().antennaPosition().stGetXY(),
+                                     m.positionPart().vehicle().dGetHeading(), m.boomPart().sectionLines(),
+                                     m.boomPart().estimatedSectionStatus().getBits(0, 32)});
             if (i % 10 == 0)
             {
                 EXPECT_TRUE(QMetaObject::invokeMethod(&jobs, "handleJobStatistics"));
             }
         }
+        SweepUnion::Sweeps sweeps(kE0, kN0);
+        vAddSweeps(driven, sweeps);
         clock.setWall(timeval{kJune12 + 9 * 3600 + 1800, 0});
         jobs.stopJob();
         vPasses();
@@ -135,6 +214,8 @@ struct SDriveCase
     std::vector<double> boom;
     std::size_t fixes;
     PvaMode (*mode)(std::size_t);
+    // The share of the union by which level 0 may stray from it.
+    double netShare = 0.001;
 };
 
 void PrintTo(const SDriveCase& c, std::ostream* os)
@@ -188,13 +269,13 @@ TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
     const SDriveCase& c = GetParam();
     const SDriven d = record(c.drive, c.boom, c.fixes, c.mode);
     ASSERT_GT(d.coveredTwice, 0.05 * d.unionArea) << "the drive covers ground twice";
-    EXPECT_NEAR(d.net, d.unionArea, tenth(d.unionArea));
+    EXPECT_NEAR(d.net, d.unionArea, c.netShare * d.unionArea);
     // Level 1 within a tenth of a percent of the union, or 1 % of the real double coverage where
     // that is more: over a lap at 3 m/s the heading's noise over 2 m of travel reaches the boom's
     // ends as a few centimetres, and the slivers add up.
     EXPECT_NEAR(d.twice, d.coveredTwice, std::max(tenth(d.unionArea), 0.01 * d.coveredTwice));
     const double gross = d.unionArea + d.coveredTwice;
-    EXPECT_NEAR(d.jobInfo, gross, tenth(gross));
+    EXPECT_NEAR(d.jobInfo, gross, std::max(tenth(gross), c.netShare * d.unionArea));
     EXPECT_NEAR(d.jobInfo, d.net + d.twice, tenth(gross)) << "what the job saved adds up to its gross figure";
 
     const JobOutputs::SReports r = reports();
@@ -204,12 +285,13 @@ TEST_P(AppliedAreaWithOverlap, GrossIsTheNetAreaPlusTheGroundCoveredTwice)
     EXPECT_NEAR(r.shapeArea.m2, d.net, tenth(d.net));
 }
 
-// A lap and a sixth of the pivot circle: the sixth twice. A 38.1 m boom on passes 18.288 m
-// apart: each pass over half of the one before, and a 1.5 m strip of pass 1 under pass 3 as well,
-// which the gross figure counts as covered twice.
+// A lap and a sixth of the pivot circle: the sixth twice. The lap's edges are long gentle arcs
+// that the store keeps within its 0.1 m tolerance, so level 0 is held at 0.15 % of the union. A
+// 38.1 m boom on passes 18.288 m apart: each pass over half of the one before, and a 1.5 m strip
+// of pass 1 under pass 3 as well, which the gross figure counts as covered twice.
 INSTANTIATE_TEST_SUITE_P(Drives, AppliedAreaWithOverlap,
                          ::testing::Values(SDriveCase{"CircleLapAndASixth", "circle.nmea",
-                                                        std::vector<double>(5, 3.0), 2405, allOn},
+                                                        std::vector<double>(5, 3.0), 2405, allOn, 0.0015},
                                            SDriveCase{"PassesOverTwoNeighbours", "field.nmea",
                                                         std::vector<double>(10, 3.81), 3150, onPasses}),
                          caseName);

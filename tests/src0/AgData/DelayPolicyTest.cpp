@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -143,6 +145,30 @@ TEST(DelayPolicy, TimeDelayIgnoresStepsOfTheSystemClock)
     clock.advance(std::chrono::milliseconds(3001));
     policy.push(nullptr, xy());
     EXPECT_EQ(policy.result().front(), epoch);
+}
+
+TEST(DelayPolicy, ATimeHoldCountsFromWhenTheGroundWasSprayed)
+{
+    // A fix that waited a second for the track beyond it: its epoch comes out 3 s after the boom
+    // was there, not 3 s after it was recorded; a later epoch is never let out before it.
+    SvClock::ScopedFakeClock clock;
+    TimeBasedDelay policy(3.0);
+    auto first = std::make_unique<Tree>();
+    auto second = std::make_unique<Tree>();
+    const Tree* late = first.get();
+    const Tree* fresh = second.get();
+    policy.pushSprayedAgo(std::move(first), xy(), 1.0);
+    policy.pushSprayedAgo(std::move(second), xy(), 5.0);
+    clock.advance(std::chrono::milliseconds(2001));
+    policy.push(nullptr, xy());
+    ASSERT_EQ(policy.result().size(), 2U);
+    EXPECT_EQ(*policy.result().begin(), late);
+    EXPECT_EQ(*std::next(policy.result().begin()), fresh);
+    auto third = std::make_unique<Tree>();
+    policy.push(std::move(third), xy());
+    clock.advance(std::chrono::milliseconds(2001));
+    policy.push(nullptr, xy());
+    EXPECT_TRUE(policy.result().empty()) << "a plain push is held the full 3 s";
 }
 
 TEST(DelayPolicy, ReleaseAllKeepsPushOrderAndResetsHistory)

@@ -265,7 +265,8 @@ TEST(PathMaker, SmallMovesYieldNothingAndAccumulateTheStatus)
 TEST(PathMaker, AStatusChangeWithinTheStillRangeEndsTheRunWhereItChanged)
 {
     // Steps of a walking pace, each inside the still range: the run up to the change keeps the
-    // status it had, and the run after it takes the new one.
+    // status it had, and the run after it takes the new one. A run is swept once past the still
+    // range: one as thin as the comparer's tolerance would be no area to the store.
     StraightBoom b(0.0, 12.0, 4U, 0.0);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
     EXPECT_EQ(b.newPosition(kCmp, xy(0.2, 0.0), 0.0, kAllOn), nullptr) << "within the still range";
@@ -273,9 +274,15 @@ TEST(PathMaker, AStatusChangeWithinTheStillRangeEndsTheRunWhereItChanged)
     ASSERT_NE(closed, nullptr);
     EXPECT_NEAR(dArea(closed.get()), 12.0 * 0.2, 1e-6) << "sprayed up to the last position, not beyond";
     EXPECT_EQ(b.newPosition(kCmp, xy(0.5, 0.0), 0.0, bits(0)), nullptr);
-    TreePtr opened(b.newPosition(kCmp, xy(0.65, 0.0), 0.0, kAllOn));
+    EXPECT_EQ(b.newPosition(kCmp, xy(0.61, 0.0), 0.0, kAllOn), nullptr) << "0.11 m: within the still range";
+    TreePtr opened(b.newPosition(kCmp, xy(0.8, 0.0), 0.0, kAllOn));
     ASSERT_NE(opened, nullptr);
-    EXPECT_NEAR(dArea(opened.get()), 12.0 * 0.15, 1e-6) << "from where it opened, not from where it closed";
+    EXPECT_NEAR(dArea(opened.get()), 12.0 * 0.3, 1e-6) << "from where it opened, not from where it closed";
+    TreePtr last(b.newPosition(kCmp, xy(0.95, 0.0), 0.0, kAllOn));
+    EXPECT_EQ(last, nullptr);
+    TreePtr finished(b.finishPath(kCmp));
+    ASSERT_NE(finished, nullptr);
+    EXPECT_NEAR(dArea(finished.get()), 12.0 * 0.15, 1e-6) << "the open run ends where the sections stop";
 }
 
 TEST(PathMaker, ATurnBackWithinTheStillRangeKeepsTheFurthestPoint)
@@ -305,7 +312,7 @@ TEST(PathMaker, FinishAndRestartPath)
     StraightBoom b(0.0, 10.0, 2U, 0.0);
     b.setMode(SwathManager::Overlap0);
     b.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn);
-    b.finishPath();
+    EXPECT_EQ(b.finishPath(kCmp), nullptr) << "the boom has not moved";
     EXPECT_EQ(b.newPosition(kCmp, xy(5.0, 0.0), 0.0, kAllOn), nullptr) << "mode 0 and nothing carried";
     TreePtr e(b.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn));
     ASSERT_NE(e, nullptr);

@@ -167,7 +167,7 @@ TEST(SpreaderBoom, FinishPathTreatsEverySectionAsStarted)
 {
     SpreaderBoom s(0.0, std::vector<double>{2.0}, {0.0}, {3.0}, 1.0, 0.0);
     TreePtr a(s.newPosition(kCmp, xy(0.0, 0.0), 0.0, kAllOn));
-    s.finishPath();
+    s.finishPath(kCmp);
     // Moved 10 m: as a started section it adds its whole spread area, not a 10 m band.
     TreePtr e(s.newPosition(kCmp, xy(10.0, 0.0), 0.0, kAllOn));
     ASSERT_NE(e, nullptr);

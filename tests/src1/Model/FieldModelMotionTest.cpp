@@ -51,9 +51,14 @@ struct SMotionCase
     double boom;
     double speed;
     // The share of the turn's sweeps by which level 1 may stray from the real double coverage,
-    // held at what it is today: the heading's noise swings the boom's far ends by decimetres on a
-    // tight turn, and the record's slivers add up.
-    double turnSlack = 0.1;
+    // held at what it is today: the store sweeps a run once it is past its 0.25 m still range, and
+    // the fix-by-fix sweeps of the boom's inner part, which steps forward and back about a pivot
+    // under it, overlap each other more than the runs do.
+    double turnSlack = 0.035;
+    // The shares of the turn's sweeps that may be recorded but not swept, and swept but not
+    // recorded: 1 %, or what it is today where that is more.
+    double recordedShare = 0.01;
+    double sweptShare = 0.01;
 };
 
 void PrintTo(const SMotionCase& c, std::ostream* os)
@@ -198,16 +203,14 @@ TEST_P(BoomMotion, TheRecordIsWhereTheBoomWentAndWhatItCoveredTwice)
                 c.name, r.net, r.union_, r.level1, r.twice, r.onlyRecorded, r.onlySwept, r.turnArea);
     ASSERT_GT(r.union_, 0.0);
     // Straight, backing up and straight again: level 0 is the union of the sweeps within 1 %, and
-    // what was reversed over counts twice. Tight turns with a receiver's noise still leave a few
-    // square metres on either side of the sweeps' edges (the heading's lag and noise on the
-    // turn's first metres): held here at what they are today.
-    EXPECT_NEAR(r.net, r.union_, (r.turnArea > 0.0 ? 0.04 : 0.01) * r.union_);
-    EXPECT_NEAR(r.level1, r.twice,
-                std::max({2.0, (r.turnArea > 0.0 ? 0.03 : 0.01) * r.union_, c.turnSlack * r.turnArea}));
+    // what was reversed over counts twice. On tight turns the ground recorded but not swept and
+    // swept but not recorded are each 1 % of the turn's sweeps, or held at what they are today.
+    EXPECT_NEAR(r.net, r.union_, (r.turnArea > 0.0 ? 0.025 : 0.01) * r.union_);
+    EXPECT_NEAR(r.level1, r.twice, std::max(1.0, r.turnArea > 0.0 ? c.turnSlack * r.turnArea : 0.01 * r.union_));
     if (r.turnArea > 0.0)
     {
-        EXPECT_LE(r.onlyRecorded, 0.06 * r.union_);
-        EXPECT_LE(r.onlySwept, 0.06 * r.union_);
+        EXPECT_LE(r.onlyRecorded, c.recordedShare * r.turnArea);
+        EXPECT_LE(r.onlySwept, c.sweptShare * r.turnArea);
     }
 }
 
@@ -246,7 +249,27 @@ std::vector<SMotionCase> motionCases()
     // A 30 degree turn about a point under the boom, within 3 m of the start.
     names.push_back("PivotWithin3mOfTheStart");
     cases.push_back({names.back().c_str(), {{1.0, 0.0, 1, false}, {2.0 * kPi / 6.0, 2.0, 1, true}, {4.0, 0.0, 1, false}},
-                     0.0, 15, 18.288, 1.0, 0.16});
+                     0.0, 15, 18.288, 1.0, 0.17});
+    // Held at what they are today where that is more than 1 %: a turn from the job's start, whose
+    // first fixes face the way the heading first settled, a pass's end within the store's
+    // tolerance, and the pivot, where the boom turns about a point under it.
+    const struct
+    {
+        const char* name;
+        double recorded;
+        double swept;
+    } today[] = {{"TurnOf3mAfter10m", 0.01, 0.013},
+                 {"TurnOf3mFromTheStart", 0.01, 0.03},
+                 {"TurnOf4mFromTheStart", 0.01, 0.038},
+                 {"TurnOf6mRightAfterAReversal", 0.01, 0.014},
+                 {"PivotWithin3mOfTheStart", 0.08, 0.15}};
+    for (SMotionCase& c : cases)
+        for (const auto& t : today)
+            if (std::string(c.name) == t.name)
+            {
+                c.recordedShare = t.recorded;
+                c.sweptShare = t.swept;
+            }
     names.push_back("EastThenBackWest");
     cases.push_back({names.back().c_str(), {{100.0, 0.0, 1, false}, {100.0, 0.0, -1, false}}, 0.0, 5, 10.0, 1.0});
     return cases;

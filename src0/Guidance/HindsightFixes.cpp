@@ -1,0 +1,124 @@
+#include "Guidance/HindsightFixes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Guidance
+{
+
+namespace
+{
+constexpr int kMsOfDay = 24 * 60 * 60 * 1000;
+
+double wrapped(double a)
+{
+    return std::remainder(a, 2.0 * std::numbers::pi);
+}
+} // namespace
+
+void HindsightFixes::vClear()
+{
+    *this = HindsightFixes();
+}
+
+void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatus& ssStatus, int iMsOfDay,
+                          const SMotion& stNow, std::vector<SFix>& out)
+{
+    if (m_bHaveLast)
+    {
+        if (stNow.iSense != m_iSense)
+        {
+            // The way of travel turned round: the track behind is another way, and what waits is
+            // placed from the track up to here.
+            vRelease(stNow, true, iMsOfDay, out);
+            m_aBehind.clear();
+            m_dTravelled = 0.0;
+        }
+        else
+            m_dTravelled += std::hypot(stAntenna.x - m_stLast.x, stAntenna.y - m_stLast.y);
+    }
+    m_stLast = stAntenna;
+    m_bHaveLast = true;
+    m_iSense = stNow.iSense;
+    m_aWaiting.push_back(SWaiting{SPoint{stAntenna, m_dTravelled}, ssStatus, iMsOfDay, stNow.dCurvature != 0.0});
+    vRelease(stNow, false, iMsOfDay, out);
+}
+
+void HindsightFixes::vFlush(const SMotion& stNow, std::vector<SFix>& out)
+{
+    vRelease(stNow, true, 0, out);
+}
+
+void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std::vector<SFix>& out)
+{
+    while (!m_aWaiting.empty())
+    {
+        const SWaiting& w = m_aWaiting.front();
+        const bool bAhead = m_dTravelled - w.stPoint.dTravelled >= dHalfWindowOf(w, stNow);
+        const int iAge = ((iMsOfDay - w.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
+        const bool bOld = iAge > (stNow.bSettled ? kMaxWaitMs : kMaxUnsettledWaitMs);
+        if (!bAll && !(stNow.bSettled && bAhead) && !bOld)
+            break;
+        out.push_back(SFix{w.stPoint.stAntenna, w.ssStatus, dHeadingOf(w, stNow), w.iMsOfDay});
+        m_aBehind.push_back(w.stPoint);
+        m_aWaiting.pop_front();
+    }
+    const double dFrom = (m_aWaiting.empty() ? m_dTravelled : m_aWaiting.front().stPoint.dTravelled) - kHalfWindow;
+    while (!m_aBehind.empty() && m_aBehind.front().dTravelled < dFrom)
+        m_aBehind.pop_front();
+}
+
+double HindsightFixes::dHalfWindowOf(const SWaiting& w, const SMotion& stNow)
+{
+    return w.bTurning || stNow.dCurvature != 0.0 ? kTurnHalfWindow : kHalfWindow;
+}
+
+double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
+{
+    const double s = w.stPoint.dTravelled;
+    // The heading now, turned back by the path's turn since the fix.
+    const double dReference = wrapped(stNow.dHeading - stNow.dCurvature * (m_dTravelled - s));
+    const double dBefore = m_aBehind.empty() ? 0.0 : s - m_aBehind.front().dTravelled;
+    const double r = std::min({dHalfWindowOf(w, stNow), dBefore, m_dTravelled - s});
+    if (r < kLeastHalfWindow)
+        return dReference;
+
+    // The line that fits the track best over as much of it on either side of the fix.
+    std::vector<xy> window;
+    const auto take = [&](const SPoint& p)
+    {
+        if (std::fabs(p.dTravelled - s) <= r + 1e-9)
+            window.push_back(p.stAntenna);
+    };
+    for (const SPoint& p : m_aBehind)
+        take(p);
+    for (const SWaiting& v : m_aWaiting)
+        take(v.stPoint);
+    if (window.size() < 3)
+        return dReference;
+    // Travel that goes nowhere, a receiver's noise about a standing vehicle, has no direction.
+    const xy span = window.back() - window.front();
+    if (std::hypot(span.x, span.y) < r)
+        return dReference;
+    xy mean;
+    for (const xy& p : window)
+        mean = mean + p;
+    mean = mean * (1.0 / static_cast<double>(window.size()));
+    double sxx = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+    for (const xy& p : window)
+    {
+        const xy d = p - mean;
+        sxx += d.x * d.x;
+        syy += d.y * d.y;
+        sxy += d.x * d.y;
+    }
+    double dAngle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    if (std::cos(dAngle - dReference) < 0.0)
+        dAngle += std::numbers::pi;
+    return wrapped(dAngle);
+}
+
+} // namespace Guidance

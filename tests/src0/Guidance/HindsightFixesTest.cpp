@@ -1,0 +1,229 @@
+// The record's heading measured from the track on both sides of a fix: against the true heading of
+// tight turns, their ends, reversals and a standing vehicle, fed by the heading over distance
+// travelled as the vehicle model runs it.
+#include "Guidance/HindsightFixes.h"
+#include "Hardware/TravelHeading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace HindsightFixesTestFile {
+
+namespace
+{
+
+using Guidance::HindsightFixes;
+
+constexpr double kPi = std::numbers::pi;
+
+double off(double a, double b)
+{
+    return std::fabs(std::remainder(a - b, 2.0 * kPi));
+}
+
+// A stretch driven at one speed: a straight (radius 0) or an arc (left positive), forward or back.
+struct SLeg
+{
+    double length;
+    double radius;
+    int sense;
+};
+
+struct SFixOut
+{
+    HindsightFixes::SFix fix;
+    double truth;
+};
+
+// Drives the legs at speed metres a second, 10 fixes a second, with a centimetre of noise a fix;
+// the fixes carry their index in the section bits, and come out with the true heading they had.
+class Drive
+{
+public:
+    explicit Drive(double speed) : m_step(speed * 0.1) {}
+
+    void vRun(const std::vector<SLeg>& legs)
+    {
+        vFix();
+        for (const SLeg& leg : legs)
+        {
+            const int n = std::max(1, static_cast<int>(std::lround(leg.length / m_step)));
+            for (int i = 0; i < n; ++i)
+            {
+                const double turn = leg.radius != 0.0 ? leg.sense * m_step / leg.radius : 0.0;
+                const double mid = m_heading + turn / 2.0;
+                m_at = m_at + xy(std::cos(mid), std::sin(mid)) * (leg.sense * m_step);
+                m_heading += turn;
+                m_reverse = leg.sense < 0;
+                vFix();
+            }
+        }
+        std::vector<HindsightFixes::SFix> out;
+        m_hindsight.vFlush(motion(), out);
+        vTake(out);
+    }
+
+    // Stands for seconds with the receiver's noise.
+    void vStand(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 10.0); ++i)
+            vFix();
+    }
+
+    const std::vector<SFixOut>& fixes() const { return m_out; }
+    int given() const { return m_given; }
+    // The heading over distance travelled at each fix as it came.
+    const std::vector<double>& measured() const { return m_measured; }
+
+private:
+    HindsightFixes::SMotion motion() const
+    {
+        HindsightFixes::SMotion m;
+        m.dHeading = m_travel.heading();
+        m.dCurvature = m_travel.curvature();
+        m.iSense = m_travel.sense();
+        m.bSettled = m_travel.settled();
+        return m;
+    }
+
+    void vFix()
+    {
+        std::normal_distribution<double> noise(0.0, 0.01);
+        const xy seen(m_at.x + noise(m_random), m_at.y + noise(m_random));
+        m_travel.update(seen, m_reverse);
+        m_ms += 100;
+        m_truth.push_back(m_heading);
+        m_measured.push_back(m_travel.heading());
+        if (!m_travel.known())
+        {
+            // The engine records nothing before the vehicle's velocity is known.
+            m_truth.pop_back();
+            m_measured.pop_back();
+            return;
+        }
+        const SwathManager::SectionsStatus index(static_cast<std::uint32_t>(m_given));
+        ++m_given;
+        std::vector<HindsightFixes::SFix> out;
+        m_hindsight.vAdd(seen, index, m_ms, motion(), out);
+        vTake(out);
+    }
+
+    void vTake(const std::vector<HindsightFixes::SFix>& out)
+    {
+        for (const HindsightFixes::SFix& f : out)
+        {
+            const std::size_t i = f.ssStatus.getBits(0, 32);
+            m_out.push_back(SFixOut{f, i < m_truth.size() ? m_truth[i] : 0.0});
+        }
+    }
+
+    double m_step;
+    xy m_at;
+    double m_heading = 0.3;
+    bool m_reverse = false;
+    int m_ms = 36000000;
+    int m_given = 0;
+    std::mt19937 m_random{20261217};
+    TravelHeading m_travel;
+    HindsightFixes m_hindsight;
+    std::vector<SFixOut> m_out;
+    std::vector<double> m_truth;
+    std::vector<double> m_measured;
+};
+
+struct STurnCase
+{
+    double radius;
+    double speed;
+    // At most this far off the true heading, radians, at any fix with the track on both sides.
+    double within;
+};
+
+class HindsightTurn : public ::testing::TestWithParam<STurnCase>
+{
+};
+
+} // namespace
+
+TEST_P(HindsightTurn, EveryFixComesOutOnceFacingTheWayTheVehicleFaced)
+{
+    // 10 m straight, a quarter turn, 10 m straight: the heading measured at the fix lags the turn
+    // and runs on past its end; the heading from the track around the fix does neither.
+    const STurnCase c = GetParam();
+    Drive drive(c.speed);
+    drive.vRun({{10.0, 0.0, 1}, {c.radius * kPi / 2.0, c.radius, 1}, {10.0, 0.0, 1}});
+    const std::vector<SFixOut>& out = drive.fixes();
+    ASSERT_EQ(static_cast<int>(out.size()), drive.given());
+    double worst = 0.0;
+    double worstMeasured = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        ASSERT_EQ(out[i].fix.ssStatus.getBits(0, 32), i) << "in the order given";
+        // The first and last metres have track on one side only.
+        if (i * c.speed * 0.1 < 1.0 || (out.size() - i) * c.speed * 0.1 < 1.0)
+            continue;
+        worst = std::max(worst, off(out[i].fix.dHeading, out[i].truth));
+        worstMeasured = std::max(worstMeasured, off(drive.measured()[i], out[i].truth));
+    }
+    std::printf("radius %.0f m at %.0f m/s: off by up to %.3f rad from the track around the fix, %.3f at the fix\n",
+                c.radius, c.speed, worst, worstMeasured);
+    EXPECT_LE(worst, c.within) << "the heading measured at the fix was off by up to " << worstMeasured;
+    EXPECT_GT(worstMeasured, 2.0 * worst) << "the drive shows the lag it mends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, HindsightTurn,
+                         ::testing::Values(STurnCase{3.0, 1.0, 0.07}, STurnCase{4.0, 1.0, 0.06},
+                                           STurnCase{6.0, 1.0, 0.05}, STurnCase{6.0, 3.0, 0.06},
+                                           STurnCase{20.0, 8.0, 0.05}),
+                         [](const ::testing::TestParamInfo<STurnCase>& info)
+                         {
+                             return "Radius" + std::to_string(static_cast<int>(info.param.radius)) + "At" +
+                                    std::to_string(static_cast<int>(info.param.speed));
+                         });
+
+TEST(Hindsight, BackingUpTheBoomFacesTheWayTheVehicleFaces)
+{
+    // 10 m forward, 3 m back, 10 m forward with the machine's reverse signal: no fix is placed
+    // turned round, the turning points included.
+    Drive drive(1.0);
+    drive.vRun({{10.0, 0.0, 1}, {3.0, 0.0, -1}, {10.0, 0.0, 1}});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    for (const SFixOut& f : drive.fixes())
+        EXPECT_LT(off(f.fix.dHeading, 0.3), 0.05) << f.fix.ssStatus.getBits(0, 32);
+}
+
+TEST(Hindsight, ATurnFromTheStartIsPlacedAlongTheTurn)
+{
+    // The heading is measured only after metres of travel; the fixes before wait and are placed
+    // along the turn as it was then measured.
+    Drive drive(1.0);
+    drive.vRun({{4.0 * kPi / 2.0, 4.0, 1}, {5.0, 0.0, 1}});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    for (const SFixOut& f : drive.fixes())
+        EXPECT_LT(off(f.fix.dHeading, f.truth), 0.09) << f.fix.ssStatus.getBits(0, 32);
+}
+
+TEST(Hindsight, AStandingVehicleIsRecordedWithinTheWait)
+{
+    // Forward, then standing with the receiver's noise: each fix is out within the wait, facing
+    // the way the vehicle stands.
+    Drive drive(1.0);
+    drive.vRun({{5.0, 0.0, 1}});
+    const std::size_t moving = drive.fixes().size();
+    drive.vStand(6.0);
+    EXPECT_LE(drive.given() - static_cast<int>(drive.fixes().size()),
+              HindsightFixes::kMaxWaitMs / 100 + 1)
+        << "none waits longer than the wait";
+    for (std::size_t i = moving; i < drive.fixes().size(); ++i)
+        EXPECT_LT(off(drive.fixes()[i].fix.dHeading, 0.3), 0.05) << i;
+}
+
+} // namespace HindsightFixesTestFile
