@@ -94,7 +94,7 @@ void CGuidance::vReinitialize(double dGuidanceWidth, const std::vector<float>& a
 
 void CGuidance::vSetPathMaker(AppliedPaths::PathMaker* pclPathMaker, AppliedPaths::DelayPolicy* pclDelayPolicy)
 {
-    vRecordHeldFixes();
+    vRecordHeldFixes(true);
     m_clApplied.vSetPathMaker(pclPathMaker, pclDelayPolicy);
 }
 

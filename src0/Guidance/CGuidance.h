@@ -327,8 +327,10 @@ public:
     void vUpdateBoomSectionData(const std::vector<line>& aSectionLines, SwathManager::SectionsStatus ssStatus,
                                 const CGPSPosition& clFix);
     void vEndAllSprayLines();
-    // Every fix still waiting goes to the record, placed as well as the track so far allows.
-    void vRecordHeldFixes();
+    // Every fix still waiting goes to the record, placed as well as the track so far allows; before
+    // the heading has settled, only if bUnsettledToo: a heading from a chord of a few centimetres
+    // may face the wrong way round.
+    void vRecordHeldFixes(bool bUnsettledToo);
     // The waiting fixes and the run open at the last position go to the store; the path goes on.
     void vFlushAppliedRecord();
     void vClearAppliedData();

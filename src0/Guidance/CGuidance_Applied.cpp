@@ -41,9 +41,11 @@ void CGuidance::vRecordReadyFixes()
     m_aReadyFixes.clear();
 }
 
-void CGuidance::vRecordHeldFixes()
+void CGuidance::vRecordHeldFixes(bool bUnsettledToo)
 {
     if (!m_clHindsight.bWaiting() || !m_pclBoomLocator->bKnowVelocity())
+        return;
+    if (!bUnsettledToo && !m_pclBoomLocator->bHeadingSettled())
         return;
     m_clHindsight.vFlush(stMotionNow(), m_aReadyFixes);
     vRecordReadyFixes();
@@ -51,13 +53,15 @@ void CGuidance::vRecordHeldFixes()
 
 void CGuidance::vFlushAppliedRecord()
 {
-    vRecordHeldFixes();
+    vRecordHeldFixes(true);
     m_clApplied.clRegions().vFlushPath();
 }
 
 void CGuidance::vEndAllSprayLines()
 {
-    vRecordHeldFixes();
+    // Sections stop as the vehicle stands or the fix is lost: fixes that wait for the heading to
+    // settle keep waiting, each with the sections it had.
+    vRecordHeldFixes(false);
     m_clApplied.vEndAll();
 }
 

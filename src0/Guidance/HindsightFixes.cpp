@@ -30,10 +30,13 @@ void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatu
         if (stNow.iSense != m_iSense)
         {
             // The way of travel turned round: the track behind is another way, and what waits is
-            // placed from the track up to here.
-            vRelease(stNow, true, iMsOfDay, out);
+            // placed from the track up to here, or, before the heading has settled, by the way the
+            // vehicle faces once it has: a reversal does not turn it round.
+            if (stNow.bSettled)
+                vRelease(stNow, true, iMsOfDay, out);
             m_aBehind.clear();
             m_dTravelled = 0.0;
+            ++m_iTrack;
         }
         else
             m_dTravelled += std::hypot(stAntenna.x - m_stLast.x, stAntenna.y - m_stLast.y);
@@ -41,7 +44,8 @@ void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatu
     m_stLast = stAntenna;
     m_bHaveLast = true;
     m_iSense = stNow.iSense;
-    m_aWaiting.push_back(SWaiting{SPoint{stAntenna, m_dTravelled}, ssStatus, iMsOfDay, stNow.dCurvature != 0.0});
+    m_aWaiting.push_back(
+        SWaiting{SPoint{stAntenna, m_dTravelled}, ssStatus, iMsOfDay, stNow.dCurvature != 0.0, m_iTrack});
     vRelease(stNow, false, iMsOfDay, out);
 }
 
@@ -55,7 +59,8 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
     while (!m_aWaiting.empty())
     {
         const SWaiting& w = m_aWaiting.front();
-        const bool bAhead = m_dTravelled - w.stPoint.dTravelled >= dHalfWindowOf(w, stNow);
+        const bool bAhead =
+            w.iTrack != m_iTrack || m_dTravelled - w.stPoint.dTravelled >= dHalfWindowOf(w, stNow);
         const int iAge = ((iMsOfDay - w.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
         const bool bOld = iAge > (stNow.bSettled ? kMaxWaitMs : kMaxUnsettledWaitMs);
         if (!bAll && !(stNow.bSettled && bAhead) && !bOld)
@@ -76,6 +81,8 @@ double HindsightFixes::dHalfWindowOf(const SWaiting& w, const SMotion& stNow)
 
 double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
 {
+    if (w.iTrack != m_iTrack)
+        return stNow.dHeading;
     const double s = w.stPoint.dTravelled;
     // The heading now, turned back by the path's turn since the fix.
     const double dReference = wrapped(stNow.dHeading - stNow.dCurvature * (m_dTravelled - s));

@@ -73,6 +73,8 @@ private:
         int iMsOfDay;
         // The path turned at the fix as measured then.
         bool bTurning;
+        // The track the fix lies on: a new one begins at every reversal.
+        int iTrack;
     };
 
     // The half window of a fix: a turn then or now takes the shorter one.
@@ -88,6 +90,7 @@ private:
     xy m_stLast;
     bool m_bHaveLast = false;
     int m_iSense = 1;
+    int m_iTrack = 0;
 };
 
 } // namespace Guidance

@@ -100,15 +100,14 @@ private:
         const xy seen(m_at.x + noise(m_random), m_at.y + noise(m_random));
         m_travel.update(seen, m_reverse);
         m_ms += 100;
-        m_truth.push_back(m_heading);
-        m_measured.push_back(m_travel.heading());
-        if (!m_travel.known())
+        // The engine records nothing before the vehicle's velocity is known, from the second fix.
+        if (!m_moved)
         {
-            // The engine records nothing before the vehicle's velocity is known.
-            m_truth.pop_back();
-            m_measured.pop_back();
+            m_moved = true;
             return;
         }
+        m_truth.push_back(m_heading);
+        m_measured.push_back(m_travel.heading());
         const SwathManager::SectionsStatus index(static_cast<std::uint32_t>(m_given));
         ++m_given;
         std::vector<HindsightFixes::SFix> out;
@@ -129,6 +128,7 @@ private:
     xy m_at;
     double m_heading = 0.3;
     bool m_reverse = false;
+    bool m_moved = false;
     int m_ms = 36000000;
     int m_given = 0;
     std::mt19937 m_random{20261217};
@@ -195,6 +195,17 @@ TEST(Hindsight, BackingUpTheBoomFacesTheWayTheVehicleFaces)
     // turned round, the turning points included.
     Drive drive(1.0);
     drive.vRun({{10.0, 0.0, 1}, {3.0, 0.0, -1}, {10.0, 0.0, 1}});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    for (const SFixOut& f : drive.fixes())
+        EXPECT_LT(off(f.fix.dHeading, 0.3), 0.05) << f.fix.ssStatus.getBits(0, 32);
+}
+
+TEST(Hindsight, AReversalBeforeTheHeadingIsKnownTurnsNoFixRound)
+{
+    // 0.2 m forward, then backed up with the machine's reverse signal: the fixes before the heading
+    // is known wait for it, and face the way the vehicle faces, not the way it first moved.
+    Drive drive(1.0);
+    drive.vRun({{0.2, 0.0, 1}, {10.0, 0.0, -1}});
     ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
     for (const SFixOut& f : drive.fixes())
         EXPECT_LT(off(f.fix.dHeading, 0.3), 0.05) << f.fix.ssStatus.getBits(0, 32);
