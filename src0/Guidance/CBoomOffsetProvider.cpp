@@ -33,6 +33,11 @@ bool CVehicleBoomOffsetProvider::bHeadingSettled() const
     return m_pclVehicle->bKnowVelocity() && m_pclVehicle->travelHeading().settled();
 }
 
+bool CVehicleBoomOffsetProvider::bHeadingKnown() const
+{
+    return m_pclVehicle->bKnowVelocity() && m_pclVehicle->travelHeading().known();
+}
+
 double CVehicleBoomOffsetProvider::dGetPathCurvature() const
 {
     return m_pclVehicle->travelHeading().curvature();

@@ -27,6 +27,8 @@ public:
     // The heading is measured over enough travel to place the boom by: until then it is a chord of
     // a few fixes, which a receiver's noise swings by degrees.
     virtual bool bHeadingSettled() const { return bKnowVelocity(); }
+    // The way the vehicle faces is measured over some travel, if not yet its turn.
+    virtual bool bHeadingKnown() const { return bHeadingSettled(); }
     // The path's turn, radians a metre travelled, counter-clockwise positive; 0 on a straight.
     virtual double dGetPathCurvature() const { return 0.0; }
     // +1 while the vehicle travels the way it faces, -1 while it backs up.
@@ -46,6 +48,7 @@ public:
     double dGetTravelHeading() const override;
     bool bKnowVelocity() const override;
     bool bHeadingSettled() const override;
+    bool bHeadingKnown() const override;
     double dGetPathCurvature() const override;
     int iGetTravelSense() const override;
 

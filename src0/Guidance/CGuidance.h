@@ -328,9 +328,9 @@ public:
                                 const CGPSPosition& clFix);
     void vEndAllSprayLines();
     // Every fix still waiting goes to the record, placed as well as the track so far allows; before
-    // the heading has settled, only if bUnsettledToo: a heading from a chord of a few centimetres
-    // may face the wrong way round.
-    void vRecordHeldFixes(bool bUnsettledToo);
+    // the way the vehicle faces is known, only if bUnknownToo: a heading from a chord of a few
+    // centimetres may face the wrong way round.
+    void vRecordHeldFixes(bool bUnknownToo);
     // The waiting fixes and the run open at the last position go to the store; the path goes on.
     void vFlushAppliedRecord();
     void vClearAppliedData();

@@ -25,6 +25,7 @@ Guidance::HindsightFixes::SMotion CGuidance::stMotionNow() const
     m.dCurvature = m_pclBoomLocator->dGetPathCurvature();
     m.iSense = m_pclBoomLocator->iGetTravelSense();
     m.bSettled = m_pclBoomLocator->bHeadingSettled();
+    m.bKnown = m_pclBoomLocator->bHeadingKnown();
     return m;
 }
 
@@ -41,11 +42,11 @@ void CGuidance::vRecordReadyFixes()
     m_aReadyFixes.clear();
 }
 
-void CGuidance::vRecordHeldFixes(bool bUnsettledToo)
+void CGuidance::vRecordHeldFixes(bool bUnknownToo)
 {
     if (!m_clHindsight.bWaiting() || !m_pclBoomLocator->bKnowVelocity())
         return;
-    if (!bUnsettledToo && !m_pclBoomLocator->bHeadingSettled())
+    if (!bUnknownToo && !m_pclBoomLocator->bHeadingKnown())
         return;
     m_clHindsight.vFlush(stMotionNow(), m_aReadyFixes);
     vRecordReadyFixes();
@@ -59,8 +60,8 @@ void CGuidance::vFlushAppliedRecord()
 
 void CGuidance::vEndAllSprayLines()
 {
-    // Sections stop as the vehicle stands or the fix is lost: fixes that wait for the heading to
-    // settle keep waiting, each with the sections it had.
+    // Sections stop as the vehicle stands or the fix is lost: fixes that wait for the way the
+    // vehicle faces to be known keep waiting, each with the sections it had.
     vRecordHeldFixes(false);
     m_clApplied.vEndAll();
 }

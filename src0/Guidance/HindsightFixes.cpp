@@ -30,9 +30,9 @@ void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatu
         if (stNow.iSense != m_iSense)
         {
             // The way of travel turned round: the track behind is another way, and what waits is
-            // placed from the track up to here, or, before the heading has settled, by the way the
-            // vehicle faces once it has: a reversal does not turn it round.
-            if (stNow.bSettled)
+            // placed from the track up to here, or, before the way the vehicle faces is known, by
+            // that way once it is: a reversal does not turn it round.
+            if (stNow.bKnown)
                 vRelease(stNow, true, iMsOfDay, out);
             m_aBehind.clear();
             m_dTravelled = 0.0;

@@ -49,6 +49,8 @@ public:
         int iSense = 1;
         // The heading is measured over enough travel to place the boom by.
         bool bSettled = false;
+        // The way the vehicle faces is measured, if not yet the path's turn.
+        bool bKnown = false;
     };
 
     // A new fix at msOfDay; the fixes that are ready go to out, oldest first.

@@ -91,6 +91,7 @@ private:
         m.dCurvature = m_travel.curvature();
         m.iSense = m_travel.sense();
         m.bSettled = m_travel.settled();
+        m.bKnown = m_travel.known();
         return m;
     }
 
