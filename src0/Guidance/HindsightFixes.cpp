@@ -1,5 +1,7 @@
 #include "Guidance/HindsightFixes.h"
 
+#include "Hardware/TravelHeading.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -108,21 +110,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     const xy span = window.back() - window.front();
     if (std::hypot(span.x, span.y) < r)
         return dReference;
-    xy mean;
-    for (const xy& p : window)
-        mean = mean + p;
-    mean = mean * (1.0 / static_cast<double>(window.size()));
-    double sxx = 0.0;
-    double syy = 0.0;
-    double sxy = 0.0;
-    for (const xy& p : window)
-    {
-        const xy d = p - mean;
-        sxx += d.x * d.x;
-        syy += d.y * d.y;
-        sxy += d.x * d.y;
-    }
-    double dAngle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
     if (std::cos(dAngle - dReference) < 0.0)
         dAngle += std::numbers::pi;
     return wrapped(dAngle);

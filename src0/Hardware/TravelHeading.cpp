@@ -59,23 +59,9 @@ double TravelHeading::fittedDirection(const xy& chord) const
 {
     // The line that fits the track's positions best, the way the chord runs: every fix counts,
     // not the two ends alone, which halves the noise at a walking pace.
-    xy mean;
-    for (const xy& p : m_track)
-        mean = mean + p;
-    mean = mean * (1.0 / static_cast<double>(m_track.size()));
-    double sxx = 0.0;
-    double syy = 0.0;
-    double sxy = 0.0;
-    for (const xy& p : m_track)
-    {
-        const xy d = p - mean;
-        sxx += d.x * d.x;
-        syy += d.y * d.y;
-        sxy += d.x * d.y;
-    }
     if (m_track.size() < 3)
         return std::atan2(chord.y, chord.x);
-    double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    double angle = fittedAxis(m_track.begin(), m_track.end());
     if (std::cos(angle) * chord.x + std::sin(angle) * chord.y < 0.0)
         angle += std::numbers::pi;
     return wrapped(angle);

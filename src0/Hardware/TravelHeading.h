@@ -7,6 +7,7 @@
 
 #include "Geometry/CompGeom/CompGeom_Primitives.h"
 
+#include <cmath>
 #include <deque>
 
 class TravelHeading
@@ -23,6 +24,10 @@ public:
     // travel while it is set.
     void update(const xy& position, bool reverseInput);
     void reset();
+
+    // Radians, the direction of the line that fits the positions best, either way along it.
+    template <class Iterator>
+    static double fittedAxis(Iterator first, Iterator last);
 
     // The way the vehicle faces is known.
     bool known() const { return m_known; }
@@ -73,3 +78,24 @@ private:
     // Chords of recent fixes, oldest first.
     std::deque<Chord> m_chords;
 };
+
+template <class Iterator>
+double TravelHeading::fittedAxis(Iterator first, Iterator last)
+{
+    xy mean;
+    double count = 0.0;
+    for (Iterator it = first; it != last; ++it, count += 1.0)
+        mean = mean + *it;
+    mean = mean * (1.0 / count);
+    double sxx = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+    for (Iterator it = first; it != last; ++it)
+    {
+        const xy d = *it - mean;
+        sxx += d.x * d.x;
+        syy += d.y * d.y;
+        sxy += d.x * d.y;
+    }
+    return 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+}
