@@ -61,14 +61,25 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
     while (!m_aWaiting.empty())
     {
         const SWaiting& w = m_aWaiting.front();
-        const bool bAhead =
-            w.iTrack != m_iTrack || m_dTravelled - w.stPoint.dTravelled >= dHalfWindowOf(w, stNow);
+        // Fixes from before a reversal the heading did not know the way through lie about where
+        // the vehicle turned round: they go with the first fix after it, at its heading.
+        const SWaiting* pPlacedBy = &w;
+        if (w.iTrack != m_iTrack)
+        {
+            const auto it = std::find_if(m_aWaiting.begin(), m_aWaiting.end(),
+                                         [this](const SWaiting& v) { return v.iTrack == m_iTrack; });
+            pPlacedBy = it != m_aWaiting.end() ? &*it : nullptr;
+        }
+        const bool bAhead = pPlacedBy == nullptr || m_dTravelled - pPlacedBy->stPoint.dTravelled >=
+                                                        dHalfWindowOf(*pPlacedBy, stNow);
         const int iAge = ((iMsOfDay - w.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
         const bool bOld = iAge > (stNow.bSettled ? kMaxWaitMs : kMaxUnsettledWaitMs);
         if (!bAll && !(stNow.bSettled && bAhead) && !bOld)
             break;
-        out.push_back(SFix{w.stPoint.stAntenna, w.ssStatus, dHeadingOf(w, stNow), w.iMsOfDay});
-        m_aBehind.push_back(w.stPoint);
+        const double dHeading = pPlacedBy != nullptr ? dHeadingOf(*pPlacedBy, stNow) : stNow.dHeading;
+        out.push_back(SFix{w.stPoint.stAntenna, w.ssStatus, dHeading, w.iMsOfDay});
+        if (w.iTrack == m_iTrack)
+            m_aBehind.push_back(w.stPoint);
         m_aWaiting.pop_front();
     }
     const double dFrom = (m_aWaiting.empty() ? m_dTravelled : m_aWaiting.front().stPoint.dTravelled) - kHalfWindow;
@@ -103,7 +114,8 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     for (const SPoint& p : m_aBehind)
         take(p);
     for (const SWaiting& v : m_aWaiting)
-        take(v.stPoint);
+        if (v.iTrack == m_iTrack)
+            take(v.stPoint);
     if (window.size() < 3)
         return dReference;
     // Travel that goes nowhere, a receiver's noise about a standing vehicle, has no direction.

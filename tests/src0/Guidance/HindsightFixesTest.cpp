@@ -212,6 +212,18 @@ TEST(Hindsight, AReversalBeforeTheHeadingIsKnownTurnsNoFixRound)
         EXPECT_LT(off(f.fix.dHeading, 0.3), 0.05) << f.fix.ssStatus.getBits(0, 32);
 }
 
+TEST(Hindsight, AReversalIntoACurveBeforeTheHeadingIsKnownPlacesTheFirstFixesWhereItTurnedRound)
+{
+    // 0.2 m forward, then backed up along an 8 m curve: the fixes from before the reversal wait
+    // until the heading is known, metres into the curve, and face the way the vehicle faced where
+    // it turned round, not the way it faces then.
+    Drive drive(1.0);
+    drive.vRun({{0.2, 0.0, 1}, {6.0, 8.0, -1}});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    for (const SFixOut& f : drive.fixes())
+        EXPECT_LT(off(f.fix.dHeading, f.truth), 0.05) << f.fix.ssStatus.getBits(0, 32);
+}
+
 TEST(Hindsight, ATurnFromTheStartIsPlacedAlongTheTurn)
 {
     // The heading is measured only after metres of travel; the fixes before wait and are placed

@@ -268,7 +268,7 @@ protected:
     {
         const SKind& k = GetParam();
         const int n = drivesPerCase();
-        std::ostringstream aborts, replays, unions;
+        std::ostringstream aborts, replays, unions, offs;
         int abortCount = 0, replayCount = 0, unionCount = 0, unionOff = 0;
         double worst = 0.0;
         for (int i = 0; i < n; ++i)
@@ -296,7 +296,13 @@ protected:
             // The store unites within 0.1 m: a drive of little area may differ by that band.
             const double off = o.level0 - o.sweptUnion;
             if (o.sweptUnion < 0.0 || std::fabs(off) > kWithin * o.sweptUnion + 1.0)
+            {
                 ++unionOff;
+                char line[64];
+                std::snprintf(line, sizeof line, " %u (%+.1f %% of %.0f m2)", seed,
+                              o.sweptUnion > 0.0 ? 100.0 * off / o.sweptUnion : 0.0, o.sweptUnion);
+                offs << line;
+            }
             if (o.sweptUnion < 0.0 || std::fabs(off) > kAtMost * o.sweptUnion + 1.0)
             {
                 ++unionCount;
@@ -309,8 +315,9 @@ protected:
                 worst = std::max(worst, std::fabs(off) / o.sweptUnion);
         }
         std::printf("%s: %d drives, %d aborted, %d journals replayed otherwise, %d off the sweeps by more than "
-                    "%.0f %% (worst %.2f %%)\n",
-                    k.name, n, abortCount, replayCount, unionOff, 100.0 * kWithin, 100.0 * worst);
+                    "%.0f %% (worst %.2f %%)%s%s\n",
+                    k.name, n, abortCount, replayCount, unionOff, 100.0 * kWithin, 100.0 * worst,
+                    unionOff != 0 ? ":" : "", offs.str().c_str());
         EXPECT_EQ(abortCount, 0) << "seeds that stopped the program:" << aborts.str();
         EXPECT_EQ(replayCount, 0) << "seeds whose journal replays otherwise:" << replays.str();
         if (checkUnion)
@@ -360,6 +367,20 @@ TEST(CoverageRandomDriveSeeds, DrivesThatOnceStoppedTheConsoleGoOnAndAgreeWithTh
         EXPECT_EQ(o.replayMismatches, 0) << kind.name << " " << seed << ": " << o.note;
         EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0) << kind.name << " " << seed;
     }
+}
+
+// A drive that crept 0.35 m forward, too little to know the way the vehicle faced, and then backed
+// into a curve: its first fixes were placed by the heading metres into the curve, 0.6 rad round,
+// and level 0 came out 12 % over.
+TEST(CoverageRandomDriveSeeds, FixesFromBeforeAnEarlyReversalFaceTheWayTheVehicleFacedThere)
+{
+    (void)model();
+    SvClock::ScopedFakeClock clock;
+    const RandomDrives::SDrive d = RandomDrives::makeDrivable(4229U, 0.0, true);
+    SOutcome o;
+    std::string how;
+    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
+    EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
 }
 
 } // namespace
