@@ -7,6 +7,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace CompGeom::PolygonSetOps
@@ -23,6 +24,10 @@ namespace
 constexpr double kSliverTangent = 0.08748866347582697;
 // (80 m)^2: the longest notch side that is filled.
 constexpr double kSliverSide2 = 6400.0;
+// The widest mouth of a notch that is filled, in tolerances: the least step a boom's run takes
+// between two of its sweeps (the path maker's still range). A wider notch between two passes is
+// ground neither covered.
+constexpr double kNotchMouthFactor = 2.5;
 // (12 m)^2: the longest line a straight merge makes. Every fix splits the union's edge where the
 // boom's new piece meets it and merges it back; an unbounded merge would grow a pass edge into
 // one line as long as the pass, removed from and walked into the tree again at every fix.
@@ -199,6 +204,10 @@ bool BorderCleaner::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& wo
     if (ux * ux + uy * uy > kSliverSide2 || vx * vx + vy * vy > kSliverSide2)
         return false;
     if (std::fabs(cross / dot) > kSliverTangent)
+        return false;
+    // A notch wider at its mouth than a run's least step is ground no sweep covered: filled, it
+    // would be recorded as sprayed and never be sprayed.
+    if (!m_comparer.equal(cross / std::sqrt(std::max(ux * ux + uy * uy, vx * vx + vy * vy)) / kNotchMouthFactor, 0.0))
         return false;
     if (m_tree->pointInsideTriangle(a, b, c, true) != nullptr)
         return false;

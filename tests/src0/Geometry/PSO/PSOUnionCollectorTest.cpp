@@ -1,4 +1,5 @@
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
+#include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "PSODebugCapture.h"
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace PSOUnionCollectorTestFile {
@@ -298,7 +300,11 @@ TEST_F(PSOUnionCollector, ThinNotchIsFilledWideOneStays)
         double degrees;
         bool filled;
     };
-    for (const Case c : {Case{50, 3, true}, Case{81, 3, false}, Case{50, 6, false}})
+    // The store's tolerance: a notch is filled when its mouth is within a run's least step of
+    // 0.25 m. A 3 degree notch of 50 m legs is 2.6 m wide at its mouth, ground no sweep covered.
+    const epsilonDoubleComparer cmp(0.1);
+    for (const Case c : {Case{3, 3, true}, Case{4, 3, true}, Case{50, 3, false}, Case{81, 3, false},
+                         Case{3, 6, false}, Case{50, 6, false}})
     {
         const double a = c.degrees * M_PI / 180.0;
         // A notch cut into the top of a block: down from A to the tip B, back up to C.
@@ -306,12 +312,43 @@ TEST_F(PSOUnionCollector, ThinNotchIsFilledWideOneStays)
         const xy A(-c.leg * std::sin(a / 2), 100 - c.leg + c.leg * std::cos(a / 2));
         const xy C(c.leg * std::sin(a / 2), A.y);
         auto t = polygon({xy(-100, 0), xy(100, 0), xy(100, A.y), C, tip, A, xy(-100, A.y)});
-        UnionCollector u(m_cmp, 0, false);
+        UnionCollector u(cmp, 0, false);
         u.setRemoveSlivers(true);
         u.addPolygons(t.get());
-        EXPECT_EQ(u.tree()->findPoint(m_cmp, tip) == nullptr, c.filled) << c.leg << " " << c.degrees;
+        EXPECT_EQ(u.tree()->findPoint(cmp, tip) == nullptr, c.filled) << c.leg << " " << c.degrees;
         EXPECT_TRUE(allOnClosedRings(*u.tree()));
     }
+}
+
+// A 36 m boom's run ends; the vehicle drives on with its sections shut, backs up along a curve and
+// opens them 1 m ahead of where the run ended, turning the boom by 3 degrees about a point of its
+// own. The two sweeps leave a wedge of 2 m at its mouth between them that nothing covered: the
+// store's settings keep it open, where they once filled 21 m2 of it.
+TEST_F(PSOUnionCollector, AWedgeBetweenARunsEndAndABackedUpRunStaysOpen)
+{
+    const epsilonDoubleComparer cmp(0.1);
+    UnionCollector u(cmp, 0, false);
+    u.journal()->setEnabled(true);
+    u.setTrackOverlaps(true);
+    u.setSimplifyStraightLines(true);
+    u.setRemoveSlivers(true);
+    u.setDeltaLimitCheck(false);
+    double inputs = 0.0;
+    for (const auto& [before, now] :
+         {std::pair{line(xy(534926.14728438633, 4250322.0622804984), xy(534897.75780430075, 4250300.1375383008)),
+                    line(xy(534897.86780430074, 4250299.9975383012), xy(534926.25728438632, 4250321.9222804988))},
+          std::pair{line(xy(534927.58549134783, 4250320.3438309617), xy(534898.05403229734, 4250299.9833342507)),
+                    line(xy(534897.85953475127, 4250300.3388311649), xy(534927.71296790394, 4250320.2242386034))}})
+    {
+        EpochBuilder e(cmp, nullptr);
+        e.appendSweep(before, now);
+        std::unique_ptr<Tree> t(e.takeTree(nullptr));
+        inputs += signedArea(*t);
+        u.addPolygons(t.get());
+    }
+    EXPECT_LE(u.area(), inputs + 0.1) << "the union holds ground neither sweep covered";
+    EXPECT_NEAR(u.area(), signedArea(*u.tree()), 1e-3);
+    EXPECT_TRUE(allOnClosedRings(*u.tree()));
 }
 
 TEST_F(PSOUnionCollector, JournalLimitFailsTheAdditionAndRewinds)
