@@ -13,6 +13,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr size_t kMaxSamples = 8;
 constexpr double kMaxCheckGap = 5.0;  // seconds after which a prediction is not trusted
 constexpr double kVelocityBase = 2.0; // metres the velocity is measured over, at least
+// Metres nearer than the farthest sample so far that mark the track as coming back the other way:
+// a few times the receiver's noise.
+constexpr double kTurnedRound = 0.3;
 // Seconds a sample must be newer than the last; times are whole milliseconds, so 10 ms differences
 // that round a hair below are still taken.
 constexpr double kMinNewer = 0.01 - 1e-6;
@@ -367,12 +370,27 @@ void CVehicle::vUpdateVelocity(bool bReverse)
     if (m_pstKinList.size() < 2)
         return;
     const SKinematic* f = &m_pstKinList.back();
+    const SKinematic* pFarthest = nullptr;
+    double dFarthest = 0.0;
     for (size_t i = 1; i < m_pstKinList.size(); ++i)
     {
-        if (std::hypot(m_pstKinList[i].dX - n.dX, m_pstKinList[i].dY - n.dY) > kVelocityBase)
+        const double d = std::hypot(m_pstKinList[i].dX - n.dX, m_pstKinList[i].dY - n.dY);
+        if (d > kVelocityBase)
         {
             f = &m_pstKinList[i];
             break;
+        }
+        // Back past where the vehicle turned round, the track came the other way: the speed is
+        // measured from the turning point, not over the way there and back.
+        if (pFarthest != nullptr && d < dFarthest - kTurnedRound)
+        {
+            f = pFarthest;
+            break;
+        }
+        if (d > dFarthest)
+        {
+            dFarthest = d;
+            pFarthest = &m_pstKinList[i];
         }
     }
     SV_ASSERT(n.dT != f->dT);

@@ -172,6 +172,21 @@ TEST_F(Vehicle, ReversingNorth)
     EXPECT_DOUBLE_EQ(v.dGetBearing(), kPi);
 }
 
+TEST_F(Vehicle, BackingAwayFromAStopIsMeasuredFromTheTurningPoint)
+{
+    // 4 m north at 1 m/s, 2 s standing, then backed up at 1.5 m/s: the first fix back is 0.75 m
+    // from the stop, and the 2 m base would reach over the stop into the way there.
+    CVehicle v;
+    double t = 1000.0;
+    for (int i = 0; i <= 8; ++i, t += 0.5)
+        ASSERT_EQ(v.iUpdate(fix(t, kE0, kN0 + 0.5 * i), false), 0);
+    for (int i = 0; i < 4; ++i, t += 0.5)
+        ASSERT_EQ(v.iUpdate(fix(t, kE0, kN0 + 4.0), false), 0);
+    ASSERT_EQ(v.iUpdate(fix(t, kE0, kN0 + 3.25), true), 0);
+    EXPECT_NEAR(v.dGetSpeed(), -1.5, 1e-6) << "a working speed, not the 0.5 m/s of the way there and back";
+    EXPECT_NEAR(v.dGetHeading(), kPi / 2, 1e-6);
+}
+
 TEST_F(Vehicle, MidnightCountsAsOneSecond)
 {
     CVehicle v;
