@@ -32,10 +32,9 @@ Guidance::HindsightFixes::SMotion CGuidance::stMotionNow() const
 void CGuidance::vRecordReadyFixes()
 {
     // A hold by time counts from when the boom was there, not from when the fix was recorded.
-    constexpr int kMsOfDay = 24 * 60 * 60 * 1000;
     for (const Guidance::HindsightFixes::SFix& f : m_aReadyFixes)
     {
-        const int iWaited = ((m_iLastFixMs - f.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
+        const int iWaited = Guidance::HindsightFixes::iMsSince(f.iMsOfDay, m_iLastFixMs);
         m_clApplied.vRecord(m_pclGuidePointProvider->stGetGuidePoint(f.stAntenna), f.dHeading, f.ssStatus,
                             iWaited / 1000.0);
     }

@@ -19,6 +19,11 @@ double wrapped(double a)
 }
 } // namespace
 
+int HindsightFixes::iMsSince(int iThenMsOfDay, int iNowMsOfDay)
+{
+    return ((iNowMsOfDay - iThenMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
+}
+
 void HindsightFixes::vClear()
 {
     *this = HindsightFixes();
@@ -72,7 +77,7 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
         }
         const bool bAhead = pPlacedBy == nullptr || m_dTravelled - pPlacedBy->stPoint.dTravelled >=
                                                         dHalfWindowOf(*pPlacedBy, stNow);
-        const int iAge = ((iMsOfDay - w.iMsOfDay) % kMsOfDay + kMsOfDay) % kMsOfDay;
+        const int iAge = iMsSince(w.iMsOfDay, iMsOfDay);
         const bool bOld = iAge > (stNow.bSettled ? kMaxWaitMs : kMaxUnsettledWaitMs);
         if (!bAll && !(stNow.bSettled && bAhead) && !bOld)
             break;

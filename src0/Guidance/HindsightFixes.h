@@ -60,6 +60,8 @@ public:
     void vFlush(const SMotion& stNow, std::vector<SFix>& out);
     void vClear();
     bool bWaiting() const { return !m_aWaiting.empty(); }
+    // Milliseconds from a fix's time of day to a later one, across midnight.
+    static int iMsSince(int iThenMsOfDay, int iNowMsOfDay);
 
 private:
     struct SPoint
