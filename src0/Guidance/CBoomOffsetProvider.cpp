@@ -3,6 +3,7 @@
 #include "Geodetic/GuideGeometry.h"
 #include "Hardware/CVehicle.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace Guidance
@@ -41,6 +42,19 @@ bool CVehicleBoomOffsetProvider::bHeadingKnown() const
 double CVehicleBoomOffsetProvider::dGetPathCurvature() const
 {
     return m_pclVehicle->travelHeading().curvature();
+}
+
+double CVehicleBoomOffsetProvider::dGetHeadingAtFix() const
+{
+    // The travel heading is the vehicle's velocity's, held while it crawls: the correction at the
+    // fix is added to it rather than taken on its own.
+    const TravelHeading& t = m_pclVehicle->travelHeading();
+    return dGetTravelHeading() + std::remainder(t.headingAtFix() - t.heading(), 2.0 * kPi);
+}
+
+double CVehicleBoomOffsetProvider::dGetCurvatureAtFix() const
+{
+    return m_pclVehicle->travelHeading().curvatureAtFix();
 }
 
 int CVehicleBoomOffsetProvider::iGetTravelSense() const

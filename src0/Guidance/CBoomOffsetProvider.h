@@ -31,6 +31,11 @@ public:
     virtual bool bHeadingKnown() const { return bHeadingSettled(); }
     // The path's turn, radians a metre travelled, counter-clockwise positive; 0 on a straight.
     virtual double dGetPathCurvature() const { return 0.0; }
+    // The heading and the path's curve at the newest fix, for placing the boom where it was: they
+    // follow a turn's start and end sooner than the travel heading and curvature, with a little
+    // more of the receiver's noise.
+    virtual double dGetHeadingAtFix() const { return dGetTravelHeading(); }
+    virtual double dGetCurvatureAtFix() const { return dGetPathCurvature(); }
     // +1 while the vehicle travels the way it faces, -1 while it backs up.
     virtual int iGetTravelSense() const { return 1; }
 };
@@ -50,6 +55,8 @@ public:
     bool bHeadingSettled() const override;
     bool bHeadingKnown() const override;
     double dGetPathCurvature() const override;
+    double dGetHeadingAtFix() const override;
+    double dGetCurvatureAtFix() const override;
     int iGetTravelSense() const override;
 
 private:

@@ -21,8 +21,10 @@ void CGuidance::vUpdateBoomSectionData(const std::vector<line>& /*aSectionLines*
 Guidance::HindsightFixes::SMotion CGuidance::stMotionNow() const
 {
     Guidance::HindsightFixes::SMotion m;
-    m.dHeading = m_pclBoomLocator->dGetTravelHeading();
-    m.dCurvature = m_pclBoomLocator->dGetPathCurvature();
+    // The section decisions keep the travel heading and its smoother turn; the record places fixes
+    // after the event and wants the heading at each.
+    m.dHeading = m_pclBoomLocator->dGetHeadingAtFix();
+    m.dCurvature = m_pclBoomLocator->dGetCurvatureAtFix();
     m.iSense = m_pclBoomLocator->iGetTravelSense();
     m.bSettled = m_pclBoomLocator->bHeadingSettled();
     m.bKnown = m_pclBoomLocator->bHeadingKnown();

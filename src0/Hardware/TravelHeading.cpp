@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -30,9 +31,99 @@ double distance(const xy& a, const xy& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The least fix-to-fix noise a receiver has, metres: a track that fits its parabola more closely
+// than this is no surer of its bend.
+constexpr double kLeastNoise = 0.01;
+// Standard deviations of the bend's own noise within which the led chord's heading and turn stand.
+constexpr double kBendBand = 3.0;
+// Fewer positions than this tell a parabola's bend apart from the noise by too little.
+constexpr size_t kLeastBendPoints = 6;
+
 double wrapped(double a)
 {
     return std::remainder(a, 2.0 * std::numbers::pi);
+}
+
+// A parabola fitted across the track, in the frame of the line fitted to it: at the newest
+// position, the way of travel and the curve, each with the spread the receiver's noise gives it.
+struct SBend
+{
+    bool valid = false;
+    double tangent = 0.0;
+    double tangentSpread = 0.0;
+    double curvature = 0.0;
+    double curvatureSpread = 0.0;
+};
+
+SBend bendAtEnd(const std::deque<xy>& track, double axis)
+{
+    SBend bend;
+    const size_t n = track.size();
+    if (n < kLeastBendPoints)
+        return bend;
+    const xy u(std::cos(axis), std::sin(axis));
+    std::vector<xy> local(n);
+    double mean = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const xy d = track[i] - track.front();
+        local[i] = xy(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
+        mean += local[i].x;
+    }
+    mean /= static_cast<double>(n);
+    // Normal equations of y = a + b x + c x², x measured from the positions' mean.
+    double m[3][3] = {};
+    double r[3] = {};
+    for (xy& p : local)
+    {
+        p.x -= mean;
+        const double f[3] = {1.0, p.x, p.x * p.x};
+        for (int i = 0; i < 3; ++i)
+        {
+            r[i] += f[i] * p.y;
+            for (int j = 0; j < 3; ++j)
+                m[i][j] += f[i] * f[j];
+        }
+    }
+    double inv[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            inv[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+        }
+    const double det = m[0][0] * inv[0][0] + m[0][1] * inv[1][0] + m[0][2] * inv[2][0];
+    if (!(std::fabs(det) > 1e-12))
+        return bend;
+    double k[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+            inv[i][j] /= det;
+        k[i] = inv[i][0] * r[0] + inv[i][1] * r[1] + inv[i][2] * r[2];
+    }
+    double squares = 0.0;
+    for (const xy& p : local)
+    {
+        const double e = p.y - (k[0] + k[1] * p.x + k[2] * p.x * p.x);
+        squares += e * e;
+    }
+    const double noise = std::max(kLeastNoise, std::sqrt(squares / static_cast<double>(n - 3)));
+    const double end = local.back().x;
+    const double slope = k[1] + 2.0 * k[2] * end;
+    // The slope's variance from the fit's covariance, along (0, 1, 2 x).
+    const double g[3] = {0.0, 1.0, 2.0 * end};
+    double variance = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            variance += g[i] * inv[i][j] * g[j];
+    const double stretch = 1.0 + slope * slope;
+    bend.valid = true;
+    bend.tangent = wrapped(axis + std::atan(slope));
+    bend.tangentSpread = noise * std::sqrt(std::max(0.0, variance)) / stretch;
+    bend.curvature = 2.0 * k[2] / (stretch * std::sqrt(stretch));
+    bend.curvatureSpread = 2.0 * noise * std::sqrt(std::max(0.0, inv[2][2]));
+    return bend;
 }
 } // namespace
 
@@ -98,6 +189,8 @@ void TravelHeading::update(const xy& position, bool reverseInput)
     // way the track has gone so far.
     xy way;
     bool haveWay = false;
+    // The position is the furthest along the way of travel yet.
+    bool ahead = true;
     if (m_known)
     {
         way = xy(std::cos(m_heading), std::sin(m_heading)) * static_cast<double>(m_sense);
@@ -141,6 +234,8 @@ void TravelHeading::update(const xy& position, bool reverseInput)
         }
         if (along >= 0.0)
             m_extreme = position;
+        else
+            ahead = false;
     }
     else
         m_extreme = position;
@@ -183,4 +278,24 @@ void TravelHeading::update(const xy& position, bool reverseInput)
     m_measured = true;
     m_heading = facing;
     m_curvature = curvature;
+
+    // At the newest position: the led chord's heading and turn where the track's own bend allows
+    // them, the bend's edge where it does not (a turn begun or ended within the chord).
+    // A step back within the noise folds the track over: the bend at its end says nothing, and the
+    // vehicle stands where it was.
+    if (!ahead)
+        return;
+    m_headingAtFix = facing;
+    m_curvatureAtFix = curvature;
+    const SBend bend = bendAtEnd(m_track, travel);
+    if (bend.valid)
+    {
+        const double off = wrapped(tangent - bend.tangent);
+        const double band = kBendBand * bend.tangentSpread;
+        const double atFix = bend.tangent + std::clamp(off, -band, band);
+        m_headingAtFix = wrapped(m_sense > 0 ? atFix : atFix + std::numbers::pi);
+        const double curveBand = kBendBand * bend.curvatureSpread;
+        const double turn = std::clamp(m_turn, bend.curvature - curveBand, bend.curvature + curveBand);
+        m_curvatureAtFix = std::fabs(turn) > kLeastTurn ? turn : 0.0;
+    }
 }

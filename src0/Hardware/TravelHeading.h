@@ -44,6 +44,14 @@ public:
     // The curve the path follows at the vehicle, radians per metre travelled the same way; 0 on
     // what is a straight within the receiver's noise.
     double curvature() const { return m_curvature; }
+    // The way the vehicle faces at the newest position and the path's curve there, for what is
+    // placed where the vehicle was. heading() and curvature() lean on the turn of the last few
+    // metres, so they run on past a turn's end and lag its start; these are held within what the
+    // receiver's noise allows of a parabola fitted to the last metres of track, and so carry a
+    // little more of that noise. Through a reversal or a jump the heading is the one last measured,
+    // at the turning point, as heading() is; the curve is unknown until measured again.
+    double headingAtFix() const { return m_headingAtFix; }
+    double curvatureAtFix() const { return m_measured ? m_curvatureAtFix : m_curvature; }
 
 private:
     void restartTrack(const xy& from, const xy& to);
@@ -59,6 +67,8 @@ private:
     double m_heading = 0.0;
     double m_turn = 0.0;
     double m_curvature = 0.0;
+    double m_headingAtFix = 0.0;
+    double m_curvatureAtFix = 0.0;
     // Positions since the last start or reversal, each a step apart, oldest first.
     std::deque<xy> m_track;
     // The furthest point along the way of travel since the last reversal.

@@ -220,4 +220,82 @@ TEST(TravelHeading, AJumpAsideRestartsTheMeasureAndKeepsTheHeading)
     EXPECT_TRUE(t.known());
 }
 
+namespace
+{
+
+// The heading's and the curve's errors against the truth, summed over the stretches asked for.
+struct SErrors
+{
+    double heading = 0.0;
+    double atFix = 0.0;
+    double curve = 0.0;
+    double curveAtFix = 0.0;
+    double worstAtFix = 0.0;
+    void add(const TravelHeading& t, double heading, double curve)
+    {
+        this->heading += off(t.heading(), heading);
+        atFix += off(t.headingAtFix(), heading);
+        worstAtFix = std::max(worstAtFix, off(t.headingAtFix(), heading));
+        this->curve += std::fabs(t.curvature() - curve);
+        curveAtFix += std::fabs(t.curvatureAtFix() - curve);
+    }
+};
+
+} // namespace
+
+TEST(TravelHeadingAtFix, FollowsATurnsStartAndEndWhereTheLedChordRunsOn)
+{
+    // 10 m east, a quarter turn, 10 m on: the first 3 m of the turn and of the straight after it.
+    for (const double radius : {3.0, 4.0, 6.0})
+        for (const double step : {0.1, 0.3})
+        {
+            SErrors into;
+            SErrors out;
+            for (unsigned seed = 1; seed <= 10; ++seed)
+            {
+                TravelHeading t;
+                Receiver rx(seed);
+                for (double x = 0.0; x < 10.0; x += step)
+                    t.update(rx(xy(x, 0.0)), false);
+                for (double s = step; s < 0.5 * kPi * radius; s += step)
+                {
+                    const double a = s / radius;
+                    t.update(rx(xy(10.0 + radius * std::sin(a), radius * (1.0 - std::cos(a)))), false);
+                    if (s < 3.0)
+                        into.add(t, a, 1.0 / radius);
+                }
+                for (double s = step; s < 3.0; s += step)
+                {
+                    t.update(rx(xy(10.0 + radius, radius + s)), false);
+                    out.add(t, 0.5 * kPi, 0.0);
+                }
+            }
+            const std::string name = "radius " + std::to_string(radius) + " step " + std::to_string(step);
+            // Half to three quarters of the led chord's error, less the wider the turn.
+            EXPECT_LT(into.atFix, 0.8 * into.heading) << name;
+            EXPECT_LT(out.atFix, 0.8 * out.heading) << name;
+            EXPECT_LT(into.curveAtFix, 0.9 * into.curve) << name;
+            EXPECT_LT(out.curveAtFix, 0.8 * out.curve) << name;
+        }
+}
+
+TEST(TravelHeadingAtFix, OnANoisyStraightItIsNoNoisierThanTheLedChord)
+{
+    for (const double step : {0.1, 0.3, 0.8})
+    {
+        TravelHeading t;
+        Receiver rx(5);
+        SErrors e;
+        for (int i = 0; i * step < 60.0; ++i)
+        {
+            t.update(rx(xy(i * step, 0.0)), false);
+            if (i * step > TravelHeading::kBase)
+                e.add(t, 0.0, 0.0);
+        }
+        EXPECT_LT(e.worstAtFix, 2.0 * kPi / 180.0) << "step " << step;
+        EXPECT_LT(e.atFix, 1.1 * e.heading) << "step " << step;
+        EXPECT_EQ(e.curveAtFix, 0.0) << "step " << step;
+    }
+}
+
 } // namespace TravelHeadingTestFile

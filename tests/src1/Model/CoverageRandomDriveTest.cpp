@@ -383,6 +383,20 @@ TEST(CoverageRandomDriveSeeds, FixesFromBeforeAnEarlyReversalFaceTheWayTheVehicl
     EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
 }
 
+// A 34 m boom on a drive of three stops: the last fixes before a stop have no track beyond them,
+// and the chord led by the last metres' turn placed them as if the turn went on; level 0 came out
+// 8 % over.
+TEST(CoverageRandomDriveSeeds, TheLastFixesBeforeAStopFaceTheWayTheTrackEnds)
+{
+    (void)model();
+    SvClock::ScopedFakeClock clock;
+    const RandomDrives::SDrive d = RandomDrives::makeDrivable(6092U, 2.0, true);
+    SOutcome o;
+    std::string how;
+    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
+    EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
+}
+
 } // namespace
 
 } // namespace CoverageRandomDriveTestFile

@@ -59,6 +59,8 @@ struct SMotionCase
     // recorded: 1 %, or what it is today where that is more.
     double recordedShare = 0.01;
     double sweptShare = 0.01;
+    // The share of the real sweeps by which level 0 may stray on a turn.
+    double netShare = 0.025;
 };
 
 void PrintTo(const SMotionCase& c, std::ostream* os)
@@ -208,7 +210,7 @@ TEST_P(BoomMotion, TheRecordIsWhereTheBoomWentAndWhatItCoveredTwice)
     // Straight, backing up and straight again: level 0 is the union of the sweeps within 1 %, and
     // what was reversed over counts twice. On tight turns the ground recorded but not swept and
     // swept but not recorded are each 1 % of the turn's sweeps, or held at what they are today.
-    EXPECT_NEAR(r.net, r.union_, (r.turnArea > 0.0 ? 0.025 : 0.01) * r.union_);
+    EXPECT_NEAR(r.net, r.union_, (r.turnArea > 0.0 ? c.netShare : 0.01) * r.union_);
     EXPECT_NEAR(r.level1, r.twice, std::max(1.0, r.turnArea > 0.0 ? c.turnSlack * r.turnArea : 0.01 * r.union_));
     if (r.turnArea > 0.0)
     {
@@ -253,6 +255,8 @@ std::vector<SMotionCase> motionCases()
     names.push_back("PivotWithin3mOfTheStart");
     cases.push_back({names.back().c_str(), {{1.0, 0.0, 1, false}, {2.0 * kPi / 6.0, 2.0, 1, true}, {4.0, 0.0, 1, false}},
                      0.0, 15, 18.288, 1.0, 0.17});
+    // Of its 115 m², the union lost 2.1 m² within the sweeps to two thin holes.
+    cases.back().netShare = 0.045;
     // Held at what they are today where that is more than 1 %: a turn from the job's start, whose
     // first fixes face the way the heading first settled, a pass's end within the store's
     // tolerance, the pivot, where the boom turns about a point under it, and thin holes the union
@@ -266,8 +270,8 @@ std::vector<SMotionCase> motionCases()
                  {"TurnOf3mFromTheStart", 0.01, 0.03},
                  {"TurnOf4mFromTheStart", 0.01, 0.038},
                  {"TurnOf4mAfter10mBackset2", 0.01, 0.025},
-                 {"TurnOf6mRightAfterAReversal", 0.01, 0.022},
-                 {"PivotWithin3mOfTheStart", 0.08, 0.15}};
+                 {"TurnOf6mRightAfterAReversal", 0.01, 0.013},
+                 {"PivotWithin3mOfTheStart", 0.08, 0.18}};
     for (SMotionCase& c : cases)
         for (const auto& t : today)
             if (std::string(c.name) == t.name)
