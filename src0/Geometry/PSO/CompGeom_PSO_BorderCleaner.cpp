@@ -1,5 +1,6 @@
 // The clean-up after an addition: runs of collinear union lines merged into one line, and thin
-// notches between neighbouring passes filled. Both visit only the lines the addition touched.
+// notches between neighbouring passes and thin holes within them filled. Each visits only the
+// lines the addition touched.
 #include "Geometry/PSO/CompGeom_PSO_BorderCleaner.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace CompGeom::PolygonSetOps
 {
@@ -28,6 +30,8 @@ constexpr double kSliverSide2 = 6400.0;
 // between two of its sweeps (the path maker's still range). A wider notch between two passes is
 // ground neither covered.
 constexpr double kNotchMouthFactor = 2.5;
+// The most lines a hole that is filled has.
+constexpr std::size_t kHoleLines = 8;
 // (12 m)^2: the longest line a straight merge makes. Every fix splits the union's edge where the
 // boom's new piece meets it and merges it back; an unbounded merge would grow a pass edge into
 // one line as long as the pass, removed from and walked into the tree again at every fix.
@@ -182,6 +186,74 @@ void BorderCleaner::removeSliver(LineInfo* lic, LineInfoSet& work)
     LineInfo* otherPrevious = lic->nextLine(false, false);
     if (otherPrevious != nullptr && otherPrevious != previous)
         removeSliver(otherPrevious, lic, work);
+}
+
+void BorderCleaner::fillThinHoles()
+{
+    // A hole no wider than the mouth of a notch that is filled, its sides no longer than a notch's
+    // legs: ground closed in on every side that the store does not tell apart. It is left where an
+    // addition snaps a sweep's edge to a union vertex beside a border a few centimetres off.
+    if (m_rings != nullptr)
+        return;
+    std::vector<LineInfo*> candidates(m_changed->begin(), m_changed->end());
+    std::vector<LineInfo*> ring;
+    std::vector<LineInfo*> filled;
+    for (LineInfo* start : candidates)
+    {
+        if (std::find(filled.begin(), filled.end(), start) != filled.end())
+            continue;
+        ring.clear();
+        bool closed = false;
+        for (LineInfo* l = start; l != nullptr && ring.size() < kHoleLines;)
+        {
+            ring.push_back(l);
+            l = l->nextLine(true, true);
+            if (l == start)
+            {
+                closed = true;
+                break;
+            }
+        }
+        if (!closed || ring.size() < 3)
+            continue;
+        const xy o = ring.front()->m_line.stP1;
+        double twice = 0.0;
+        const line* longest = nullptr;
+        double longest2 = 0.0;
+        for (const LineInfo* l : ring)
+        {
+            const xy a = l->m_line.stP1 - o;
+            const xy b = l->m_line.stP2 - o;
+            twice += a.x * b.y - b.x * a.y;
+            const xy d = l->m_line.stP2 - l->m_line.stP1;
+            const double length2 = d.x * d.x + d.y * d.y;
+            if (length2 > longest2)
+            {
+                longest2 = length2;
+                longest = &l->m_line;
+            }
+        }
+        // The union's borders wind counter-clockwise about it, its holes clockwise.
+        if (!(twice < 0.0) || longest == nullptr || longest2 > kSliverSide2)
+            continue;
+        const xy u = (longest->stP2 - longest->stP1) * (1.0 / std::sqrt(longest2));
+        bool thin = true;
+        for (const LineInfo* l : ring)
+        {
+            const xy d = l->m_line.stP1 - longest->stP1;
+            if (!m_comparer.equal((d.x * u.y - d.y * u.x) / kNotchMouthFactor, 0.0))
+                thin = false;
+        }
+        if (!thin)
+            continue;
+        for (LineInfo* l : ring)
+        {
+            m_changed->erase(l);
+            filled.push_back(l);
+        }
+        for (LineInfo* l : ring)
+            m_tree->removeLine(l, true);
+    }
 }
 
 bool BorderCleaner::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& work)

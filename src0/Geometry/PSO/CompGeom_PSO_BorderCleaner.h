@@ -14,6 +14,7 @@ public:
 
     void simplifyStraightLines(int maxMerges);
     void removeSlivers();
+    void fillThinHoles();
 
 private:
     bool simplifyStraightLine(PMQT::LineInfo*& lic, PMQT::LineInfoSet& work, bool forward);

@@ -541,7 +541,10 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         if (m_simplifyStraightLines)
             steps.cleaner.simplifyStraightLines(40);
         if (m_removeSlivers)
+        {
             steps.cleaner.removeSlivers();
+            steps.cleaner.fillThinHoles();
+        }
         AdditionGuard(*this).check(checkArea, m_areaCalc.m_area, beforeCleanUp);
         if (inputArea > 0.0)
         {

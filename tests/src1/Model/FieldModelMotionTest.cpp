@@ -255,12 +255,12 @@ std::vector<SMotionCase> motionCases()
     names.push_back("PivotWithin3mOfTheStart");
     cases.push_back({names.back().c_str(), {{1.0, 0.0, 1, false}, {2.0 * kPi / 6.0, 2.0, 1, true}, {4.0, 0.0, 1, false}},
                      0.0, 15, 18.288, 1.0, 0.17});
-    // Of its 115 m², the union lost 2.1 m² within the sweeps to two thin holes.
-    cases.back().netShare = 0.045;
+    // Of its 115 m², the union loses 1.9 m² within the sweeps to a hole wider than a notch it fills.
+    cases.back().netShare = 0.04;
     // Held at what they are today where that is more than 1 %: a turn from the job's start, whose
     // first fixes face the way the heading first settled, a pass's end within the store's
-    // tolerance, the pivot, where the boom turns about a point under it, and thin holes the union
-    // leaves within the sweeps where a turn ends (1-2 m² each).
+    // tolerance, the pivot, where the boom turns about a point under it, and holes wider than a
+    // notch the union fills, which it leaves within the sweeps where a turn ends (1-2 m² each).
     const struct
     {
         const char* name;
@@ -269,7 +269,6 @@ std::vector<SMotionCase> motionCases()
     } today[] = {{"TurnOf3mAfter10m", 0.01, 0.025},
                  {"TurnOf3mFromTheStart", 0.01, 0.03},
                  {"TurnOf4mFromTheStart", 0.01, 0.038},
-                 {"TurnOf4mAfter10mBackset2", 0.01, 0.025},
                  {"TurnOf6mRightAfterAReversal", 0.01, 0.013},
                  {"PivotWithin3mOfTheStart", 0.08, 0.18}};
     for (SMotionCase& c : cases)
