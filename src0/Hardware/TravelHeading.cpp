@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace
 {
@@ -61,26 +60,32 @@ SBend bendAtEnd(const std::deque<xy>& track, double axis)
     const size_t n = track.size();
     if (n < kLeastBendPoints)
         return bend;
+    // Positions in the axis's frame: along it from the oldest, x measured from their mean, and across.
     const xy u(std::cos(axis), std::sin(axis));
-    std::vector<xy> local(n);
-    double mean = 0.0;
-    for (size_t i = 0; i < n; ++i)
+    const auto along = [&](const xy& p)
     {
-        const xy d = track[i] - track.front();
-        local[i] = xy(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
-        mean += local[i].x;
-    }
+        const xy d = p - track.front();
+        return d.x * u.x + d.y * u.y;
+    };
+    const auto across = [&](const xy& p)
+    {
+        const xy d = p - track.front();
+        return d.y * u.x - d.x * u.y;
+    };
+    double mean = 0.0;
+    for (const xy& p : track)
+        mean += along(p);
     mean /= static_cast<double>(n);
-    // Normal equations of y = a + b x + c x², x measured from the positions' mean.
+    // Normal equations of y = a + b x + c x².
     double m[3][3] = {};
     double r[3] = {};
-    for (xy& p : local)
+    for (const xy& p : track)
     {
-        p.x -= mean;
-        const double f[3] = {1.0, p.x, p.x * p.x};
+        const double x = along(p) - mean;
+        const double f[3] = {1.0, x, x * x};
         for (int i = 0; i < 3; ++i)
         {
-            r[i] += f[i] * p.y;
+            r[i] += f[i] * across(p);
             for (int j = 0; j < 3; ++j)
                 m[i][j] += f[i] * f[j];
         }
@@ -103,13 +108,14 @@ SBend bendAtEnd(const std::deque<xy>& track, double axis)
         k[i] = inv[i][0] * r[0] + inv[i][1] * r[1] + inv[i][2] * r[2];
     }
     double squares = 0.0;
-    for (const xy& p : local)
+    for (const xy& p : track)
     {
-        const double e = p.y - (k[0] + k[1] * p.x + k[2] * p.x * p.x);
+        const double x = along(p) - mean;
+        const double e = across(p) - (k[0] + k[1] * x + k[2] * x * x);
         squares += e * e;
     }
     const double noise = std::max(kLeastNoise, std::sqrt(squares / static_cast<double>(n - 3)));
-    const double end = local.back().x;
+    const double end = along(track.back()) - mean;
     const double slope = k[1] + 2.0 * k[2] * end;
     // The slope's variance from the fit's covariance, along (0, 1, 2 x).
     const double g[3] = {0.0, 1.0, 2.0 * end};

@@ -369,18 +369,24 @@ TEST(CoverageRandomDriveSeeds, DrivesThatOnceStoppedTheConsoleGoOnAndAgreeWithTh
     }
 }
 
+// One drivable drive in a child process: it stops nothing and level 0 is its real sweeps.
+void expectLevelZeroIsTheSweeps(unsigned seed, double backset, bool staggered)
+{
+    (void)model();
+    SvClock::ScopedFakeClock clock;
+    const RandomDrives::SDrive d = RandomDrives::makeDrivable(seed, backset, staggered);
+    SOutcome o;
+    std::string how;
+    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
+    EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
+}
+
 // A drive that crept 0.35 m forward, too little to know the way the vehicle faced, and then backed
 // into a curve: its first fixes were placed by the heading metres into the curve, 0.6 rad round,
 // and level 0 came out 12 % over.
 TEST(CoverageRandomDriveSeeds, FixesFromBeforeAnEarlyReversalFaceTheWayTheVehicleFacedThere)
 {
-    (void)model();
-    SvClock::ScopedFakeClock clock;
-    const RandomDrives::SDrive d = RandomDrives::makeDrivable(4229U, 0.0, true);
-    SOutcome o;
-    std::string how;
-    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
-    EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
+    expectLevelZeroIsTheSweeps(4229U, 0.0, true);
 }
 
 // A 34 m boom on a drive of three stops: the last fixes before a stop have no track beyond them,
@@ -388,13 +394,7 @@ TEST(CoverageRandomDriveSeeds, FixesFromBeforeAnEarlyReversalFaceTheWayTheVehicl
 // 8 % over.
 TEST(CoverageRandomDriveSeeds, TheLastFixesBeforeAStopFaceTheWayTheTrackEnds)
 {
-    (void)model();
-    SvClock::ScopedFakeClock clock;
-    const RandomDrives::SDrive d = RandomDrives::makeDrivable(6092U, 2.0, true);
-    SOutcome o;
-    std::string how;
-    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
-    EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
+    expectLevelZeroIsTheSweeps(6092U, 2.0, true);
 }
 
 } // namespace

@@ -173,11 +173,12 @@ public:
         std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.coveragePart().appliedRegions().contours(0));
         // A raw contour's winding is not yet known: holes would count as borders.
         if (contours)
+        {
             contours->determineWindings();
-        if (contours)
             for (const auto& c : contours->contours())
                 (c->winding() == AppliedRegions::Contours::Interior ? holes : outer)
                     .emplace_back(c->points().begin(), c->points().end());
+        }
         EXPECT_TRUE(real.bCompare(outer, holes, r.onlyRecorded, r.onlySwept));
         r.turnArea = turn.dUnionArea();
         r.union_ = real.dUnionArea();

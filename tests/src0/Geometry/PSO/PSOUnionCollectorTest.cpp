@@ -56,6 +56,18 @@ double valueOf(CD::Deltas& d, CD::EntryType t)
     return it == d.end() ? -1.0 : static_cast<const CD::DeltaValueEntry*>(*it)->value();
 }
 
+// A collector set up as the coverage store sets up a level that hands its overlap on.
+std::unique_ptr<UnionCollector> storeLevel(const doubleComparer& cmp)
+{
+    auto u = std::make_unique<UnionCollector>(cmp, 0, false);
+    u->journal()->setEnabled(true);
+    u->setTrackOverlaps(true);
+    u->setSimplifyStraightLines(true);
+    u->setRemoveSlivers(true);
+    u->setDeltaLimitCheck(false);
+    return u;
+}
+
 bool allOnClosedRings(const Tree& t)
 {
     for (auto it = t.linesBegin(); it != t.linesEnd(); ++it)
@@ -327,12 +339,8 @@ TEST_F(PSOUnionCollector, ThinNotchIsFilledWideOneStays)
 TEST_F(PSOUnionCollector, AWedgeBetweenARunsEndAndABackedUpRunStaysOpen)
 {
     const epsilonDoubleComparer cmp(0.1);
-    UnionCollector u(cmp, 0, false);
-    u.journal()->setEnabled(true);
-    u.setTrackOverlaps(true);
-    u.setSimplifyStraightLines(true);
-    u.setRemoveSlivers(true);
-    u.setDeltaLimitCheck(false);
+    const std::unique_ptr<UnionCollector> store = storeLevel(cmp);
+    UnionCollector& u = *store;
     double inputs = 0.0;
     for (const auto& [before, now] :
          {std::pair{line(xy(534926.14728438633, 4250322.0622804984), xy(534897.75780430075, 4250300.1375383008)),
@@ -393,12 +401,8 @@ TEST_F(PSOUnionCollector, AThinHoleAnAdditionLeavesIsFilled)
             {534934.99858035787, 4250279.0288207382, 534948.09921039455, 4250277.3670475492},
             {534929.95068985317, 4250279.4318678891, 534934.99858035787, 4250279.0288207382}};
     const epsilonDoubleComparer cmp(0.1);
-    UnionCollector u(cmp, 0, false);
-    u.journal()->setEnabled(true);
-    u.setTrackOverlaps(true);
-    u.setSimplifyStraightLines(true);
-    u.setRemoveSlivers(true);
-    u.setDeltaLimitCheck(false);
+    const std::unique_ptr<UnionCollector> store = storeLevel(cmp);
+    UnionCollector& u = *store;
     const auto add = [&](const auto& lines)
     {
         Tree t;
