@@ -41,6 +41,14 @@ void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatu
             // that way once it is: a reversal does not turn it round.
             if (stNow.bKnown)
                 vRelease(stNow, true, iMsOfDay, out);
+            // A vehicle does not turn where it stands: fixes at the turning point keep the way it
+            // faced there, which the track before measured, and not one carried back from the
+            // track ahead by its turn.
+            m_bFacingAtTurn =
+                m_iLastPlacedTrack == m_iTrack &&
+                std::hypot(m_stLastPlaced.x - m_stLast.x, m_stLastPlaced.y - m_stLast.y) < kLeastHalfWindow;
+            m_stTurnPoint = m_stLast;
+            m_dFacingAtTurn = m_dLastPlacedHeading;
             m_aBehind.clear();
             m_dTravelled = 0.0;
             ++m_iTrack;
@@ -83,6 +91,9 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
             break;
         const double dHeading = pPlacedBy != nullptr ? dHeadingOf(*pPlacedBy, stNow) : stNow.dHeading;
         out.push_back(SFix{w.stPoint.stAntenna, w.ssStatus, dHeading, w.iMsOfDay});
+        m_stLastPlaced = w.stPoint.stAntenna;
+        m_dLastPlacedHeading = dHeading;
+        m_iLastPlacedTrack = w.iTrack;
         if (w.iTrack == m_iTrack)
             m_aBehind.push_back(w.stPoint);
         m_aWaiting.pop_front();
@@ -107,7 +118,16 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     const double dBefore = m_aBehind.empty() ? 0.0 : s - m_aBehind.front().dTravelled;
     const double r = std::min({dHalfWindowOf(w, stNow), dBefore, m_dTravelled - s});
     if (r < kLeastHalfWindow)
+    {
+        // Within reach of where the vehicle turned round, the way it faced there turned by the
+        // path's turn since: the way from the track ahead, carried back over metres, is off by
+        // what the turn measured now misjudges, and a fix standing there would turn in place.
+        const double dFromTurn =
+            std::hypot(w.stPoint.stAntenna.x - m_stTurnPoint.x, w.stPoint.stAntenna.y - m_stTurnPoint.y);
+        if (m_bFacingAtTurn && dBefore < kLeastHalfWindow && dFromTurn < kLeastHalfWindow)
+            return wrapped(m_dFacingAtTurn + stNow.dCurvature * dFromTurn);
         return dReference;
+    }
 
     // The line that fits the track best over as much of it on either side of the fix.
     std::vector<xy> window;

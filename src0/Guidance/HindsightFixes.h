@@ -95,6 +95,15 @@ private:
     bool m_bHaveLast = false;
     int m_iSense = 1;
     int m_iTrack = 0;
+    // The fix placed last, for the way the vehicle faced where it turned round.
+    xy m_stLastPlaced;
+    double m_dLastPlacedHeading = 0.0;
+    int m_iLastPlacedTrack = -1;
+    // Where the current track began by turning round, and the way the vehicle faced there when the
+    // track before placed a fix at that spot.
+    bool m_bFacingAtTurn = false;
+    xy m_stTurnPoint;
+    double m_dFacingAtTurn = 0.0;
 };
 
 } // namespace Guidance

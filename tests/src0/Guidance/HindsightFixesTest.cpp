@@ -50,7 +50,8 @@ class Drive
 public:
     explicit Drive(double speed) : m_step(speed * 0.1) {}
 
-    void vRun(const std::vector<SLeg>& legs)
+    // The legs driven; the waiting fixes go out at the end unless more is to come.
+    void vRun(const std::vector<SLeg>& legs, bool last = true)
     {
         vFix();
         for (const SLeg& leg : legs)
@@ -66,14 +67,17 @@ public:
                 vFix();
             }
         }
+        if (!last)
+            return;
         std::vector<HindsightFixes::SFix> out;
         m_hindsight.vFlush(motion(), out);
         vTake(out);
     }
 
-    // Stands for seconds with the receiver's noise.
-    void vStand(double seconds)
+    // Stands for seconds with the receiver's noise, the reverse signal set or not.
+    void vStand(double seconds, bool reverse = false)
     {
+        m_reverse = reverse;
         for (int i = 0; i < static_cast<int>(seconds * 10.0); ++i)
             vFix();
     }
@@ -222,6 +226,30 @@ TEST(Hindsight, AReversalIntoACurveBeforeTheHeadingIsKnownPlacesTheFirstFixesWhe
     ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
     for (const SFixOut& f : drive.fixes())
         EXPECT_LT(off(f.fix.dHeading, f.truth), 0.05) << f.fix.ssStatus.getBits(0, 32);
+}
+
+TEST(Hindsight, AVehicleStandingWhereItTurnsRoundDoesNotTurnThere)
+{
+    // 10 m forward, standing 1 s, the reverse signal set while it stands, then backed up along a
+    // 6 m curve: the fixes where it stood face the way it stood (0.15 rad off before), not the way
+    // the curve behind carried back by its turn would have it face.
+    Drive drive(1.0);
+    drive.vRun({{10.0, 0.0, 1}}, false);
+    const int moving = drive.given();
+    drive.vStand(1.0);
+    drive.vStand(0.5, true);
+    const int standing = drive.given();
+    drive.vRun({{5.0, 6.0, -1}});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    for (const SFixOut& f : drive.fixes())
+    {
+        const int i = static_cast<int>(f.fix.ssStatus.getBits(0, 32));
+        if (i >= moving && i < standing)
+        {
+            EXPECT_LT(off(f.fix.dHeading, 0.3), 0.01) << i;
+        }
+        EXPECT_LT(off(f.fix.dHeading, f.truth), 0.05) << i;
+    }
 }
 
 TEST(Hindsight, ATurnFromTheStartIsPlacedAlongTheTurn)
