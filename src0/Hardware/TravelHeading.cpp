@@ -270,7 +270,9 @@ void TravelHeading::update(const xy& position, bool reverseInput)
         m_turn = std::clamp(wrapped(travel - m_chords.front().direction) / between, -kMaxTurn, kMaxTurn);
     else
         m_turn = 0.0;
-    const double curvature = std::fabs(m_turn) > kLeastTurn ? m_turn : 0.0;
+    // The least turn is the one whose lag over the base is the noise's: a chord longer than the
+    // base, one step between sparse fixes, lags a gentler turn as much.
+    const double curvature = std::fabs(m_turn) * std::max(length, kBase) > kLeastTurn * kBase ? m_turn : 0.0;
     const double tangent = travel + curvature * length / 2.0;
     const double facing = wrapped(m_sense > 0 ? tangent : tangent + std::numbers::pi);
     if (m_measured && std::fabs(wrapped(facing - m_heading)) > kJump)

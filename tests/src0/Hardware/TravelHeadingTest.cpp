@@ -88,6 +88,27 @@ TEST(TravelHeading, OnATightTurnItReadsTheTangentNotTheChord)
     }
 }
 
+TEST(TravelHeading, BetweenSparseFixesAGentleTurnIsLedToo)
+{
+    // 5 m between fixes (10 m/s at 2 Hz): the chord is one step and lags a turn of radius R by
+    // 2.5/R rad, 0.06 rad at 40 m, although the turn is gentler than a 2 m chord needs led.
+    for (const double radius : {40.0, 60.0})
+    {
+        TravelHeading t;
+        Receiver rx(13);
+        const double step = 5.0;
+        double worst = 0.0;
+        for (double s = 0.0; s < 0.5 * kPi * radius; s += step)
+        {
+            const double a = s / radius;
+            t.update(rx(xy(radius * std::sin(a), radius * (1.0 - std::cos(a)))), false);
+            if (s > 15.0)
+                worst = std::max(worst, off(t.heading(), a));
+        }
+        EXPECT_LT(worst, 0.01) << "radius " << radius;
+    }
+}
+
 TEST(TravelHeading, BackingUpWithoutTheReverseSignalKeepsTheWayTheVehicleFaces)
 {
     struct Case
