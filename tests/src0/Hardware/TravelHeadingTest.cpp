@@ -64,28 +64,35 @@ TEST(TravelHeading, AStraightNoisyPassAtWalkingPaceReadsWithinTwoDegrees)
     }
 }
 
+namespace
+{
+
+// Driven along an arc of radius R (left for turn 1, right for -1) from heading 0 over the given
+// angle, one fix every step metres: the heading's worst error once the track is past from metres.
+double worstOnArc(double radius, double turn, double step, double angle, double from, unsigned seed)
+{
+    TravelHeading t;
+    Receiver rx(seed);
+    double worst = 0.0;
+    for (double s = 0.0; s < angle * radius; s += step)
+    {
+        const double a = s / radius;
+        t.update(rx(xy(radius * std::sin(a), turn * radius * (1.0 - std::cos(a)))), false);
+        if (s > from)
+            worst = std::max(worst, off(t.heading(), turn * a));
+    }
+    return worst;
+}
+
+} // namespace
+
 TEST(TravelHeading, OnATightTurnItReadsTheTangentNotTheChord)
 {
     // A 2 m chord lags a turn of radius R by 1/R rad: 0.33 rad at 3 m.
     for (const double radius : {3.0, 4.0, 6.0, 20.0})
-    {
         for (const double turn : {1.0, -1.0})
-        {
-            TravelHeading t;
-            Receiver rx(11);
-            const double step = 0.1;
-            double worst = 0.0;
-            for (double s = 0.0; s < 1.5 * kPi * radius; s += step)
-            {
-                const double a = s / radius;
-                const xy truth(radius * std::sin(a), turn * radius * (1.0 - std::cos(a)));
-                t.update(rx(truth), false);
-                if (s > 4.0)
-                    worst = std::max(worst, off(t.heading(), turn * a));
-            }
-            EXPECT_LT(worst, 0.1) << "radius " << radius << " turn " << turn;
-        }
-    }
+            EXPECT_LT(worstOnArc(radius, turn, 0.1, 1.5 * kPi, 4.0, 11), 0.1)
+                << "radius " << radius << " turn " << turn;
 }
 
 TEST(TravelHeading, BetweenSparseFixesAGentleTurnIsLedToo)
@@ -93,20 +100,7 @@ TEST(TravelHeading, BetweenSparseFixesAGentleTurnIsLedToo)
     // 5 m between fixes (10 m/s at 2 Hz): the chord is one step and lags a turn of radius R by
     // 2.5/R rad, 0.06 rad at 40 m, although the turn is gentler than a 2 m chord needs led.
     for (const double radius : {40.0, 60.0})
-    {
-        TravelHeading t;
-        Receiver rx(13);
-        const double step = 5.0;
-        double worst = 0.0;
-        for (double s = 0.0; s < 0.5 * kPi * radius; s += step)
-        {
-            const double a = s / radius;
-            t.update(rx(xy(radius * std::sin(a), radius * (1.0 - std::cos(a)))), false);
-            if (s > 15.0)
-                worst = std::max(worst, off(t.heading(), a));
-        }
-        EXPECT_LT(worst, 0.01) << "radius " << radius;
-    }
+        EXPECT_LT(worstOnArc(radius, 1.0, 5.0, 0.5 * kPi, 15.0, 13), 0.01) << "radius " << radius;
 }
 
 TEST(TravelHeading, BackingUpWithoutTheReverseSignalKeepsTheWayTheVehicleFaces)
