@@ -4,6 +4,7 @@
 #include "Geometry/PMQT/CompGeom_PMQT_Tree.h"
 #include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
+#include "StoreLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -212,13 +213,7 @@ TEST(PSOFirstLeafSquare, UnionsAndJournalsAgree)
     const epsilonDoubleComparer cmp(0.1);
     UnionCollector usualUnion(cmp, 0, false), shapedUnion(cmp, 0, false);
     for (UnionCollector* u : {&usualUnion, &shapedUnion})
-    {
-        u->journal()->setEnabled(true);
-        u->setTrackOverlaps(true);
-        u->setSimplifyStraightLines(true);
-        u->setRemoveSlivers(true);
-        u->setDeltaLimitCheck(false);
-    }
+        TestStoreLevel::vSetUp(*u);
     std::mt19937 rng(11);
     std::normal_distribution<double> noise(0.0, 0.03);
     const double kBoom = 36.0, kHeading = 0.4;

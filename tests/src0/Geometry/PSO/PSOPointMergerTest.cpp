@@ -6,6 +6,7 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "PSODebugCapture.h"
+#include "StoreLevel.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -243,12 +244,7 @@ TEST_F(PSOPointMergerFan, GatheredLinesNearTheInputGiveTheTreesAnswers)
     const epsilonDoubleComparer cmp(0.1);
     const auto level0 = [&](bool gather)
     {
-        auto u = std::make_unique<UnionCollector>(cmp, 0, false);
-        u->journal()->setEnabled(true);
-        u->setTrackOverlaps(true);
-        u->setSimplifyStraightLines(true);
-        u->setRemoveSlivers(true);
-        u->setDeltaLimitCheck(false);
+        auto u = TestStoreLevel::pMake(cmp);
         u->setGatherNearInput(gather);
         return u;
     };

@@ -3,6 +3,7 @@
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include "PSODebugCapture.h"
+#include "StoreLevel.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -54,18 +55,6 @@ double valueOf(CD::Deltas& d, CD::EntryType t)
 {
     auto it = d.findLast(t);
     return it == d.end() ? -1.0 : static_cast<const CD::DeltaValueEntry*>(*it)->value();
-}
-
-// A collector set up as the coverage store sets up a level that hands its overlap on.
-std::unique_ptr<UnionCollector> storeLevel(const doubleComparer& cmp)
-{
-    auto u = std::make_unique<UnionCollector>(cmp, 0, false);
-    u->journal()->setEnabled(true);
-    u->setTrackOverlaps(true);
-    u->setSimplifyStraightLines(true);
-    u->setRemoveSlivers(true);
-    u->setDeltaLimitCheck(false);
-    return u;
 }
 
 bool allOnClosedRings(const Tree& t)
@@ -339,7 +328,7 @@ TEST_F(PSOUnionCollector, ThinNotchIsFilledWideOneStays)
 TEST_F(PSOUnionCollector, AWedgeBetweenARunsEndAndABackedUpRunStaysOpen)
 {
     const epsilonDoubleComparer cmp(0.1);
-    const std::unique_ptr<UnionCollector> store = storeLevel(cmp);
+    const std::unique_ptr<UnionCollector> store = TestStoreLevel::pMake(cmp);
     UnionCollector& u = *store;
     double inputs = 0.0;
     for (const auto& [before, now] :
@@ -401,7 +390,7 @@ TEST_F(PSOUnionCollector, AThinHoleAnAdditionLeavesIsFilled)
             {534934.99858035787, 4250279.0288207382, 534948.09921039455, 4250277.3670475492},
             {534929.95068985317, 4250279.4318678891, 534934.99858035787, 4250279.0288207382}};
     const epsilonDoubleComparer cmp(0.1);
-    const std::unique_ptr<UnionCollector> store = storeLevel(cmp);
+    const std::unique_ptr<UnionCollector> store = TestStoreLevel::pMake(cmp);
     UnionCollector& u = *store;
     const auto add = [&](const auto& lines)
     {
