@@ -17,6 +17,73 @@ double wrapped(double a)
 {
     return std::remainder(a, 2.0 * std::numbers::pi);
 }
+
+// A cubic needs this much track on either side of the fix, and this many positions, to average
+// the receiver's noise over.
+constexpr double kLeastCubicHalfWindow = 0.6;
+constexpr size_t kLeastCubicPoints = 7;
+// Standard errors by which the cubic's direction must stand off the line's to be taken: less is
+// the receiver's noise, which the cubic carries more of than the line.
+constexpr double kCubicSignificance = 4.0;
+
+// The turn, radians, from the line fitted through the window (its direction dAxis) to the
+// direction at p of a cubic fitted across that line; 0 where it does not stand out of the noise.
+double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis)
+{
+    const size_t n = window.size();
+    if (n < kLeastCubicPoints)
+        return 0.0;
+    const xy u(std::cos(dAxis), std::sin(dAxis));
+    std::vector<xy> local;
+    local.reserve(n);
+    // The normal equations of y = k0 + k1 x + k2 x² + k3 x³, x along the line from p, solved for
+    // the offsets and, in the last column, for the slope's share of the variance.
+    double m[4][6] = {};
+    for (const xy& q : window)
+    {
+        const xy d = q - p;
+        const xy l(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
+        local.push_back(l);
+        const double f[4] = {1.0, l.x, l.x * l.x, l.x * l.x * l.x};
+        for (int i = 0; i < 4; ++i)
+        {
+            for (int j = 0; j < 4; ++j)
+                m[i][j] += f[i] * f[j];
+            m[i][4] += f[i] * l.y;
+        }
+    }
+    m[1][5] = 1.0;
+    for (int c = 0; c < 4; ++c)
+    {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c]))
+                pivot = r;
+        if (!(std::fabs(m[pivot][c]) > 1e-12))
+            return 0.0;
+        std::swap(m[c], m[pivot]);
+        for (int r = 0; r < 4; ++r)
+        {
+            if (r == c)
+                continue;
+            const double f = m[r][c] / m[c][c];
+            for (int j = c; j < 6; ++j)
+                m[r][j] -= f * m[c][j];
+        }
+    }
+    double k[4];
+    for (int i = 0; i < 4; ++i)
+        k[i] = m[i][4] / m[i][i];
+    double squares = 0.0;
+    for (const xy& l : local)
+    {
+        const double e = l.y - (k[0] + l.x * (k[1] + l.x * (k[2] + l.x * k[3])));
+        squares += e * e;
+    }
+    const double noise = std::max(TravelHeading::kLeastNoise, std::sqrt(squares / static_cast<double>(n - 4)));
+    const double slopeError = noise * std::sqrt(std::max(0.0, m[1][5] / m[1][1]));
+    return std::fabs(k[1]) > kCubicSignificance * slopeError ? std::atan(k[1]) : 0.0;
+}
 } // namespace
 
 int HindsightFixes::iMsSince(int iThenMsOfDay, int iNowMsOfDay)
@@ -150,6 +217,11 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
     if (std::cos(dAngle - dReference) < 0.0)
         dAngle += std::numbers::pi;
+    // On a turn's entry or end the line leans into the turn by about a fifth of the turn across
+    // the window, 0.08 rad on a 2 m radius, and a wide boom's ends swing by most of a metre with
+    // it; a cubic follows where the bend starts.
+    if (dHalfWindowOf(w, stNow) == kTurnHalfWindow && r >= kLeastCubicHalfWindow)
+        dAngle += dCubicCorrection(window, w.stPoint.stAntenna, dAngle);
     return wrapped(dAngle);
 }
 

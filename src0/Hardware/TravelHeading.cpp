@@ -30,9 +30,6 @@ double distance(const xy& a, const xy& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The least fix-to-fix noise a receiver has, metres: a track that fits its parabola more closely
-// than this is no surer of its bend.
-constexpr double kLeastNoise = 0.01;
 // Standard deviations of the bend's own noise within which the led chord's heading and turn stand.
 constexpr double kBendBand = 3.0;
 // Fewer positions than this tell a parabola's bend apart from the noise by too little.
@@ -114,7 +111,7 @@ SBend bendAtEnd(const std::deque<xy>& track, double axis)
         const double e = across(p) - (k[0] + k[1] * x + k[2] * x * x);
         squares += e * e;
     }
-    const double noise = std::max(kLeastNoise, std::sqrt(squares / static_cast<double>(n - 3)));
+    const double noise = std::max(TravelHeading::kLeastNoise, std::sqrt(squares / static_cast<double>(n - 3)));
     const double end = along(track.back()) - mean;
     const double slope = k[1] + 2.0 * k[2] * end;
     // The slope's variance from the fit's covariance, along (0, 1, 2 x).

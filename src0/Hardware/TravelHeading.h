@@ -19,6 +19,9 @@ public:
     static constexpr double kMinChord = 0.5;
     // Metres back against the way of travel that make a reversal: a few times the receiver's noise.
     static constexpr double kReverseDistance = 0.3;
+    // The least fix-to-fix noise a receiver has, metres: a track that fits a curve more closely
+    // than this is no surer of it.
+    static constexpr double kLeastNoise = 0.01;
 
     // A new position; reverseInput is the machine's own reverse signal, which decides the way of
     // travel while it is set.

@@ -48,7 +48,7 @@ struct SFixOut
 class Drive
 {
 public:
-    explicit Drive(double speed) : m_step(speed * 0.1) {}
+    explicit Drive(double speed, unsigned seed = 20261217) : m_step(speed * 0.1), m_random(seed) {}
 
     // The legs driven; the waiting fixes go out at the end unless more is to come.
     void vRun(const std::vector<SLeg>& legs, bool last = true)
@@ -136,7 +136,7 @@ private:
     bool m_moved = false;
     int m_ms = 36000000;
     int m_given = 0;
-    std::mt19937 m_random{20261217};
+    std::mt19937 m_random;
     TravelHeading m_travel;
     HindsightFixes m_hindsight;
     std::vector<SFixOut> m_out;
@@ -276,6 +276,47 @@ TEST(Hindsight, AStandingVehicleIsRecordedWithinTheWait)
         << "none waits longer than the wait";
     for (std::size_t i = moving; i < drive.fixes().size(); ++i)
         EXPECT_LT(off(drive.fixes()[i].fix.dHeading, 0.3), 0.05) << i;
+}
+
+
+TEST(Hindsight, ATurnsEntryAndEndFollowTheBend)
+{
+    // 10 m straight, an arc, 10 m straight, ten receivers: within a metre of the arc's ends the
+    // line through the track around a fix leans into the turn, on a 2 m radius by 0.08 rad, and
+    // a wide boom's ends swing by most of a metre with it (0.041 rad root mean square on 2 m,
+    // 0.027 on 3 m, before the track's bend was followed there). On a gentle arc the heading is no
+    // noisier for it.
+    const struct
+    {
+        double radius;
+        double angle;
+        double within; // radians, root mean square
+    } cases[] = {{2.0, kPi / 6.0, 0.03}, {2.0, kPi / 2.0, 0.03}, {3.0, kPi / 6.0, 0.025},
+                 {3.0, kPi / 2.0, 0.025}, {10.0, kPi / 6.0, 0.013}, {10.0, kPi / 2.0, 0.013}};
+    for (const auto& c : cases)
+    {
+        double squares = 0.0;
+        int count = 0;
+        for (unsigned seed = 1; seed <= 10; ++seed)
+        {
+            Drive drive(1.0, seed);
+            drive.vRun({{10.0, 0.0, 1}, {c.radius * c.angle, c.radius, 1}, {10.0, 0.0, 1}});
+            const double entry = 10.0;
+            const double end = entry + c.radius * c.angle;
+            for (const SFixOut& f : drive.fixes())
+            {
+                // The first fix given is the second of the drive, 0.1 m in.
+                const double at = 0.1 * static_cast<double>(f.fix.ssStatus.getBits(0, 32) + 1);
+                if (std::fabs(at - entry) > 1.0 && std::fabs(at - end) > 1.0)
+                    continue;
+                const double e = off(f.fix.dHeading, f.truth);
+                squares += e * e;
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0);
+        EXPECT_LT(std::sqrt(squares / count), c.within) << "radius " << c.radius << " angle " << c.angle;
+    }
 }
 
 } // namespace HindsightFixesTestFile

@@ -255,9 +255,7 @@ std::vector<SMotionCase> motionCases()
     // A 30 degree turn about a point under the boom, within 3 m of the start.
     names.push_back("PivotWithin3mOfTheStart");
     cases.push_back({names.back().c_str(), {{1.0, 0.0, 1, false}, {2.0 * kPi / 6.0, 2.0, 1, true}, {4.0, 0.0, 1, false}},
-                     0.0, 15, 18.288, 1.0, 0.17});
-    // Of its 115 m², the union loses 1.9 m² within the sweeps to a hole wider than a notch it fills.
-    cases.back().netShare = 0.04;
+                     0.0, 15, 18.288, 1.0, 0.09});
     // Held at what they are today where that is more than 1 %: a turn from the job's start, whose
     // first fixes face the way the heading first settled, a pass's end within the store's
     // tolerance, the pivot, where the boom turns about a point under it, and holes wider than a
@@ -267,11 +265,11 @@ std::vector<SMotionCase> motionCases()
         const char* name;
         double recorded;
         double swept;
-    } today[] = {{"TurnOf3mAfter10m", 0.01, 0.025},
-                 {"TurnOf3mFromTheStart", 0.01, 0.03},
-                 {"TurnOf4mFromTheStart", 0.01, 0.038},
+    } today[] = {{"TurnOf3mAfter10m", 0.01, 0.015},
+                 {"TurnOf3mFromTheStart", 0.01, 0.025},
+                 {"TurnOf4mFromTheStart", 0.01, 0.021},
                  {"TurnOf6mRightAfterAReversal", 0.01, 0.013},
-                 {"PivotWithin3mOfTheStart", 0.08, 0.18}};
+                 {"PivotWithin3mOfTheStart", 0.08, 0.11}};
     for (SMotionCase& c : cases)
         for (const auto& t : today)
             if (std::string(c.name) == t.name)
