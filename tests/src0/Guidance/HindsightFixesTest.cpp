@@ -185,7 +185,7 @@ TEST_P(HindsightTurn, EveryFixComesOutOnceFacingTheWayTheVehicleFaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, HindsightTurn,
-                         ::testing::Values(STurnCase{3.0, 1.0, 0.07}, STurnCase{4.0, 1.0, 0.06},
+                         ::testing::Values(STurnCase{3.0, 1.0, 0.06}, STurnCase{4.0, 1.0, 0.06},
                                            STurnCase{6.0, 1.0, 0.05}, STurnCase{6.0, 3.0, 0.06},
                                            STurnCase{20.0, 8.0, 0.05}),
                          [](const ::testing::TestParamInfo<STurnCase>& info)
