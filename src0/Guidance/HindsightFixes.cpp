@@ -34,16 +34,18 @@ double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis
     if (n < kLeastCubicPoints)
         return 0.0;
     const xy u(std::cos(dAxis), std::sin(dAxis));
-    std::vector<xy> local;
-    local.reserve(n);
-    // The normal equations of y = k0 + k1 x + k2 x² + k3 x³, x along the line from p, solved for
-    // the offsets and, in the last column, for the slope's share of the variance.
+    // Along the line from p, and across it.
+    const auto local = [&](const xy& q)
+    {
+        const xy d = q - p;
+        return xy(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
+    };
+    // The normal equations of y = k0 + k1 x + k2 x² + k3 x³, solved for the offsets and, in the
+    // last column, for the slope's share of the variance.
     double m[4][6] = {};
     for (const xy& q : window)
     {
-        const xy d = q - p;
-        const xy l(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
-        local.push_back(l);
+        const xy l = local(q);
         const double f[4] = {1.0, l.x, l.x * l.x, l.x * l.x * l.x};
         for (int i = 0; i < 4; ++i)
         {
@@ -75,8 +77,9 @@ double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis
     for (int i = 0; i < 4; ++i)
         k[i] = m[i][4] / m[i][i];
     double squares = 0.0;
-    for (const xy& l : local)
+    for (const xy& q : window)
     {
+        const xy l = local(q);
         const double e = l.y - (k[0] + l.x * (k[1] + l.x * (k[2] + l.x * k[3])));
         squares += e * e;
     }
