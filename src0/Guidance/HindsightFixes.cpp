@@ -186,7 +186,8 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     // The heading now, turned back by the path's turn since the fix.
     const double dReference = wrapped(stNow.dHeading - stNow.dCurvature * (m_dTravelled - s));
     const double dBefore = m_aBehind.empty() ? 0.0 : s - m_aBehind.front().dTravelled;
-    const double r = std::min({dHalfWindowOf(w, stNow), dBefore, m_dTravelled - s});
+    const double dHalfWindow = dHalfWindowOf(w, stNow);
+    const double r = std::min({dHalfWindow, dBefore, m_dTravelled - s});
     if (r < kLeastHalfWindow)
     {
         // Within reach of where the vehicle turned round, the way it faced there turned by the
@@ -223,7 +224,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     // On a turn's entry or end the line leans into the turn by about a fifth of the turn across
     // the window, 0.08 rad on a 2 m radius, and a wide boom's ends swing by most of a metre with
     // it; a cubic follows where the bend starts.
-    if (dHalfWindowOf(w, stNow) == kTurnHalfWindow && r >= kLeastCubicHalfWindow)
+    if (dHalfWindow == kTurnHalfWindow && r >= kLeastCubicHalfWindow)
         dAngle += dCubicCorrection(window, w.stPoint.stAntenna, dAngle);
     return wrapped(dAngle);
 }

@@ -278,7 +278,6 @@ TEST(Hindsight, AStandingVehicleIsRecordedWithinTheWait)
         EXPECT_LT(off(drive.fixes()[i].fix.dHeading, 0.3), 0.05) << i;
 }
 
-
 TEST(Hindsight, ATurnsEntryAndEndFollowTheBend)
 {
     // 10 m straight, an arc, 10 m straight, ten receivers: within a metre of the arc's ends the
