@@ -26,12 +26,17 @@ constexpr size_t kLeastCubicPoints = 7;
 // the receiver's noise, which the cubic carries more of than the line.
 constexpr double kCubicSignificance = 4.0;
 
+// A parabola through the track on one side of a fix needs this many positions.
+constexpr size_t kLeastParabolaPoints = 5;
+
 // The turn, radians, from the line fitted through the window (its direction dAxis) to the
-// direction at p of a cubic fitted across that line; 0 where it does not stand out of the noise.
-double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis)
+// direction at p of a parabola (3 terms) or a cubic (4) fitted across that line; 0 where it does
+// not stand dSignificance standard errors out of the noise, or on fewer than iLeast positions.
+double dBendCorrection(const std::vector<xy>& window, const xy& p, double dAxis, int iTerms, size_t iLeast,
+                       double dSignificance)
 {
     const size_t n = window.size();
-    if (n < kLeastCubicPoints)
+    if (n < iLeast)
         return 0.0;
     const xy u(std::cos(dAxis), std::sin(dAxis));
     // Along the line from p, and across it.
@@ -40,13 +45,13 @@ double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis
         const xy d = q - p;
         return xy(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
     };
-    // The normal equations of y = k0 + k1 x + k2 x² + k3 x³, solved for the offsets and, in the
-    // last column, for the slope's share of the variance.
+    // The normal equations of y = k0 + k1 x + k2 x² + k3 x³ (k3 held at 0 for a parabola), solved
+    // for the offsets and, in the last column, for the slope's share of the variance.
     double m[4][6] = {};
     for (const xy& q : window)
     {
         const xy l = local(q);
-        const double f[4] = {1.0, l.x, l.x * l.x, l.x * l.x * l.x};
+        const double f[4] = {1.0, l.x, l.x * l.x, iTerms == 4 ? l.x * l.x * l.x : 0.0};
         for (int i = 0; i < 4; ++i)
         {
             for (int j = 0; j < 4; ++j)
@@ -54,6 +59,8 @@ double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis
             m[i][4] += f[i] * l.y;
         }
     }
+    if (iTerms < 4)
+        m[3][3] = 1.0;
     m[1][5] = 1.0;
     for (int c = 0; c < 4; ++c)
     {
@@ -83,9 +90,10 @@ double dCubicCorrection(const std::vector<xy>& window, const xy& p, double dAxis
         const double e = l.y - (k[0] + l.x * (k[1] + l.x * (k[2] + l.x * k[3])));
         squares += e * e;
     }
-    const double noise = std::max(TravelHeading::kLeastNoise, std::sqrt(squares / static_cast<double>(n - 4)));
+    const double freedom = static_cast<double>(n) - iTerms;
+    const double noise = std::max(TravelHeading::kLeastNoise, std::sqrt(squares / freedom));
     const double slopeError = noise * std::sqrt(std::max(0.0, m[1][5] / m[1][1]));
-    return std::fabs(k[1]) > kCubicSignificance * slopeError ? std::atan(k[1]) : 0.0;
+    return std::fabs(k[1]) > dSignificance * slopeError ? std::atan(k[1]) : 0.0;
 }
 } // namespace
 
@@ -200,32 +208,78 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
         return dReference;
     }
 
-    // The line that fits the track best over as much of it on either side of the fix.
-    std::vector<xy> window;
-    const auto take = [&](const SPoint& p)
+    // The line that fits the track best over as much of it on either side of the fix. Where the
+    // fixes on one side stop short of the window (a fix gap), the other side's are cut to match: a
+    // line fitted to more of one side lags the bend at the fix.
+    const auto windowOf = [&](double dHalf)
     {
-        if (std::fabs(p.dTravelled - s) <= r + 1e-9)
-            window.push_back(p.stAntenna);
+        std::vector<xy> out;
+        const auto take = [&](const SPoint& p)
+        {
+            if (std::fabs(p.dTravelled - s) <= dHalf + 1e-9)
+                out.push_back(p.stAntenna);
+        };
+        for (const SPoint& p : m_aBehind)
+            take(p);
+        for (const SWaiting& v : m_aWaiting)
+            if (v.iTrack == m_iTrack)
+                take(v.stPoint);
+        return out;
+    };
+    double dReachBehind = 0.0;
+    double dReachAhead = 0.0;
+    const auto reach = [&](const SPoint& p)
+    {
+        const double d = p.dTravelled - s;
+        if (d < 0.0 && -d <= r + 1e-9)
+            dReachBehind = std::max(dReachBehind, -d);
+        else if (d > 0.0 && d <= r + 1e-9)
+            dReachAhead = std::max(dReachAhead, d);
     };
     for (const SPoint& p : m_aBehind)
-        take(p);
+        reach(p);
     for (const SWaiting& v : m_aWaiting)
         if (v.iTrack == m_iTrack)
-            take(v.stPoint);
+            reach(v.stPoint);
+    double dReach = r;
+    std::vector<xy> window = windowOf(r);
+    bool bOneSided = false;
+    if (std::fabs(dReachAhead - dReachBehind) > kLeastHalfWindow)
+    {
+        const double dShort = std::min(dReachBehind, dReachAhead);
+        std::vector<xy> cut;
+        if (dShort >= kLeastHalfWindow)
+            cut = windowOf(dShort);
+        if (cut.size() >= 3)
+        {
+            window.swap(cut);
+            dReach = dShort;
+        }
+        else
+        {
+            // Too little on the short side: the track on the other, half its travel for a reach.
+            bOneSided = true;
+            dReach = (dReachBehind + dReachAhead) / 2.0;
+        }
+    }
     if (window.size() < 3)
         return dReference;
     // Travel that goes nowhere, a receiver's noise about a standing vehicle, has no direction.
     const xy span = window.back() - window.front();
-    if (std::hypot(span.x, span.y) < r)
+    if (std::hypot(span.x, span.y) < dReach)
         return dReference;
     double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
     if (std::cos(dAngle - dReference) < 0.0)
         dAngle += std::numbers::pi;
+    // The track on one side only, up to a gap: the line lags the bend at the fix by half the turn
+    // across the window, 0.08 rad on a 6 m radius, which a parabola's slope at the fix takes out.
+    if (bOneSided)
+        return wrapped(dAngle + dBendCorrection(window, w.stPoint.stAntenna, dAngle, 3, kLeastParabolaPoints, 0.0));
     // On a turn's entry or end the line leans into the turn by about a fifth of the turn across
     // the window, 0.08 rad on a 2 m radius, and a wide boom's ends swing by most of a metre with
     // it; a cubic follows where the bend starts.
-    if (dHalfWindow == kTurnHalfWindow && r >= kLeastCubicHalfWindow)
-        dAngle += dCubicCorrection(window, w.stPoint.stAntenna, dAngle);
+    if (dHalfWindow == kTurnHalfWindow && dReach >= kLeastCubicHalfWindow)
+        dAngle += dBendCorrection(window, w.stPoint.stAntenna, dAngle, 4, kLeastCubicPoints, kCubicSignificance);
     return wrapped(dAngle);
 }
 

@@ -29,12 +29,14 @@ double off(double a, double b)
     return std::fabs(std::remainder(a - b, 2.0 * kPi));
 }
 
-// A stretch driven at one speed: a straight (radius 0) or an arc (left positive), forward or back.
+// A stretch driven at one speed: a straight (radius 0) or an arc (left positive), forward or back;
+// unseen, the receiver reports nothing along it.
 struct SLeg
 {
     double length;
     double radius;
     int sense;
+    bool unseen = false;
 };
 
 struct SFixOut
@@ -64,7 +66,14 @@ public:
                 m_at = m_at + xy(std::cos(mid), std::sin(mid)) * (leg.sense * m_step);
                 m_heading += turn;
                 m_reverse = leg.sense < 0;
-                vFix();
+                if (leg.unseen)
+                {
+                    m_ms += 100;
+                    if (m_gaps.empty() || m_gaps.back() != m_given)
+                        m_gaps.push_back(m_given);
+                }
+                else
+                    vFix();
             }
         }
         if (!last)
@@ -84,6 +93,8 @@ public:
 
     const std::vector<SFixOut>& fixes() const { return m_out; }
     int given() const { return m_given; }
+    // The number of fixes given before the first after each unseen stretch.
+    const std::vector<int>& gaps() const { return m_gaps; }
     // The heading over distance travelled at each fix as it came.
     const std::vector<double>& measured() const { return m_measured; }
 
@@ -142,6 +153,7 @@ private:
     std::vector<SFixOut> m_out;
     std::vector<double> m_truth;
     std::vector<double> m_measured;
+    std::vector<int> m_gaps;
 };
 
 struct STurnCase
@@ -315,6 +327,34 @@ TEST(Hindsight, ATurnsEntryAndEndFollowTheBend)
         }
         ASSERT_GT(count, 0);
         EXPECT_LT(std::sqrt(squares / count), c.within) << "radius " << c.radius << " angle " << c.angle;
+    }
+}
+
+TEST(Hindsight, FixesBeforeAGapOnATurnFaceTheWayTheVehicleFaced)
+{
+    // On an arc the receiver stops for half a second: the fixes just before have no track beyond
+    // them, and the line through the track behind lags the bend by half the turn across it, 0.08
+    // rad on a 6.4 m radius, which swings a 30 m boom's ends by over a metre. The gap runs into an
+    // arc the other way, as on an S-bend, or on along the same one.
+    for (const double after : {-6.4, 6.4})
+    {
+        for (unsigned seed = 1; seed <= 5; ++seed)
+        {
+            Drive drive(2.3, seed);
+            drive.vRun({{10.0, 0.0, 1}, {5.0, 6.4, 1}, {1.15, after, 1, true}, {5.0, after, 1}});
+            ASSERT_EQ(drive.gaps().size(), 1U);
+            const int gap = drive.gaps().front();
+            ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+            for (const SFixOut& f : drive.fixes())
+            {
+                const int i = static_cast<int>(f.fix.ssStatus.getBits(0, 32));
+                if (i >= gap - 4 && i < gap)
+                {
+                    EXPECT_LT(off(f.fix.dHeading, f.truth), 0.03)
+                        << "fix " << gap - i << " before the gap, seed " << seed << ", after " << after;
+                }
+            }
+        }
     }
 }
 
