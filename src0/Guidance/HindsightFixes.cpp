@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Guidance
 {
@@ -211,36 +212,35 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     // The line that fits the track best over as much of it on either side of the fix. Where the
     // fixes on one side stop short of the window (a fix gap), the other side's are cut to match: a
     // line fitted to more of one side lags the bend at the fix.
-    const auto windowOf = [&](double dHalf)
-    {
-        std::vector<xy> out;
-        const auto take = [&](const SPoint& p)
-        {
-            if (std::fabs(p.dTravelled - s) <= dHalf + 1e-9)
-                out.push_back(p.stAntenna);
-        };
-        for (const SPoint& p : m_aBehind)
-            take(p);
-        for (const SWaiting& v : m_aWaiting)
-            if (v.iTrack == m_iTrack)
-                take(v.stPoint);
-        return out;
-    };
+    // The positions within the window, each with its travel from the fix, and how far they reach
+    // on either side.
+    std::vector<std::pair<double, xy>> around;
     double dReachBehind = 0.0;
     double dReachAhead = 0.0;
-    const auto reach = [&](const SPoint& p)
+    const auto take = [&](const SPoint& p)
     {
         const double d = p.dTravelled - s;
-        if (d < 0.0 && -d <= r + 1e-9)
+        if (std::fabs(d) > r + 1e-9)
+            return;
+        around.emplace_back(d, p.stAntenna);
+        if (d < 0.0)
             dReachBehind = std::max(dReachBehind, -d);
-        else if (d > 0.0 && d <= r + 1e-9)
+        else
             dReachAhead = std::max(dReachAhead, d);
     };
     for (const SPoint& p : m_aBehind)
-        reach(p);
+        take(p);
     for (const SWaiting& v : m_aWaiting)
         if (v.iTrack == m_iTrack)
-            reach(v.stPoint);
+            take(v.stPoint);
+    const auto windowOf = [&](double dHalf)
+    {
+        std::vector<xy> out;
+        for (const auto& [d, at] : around)
+            if (std::fabs(d) <= dHalf + 1e-9)
+                out.push_back(at);
+        return out;
+    };
     double dReach = r;
     std::vector<xy> window = windowOf(r);
     bool bOneSided = false;
