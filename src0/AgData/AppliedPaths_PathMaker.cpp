@@ -1,5 +1,6 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 
+#include "Geometry/CompGeom/CompGeom_Intersections.h"
 #include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
@@ -102,6 +103,24 @@ void BaseBoomPathMaker::placeSections(const xy& position, double heading, const 
     out.reserve(lines.size());
     for (const line& l : lines)
         out.emplace_back(place(l.stP1), place(l.stP2));
+}
+
+xy BaseBoomPathMaker::sweptTo(const doubleComparer& comparer, const xy& from, const xy& to, const line& fromLine,
+                              const line& toLine) const
+{
+    if (!closeRange(comparer, from, to, dStillFactor))
+        return to;
+    const auto squared = [](const xy& v) { return v.x * v.x + v.y * v.y; };
+    const auto across = [](const xy& a, const xy& b) { return a.x * b.y - a.y * b.x; };
+    const xy along = fromLine.stP2 - fromLine.stP1;
+    const xy farMove = squared(from - fromLine.stP1) < squared(from - fromLine.stP2) ? toLine.stP2 - fromLine.stP2
+                                                                                     : toLine.stP1 - fromLine.stP1;
+    if (across(along, to - from) * across(along, farMove) < 0.0)
+        return to;
+    namespace CGI = CompGeom::Intersections;
+    const bool held = CGI::bPointOnSegment(comparer, fromLine, to, nullptr, nullptr) ||
+                      CGI::bPointOnSegment(comparer, toLine, from, nullptr, nullptr);
+    return held ? from : to;
 }
 
 SwathManager::SectionsStatus BaseBoomPathMaker::effectiveStatus(const SwathManager::SectionsStatus& previous,
@@ -249,20 +268,21 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
     if (m_first)
     {
         m_prevBoom = m_lastBoom = current;
+        setStart(current);
         m_prevStatus = status;
         m_first = false;
         return nullptr;
     }
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
-    const auto sweep = [&](const line& from, const line& to, const SwathManager::SectionsStatus& on)
-    { appendRuns(builder, comparer, from, to, on); };
+    const auto sweep = [&](const line& to, const SwathManager::SectionsStatus& on)
+    { appendRuns(builder, comparer, to, on); };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
         boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
         // The run within the still range ends at the last position: under the status it had up to
         // there, and at the furthest point the boom reached before it turned back.
-        sweep(m_prevBoom, m_lastBoom, m_prevStatus);
+        sweep(m_lastBoom, m_prevStatus);
         m_prevBoom = m_lastBoom;
     }
     m_lastBoom = current;
@@ -271,26 +291,48 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::newPosition(const doubleComp
         m_prevStatus = effectiveStatus(m_prevStatus, status);
     else
     {
-        sweep(m_prevBoom, current, effectiveStatus(m_prevStatus, status));
+        sweep(current, effectiveStatus(m_prevStatus, status));
         m_prevStatus = status;
         m_prevBoom = current;
     }
     return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
-void StraightBoom::appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
-                             const line& from, const line& to, const SwathManager::SectionsStatus& on)
+void StraightBoom::setStart(const line& boom)
 {
-    if (on.isAll(false))
-        return;
-    if (builder == nullptr)
-        builder = &epochBuilder(comparer);
-    onRanges(sectionCount(), on, m_runs);
-    // Neighbouring sections that are on together make one quadrilateral, or two triangles where
-    // the run turned about a point of its own.
-    for (const auto& [a, b] : m_runs)
-        builder->appendSweep(line(sectionPoint(from, a), sectionPoint(from, b)),
-                             line(sectionPoint(to, b), sectionPoint(to, a)));
+    m_prevPoints.resize(m_ratios.size() + 1);
+    for (std::size_t k = 0; k < m_prevPoints.size(); ++k)
+        m_prevPoints[k] = sectionPoint(boom, static_cast<int>(k));
+}
+
+void StraightBoom::appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
+                             const line& to, const SwathManager::SectionsStatus& on)
+{
+    if (m_prevPoints.size() != m_ratios.size() + 1)
+        setStart(m_prevBoom);
+    m_toPoints.resize(m_prevPoints.size());
+    const line fromLine(m_prevPoints.front(), m_prevPoints.back());
+    for (std::size_t k = 0; k < m_toPoints.size(); ++k)
+    {
+        const xy p = sectionPoint(to, static_cast<int>(k));
+        // With every section closed nothing is swept and nothing need be held.
+        m_toPoints[k] = on.isAll(false) ? p : sweptTo(comparer, m_prevPoints[k], p, fromLine, to);
+    }
+    if (!on.isAll(false))
+    {
+        if (builder == nullptr)
+            builder = &epochBuilder(comparer);
+        onRanges(sectionCount(), on, m_runs);
+        // Neighbouring sections that are on together make one quadrilateral, or two triangles where
+        // the run turned about a point of its own.
+        for (const auto& [a, b] : m_runs)
+        {
+            const auto ua = static_cast<std::size_t>(a);
+            const auto ub = static_cast<std::size_t>(b);
+            builder->appendSweep(line(m_prevPoints[ua], m_prevPoints[ub]), line(m_toPoints[ub], m_toPoints[ua]));
+        }
+    }
+    m_prevPoints.swap(m_toPoints);
 }
 
 std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::finishPath(const doubleComparer& comparer)
@@ -299,7 +341,7 @@ std::unique_ptr<CompGeom::PMQT::Tree> StraightBoom::finishPath(const doubleCompa
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
     if (!m_first && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
-        appendRuns(builder, comparer, m_prevBoom, m_lastBoom, m_prevStatus);
+        appendRuns(builder, comparer, m_lastBoom, m_prevStatus);
         m_prevBoom = m_lastBoom;
     }
     m_prevStatus = SwathManager::SectionsStatus();
@@ -362,17 +404,15 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
         return nullptr;
     }
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
-    const auto sweep = [&](const std::vector<line>& from, const std::vector<line>& to,
-                           const SwathManager::SectionsStatus& on)
-    { appendSections(builder, comparer, from, to, on); };
+    const auto sweep = [&](const std::vector<line>& to, const SwathManager::SectionsStatus& on)
+    { appendSections(builder, comparer, to, on); };
     const bool statusChanged = sectionsDiffer(status, m_prevStatus);
     if ((statusChanged || turnedBack(m_prevBoom, m_lastBoom, current)) &&
         boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
         // As on a straight boom: the run ends at the last position.
-        sweep(m_prevSections, m_lastSections, m_prevStatus);
+        sweep(m_lastSections, m_prevStatus);
         m_prevBoom = m_lastBoom;
-        m_prevSections = m_lastSections;
     }
     std::vector<line> placed;
     placeSections(position, heading, m_sections, placed);
@@ -382,18 +422,26 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::newPosition(const doubleCom
         m_prevStatus = effectiveStatus(m_prevStatus, status);
     else
     {
-        sweep(m_prevSections, placed, effectiveStatus(m_prevStatus, status));
+        sweep(placed, effectiveStatus(m_prevStatus, status));
         m_prevStatus = status;
         m_prevBoom = current;
-        m_prevSections = std::move(placed);
     }
     return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;
 }
 
 void StaggeredBoom::appendSections(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
-                                   const std::vector<line>& from, const std::vector<line>& to,
-                                   const SwathManager::SectionsStatus& on)
+                                   const std::vector<line>& to, const SwathManager::SectionsStatus& on)
 {
+    if (m_prevSections.size() != to.size())
+        m_prevSections = to;
+    const std::vector<line>& from = m_prevSections;
+    m_toSections.resize(to.size());
+    for (std::size_t i = 0; i < to.size(); ++i)
+        // A closed section sweeps nothing and need not be held.
+        m_toSections[i] = !on.getBit(static_cast<unsigned>(i))
+                              ? to[i]
+                              : line(sweptTo(comparer, from[i].stP1, to[i].stP1, from[i], to[i]),
+                                     sweptTo(comparer, from[i].stP2, to[i].stP2, from[i], to[i]));
     // Each section sweeps on its own: neighbours lie at other backsets.
     for (std::size_t i = 0; i < m_sections.size(); ++i)
     {
@@ -401,8 +449,9 @@ void StaggeredBoom::appendSections(CompGeom::PolygonSetOps::EpochBuilder*& build
             continue;
         if (builder == nullptr)
             builder = &epochBuilder(comparer);
-        builder->appendSweep(line(from[i].stP1, from[i].stP2), line(to[i].stP2, to[i].stP1));
+        builder->appendSweep(line(from[i].stP1, from[i].stP2), line(m_toSections[i].stP2, m_toSections[i].stP1));
     }
+    m_prevSections.swap(m_toSections);
 }
 
 std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::finishPath(const doubleComparer& comparer)
@@ -411,9 +460,8 @@ std::unique_ptr<CompGeom::PMQT::Tree> StaggeredBoom::finishPath(const doubleComp
     CompGeom::PolygonSetOps::EpochBuilder* builder = nullptr;
     if (!m_first && boomMoved(comparer, m_prevBoom, m_lastBoom, true))
     {
-        appendSections(builder, comparer, m_prevSections, m_lastSections, m_prevStatus);
+        appendSections(builder, comparer, m_lastSections, m_prevStatus);
         m_prevBoom = m_lastBoom;
-        m_prevSections = m_lastSections;
     }
     m_prevStatus = SwathManager::SectionsStatus();
     return builder != nullptr ? std::unique_ptr<CompGeom::PMQT::Tree>(builder->takeTree(nullptr)) : nullptr;

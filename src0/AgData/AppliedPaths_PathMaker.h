@@ -89,6 +89,15 @@ public:
     // The boom's own sections differ between the two: bits past them say nothing.
     bool sectionsDiffer(const SwathManager::SectionsStatus& a, const SwathManager::SectionsStatus& b) const;
     static line boomLine(const xy& position, double heading, double backset, double width, double offset);
+    // Where a sweep's end point goes. A point that moved the way the far end of its line did, by no
+    // more than the comparer tells from a point on the line it left, stays exactly where it was:
+    // the store would take the sweep there for a triangle, and a sliver as long as the line would
+    // go missing at every fix while that end creeps. Held, the point moves once it has gone
+    // further, and the sweep from where it was covers what the triangles left out. A point going
+    // the other way, behind a pivot within the line, is not held: its sweep is the triangle behind
+    // the pivot.
+    xy sweptTo(const doubleComparer& comparer, const xy& from, const xy& to, const line& fromLine,
+               const line& toLine) const;
     static void placeSections(const xy& position, double heading, const std::vector<line>& lines,
                               std::vector<line>& out);
     SwathManager::SectionsStatus effectiveStatus(const SwathManager::SectionsStatus& previous,
@@ -142,13 +151,18 @@ public:
     double totalWidth() const { return m_totalWidth; }
 
 private:
-    // Adds the sweeps of the runs of sections on from one boom line to another.
-    void appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer, const line& from,
-                    const line& to, const SwathManager::SectionsStatus& on);
+    // Adds the sweeps of the runs of sections on from the sweeps' start to a boom line, which
+    // becomes the start of the next.
+    void appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer, const line& to,
+                    const SwathManager::SectionsStatus& on);
+    void setStart(const line& boom);
 
     bool m_first = true;
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;
+    // The sweeps' start: the section points of m_prevBoom, each held where sweptTo holds it.
+    std::vector<xy> m_prevPoints;
+    std::vector<xy> m_toPoints;
     // The boom at the last position, which a run within the still range has not reached yet.
     line m_lastBoom;
     double m_backset;
@@ -178,15 +192,17 @@ public:
     const std::vector<line>& sections() const { return m_sections; }
 
 private:
-    // Adds each section's sweep from its line in from to its line in to.
+    // Adds each section's sweep from the sweeps' start to its line in to, which becomes the start
+    // of the next.
     void appendSections(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
-                        const std::vector<line>& from, const std::vector<line>& to,
-                        const SwathManager::SectionsStatus& on);
+                        const std::vector<line>& to, const SwathManager::SectionsStatus& on);
 
     bool m_first = true;
     SwathManager::SectionsStatus m_prevStatus;
     line m_prevBoom;
+    // The sweeps' start: the section lines at m_prevBoom, each end held where sweptTo holds it.
     std::vector<line> m_prevSections;
+    std::vector<line> m_toSections;
     // The boom at the last position, which a run within the still range has not reached yet.
     line m_lastBoom;
     std::vector<line> m_lastSections;

@@ -478,3 +478,48 @@ INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
 } // namespace
 
 }  // namespace PathMakerTestFile
+
+namespace PathMakerTestFile {
+
+// A 12 m boom turning left about a point beyond its left end, so that end creeps forward by about
+// the store's tolerance a fix: each sweep's short side there is narrower than the union keeps
+// apart. The record is still the annulus' sector between the two ends' circles, less at most the
+// last sweep's sliver, which no later sweep covers.
+TEST(PathMaker, AnEndCreepingByTheToleranceLosesNoSliverOfTheSweep)
+{
+    struct Case
+    {
+        double startHeading; // at pi/4 the creeping end crosses the grid diagonally
+        double innerRadius;
+        int sections;
+        bool staggered;
+    };
+    const double diagonal = std::numbers::pi / 4.0 - 0.2;
+    for (const Case& c : {Case{diagonal, 3.5, 1, false}, Case{diagonal, 3.5, 4, false}, Case{diagonal, 3.5, 4, true},
+                          Case{diagonal + 2.0, 2.0, 2, false}, Case{0.0, 3.5, 1, false}})
+    {
+        StraightBoom straight(0.0, 12.0, static_cast<unsigned>(c.sections), 0.0);
+        const std::vector<double> widths(static_cast<std::size_t>(c.sections), 12.0 / c.sections);
+        StaggeredBoom staggered(0.0, widths, std::vector<double>(widths.size(), 0.0), 0.0);
+        NoDelay delay;
+        AppliedRegions::AppliedRegions store(&delay, c.staggered ? static_cast<PathMaker*>(&staggered) : &straight,
+                                             &kCmp, 2, false);
+        const xy centre(500.0, 300.0);
+        const double step = 0.035;
+        const int fixes = 13;
+        for (int i = 0; i < fixes; ++i)
+        {
+            const double h = c.startHeading + step * i;
+            store.newPosition(centre + xy(std::sin(h), -std::cos(h)) * (c.innerRadius + 6.0), h, kAllOn);
+        }
+        store.vFlushPath();
+        const double outer = c.innerRadius + 12.0;
+        const double sector = 0.5 * (outer * outer - c.innerRadius * c.innerRadius) * step * (fixes - 1);
+        const double lastSliver = 12.0 * kCmp.epsilon / 2.0;
+        EXPECT_NEAR(store.appliedArea(0), sector, 0.005 * sector + lastSliver)
+            << c.startHeading << " " << c.sections << (c.staggered ? " staggered" : "");
+        EXPECT_NEAR(store.appliedArea(1), 0.0, 0.005 * sector);
+    }
+}
+
+} // namespace PathMakerTestFile
