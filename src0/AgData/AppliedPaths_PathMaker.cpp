@@ -306,7 +306,7 @@ void StraightBoom::setStart(const line& boom)
 }
 
 void StraightBoom::appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, const doubleComparer& comparer,
-                             const line& to, const SwathManager::SectionsStatus& on)
+                              const line& to, const SwathManager::SectionsStatus& on)
 {
     if (m_prevPoints.size() != m_ratios.size() + 1)
         setStart(m_prevBoom);

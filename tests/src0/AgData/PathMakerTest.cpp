@@ -477,10 +477,6 @@ INSTANTIATE_TEST_SUITE_P(Drives, PathMakerJitter,
 
 } // namespace
 
-}  // namespace PathMakerTestFile
-
-namespace PathMakerTestFile {
-
 // A 12 m boom turning left about a point beyond its left end, so that end creeps forward by about
 // the store's tolerance a fix: each sweep's short side there is narrower than the union keeps
 // apart. The record is still the annulus' sector between the two ends' circles, less at most the
@@ -522,4 +518,4 @@ TEST(PathMaker, AnEndCreepingByTheToleranceLosesNoSliverOfTheSweep)
     }
 }
 
-} // namespace PathMakerTestFile
+}  // namespace PathMakerTestFile
