@@ -385,17 +385,20 @@ void AppliedRegionsFile::vStartRewrite()
         });
 }
 
-bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes)
+bool AppliedRegionsFile::bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes, bool& inNewOnly)
 {
+    inNewOnly = false;
     std::lock_guard<std::mutex> lock(m_rewrite->mutex);
     if (m_rewrite->renaming)
     {
-        // Whichever file ends in place holds the append, the new one first: a power cut between
-        // the two then leaves it in neither, as the failed append reports.
-        if (!(bWrite(m_rewrite->newFd, bytes) && bWrite(m_rewrite->oldFd, bytes)))
+        // Whichever file ends in place holds the append, the new one first. A power cut between
+        // the two leaves it in the new file only, which is in place if its rename went through
+        // first: the caller asks once the rewrite is over.
+        if (!bWrite(m_rewrite->newFd, bytes))
             return false;
         m_rewrite->appendedSince += bytes.size();
-        return true;
+        inNewOnly = !bWrite(m_rewrite->oldFd, bytes);
+        return !inNewOnly;
     }
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     bool ok = fd >= 0 && bWrite(fd, bytes);
@@ -495,13 +498,18 @@ bool AppliedRegionsFile::bAppendPendingDeltas()
         return true;
     if (m_rewrite)
     {
-        if (bAppendDuringRewrite(bytes))
+        bool inNewOnly = false;
+        if (bAppendDuringRewrite(bytes, inNewOnly))
             return true;
-        Diagnostics::console() << Diagnostics::ERR << "cannot append to " << m_path << ": " << std::strerror(errno)
+        const int error = errno;
+        // Written whole to the new file alone, the append is in the file in place when the
+        // rewrite's rename went through.
+        if (bCollectRewrite(true) && inNewOnly)
+            return true;
+        Diagnostics::console() << Diagnostics::ERR << "cannot append to " << m_path << ": " << std::strerror(error)
                                << std::endl;
-        // The increments are gone from the journal and from whichever file ends in place: once
-        // the rewrite is over, the next write is a whole key frame.
-        bCollectRewrite(true);
+        // The increments are gone from the journal and from whichever file ends in place: the
+        // next write is a whole key frame.
         m_keyFramePending = true;
         return false;
     }

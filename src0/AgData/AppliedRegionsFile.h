@@ -99,7 +99,8 @@ private:
     // Takes the outcome of a finished background rewrite (wait: of one still running too); false
     // when it failed.
     bool bCollectRewrite(bool wait);
-    bool bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes);
+    // False when the append is not whole in both files; inNewOnly: it is whole in the new one.
+    bool bAppendDuringRewrite(const std::vector<std::uint8_t>& bytes, bool& inNewOnly);
 
     AppliedRegions& m_store;
     std::size_t m_level;
