@@ -1,6 +1,7 @@
 #include "AgData/AppliedPaths_PathMaker.h"
 
 #include "Geometry/CompGeom/CompGeom_Intersections.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Geometry/PSO/CompGeom_PSO_EpochBuilder.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Tools/SvAssert.h"
@@ -110,12 +111,12 @@ xy BaseBoomPathMaker::sweptTo(const doubleComparer& comparer, const xy& from, co
 {
     if (!closeRange(comparer, from, to, dStillFactor))
         return to;
-    const auto squared = [](const xy& v) { return v.x * v.x + v.y * v.y; };
-    const auto across = [](const xy& a, const xy& b) { return a.x * b.y - a.y * b.x; };
+    namespace CGP = CompGeom::Primitives;
     const xy along = fromLine.stP2 - fromLine.stP1;
-    const xy farMove = squared(from - fromLine.stP1) < squared(from - fromLine.stP2) ? toLine.stP2 - fromLine.stP2
-                                                                                     : toLine.stP1 - fromLine.stP1;
-    if (across(along, to - from) * across(along, farMove) < 0.0)
+    const xy farMove = CGP::dDistance2(from, fromLine.stP1) < CGP::dDistance2(from, fromLine.stP2)
+                           ? toLine.stP2 - fromLine.stP2
+                           : toLine.stP1 - fromLine.stP1;
+    if (CGP::dCross(along, to - from) * CGP::dCross(along, farMove) < 0.0)
         return to;
     namespace CGI = CompGeom::Intersections;
     const bool held = CGI::bPointOnSegment(comparer, fromLine, to, nullptr, nullptr) ||
@@ -312,13 +313,14 @@ void StraightBoom::appendRuns(CompGeom::PolygonSetOps::EpochBuilder*& builder, c
         setStart(m_prevBoom);
     m_toPoints.resize(m_prevPoints.size());
     const line fromLine(m_prevPoints.front(), m_prevPoints.back());
+    // With every section closed nothing is swept and nothing need be held.
+    const bool anyOn = !on.isAll(false);
     for (std::size_t k = 0; k < m_toPoints.size(); ++k)
     {
         const xy p = sectionPoint(to, static_cast<int>(k));
-        // With every section closed nothing is swept and nothing need be held.
-        m_toPoints[k] = on.isAll(false) ? p : sweptTo(comparer, m_prevPoints[k], p, fromLine, to);
+        m_toPoints[k] = anyOn ? sweptTo(comparer, m_prevPoints[k], p, fromLine, to) : p;
     }
-    if (!on.isAll(false))
+    if (anyOn)
     {
         if (builder == nullptr)
             builder = &epochBuilder(comparer);
