@@ -134,6 +134,7 @@ void CVehicle::vPartialReset()
     m_bKnowVelocity = false;
     m_iGuessCount = 0;
     m_stVelocity = SVelocity{0.0, 0.0};
+    m_bHeadingFromTravel = false;
     m_dPredictedHeading = 0.0;
     m_pstKinList.clear();
     m_pstGuessList.clear();
@@ -412,9 +413,12 @@ void CVehicle::vUpdateVelocity(bool bReverse)
         dSpeed = -dSpeed;
         dHeading = std::atan2(-dy, -dx);
     }
-    if (std::fabs(dSpeed) > m_stPhysical.dMinOpSpeed)
+    // While it crawls the heading is held; one taken from a receiver's noise about a standing
+    // vehicle, before the way it faces was measured over travel, is not worth holding once it is.
+    if (std::fabs(dSpeed) > m_stPhysical.dMinOpSpeed || (m_clTravel.known() && !m_bHeadingFromTravel))
     {
         m_stVelocity = SVelocity{dSpeed, dHeading};
+        m_bHeadingFromTravel = m_clTravel.known();
         m_dBearing = kPi / 2.0 - dHeading;
         if (m_dBearing < 0.0)
             m_dBearing += kTwoPi;

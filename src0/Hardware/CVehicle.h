@@ -171,6 +171,8 @@ private:
     double m_dAcceleration = 0.0;
     double m_dPredictedHeading = 0.0;
     SVelocity m_stVelocity;
+    // The held heading was measured over distance travelled, not from fix to fix.
+    bool m_bHeadingFromTravel = false;
     KinList m_pstKinList;
     KinList m_pstGuessList;
     SPhysical m_stPhysical;

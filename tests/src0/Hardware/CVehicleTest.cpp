@@ -217,6 +217,29 @@ TEST_F(Vehicle, StandingStillKeepsHeadingAndBearing)
     EXPECT_DOUBLE_EQ(v.dGetBearing(), kPi / 2);
 }
 
+TEST_F(Vehicle, AHeadingFromNoiseBeforeTheVehicleMovedIsNotHeldOnceTravelIsMeasured)
+{
+    // At 10 Hz the second fix is 3 cm off the first, which reads as 0.42 m/s north-east; the
+    // vehicle stands, then creeps east under the working speed. Held while it crawls, the heading
+    // from the noise placed a 31 m boom 1.8 rad round at the first fix the record took, and the
+    // first sweep with the sections on fanned over 200 m2 never sprayed.
+    CVehicle v;
+    double t = 1000.0;
+    ASSERT_EQ(v.iUpdate(fix(t, kE0, kN0), false), 0);
+    ASSERT_EQ(v.iUpdate(fix(t += 0.1, kE0 + 0.03, kN0 + 0.03), false), 0);
+    ASSERT_NEAR(v.dGetHeading(), kPi / 4, 1e-6) << "the drive shows the noise's heading being taken";
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(v.iUpdate(fix(t += 0.1, kE0 + 0.01 * (i % 2), kN0 + 0.01 * (i % 3)), false), 0);
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_EQ(v.iUpdate(fix(t += 0.1, kE0 + 0.015 * i, kN0 + 0.01 * (i % 2)), false), 0);
+    ASSERT_LT(std::fabs(v.dGetSpeed()), 0.22) << "still creeping";
+    EXPECT_NEAR(v.dGetHeading(), 0.0, 0.05);
+    // The measured heading is held as before while it creeps on.
+    const double held = v.dGetHeading();
+    ASSERT_EQ(v.iUpdate(fix(t += 0.1, kE0 + 0.915, kN0 + 0.02), false), 0);
+    EXPECT_DOUBLE_EQ(v.dGetHeading(), held);
+}
+
 TEST_F(Vehicle, SinglePointFixes)
 {
     CVehicle v;
