@@ -29,6 +29,9 @@ constexpr double kCubicSignificance = 4.0;
 
 // A parabola through the track on one side of a fix needs this many positions.
 constexpr size_t kLeastParabolaPoints = 5;
+// Positions closer than this along the track are one place to a curve fitted through them: the
+// noise of a receiver about a standing vehicle spreads its fixes over a few centimetres.
+constexpr double kPlaceApart = 0.1;
 
 // The turn, radians, from the line fitted through the window (its direction dAxis) to the
 // direction at p of a parabola (3 terms) or a cubic (4) fitted across that line; 0 where it does
@@ -46,6 +49,23 @@ double dBendCorrection(const std::vector<xy>& window, const xy& p, double dAxis,
         const xy d = q - p;
         return xy(d.x * u.x + d.y * u.y, d.y * u.x - d.x * u.y);
     };
+    // A curve of iTerms terms needs as many places along the line: the fixes about a standing
+    // vehicle are one place, and a curve through two turns at the fix by whatever their noise says.
+    std::vector<double> along;
+    along.reserve(n);
+    for (const xy& q : window)
+        along.push_back(local(q).x);
+    std::sort(along.begin(), along.end());
+    int iPlaces = 1;
+    double dPlace = along.front();
+    for (const double x : along)
+        if (x - dPlace > kPlaceApart)
+        {
+            ++iPlaces;
+            dPlace = x;
+        }
+    if (iPlaces < iTerms)
+        return 0.0;
     // The normal equations of y = k0 + k1 x + k2 x² + k3 x³ (k3 held at 0 for a parabola), solved
     // for the offsets and, in the last column, for the slope's share of the variance.
     double m[4][6] = {};

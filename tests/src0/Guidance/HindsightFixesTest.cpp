@@ -37,6 +37,8 @@ struct SLeg
     double radius;
     int sense;
     bool unseen = false;
+    // Metres a fix, where not the drive's own.
+    double step = 0.0;
 };
 
 struct SFixOut
@@ -58,12 +60,13 @@ public:
         vFix();
         for (const SLeg& leg : legs)
         {
-            const int n = std::max(1, static_cast<int>(std::lround(leg.length / m_step)));
+            const double step = leg.step > 0.0 ? leg.step : m_step;
+            const int n = std::max(1, static_cast<int>(std::lround(leg.length / step)));
             for (int i = 0; i < n; ++i)
             {
-                const double turn = leg.radius != 0.0 ? leg.sense * m_step / leg.radius : 0.0;
+                const double turn = leg.radius != 0.0 ? leg.sense * step / leg.radius : 0.0;
                 const double mid = m_heading + turn / 2.0;
-                m_at = m_at + xy(std::cos(mid), std::sin(mid)) * (leg.sense * m_step);
+                m_at = m_at + xy(std::cos(mid), std::sin(mid)) * (leg.sense * step);
                 m_heading += turn;
                 m_reverse = leg.sense < 0;
                 if (leg.unseen)
@@ -327,6 +330,26 @@ TEST(Hindsight, ATurnsEntryAndEndFollowTheBend)
         }
         ASSERT_GT(count, 0);
         EXPECT_LT(std::sqrt(squares / count), c.within) << "radius " << c.radius << " angle " << c.angle;
+    }
+}
+
+TEST(Hindsight, AStandingVehiclesNoiseDoesNotTurnTheFixBeforeTheStop)
+{
+    // Slowing to a stop in steps of 0.6 m, then 0.4 m: the fix before the last step has no track
+    // behind it within the 0.4 m ahead, and ahead only the receiver's noise about one place where
+    // the vehicle stands. A parabola through the fix and that one place turned it by up to 0.6
+    // rad, and a 27 m boom's sweep with it.
+    for (unsigned seed = 1; seed <= 10; ++seed)
+    {
+        Drive drive(6.0, seed);
+        drive.vRun({{10.0, 0.0, 1}, {0.4, 0.0, 1, false, 0.4}}, false);
+        // The sections stop as it stands, and what waits goes to the record.
+        drive.vStand(0.3);
+        drive.vRun({});
+        ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+        for (const SFixOut& f : drive.fixes())
+            EXPECT_LT(off(f.fix.dHeading, f.truth), 0.05)
+                << "fix " << f.fix.ssStatus.getBits(0, 32) << ", seed " << seed;
     }
 }
 
