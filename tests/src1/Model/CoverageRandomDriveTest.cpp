@@ -37,6 +37,7 @@
 #include <cstring>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -125,8 +126,9 @@ std::vector<std::array<double, 4>> sortedLines(const AppliedRegions::AppliedRegi
 }
 
 // One drive in this process: the model set up for the boom, the drive fed fix by fix with the
-// console's boom-section loop, the true sweeps of the open sections gathered beside it.
-SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
+// console's boom-section loop, the true sweeps of the open sections gathered beside it. A noise
+// above 0 is the receiver's, metres on each axis, seeded by the drive.
+SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, double noise)
 {
     ModelTest::vUseDriveZone();
     Model& m = model();
@@ -148,6 +150,8 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
     std::vector<line> prev;
     SOutcome out;
     int ms = 36000000;
+    std::mt19937 receiver(d.seed * 7919U + 1U);
+    std::normal_distribution<double> error(0.0, noise > 0.0 ? noise : 1.0);
     for (const RandomDrives::SFix& f : d.fixes)
     {
         clock.advance(std::chrono::milliseconds(f.elapsedMs));
@@ -156,7 +160,9 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
             continue;
         if (m.positionPart().vehicleInReverse() != f.reversing)
             m.positionPart().setVehicleInReverse(f.reversing);
-        m.updatePosition(ModelTest::fixAt(f.antenna.x, f.antenna.y, ms), 2, 138, f.periodMs, false);
+        const double dx = noise > 0.0 ? error(receiver) : 0.0;
+        const double dy = noise > 0.0 ? error(receiver) : 0.0;
+        m.updatePosition(ModelTest::fixAt(f.antenna.x + dx, f.antenna.y + dy, ms), 2, 138, f.periodMs, false);
         ++out.fixes;
         const std::uint32_t open = m.boomPart().estimatedSectionStatus().getBits(0, 32);
         const std::vector<line> now =
@@ -201,7 +207,8 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock)
 }
 
 // The drive in a child; false when it did not come back (an abort, a crash).
-bool runInChild(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, SOutcome& out, std::string& how)
+bool runInChild(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, SOutcome& out, std::string& how,
+                double noise = 0.0)
 {
     std::fflush(nullptr);
     int fds[2];
@@ -214,7 +221,7 @@ bool runInChild(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, SOutco
     if (pid == 0)
     {
         close(fds[0]);
-        const SOutcome o = drive(d, clock);
+        const SOutcome o = drive(d, clock, noise);
         const ssize_t w = write(fds[1], &o, sizeof o);
         std::fflush(nullptr);
         // No exit handlers: the parent's test state is not the child's to end.
@@ -370,14 +377,14 @@ TEST(CoverageRandomDriveSeeds, DrivesThatOnceStoppedTheConsoleGoOnAndAgreeWithTh
 }
 
 // One drivable drive in a child process: it stops nothing and level 0 is its real sweeps.
-void expectLevelZeroIsTheSweeps(unsigned seed, double backset, bool staggered)
+void expectLevelZeroIsTheSweeps(unsigned seed, double backset, bool staggered, double noise = 0.0)
 {
     (void)model();
     SvClock::ScopedFakeClock clock;
     const RandomDrives::SDrive d = RandomDrives::makeDrivable(seed, backset, staggered);
     SOutcome o;
     std::string how;
-    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
+    ASSERT_TRUE(runInChild(d, clock, o, how, noise)) << how;
     EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
 }
 
@@ -395,6 +402,22 @@ TEST(CoverageRandomDriveSeeds, FixesFromBeforeAnEarlyReversalFaceTheWayTheVehicl
 TEST(CoverageRandomDriveSeeds, TheLastFixesBeforeAStopFaceTheWayTheTrackEnds)
 {
     expectLevelZeroIsTheSweeps(6092U, 2.0, true);
+}
+
+// With a centimetre of receiver noise: standing 4 s at the start, two fixes 3 cm apart read as a
+// working speed and gave the vehicle their direction, held while it crawled; the first sweep with
+// the sections on turned a 31 m boom 1.8 rad about the antenna and level 0 came out 45 % over.
+TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseAStandingStartRecordsNoFan)
+{
+    expectLevelZeroIsTheSweeps(2290U, 0.5, false, 0.01);
+}
+
+// With a centimetre of receiver noise: slowing to a stop, the fix before the last step had ahead
+// only the noise about the standing vehicle, and a parabola through it and that one place turned a
+// 27 m boom by 0.58 rad; level 0 came out 15.7 % over.
+TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseTheFixBeforeAStopIsNotTurned)
+{
+    expectLevelZeroIsTheSweeps(1207U, 0.0, false, 0.01);
 }
 
 } // namespace
