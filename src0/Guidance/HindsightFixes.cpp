@@ -35,7 +35,8 @@ constexpr double kPlaceApart = 0.1;
 
 // The turn, radians, from the line fitted through the window (its direction dAxis) to the
 // direction at p of a parabola (3 terms) or a cubic (4) fitted across that line; 0 where it does
-// not stand dSignificance standard errors out of the noise, or on fewer than iLeast positions.
+// not stand dSignificance standard errors out of the noise, on fewer than iLeast positions, or on
+// fewer places along the line than the curve has terms.
 double dBendCorrection(const std::vector<xy>& window, const xy& p, double dAxis, int iTerms, size_t iLeast,
                        double dSignificance)
 {
