@@ -148,8 +148,10 @@ void HindsightFixes::vAdd(const xy& stAntenna, const SwathManager::SectionsStatu
                 m_iLastPlacedTrack == m_iTrack &&
                 std::hypot(m_stLastPlaced.x - m_stLast.x, m_stLastPlaced.y - m_stLast.y) < kLeastHalfWindow;
             m_stTurnPoint = m_stLast;
+            m_dTurnPointTravel = -std::hypot(stAntenna.x - m_stLast.x, stAntenna.y - m_stLast.y);
             m_dFacingAtTurn = m_dLastPlacedHeading;
             m_aBehind.clear();
+            m_bHavePruned = false;
             m_dTravelled = 0.0;
             ++m_iTrack;
         }
@@ -200,7 +202,57 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
     }
     const double dFrom = (m_aWaiting.empty() ? m_dTravelled : m_aWaiting.front().stPoint.dTravelled) - kHalfWindow;
     while (!m_aBehind.empty() && m_aBehind.front().dTravelled < dFrom)
+    {
+        m_stPruned = m_aBehind.front();
+        m_bHavePruned = true;
         m_aBehind.pop_front();
+    }
+}
+
+bool HindsightFixes::bHeadingFromNeighbours(const SWaiting& w, double& dHeading) const
+{
+    const double s = w.stPoint.dTravelled;
+    // The nearest position on either side along the track; the turning point where the track began
+    // at one is the way the vehicle came from.
+    const SPoint* pBehind = nullptr;
+    const SPoint* pAhead = nullptr;
+    const auto consider = [&](const SPoint& p)
+    {
+        if (p.dTravelled < s && (pBehind == nullptr || p.dTravelled > pBehind->dTravelled))
+            pBehind = &p;
+        else if (p.dTravelled > s && (pAhead == nullptr || p.dTravelled < pAhead->dTravelled))
+            pAhead = &p;
+    };
+    const SPoint turnPoint{m_stTurnPoint, m_dTurnPointTravel};
+    if (m_iTrack > 0 && m_dTurnPointTravel < 0.0)
+        consider(turnPoint);
+    if (m_bHavePruned)
+        consider(m_stPruned);
+    for (const SPoint& p : m_aBehind)
+        consider(p);
+    for (const SWaiting& v : m_aWaiting)
+        if (v.iTrack == m_iTrack)
+            consider(v.stPoint);
+    if (pBehind == nullptr || pAhead == nullptr)
+        return false;
+    // Closer, the receiver's noise is the direction; further, the track may have done anything.
+    const double a = s - pBehind->dTravelled;
+    const double b = pAhead->dTravelled - s;
+    if (std::min(a, b) < kLeastHalfWindow || std::max(a, b) > kMaxNeighbour)
+        return false;
+    // The slope at the middle of the parabola through the three, by travel: on a curve the chord
+    // between the neighbours alone is off by the bend over half their difference.
+    const xy& p0 = pBehind->stAntenna;
+    const xy& p1 = w.stPoint.stAntenna;
+    const xy& p2 = pAhead->stAntenna;
+    const double c0 = -b / (a * (a + b));
+    const double c1 = (b - a) / (a * b);
+    const double c2 = a / (b * (a + b));
+    const xy d(c0 * p0.x + c1 * p1.x + c2 * p2.x, c0 * p0.y + c1 * p1.y + c2 * p2.y);
+    if (std::hypot(d.x, d.y) < 0.5)
+        return false;
+    dHeading = wrapped(std::atan2(d.y, d.x) + (m_iSense > 0 ? 0.0 : std::numbers::pi));
+    return true;
 }
 
 double HindsightFixes::dHalfWindowOf(const SWaiting& w, const SMotion& stNow)
@@ -227,7 +279,8 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
             std::hypot(w.stPoint.stAntenna.x - m_stTurnPoint.x, w.stPoint.stAntenna.y - m_stTurnPoint.y);
         if (m_bFacingAtTurn && dBefore < kLeastHalfWindow && dFromTurn < kLeastHalfWindow)
             return wrapped(m_dFacingAtTurn + stNow.dCurvature * dFromTurn);
-        return dReference;
+        double dSparse = 0.0;
+        return bHeadingFromNeighbours(w, dSparse) ? dSparse : dReference;
     }
 
     // The line that fits the track best over as much of it on either side of the fix. Where the
@@ -284,13 +337,18 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
         }
     }
     if (window.size() < 3)
-        return dReference;
+    {
+        double dSparse = 0.0;
+        return bHeadingFromNeighbours(w, dSparse) ? dSparse : dReference;
+    }
     // Travel that goes nowhere, a receiver's noise about a standing vehicle, has no direction.
     const xy span = window.back() - window.front();
     if (std::hypot(span.x, span.y) < dReach)
         return dReference;
+    // The line faces the way along the track the vehicle faces: the heading now carried back can
+    // be a quarter turn off where the path's turn is not yet measured.
     double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
-    if (std::cos(dAngle - dReference) < 0.0)
+    if ((std::cos(dAngle) * span.x + std::sin(dAngle) * span.y) * m_iSense < 0.0)
         dAngle += std::numbers::pi;
     // The track on one side only, up to a gap: the line lags the bend at the fix by half the turn
     // across the window, 0.08 rad on a 6 m radius, which a parabola's slope at the fix takes out.

@@ -25,6 +25,8 @@ public:
     // Below this much track on either side, the heading is the one measured now, less the path's
     // turn since the fix.
     static constexpr double kLeastHalfWindow = 0.3;
+    // Fixes further apart than this along the track say nothing of the way between them.
+    static constexpr double kMaxNeighbour = 4.0;
     // A fix waits no longer than this, so a boom that creeps or stands is still recorded; before
     // the heading has settled, at a start or after a jump, it waits longer for it.
     static constexpr int kMaxWaitMs = 2000;
@@ -84,12 +86,18 @@ private:
     // The half window of a fix: a turn then or now takes the shorter one.
     static double dHalfWindowOf(const SWaiting& w, const SMotion& stNow);
     double dHeadingOf(const SWaiting& w, const SMotion& stNow) const;
+    // Where fixes are too far apart for a window about w: the way the track goes through w and its
+    // two neighbours, or nothing without a neighbour on either side at a useful distance.
+    bool bHeadingFromNeighbours(const SWaiting& w, double& dHeading) const;
     void vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std::vector<SFix>& out);
 
     std::deque<SWaiting> m_aWaiting;
     // Fixes already recorded within the window behind the oldest waiting one, since the last
     // reversal: the track before a reversal is another way of travel.
     std::deque<SPoint> m_aBehind;
+    // The newest fix that fell out of m_aBehind, for a neighbour where fixes lie metres apart.
+    bool m_bHavePruned = false;
+    SPoint m_stPruned;
     double m_dTravelled = 0.0;
     xy m_stLast;
     bool m_bHaveLast = false;
@@ -103,6 +111,8 @@ private:
     // track before placed a fix at that spot.
     bool m_bFacingAtTurn = false;
     xy m_stTurnPoint;
+    // The turning point's travel along the current track, which begins at the fix after it.
+    double m_dTurnPointTravel = 0.0;
     double m_dFacingAtTurn = 0.0;
 };
 

@@ -381,4 +381,52 @@ TEST(Hindsight, FixesBeforeAGapOnATurnFaceTheWayTheVehicleFaced)
     }
 }
 
+TEST(Hindsight, FixesMetresApartFaceTheWayTheTrackThroughThemGoes)
+{
+    // Two fixes a second at 3-4 m/s leave no other fix within a metre of one: its heading was the
+    // one measured now carried back by the path's turn, which after a reversal is not measured
+    // yet. Backed up, standing, then forward into a 6 m curve, the first fixes after the reversal
+    // were up to 0.25 rad off, and where the turn measured then was a quarter turn off, a fix was
+    // placed facing backwards. The same curve from a straight, where the turn is measured, stays
+    // as it was.
+    struct SCase
+    {
+        const char* name;
+        bool reversal;
+        double step;
+    };
+    for (const SCase c : {SCase{"after a reversal", true, 1.5}, SCase{"after a reversal", true, 1.85},
+                          SCase{"from a straight", false, 1.5}, SCase{"from a straight", false, 1.85}})
+    {
+        for (unsigned seed = 1; seed <= 5; ++seed)
+        {
+            Drive drive(1.0, seed);
+            if (c.reversal)
+            {
+                drive.vRun({{10.0, 0.0, 1}, {3.0, 0.0, -1}}, false);
+                drive.vStand(1.0, true);
+                drive.vStand(0.5);
+            }
+            else
+                drive.vRun({{10.0, 0.0, 1, false, c.step}}, false);
+            const int from = drive.given();
+            drive.vRun({{12.0, -6.0, 1, false, c.step}, {6.0, 0.0, 1, false, c.step}});
+            ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+            for (const SFixOut& f : drive.fixes())
+            {
+                const int i = static_cast<int>(f.fix.ssStatus.getBits(0, 32));
+                // Within the curve: where the curve begins and ends a fix whose neighbours lie on
+                // a straight and on the curve is off by the step in the turn, which no vehicle makes.
+                const int inCurve = i - from;
+                if (inCurve > 0 && inCurve < std::lround(12.0 / c.step))
+                {
+                    EXPECT_LT(off(f.fix.dHeading, f.truth), 0.06)
+                        << c.name << ", fix " << i - from << " in the curve, " << c.step << " m apart, seed " << seed;
+                }
+            }
+        }
+    }
+}
+
 } // namespace HindsightFixesTestFile
+

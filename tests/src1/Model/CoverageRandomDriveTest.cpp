@@ -420,6 +420,15 @@ TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseTheFixBeforeAStopIsNotTurned)
     expectLevelZeroIsTheSweeps(1207U, 0.0, false, 0.01);
 }
 
+// With a centimetre of receiver noise, two fixes a second: backed up, stopped and driven forward
+// into a sharp turn, the first fixes after the reversal had no other fix within a metre, and the
+// heading now carried back over metres of turn placed them 0.4-0.6 rad off; level 0 came out
+// 13.3 % over.
+TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseFixesMetresApartAfterAReversalFaceTheTrack)
+{
+    expectLevelZeroIsTheSweeps(3210U, 2.0, false, 0.01);
+}
+
 } // namespace
 
 } // namespace CoverageRandomDriveTestFile
