@@ -1194,9 +1194,13 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
                     for (QAbstractButton* b : currentPage()->findChildren<QAbstractButton*>())
                     {
                         // The controller's own count on the first line, the job's on the second.
+                        // The job's is compared: the controller's count comes on the simulated
+                        // module's own beat, and on a busy machine it may arrive between the two
+                        // readings.
                         const QStringList lines = b->text().split('\n');
-                        if (b->isVisible() && lines.size() == 2 && (lines[0].endsWith(" ha") || lines[0].endsWith(" ac")))
-                            shown = lines[0];
+                        if (b->isVisible() && lines.size() == 2 && (lines[0].endsWith(" ha") || lines[0].endsWith(" ac")) &&
+                            lines[1].endsWith(lines[0].section(' ', -1)))
+                            shown = lines[1];
                     }
                     const GuidanceBar* bar = shownBar();
                     return shown.endsWith(" " + unit) &&
@@ -1217,6 +1221,7 @@ TEST_P(FigureWalk, MapPagesShowTheDriveInTheOperatorsUnits)
         const auto [hectares, haUnit] = dashArea(true);
         EXPECT_EQ(acUnit.toStdString(), "ac");
         EXPECT_EQ(haUnit.toStdString(), "ha");
+        EXPECT_GT(hectares, 0.0) << "the job's area after the drive";
         EXPECT_NEAR(hectares, acres * 0.40468564224, 0.011 + 0.01 * hectares);
     }
 }
