@@ -209,7 +209,7 @@ void HindsightFixes::vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std
     }
 }
 
-bool HindsightFixes::bHeadingFromNeighbours(const SWaiting& w, double& dHeading) const
+double HindsightFixes::dHeadingFromNeighbours(const SWaiting& w, double dOtherwise) const
 {
     const double s = w.stPoint.dTravelled;
     // The nearest position on either side along the track; the turning point where the track began
@@ -234,12 +234,12 @@ bool HindsightFixes::bHeadingFromNeighbours(const SWaiting& w, double& dHeading)
         if (v.iTrack == m_iTrack)
             consider(v.stPoint);
     if (pBehind == nullptr || pAhead == nullptr)
-        return false;
+        return dOtherwise;
     // Closer, the receiver's noise is the direction; further, the track may have done anything.
     const double a = s - pBehind->dTravelled;
     const double b = pAhead->dTravelled - s;
     if (std::min(a, b) < kLeastHalfWindow || std::max(a, b) > kMaxNeighbour)
-        return false;
+        return dOtherwise;
     // The slope at the middle of the parabola through the three, by travel: on a curve the chord
     // between the neighbours alone is off by the bend over half their difference.
     const xy& p0 = pBehind->stAntenna;
@@ -249,10 +249,10 @@ bool HindsightFixes::bHeadingFromNeighbours(const SWaiting& w, double& dHeading)
     const double c1 = (b - a) / (a * b);
     const double c2 = a / (b * (a + b));
     const xy d(c0 * p0.x + c1 * p1.x + c2 * p2.x, c0 * p0.y + c1 * p1.y + c2 * p2.y);
+    // The slope is metres a metre of travel: far below one, the travel was the noise's.
     if (std::hypot(d.x, d.y) < 0.5)
-        return false;
-    dHeading = wrapped(std::atan2(d.y, d.x) + (m_iSense > 0 ? 0.0 : std::numbers::pi));
-    return true;
+        return dOtherwise;
+    return wrapped(std::atan2(d.y, d.x) + (m_iSense > 0 ? 0.0 : std::numbers::pi));
 }
 
 double HindsightFixes::dHalfWindowOf(const SWaiting& w, const SMotion& stNow)
@@ -279,8 +279,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
             std::hypot(w.stPoint.stAntenna.x - m_stTurnPoint.x, w.stPoint.stAntenna.y - m_stTurnPoint.y);
         if (m_bFacingAtTurn && dBefore < kLeastHalfWindow && dFromTurn < kLeastHalfWindow)
             return wrapped(m_dFacingAtTurn + stNow.dCurvature * dFromTurn);
-        double dSparse = 0.0;
-        return bHeadingFromNeighbours(w, dSparse) ? dSparse : dReference;
+        return dHeadingFromNeighbours(w, dReference);
     }
 
     // The line that fits the track best over as much of it on either side of the fix. Where the
@@ -337,10 +336,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
         }
     }
     if (window.size() < 3)
-    {
-        double dSparse = 0.0;
-        return bHeadingFromNeighbours(w, dSparse) ? dSparse : dReference;
-    }
+        return dHeadingFromNeighbours(w, dReference);
     // Travel that goes nowhere, a receiver's noise about a standing vehicle, has no direction.
     const xy span = window.back() - window.front();
     if (std::hypot(span.x, span.y) < dReach)

@@ -87,8 +87,8 @@ private:
     static double dHalfWindowOf(const SWaiting& w, const SMotion& stNow);
     double dHeadingOf(const SWaiting& w, const SMotion& stNow) const;
     // Where fixes are too far apart for a window about w: the way the track goes through w and its
-    // two neighbours, or nothing without a neighbour on either side at a useful distance.
-    bool bHeadingFromNeighbours(const SWaiting& w, double& dHeading) const;
+    // two neighbours, or dOtherwise without a neighbour on either side at a useful distance.
+    double dHeadingFromNeighbours(const SWaiting& w, double dOtherwise) const;
     void vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std::vector<SFix>& out);
 
     std::deque<SWaiting> m_aWaiting;
