@@ -30,6 +30,7 @@
 #include "Hardware/SectionsStatus.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,10 @@ public:
     void vUpdateBoomSectionData(const std::vector<line>& aSectionLines, SwathManager::SectionsStatus ssStatus,
                                 const CGPSPosition& clFix);
     void vEndAllSprayLines();
+    // A fix the record is not handed, the vehicle too slow to know its heading: the runs end. The
+    // next fix handed sweeps the stretch across such fixes; from where the vehicle left the last fix
+    // handed, only the sections open at every one of them sprayed it.
+    void vPassUnrecorded(const CPosition& clFix, const SwathManager::SectionsStatus& ssStatus);
     // Every fix still waiting goes to the record, placed as well as the track so far allows; before
     // the way the vehicle faces is known, only if bUnknownToo: a heading from a chord of a few
     // centimetres may face the wrong way round.
@@ -402,6 +407,15 @@ private:
     // Fixes on their way to the record, and those ready to go.
     Guidance::HindsightFixes m_clHindsight;
     std::vector<Guidance::HindsightFixes::SFix> m_aReadyFixes;
+    // The last fix handed to the record, and the last passed since once the vehicle had left it.
+    struct SPassedFix
+    {
+        xy stAntenna;
+        int iMsOfDay;
+        SwathManager::SectionsStatus ssOpenThroughout;
+    };
+    std::optional<xy> m_ostLastHanded;
+    std::optional<SPassedFix> m_ostPassed;
     Guidance::GuidanceSolution m_clSolution;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;
     std::vector<float> m_afSectionWidths;

@@ -197,7 +197,8 @@ void Model::updatePosition(const CGPSPosition& fix, int quality, int diffPrn, in
                     m_boundaries->addPoint();
             }
             else
-                m_guidancePart->engine().vEndAllSprayLines();
+                m_guidancePart->engine().vPassUnrecorded(m_position->antennaPosition(),
+                                                          m_boom->estimatedSectionStatus());
         }
     }
     publishFix();

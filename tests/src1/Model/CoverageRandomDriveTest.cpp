@@ -429,6 +429,22 @@ TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseFixesMetresApartAfterAReversalF
     expectLevelZeroIsTheSweeps(3210U, 2.0, false, 0.01);
 }
 
+// Backed up from a stop with the sections shut, too slowly for a heading over the first 0.4 m,
+// then opened at speed: the record was handed no fix in between and swept the whole stretch from
+// the stop with the sections open at the first fix it was handed, 9 m² that no valve sprayed;
+// level 0 came out 6.6 % over.
+TEST(CoverageRandomDriveSeeds, SectionsOpenedAtSpeedRecordNoneOfTheCrawlBefore)
+{
+    expectLevelZeroIsTheSweeps(2636U, 0.5, false);
+}
+
+// The same with a centimetre of receiver noise, driving off from a stop on a 34 m boom: 22 m²
+// recorded that no valve sprayed.
+TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseSectionsOpenedAtSpeedRecordNoneOfTheCrawlBefore)
+{
+    expectLevelZeroIsTheSweeps(1008U, 0.0, false, 0.01);
+}
+
 } // namespace
 
 } // namespace CoverageRandomDriveTestFile
