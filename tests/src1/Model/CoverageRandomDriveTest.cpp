@@ -431,7 +431,7 @@ TEST(CoverageRandomDriveSeeds, UnderReceiverNoiseFixesMetresApartAfterAReversalF
 
 // Backed up from a stop with the sections shut, too slowly for a heading over the first 0.4 m,
 // then opened at speed: the record was handed no fix in between and swept the whole stretch from
-// the stop with the sections open at the first fix it was handed, 9 m² that no valve sprayed;
+// the stop with the sections open at the first fix it was handed, 6 m² that no valve sprayed;
 // level 0 came out 6.6 % over.
 TEST(CoverageRandomDriveSeeds, SectionsOpenedAtSpeedRecordNoneOfTheCrawlBefore)
 {
