@@ -407,14 +407,13 @@ private:
     // Fixes on their way to the record, and those ready to go.
     Guidance::HindsightFixes m_clHindsight;
     std::vector<Guidance::HindsightFixes::SFix> m_aReadyFixes;
-    // The last fix handed to the record, and the last passed since once the vehicle had left it.
+    // The last fix passed since the record's newest once the vehicle had left it.
     struct SPassedFix
     {
         xy stAntenna;
         int iMsOfDay;
         SwathManager::SectionsStatus ssOpenThroughout;
     };
-    std::optional<xy> m_ostLastHanded;
     std::optional<SPassedFix> m_ostPassed;
     Guidance::GuidanceSolution m_clSolution;
     Guidance::CBoomOffsetProvider* m_pclBoomLocator;

@@ -12,13 +12,12 @@ void CGuidance::vUpdateBoomSectionData(const std::vector<line>& /*aSectionLines*
     SV_ASSERT(m_pclBoomLocator != nullptr);
     if (!m_pclBoomLocator->bKnowVelocity())
         return;
-    m_ostLastHanded = clFix.stGetXY();
     // The stretch across fixes passed while the vehicle was too slow is swept at this fix's
     // sections; where those open at every one of them differ, the last passed goes first with
     // them: what shut on the way sprayed none of the stretch, and what opens only here none either.
     if (m_ostPassed.has_value() && m_ostPassed->ssOpenThroughout != ssStatus)
-        m_clHindsight.vAdd(m_ostPassed->stAntenna, m_ostPassed->ssOpenThroughout, m_ostPassed->iMsOfDay,
-                           stMotionNow(), m_aReadyFixes);
+        m_clHindsight.vAdd(m_ostPassed->stAntenna, m_ostPassed->ssOpenThroughout, m_ostPassed->iMsOfDay, stMotionNow(),
+                           m_aReadyFixes);
     m_ostPassed.reset();
     // The record places the boom by a heading measured from the track on both sides of the fix: a
     // fix waits for the metre beyond it, and at a start for the heading to settle.
@@ -81,8 +80,9 @@ void CGuidance::vPassUnrecorded(const CPosition& clFix, const SwathManager::Sect
     constexpr double kStillRange = 0.25;
     vEndAllSprayLines();
     const xy stAntenna = clFix.stGetXY();
-    if (!m_ostLastHanded.has_value() ||
-        CompGeom::Primitives::dDistance2(stAntenna, *m_ostLastHanded) < kStillRange * kStillRange)
+    const xy* pstLastHanded = m_clHindsight.pstLastAdded();
+    if (pstLastHanded == nullptr ||
+        CompGeom::Primitives::dDistance2(stAntenna, *pstLastHanded) < kStillRange * kStillRange)
         return;
     const SwathManager::SectionsStatus ssOpen =
         m_ostPassed.has_value() ? m_ostPassed->ssOpenThroughout.bitAnd(ssStatus) : ssStatus;
@@ -92,7 +92,6 @@ void CGuidance::vPassUnrecorded(const CPosition& clFix, const SwathManager::Sect
 void CGuidance::vClearAppliedData()
 {
     m_ostPassed.reset();
-    m_ostLastHanded.reset();
     m_clHindsight.vClear();
     m_clApplied.vClear();
 }
@@ -102,7 +101,6 @@ void CGuidance::vSwitchAppliedData(std::unique_ptr<CRecordObjectSet> pclSet, EDi
     // The set cleared away is deleted whatever the disposition.
     (void)eDisposition;
     m_ostPassed.reset();
-    m_ostLastHanded.reset();
     m_clHindsight.vClear();
     m_clApplied.vSwitch(std::move(pclSet));
 }

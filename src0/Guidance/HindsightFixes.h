@@ -62,6 +62,8 @@ public:
     void vFlush(const SMotion& stNow, std::vector<SFix>& out);
     void vClear();
     bool bWaiting() const { return !m_aWaiting.empty(); }
+    // The position of the newest fix added, or none since the last clear.
+    const xy* pstLastAdded() const { return m_bHaveLast ? &m_stLast : nullptr; }
     // Milliseconds from a fix's time of day to a later one, across midnight.
     static int iMsSince(int iThenMsOfDay, int iNowMsOfDay);
 

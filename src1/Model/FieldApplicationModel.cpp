@@ -198,7 +198,7 @@ void Model::updatePosition(const CGPSPosition& fix, int quality, int diffPrn, in
             }
             else
                 m_guidancePart->engine().vPassUnrecorded(m_position->antennaPosition(),
-                                                          m_boom->estimatedSectionStatus());
+                                                         m_boom->estimatedSectionStatus());
         }
     }
     publishFix();

@@ -429,4 +429,3 @@ TEST(Hindsight, FixesMetresApartFaceTheWayTheTrackThroughThemGoes)
 }
 
 } // namespace HindsightFixesTestFile
-
