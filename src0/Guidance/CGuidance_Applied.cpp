@@ -86,7 +86,7 @@ void CGuidance::vPassUnrecorded(const CPosition& clFix, const SwathManager::Sect
         return;
     const SwathManager::SectionsStatus ssOpen =
         m_ostPassed.has_value() ? m_ostPassed->ssOpenThroughout.bitAnd(ssStatus) : ssStatus;
-    m_ostPassed = SPassedFix{stAntenna, CGPSPosition(clFix, 1).iGetMsOfDay(), ssOpen};
+    m_ostPassed = SPassedFix{stAntenna, clFix.iGetMsOfDay(), ssOpen};
 }
 
 void CGuidance::vClearAppliedData()
