@@ -32,13 +32,23 @@ constexpr size_t kLeastParabolaPoints = 5;
 // Positions closer than this along the track are one place to a curve fitted through them: the
 // noise of a receiver about a standing vehicle spreads its fixes over a few centimetres.
 constexpr double kPlaceApart = 0.1;
+// Where a track ends or begins (a stop, a reversal, sections closing, a start), the parabola through
+// the track on the fix's long side is taken where it stands this many standard errors out of the
+// noise, the noise counted no less than the floor, a receiver's finest; and its direction only where
+// it stands this many of its standard errors off the heading now carried back, which is measured
+// over more track.
+constexpr double kEndSignificance = 3.0;
+constexpr double kEndNoiseFloor = 0.002;
+constexpr double kEndDisagreement = 4.0;
 
 // The turn, radians, from the line fitted through the window (its direction dAxis) to the
 // direction at p of a parabola (3 terms) or a cubic (4) fitted across that line; 0 where it does
 // not stand dSignificance standard errors out of the noise, on fewer than iLeast positions, or on
 // fewer places along the line than the curve has terms.
+// pdError, where given, receives the standard error of the curve's slope at p once it is fitted.
 double dBendCorrection(const std::vector<xy>& window, const xy& p, double dAxis, int iTerms, size_t iLeast,
-                       double dSignificance)
+                       double dSignificance, double dNoiseFloor = TravelHeading::kLeastNoise,
+                       double* pdError = nullptr)
 {
     const size_t n = window.size();
     if (n < iLeast)
@@ -113,8 +123,10 @@ double dBendCorrection(const std::vector<xy>& window, const xy& p, double dAxis,
         squares += e * e;
     }
     const double freedom = static_cast<double>(n) - iTerms;
-    const double noise = std::max(TravelHeading::kLeastNoise, std::sqrt(squares / freedom));
+    const double noise = std::max(dNoiseFloor, std::sqrt(squares / freedom));
     const double slopeError = noise * std::sqrt(std::max(0.0, m[1][5] / m[1][1]));
+    if (pdError != nullptr)
+        *pdError = slopeError;
     return std::fabs(k[1]) > dSignificance * slopeError ? std::atan(k[1]) : 0.0;
 }
 } // namespace
@@ -255,6 +267,63 @@ double HindsightFixes::dHeadingFromNeighbours(const SWaiting& w, double dOtherwi
     return wrapped(std::atan2(d.y, d.x) + (m_iSense > 0 ? 0.0 : std::numbers::pi));
 }
 
+bool HindsightFixes::bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dReach, double dReference,
+                                        double& dHeading) const
+{
+    const double s = w.stPoint.dTravelled;
+    std::vector<xy> window;
+    // The positions on the long side within dReach, and all those on the short side, which
+    // reaches less than the least half window.
+    std::vector<double> along;
+    const auto take = [&](const SPoint& p)
+    {
+        const double d = (p.dTravelled - s) * iSide;
+        if (d > dReach + 1e-9)
+            return;
+        window.push_back(p.stAntenna);
+        if (d > 0.0)
+            along.push_back(d);
+    };
+    for (const SPoint& p : m_aBehind)
+        take(p);
+    for (const SWaiting& v : m_aWaiting)
+        if (v.iTrack == m_iTrack)
+            take(v.stPoint);
+    // The places along the long side from the fix's own, a standing vehicle's noise one place: a
+    // parabola needs three, and across a gap next to the fix it is a guess there.
+    std::sort(along.begin(), along.end());
+    int iPlaces = 1;
+    double dPlace = 0.0;
+    for (const double d : along)
+    {
+        if (d - dPlace <= kPlaceApart)
+            continue;
+        if (iPlaces == 1 && d > kLeastHalfWindow)
+            return false;
+        ++iPlaces;
+        dPlace = d;
+    }
+    if (dPlace < kLeastHalfWindow || iPlaces < 3 || window.size() < kLeastParabolaPoints)
+        return false;
+    const double dReached = along.back();
+    const xy span = window.back() - window.front();
+    if (std::hypot(span.x, span.y) < dReached / 2.0)
+        return false;
+    double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
+    if ((std::cos(dAngle) * span.x + std::sin(dAngle) * span.y) * m_iSense < 0.0)
+        dAngle += std::numbers::pi;
+    // The line through the track on one side lags a bend by half the turn across it; the
+    // parabola's slope at the fix does not.
+    // Where no parabola was fitted its error is unknown, and the heading carried back stays.
+    double dError = -1.0;
+    const double dFit = wrapped(dAngle + dBendCorrection(window, w.stPoint.stAntenna, dAngle, 3, kLeastParabolaPoints,
+                                                         kEndSignificance, kEndNoiseFloor, &dError));
+    if (dError < 0.0 || !(std::fabs(wrapped(dFit - dReference)) > kEndDisagreement * dError))
+        return false;
+    dHeading = dFit;
+    return true;
+}
+
 double HindsightFixes::dHalfWindowOf(const SWaiting& w, const SMotion& stNow)
 {
     return w.bTurning || stNow.dCurvature != 0.0 ? kTurnHalfWindow : kHalfWindow;
@@ -279,6 +348,16 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
             std::hypot(w.stPoint.stAntenna.x - m_stTurnPoint.x, w.stPoint.stAntenna.y - m_stTurnPoint.y);
         if (m_bFacingAtTurn && dBefore < kLeastHalfWindow && dFromTurn < kLeastHalfWindow)
             return wrapped(m_dFacingAtTurn + stNow.dCurvature * dFromTurn);
+        // Where the track ends just ahead of the fix (or begins just behind it), the heading
+        // carried back lags a crawl that turned or an arc that ended within the metres it was
+        // measured over: the track on the other side says so.
+        double dAtEnd = 0.0;
+        if (dBefore >= kLeastHalfWindow && dBefore >= m_dTravelled - s &&
+            bHeadingAtTrackEnd(w, -1, std::min(dHalfWindow, dBefore), dReference, dAtEnd))
+            return dAtEnd;
+        if (m_dTravelled - s >= kLeastHalfWindow && m_dTravelled - s > dBefore &&
+            bHeadingAtTrackEnd(w, 1, std::min(dHalfWindow, m_dTravelled - s), dReference, dAtEnd))
+            return dAtEnd;
         return dHeadingFromNeighbours(w, dReference);
     }
 

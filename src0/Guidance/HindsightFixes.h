@@ -91,6 +91,10 @@ private:
     // Where fixes are too far apart for a window about w: the way the track goes through w and its
     // two neighbours, or dOtherwise without a neighbour on either side at a useful distance.
     double dHeadingFromNeighbours(const SWaiting& w, double dOtherwise) const;
+    // Where the track ends short of the window on one side of w: the way the track on the other
+    // side (iSide -1 behind, +1 ahead), over dReach, goes at w, where that says the heading
+    // carried back (dReference) is off.
+    bool bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dReach, double dReference, double& dHeading) const;
     void vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std::vector<SFix>& out);
 
     std::deque<SWaiting> m_aWaiting;

@@ -52,7 +52,10 @@ struct SFixOut
 class Drive
 {
 public:
-    explicit Drive(double speed, unsigned seed = 20261217) : m_step(speed * 0.1), m_random(seed) {}
+    explicit Drive(double speed, unsigned seed = 20261217, double noise = 0.01)
+        : m_step(speed * 0.1), m_noise(noise), m_random(seed)
+    {
+    }
 
     // The legs driven; the waiting fixes go out at the end unless more is to come.
     void vRun(const std::vector<SLeg>& legs, bool last = true)
@@ -115,8 +118,8 @@ private:
 
     void vFix()
     {
-        std::normal_distribution<double> noise(0.0, 0.01);
-        const xy seen(m_at.x + noise(m_random), m_at.y + noise(m_random));
+        std::normal_distribution<double> noise(0.0, m_noise > 0.0 ? m_noise : 1.0);
+        const xy seen = m_noise > 0.0 ? xy(m_at.x + noise(m_random), m_at.y + noise(m_random)) : m_at;
         m_travel.update(seen, m_reverse);
         m_ms += 100;
         // The engine records nothing before the vehicle's velocity is known, from the second fix.
@@ -144,6 +147,7 @@ private:
     }
 
     double m_step;
+    double m_noise;
     xy m_at;
     double m_heading = 0.3;
     bool m_reverse = false;
@@ -351,6 +355,32 @@ TEST(Hindsight, AStandingVehiclesNoiseDoesNotTurnTheFixBeforeTheStop)
             EXPECT_LT(off(f.fix.dHeading, f.truth), 0.05)
                 << "fix " << f.fix.ssStatus.getBits(0, 32) << ", seed " << seed;
     }
+}
+
+TEST(Hindsight, TheFixesBeforeAStandOutOfAnArcFaceTheWayTheTrackGoes)
+{
+    // Out of an 8 m arc into a crawl of 7 cm a fix, then standing, the receiver exact: the fixes
+    // of the last 0.3 m before the stand go to the record with less track ahead than a window, and
+    // the heading now, measured over the last 2 m of travel, still leans into the arc that ended
+    // within them, by 0.09 rad. The track behind them does not. (Under a centimetre of noise the
+    // parabola through it is no surer than that heading, and the heading stays.)
+    Drive drive(1.0, 1, 0.0);
+    drive.vRun({{10.0, 0.0, 1}, {4.0, 8.0, 1}, {1.0, 0.0, 1, false, 0.07}}, false);
+    const int crawlEnd = drive.given();
+    drive.vStand(3.0);
+    drive.vRun({});
+    ASSERT_EQ(static_cast<int>(drive.fixes().size()), drive.given());
+    int checked = 0;
+    for (const SFixOut& f : drive.fixes())
+    {
+        const int i = static_cast<int>(f.fix.ssStatus.getBits(0, 32));
+        if (i >= crawlEnd - 5 && i < crawlEnd)
+        {
+            EXPECT_LT(off(f.fix.dHeading, f.truth), 0.01) << "fix " << crawlEnd - i << " before the stand";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5);
 }
 
 TEST(Hindsight, FixesBeforeAGapOnATurnFaceTheWayTheVehicleFaced)

@@ -404,6 +404,21 @@ TEST(CoverageRandomDriveSeeds, TheLastFixesBeforeAStopFaceTheWayTheTrackEnds)
     expectLevelZeroIsTheSweeps(6092U, 2.0, true);
 }
 
+// A 29 m boom crawling 7 cm a fix out of an arc and coming to a stand: the fixes before the stop
+// had under 0.3 m of track ahead and took the heading carried back from the newest fix, which the
+// arc ended within still led by 0.05-0.1 rad; level 0 came out 14 % over.
+TEST(CoverageRandomDriveSeeds, TheFixesBeforeAStandOutOfAnArcFaceTheWayTheTrackBehindThemGoes)
+{
+    expectLevelZeroIsTheSweeps(2963U, 0.5, false);
+}
+
+// Backing up to a stand with the sections open: the last fixes were placed 0.09 rad off the way
+// the track behind them went, and level 0 came out 14 % over.
+TEST(CoverageRandomDriveSeeds, TheFixesBeforeAStandWhenBackingUpFaceTheWayTheTrackBehindThemGoes)
+{
+    expectLevelZeroIsTheSweeps(6384U, 2.0, true);
+}
+
 // With a centimetre of receiver noise: standing 4 s at the start, two fixes 3 cm apart read as a
 // working speed and gave the vehicle their direction, held while it crawled; the first sweep with
 // the sections on turned a 31 m boom 1.8 rad about the antenna and level 0 came out 45 % over.
