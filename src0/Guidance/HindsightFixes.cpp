@@ -267,6 +267,15 @@ double HindsightFixes::dHeadingFromNeighbours(const SWaiting& w, double dOtherwi
     return wrapped(std::atan2(d.y, d.x) + (m_iSense > 0 ? 0.0 : std::numbers::pi));
 }
 
+double HindsightFixes::dLineFacing(const std::vector<xy>& window, const xy& span) const
+{
+    // The line faces the way along the track the vehicle faces: the heading now carried back can
+    // be a quarter turn off where the path's turn is not yet measured.
+    const double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
+    return (std::cos(dAngle) * span.x + std::sin(dAngle) * span.y) * m_iSense < 0.0 ? dAngle + std::numbers::pi
+                                                                                  : dAngle;
+}
+
 bool HindsightFixes::bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dReach, double dReference,
                                         double& dHeading) const
 {
@@ -309,9 +318,7 @@ bool HindsightFixes::bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dRe
     const xy span = window.back() - window.front();
     if (std::hypot(span.x, span.y) < dReached / 2.0)
         return false;
-    double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
-    if ((std::cos(dAngle) * span.x + std::sin(dAngle) * span.y) * m_iSense < 0.0)
-        dAngle += std::numbers::pi;
+    const double dAngle = dLineFacing(window, span);
     // The line through the track on one side lags a bend by half the turn across it; the
     // parabola's slope at the fix does not.
     // Where no parabola was fitted its error is unknown, and the heading carried back stays.
@@ -420,11 +427,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
     const xy span = window.back() - window.front();
     if (std::hypot(span.x, span.y) < dReach)
         return dReference;
-    // The line faces the way along the track the vehicle faces: the heading now carried back can
-    // be a quarter turn off where the path's turn is not yet measured.
-    double dAngle = TravelHeading::fittedAxis(window.begin(), window.end());
-    if ((std::cos(dAngle) * span.x + std::sin(dAngle) * span.y) * m_iSense < 0.0)
-        dAngle += std::numbers::pi;
+    double dAngle = dLineFacing(window, span);
     // The track on one side only, up to a gap: the line lags the bend at the fix by half the turn
     // across the window, 0.08 rad on a 6 m radius, which a parabola's slope at the fix takes out.
     if (bOneSided)

@@ -91,6 +91,9 @@ private:
     // Where fixes are too far apart for a window about w: the way the track goes through w and its
     // two neighbours, or dOtherwise without a neighbour on either side at a useful distance.
     double dHeadingFromNeighbours(const SWaiting& w, double dOtherwise) const;
+    // The direction of the line fitted through window, facing along its span (oldest to newest
+    // position) the way the vehicle travels.
+    double dLineFacing(const std::vector<xy>& window, const xy& span) const;
     // Where the track ends short of the window on one side of w: the way the track on the other
     // side (iSide -1 behind, +1 ahead), over dReach, goes at w, where that says the heading
     // carried back (dReference) is off.
