@@ -1,6 +1,8 @@
 // The guidance engine's applied data: the hand-over of every fix to the applied recording, and
 // the spray-record calls in the engine's working positions.
+#include "AgData/AppliedRegions.h"
 #include "AgData/CRecordObjectSet.h"
+#include "Geometry/CompGeom/CompGeom_Measures.h"
 #include "Guidance/CBoomOffsetProvider.h"
 #include "Guidance/CGuidance.h"
 #include "Guidance/GuidePointProvider.h"
