@@ -25,9 +25,14 @@ python3 tools/check_layers.py
 mkdir -p build/pool
 cmake -S . -B build/pool -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g1" \
   "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_TESTS_UNOPTIMISED=ON -DSV_BUILD_BENCH=OFF -DSV_UNITY=ON >/dev/null
+# After it, the run command's own build: file by file, where the batches above would hide a file
+# that does not include what it uses.
 set -m
-nice -n 19 cmake --build build/pool --target test_PMQT test_AgData -j "$(nproc)" \
-  >build/pool/build.log 2>&1 &
+{
+  nice -n 19 cmake --build build/pool --target test_PMQT test_AgData -j "$(nproc)" &&
+    nice -n 19 bash scripts/build.sh build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_BUILD_TESTS=OFF \
+      -DSV_BUILD_BENCH=OFF
+} >build/pool/build.log 2>&1 &
 pool_build=$!
 set +m
 # Everything but the benchmarks, whose figures come from Release builds: every program the tests
@@ -48,7 +53,7 @@ wait "$pool_build" || pool_status=$?
 pool_build=
 if [ "$pool_status" -ne 0 ]; then
   cat build/pool/build.log
-  echo "build/pool did not build" >&2
+  echo "build/pool or the run command's build did not build" >&2
   exit "$pool_status"
 fi
 tail -n 1 build/pool/build.log
