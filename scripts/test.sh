@@ -25,13 +25,14 @@ python3 tools/check_layers.py
 mkdir -p build/pool
 cmake -S . -B build/pool -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O2 -g1" \
   "-DCMAKE_C_FLAGS_DEBUG=-O2 -g1" -DSV_WERROR=ON -DSV_TESTS_UNOPTIMISED=ON -DSV_BUILD_BENCH=OFF -DSV_UNITY=ON >/dev/null
-# After it, the run command's own build: file by file, where the batches above would hide a file
-# that does not include what it uses.
+# After it, every program of the run command built file by file, as the run command builds them,
+# where the batches below would hide a file that does not include what it uses; unoptimised and
+# without debugging data, which finding such a fault does not need.
 set -m
 {
   nice -n 19 cmake --build build/pool --target test_PMQT test_AgData -j "$(nproc)" &&
-    nice -n 19 bash scripts/build.sh build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_BUILD_TESTS=OFF \
-      -DSV_BUILD_BENCH=OFF
+    nice -n 19 bash scripts/build.sh build/files -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g0" \
+      "-DCMAKE_C_FLAGS_DEBUG=-O0 -g0" -DSV_BUILD_TESTS=OFF -DSV_BUILD_BENCH=OFF
 } >build/pool/build.log 2>&1 &
 pool_build=$!
 set +m
@@ -53,7 +54,7 @@ wait "$pool_build" || pool_status=$?
 pool_build=
 if [ "$pool_status" -ne 0 ]; then
   cat build/pool/build.log
-  echo "build/pool or the run command's build did not build" >&2
+  echo "build/pool or build/files did not build" >&2
   exit "$pool_status"
 fi
 tail -n 1 build/pool/build.log
