@@ -240,11 +240,7 @@ double HindsightFixes::dHeadingFromNeighbours(const SWaiting& w, double dOtherwi
         consider(turnPoint);
     if (m_bHavePruned)
         consider(m_stPruned);
-    for (const SPoint& p : m_aBehind)
-        consider(p);
-    for (const SWaiting& v : m_aWaiting)
-        if (v.iTrack == m_iTrack)
-            consider(v.stPoint);
+    vForEachOnTrack(consider);
     if (pBehind == nullptr || pAhead == nullptr)
         return dOtherwise;
     // Closer, the receiver's noise is the direction; further, the track may have done anything.
@@ -293,11 +289,7 @@ bool HindsightFixes::bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dRe
         if (d > 0.0)
             along.push_back(d);
     };
-    for (const SPoint& p : m_aBehind)
-        take(p);
-    for (const SWaiting& v : m_aWaiting)
-        if (v.iTrack == m_iTrack)
-            take(v.stPoint);
+    vForEachOnTrack(take);
     // The places along the long side from the fix's own, a standing vehicle's noise one place: a
     // parabola needs three, and across a gap next to the fix it is a guess there.
     std::sort(along.begin(), along.end());
@@ -387,11 +379,7 @@ double HindsightFixes::dHeadingOf(const SWaiting& w, const SMotion& stNow) const
         else
             dReachAhead = std::max(dReachAhead, d);
     };
-    for (const SPoint& p : m_aBehind)
-        take(p);
-    for (const SWaiting& v : m_aWaiting)
-        if (v.iTrack == m_iTrack)
-            take(v.stPoint);
+    vForEachOnTrack(take);
     const auto windowOf = [&](double dHalf)
     {
         std::vector<xy> out;

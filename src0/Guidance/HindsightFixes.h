@@ -99,6 +99,17 @@ private:
     // carried back (dReference) is off.
     bool bHeadingAtTrackEnd(const SWaiting& w, int iSide, double dReach, double dReference, double& dHeading) const;
     void vRelease(const SMotion& stNow, bool bAll, int iMsOfDay, std::vector<SFix>& out);
+    // Every position of the track since the last reversal that is still kept, oldest first: those
+    // recorded, then those waiting.
+    template <class F>
+    void vForEachOnTrack(F&& f) const
+    {
+        for (const SPoint& p : m_aBehind)
+            f(p);
+        for (const SWaiting& v : m_aWaiting)
+            if (v.iTrack == m_iTrack)
+                f(v.stPoint);
+    }
 
     std::deque<SWaiting> m_aWaiting;
     // Fixes already recorded within the window behind the oldest waiting one, since the last
