@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace SweepUnion
@@ -17,6 +16,29 @@ namespace SweepUnion
 inline double dCross(const xy& o, const xy& a, const xy& b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The polygon of one simple ring, either way round, in metres from (e0, n0); null where it has no
+// area (a standing boom sweeps nothing). area, where given, receives its area.
+inline GEOSGeometry* pRingPolygon(GEOSContextHandle_t ctx, const std::vector<xy>& pts, double e0, double n0,
+                                  double* area = nullptr)
+{
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(pts.size() + 1), 2);
+    unsigned i = 0;
+    for (const xy& p : pts)
+        GEOSCoordSeq_setXY_r(ctx, seq, i++, p.x - e0, p.y - n0);
+    GEOSCoordSeq_setXY_r(ctx, seq, i, pts.front().x - e0, pts.front().y - n0);
+    GEOSGeometry* poly = GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
+    double a = 0.0;
+    GEOSArea_r(ctx, poly, &a);
+    if (a < 1e-9)
+    {
+        GEOSGeom_destroy_r(ctx, poly);
+        return nullptr;
+    }
+    if (area != nullptr)
+        *area = a;
+    return poly;
 }
 
 // Polygons are kept in metres from (e0, n0), so that GEOS works on small numbers.
@@ -68,6 +90,17 @@ public:
                 ++e;
             vAdd(prev[s].stP1, prev[e - 1].stP2, now[s].stP1, now[e - 1].stP2);
             s = e;
+        }
+    }
+
+    // One simple ring, either way round.
+    void vAddRing(const std::vector<xy>& pts)
+    {
+        double area = 0.0;
+        if (GEOSGeometry* poly = pRingPolygon(m_ctx, pts, m_e0, m_n0, &area))
+        {
+            m_sum += area;
+            m_polys.push_back(poly);
         }
     }
 
@@ -247,26 +280,6 @@ private:
         GEOSGeometry* u = GEOSUnaryUnion_r(m_ctx, all);
         GEOSGeom_destroy_r(m_ctx, all);
         return u;
-    }
-
-    void vAddRing(std::initializer_list<xy> pts)
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
-        unsigned i = 0;
-        for (const xy& p : pts)
-            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x - m_e0, p.y - m_n0);
-        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x - m_e0, pts.begin()->y - m_n0);
-        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
-        double area = 0.0;
-        GEOSArea_r(m_ctx, poly, &area);
-        // A standing boom sweeps nothing; leave it out of the union.
-        if (area < 1e-9)
-        {
-            GEOSGeom_destroy_r(m_ctx, poly);
-            return;
-        }
-        m_sum += area;
-        m_polys.push_back(poly);
     }
 
     GEOSContextHandle_t m_ctx;

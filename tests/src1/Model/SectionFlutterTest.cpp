@@ -205,20 +205,8 @@ public:
 private:
     void vRing(std::initializer_list<xy> pts)
     {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(pts.size() + 1), 2);
-        unsigned i = 0;
-        for (const xy& p : pts)
-            GEOSCoordSeq_setXY_r(m_ctx, seq, i++, p.x, p.y);
-        GEOSCoordSeq_setXY_r(m_ctx, seq, i, pts.begin()->x, pts.begin()->y);
-        GEOSGeometry* poly = GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, seq), nullptr, 0);
-        double area = 0.0;
-        GEOSArea_r(m_ctx, poly, &area);
-        if (area < 1e-9)
-        {
-            GEOSGeom_destroy_r(m_ctx, poly);
-            return;
-        }
-        m_parts.push_back(poly);
+        if (GEOSGeometry* poly = SweepUnion::pRingPolygon(m_ctx, pts, 0.0, 0.0))
+            m_parts.push_back(poly);
     }
 
     GEOSContextHandle_t m_ctx;
