@@ -35,6 +35,9 @@ AppliedRegions::AppliedRegions(AppliedPaths::DelayPolicy* delayPolicy, AppliedPa
         c->setSimplifyStraightLines(true);
         c->setRemoveSlivers(true);
         c->setDeltaLimitCheck(false);
+        // Level 0 holds what was sprayed: a hole its own snapping closed in is filled.
+        if (i == 0)
+            c->setFillCoveredHoles(kCoveredHoleAdditions);
         m_applied.push_back(std::move(c));
     }
 }

@@ -23,6 +23,10 @@ namespace AppliedRegions
 class AppliedRegions
 {
 public:
+    // The additions whose input a hole in level 0 may lie under: the few sweeps along one line that
+    // close it in.
+    static constexpr std::size_t kCoveredHoleAdditions = 8;
+
     // A count of 0 is taken as 1. The comparer, the policy and the path maker are not owned.
     AppliedRegions(AppliedPaths::DelayPolicy* delayPolicy, AppliedPaths::PathMaker* pathMaker,
                    const doubleComparer* comparer, unsigned count, bool trackRings);

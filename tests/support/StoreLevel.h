@@ -1,8 +1,10 @@
-// A union collector set up as the coverage store sets up a level that hands its overlap on: the
-// journal kept, overlaps tracked, straight lines joined and slivers filled. The limit on an
-// addition's journal entries is off, as the tests' epochs may be larger than a boom's.
+// A union collector set up as the coverage store sets up its first level, which hands its overlap
+// on: the journal kept, overlaps tracked, straight lines joined, slivers filled and holes its recent
+// inputs covered filled. The limit on an addition's journal entries is off, as the tests' epochs may
+// be larger than a boom's.
 #pragma once
 
+#include "AgData/AppliedRegions.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 
 #include <memory>
@@ -17,6 +19,7 @@ inline void vSetUp(CompGeom::PolygonSetOps::UnionCollector& u)
     u.setSimplifyStraightLines(true);
     u.setRemoveSlivers(true);
     u.setDeltaLimitCheck(false);
+    u.setFillCoveredHoles(AppliedRegions::AppliedRegions::kCoveredHoleAdditions);
 }
 
 inline std::unique_ptr<CompGeom::PolygonSetOps::UnionCollector> pMake(const doubleComparer& cmp)

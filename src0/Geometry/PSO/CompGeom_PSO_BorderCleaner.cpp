@@ -1,10 +1,11 @@
 // The clean-up after an addition: runs of collinear union lines merged into one line, and thin
-// notches between neighbouring passes and thin holes within them filled. Each visits only the
-// lines the addition touched.
+// notches between neighbouring passes, thin holes within them and holes the recent inputs covered
+// filled. Each visits only the lines the addition touched.
 #include "Geometry/PSO/CompGeom_PSO_BorderCleaner.h"
 
 #include "Geometry/PSO/CompGeom_PSO_Debug.h"
 #include "Geometry/PSO/CompGeom_PSO_NearLines.h"
+#include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Geometry/PMQT/CompGeom_PMQT_BlackNode.h"
 #include "Tools/SvAssert.h"
 
@@ -32,6 +33,16 @@ constexpr double kSliverSide2 = 6400.0;
 constexpr double kNotchMouthFactor = 2.5;
 // The most lines a hole that is filled has.
 constexpr std::size_t kHoleLines = 8;
+
+// Whether p lies inside the ring the lines make.
+bool bInsideRing(const std::vector<LineInfo*>& ring, const xy& p)
+{
+    bool inside = false;
+    for (const LineInfo* l : ring)
+        if (CompGeom::Primitives::bCrossesRay(p, l->m_line.stP1, l->m_line.stP2))
+            inside = !inside;
+    return inside;
+}
 // (12 m)^2: the longest line a straight merge makes. Every fix splits the union's edge where the
 // boom's new piece meets it and merges it back; an unbounded merge would grow a pass edge into
 // one line as long as the pass, removed from and walked into the tree again at every fix.
@@ -192,7 +203,10 @@ void BorderCleaner::fillThinHoles()
 {
     // A hole no wider than the mouth of a notch that is filled, its sides no longer than a notch's
     // legs: ground closed in on every side that the store does not tell apart. It is left where an
-    // addition snaps a sweep's edge to a union vertex beside a border a few centimetres off.
+    // addition snaps a sweep's edge to a union vertex beside a border a few centimetres off. Where
+    // the collector keeps its recent inputs, a wider one they covered is filled as well: a few
+    // sweeps along one line, each routed through a vertex within the tolerance of its edge, close
+    // in ground they swept.
     if (m_rings != nullptr)
         return;
     std::vector<LineInfo*> candidates(m_changed->begin(), m_changed->end());
@@ -244,7 +258,7 @@ void BorderCleaner::fillThinHoles()
             if (!m_comparer.equal((d.x * u.y - d.y * u.x) / kNotchMouthFactor, 0.0))
                 thin = false;
         }
-        if (!thin)
+        if (!thin && !(m_owner.fillsCoveredHoles() && holeCovered(ring)))
             continue;
         for (LineInfo* l : ring)
         {
@@ -254,6 +268,64 @@ void BorderCleaner::fillThinHoles()
         for (LineInfo* l : ring)
             m_tree->removeLine(l, true);
     }
+}
+
+bool BorderCleaner::holeCovered(const std::vector<LineInfo*>& ring) const
+{
+    const auto inHole = [&ring](const xy& p) { return bInsideRing(ring, p); };
+    // Points across the hole: along each side a little way in (the union lies left of its lines,
+    // the hole right of them), and between every two corners.
+    const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer);
+    const double inset = 0.2 * (eps != nullptr ? eps->epsilon : 1e-6);
+    std::vector<xy> samples;
+    for (const LineInfo* l : ring)
+    {
+        const xy d = l->m_line.stP2 - l->m_line.stP1;
+        const double length = std::hypot(d.x, d.y);
+        if (!(length > 0.0))
+            continue;
+        const xy in(d.y * (inset / length), -d.x * (inset / length));
+        for (const double t : {0.25, 0.5, 0.75})
+            samples.push_back(l->m_line.stP1 + d * t + in);
+    }
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        for (std::size_t j = i + 2; j < ring.size(); ++j)
+            samples.push_back((ring[i]->m_line.stP1 + ring[j]->m_line.stP1) * 0.5);
+    std::size_t tested = 0;
+    for (const xy& p : samples)
+    {
+        if (!inHole(p))
+            continue;
+        if (!m_owner.coveredByRecentInput(p))
+            return false;
+        ++tested;
+    }
+    if (tested < 3)
+        return false;
+    // Union ground inside the hole would be left without the ground about it.
+    CompGeom::Primitives::SBoundingBox box;
+    for (const LineInfo* l : ring)
+    {
+        box.minX = std::min({box.minX, l->m_line.stP1.x, l->m_line.stP2.x});
+        box.minY = std::min({box.minY, l->m_line.stP1.y, l->m_line.stP2.y});
+        box.maxX = std::max({box.maxX, l->m_line.stP1.x, l->m_line.stP2.x});
+        box.maxY = std::max({box.maxY, l->m_line.stP1.y, l->m_line.stP2.y});
+    }
+    struct SIsland : PMQT::LineInfoHandler
+    {
+        explicit SIsland(const std::vector<LineInfo*>& r) : ring(r) {}
+        const std::vector<LineInfo*>& ring;
+        bool found = false;
+        bool process(const LineInfo* l) override
+        {
+            if (std::find(ring.begin(), ring.end(), l) != ring.end())
+                return true;
+            found = bInsideRing(ring, l->m_line.stP1) || bInsideRing(ring, l->m_line.stP2);
+            return !found;
+        }
+    } island(ring);
+    m_tree->foreachLine(&island, PMQT::Region(box), false);
+    return !island.found;
 }
 
 bool BorderCleaner::removeSliver(LineInfo* lic1, LineInfo* lic2, LineInfoSet& work)

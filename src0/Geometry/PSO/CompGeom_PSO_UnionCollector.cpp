@@ -87,8 +87,11 @@ double borderAreaChange(const CD::Deltas& d, std::uint32_t count)
 // The area and the length of an input's lines, the area about the first point met.
 struct InputMeasure : PMQT::LineInfoHandler
 {
+    explicit InputMeasure(std::vector<line>* keep) : kept(keep) {}
     void add(const line& l)
     {
+        if (kept != nullptr)
+            kept->push_back(l);
         if (!haveOrigin)
         {
             origin = l.stP1;
@@ -102,6 +105,8 @@ struct InputMeasure : PMQT::LineInfoHandler
         add(ln->m_line);
         return true;
     }
+    // The input's lines as given, where the collector keeps them.
+    std::vector<line>* kept;
     xy origin;
     bool haveOrigin = false;
     double twice = 0.0;
@@ -480,7 +485,21 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         beginStep(input);
         // The input's area and length, worked about one of its points (the caller's area may be
         // worked about the grid's origin, which costs UTM coordinates most of their digits).
-        InputMeasure measure;
+        m_recentPushed = false;
+        if (m_keepInputs != 0)
+        {
+            if (m_recentInputs.size() >= m_keepInputs)
+            {
+                // The oldest's room goes to the newest.
+                m_recentInputs.push_back(std::move(m_recentInputs.front()));
+                m_recentInputs.pop_front();
+                m_recentInputs.back().clear();
+            }
+            else
+                m_recentInputs.emplace_back();
+            m_recentPushed = true;
+        }
+        InputMeasure measure(m_recentPushed ? &m_recentInputs.back() : nullptr);
         if (ring != nullptr)
             for (std::size_t i = 0; i < ring->size(); ++i)
                 measure.add(line((*ring)[i], (*ring)[i + 1 < ring->size() ? i + 1 : 0]));
@@ -604,6 +623,7 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
         m_editLog.clear();
         m_area = areaBefore;
         m_total = totalBefore;
+        forgetLastInput();
         if (!m_quietRefusal)
             logRefusal();
     }
@@ -612,6 +632,37 @@ void UnionCollector::runAddition(Tree* input, double inputArea, const std::vecto
     m_lastTotalBefore = totalBefore;
     m_lastEditSerial = m_tree->editSerial();
     endStep();
+}
+
+void UnionCollector::setFillCoveredHoles(std::size_t count)
+{
+    m_keepInputs = count;
+    while (m_recentInputs.size() > count)
+        m_recentInputs.pop_front();
+}
+
+void UnionCollector::forgetLastInput()
+{
+    // An input the union did not take covered nothing.
+    if (m_recentPushed && !m_recentInputs.empty())
+        m_recentInputs.pop_back();
+    m_recentPushed = false;
+}
+
+bool UnionCollector::coveredByRecentInput(const xy& p) const
+{
+    // Each input is a union of rings: a ray from p crosses its lines an odd number of times where
+    // p lies inside.
+    for (const std::vector<line>& lines : m_recentInputs)
+    {
+        bool inside = false;
+        for (const line& l : lines)
+            if (CompGeom::Primitives::bCrossesRay(p, l.stP1, l.stP2))
+                inside = !inside;
+        if (inside)
+            return true;
+    }
+    return false;
 }
 
 bool UnionCollector::undoLastAddition()
@@ -624,6 +675,7 @@ bool UnionCollector::undoLastAddition()
     m_area = m_lastAreaBefore;
     m_total = m_lastTotalBefore;
     m_lastEditSerial = m_tree->editSerial();
+    forgetLastInput();
     if (std::ostream* con = Debug::consoleStream())
         *con << "$DUDO,ERR,Union collector " << m_id << ": an accepted addition was taken back\n" << std::flush;
     return true;
@@ -868,6 +920,9 @@ void UnionCollector::clear()
         m_rings->clear(true);
     m_area = 0.0;
     m_total = 0.0;
+    // What another union was handed covers nothing of this one.
+    m_recentInputs.clear();
+    m_recentPushed = false;
 }
 
 void UnionCollector::reset(const xy& centre, double width)
@@ -907,6 +962,8 @@ bool UnionCollector::loadWithDeltas(CD::Deltas* deltas)
     m_tree->clear();
     if (m_rings != nullptr)
         m_rings->clear(true);
+    m_recentInputs.clear();
+    m_recentPushed = false;
     clearJournal(m_journal.get());
     m_area = 0.0;
     m_total = 0.0;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -59,6 +60,11 @@ public:
     // of scanning the union lines and vertices gathered near the input once. The result is the same;
     // tests compare the two.
     void setGatherNearInput(bool b) { m_gatherNearInput = b; }
+    // Keeps the input of the last count additions as it was given, before snapping moved it. A
+    // sweep's edge routed through a union vertex within the tolerance of it loses the wedge
+    // between, and a few along one line close in a hole of ground they covered; the clean-up fills
+    // a hole that ground covers. 0: off.
+    void setFillCoveredHoles(std::size_t count);
 
     // Never throws: a failed addition is rewound.
     void addPolygons(PMQT::Tree* input, double inputArea);
@@ -133,11 +139,17 @@ private:
     // The steps share the collector's trees and its failure reports.
     friend class AdditionGuard;
     friend class AdditionStep;
+    friend class BorderCleaner;
     friend class ChangeDecider;
     friend class LineNoder;
     friend class PointMerger;
 
     const PMQT::LineInfoFactory* lineFactory() const;
+    // Whether p lies inside the input of one of the recent additions, the running one's included.
+    bool coveredByRecentInput(const xy& p) const;
+    bool fillsCoveredHoles() const { return m_keepInputs != 0; }
+    // The last addition's input leaves the recent ones: the union did not keep it.
+    void forgetLastInput();
     // The addition's input lines in its walk's order, as read when the addition began, while the
     // input has not changed since; null otherwise (and for an input too large to be read).
     const std::vector<const PMQT::LineInfo*>* inputLinesAsRead() const;
@@ -216,6 +228,11 @@ private:
     double m_lastAreaBefore = 0.0;
     double m_lastTotalBefore = 0.0;
     uint64_t m_lastEditSerial = 0;
+    // The lines of the recent additions' inputs as given, newest last, and how many are kept.
+    std::deque<std::vector<line>> m_recentInputs;
+    std::size_t m_keepInputs = 0;
+    // The running or last addition put its input there.
+    bool m_recentPushed = false;
 };
 
 } // namespace CompGeom::PolygonSetOps

@@ -18,6 +18,7 @@
 #include "ModelTestSupport.h"
 
 #include "AgData/AppliedRegions.h"
+#include "AgData/AppliedRegionsContours.h"
 #include "Geometry/PSO/CompGeom_PSO_UnionCollector.h"
 #include "Guidance/BoomSectionLines.h"
 #include "RandomDrives.h"
@@ -71,6 +72,9 @@ struct SOutcome
     double level0 = 0.0;
     double level1 = 0.0;
     double sweptUnion = -1.0;
+    // The holes in level 0 that lie within the real sweeps: ground sprayed that would be sprayed
+    // again.
+    double sweptHoles = 0.0;
     int replayMismatches = 0; // levels whose journal replays to another border or area
     char note[160] = {};
 };
@@ -123,6 +127,40 @@ std::vector<std::array<double, 4>> sortedLines(const AppliedRegions::AppliedRegi
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The area of level 0's holes that lies within the sweeps, or -1 where GEOS fails.
+double dSweptHoles(Model& m, SweepUnion::Sweeps& real)
+{
+    std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.coveragePart().appliedRegions().contours(0));
+    if (!contours)
+        return 0.0;
+    contours->determineWindings();
+    std::vector<std::vector<xy>> holes;
+    double area = 0.0;
+    for (const auto& c : contours->contours())
+        if (c->winding() == AppliedRegions::Contours::Interior)
+        {
+            holes.emplace_back(c->points().begin(), c->points().end());
+            const std::vector<xy>& r = holes.back();
+            double twice = 0.0;
+            for (std::size_t i = 0; i < r.size(); ++i)
+            {
+                const xy a = r[i] - r.front();
+                const xy b = r[(i + 1) % r.size()] - r.front();
+                twice += a.x * b.y - b.x * a.y;
+            }
+            area += std::fabs(twice) / 2.0;
+        }
+    if (holes.empty())
+        return 0.0;
+    // The holes held against the sweeps as a recorded area of their own: what lies outside them
+    // is the rest.
+    double outside = 0.0;
+    double unused = 0.0;
+    if (!real.bCompare(holes, {}, outside, unused))
+        return -1.0;
+    return area - outside;
 }
 
 // One drive in this process: the model set up for the boom, the drive fed fix by fix with the
@@ -181,6 +219,7 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, double 
     const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
     out.level0 = store.appliedArea(0);
     out.level1 = store.count() > 1 ? store.appliedArea(1) : 0.0;
+    out.sweptHoles = dSweptHoles(m, real);
     out.sweptUnion = real.dUnionArea();
     AppliedRegions::AppliedRegions replayed(&store.applied(0).comparer(), store.count(), false);
     for (unsigned i = 0; i < store.count(); ++i)
@@ -386,6 +425,22 @@ void expectLevelZeroIsTheSweeps(unsigned seed, double backset, bool staggered, d
     std::string how;
     ASSERT_TRUE(runInChild(d, clock, o, how, noise)) << how;
     EXPECT_NEAR(o.level0, o.sweptUnion, kWithin * o.sweptUnion + 1.0);
+}
+
+// A 31 m boom turning about a point near its far end: each sweep's long edge passed within the
+// store's tolerance of a vertex the sweeps before left 25 m out, and was routed through it; three
+// such sweeps along one line closed in a hole of 4.4 m² inside the sprayed fan, recorded as
+// unsprayed ground that would be sprayed again.
+TEST(CoverageRandomDriveSeeds, AHoleTheStoreClosesInInsideTheSweepsIsFilled)
+{
+    (void)model();
+    SvClock::ScopedFakeClock clock;
+    const RandomDrives::SDrive d = RandomDrives::makeDrivable(2236U, 0.5, false);
+    SOutcome o;
+    std::string how;
+    ASSERT_TRUE(runInChild(d, clock, o, how)) << how;
+    EXPECT_GE(o.sweptHoles, 0.0);
+    EXPECT_LT(o.sweptHoles, 0.5);
 }
 
 // A drive that crept 0.35 m forward, too little to know the way the vehicle faced, and then backed
