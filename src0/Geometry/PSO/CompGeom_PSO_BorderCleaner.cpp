@@ -272,7 +272,6 @@ void BorderCleaner::fillThinHoles()
 
 bool BorderCleaner::holeCovered(const std::vector<LineInfo*>& ring) const
 {
-    const auto inHole = [&ring](const xy& p) { return bInsideRing(ring, p); };
     // Points across the hole: along each side a little way in (the union lies left of its lines,
     // the hole right of them), and between every two corners.
     const auto* eps = dynamic_cast<const epsilonDoubleComparer*>(&m_comparer);
@@ -294,7 +293,7 @@ bool BorderCleaner::holeCovered(const std::vector<LineInfo*>& ring) const
     std::size_t tested = 0;
     for (const xy& p : samples)
     {
-        if (!inHole(p))
+        if (!bInsideRing(ring, p))
             continue;
         if (!m_owner.coveredByRecentInput(p))
             return false;
@@ -305,12 +304,7 @@ bool BorderCleaner::holeCovered(const std::vector<LineInfo*>& ring) const
     // Union ground inside the hole would be left without the ground about it.
     CompGeom::Primitives::SBoundingBox box;
     for (const LineInfo* l : ring)
-    {
-        box.minX = std::min({box.minX, l->m_line.stP1.x, l->m_line.stP2.x});
-        box.minY = std::min({box.minY, l->m_line.stP1.y, l->m_line.stP2.y});
-        box.maxX = std::max({box.maxX, l->m_line.stP1.x, l->m_line.stP2.x});
-        box.maxY = std::max({box.maxY, l->m_line.stP1.y, l->m_line.stP2.y});
-    }
+        box.vExpand(l->m_line);
     struct SIsland : PMQT::LineInfoHandler
     {
         explicit SIsland(const std::vector<LineInfo*>& r) : ring(r) {}

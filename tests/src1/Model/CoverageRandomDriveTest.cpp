@@ -129,38 +129,18 @@ std::vector<std::array<double, 4>> sortedLines(const AppliedRegions::AppliedRegi
     return out;
 }
 
-// The area of level 0's holes that lies within the sweeps, or -1 where GEOS fails.
-double dSweptHoles(Model& m, SweepUnion::Sweeps& real)
+// Level 0's holes, as rings.
+std::vector<std::vector<xy>> levelZeroHoles(Model& m)
 {
+    std::vector<std::vector<xy>> holes;
     std::unique_ptr<AppliedRegions::Contours::ContourList> contours(m.coveragePart().appliedRegions().contours(0));
     if (!contours)
-        return 0.0;
+        return holes;
     contours->determineWindings();
-    std::vector<std::vector<xy>> holes;
-    double area = 0.0;
     for (const auto& c : contours->contours())
         if (c->winding() == AppliedRegions::Contours::Interior)
-        {
             holes.emplace_back(c->points().begin(), c->points().end());
-            const std::vector<xy>& r = holes.back();
-            double twice = 0.0;
-            for (std::size_t i = 0; i < r.size(); ++i)
-            {
-                const xy a = r[i] - r.front();
-                const xy b = r[(i + 1) % r.size()] - r.front();
-                twice += a.x * b.y - b.x * a.y;
-            }
-            area += std::fabs(twice) / 2.0;
-        }
-    if (holes.empty())
-        return 0.0;
-    // The holes held against the sweeps as a recorded area of their own: what lies outside them
-    // is the rest.
-    double outside = 0.0;
-    double unused = 0.0;
-    if (!real.bCompare(holes, {}, outside, unused))
-        return -1.0;
-    return area - outside;
+    return holes;
 }
 
 // One drive in this process: the model set up for the boom, the drive fed fix by fix with the
@@ -219,8 +199,14 @@ SOutcome drive(const RandomDrives::SDrive& d, SvClock::FakeClock& clock, double 
     const AppliedRegions::AppliedRegions& store = m.coveragePart().appliedRegions();
     out.level0 = store.appliedArea(0);
     out.level1 = store.count() > 1 ? store.appliedArea(1) : 0.0;
-    out.sweptHoles = dSweptHoles(m, real);
+    // The sweeps less level 0's holes: what the holes take of them is ground sprayed that would be
+    // sprayed again.
+    const std::vector<std::vector<xy>> holes = levelZeroHoles(m);
+    double outsideHoles = 0.0;
+    double unused = 0.0;
+    const bool compared = holes.empty() || real.bCompare(holes, {}, unused, outsideHoles);
     out.sweptUnion = real.dUnionArea();
+    out.sweptHoles = !compared ? -1.0 : holes.empty() ? 0.0 : out.sweptUnion - outsideHoles;
     AppliedRegions::AppliedRegions replayed(&store.applied(0).comparer(), store.count(), false);
     for (unsigned i = 0; i < store.count(); ++i)
     {
